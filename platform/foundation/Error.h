@@ -1,0 +1,25 @@
+#pragma once
+// Errors as the platform reports them: a domain, a code and a message.
+
+#include <string>
+
+// Codes of the URL loading domain that the app's messages tell apart.
+constexpr long NSURLErrorUnknown = -1;
+constexpr long NSURLErrorTimedOut = -1001;
+constexpr long NSURLErrorCannotConnectToHost = -1004;
+constexpr long NSURLErrorNetworkConnectionLost = -1005;
+constexpr long NSURLErrorNotConnectedToInternet = -1009;
+constexpr long NSURLErrorBadServerResponse = -1011;
+constexpr long NSURLErrorCannotDecodeContentData = -1016;
+
+inline constexpr const char* NSURLErrorDomain = "NSURLErrorDomain";
+
+struct NSError {
+  std::string domain;
+  long code = 0;
+  std::string localizedDescription;
+
+  std::string description() const {
+    return "Error Domain=" + domain + " Code=" + std::to_string(code) + " \"" + localizedDescription + "\"";
+  }
+};
