@@ -30,7 +30,10 @@ const Bytes& bytesOf(const Value& v);
 // The "%@" description: text as it stands, numbers in their shortest form
 // (5 -> "5", 65.28 -> "65.28"), true -> "1", false -> "0", null -> "<null>",
 // bytes as "<0a1b2c3d 4e5f>" (lower-case hex, a blank after every 4 bytes),
-// arrays and dictionaries in the platform's multi-line property-list style.
+// arrays and dictionaries in the platform's multi-line property-list style
+// (texts inside them quoted unless plain ASCII words). Reals use their
+// shortest round-trip digits, written plainly for decimal exponents -4 to 16
+// and as "%g" would beyond (1e+20, 1e-05); 0.1 + 0.2 -> "0.30000000000000004".
 std::string describe(const Value& v);
 
 // Number readings as the platform's text and number classes give them.

@@ -1,0 +1,432 @@
+#include "platform/foundation/Value.h"
+
+#include <openssl/evp.h>
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view skipBlanks(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && isBlank(s[i])) ++i;
+  return s.substr(i);
+}
+
+// Shortest round-trip digits laid out the way "%.17g" would place them: plain
+// decimals for exponents -4..16, otherwise d.ddde+XX with at least two
+// exponent digits (1e+20, 1e-05).
+std::string describeReal(double d) {
+  if (std::isnan(d)) return "nan";
+  if (std::isinf(d)) return d < 0 ? "-inf" : "inf";
+  if (d == 0) return std::signbit(d) ? "-0" : "0";
+
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+  std::string sign;
+  if (sci.front() == '-') {
+    sign = "-";
+    sci.remove_prefix(1);
+  }
+  const auto ePos = sci.find('e');
+  std::string digits;
+  for (const char c : sci.substr(0, ePos)) {
+    if (c != '.') digits += c;
+  }
+  int exponent = 0;
+  std::string_view expText = sci.substr(ePos + 1);
+  if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
+  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+
+  if (exponent < -4 || exponent >= 17) {
+    std::string out = sign + digits.substr(0, 1);
+    if (digits.size() > 1) out += "." + digits.substr(1);
+    char expBuf[16];
+    std::snprintf(expBuf, sizeof expBuf, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return out + expBuf;
+  }
+  if (exponent < 0) {
+    return sign + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  }
+  const auto intDigits = static_cast<std::size_t>(exponent) + 1;
+  if (digits.size() <= intDigits) return sign + digits + std::string(intDigits - digits.size(), '0');
+  return sign + digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+}
+
+std::string describeBytes(const Bytes& bytes) {
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out = "<";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i > 0 && i % 4 == 0) out += ' ';
+    out += hex[bytes[i] >> 4];
+    out += hex[bytes[i] & 0xf];
+  }
+  return out + ">";
+}
+
+// Texts inside collections are quoted unless they are plain ASCII words, as
+// the platform's property-list descriptions do.
+std::string quoteIfNeeded(const std::string& s) {
+  bool plain = !s.empty();
+  for (const unsigned char c : s) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                    c == '$' || c == '/' || c == ':' || c == '.' || c == '-';
+    if (!ok) {
+      plain = false;
+      break;
+    }
+  }
+  if (plain) return s;
+  std::string out = "\"";
+  for (const char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default: out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string describeAt(const Value& v, std::size_t indent, bool nested);
+
+std::string describeCollection(const Value& v, std::size_t indent) {
+  const std::string pad(indent, ' ');
+  const std::string inner(indent + 4, ' ');
+  std::string out;
+  if (v.is_array()) {
+    out = "(\n";
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      out += inner + describeAt(v[i], indent + 4, true);
+      out += (i + 1 < v.size()) ? ",\n" : "\n";
+    }
+    return out + pad + ")";
+  }
+  out = "{\n";
+  for (const auto& [key, value] : v.items()) {
+    out += inner + quoteIfNeeded(key) + " = " + describeAt(value, indent + 4, true) + ";\n";
+  }
+  return out + pad + "}";
+}
+
+std::string describeAt(const Value& v, std::size_t indent, bool nested) {
+  switch (v.type()) {
+    case Value::value_t::null:
+    case Value::value_t::discarded:
+      return nested ? "\"<null>\"" : "<null>";
+    case Value::value_t::boolean:
+      return v.get<bool>() ? "1" : "0";
+    case Value::value_t::number_integer:
+      return std::to_string(v.get<std::int64_t>());
+    case Value::value_t::number_unsigned:
+      return std::to_string(v.get<std::uint64_t>());
+    case Value::value_t::number_float:
+      return describeReal(v.get<double>());
+    case Value::value_t::string:
+      return nested ? quoteIfNeeded(v.get_ref<const std::string&>()) : v.get<std::string>();
+    case Value::value_t::binary:
+      return describeBytes(v.get_binary());
+    case Value::value_t::array:
+    case Value::value_t::object:
+      return describeCollection(v, indent);
+  }
+  return {};
+}
+
+// The decimal number at the front of `s` (after blanks), as the platform's
+// text classes scan it; 0 when there is none.
+double scanDouble(std::string_view s) {
+  s = skipBlanks(s);
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  const std::size_t numberStart = i;
+  std::size_t digits = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
+  }
+  if (digits == 0) return 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
+      while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+      i = j;
+    }
+  }
+  const bool negative = s[0] == '-';
+  double value = 0;
+  const char* first = s.data() + numberStart;
+  const auto res = std::from_chars(first, s.data() + i, value);
+  if (res.ec == std::errc::result_out_of_range) {
+    // Too large becomes infinity, too small becomes zero.
+    const auto ePos = s.substr(numberStart, i - numberStart).find_first_of("eE");
+    const bool tiny = ePos != std::string_view::npos && s[numberStart + ePos + 1] == '-';
+    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+  }
+  return negative ? -value : value;
+}
+
+long long scanInteger(std::string_view s) {
+  s = skipBlanks(s);
+  std::size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  unsigned long long magnitude = 0;
+  bool overflow = false;
+  const unsigned long long limit = negative ? static_cast<unsigned long long>(LLONG_MAX) + 1 : LLONG_MAX;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    const auto digit = static_cast<unsigned long long>(s[i] - '0');
+    if (overflow || magnitude > (limit - digit) / 10) {
+      overflow = true;
+      continue;
+    }
+    magnitude = magnitude * 10 + digit;
+  }
+  if (overflow) return negative ? LLONG_MIN : LLONG_MAX;
+  if (negative) return magnitude == limit ? LLONG_MIN : -static_cast<long long>(magnitude);
+  return static_cast<long long>(magnitude);
+}
+
+long long saturatingCast(double d) {
+  if (std::isnan(d)) return 0;
+  if (d >= 9223372036854775807.0) return LLONG_MAX;
+  if (d <= -9223372036854775808.0) return LLONG_MIN;
+  return static_cast<long long>(d);
+}
+
+std::string base64(const Bytes& bytes) {
+  if (bytes.empty()) return {};
+  std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+// A copy in which every bytes value has become its Base64 text.
+Value withBytesAsText(const Value& v) {
+  if (v.is_binary()) return base64(v.get_binary());
+  if (v.is_array()) {
+    Value out = Value::array();
+    for (const auto& e : v) out.push_back(withBytesAsText(e));
+    return out;
+  }
+  if (v.is_object()) {
+    Value out = Value::object();
+    for (const auto& [key, value] : v.items()) out[key] = withBytesAsText(value);
+    return out;
+  }
+  return v;
+}
+
+bool containsBytes(const Value& v) {
+  if (v.is_binary()) return true;
+  if (v.is_array() || v.is_object()) {
+    for (const auto& e : v) {
+      if (containsBytes(e)) return true;
+    }
+  }
+  return false;
+}
+
+// One conversion of a format: "%[flags][width][.precision][length]conv".
+struct Conversion {
+  std::string flags;
+  std::string width;
+  std::string precision;  // with its dot, empty when absent
+  char conv = 0;
+  std::size_t length = 0;  // characters the whole conversion takes
+};
+
+bool parseConversion(std::string_view fmt, std::size_t start, Conversion& c) {
+  std::size_t i = start + 1;
+  while (i < fmt.size() && std::string_view("-+ #0").find(fmt[i]) != std::string_view::npos) c.flags += fmt[i++];
+  while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') c.width += fmt[i++];
+  if (i < fmt.size() && fmt[i] == '.') {
+    c.precision += fmt[i++];
+    while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9') c.precision += fmt[i++];
+  }
+  while (i < fmt.size() && std::string_view("hlqLzjt").find(fmt[i]) != std::string_view::npos) ++i;
+  if (i >= fmt.size()) return false;
+  c.conv = fmt[i];
+  c.length = i + 1 - start;
+  return std::string_view("@dDiuUxXfFeEgG%").find(c.conv) != std::string_view::npos;
+}
+
+// One printf conversion over a single argument of the type `spec` expects.
+template <typename T>
+std::string printfOne(const std::string& spec, T value) {
+  const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+  if (n <= 0) return {};
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), spec.c_str(), value);
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+}  // namespace
+
+Value bytesValue(Bytes bytes) { return Value::binary(std::move(bytes)); }
+
+bool isBytes(const Value& v) { return v.is_binary(); }
+
+const Bytes& bytesOf(const Value& v) {
+  static const Bytes empty;
+  return v.is_binary() ? v.get_binary() : empty;
+}
+
+std::string describe(const Value& v) { return describeAt(v, 0, false); }
+
+long long integerValue(const Value& v) {
+  switch (v.type()) {
+    case Value::value_t::boolean:
+      return v.get<bool>() ? 1 : 0;
+    case Value::value_t::number_integer:
+      return v.get<std::int64_t>();
+    case Value::value_t::number_unsigned:
+      return static_cast<long long>(v.get<std::uint64_t>());
+    case Value::value_t::number_float:
+      return saturatingCast(v.get<double>());
+    case Value::value_t::string:
+      return scanInteger(v.get_ref<const std::string&>());
+    default:
+      return 0;
+  }
+}
+
+int intValue(const Value& v) {
+  if (v.is_string()) {
+    // The text classes clamp to the int range; numbers keep their low bits.
+    const long long n = scanInteger(v.get_ref<const std::string&>());
+    if (n > INT_MAX) return INT_MAX;
+    if (n < INT_MIN) return INT_MIN;
+    return static_cast<int>(n);
+  }
+  return static_cast<int>(static_cast<unsigned int>(static_cast<unsigned long long>(integerValue(v))));
+}
+
+double doubleValue(const Value& v) {
+  switch (v.type()) {
+    case Value::value_t::boolean:
+      return v.get<bool>() ? 1.0 : 0.0;
+    case Value::value_t::number_integer:
+      return static_cast<double>(v.get<std::int64_t>());
+    case Value::value_t::number_unsigned:
+      return static_cast<double>(v.get<std::uint64_t>());
+    case Value::value_t::number_float:
+      return v.get<double>();
+    case Value::value_t::string:
+      return scanDouble(v.get_ref<const std::string&>());
+    default:
+      return 0;
+  }
+}
+
+bool boolValue(const Value& v) {
+  switch (v.type()) {
+    case Value::value_t::boolean:
+      return v.get<bool>();
+    case Value::value_t::number_integer:
+      return v.get<std::int64_t>() != 0;
+    case Value::value_t::number_unsigned:
+      return v.get<std::uint64_t>() != 0;
+    case Value::value_t::number_float:
+      return v.get<double>() != 0;
+    case Value::value_t::string: {
+      std::string_view s = skipBlanks(v.get_ref<const std::string&>());
+      if (!s.empty() && (s.front() == '+' || s.front() == '-')) s.remove_prefix(1);
+      while (!s.empty() && s.front() == '0') s.remove_prefix(1);
+      if (s.empty()) return false;
+      const char c = s.front();
+      return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+    }
+    default:
+      return false;
+  }
+}
+
+const Value* findKey(const Value& dict, std::string_view key) {
+  if (!dict.is_object()) return nullptr;
+  const auto it = dict.find(std::string(key));
+  return it == dict.end() ? nullptr : &*it;
+}
+
+std::optional<Value> parseJSON(std::string_view text, NSError* error) {
+  try {
+    return Value::parse(text.begin(), text.end());
+  } catch (const Value::exception& e) {
+    if (error) *error = NSError{"JSON", e.id, e.what()};
+    return std::nullopt;
+  }
+}
+
+std::string toJSON(const Value& v) {
+  // Texts that are not valid UTF-8 are written with replacement characters
+  // rather than failing the whole document.
+  constexpr auto handler = Value::error_handler_t::replace;
+  if (containsBytes(v)) return withBytesAsText(v).dump(-1, ' ', false, handler);
+  return v.dump(-1, ' ', false, handler);
+}
+
+std::string format(std::string_view fmt, std::initializer_list<Value> args) {
+  std::string out;
+  auto next = args.begin();
+  const auto take = [&]() -> const Value* { return next == args.end() ? nullptr : &*next++; };
+  std::size_t i = 0;
+  while (i < fmt.size()) {
+    const auto percent = fmt.find('%', i);
+    out.append(fmt.substr(i, percent == std::string_view::npos ? std::string_view::npos : percent - i));
+    if (percent == std::string_view::npos) break;
+    Conversion c;
+    if (!parseConversion(fmt, percent, c)) {
+      // Not a conversion we know: keep it as written.
+      out += '%';
+      i = percent + 1;
+      continue;
+    }
+    i = percent + c.length;
+    const std::string head = "%" + c.flags + c.width + c.precision;
+    switch (c.conv) {
+      case '%':
+        out += '%';
+        break;
+      case '@': {
+        const Value* arg = take();
+        out += arg ? describe(*arg) : "(null)";
+        break;
+      }
+      case 'd':
+      case 'D':
+      case 'i': {
+        const Value* arg = take();
+        out += printfOne(head + "lld", arg ? integerValue(*arg) : 0LL);
+        break;
+      }
+      case 'u':
+      case 'U':
+      case 'x':
+      case 'X': {
+        const Value* arg = take();
+        const auto n = static_cast<unsigned long long>(arg ? integerValue(*arg) : 0LL);
+        out += printfOne(head + "ll" + (c.conv == 'U' ? 'u' : c.conv), n);
+        break;
+      }
+      default: {
+        const Value* arg = take();
+        out += printfOne(head + c.conv, arg ? doubleValue(*arg) : 0.0);
+        break;
+      }
+    }
+  }
+  return out;
+}

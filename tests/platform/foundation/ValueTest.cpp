@@ -1,0 +1,236 @@
+#include "platform/foundation/Value.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct DescribeCase {
+  const char* name;
+  Value value;
+  std::string expected;
+};
+
+TEST(ValueDescribe, ScalarsAndBytes) {
+  const DescribeCase cases[] = {
+      {"integer", 5, "5"},
+      {"negative integer", -42, "-42"},
+      {"large unsigned", 18446744073709551615ull, "18446744073709551615"},
+      {"real", 65.28, "65.28"},
+      {"tenth", 0.1, "0.1"},
+      {"integral real", 5.0, "5"},
+      {"negative real", -2.5, "-2.5"},
+      {"sum needing 17 digits", 0.1 + 0.2, "0.30000000000000004"},
+      {"large real", 1e20, "1e+20"},
+      {"last plain exponent", 1e16, "10000000000000000"},
+      {"first exponent form", 1.5e17, "1.5e+17"},
+      {"small real", 0.0001, "0.0001"},
+      {"tiny real", 0.00001, "1e-05"},
+      {"true", true, "1"},
+      {"false", false, "0"},
+      {"null", nullptr, "<null>"},
+      {"text", "你好 world", "你好 world"},
+      {"empty text", "", ""},
+      {"bytes", bytesValue({0x0a, 0x1b, 0x2c, 0x3d, 0x4e, 0x5f}), "<0a1b2c3d 4e5f>"},
+      {"eight bytes", bytesValue({0xde, 0xad, 0xbe, 0xef, 0x00, 0x01, 0x02, 0xff}), "<deadbeef 000102ff>"},
+      {"no bytes", bytesValue({}), "<>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(describe(c.value), c.expected) << c.name;
+}
+
+TEST(ValueDescribe, DeviceTokenStripsToPlainHex) {
+  // The app turns a stored token into hex by dropping "<", ">" and blanks.
+  std::string text = describe(bytesValue({0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef, 0x10}));
+  std::erase_if(text, [](char c) { return c == '<' || c == '>' || c == ' '; });
+  EXPECT_EQ(text, "0123456789abcdef10");
+}
+
+TEST(ValueDescribe, CollectionsAreMultiLine) {
+  Value dict = Value::object();
+  dict["b"] = 1;
+  dict["a"] = "two words";
+  dict["list"] = Value::array({1, "x", nullptr});
+  dict["empty"] = "";
+  EXPECT_EQ(describe(dict),
+            "{\n"
+            "    b = 1;\n"
+            "    a = \"two words\";\n"
+            "    list = (\n"
+            "        1,\n"
+            "        x,\n"
+            "        \"<null>\"\n"
+            "    );\n"
+            "    empty = \"\";\n"
+            "}");
+  EXPECT_EQ(describe(Value::array()), "(\n)");
+}
+
+// Text readings keep the platform's scanning quirks; every row checks all
+// four readings so a fault in one shows up against the others.
+struct ReadingCase {
+  const char* name;
+  Value value;
+  long long integer;
+  int intValue;
+  double real;
+  bool boolean;
+};
+
+TEST(ValueReadings, Table) {
+  const ReadingCase cases[] = {
+      {"decimal text", "42", 42, 42, 42.0, true},
+      {"blanks and sign", "  \t-17abc", -17, -17, -17.0, true},
+      {"plus sign", "+8", 8, 8, 8.0, true},
+      {"real text", "3.75", 3, 3, 3.75, true},
+      {"exponent text", "1.5e3x", 1, 1, 1500.0, true},
+      {"dangling exponent", "2e", 2, 2, 2.0, true},
+      {"leading dot", ".5", 0, 0, 0.5, false},
+      {"leading zeros then digit", "007", 7, 7, 7.0, true},
+      {"zero", "0", 0, 0, 0.0, false},
+      {"yes", "YES", 0, 0, 0.0, true},
+      {"lower t", "true", 0, 0, 0.0, true},
+      {"no", "no", 0, 0, 0.0, false},
+      {"sign then zeros then y", "-00y", 0, 0, 0.0, true},
+      {"empty text", "", 0, 0, 0.0, false},
+      {"garbage", "abc", 0, 0, 0.0, false},
+      {"status text 1", "1", 1, 1, 1.0, true},
+      {"integer overflow saturates", "99999999999999999999", LLONG_MAX, INT_MAX, 1e20, true},
+      {"negative overflow saturates", "-99999999999999999999", LLONG_MIN, INT_MIN, -1e20, true},
+      {"int range clamps text", "3000000000", 3000000000LL, INT_MAX, 3e9, true},
+      {"integer", 5, 5, 5, 5.0, true},
+      {"integer zero", 0, 0, 0, 0.0, false},
+      {"real truncates", -2.9, -2, -2, -2.9, true},
+      {"small real is true", 0.25, 0, 0, 0.25, true},
+      {"true", true, 1, 1, 1.0, true},
+      {"false", false, 0, 0, 0.0, false},
+      {"null", nullptr, 0, 0, 0.0, false},
+      {"array", Value::array({1}), 0, 0, 0.0, false},
+      {"dictionary", Value{{"a", 1}}, 0, 0, 0.0, false},
+      {"bytes", bytesValue({1}), 0, 0, 0.0, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(integerValue(c.value), c.integer) << c.name;
+    EXPECT_EQ(intValue(c.value), c.intValue) << c.name;
+    EXPECT_DOUBLE_EQ(doubleValue(c.value), c.real) << c.name;
+    EXPECT_EQ(boolValue(c.value), c.boolean) << c.name;
+  }
+}
+
+TEST(ValueReadings, OutOfRangeRealsAndTexts) {
+  EXPECT_EQ(integerValue(1e30), LLONG_MAX);
+  EXPECT_EQ(integerValue(-1e30), LLONG_MIN);
+  EXPECT_EQ(integerValue(std::nan("")), 0);
+  EXPECT_TRUE(std::isinf(doubleValue("1e999")));
+  EXPECT_EQ(doubleValue("1e-999"), 0.0);
+}
+
+TEST(ValueFindKey, TellsAbsentFromNull) {
+  const Value dict = {{"present", nullptr}, {"n", 5}};
+  ASSERT_NE(findKey(dict, "present"), nullptr);
+  EXPECT_TRUE(findKey(dict, "present")->is_null());
+  EXPECT_EQ(*findKey(dict, "n"), 5);
+  EXPECT_EQ(findKey(dict, "absent"), nullptr);
+  EXPECT_EQ(findKey(Value::array({1}), "n"), nullptr);
+  EXPECT_EQ(findKey(Value("n"), "n"), nullptr);
+}
+
+TEST(ValueJSON, DecodeKeepsKindsApart) {
+  const auto v = parseJSON(R"({"status":1,"s":"1","r":1.0,"big":18446744073709551615,"n":null,"t":true})");
+  ASSERT_TRUE(v.has_value());
+  EXPECT_TRUE((*v)["status"].is_number_integer());
+  EXPECT_TRUE((*v)["s"].is_string());
+  EXPECT_TRUE((*v)["r"].is_number_float());
+  EXPECT_EQ(describe((*v)["r"]), "1");
+  EXPECT_EQ(describe((*v)["big"]), "18446744073709551615");
+  EXPECT_TRUE((*v)["n"].is_null());
+  EXPECT_TRUE((*v)["t"].is_boolean());
+  // Member order survives, so form fields go out as they were set.
+  std::string keys;
+  for (const auto& [key, value] : v->items()) keys += key;
+  EXPECT_EQ(keys, "statussrbignt");
+}
+
+TEST(ValueJSON, MalformedTextIsAnError) {
+  const char* bad[] = {"", "{", "{\"a\":}", "[1,]", "nul", "{\"a\":1} trailing", "\"\xff\""};
+  for (const char* text : bad) {
+    NSError error;
+    EXPECT_FALSE(parseJSON(text, &error).has_value()) << text;
+    EXPECT_EQ(error.domain, "JSON") << text;
+    EXPECT_FALSE(error.localizedDescription.empty()) << text;
+  }
+  EXPECT_FALSE(parseJSON("{").has_value());  // no error out-parameter
+}
+
+TEST(ValueJSON, EncodeWritesBytesAsBase64) {
+  Value v = Value::object();
+  v["token"] = bytesValue({'M', 'a', 'n'});
+  v["list"] = Value::array({bytesValue({0xff}), 2.5});
+  v["text"] = "中\"";
+  EXPECT_EQ(toJSON(v), R"({"token":"TWFu","list":["/w==",2.5],"text":"中\""})");
+  // A text that is not UTF-8 does not make encoding fail.
+  EXPECT_FALSE(toJSON(Value("\xff")).empty());
+}
+
+struct FormatCase {
+  const char* fmt;
+  std::vector<Value> args;
+  std::string expected;
+};
+
+std::string formatVector(const char* fmt, const std::vector<Value>& args) {
+  switch (args.size()) {
+    case 0: return format(fmt);
+    case 1: return format(fmt, {args[0]});
+    case 2: return format(fmt, {args[0], args[1]});
+    case 3: return format(fmt, {args[0], args[1], args[2]});
+    default: return format(fmt, {args[0], args[1], args[2], args[3]});
+  }
+}
+
+TEST(ValueFormat, Table) {
+  const FormatCase cases[] = {
+      {"%@:%@", {"owner", 5}, "owner:5"},
+      {"%@", {65.28}, "65.28"},
+      {"%@", {true}, "1"},
+      {"%@", {nullptr}, "<null>"},
+      {"%@ and %@", {"one"}, "one and (null)"},
+      {"photos[%D].jpg", {2}, "photos[2].jpg"},
+      {"photos[%D][file_code]", {"0"}, "photos[0][file_code]"},
+      {"%d|%i|%ld|%lD", {1, "-2", 3.9, 4}, "1|-2|3|4"},
+      {"%ld>%ld", {2, 10}, "2>10"},
+      {"%lu", {7}, "7"},
+      {"%u", {-1}, "18446744073709551615"},
+      {"%.1fMB", {1.25}, "1.2MB"},
+      {"%.1fMB", {0}, "0.0MB"},
+      {"大小：%0.2f MB", {3.4651}, "大小：3.47 MB"},
+      {"%.2f", {"2.5"}, "2.50"},
+      {"%f", {1}, "1.000000"},
+      {"%d%%", {50}, "50%"},
+      {"%@ (%ld)", {"相册", 12}, "相册 (12)"},
+      {"最多选择%D张图片", {9}, "最多选择9张图片"},
+      {"missing %d", {}, "missing 0"},
+      {"trailing %", {}, "trailing %"},
+      {"unknown %k kept", {}, "unknown %k kept"},
+      {"%5d|%-3d|", {42, 7}, "   42|7  |"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatVector(c.fmt, c.args), c.expected) << c.fmt;
+}
+
+TEST(ValueFormat, ArgumentsAreNotReusedAfterUnknownConversion) {
+  // "%k" takes no argument, so the value goes to the following "%@".
+  EXPECT_EQ(format("%k %@", {"x"}), "%k x");
+}
+
+TEST(ValueBytes, KindAndAccess) {
+  const Value b = bytesValue({1, 2, 3});
+  EXPECT_TRUE(isBytes(b));
+  EXPECT_EQ(bytesOf(b), (Bytes{1, 2, 3}));
+  EXPECT_FALSE(isBytes(Value("abc")));
+  EXPECT_TRUE(bytesOf(Value("abc")).empty());
+  EXPECT_TRUE(bytesOf(Value(5)).empty());
+}
+
+}  // namespace
