@@ -3,8 +3,10 @@
 // observers in the order they registered. The observer list is taken at post
 // time, so an observer may remove itself or another during delivery. Observers
 // are held weakly: one that is gone is skipped and dropped. Adding the same
-// observer twice delivers twice.
+// observer twice delivers twice. An observer removed during a post gets no
+// more of it; one added during a post gets only later posts.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -47,12 +49,18 @@ class NSNotificationCenter {
   void setRecording(bool on);
 
  private:
+  struct Registration {
+    explicit Registration(Block b) : block(std::move(b)) {}
+    Block block;
+    // Cleared on removal, so a post already under way skips it.
+    std::atomic<bool> live{true};
+  };
   struct Entry {
     std::weak_ptr<void> observer;
     const void* key;
     std::string name;
     const void* sender;
-    Block block;
+    std::shared_ptr<Registration> registration;
   };
   std::mutex mutex_;
   std::vector<Entry> entries_;

@@ -44,6 +44,8 @@ class NSTimer : public std::enable_shared_from_this<NSTimer> {
   void invalidate();
   bool isValid() const;
   NSTimeInterval fireDate() const;
+  // The repeat interval; 0 for a one-shot timer, as the platform answers.
+  // A non-positive interval is taken as 0.1 ms.
   NSTimeInterval timeInterval() const;
   bool repeats() const;
   const Value& userInfo() const;
@@ -54,6 +56,7 @@ class NSTimer : public std::enable_shared_from_this<NSTimer> {
   struct Impl;
   explicit NSTimer(std::shared_ptr<Impl> impl);
   ~NSTimer();
+  Impl& impl() { return *impl_; }
 
  private:
   std::shared_ptr<Impl> impl_;
@@ -112,4 +115,7 @@ void runUntilIdle();
 // Pumps the main loop (and waits on the queues) until `done` is true or `timeout`
 // seconds of real time pass; for replies that arrive from real sockets.
 bool waitUntil(const std::function<bool()>& done, double timeoutSeconds = 5.0);
+// Drops what a test left on the main loop: invalidates its timers and
+// discards its queued and delayed blocks, and delayed dispatches onto queues.
+void reset();
 }  // namespace RunLoopTesting

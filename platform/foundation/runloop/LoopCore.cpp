@@ -1,0 +1,287 @@
+#include "platform/foundation/runloop/LoopCore.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "platform/foundation/runloop/Scheduler.h"
+#include "platform/foundation/runloop/TimerImpl.h"
+
+namespace {
+
+constexpr NSTimeInterval kNever = std::numeric_limits<NSTimeInterval>::infinity();
+// Longest single wait; loops look again after it even if nobody woke them.
+constexpr double kMaxWaitSeconds = 3600;
+
+}  // namespace
+
+std::shared_ptr<LoopCore> LoopCore::make(bool isMain) {
+  auto core = std::make_shared<LoopCore>(isMain);
+  if (!isMain) Scheduler::instance().registerLoop(core);
+  return core;
+}
+
+void LoopCore::post(Block block) {
+  std::lock_guard lock(mutex_);
+  blocks_.push_back(std::move(block));
+  Scheduler::instance().bump();
+  cv_.notify_all();
+}
+
+void LoopCore::addDelayed(NSTimeInterval due, Block block) {
+  std::lock_guard lock(mutex_);
+  delayed_.push_back({due, Scheduler::instance().nextSequence(), std::move(block)});
+  Scheduler::instance().bump();
+  cv_.notify_all();
+}
+
+void LoopCore::addTimer(const std::shared_ptr<NSTimer>& timer) {
+  auto& t = timer->impl();
+  {
+    std::lock_guard timerLock(t.mutex);
+    if (t.scheduled || !t.valid.load()) return;
+    t.scheduled = true;
+    t.loop = weak_from_this();
+  }
+  std::lock_guard lock(mutex_);
+  t.anchor = t.fireDate.load();
+  t.firings = 0;
+  t.sequence = Scheduler::instance().nextSequence();
+  timers_.push_back(timer);
+  Scheduler::instance().bump();
+  cv_.notify_all();
+}
+
+std::shared_ptr<NSTimer> LoopCore::removeTimer(const NSTimer* timer) {
+  std::lock_guard lock(mutex_);
+  const auto it = std::find_if(timers_.begin(), timers_.end(), [&](const auto& t) { return t.get() == timer; });
+  if (it == timers_.end()) return nullptr;
+  auto removed = std::move(*it);
+  timers_.erase(it);
+  Scheduler::instance().bump();
+  cv_.notify_all();
+  return removed;
+}
+
+void LoopCore::wake() {
+  std::lock_guard lock(mutex_);
+  cv_.notify_all();
+}
+
+void LoopCore::discardAll() {
+  std::vector<std::shared_ptr<NSTimer>> timers;
+  std::deque<Block> blocks;
+  std::vector<Delayed> delayed;
+  {
+    std::lock_guard lock(mutex_);
+    timers.swap(timers_);
+    blocks.swap(blocks_);
+    delayed.swap(delayed_);
+    Scheduler::instance().bump();
+    cv_.notify_all();
+  }
+  for (const auto& t : timers) t->invalidate();
+}
+
+bool LoopCore::runDue() {
+  bool ran = false;
+  std::deque<Block> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(blocks_);
+  }
+  for (auto& block : batch) {
+    block();
+    block = nullptr;
+    ran = true;
+  }
+
+  for (;;) {
+    const NSTimeInterval now = Scheduler::instance().now();
+    std::shared_ptr<NSTimer> timer;
+    Block block;
+    {
+      std::lock_guard lock(mutex_);
+      auto bestTimer = timers_.end();
+      auto bestDelayed = delayed_.end();
+      NSTimeInterval bestDue = kNever;
+      std::uint64_t bestSeq = 0;
+      const auto better = [&](NSTimeInterval due, std::uint64_t seq) {
+        return due < bestDue || (due == bestDue && seq < bestSeq);
+      };
+      for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+        auto& t = (*it)->impl();
+        if (!t.valid.load()) continue;
+        const NSTimeInterval due = t.fireDate.load();
+        if (due <= now + Scheduler::kEpsilon && better(due, t.sequence)) {
+          bestTimer = it;
+          bestDelayed = delayed_.end();
+          bestDue = due;
+          bestSeq = t.sequence;
+        }
+      }
+      for (auto it = delayed_.begin(); it != delayed_.end(); ++it) {
+        if (it->due <= now + Scheduler::kEpsilon && better(it->due, it->sequence)) {
+          bestDelayed = it;
+          bestTimer = timers_.end();
+          bestDue = it->due;
+          bestSeq = it->sequence;
+        }
+      }
+      if (bestTimer != timers_.end()) {
+        timer = *bestTimer;
+        auto& t = timer->impl();
+        if (t.repeats) {
+          // Keep the original schedule; after a stall skip the missed ticks.
+          ++t.firings;
+          NSTimeInterval next = t.anchor + static_cast<double>(t.firings) * t.interval;
+          if (next <= now + Scheduler::kEpsilon) {
+            t.firings = static_cast<long long>(std::floor((now - t.anchor) / t.interval)) + 1;
+            next = t.anchor + static_cast<double>(t.firings) * t.interval;
+          }
+          t.fireDate.store(next);
+        } else {
+          timers_.erase(bestTimer);
+        }
+        Scheduler::instance().bump();
+      } else if (bestDelayed != delayed_.end()) {
+        block = std::move(bestDelayed->block);
+        delayed_.erase(bestDelayed);
+        Scheduler::instance().bump();
+      } else {
+        break;
+      }
+    }
+    ran = true;
+    if (timer) {
+      timer->impl().runBlock(*timer);
+      if (!timer->repeats()) timer->invalidate();
+    } else {
+      block();
+    }
+  }
+  return ran;
+}
+
+void LoopCore::run() {
+  std::unique_lock lock(mutex_);
+  ++depth_;
+  const bool savedEnds = endsWhenEmpty_;
+  endsWhenEmpty_ = true;
+  for (;;) {
+    lock.unlock();
+    while (runDue()) {
+    }
+    lock.lock();
+    if (!hasWorkLocked()) break;
+    if (!blocks_.empty() || earliestLocked() <= Scheduler::instance().now() + Scheduler::kEpsilon) continue;
+    waitLocked(lock, 0);
+  }
+  endsWhenEmpty_ = savedEnds;
+  --depth_;
+  Scheduler::instance().bump();
+}
+
+bool LoopCore::runUntil(const std::function<bool()>& done, NSTimeInterval timeout, double realSeconds) {
+  auto& scheduler = Scheduler::instance();
+  const auto realDeadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  std::unique_lock lock(mutex_);
+  ++depth_;
+  const bool savedEnds = endsWhenEmpty_;
+  const NSTimeInterval savedDeadline = deadline_;
+  endsWhenEmpty_ = false;
+  deadline_ = scheduler.now() + timeout;
+  bool result = false;
+  for (;;) {
+    lock.unlock();
+    while (runDue()) {
+      if (done()) break;
+    }
+    result = done();
+    lock.lock();
+    if (result || scheduler.now() + Scheduler::kEpsilon >= deadline_) break;
+    double realLeft = 0;
+    if (realSeconds > 0) {
+      realLeft = std::chrono::duration<double>(realDeadline - std::chrono::steady_clock::now()).count();
+      if (realLeft <= 0) break;
+    }
+    if (!blocks_.empty() || earliestLocked() <= scheduler.now() + Scheduler::kEpsilon) continue;
+    waitLocked(lock, realLeft);
+  }
+  endsWhenEmpty_ = savedEnds;
+  deadline_ = savedDeadline;
+  --depth_;
+  scheduler.bump();
+  return result;
+}
+
+void LoopCore::waitLocked(std::unique_lock<std::mutex>& lock, double realSeconds) {
+  auto& scheduler = Scheduler::instance();
+  double wait = realSeconds > 0 ? realSeconds : kMaxWaitSeconds;
+  if (!scheduler.isManual()) {
+    // Under the system clock the next due time (or a runUntil deadline) is a
+    // real moment to wake at; under the manual clock only advance() moves it.
+    NSTimeInterval until = earliestLocked();
+    if (!endsWhenEmpty_) until = std::min(until, deadline_);
+    if (until != kNever) wait = std::min(wait, std::max(0.0, until - scheduler.now()));
+  }
+  waiting_ = true;
+  scheduler.bump();
+  cv_.wait_for(lock, std::chrono::duration<double>(wait));
+  waiting_ = false;
+  scheduler.bump();
+}
+
+bool LoopCore::parkedIdle(NSTimeInterval now) const {
+  std::lock_guard lock(mutex_);
+  return parkedIdleLocked(now);
+}
+
+bool LoopCore::idleOrInactive(NSTimeInterval now) const {
+  std::lock_guard lock(mutex_);
+  return depth_ == 0 || parkedIdleLocked(now);
+}
+
+bool LoopCore::parkedIdleLocked(NSTimeInterval now) const {
+  if (depth_ == 0 || !waiting_ || !blocks_.empty()) return false;
+  if (endsWhenEmpty_ && !hasWorkLocked()) return false;  // about to leave run()
+  if (!endsWhenEmpty_ && deadline_ <= now + Scheduler::kEpsilon) return false;
+  return earliestLocked() > now + Scheduler::kEpsilon;
+}
+
+bool LoopCore::isActive() const {
+  std::lock_guard lock(mutex_);
+  return depth_ > 0;
+}
+
+bool LoopCore::hasWork() const {
+  std::lock_guard lock(mutex_);
+  return hasWorkLocked();
+}
+
+bool LoopCore::hasDue(NSTimeInterval now) const {
+  std::lock_guard lock(mutex_);
+  return !blocks_.empty() || earliestLocked() <= now + Scheduler::kEpsilon;
+}
+
+NSTimeInterval LoopCore::earliestDue() const {
+  std::lock_guard lock(mutex_);
+  NSTimeInterval due = earliestLocked();
+  if (depth_ > 0 && !endsWhenEmpty_) due = std::min(due, deadline_);
+  return due;
+}
+
+bool LoopCore::hasWorkLocked() const {
+  if (!blocks_.empty() || !delayed_.empty()) return true;
+  return std::any_of(timers_.begin(), timers_.end(), [](const auto& t) { return t->impl().valid.load(); });
+}
+
+NSTimeInterval LoopCore::earliestLocked() const {
+  NSTimeInterval due = kNever;
+  for (const auto& t : timers_) {
+    if (t->impl().valid.load()) due = std::min(due, t->impl().fireDate.load());
+  }
+  for (const auto& d : delayed_) due = std::min(due, d.due);
+  return due;
+}

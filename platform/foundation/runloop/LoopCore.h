@@ -1,0 +1,82 @@
+#pragma once
+// The shared state of one run loop: queued blocks, delayed blocks and timers,
+// and whether its thread is parked waiting for them. Other threads post to it
+// and invalidate its timers; only the owning thread runs it.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+
+class LoopCore : public std::enable_shared_from_this<LoopCore> {
+ public:
+  using Block = std::function<void()>;
+
+  static std::shared_ptr<LoopCore> make(bool isMain);
+  explicit LoopCore(bool isMain) : isMain_(isMain) {}
+
+  bool isMain() const { return isMain_; }
+
+  // Any thread.
+  void post(Block block);
+  void addDelayed(NSTimeInterval due, Block block);
+  void addTimer(const std::shared_ptr<NSTimer>& timer);
+  // Returns the loop's reference so the caller drops it outside the lock.
+  std::shared_ptr<NSTimer> removeTimer(const NSTimer* timer);
+  void wake();
+  // Invalidates every timer and drops every block (thread exit, test reset).
+  void discardAll();
+
+  // Owning thread. Runs what is queued, then each due timer or delayed block
+  // in (due time, scheduling order); answers whether anything ran.
+  bool runDue();
+  // Runs until there is nothing left to wait for (no timers, no blocks).
+  void run();
+  // Runs until `done`, until `timeout` seconds of clock time pass, or (when
+  // realSeconds is positive) until that much real time passes.
+  bool runUntil(const std::function<bool()>& done, NSTimeInterval timeout, double realSeconds);
+
+  // Barrier and stepping queries.
+  // True when the loop's thread is parked inside run()/runUntil() with
+  // nothing due at `now` and a reason to stay parked.
+  bool parkedIdle(NSTimeInterval now) const;
+  // True unless the loop is running and has work due or under way.
+  bool idleOrInactive(NSTimeInterval now) const;
+  bool isActive() const;
+  bool hasWork() const;
+  bool hasDue(NSTimeInterval now) const;
+  // Earliest due time of a timer or delayed block; +inf when none.
+  NSTimeInterval earliestDue() const;
+
+ private:
+  struct Delayed {
+    NSTimeInterval due;
+    std::uint64_t sequence;
+    Block block;
+  };
+
+  bool hasWorkLocked() const;
+  bool parkedIdleLocked(NSTimeInterval now) const;
+  NSTimeInterval earliestLocked() const;
+  // Waits for a post, a clock change or the next due time (at most until
+  // `realDeadlineSeconds` from now when positive). Called with the lock held.
+  void waitLocked(std::unique_lock<std::mutex>& lock, double realSeconds);
+
+  const bool isMain_;
+  mutable std::mutex mutex_;
+  std::condition_variable cv_;
+  std::deque<Block> blocks_;
+  std::vector<Delayed> delayed_;
+  std::vector<std::shared_ptr<NSTimer>> timers_;
+  int depth_ = 0;
+  bool waiting_ = false;
+  // How the innermost running call ends: run() when nothing is left,
+  // runUntil() at its clock deadline.
+  bool endsWhenEmpty_ = true;
+  NSTimeInterval deadline_ = 0;
+};
