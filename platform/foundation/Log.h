@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -19,6 +20,9 @@ namespace Log {
 enum class Level { Trace, Debug, Info, Warn, Error };
 
 void setLevel(Level level);
+Level level();
+// Whether a line at `level` is written (the macros skip formatting otherwise).
+bool enabled(Level level);
 // Also writes to this file (appended); empty turns the file off.
 void setFile(const std::string& path);
 void write(Level level, const char* file, int line, std::string_view message);
@@ -42,7 +46,9 @@ struct fmt::formatter<Value> : fmt::formatter<std::string> {
   }
 };
 
-#define ZLOG_AT(level, ...) ::Log::write(level, __FILE__, __LINE__, ::fmt::format(__VA_ARGS__))
+#define ZLOG_AT(level, ...) \
+  (::Log::enabled(level) ? ::Log::write(level, __FILE__, __LINE__, ::fmt::format(__VA_ARGS__)) : void())
+#define LOG_TRACE(...) ZLOG_AT(::Log::Level::Trace, __VA_ARGS__)
 #define LOG_DEBUG(...) ZLOG_AT(::Log::Level::Debug, __VA_ARGS__)
 #define LOG_INFO(...) ZLOG_AT(::Log::Level::Info, __VA_ARGS__)
 #define LOG_WARN(...) ZLOG_AT(::Log::Level::Warn, __VA_ARGS__)
