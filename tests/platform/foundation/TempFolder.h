@@ -33,6 +33,9 @@ class TempFolder {
     std::ofstream(full, std::ios::binary) << bytes;
     return full;
   }
+  static void write_to(const std::string& full, const std::string& bytes) {
+    std::ofstream(full, std::ios::binary | std::ios::trunc) << bytes;
+  }
   static std::string read(const std::string& full) {
     std::ifstream in(full, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -1,0 +1,69 @@
+#pragma once
+// Text operations on the UTF-8 texts the code holds, counted the way the
+// platform counts: in UTF-16 code units (an emoji outside the BMP is 2).
+// Built on ICU; app/ reaches ICU only through these helpers.
+//
+// Cutting inside a surrogate pair: a range that starts or ends between the
+// two halves of a pair yields U+FFFD for the cut half (one unit, as the half
+// was), never a crash and never invalid UTF-8. Ranges past the end are clipped
+// to the text. Invalid UTF-8 input reads as U+FFFD per bad sequence.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Geometry.h"
+
+namespace Text {
+// Options of rangeOfString.
+enum SearchOptions : unsigned {
+  NSCaseInsensitiveSearch = 1,
+  NSBackwardsSearch = 4,
+};
+
+std::u16string toUTF16(std::string_view utf8);
+std::string fromUTF16(std::u16string_view utf16);
+bool isValidUTF8(std::string_view bytes);
+
+// Length in UTF-16 units.
+unsigned long length(std::string_view text);
+// The UTF-16 unit at `index`; 0 when the index is past the end.
+char16_t characterAtIndex(std::string_view text, unsigned long index);
+std::string substringWithRange(std::string_view text, NSRange range);
+std::string substringFromIndex(std::string_view text, unsigned long index);
+std::string substringToIndex(std::string_view text, unsigned long index);
+
+// The first (or, with NSBackwardsSearch, last) occurrence as a UTF-16 range;
+// {NSNotFound, 0} when absent or when `search` is empty. Case-insensitive
+// search compares simple case foldings, independent of any locale.
+NSRange rangeOfString(std::string_view text, std::string_view search, unsigned options = 0);
+bool containsString(std::string_view text, std::string_view search, unsigned options = 0);
+// Ignoring case and diacritics ("é" matches "E"): the predicate CONTAINS[cd].
+bool containsIgnoringCaseAndDiacritics(std::string_view text, std::string_view search);
+
+std::string stringByReplacingOccurrencesOfString(std::string_view text, std::string_view target,
+                                                 std::string_view replacement);
+// "a##b" split by "#" gives "a", "", "b"; an empty separator gives the text.
+std::vector<std::string> componentsSeparatedByString(std::string_view text, std::string_view separator);
+// Trims Unicode white space and line breaks at both ends.
+std::string stringByTrimmingWhitespaceAndNewlines(std::string_view text);
+bool hasPrefix(std::string_view text, std::string_view prefix);
+bool hasSuffix(std::string_view text, std::string_view suffix);
+bool canBeConvertedToASCII(std::string_view text);
+// Locale-independent case mapping.
+std::string uppercaseString(std::string_view text);
+std::string lowercaseString(std::string_view text);
+
+// The UTF-16 range of the user-perceived character (grapheme cluster: an
+// emoji with its modifiers, a letter with its accents) that holds `index`;
+// {length, 0} past the end.
+NSRange rangeOfComposedCharacterSequenceAtIndex(std::string_view text, unsigned long index);
+// Calls `visit` with each composed character and its UTF-16 range, in order;
+// `visit` answers false to stop.
+void enumerateComposedCharacterSequences(std::string_view text,
+                                         const std::function<bool(const std::string& character, NSRange range)>& visit);
+
+// -1, 0 or 1 by the root collation order ("tina" < "Tom" < "tom").
+int localizedCompare(std::string_view a, std::string_view b);
+}  // namespace Text

@@ -1,0 +1,23 @@
+#pragma once
+// A JSON form of a Value that keeps every kind apart, for files that must give
+// back what was stored (preferences, archives, property lists): bytes become
+// {"$bytes": "<Base64>"}, and a dictionary with a key beginning with "$" is
+// wrapped as {"$dict": {...}} so that it is never taken for a tag. Every other
+// value is written as plain JSON.
+
+#include <optional>
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Value.h"
+
+namespace ValueCoding {
+// Deeper nesting is refused on both sides (damaged or hostile files).
+constexpr int kMaxDepth = 256;
+
+// Nothing, with an error, when the value nests deeper than kMaxDepth.
+std::optional<Value> encode(const Value& v, NSError* error = nullptr);
+// Nothing, with an error, for a malformed tag or too deep a nesting.
+std::optional<Value> decode(const Value& tagged, NSError* error = nullptr);
+// Whether a JSON dictionary is one of the tags above or another tag ("$...").
+bool isTagged(const Value& json);
+}  // namespace ValueCoding
