@@ -44,7 +44,7 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, co
   sqlite3_busy_timeout(handle, options.busyTimeoutMilliseconds);
 
   std::unique_ptr<SQLiteDatabase> db(new SQLiteDatabase(handle, path));
-  if (!options.readOnly) {
+  if (!options.readOnly && options.writeAheadLog) {
     auto mode = db->prepare("PRAGMA journal_mode=WAL", error);
     if (!mode) {
       return nullptr;

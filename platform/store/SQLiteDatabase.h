@@ -22,9 +22,13 @@ class SQLiteDatabase {
     // How long a statement waits for another connection's lock.
     int busyTimeoutMilliseconds = 5000;
     bool readOnly = false;
+    // Off for a file its owner deletes by name (WAL keeps "-wal"/"-shm" files
+    // beside it while open).
+    bool writeAheadLog = true;
   };
 
-  // Opens (and creates, unless read-only) the file, then switches it to WAL.
+  // Opens (and creates, unless read-only) the file, then switches it to WAL
+  // unless the options say otherwise.
   [[nodiscard]] static std::unique_ptr<SQLiteDatabase> open(const std::string& path, const Options& options,
                                                             NSError* error);
   [[nodiscard]] static std::unique_ptr<SQLiteDatabase> open(const std::string& path, NSError* error) {

@@ -201,8 +201,12 @@ TEST_F(ObjectStorePersistenceTest, DeletingAnUnsavedRecordLeavesNoTrace) {
 }
 
 TEST_F(ObjectStorePersistenceTest, NamedStoreLivesInTheApplicationSupportFolder) {
-  auto settings = Settings::shared();
-  const auto previous = settings;
+  // Put back for the tests that follow, also when an assertion ends this one.
+  struct SettingsGuard {
+    Settings previous = Settings::shared();
+    ~SettingsGuard() { Settings::set(previous); }
+  } guard;
+  auto settings = guard.previous;
   settings.dataRoot = folder_.path();
   Settings::set(settings);
 
@@ -219,7 +223,6 @@ TEST_F(ObjectStorePersistenceTest, NamedStoreLivesInTheApplicationSupportFolder)
     EXPECT_FALSE(ObjectStore::setupCoreDataStackWithStoreNamed(name, storetest::testModel(), &error)) << name;
     EXPECT_EQ(error.code, ObjectStoreOpenError) << name;
   }
-  Settings::set(previous);
 }
 
 TEST_F(ObjectStorePersistenceTest, WithoutAStoreNothingIsFoundAndSavesFail) {

@@ -42,6 +42,15 @@ class SQLiteDatabaseTest : public ::testing::Test {
 TEST_F(SQLiteDatabaseTest, OpensInWALModeWithABusyTimeout) {
   EXPECT_EQ(pragma("PRAGMA journal_mode"), "wal");
   EXPECT_EQ(pragma("PRAGMA busy_timeout"), "5000");
+
+  SQLiteDatabase::Options options;
+  options.writeAheadLog = false;
+  options.busyTimeoutMilliseconds = 250;
+  NSError error;
+  db_ = SQLiteDatabase::open(folder_.file("rollback-journal.sqlite"), options, &error);
+  ASSERT_TRUE(db_) << error.description();
+  EXPECT_EQ(pragma("PRAGMA journal_mode"), "delete");
+  EXPECT_EQ(pragma("PRAGMA busy_timeout"), "250");
 }
 
 TEST_F(SQLiteDatabaseTest, BoundTextComesBackByteForByte) {
