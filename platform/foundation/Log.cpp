@@ -222,19 +222,30 @@ bool isSecretKey(std::string_view key) {
                      [&](std::string_view secret) { return equalsIgnoringCase(name, secret); });
 }
 
-Value redacted(const Value& v) {
+namespace {
+
+// Beyond this depth a value is masked whole rather than walked further, so a
+// hostile reply cannot exhaust the stack of whoever logs it.
+constexpr int kMaxRedactDepth = 256;
+
+Value redactedAt(const Value& v, int depth) {
+  if (depth > kMaxRedactDepth) return "***";
   if (v.is_object()) {
     Value out = Value::object();
-    for (const auto& [key, member] : v.items()) out[key] = isSecretKey(key) ? Value("***") : redacted(member);
+    for (const auto& [key, member] : v.items()) out[key] = isSecretKey(key) ? Value("***") : redactedAt(member, depth + 1);
     return out;
   }
   if (v.is_array()) {
     Value out = Value::array();
-    for (const auto& e : v) out.push_back(redacted(e));
+    for (const auto& e : v) out.push_back(redactedAt(e, depth + 1));
     return out;
   }
   return v;
 }
+
+}  // namespace
+
+Value redacted(const Value& v) { return redactedAt(v, 0); }
 
 // Finds key=value, key: value, "key":"value" and key = value; with a secret
 // key and masks the value (quoted, nested or bare) as *** .

@@ -99,6 +99,19 @@ std::optional<Value> decode(const Value& tagged, NSError* error) {
   return out;
 }
 
+bool nestsDeeperThan(const Value& v, int limit) {
+  std::vector<std::pair<const Value*, int>> pending{{&v, 0}};
+  while (!pending.empty()) {
+    const auto [node, depth] = pending.back();
+    pending.pop_back();
+    if (depth > limit) return true;
+    if (node->is_array() || node->is_object()) {
+      for (const auto& child : *node) pending.emplace_back(&child, depth + 1);
+    }
+  }
+  return false;
+}
+
 bool isTagged(const Value& json) {
   if (!json.is_object()) return false;
   for (const auto& [key, member] : json.items()) {

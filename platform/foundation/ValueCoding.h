@@ -18,6 +18,9 @@ constexpr int kMaxDepth = 256;
 std::optional<Value> encode(const Value& v, NSError* error = nullptr);
 // Nothing, with an error, for a malformed tag or too deep a nesting.
 std::optional<Value> decode(const Value& tagged, NSError* error = nullptr);
+// Whether `v` nests deeper than `limit` levels, found without recursion, so
+// that a hostile file can be refused before anything walks it recursively.
+bool nestsDeeperThan(const Value& v, int limit);
 // Whether a JSON dictionary is one of the tags above or another tag ("$...").
 bool isTagged(const Value& json);
 }  // namespace ValueCoding

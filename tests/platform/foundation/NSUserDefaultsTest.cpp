@@ -119,6 +119,7 @@ TEST_F(NSUserDefaultsTest, DamagedFileIsMovedAsideAndTheStoreStartsEmpty) {
       {"array root", R"(["a"])"},
       {"bad bytes tag", R"({"device_Token": {"$bytes": "!!"}})"},
       {"invalid UTF-8", "{\"k\": \"\xff\xfe\"}"},
+      {"hostile nesting", "{\"k\": " + std::string(50000, '[') + std::string(50000, ']') + "}"},
   };
   Log::setCapturing(true);
   int n = 0;
