@@ -306,11 +306,18 @@ long long integerValue(const Value& v) {
 
 int intValue(const Value& v) {
   if (v.is_string()) {
-    // The text classes clamp to the int range; numbers keep their low bits.
+    // Texts and reals clamp to the int range; integers keep their low bits.
     const long long n = scanInteger(v.get_ref<const std::string&>());
     if (n > INT_MAX) return INT_MAX;
     if (n < INT_MIN) return INT_MIN;
     return static_cast<int>(n);
+  }
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (std::isnan(d)) return 0;
+    if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(d);
   }
   return static_cast<int>(static_cast<unsigned int>(static_cast<unsigned long long>(integerValue(v))));
 }

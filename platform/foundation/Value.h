@@ -59,5 +59,7 @@ std::string toJSON(const Value& v);
 // printf-style formatting over values, as the Parts write their formats:
 // %@ (describe), %d %D %i %ld %lD %lu %u (integerValue), %f %.Nf %0.Nf
 // (doubleValue), %% ; a missing argument formats as "(null)" for %@ and 0 for
-// numbers. Flags and widths that the Parts do not use are not supported.
+// numbers. C flags and widths apply to numbers; length modifiers are accepted
+// and ignored (integers are always 64-bit). An unknown conversion is copied
+// as written and takes no argument.
 std::string format(std::string_view fmt, std::initializer_list<Value> args = {});

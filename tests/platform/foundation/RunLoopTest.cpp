@@ -249,6 +249,16 @@ TEST(RunLoopSystemClock, InvalidateFromMainWakesAQueueLoop) {
   EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return loopEnded.load(); }, 10));
 }
 
+// How the running app pumps: runUntil on the main loop under the system
+// clock wakes for work handed over by other threads.
+TEST(RunLoopSystemClock, MainRunUntilWakesForWorkFromQueues) {
+  ASSERT_FALSE(Clock::isManual());
+  bool answered = false;
+  DispatchQueue::global()->async([&] { DispatchQueue::main()->async([&] { answered = true; }); });
+  EXPECT_TRUE(NSRunLoop::mainRunLoop().runUntil([&] { return answered; }, 10));
+  EXPECT_FALSE(NSRunLoop::mainRunLoop().runUntil([] { return false; }, 0.01));
+}
+
 TEST(RunLoopThreads, EachThreadHasItsOwnLoop) {
   EXPECT_TRUE(isMainThread());
   EXPECT_TRUE(NSRunLoop::currentRunLoop().isMain());

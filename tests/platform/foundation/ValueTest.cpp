@@ -103,6 +103,8 @@ TEST(ValueReadings, Table) {
       {"integer", 5, 5, 5, 5.0, true},
       {"integer zero", 0, 0, 0, 0.0, false},
       {"real truncates", -2.9, -2, -2, -2.9, true},
+      {"real beyond int clamps", 3e9, 3000000000LL, INT_MAX, 3e9, true},
+      {"integer beyond int keeps low bits", 4294967301LL, 4294967301LL, 5, 4294967301.0, true},
       {"small real is true", 0.25, 0, 0, 0.25, true},
       {"true", true, 1, 1, 1.0, true},
       {"false", false, 0, 0, 0.0, false},
