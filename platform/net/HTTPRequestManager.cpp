@@ -1,0 +1,107 @@
+#include "platform/net/HTTPRequestManager.h"
+
+#include <future>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
+#include "platform/net/FormEncoding.h"
+#include "platform/net/NetworkThread.h"
+#include "platform/net/URLError.h"
+
+namespace {
+
+std::optional<NSError> statusError(const TransferResult& result) {
+  if (result.error) return result.error;
+  if (result.statusCode < 200 || result.statusCode > 299) return URLError::badStatus(result.statusCode);
+  return std::nullopt;
+}
+
+Bytes bytesOfBody(const std::string& body) { return Bytes(body.begin(), body.end()); }
+
+}  // namespace
+
+std::shared_ptr<HTTPRequestManager> HTTPRequestManager::manager() { return std::make_shared<HTTPRequestManager>(); }
+
+HTTPRequestManager::HTTPRequestManager() : timeoutInterval_(Settings::shared().requestTimeout) {}
+
+HTTPRequestManager::~HTTPRequestManager() = default;
+
+std::shared_ptr<HTTPRequestOperation> HTTPRequestManager::POST(const std::string& URLString, const Value& parameters,
+                                                               SuccessBlock success, FailureBlock failure) {
+  auto operation = std::make_shared<HTTPRequestOperation>(URLString);
+  LOG_DEBUG("POST {} {}", URLString, toJSON(Log::redacted(parameters)));
+
+  TransferRequest request;
+  request.url = URLString;
+  request.postBody = FormEncoding::queryString(parameters);
+  request.headers = {"Content-Type: application/x-www-form-urlencoded; charset=utf-8",
+                     "Accept: application/json, text/json, text/javascript, text/html"};
+  request.timeoutSeconds = timeoutInterval_;
+  request.onUploadProgress = [operation](std::uint64_t written, std::uint64_t total, std::uint64_t expected) {
+    DispatchQueue::main()->async(
+        [operation, written, total, expected] { operation->deliverUploadProgress(written, total, expected); });
+  };
+  // A copy, so that a change to the manager's decoder does not race the
+  // network thread.
+  request.onFinish = [operation, serializer = responseSerializer, success = std::move(success),
+                      failure = std::move(failure)](TransferResult result) mutable {
+    if (result.cancelled) return;
+    std::optional<Value> decoded;
+    NSError error;
+    if (result.error) {
+      error = *result.error;
+    } else {
+      decoded = serializer.responseObjectForResponse(result.statusCode, result.contentType, result.body, &error);
+    }
+    if (!decoded) {
+      LOG_INFO("POST {} failed: {} {}: {}", operation->URLString(), error.domain, error.code, error.localizedDescription);
+    }
+    DispatchQueue::main()->async([operation, status = result.statusCode, type = std::move(result.contentType),
+                                  decoded = std::move(decoded), error = std::move(error),
+                                  success = std::move(success), failure = std::move(failure)]() mutable {
+      operation->markFinished(status, std::move(type));
+      if (decoded) {
+        if (success) success(*decoded);
+      } else if (failure) {
+        failure(error);
+      }
+    });
+  };
+  NetworkThread::shared().submit(std::move(request));
+  return operation;
+}
+
+void HTTPRequestManager::GETData(const std::string& URLString, const dispatch_queue_t& queue,
+                                 DataCompletion completion) {
+  TransferRequest request;
+  request.url = URLString;
+  request.timeoutSeconds = timeoutInterval_;
+  request.onFinish = [queue, completion = std::move(completion)](TransferResult result) mutable {
+    if (result.cancelled || !queue) return;
+    auto error = statusError(result);
+    std::optional<Bytes> data;
+    if (!error) data = bytesOfBody(result.body);
+    queue->async([completion = std::move(completion), data = std::move(data), error = std::move(error)]() mutable {
+      if (completion) completion(std::move(data), std::move(error));
+    });
+  };
+  NetworkThread::shared().submit(std::move(request));
+}
+
+std::optional<Bytes> HTTPRequestManager::dataWithContentsOfURL(const std::string& URLString, NSError* error) {
+  std::promise<TransferResult> promise;
+  auto future = promise.get_future();
+  TransferRequest request;
+  request.url = URLString;
+  request.timeoutSeconds = timeoutInterval_;
+  request.onFinish = [&promise](TransferResult result) { promise.set_value(std::move(result)); };
+  NetworkThread::shared().submit(std::move(request));
+  const TransferResult result = future.get();
+  if (const auto failed = statusError(result)) {
+    if (error) *error = *failed;
+    return std::nullopt;
+  }
+  return bytesOfBody(result.body);
+}
+
+void HTTPRequestManager::shutdownNetworking() { NetworkThread::shared().shutdown(); }

@@ -1,0 +1,62 @@
+#pragma once
+// The platform's HTTP client request manager: form POSTs with JSON replies,
+// and GETs of bytes.
+//
+// There is no base address: every request carries its complete address. All
+// requests run on the process's one network thread and may be posted from any
+// thread. For each POST exactly one of its success and failure callbacks runs,
+// once, on the main run loop. Requests are never cancelled; shutdownNetworking
+// at exit drops the callbacks of those still running.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Value.h"
+#include "platform/net/HTTPRequestOperation.h"
+#include "platform/net/JSONResponseSerializer.h"
+
+class HTTPRequestManager {
+ public:
+  using SuccessBlock = std::function<void(const Value& responseObject)>;
+  using FailureBlock = std::function<void(const NSError& error)>;
+  // Exactly one of the two is set.
+  using DataCompletion = std::function<void(std::optional<Bytes> data, std::optional<NSError> error)>;
+
+  // A manager with no base address, the default JSON decoder and the
+  // time-out of the settings.
+  static std::shared_ptr<HTTPRequestManager> manager();
+  HTTPRequestManager();
+  virtual ~HTTPRequestManager();
+
+  // Decides which replies are decoded; read when a request is posted.
+  JSONResponseSerializer responseSerializer;
+
+  // Seconds a request may go without any bytes moving before it fails with
+  // the time-out error.
+  NSTimeInterval timeoutInterval() const { return timeoutInterval_; }
+  void setTimeoutInterval(NSTimeInterval seconds) { timeoutInterval_ = seconds; }
+
+  // Posts `parameters` (a dictionary) as an application/x-www-form-urlencoded
+  // UTF-8 body to `URLString`. The reply is judged and decoded by the response
+  // serializer; a transport failure, a non-2xx status, an unaccepted content
+  // type or undecodable JSON goes to `failure`.
+  std::shared_ptr<HTTPRequestOperation> POST(const std::string& URLString, const Value& parameters,
+                                             SuccessBlock success, FailureBlock failure);
+
+  // GETs the bytes at an address; `completion` runs on `queue`. A non-2xx
+  // status is a failure.
+  void GETData(const std::string& URLString, const dispatch_queue_t& queue, DataCompletion completion);
+  // The same, blocking the calling thread until the bytes or the failure come.
+  std::optional<Bytes> dataWithContentsOfURL(const std::string& URLString, NSError* error = nullptr);
+
+  // Stops the network thread at exit: running requests are abandoned without
+  // calling back. A later request starts it again.
+  static void shutdownNetworking();
+
+ private:
+  NSTimeInterval timeoutInterval_;
+};

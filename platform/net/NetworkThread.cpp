@@ -1,0 +1,298 @@
+#include "platform/net/NetworkThread.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/net/URLError.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Loopback never goes through a proxy, whatever the environment sets.
+std::string noProxyList() {
+  std::string list = "localhost,127.0.0.1,::1";
+  for (const char* name : {"no_proxy", "NO_PROXY"}) {
+    if (const char* value = std::getenv(name); value && *value) {
+      list += ",";
+      list += value;
+      break;
+    }
+  }
+  return list;
+}
+
+struct Running {
+  TransferRequest request;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string body;
+  SteadyClock::time_point lastActivity = SteadyClock::now();
+  curl_off_t lastUploaded = 0;
+  curl_off_t lastDownloaded = 0;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  ~Running() {
+    if (easy) curl_easy_cleanup(easy);
+    if (headers) curl_slist_free_all(headers);
+  }
+
+  bool timedOut(SteadyClock::time_point now) const {
+    return request.timeoutSeconds > 0 &&
+           now - lastActivity >= std::chrono::duration<double>(request.timeoutSeconds);
+  }
+  SteadyClock::time_point deadline() const {
+    return lastActivity + std::chrono::duration_cast<SteadyClock::duration>(
+                              std::chrono::duration<double>(request.timeoutSeconds));
+  }
+};
+
+size_t writeBody(char* data, size_t size, size_t count, void* user) {
+  auto* running = static_cast<Running*>(user);
+  running->body.append(data, size * count);
+  running->lastActivity = SteadyClock::now();
+  return size * count;
+}
+
+int onProgress(void* user, curl_off_t /*dltotal*/, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
+  auto* running = static_cast<Running*>(user);
+  if (dlnow != running->lastDownloaded) {
+    running->lastDownloaded = dlnow;
+    running->lastActivity = SteadyClock::now();
+  }
+  if (ulnow != running->lastUploaded) {
+    const auto written = ulnow - running->lastUploaded;
+    running->lastUploaded = ulnow;
+    running->lastActivity = SteadyClock::now();
+    if (ultotal >= 1 && written > 0 && running->request.onUploadProgress) {
+      running->request.onUploadProgress(static_cast<std::uint64_t>(written), static_cast<std::uint64_t>(ulnow),
+                                        static_cast<std::uint64_t>(ultotal));
+    }
+  }
+  return 0;
+}
+
+void configure(Running& running, const std::string& noProxy) {
+  CURL* easy = running.easy;
+  const TransferRequest& request = running.request;
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &running);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, running.errorBuffer);
+  // Addresses come from server replies: never let one reach a file or
+  // another protocol, directly or through a redirect.
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &running);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &running);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  if (request.timeoutSeconds > 0) {
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
+  }
+  if (request.postBody) {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.postBody->data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody->size()));
+  }
+  for (const auto& header : request.headers) running.headers = curl_slist_append(running.headers, header.c_str());
+  // No "Expect: 100-continue" round trip before a large body.
+  running.headers = curl_slist_append(running.headers, "Expect:");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, running.headers);
+}
+
+TransferResult resultOf(Running& running, CURLcode code) {
+  TransferResult result;
+  if (code != CURLE_OK) {
+    result.error = URLError::fromCurl(code, running.errorBuffer[0] ? running.errorBuffer : "");
+    return result;
+  }
+  long status = 0;
+  curl_easy_getinfo(running.easy, CURLINFO_RESPONSE_CODE, &status);
+  const char* contentType = nullptr;
+  curl_easy_getinfo(running.easy, CURLINFO_CONTENT_TYPE, &contentType);
+  result.statusCode = status;
+  result.contentType = contentType ? contentType : "";
+  result.body = std::move(running.body);
+  return result;
+}
+
+TransferResult cancelledResult() {
+  TransferResult result;
+  result.cancelled = true;
+  result.error = URLError::cancelled();
+  return result;
+}
+
+void finish(TransferRequest& request, TransferResult result) {
+  if (request.onFinish) request.onFinish(std::move(result));
+}
+
+}  // namespace
+
+struct NetworkThread::Impl {
+  enum class State { Idle, Running, Stopping };
+
+  std::mutex mutex;
+  State state = State::Idle;
+  std::vector<TransferRequest> pending;
+  CURLM* multi = nullptr;
+  std::thread thread;
+  std::string noProxy = noProxyList();
+
+  void run();
+  void start(CURLM* multiHandle, std::map<CURL*, std::unique_ptr<Running>>& running,
+             std::vector<TransferRequest> requests);
+  void complete(std::map<CURL*, std::unique_ptr<Running>>& running, CURL* easy, TransferResult result);
+};
+
+void NetworkThread::Impl::start(CURLM* multiHandle, std::map<CURL*, std::unique_ptr<Running>>& running,
+                                std::vector<TransferRequest> requests) {
+  for (auto& request : requests) {
+    auto transfer = std::make_unique<Running>();
+    transfer->request = std::move(request);
+    transfer->easy = curl_easy_init();
+    if (!transfer->easy) {
+      finish(transfer->request, TransferResult{false, URLError::make(NSURLErrorUnknown, "cannot start a transfer"),
+                                               0, {}, {}});
+      continue;
+    }
+    configure(*transfer, noProxy);
+    if (curl_multi_add_handle(multiHandle, transfer->easy) != CURLM_OK) {
+      finish(transfer->request, TransferResult{false, URLError::make(NSURLErrorUnknown, "cannot start a transfer"),
+                                               0, {}, {}});
+      continue;
+    }
+    CURL* easy = transfer->easy;
+    running.emplace(easy, std::move(transfer));
+  }
+}
+
+void NetworkThread::Impl::complete(std::map<CURL*, std::unique_ptr<Running>>& running, CURL* easy,
+                                   TransferResult result) {
+  const auto it = running.find(easy);
+  if (it == running.end()) return;
+  std::unique_ptr<Running> transfer = std::move(it->second);
+  running.erase(it);
+  curl_multi_remove_handle(multi, easy);
+  finish(transfer->request, std::move(result));
+}
+
+void NetworkThread::Impl::run() {
+  std::map<CURL*, std::unique_ptr<Running>> running;
+  for (;;) {
+    std::vector<TransferRequest> incoming;
+    {
+      const std::lock_guard lock(mutex);
+      if (state == State::Stopping) break;
+      incoming.swap(pending);
+    }
+    start(multi, running, std::move(incoming));
+
+    int stillRunning = 0;
+    curl_multi_perform(multi, &stillRunning);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg != CURLMSG_DONE) continue;
+      CURL* easy = message->easy_handle;
+      const CURLcode code = message->data.result;
+      const auto it = running.find(easy);
+      if (it == running.end()) continue;
+      complete(running, easy, resultOf(*it->second, code));
+    }
+
+    const auto now = SteadyClock::now();
+    std::vector<CURL*> expired;
+    for (const auto& [easy, transfer] : running) {
+      if (transfer->timedOut(now)) expired.push_back(easy);
+    }
+    for (CURL* easy : expired) {
+      TransferResult result;
+      result.error = URLError::timedOut();
+      complete(running, easy, std::move(result));
+    }
+
+    long waitMs = 1000;
+    long curlWait = -1;
+    curl_multi_timeout(multi, &curlWait);
+    if (curlWait >= 0) waitMs = std::min(waitMs, curlWait);
+    for (const auto& [easy, transfer] : running) {
+      if (transfer->request.timeoutSeconds <= 0) continue;
+      const auto untilDeadline =
+          std::chrono::duration_cast<std::chrono::milliseconds>(transfer->deadline() - SteadyClock::now()).count();
+      waitMs = std::min<long>(waitMs, std::max<long>(untilDeadline + 1, 0));
+    }
+    curl_multi_poll(multi, nullptr, 0, static_cast<int>(waitMs), nullptr);
+  }
+
+  // Shutting down: abandon what runs and what waits.
+  for (auto& [easy, transfer] : running) {
+    curl_multi_remove_handle(multi, easy);
+    finish(transfer->request, cancelledResult());
+  }
+  running.clear();
+  std::vector<TransferRequest> leftOver;
+  {
+    const std::lock_guard lock(mutex);
+    leftOver.swap(pending);
+  }
+  for (auto& request : leftOver) finish(request, cancelledResult());
+}
+
+NetworkThread& NetworkThread::shared() {
+  static NetworkThread instance;
+  return instance;
+}
+
+NetworkThread::NetworkThread() : impl_(std::make_unique<Impl>()) {}
+
+NetworkThread::~NetworkThread() { shutdown(); }
+
+void NetworkThread::submit(TransferRequest request) {
+  {
+    std::unique_lock lock(impl_->mutex);
+    if (impl_->state == Impl::State::Stopping) {
+      lock.unlock();
+      finish(request, cancelledResult());
+      return;
+    }
+    if (impl_->state == Impl::State::Idle) {
+      initCurlOnce();
+      impl_->multi = curl_multi_init();
+      impl_->state = Impl::State::Running;
+      impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
+    }
+    impl_->pending.push_back(std::move(request));
+    curl_multi_wakeup(impl_->multi);
+  }
+}
+
+void NetworkThread::shutdown() {
+  {
+    const std::lock_guard lock(impl_->mutex);
+    if (impl_->state != Impl::State::Running) return;
+    impl_->state = Impl::State::Stopping;
+    curl_multi_wakeup(impl_->multi);
+  }
+  impl_->thread.join();
+  curl_multi_cleanup(impl_->multi);
+  const std::lock_guard lock(impl_->mutex);
+  impl_->multi = nullptr;
+  impl_->state = Impl::State::Idle;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The one thread on which every HTTP transfer of the process runs, on a curl
+// multi handle. Transfers may be submitted from any thread; each one's
+// callbacks run on the network thread, and its finish callback exactly once.
+// The managers above hand results to the main loop or the caller's queue.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+
+struct TransferResult {
+  // Abandoned because the network thread was shut down.
+  bool cancelled = false;
+  // A transport failure (no connection, time-out, connection lost, ...).
+  std::optional<NSError> error;
+  long statusCode = 0;
+  std::string contentType;
+  std::string body;
+};
+
+struct TransferRequest {
+  std::string url;
+  // A POST with this body; a GET when absent.
+  std::optional<std::string> postBody;
+  std::vector<std::string> headers;
+  // Seconds without any bytes moving (or to connect) before the transfer
+  // fails as timed out; 0 or less waits for ever.
+  double timeoutSeconds = 60.0;
+  // (bytes written since the last call, total written, total expected), only
+  // while a body is being sent.
+  std::function<void(std::uint64_t, std::uint64_t, std::uint64_t)> onUploadProgress;
+  std::function<void(TransferResult)> onFinish;
+};
+
+class NetworkThread {
+ public:
+  static NetworkThread& shared();
+
+  // Starts the thread on first use (or again after a shutdown).
+  void submit(TransferRequest request);
+  // Aborts the running transfers (their finish callbacks see `cancelled`) and
+  // joins the thread. A transfer submitted while this runs is cancelled at once.
+  void shutdown();
+
+  NetworkThread();
+  ~NetworkThread();
+  NetworkThread(const NetworkThread&) = delete;
+  NetworkThread& operator=(const NetworkThread&) = delete;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

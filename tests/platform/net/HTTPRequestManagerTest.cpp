@@ -1,0 +1,321 @@
+#include "platform/net/HTTPRequestManager.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/URLError.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+
+const Value kEnvelope = {{"status", 1}, {"info", "成功"}, {"data", {{"user_id", "42"}, {"userName", "小明"}}}};
+
+// What came back for one POST: how many callbacks ran, and where.
+struct Outcome {
+  int successes = 0;
+  int failures = 0;
+  bool allOnMain = true;
+  Value value;
+  NSError error;
+  int calls() const { return successes + failures; }
+};
+
+// A port on which nothing listens: bound, never listening, so connecting is refused.
+class ClosedPort {
+ public:
+  ClosedPort() : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~ClosedPort() { close(fd_); }
+  int port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+class HTTPRequestManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setMainThreadToCurrent();
+    manager = HTTPRequestManager::manager();
+    manager->setTimeoutInterval(5);
+  }
+
+  // Posts, pumps the main loop until a callback ran, then drains whatever
+  // else is queued so that a second callback would be seen.
+  Outcome post(const std::string& url, const Value& parameters = Value::object()) {
+    auto outcome = std::make_shared<Outcome>();
+    manager->POST(
+        url, parameters,
+        [outcome](const Value& value) {
+          ++outcome->successes;
+          outcome->allOnMain = outcome->allOnMain && isMainThread();
+          outcome->value = value;
+        },
+        [outcome](const NSError& error) {
+          ++outcome->failures;
+          outcome->allOnMain = outcome->allOnMain && isMainThread();
+          outcome->error = error;
+        });
+    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return outcome->calls() > 0; }, 10.0));
+    RunLoopTesting::runUntilIdle();
+    return *outcome;
+  }
+
+  LoopbackServer server;
+  std::shared_ptr<HTTPRequestManager> manager;
+};
+
+struct ReplyCase {
+  const char* name;
+  Reply reply;
+  bool acceptHTML;
+  double timeout;
+  long errorCode;  // 0: success with kEnvelope
+};
+
+TEST_F(HTTPRequestManagerTest, EachReplyGivesExactlyOneCallbackOnMain) {
+  const ReplyCase cases[] = {
+      {"JSON reply", Reply::json(kEnvelope), false, 5, 0},
+      {"JSON as text/javascript", Reply::json(kEnvelope).withContentType("text/javascript"), false, 5, 0},
+      {"JSON as text/html, accepted", Reply::json(kEnvelope).withContentType("text/html; charset=utf-8"), true, 5, 0},
+      {"JSON as text/html, not accepted", Reply::json(kEnvelope).withContentType("text/html"), false, 5,
+       NSURLErrorCannotDecodeContentData},
+      {"text/plain", Reply::text(toJSON(kEnvelope), "text/plain"), true, 5, NSURLErrorCannotDecodeContentData},
+      {"HTTP 500 with JSON", Reply::json(kEnvelope).withStatus(500), true, 5, NSURLErrorBadServerResponse},
+      {"HTTP 404", Reply::status(404), true, 5, NSURLErrorBadServerResponse},
+      {"malformed JSON", Reply::text(R"({"status":1,"data":)", "application/json"), true, 5,
+       NSURLErrorCannotDecodeContentData},
+      {"empty body", Reply::text("", "application/json"), true, 5, NSURLErrorCannotDecodeContentData},
+      {"dropped connection", Reply::dropped(), true, 5, NSURLErrorNetworkConnectionLost},
+      {"slower than the time-out", Reply::json(kEnvelope).withDelay(3), true, 0.3, NSURLErrorTimedOut},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reply("SjUser", "login", c.reply);
+    manager = HTTPRequestManager::manager();
+    manager->setTimeoutInterval(c.timeout);
+    if (c.acceptHTML) manager->responseSerializer.acceptableContentTypes.insert("text/html");
+
+    const Outcome outcome = post(server.address("SjUser", "login"), Value{{"access_token", "t"}});
+
+    EXPECT_EQ(outcome.calls(), 1);
+    EXPECT_TRUE(outcome.allOnMain);
+    if (c.errorCode == 0) {
+      EXPECT_EQ(outcome.successes, 1);
+      EXPECT_EQ(outcome.value, kEnvelope);
+    } else {
+      EXPECT_EQ(outcome.failures, 1);
+      EXPECT_EQ(outcome.error.domain, NSURLErrorDomain);
+      EXPECT_EQ(outcome.error.code, c.errorCode) << outcome.error.description();
+      EXPECT_FALSE(outcome.error.localizedDescription.empty());
+    }
+  }
+}
+
+TEST_F(HTTPRequestManagerTest, FormFieldsArriveUnchanged) {
+  server.reply("SjSecUserCenter", "uploadImg", kEnvelope);
+  const Value parameters = {
+      {"access_token", "a1b2"},
+      {"content", "今天的#街拍#，@小明 看看 😀"},
+      {"photos[0][file_code]", "/9j/4AAQ+SkZJRg==/+"},
+      {"query", "a&b=c+d%20e%"},
+      {"page", 2},
+      {"ratio", 65.28},
+      {"if_share_feed", true},
+      {"blank", "two  spaces"},
+      {"empty", ""},
+  };
+
+  const Outcome outcome = post(server.address("SjSecUserCenter", "uploadImg"), parameters);
+  ASSERT_EQ(outcome.successes, 1);
+
+  const auto requests = server.requests("SjSecUserCenter", "uploadImg");
+  ASSERT_EQ(requests.size(), 1u);
+  const LoopbackServer::Fields expected = {
+      {"access_token", "a1b2"},
+      {"content", "今天的#街拍#，@小明 看看 😀"},
+      {"photos[0][file_code]", "/9j/4AAQ+SkZJRg==/+"},
+      {"query", "a&b=c+d%20e%"},
+      {"page", "2"},
+      {"ratio", "65.28"},
+      {"if_share_feed", "1"},
+      {"blank", "two  spaces"},
+      {"empty", ""},
+  };
+  EXPECT_EQ(requests[0].fields, expected);
+  EXPECT_TRUE(requests[0].contentType.starts_with("application/x-www-form-urlencoded"));
+  EXPECT_EQ(requests[0].mod, "SjSecUserCenter");
+  EXPECT_EQ(requests[0].act, "uploadImg");
+}
+
+TEST_F(HTTPRequestManagerTest, RequestPostedFromBackgroundQueueAnswersOnMain) {
+  server.reply("SjIndex", "index", kEnvelope);
+  std::atomic<bool> postedOffMain{false};
+  auto outcome = std::make_shared<Outcome>();
+  const auto url = server.address("SjIndex", "index");
+  DispatchQueue::serial("fetchGroup")->async([&, outcome] {
+    postedOffMain = !isMainThread();
+    manager->POST(
+        url, Value{{"page", 1}},
+        [outcome](const Value& value) {
+          ++outcome->successes;
+          outcome->allOnMain = outcome->allOnMain && isMainThread();
+          outcome->value = value;
+        },
+        [outcome](const NSError&) { ++outcome->failures; });
+  });
+
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return outcome->calls() > 0; }, 10.0));
+  RunLoopTesting::runUntilIdle();
+  EXPECT_TRUE(postedOffMain);
+  EXPECT_EQ(outcome->successes, 1);
+  EXPECT_EQ(outcome->failures, 0);
+  EXPECT_TRUE(outcome->allOnMain);
+  EXPECT_EQ(outcome->value, kEnvelope);
+}
+
+TEST_F(HTTPRequestManagerTest, UploadProgressReachesMainBeforeTheReply) {
+  server.reply("SjSecUserCenter", "uploadImg", kEnvelope);
+  const std::string photo(400 * 1024, 'A');
+  struct Progress {
+    std::uint64_t sum = 0;
+    std::uint64_t lastTotal = 0;
+    std::uint64_t expected = 0;
+    int reports = 0;
+    bool allOnMain = true;
+    bool afterReply = false;
+  };
+  auto progress = std::make_shared<Progress>();
+  auto done = std::make_shared<bool>(false);
+  auto operation = manager->POST(
+      server.address("SjSecUserCenter", "uploadImg"), Value{{"photos[0][file_code]", photo}},
+      [done](const Value&) { *done = true; }, [done](const NSError&) { *done = true; });
+  operation->setUploadProgressBlock([progress, done](std::uint64_t written, std::uint64_t total,
+                                                     std::uint64_t expected) {
+    ++progress->reports;
+    progress->sum += written;
+    progress->lastTotal = total;
+    progress->expected = expected;
+    progress->allOnMain = progress->allOnMain && isMainThread();
+    progress->afterReply = progress->afterReply || *done;
+  });
+
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return *done; }, 10.0));
+  ASSERT_GT(progress->reports, 0);
+  EXPECT_TRUE(progress->allOnMain);
+  EXPECT_FALSE(progress->afterReply);
+  const auto bodySize = std::string("photos%5B0%5D%5Bfile_code%5D=").size() + photo.size();
+  EXPECT_EQ(progress->expected, bodySize);
+  EXPECT_EQ(progress->lastTotal, bodySize);
+  EXPECT_EQ(progress->sum, bodySize);
+  EXPECT_TRUE(operation->isFinished());
+  EXPECT_EQ(operation->statusCode(), 200);
+}
+
+TEST_F(HTTPRequestManagerTest, ClosedPortGivesTheNoConnectionError) {
+  const ClosedPort closed;
+  const Outcome outcome =
+      post("http://127.0.0.1:" + std::to_string(closed.port()) + "/index.php?app=a&mod=SjUser&act=login");
+  EXPECT_EQ(outcome.failures, 1);
+  EXPECT_EQ(outcome.successes, 0);
+  EXPECT_TRUE(outcome.allOnMain);
+  EXPECT_EQ(outcome.error.code, NSURLErrorNotConnectedToInternet);
+}
+
+TEST_F(HTTPRequestManagerTest, OnlyHttpAddressesAreFetched) {
+  NSError error;
+  EXPECT_FALSE(manager->dataWithContentsOfURL("file:///etc/hostname", &error));
+  EXPECT_EQ(error.code, URLError::UnsupportedURL);
+
+  const Outcome outcome = post("ftp://127.0.0.1:" + std::to_string(server.port()) + "/index.php");
+  EXPECT_EQ(outcome.failures, 1);
+  EXPECT_EQ(outcome.error.code, URLError::UnsupportedURL);
+}
+
+TEST_F(HTTPRequestManagerTest, BlockingGetReturnsTheBytesOrTheFailure) {
+  const Bytes picture = {0x52, 0x49, 0x46, 0x46, 0x00, 0xff, 0x10, 0x0a};
+  server.serve("/works/7.jpg!w720.webp", picture, "image/webp");
+
+  NSError error;
+  // The image-address builders may double the slash after the host.
+  EXPECT_EQ(manager->dataWithContentsOfURL(server.imageHost() + "//works/7.jpg!w720.webp", &error), picture);
+  EXPECT_FALSE(manager->dataWithContentsOfURL(server.imageHost() + "/works/8.jpg!w720.webp", &error));
+  EXPECT_EQ(error.code, NSURLErrorBadServerResponse);
+
+  const ClosedPort closed;
+  EXPECT_FALSE(manager->dataWithContentsOfURL("http://127.0.0.1:" + std::to_string(closed.port()) + "/a", &error));
+  EXPECT_EQ(error.code, NSURLErrorNotConnectedToInternet);
+}
+
+TEST_F(HTTPRequestManagerTest, AsyncGetCompletesOnTheNamedQueue) {
+  const Bytes picture(5000, 0x7f);
+  server.serve("/avatar/3.jpg!168x168.webp", picture, "image/webp");
+  const auto queue = DispatchQueue::serial("imageLoader");
+
+  struct Result {
+    std::atomic<int> calls{0};
+    std::atomic<bool> onMain{false};
+    std::optional<Bytes> data;
+    std::optional<NSError> error;
+  };
+  const auto fetch = [&](const std::string& path) {
+    auto result = std::make_shared<Result>();
+    manager->GETData(server.imageHost() + path, queue, [result](std::optional<Bytes> data, std::optional<NSError> e) {
+      result->data = std::move(data);
+      result->error = std::move(e);
+      result->onMain = isMainThread();
+      ++result->calls;
+    });
+    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return result->calls > 0; }, 10.0));
+    RunLoopTesting::runUntilIdle();
+    return result;
+  };
+
+  const auto found = fetch("/avatar/3.jpg!168x168.webp");
+  EXPECT_EQ(found->calls, 1);
+  EXPECT_FALSE(found->onMain);
+  EXPECT_EQ(found->data, picture);
+  EXPECT_FALSE(found->error);
+
+  const auto missing = fetch("/avatar/4.jpg!168x168.webp");
+  EXPECT_EQ(missing->calls, 1);
+  EXPECT_FALSE(missing->data);
+  ASSERT_TRUE(missing->error);
+  EXPECT_EQ(missing->error->code, NSURLErrorBadServerResponse);
+}
+
+TEST_F(HTTPRequestManagerTest, ShutdownDropsRunningRequestsAndLaterOnesStillWork) {
+  server.reply("SjUser", "login", Reply::json(kEnvelope).heldUntil("never"));
+  server.reply("SjUser", "login", kEnvelope);
+  int calls = 0;
+  manager->POST(
+      server.address("SjUser", "login"), Value::object(), [&](const Value&) { ++calls; },
+      [&](const NSError&) { ++calls; });
+  ASSERT_TRUE(server.waitForRequests("SjUser", "login", 1));
+
+  HTTPRequestManager::shutdownNetworking();
+  RunLoopTesting::runUntilIdle();
+  EXPECT_EQ(calls, 0);
+
+  const Outcome outcome = post(server.address("SjUser", "login"));
+  EXPECT_EQ(outcome.successes, 1);
+  EXPECT_EQ(calls, 0);
+}
+
+}  // namespace

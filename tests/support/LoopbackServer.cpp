@@ -1,0 +1,387 @@
+#include "tests/support/LoopbackServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "platform/foundation/Log.h"
+
+namespace {
+
+// Enough workers for nine photo uploads held at a gate at once, and more.
+constexpr std::size_t kWorkerThreads = 32;
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Form decoding as a web server does it: "+" is a blank, %XX a byte.
+std::string formDecode(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+') {
+      out.push_back(' ');
+    } else if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
+      out.push_back(static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2])));
+      i += 2;
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+LoopbackServer::Fields parseFields(std::string_view text) {
+  LoopbackServer::Fields fields;
+  while (!text.empty()) {
+    const auto end = text.find('&');
+    const std::string_view pair = text.substr(0, end);
+    if (!pair.empty()) {
+      const auto equals = pair.find('=');
+      if (equals == std::string_view::npos) {
+        fields.emplace_back(formDecode(pair), std::string());
+      } else {
+        fields.emplace_back(formDecode(pair.substr(0, equals)), formDecode(pair.substr(equals + 1)));
+      }
+    }
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return fields;
+}
+
+std::string firstValue(const LoopbackServer::Fields& fields, const std::string& key) {
+  for (const auto& [name, value] : fields) {
+    if (name == key) return value;
+  }
+  return {};
+}
+
+// "//a/b.jpg!w720.webp" -> "/a/b.jpg!w720.webp": the image-address builders
+// may put a slash of their own before a path that starts with one.
+std::string normalisedPath(const std::string& path) {
+  std::size_t start = 0;
+  while (start + 1 < path.size() && path[start] == '/' && path[start + 1] == '/') ++start;
+  return path.substr(start);
+}
+
+}  // namespace
+
+bool LoopbackServer::Request::hasField(const std::string& key) const {
+  for (const auto& [name, value] : fields) {
+    if (name == key) return true;
+  }
+  return false;
+}
+
+std::string LoopbackServer::Request::field(const std::string& key) const { return firstValue(fields, key); }
+
+Value LoopbackServer::Request::form() const {
+  Value form = Value::object();
+  for (const auto& [name, value] : fields) form[name] = value;
+  return form;
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::json(const Value& value) {
+  Reply reply;
+  reply.body = toJSON(value);
+  return reply;
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::text(std::string body, std::string contentType) {
+  Reply reply;
+  reply.body = std::move(body);
+  reply.contentType = std::move(contentType);
+  return reply;
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::bytes(const Bytes& data, std::string contentType) {
+  return text(std::string(data.begin(), data.end()), std::move(contentType));
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::status(int statusCode) {
+  return text("status " + std::to_string(statusCode)).withStatus(statusCode);
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::dropped() {
+  Reply reply;
+  reply.dropConnection = true;
+  return reply;
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::withStatus(int code) const {
+  Reply copy = *this;
+  copy.statusCode = code;
+  return copy;
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::withContentType(std::string type) const {
+  Reply copy = *this;
+  copy.contentType = std::move(type);
+  return copy;
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::withDelay(double seconds) const {
+  Reply copy = *this;
+  copy.delaySeconds = seconds;
+  return copy;
+}
+
+LoopbackServer::Reply LoopbackServer::Reply::heldUntil(std::string gateName) const {
+  Reply copy = *this;
+  copy.gate = std::move(gateName);
+  return copy;
+}
+
+struct LoopbackServer::Impl {
+  struct Conditional {
+    Matcher matcher;
+    Reply reply;
+  };
+  struct Script {
+    std::vector<Conditional> conditional;
+    std::deque<Reply> queue;
+    std::optional<Reply> fallback;
+  };
+
+  httplib::Server server;
+  std::thread thread;
+  int port = 0;
+
+  mutable std::mutex mutex;
+  mutable std::condition_variable changed;
+  bool stopping = false;
+  std::vector<Request> recorded;
+  std::map<std::pair<std::string, std::string>, Script> scripts;
+  std::map<std::string, Reply> images;
+  std::set<std::string> released;
+
+  std::optional<Reply> replyFor(const Request& request) {
+    const auto it = scripts.find({request.mod, request.act});
+    if (it == scripts.end()) return std::nullopt;
+    Script& script = it->second;
+    for (auto conditional = script.conditional.begin(); conditional != script.conditional.end(); ++conditional) {
+      if (conditional->matcher(request)) {
+        Reply reply = std::move(conditional->reply);
+        script.conditional.erase(conditional);
+        return reply;
+      }
+    }
+    if (!script.queue.empty()) {
+      Reply reply = std::move(script.queue.front());
+      script.queue.pop_front();
+      return reply;
+    }
+    return script.fallback;
+  }
+
+  void record(const Request& request) {
+    const std::lock_guard lock(mutex);
+    recorded.push_back(request);
+    changed.notify_all();
+  }
+
+  void answer(const Reply& reply, httplib::Response& response) {
+    {
+      std::unique_lock lock(mutex);
+      if (!reply.gate.empty()) {
+        changed.wait(lock, [&] { return stopping || released.contains(reply.gate); });
+      }
+      if (reply.delaySeconds > 0) {
+        changed.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [&] { return stopping; });
+      }
+    }
+    response.status = reply.statusCode;
+    if (reply.dropConnection) {
+      // Promises a body, then fails to write it: the client sees the
+      // connection close in the middle of the reply.
+      response.set_content_provider(
+          64, reply.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+      return;
+    }
+    response.set_content(reply.body, reply.contentType);
+  }
+
+  void handlePost(const httplib::Request& raw, httplib::Response& response, const httplib::ContentReader& reader) {
+    Request request;
+    request.method = "POST";
+    request.path = raw.path;
+    reader([&](const char* data, size_t length) {
+      request.body.append(data, length);
+      return true;
+    });
+    const auto question = raw.target.find('?');
+    if (question != std::string::npos) request.query = parseFields(std::string_view(raw.target).substr(question + 1));
+    request.app = firstValue(request.query, "app");
+    request.mod = firstValue(request.query, "mod");
+    request.act = firstValue(request.query, "act");
+    request.contentType = raw.get_header_value("Content-Type");
+    if (request.contentType.starts_with("application/x-www-form-urlencoded")) request.fields = parseFields(request.body);
+    record(request);
+
+    std::optional<Reply> reply;
+    if (normalisedPath(raw.path) == "/index.php") {
+      const std::lock_guard lock(mutex);
+      reply = replyFor(request);
+    }
+    if (!reply) {
+      LOG_WARN("loopback server: no reply scripted for POST {} mod={} act={}", raw.path, request.mod, request.act);
+      reply = Reply::text("no reply scripted for " + request.mod + "/" + request.act).withStatus(404);
+    }
+    answer(*reply, response);
+  }
+
+  void handleGet(const httplib::Request& raw, httplib::Response& response) {
+    Request request;
+    request.method = "GET";
+    request.path = raw.path;
+    const auto question = raw.target.find('?');
+    if (question != std::string::npos) request.query = parseFields(std::string_view(raw.target).substr(question + 1));
+    request.app = firstValue(request.query, "app");
+    request.mod = firstValue(request.query, "mod");
+    request.act = firstValue(request.query, "act");
+    record(request);
+
+    std::optional<Reply> reply;
+    {
+      const std::lock_guard lock(mutex);
+      if (const auto it = images.find(normalisedPath(raw.path)); it != images.end()) reply = it->second;
+    }
+    if (!reply) {
+      LOG_WARN("loopback server: nothing served at GET {}", raw.path);
+      reply = Reply::text("not found").withStatus(404);
+    }
+    answer(*reply, response);
+  }
+};
+
+LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
+  Impl& impl = *impl_;
+  // The library owns and deletes the queue it is handed.
+  impl.server.new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkerThreads).release(); };
+  // One request per connection: no idle keep-alive connection can hold up stop().
+  impl.server.set_keep_alive_max_count(1);
+  impl.server.Post(R"(/.*)", [&impl](const httplib::Request& request, httplib::Response& response,
+                                     const httplib::ContentReader& reader) {
+    impl.handlePost(request, response, reader);
+  });
+  impl.server.Get(R"(/.*)", [&impl](const httplib::Request& request, httplib::Response& response) {
+    impl.handleGet(request, response);
+  });
+  impl.port = impl.server.bind_to_any_port("127.0.0.1");
+  impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
+  while (!impl.server.is_running()) std::this_thread::yield();
+}
+
+LoopbackServer::~LoopbackServer() {
+  {
+    const std::lock_guard lock(impl_->mutex);
+    impl_->stopping = true;
+    impl_->changed.notify_all();
+  }
+  impl_->server.stop();
+  impl_->thread.join();
+}
+
+int LoopbackServer::port() const { return impl_->port; }
+
+std::string LoopbackServer::baseAddress() const { return imageHost() + "/index.php"; }
+
+std::string LoopbackServer::address(const std::string& mod, const std::string& act) const {
+  return baseAddress() + "?app=" + settings().appValue + "&mod=" + mod + "&act=" + act;
+}
+
+std::string LoopbackServer::imageHost() const { return "http://127.0.0.1:" + std::to_string(impl_->port); }
+
+Settings LoopbackServer::settings() const {
+  Settings settings = Settings::defaults();
+  settings.serverAddress = baseAddress();
+  settings.imageHost = imageHost();
+  return settings;
+}
+
+void LoopbackServer::installSettings() const { Settings::set(settings()); }
+
+void LoopbackServer::reply(const std::string& mod, const std::string& act, Reply reply) {
+  const std::lock_guard lock(impl_->mutex);
+  impl_->scripts[{mod, act}].queue.push_back(std::move(reply));
+}
+
+void LoopbackServer::reply(const std::string& mod, const std::string& act, const Value& json) {
+  reply(mod, act, Reply::json(json));
+}
+
+void LoopbackServer::replyByDefault(const std::string& mod, const std::string& act, Reply reply) {
+  const std::lock_guard lock(impl_->mutex);
+  impl_->scripts[{mod, act}].fallback = std::move(reply);
+}
+
+void LoopbackServer::replyWhen(const std::string& mod, const std::string& act, const std::string& key,
+                               const std::string& value, Reply reply) {
+  replyWhen(
+      mod, act, [key, value](const Request& request) { return request.hasField(key) && request.field(key) == value; },
+      std::move(reply));
+}
+
+void LoopbackServer::replyWhen(const std::string& mod, const std::string& act, Matcher matcher, Reply reply) {
+  const std::lock_guard lock(impl_->mutex);
+  impl_->scripts[{mod, act}].conditional.push_back({std::move(matcher), std::move(reply)});
+}
+
+void LoopbackServer::serve(const std::string& path, Reply reply) {
+  const std::lock_guard lock(impl_->mutex);
+  impl_->images[normalisedPath(path)] = std::move(reply);
+}
+
+void LoopbackServer::serve(const std::string& path, const Bytes& data, const std::string& contentType) {
+  serve(path, Reply::bytes(data, contentType));
+}
+
+void LoopbackServer::release(const std::string& gate) {
+  const std::lock_guard lock(impl_->mutex);
+  impl_->released.insert(gate);
+  impl_->changed.notify_all();
+}
+
+std::vector<LoopbackServer::Request> LoopbackServer::requests() const {
+  const std::lock_guard lock(impl_->mutex);
+  return impl_->recorded;
+}
+
+std::vector<LoopbackServer::Request> LoopbackServer::requests(const std::string& mod, const std::string& act) const {
+  const std::lock_guard lock(impl_->mutex);
+  std::vector<Request> matching;
+  for (const auto& request : impl_->recorded) {
+    if (request.mod == mod && request.act == act) matching.push_back(request);
+  }
+  return matching;
+}
+
+bool LoopbackServer::waitForRequests(const std::string& mod, const std::string& act, std::size_t count,
+                                     double timeoutSeconds) const {
+  std::unique_lock lock(impl_->mutex);
+  return impl_->changed.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [&] {
+    std::size_t seen = 0;
+    for (const auto& request : impl_->recorded) {
+      if (request.mod == mod && request.act == act) ++seen;
+    }
+    return seen >= count;
+  });
+}
+
+void LoopbackServer::reset() {
+  const std::lock_guard lock(impl_->mutex);
+  impl_->recorded.clear();
+  impl_->scripts.clear();
+  impl_->images.clear();
+  impl_->released.clear();
+}

@@ -1,0 +1,124 @@
+#pragma once
+// A scripted HTTP server on 127.0.0.1 for tests of everything that talks to
+// the product server or the image host.
+//
+// It answers POST /index.php?app=..&mod=..&act=.. with the replies a test
+// scripts for that (mod, act), and GET of any other path with scripted bytes.
+// Every request is recorded (query and form fields decoded, in order). It runs
+// on its own threads, so a test may block the main thread on it.
+//
+//   LoopbackServer server;
+//   server.reply("SjUser", "login", Value{{"status", 1}, {"data", {...}}});
+//   server.reply("SjSqu", "detail", LoopbackServer::Reply::json(v).withDelay(0.2));
+//   server.replyWhen("SjSecUserCenter", "uploadImg", "photos[1][old_name]", "/b.jpg",
+//                    LoopbackServer::Reply::status(500));
+//   ... run the code under test against server.address("SjUser", "login") ...
+//   EXPECT_EQ(server.requests("SjUser", "login").at(0).field("mobile"), "13800000000");
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Value.h"
+
+class LoopbackServer {
+ public:
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+
+  struct Request {
+    std::string method;
+    std::string path;
+    std::string app;
+    std::string mod;
+    std::string act;
+    Fields query;
+    // Form fields as the server decoded them ("+" reads as a blank), in order.
+    Fields fields;
+    std::string contentType;
+    std::string body;
+
+    bool hasField(const std::string& key) const;
+    // The first value of the field, or "" when absent.
+    std::string field(const std::string& key) const;
+    // The fields as a dictionary of texts, in order.
+    Value form() const;
+  };
+
+  struct Reply {
+    std::string body;
+    std::string contentType = "application/json";
+    int statusCode = 200;
+    // Real seconds to wait before answering.
+    double delaySeconds = 0;
+    // Sends the headers, then closes the connection without the body.
+    bool dropConnection = false;
+    // When set, the reply waits until the test calls release(gate).
+    std::string gate;
+
+    static Reply json(const Value& value);
+    static Reply text(std::string body, std::string contentType = "text/plain; charset=utf-8");
+    static Reply bytes(const Bytes& data, std::string contentType);
+    static Reply status(int statusCode);
+    static Reply dropped();
+
+    Reply withStatus(int code) const;
+    Reply withContentType(std::string type) const;
+    Reply withDelay(double seconds) const;
+    Reply heldUntil(std::string gateName) const;
+  };
+
+  using Matcher = std::function<bool(const Request&)>;
+
+  // Binds a free port on 127.0.0.1 and starts answering.
+  LoopbackServer();
+  ~LoopbackServer();
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+  int port() const;
+  // "http://127.0.0.1:PORT/index.php"
+  std::string baseAddress() const;
+  // baseAddress() + "?app=<app>&mod=<mod>&act=<act>", as the app builds it.
+  std::string address(const std::string& mod, const std::string& act) const;
+  // "http://127.0.0.1:PORT": the image host; GET imageHost() + path.
+  std::string imageHost() const;
+  // The settings with this server as product server and image host.
+  Settings settings() const;
+  // Makes settings() the settings in force.
+  void installSettings() const;
+
+  // Queues a reply for the next request of (mod, act); replies queue up.
+  void reply(const std::string& mod, const std::string& act, Reply reply);
+  void reply(const std::string& mod, const std::string& act, const Value& json);
+  // Answers every (mod, act) request that finds nothing queued.
+  void replyByDefault(const std::string& mod, const std::string& act, Reply reply);
+  // Queues a reply for the next request of (mod, act) whose form field `key`
+  // is `value` (or that `matcher` accepts); these are tried before the plain
+  // queue, in the order they were scripted.
+  void replyWhen(const std::string& mod, const std::string& act, const std::string& key, const std::string& value,
+                 Reply reply);
+  void replyWhen(const std::string& mod, const std::string& act, Matcher matcher, Reply reply);
+  // Serves `data` for GET of `path` (with its style suffix, e.g. "/a/1.jpg!w720.webp").
+  void serve(const std::string& path, Reply reply);
+  void serve(const std::string& path, const Bytes& data, const std::string& contentType);
+
+  // Lets the replies held by `gate` go (now and from now on).
+  void release(const std::string& gate);
+
+  std::vector<Request> requests() const;
+  std::vector<Request> requests(const std::string& mod, const std::string& act) const;
+  // Waits (real time) until `count` requests of (mod, act) have arrived.
+  bool waitForRequests(const std::string& mod, const std::string& act, std::size_t count,
+                       double timeoutSeconds = 5.0) const;
+  // Forgets the recorded requests and every scripted reply.
+  void reset();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

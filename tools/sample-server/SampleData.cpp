@@ -1,0 +1,181 @@
+#include "tools/sample-server/SampleData.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// 2026-05-01 12:00 Beijing time.
+constexpr std::int64_t kNow = 1777608000;
+constexpr std::int64_t kHour = 3600;
+constexpr std::int64_t kDay = 24 * kHour;
+
+SampleUser makeUser(int n, std::string name, std::string descr, std::set<std::string> following) {
+  const std::string id = std::to_string(n);
+  return SampleUser{id,
+                    std::move(name),
+                    std::move(descr),
+                    "/sample/avatars/" + id + ".jpg",
+                    "1380000000" + id,
+                    "sample" + id,
+                    "sample-token-" + id,
+                    std::move(following)};
+}
+
+SampleWork makeWork(int n, std::string uid, std::string content, int photoCount, std::int64_t age,
+                    std::set<std::string> likes, std::vector<SampleComment> comments, std::string activityId = "") {
+  SampleWork work;
+  work.group_id = std::to_string(n);
+  work.feed_id = std::to_string(500 + n);
+  work.uid = std::move(uid);
+  work.content = std::move(content);
+  work.group_name = "作品" + work.group_id;
+  work.activity_id = std::move(activityId);
+  work.publish_time = kNow - age;
+  for (int i = 1; i <= photoCount; ++i) {
+    const std::string index = std::to_string(i);
+    work.photos.push_back({work.group_id + "0" + index, "/sample/works/" + work.group_id + "-" + index + ".jpg", ""});
+  }
+  work.likes = std::move(likes);
+  work.comments = std::move(comments);
+  return work;
+}
+
+SampleComment comment(std::string id, std::string uid, std::string content, std::int64_t age, std::string to = "") {
+  return SampleComment{std::move(id), std::move(uid), std::move(content), std::move(to), kNow - age};
+}
+
+template <typename T, typename Key>
+T* findBy(std::vector<T>& items, const std::string& value, Key key) {
+  for (auto& item : items) {
+    if (item.*key == value) return &item;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+SampleData SampleData::makeDefault(std::string dataDir) {
+  SampleData data;
+  data.dataDir = std::move(dataDir);
+  data.now = kNow;
+  data.users = {
+      makeUser(1, "小明", "喜欢街拍和胶片", {"2", "3"}),
+      makeUser(2, "阿青", "城市夜色爱好者", {"1"}),
+      makeUser(3, "林间拍客", "山野、森林与光", {"1", "4"}),
+      makeUser(4, "Luna_摄影", "人像 | 约拍请私信", {}),
+      makeUser(5, "老周的胶片", "135 和 120，慢慢拍", {"1", "2", "3"}),
+  };
+  data.works = {
+      makeWork(6, "2", "#夜色# 雨后的霓虹 @小明", 3, 2 * kHour, {"1", "3"},
+               {comment("61", "1", "好看！", kHour), comment("62", "2", "谢谢 @小明", 30 * 60, "1")}, "1"),
+      makeWork(5, "1", "#街拍# 周末的老街，光线刚好", 4, 5 * kHour, {"2", "3", "5"},
+               {comment("51", "5", "第二张构图很棒", 4 * kHour)}),
+      makeWork(4, "3", "#森林# 清晨的雾", 1, kDay, {}, {}),
+      makeWork(3, "4", "#人像# 窗边", 2, 2 * kDay, {"1"},
+               {comment("31", "3", "光影真舒服", kDay), comment("32", "1", "求参数", 20 * kHour)}, "2"),
+      makeWork(2, "5", "#胶片# 一卷 Portra 400 的最后几张", 9, 3 * kDay, {"1", "2", "3", "4"}, {}),
+      makeWork(1, "1", "第一张作品 😀", 1, 10 * kDay, {"5"}, {comment("11", "5", "欢迎！", 9 * kDay)}),
+  };
+  data.activities = {
+      SampleActivity{"1", "2", "城市夜色", "用镜头记录城市的夜晚。", "上海", "/sample/posters/1.jpg",
+                      kNow - 5 * kDay, kNow + 20 * kDay, kNow - 5 * kDay, kNow + 10 * kDay, {"1", "2", "5"}},
+      SampleActivity{"2", "4", "春日人像", "春天的人像作品征集，已结束。", "杭州", "/sample/posters/2.jpg",
+                      kNow - 40 * kDay, kNow - 10 * kDay, kNow - 40 * kDay, kNow - 20 * kDay, {"3", "4"}},
+  };
+  return data;
+}
+
+SampleUser* SampleData::userWithToken(const std::string& token) {
+  if (token.empty()) return nullptr;
+  return findBy(users, token, &SampleUser::access_token);
+}
+
+SampleUser* SampleData::user(const std::string& userId) { return findBy(users, userId, &SampleUser::user_id); }
+
+SampleUser* SampleData::userNamed(const std::string& userName) {
+  return findBy(users, userName, &SampleUser::userName);
+}
+
+SampleWork* SampleData::work(const std::string& groupId) { return findBy(works, groupId, &SampleWork::group_id); }
+
+SampleActivity* SampleData::activity(const std::string& activityId) {
+  return findBy(activities, activityId, &SampleActivity::activity_id);
+}
+
+std::vector<std::pair<std::string, int>> SampleData::picturePaths() const {
+  std::vector<std::pair<std::string, int>> paths;
+  for (const auto& user : users) paths.emplace_back(user.avatar, std::stoi(user.user_id));
+  for (const auto& work : works) {
+    for (const auto& photo : work.photos) paths.emplace_back(photo.img_url, std::stoi(work.group_id));
+  }
+  for (const auto& activity : activities) paths.emplace_back(activity.poster, std::stoi(activity.activity_id));
+  return paths;
+}
+
+bool SampleData::setLike(const std::string& groupId, const std::string& userId, bool liked) {
+  SampleWork* target = work(groupId);
+  if (!target || !user(userId)) return false;
+  if (liked) {
+    target->likes.insert(userId);
+  } else {
+    target->likes.erase(userId);
+  }
+  return true;
+}
+
+bool SampleData::setFollow(const std::string& userId, const std::string& otherId, bool following) {
+  SampleUser* follower = user(userId);
+  if (!follower || !user(otherId) || userId == otherId) return false;
+  if (following) {
+    follower->following.insert(otherId);
+  } else {
+    follower->following.erase(otherId);
+  }
+  return true;
+}
+
+const SampleComment* SampleData::addComment(const std::string& groupId, const std::string& userId,
+                                            const std::string& content, const std::string& toUserId) {
+  SampleWork* target = work(groupId);
+  if (!target || !user(userId)) return nullptr;
+  target->comments.push_back({nextId(), userId, content, toUserId, now});
+  return &target->comments.back();
+}
+
+std::string SampleData::addAttachment(const std::string& userId, const Bytes& jpeg) {
+  if (!user(userId) || jpeg.empty()) return {};
+  const std::string id = nextId();
+  const auto folder = std::filesystem::path(dataDir) / "uploads";
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  const auto file = folder / (id + ".jpg");
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  if (!out) return {};
+  attachments.push_back({id, userId, "/uploads/" + id + ".jpg", file.string()});
+  return id;
+}
+
+const SampleWork* SampleData::publishWork(const std::string& userId, const std::string& content,
+                                          const std::vector<std::string>& attachmentIds,
+                                          const std::string& activityId) {
+  if (!user(userId) || attachmentIds.empty()) return nullptr;
+  SampleWork work;
+  work.group_id = nextId();
+  work.feed_id = nextId();
+  work.uid = userId;
+  work.content = content;
+  work.group_name = "作品" + work.group_id;
+  work.activity_id = activityId;
+  work.publish_time = now;
+  for (const auto& id : attachmentIds) {
+    const SampleAttachment* attachment = findBy(attachments, id, &SampleAttachment::attatch_id);
+    if (!attachment || attachment->uid != userId) return nullptr;
+    work.photos.push_back({nextId(), attachment->img_url, ""});
+  }
+  works.insert(works.begin(), std::move(work));
+  return &works.front();
+}
+
+std::string SampleData::nextId() { return std::to_string(++lastId_); }

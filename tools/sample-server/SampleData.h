@@ -1,0 +1,115 @@
+#pragma once
+// The sample server's data set: users, works with their photos, comments and
+// likes, activities with their participants, and uploaded attachments. It is
+// made in code at start-up and changed by the calls (likes, follows,
+// comments, uploads); nothing is kept between runs but the uploaded files in
+// the data folder.
+//
+// Picture fields hold paths on the image host ("/sample/works/3-1.jpg"); the
+// picture server renders each path of the data set (see SamplePictures).
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+struct SampleUser {
+  std::string user_id;
+  std::string userName;
+  std::string descr;
+  std::string avatar;
+  // Sample sign-in credentials and the token the server hands out for them.
+  std::string mobile;
+  std::string password;
+  std::string access_token;
+  std::set<std::string> following;
+};
+
+struct SampleComment {
+  std::string comment_id;
+  std::string uid;
+  std::string content;
+  std::string to_uid;
+  std::int64_t create_time = 0;
+};
+
+struct SamplePhoto {
+  std::string rec_id;
+  std::string img_url;
+  std::string content;
+};
+
+struct SampleWork {
+  std::string group_id;
+  std::string feed_id;
+  std::string uid;
+  std::string content;
+  std::string group_name;
+  // Empty for a square work; the activity's id for a work published into one.
+  std::string activity_id;
+  std::int64_t publish_time = 0;
+  std::vector<SamplePhoto> photos;
+  std::set<std::string> likes;
+  std::vector<SampleComment> comments;
+};
+
+struct SampleActivity {
+  std::string activity_id;
+  std::string uid;
+  std::string title;
+  std::string detailContent;
+  std::string address;
+  std::string poster;
+  std::int64_t start_time = 0;
+  std::int64_t end_time = 0;
+  std::int64_t sign_start_time = 0;
+  std::int64_t sign_end_time = 0;
+  std::set<std::string> participants;
+};
+
+struct SampleAttachment {
+  std::string attatch_id;
+  std::string uid;
+  std::string img_url;
+  std::string file;
+};
+
+class SampleData {
+ public:
+  // The sample set; uploads are written under dataDir.
+  static SampleData makeDefault(std::string dataDir);
+
+  std::vector<SampleUser> users;
+  std::vector<SampleWork> works;  // newest first
+  std::vector<SampleActivity> activities;
+  std::vector<SampleAttachment> attachments;
+  std::string dataDir;
+  // The data set's "now" (seconds since 1970), so replies are the same every run.
+  std::int64_t now = 0;
+
+  SampleUser* userWithToken(const std::string& token);
+  SampleUser* user(const std::string& userId);
+  SampleUser* userNamed(const std::string& userName);
+  SampleWork* work(const std::string& groupId);
+  SampleActivity* activity(const std::string& activityId);
+  // Every picture path of the data set with the number drawn on it.
+  std::vector<std::pair<std::string, int>> picturePaths() const;
+
+  // State changes; each answers false when a user or work is unknown.
+  bool setLike(const std::string& groupId, const std::string& userId, bool liked);
+  bool setFollow(const std::string& userId, const std::string& otherId, bool following);
+  const SampleComment* addComment(const std::string& groupId, const std::string& userId, const std::string& content,
+                                  const std::string& toUserId);
+  // Stores an uploaded JPEG under dataDir; the attachment's id, or "" on failure.
+  std::string addAttachment(const std::string& userId, const Bytes& jpeg);
+  // A new work of the attachments (ids as uploaded), at the head of the list.
+  const SampleWork* publishWork(const std::string& userId, const std::string& content,
+                                const std::vector<std::string>& attachmentIds, const std::string& activityId);
+
+  std::string nextId();
+
+ private:
+  std::int64_t lastId_ = 1000;
+};

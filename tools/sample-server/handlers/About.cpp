@@ -1,0 +1,13 @@
+// Module About: the version check.
+
+#include "tools/sample-server/Router.h"
+
+namespace {
+
+ServerReply latestVersion(const Call&, SampleData&) { return ServerReply::envelope(Value{{"version", "1.0.0"}}); }
+
+[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+  router.add("About", "get_lastest_version", latestVersion);
+});
+
+}  // namespace
