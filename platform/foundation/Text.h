@@ -64,6 +64,6 @@ NSRange rangeOfComposedCharacterSequenceAtIndex(std::string_view text, unsigned 
 void enumerateComposedCharacterSequences(std::string_view text,
                                          const std::function<bool(const std::string& character, NSRange range)>& visit);
 
-// -1, 0 or 1 by the root collation order ("tina" < "Tom" < "tom").
+// -1, 0 or 1 by the root collation order ("tina" < "tom" < "Tom" < "zoe").
 int localizedCompare(std::string_view a, std::string_view b);
 }  // namespace Text
