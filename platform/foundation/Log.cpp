@@ -99,12 +99,6 @@ constexpr std::array<std::string_view, 16> kSecretKeys = {
     "phone",        "tel",            "avatar_file",  "file_code",
 };
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 // The name a key ends with: "photos[0][file_code]" and its form-encoded
 // spelling "photos%5B0%5D%5Bfile_code%5D" both end with "file_code".
 std::string lastSegment(std::string_view key) {
@@ -216,10 +210,12 @@ void write(Level level, const char* file, int line, std::string_view message) {
   state().current()->log(spdlog::source_loc{file, line, ""}, toSpdlog(level), spdlog::string_view_t(clean));
 }
 
+// Names match as the server spells them: an error's "Code=-1009" is not the
+// SMS field "code" and must stay readable.
 bool isSecretKey(std::string_view key) {
   const std::string name = lastSegment(key);
   return std::any_of(kSecretKeys.begin(), kSecretKeys.end(),
-                     [&](std::string_view secret) { return equalsIgnoringCase(name, secret); });
+                     [&](std::string_view secret) { return name == secret; });
 }
 
 namespace {

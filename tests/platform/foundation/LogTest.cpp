@@ -102,6 +102,7 @@ TEST(LogScrub, MasksSecretValuesInEveryWritingStyle) {
       {"colon style in prose", "login failed, code: 4711 regisiter_token: rt-9", {"4711", "rt-9"}, {"login failed"}},
       {"unclosed value hides the rest", R"({"password":"never-closed, more)", {"never-closed", "more"}, {}},
       {"look-alike keys stay", "postcode=100000&iphone=6&codes=2", {}, {"postcode=100000", "iphone=6", "codes=2"}},
+      {"error codes stay", "Error Domain=NSURLErrorDomain Code=-1009 \"offline\"", {}, {"Code=-1009"}},
   };
   for (const auto& c : cases) {
     const std::string out = Log::scrub(c.text);
@@ -110,9 +111,9 @@ TEST(LogScrub, MasksSecretValuesInEveryWritingStyle) {
   }
 }
 
-TEST(LogScrub, SecretKeysByLastNameIgnoringCase) {
+TEST(LogScrub, SecretKeysByLastNameAsSpelled) {
   const std::pair<const char*, bool> cases[] = {
-      {"access_token", true},   {"Password", true},
+      {"access_token", true},   {"Password", false},
       {"photos[3][file_code]", true}, {"photos%5B3%5D%5Bfile_code%5D", true},
       {"avatar_file", true},    {"user.mobile", true},
       {"user_id", false},       {"photos[3][old_name]", false},
