@@ -1,9 +1,11 @@
 #include "platform/image/ResourceImages.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <vector>
+
+#include "platform/foundation/NSBundle.h"
 
 namespace ResourceImages {
 
@@ -23,9 +25,19 @@ int scaleSuffix(const std::string& base) {
 
 }  // namespace
 
-std::string directory() {
-  if (const char* env = std::getenv("ZAVO_RESOURCES"); env && *env) return env;
-  return std::string(ZAVO_SOURCE_ROOT) + "/resources";
+namespace {
+std::mutex bundleMutex;
+std::shared_ptr<NSBundle> chosenBundle;
+}  // namespace
+
+std::shared_ptr<NSBundle> bundle() {
+  const std::lock_guard lock(bundleMutex);
+  return chosenBundle ? chosenBundle : NSBundle::mainBundle();
+}
+
+void setBundle(std::shared_ptr<NSBundle> bundle) {
+  const std::lock_guard lock(bundleMutex);
+  chosenBundle = std::move(bundle);
 }
 
 std::optional<Found> find(const std::string& name, CGFloat screenScale) {
@@ -50,12 +62,12 @@ std::optional<Found> find(const std::string& name, CGFloat screenScale) {
     candidates.push_back({base, 1});
     if (screen != 2) candidates.push_back({base + "@2x", 2});
   }
-  const std::string folder = directory();
+  const auto resources = bundle();
   std::error_code ec;
   for (const Found& candidate : candidates) {
     for (const std::string& ext : extensions) {
-      const std::string path = folder + "/" + candidate.path + ext;
-      if (std::filesystem::is_regular_file(path, ec)) return Found{path, candidate.scale};
+      const auto path = resources->pathForResource_ofType(candidate.path, ext);
+      if (path && std::filesystem::is_regular_file(*path, ec)) return Found{*path, candidate.scale};
     }
   }
   return std::nullopt;

@@ -1,10 +1,13 @@
 #pragma once
 // Finding a named image among the application's resources.
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "platform/foundation/Geometry.h"
+
+class NSBundle;
 
 namespace ResourceImages {
 
@@ -13,8 +16,10 @@ struct Found {
   CGFloat scale = 1;
 };
 
-// The resources folder: $ZAVO_RESOURCES, else the source tree's resources/.
-std::string directory();
+// The bundle whose resources named images come from: the main bundle unless
+// set (tests point it at a folder of their own; nullptr goes back to main).
+std::shared_ptr<NSBundle> bundle();
+void setBundle(std::shared_ptr<NSBundle> bundle);
 
 // "logo", "logo.png", "weixin@2x": an explicit "@Nx" suffix keeps that file
 // (scale N). Otherwise the variant for the screen's scale comes first, then

@@ -93,10 +93,10 @@ CGImageRef WebPCodec::decode(const std::uint8_t* data, std::size_t size, long lo
                       " pixels, more than the limit of " + std::to_string(maxPixels));
     return nullptr;
   }
-  // Decoded straight into malloc'd memory that the grid frees: no copy, no zero fill.
+  // Straight into malloc'd memory that the grid frees: no copy, no zero fill.
   const ColorMode mode = features.hasAlpha ? ColorMode::rgbA : ColorMode::RGB;
   Buffer buffer;
-  const Status status = decodeToBuffer(data, size, mode, true, maxPixels, &buffer);
+  const Status status = decodeToBuffer(data, size, mode, false, maxPixels, &buffer);
   if (status != Status::Ok) {
     setImageError(error, status == Status::OutOfMemory ? ImageErrorTooLarge : ImageErrorCorrupt,
                   "WebP data damaged: " + describe(status));

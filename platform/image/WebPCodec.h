@@ -49,7 +49,9 @@ class WebPCodec {
   [[nodiscard]] static Status decodeToBuffer(const std::uint8_t* data, std::size_t size, ColorMode mode,
                                              bool useThreads, long long maxPixels, Buffer* out);
   // The image layer's own decoder: mode from the features (rgbA with alpha,
-  // else RGB), threads on, straight into the grid's memory.
+  // else RGB), straight into the grid's memory. Single-threaded: libwebp's
+  // extra thread costs more than it saves on feed-sized pictures, and loads
+  // already decode side by side off the main loop.
   [[nodiscard]] static CGImageRef decode(const std::uint8_t* data, std::size_t size, long long maxPixels,
                                          NSError* error);
 };

@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/foundation/NSBundle.h"
+#include "platform/image/ResourceImages.h"
 #include "platform/image/UIGraphics.h"
 #include "platform/image/UIImage.h"
 #include "tests/platform/image/ImageFixtures.h"
@@ -25,7 +26,7 @@ class UIImageNamedTest : public ::testing::Test {
   void SetUp() override {
     folder_ = fs::temp_directory_path() / ("image-resources-" + std::to_string(::getpid()));
     fs::create_directories(folder_);
-    setenv("ZAVO_RESOURCES", folder_.c_str(), 1);
+    ResourceImages::setBundle(NSBundle::bundleWithPath(folder_.string()));
     writeFile(folder_ / "logo.png", ImageFixtures::png(10, 6, true));
     writeFile(folder_ / "logo@2x.png", ImageFixtures::png(20, 12, true));
     writeFile(folder_ / "bg123.jpg", ImageFixtures::jpeg(8, 4));
@@ -36,7 +37,7 @@ class UIImageNamedTest : public ::testing::Test {
     writeFile(folder_.parent_path() / "outside" / "secret.png", ImageFixtures::png(2, 2, false));
   }
   void TearDown() override {
-    unsetenv("ZAVO_RESOURCES");
+    ResourceImages::setBundle(nullptr);
     UIGraphicsSetMainScreenScale(2);
     fs::remove_all(folder_);
     fs::remove_all(folder_.parent_path() / "outside");

@@ -1,0 +1,128 @@
+// The image layer against the bare codec libraries on the same bytes:
+// WebP decoding (a feed-sized photo, with and without alpha) and JPEG
+// encoding of a 12-megapixel photo at the same quality. Compare each
+// "Pipeline" line with its "Bare" partner.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <turbojpeg.h>
+#include <webp/decode.h>
+#include <webp/encode.h>
+
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/JPEGCodec.h"
+#include "platform/image/UIImage.h"
+
+namespace {
+
+// A photo-like picture: smooth gradients with a little noise.
+Bytes photoPixels(int width, int height, int channels) {
+  Bytes out(static_cast<std::size_t>(width) * height * channels);
+  std::uint32_t state = 12345;
+  std::size_t i = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      state = state * 1664525u + 1013904223u;
+      const int noise = static_cast<int>(state >> 28) - 8;
+      out[i++] = static_cast<std::uint8_t>(std::clamp(x * 255 / width + noise, 0, 255));
+      out[i++] = static_cast<std::uint8_t>(std::clamp(y * 255 / height + noise, 0, 255));
+      out[i++] = static_cast<std::uint8_t>(std::clamp((x + y) * 255 / (width + height) - noise, 0, 255));
+      if (channels == 4) out[i++] = static_cast<std::uint8_t>(128 + (x * 127 / width));
+    }
+  }
+  return out;
+}
+
+Bytes webpPhoto(bool alpha) {
+  const int w = 720, h = 960;
+  const Bytes pixels = photoPixels(w, h, alpha ? 4 : 3);
+  std::uint8_t* out = nullptr;
+  const std::size_t size = alpha ? WebPEncodeRGBA(pixels.data(), w, h, w * 4, 80, &out)
+                                 : WebPEncodeRGB(pixels.data(), w, h, w * 3, 80, &out);
+  if (size == 0) throw std::runtime_error("WebP encoding failed");
+  Bytes bytes(out, out + size);
+  WebPFree(out);
+  return bytes;
+}
+
+const Bytes& webpBytes(bool alpha) {
+  static const Bytes opaque = webpPhoto(false);
+  static const Bytes translucent = webpPhoto(true);
+  return alpha ? translucent : opaque;
+}
+
+void BM_WebPDecode_Pipeline(benchmark::State& state) {
+  const Bytes& bytes = webpBytes(state.range(0) != 0);
+  for (auto _ : state) {
+    auto image = UIImage::imageWithData(bytes);
+    if (!image) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(image);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+}
+
+// libwebp's one-call decoder in the same output mode the pipeline picks.
+void BM_WebPDecode_Bare(benchmark::State& state) {
+  const bool alpha = state.range(0) != 0;
+  const Bytes& bytes = webpBytes(alpha);
+  for (auto _ : state) {
+    int w = 0, h = 0;
+    std::uint8_t* pixels = alpha ? WebPDecodeRGBA(bytes.data(), bytes.size(), &w, &h)
+                                 : WebPDecodeRGB(bytes.data(), bytes.size(), &w, &h);
+    if (!pixels) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(pixels);
+    WebPFree(pixels);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
+}
+
+BENCHMARK(BM_WebPDecode_Pipeline)->ArgName("alpha")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebPDecode_Bare)->ArgName("alpha")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kPhotoWidth = 4000, kPhotoHeight = 3000;  // 12 megapixels
+constexpr double kQuality = 0.9;
+
+const std::shared_ptr<UIImage>& twelveMegapixelPhoto() {
+  static const std::shared_ptr<UIImage> image = UIImage::imageWithPixels(
+      kPhotoWidth, kPhotoHeight, CGPixelFormat::RGB8, photoPixels(kPhotoWidth, kPhotoHeight, 3));
+  return image;
+}
+
+void BM_JPEGEncode12MP_Pipeline(benchmark::State& state) {
+  const auto& image = twelveMegapixelPhoto();
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const Bytes jpeg = UIImageJPEGRepresentation(image, kQuality);
+    if (jpeg.empty()) state.SkipWithError("encode failed");
+    size = jpeg.size();
+  }
+  state.counters["jpeg_bytes"] = static_cast<double>(size);
+}
+
+void BM_JPEGEncode12MP_Bare(benchmark::State& state) {
+  const CGImageRef grid = twelveMegapixelPhoto()->CGImage();
+  tjhandle handle = tjInitCompress();
+  unsigned long size = 0;
+  for (auto _ : state) {
+    unsigned char* out = nullptr;
+    size = 0;
+    if (tjCompress2(handle, grid->bytes(), kPhotoWidth, static_cast<int>(grid->bytesPerRow()), kPhotoHeight, TJPF_RGB,
+                    &out, &size, TJSAMP_420, JPEGCodec::codecQuality(kQuality), 0) != 0) {
+      state.SkipWithError("encode failed");
+    }
+    benchmark::DoNotOptimize(out);
+    tjFree(out);
+  }
+  tjDestroy(handle);
+  state.counters["jpeg_bytes"] = static_cast<double>(size);
+}
+
+BENCHMARK(BM_JPEGEncode12MP_Pipeline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JPEGEncode12MP_Bare)->Unit(benchmark::kMillisecond);
+
+}  // namespace
