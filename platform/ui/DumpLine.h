@@ -1,0 +1,22 @@
+#pragma once
+// What the screen dump prints for one view: its kind and frame, and what it
+// shows. Views fill in their own text, image and state through
+// UIView::describeForDump.
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Geometry.h"
+
+struct DumpLine {
+  std::string kind;
+  CGRect frame;
+  // The text or title the view shows (tap "TEXT" finds views by it).
+  std::string text;
+  // The resource name of the image it shows.
+  std::string image;
+  // State words printed after the rest: "selected", "disabled", "badge=\"3\"".
+  std::vector<std::string> flags;
+  // A control that is switched off, which `tap TEXT` skips.
+  bool disabled = false;
+};

@@ -1,0 +1,113 @@
+#include "platform/ui/ScreenDump.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+#include "platform/ui/ModalAlert.h"
+#include "platform/ui/UIActionSheet.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIWindow.h"
+
+namespace {
+
+CGRect intersection(const CGRect& a, const CGRect& b) {
+  const CGFloat x0 = std::max(CGRectGetMinX(a), CGRectGetMinX(b)), y0 = std::max(CGRectGetMinY(a), CGRectGetMinY(b));
+  const CGFloat x1 = std::min(CGRectGetMaxX(a), CGRectGetMaxX(b)), y1 = std::min(CGRectGetMaxY(a), CGRectGetMaxY(b));
+  if (x1 <= x0 || y1 <= y0) return CGRectZero;
+  return CGRectMake(x0, y0, x1 - x0, y1 - y0);
+}
+
+std::string quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '"' || c == '\\')
+      out += std::string("\\") + c;
+    else
+      out += c;
+  }
+  return out + "\"";
+}
+
+void walk(const std::shared_ptr<UIView>& view, int depth, const CGRect& clip, std::vector<ScreenDump::Entry>& out) {
+  if (view->isHidden() || view->alpha() < 0.01 || !view->showsContent()) return;
+  const CGRect rect = view->convertRect_toView(view->bounds(), nullptr);
+  const CGRect visible = intersection(rect, clip);
+  const bool onScreen = visible.size.width > 0 && visible.size.height > 0;
+  if (!onScreen && view->clipsToBounds()) return;
+  const auto children = view->subviewsForDump();
+  if (onScreen || !children.empty()) {
+    ScreenDump::Entry e;
+    e.index = static_cast<int>(out.size());
+    e.depth = depth;
+    e.view = view;
+    e.line.kind = view->dumpKind();
+    e.line.frame = view->frame();
+    view->describeForDump(e.line);
+    e.visibleRect = visible;
+    out.push_back(std::move(e));
+  }
+  const CGRect childClip = view->clipsToBounds() ? visible : clip;
+  for (const auto& child : children) walk(child, depth + 1, childClip, out);
+}
+
+}  // namespace
+
+namespace ScreenDump {
+
+std::string formatNumber(double value) {
+  if (std::fabs(value) < 0.005) return "0";
+  if (std::fabs(value - std::round(value)) < 0.005) return fmt::format("{}", static_cast<long long>(std::round(value)));
+  std::string s = fmt::format("{:.2f}", value);
+  while (s.back() == '0') s.pop_back();
+  return s;
+}
+
+std::vector<Entry> entries(const std::shared_ptr<UIWindow>& window) {
+  std::vector<Entry> out;
+  if (!window) return out;
+  window->layoutIfNeeded();
+  walk(window, 0, window->bounds(), out);
+  return out;
+}
+
+std::string describeAlerts() {
+  std::string out;
+  const auto alerts = ModalAlert::visibleAlerts();
+  for (auto it = alerts.rbegin(); it != alerts.rend(); ++it) {
+    const auto& a = *it;
+    out += a->kind();
+    if (!a->title().empty()) out += " " + quoted(a->title());
+    if (!a->message().empty()) out += " " + quoted(a->message());
+    out += "\n";
+    auto sheet = std::dynamic_pointer_cast<UIActionSheet>(a);
+    for (NSInteger i = 0; i < a->numberOfButtons(); ++i) {
+      out += fmt::format("  [{}] {}", i, quoted(a->buttonTitleAtIndex(i)));
+      if (i == a->cancelButtonIndex()) out += " cancel";
+      if (sheet && i == sheet->destructiveButtonIndex()) out += " destructive";
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+std::string describe(const std::shared_ptr<UIWindow>& given) {
+  auto window = given ? given : UIApplication::sharedApplication().keyWindow();
+  std::string out = describeAlerts();
+  if (!window) return out + "(no window)\n";
+  for (const auto& e : entries(window)) {
+    const auto& l = e.line;
+    out += std::string(static_cast<std::size_t>(e.depth) * 2, ' ');
+    out += fmt::format("#{} {} ({},{},{},{})", e.index, l.kind, formatNumber(l.frame.origin.x),
+                       formatNumber(l.frame.origin.y), formatNumber(l.frame.size.width),
+                       formatNumber(l.frame.size.height));
+    if (!l.text.empty()) out += " " + quoted(l.text);
+    if (!l.image.empty()) out += " image=" + l.image;
+    for (const auto& f : l.flags) out += " " + f;
+    out += "\n";
+  }
+  return out;
+}
+
+}  // namespace ScreenDump

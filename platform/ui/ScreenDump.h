@@ -1,0 +1,41 @@
+#pragma once
+// The screen as text: the alerts showing (newest first), then the visible
+// view tree of a window, one view a line, indented by depth:
+//
+//   #0 UIWindow (0,0,320,568)
+//     #1 UIView (0,0,320,568)
+//       #2 UIButton (20,100,280,44) "登录" image=btn_bg selected disabled badge="3"
+//
+// A line holds the index (what `tap #N` takes), the kind, the frame in the
+// superview's coordinates, then the text or title, the image's name and the
+// state words the view reports. Hidden views, views at alpha below 0.01 and
+// views wholly outside the window or a clipping ancestor are left out.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/DumpLine.h"
+
+class UIView;
+class UIWindow;
+
+namespace ScreenDump {
+
+struct Entry {
+  int index = 0;
+  int depth = 0;
+  std::shared_ptr<UIView> view;
+  DumpLine line;
+  // The part of the view on screen, in window coordinates.
+  CGRect visibleRect;
+};
+
+std::vector<Entry> entries(const std::shared_ptr<UIWindow>& window);
+std::string describeAlerts();
+// The key window when `window` is null.
+std::string describe(const std::shared_ptr<UIWindow>& window = nullptr);
+// A number as the dump writes it: whole numbers without a point, else up to two decimals.
+std::string formatNumber(double value);
+
+}  // namespace ScreenDump

@@ -1,0 +1,8 @@
+#include "platform/ui/UIDevice.h"
+
+UIDevice& UIDevice::currentDevice() {
+  static UIDevice device;
+  return device;
+}
+
+void UIDevice::resetForTesting() { *this = UIDevice(); }

@@ -1,0 +1,167 @@
+#pragma once
+// A screen. Its view is made on first access (loadView, then viewDidLoad).
+// Appearance callbacks follow the platform's order: when one screen replaces
+// another, the old one's will-disappear, the new one's will-appear, then (when
+// the transition completes) the old one's did-disappear and the new one's
+// did-appear. A container forwards its own appearance to the children it
+// shows; a plain screen's children appear and disappear as their views enter
+// and leave a window while the parent is on screen.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/UIResponder.h"
+#include "platform/ui/UITypes.h"
+
+class UIView;
+class UINavigationItem;
+class UITabBarItem;
+class UINavigationController;
+class UITabBarController;
+
+enum class UIViewControllerAppearance { Disappeared, Appearing, Appeared, Disappearing };
+
+class UIViewController : public UIResponder {
+ public:
+  UIViewController();
+  ~UIViewController() override;
+  UIViewController(const UIViewController&) = delete;
+  UIViewController& operator=(const UIViewController&) = delete;
+
+  std::shared_ptr<UIViewController> shared_from_this();
+  std::weak_ptr<UIViewController> weak_from_this();
+
+  // ---- View
+  const std::shared_ptr<UIView>& view();
+  bool isViewLoaded() const { return view_ != nullptr; }
+  void setView(const std::shared_ptr<UIView>& view);
+  // Makes the view: a plain view the size of the screen. Screens with a
+  // layout file name it in nibName; the layout loader fills their view.
+  virtual void loadView();
+  const std::string& nibName() const { return nibName_; }
+  void setNibName(std::string name) { nibName_ = std::move(name); }
+
+  virtual void viewDidLoad() {}
+  virtual void viewWillAppear(bool /*animated*/) {}
+  virtual void viewDidAppear(bool /*animated*/) {}
+  virtual void viewWillDisappear(bool /*animated*/) {}
+  virtual void viewDidDisappear(bool /*animated*/) {}
+  virtual void viewWillLayoutSubviews() {}
+  virtual void viewDidLayoutSubviews() {}
+  virtual void didReceiveMemoryWarning() {}
+
+  // ---- Title and bar items (the title also names the navigation and tab bar items)
+  const std::string& title() const { return title_; }
+  void setTitle(const std::string& title);
+  std::shared_ptr<UINavigationItem> navigationItem();
+  std::shared_ptr<UITabBarItem> tabBarItem();
+  void setTabBarItem(const std::shared_ptr<UITabBarItem>& item);
+
+  // ---- Relations
+  std::shared_ptr<UIViewController> parentViewController() const { return parent_.lock(); }
+  // The nearest navigation (tab bar) controller among the ancestors.
+  std::shared_ptr<UINavigationController> navigationController() const;
+  std::shared_ptr<UITabBarController> tabBarController() const;
+  const std::vector<std::shared_ptr<UIViewController>>& childViewControllers() const { return children_; }
+  // Calls willMoveToParentViewController; the caller calls didMove.
+  void addChildViewController(const std::shared_ptr<UIViewController>& child);
+  // The caller calls willMove(nullptr) first; this calls didMove(nullptr).
+  void removeFromParentViewController();
+  virtual void willMoveToParentViewController(const std::shared_ptr<UIViewController>& /*parent*/) {}
+  virtual void didMoveToParentViewController(const std::shared_ptr<UIViewController>& /*parent*/) {}
+
+  // ---- Presentation. Presenting is done by the top of this screen's
+  // container chain, over the whole window; the presenter's screens get
+  // disappear callbacks. Dismissing asked of the presented screen (or of a
+  // screen inside it) goes to its presenter. Animated transitions complete on
+  // the next run-loop turn, others at once; the completion runs after the
+  // did-appear callbacks.
+  void presentViewController_animated_completion(const std::shared_ptr<UIViewController>& controller, bool animated,
+                                                 std::function<void()> completion = nullptr);
+  void dismissViewControllerAnimated_completion(bool animated, std::function<void()> completion = nullptr);
+  std::shared_ptr<UIViewController> presentedViewController() const;
+  std::shared_ptr<UIViewController> presentingViewController() const;
+  UIModalPresentationStyle modalPresentationStyle() const { return modalStyle_; }
+  void setModalPresentationStyle(UIModalPresentationStyle s) { modalStyle_ = s; }
+  UIModalTransitionStyle modalTransitionStyle() const { return transitionStyle_; }
+  void setModalTransitionStyle(UIModalTransitionStyle s) { transitionStyle_ = s; }
+
+  // ---- Appearance
+  void beginAppearanceTransition_animated(bool isAppearing, bool animated);
+  void endAppearanceTransition();
+  virtual bool shouldAutomaticallyForwardAppearanceMethods() const { return true; }
+  UIViewControllerAppearance appearance() const { return appearance_; }
+
+  // ---- Recorded flags
+  bool automaticallyAdjustsScrollViewInsets() const { return adjustsInsets_; }
+  void setAutomaticallyAdjustsScrollViewInsets(bool on) { adjustsInsets_ = on; }
+  std::uint32_t edgesForExtendedLayout() const { return edges_; }
+  void setEdgesForExtendedLayout(std::uint32_t edges) { edges_ = edges; }
+  bool extendedLayoutIncludesOpaqueBars() const { return includesOpaqueBars_; }
+  void setExtendedLayoutIncludesOpaqueBars(bool on) { includesOpaqueBars_ = on; }
+  bool hidesBottomBarWhenPushed() const { return hidesBottomBar_; }
+  void setHidesBottomBarWhenPushed(bool on) { hidesBottomBar_ = on; }
+  virtual bool shouldAutorotate() const { return true; }
+  virtual std::uint32_t supportedInterfaceOrientations() const { return UIInterfaceOrientationMaskAllButUpsideDown; }
+  virtual UIStatusBarStyle preferredStatusBarStyle() const { return UIStatusBarStyle::Default; }
+  virtual bool prefersStatusBarHidden() const { return false; }
+
+  std::shared_ptr<UIResponder> nextResponder() const override;
+
+  // ---- Used by views and containers.
+  // The screen's root view entered (YES) or left a window.
+  void rootViewWindowChanged(bool inWindow);
+  // Runs `op` now, or after the presentation transition in flight.
+  void afterTransition(std::function<void()> op);
+
+ protected:
+  // The children that receive this screen's forwarded appearance: by default
+  // those whose views are inside this screen's view.
+  virtual std::vector<std::shared_ptr<UIViewController>> appearanceChildren() const;
+  // Containers that manage their children's appearance themselves answer NO.
+  virtual bool forwardsAppearanceWhenChildViewsMove() const { return true; }
+
+  // Replacing the shown child `from` by `to` inside a container: begin sends
+  // the will-callbacks (as far as the container itself is on screen), end the
+  // did-callbacks.
+  struct ChildSwap {
+    std::shared_ptr<UIViewController> from;
+    std::shared_ptr<UIViewController> to;
+    bool active = false;
+    bool animated = false;
+  };
+  ChildSwap beginChildSwap(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to,
+                           bool animated);
+  void endChildSwap(const ChildSwap& swap);
+  // A child taken in or let go by a container (no callbacks).
+  void adoptChild(const std::shared_ptr<UIViewController>& child);
+  void releaseChild(const std::shared_ptr<UIViewController>& child);
+
+ private:
+  std::shared_ptr<UIViewController> rootAncestor();
+  void dismissPresented(bool animated, std::function<void()> completion);
+  void finishTransition();
+
+  std::shared_ptr<UIView> view_;
+  std::string nibName_;
+  std::string title_;
+  std::shared_ptr<UINavigationItem> navigationItem_;
+  std::shared_ptr<UITabBarItem> tabBarItem_;
+  std::weak_ptr<UIViewController> parent_;
+  std::vector<std::shared_ptr<UIViewController>> children_;
+  std::shared_ptr<UIViewController> presented_;
+  std::weak_ptr<UIViewController> presenting_;
+  bool inTransition_ = false;
+  std::vector<std::function<void()>> afterTransition_;
+  UIModalPresentationStyle modalStyle_ = UIModalPresentationStyle::FullScreen;
+  UIModalTransitionStyle transitionStyle_ = UIModalTransitionStyle::CoverVertical;
+  UIViewControllerAppearance appearance_ = UIViewControllerAppearance::Disappeared;
+  bool appearanceAnimated_ = false;
+  std::vector<std::weak_ptr<UIViewController>> forwarded_;
+  bool adjustsInsets_ = true;
+  std::uint32_t edges_ = UIRectEdgeAll;
+  bool includesOpaqueBars_ = false;
+  bool hidesBottomBar_ = false;
+};
