@@ -19,7 +19,10 @@ ImageCache::ImageCache(ImageCachePolicy policy, std::shared_ptr<ImageDecoders> d
       decoders_(decoders ? std::move(decoders) : ImageDecoders::shared()),
       memory_(policy_.memoryBytes),
       disk_(policy_.diskPath, policy_.diskBytes, policy_.diskMaxAgeSeconds),
-      ioQueue_(DispatchQueue::serial("ImageCache.io")) {}
+      ioQueue_([] {
+        static const dispatch_queue_t queue = DispatchQueue::serial("ImageCache.io");
+        return queue;
+      }()) {}
 
 void ImageCache::storeImage_imageData_forKey_toDisk(std::shared_ptr<UIImage> image, const Bytes& data,
                                                     const std::string& key, bool toDisk) {

@@ -129,13 +129,18 @@ void ImageManager::start(const std::shared_ptr<Load>& load) {
   }
   std::weak_ptr<ImageManager> weak = weak_from_this();
   cache_->queryDiskCacheForKey(load->url, [weak, load, refresh](std::shared_ptr<UIImage> image, ImageCacheType type) {
-    const auto self = weak.lock();
-    if (!self || load->operation->isCancelled()) return;
-    if (image) {
-      self->deliverNow(load, std::move(image), nullptr, type, !refresh);
-      if (!refresh) return;
-    }
-    self->download(load);
+    auto proceed = [weak, load, refresh, image = std::move(image), type]() mutable {
+      const auto self = weak.lock();
+      if (!self || load->operation->isCancelled()) return;
+      if (image) {
+        self->deliverNow(load, std::move(image), nullptr, type, !refresh);
+        if (!refresh) return;
+      }
+      self->download(load);
+    };
+    // A memory hit answers on the asking thread; completions belong on main.
+    if (isMainThread()) proceed();
+    else DispatchQueue::main()->async(std::move(proceed));
   });
 }
 
