@@ -36,7 +36,7 @@ void CALayer::setPosition(CGPoint p) {
   position_ = p;
 }
 
-void CALayer::setOpacity(float o) { opacity_ = std::clamp(o, 0.0f, 1.0f); }
+void CALayer::setAlphaValue(double a) { opacity_ = std::clamp(a, 0.0, 1.0); }
 
 void CALayer::setTransform(const CATransform3D& t) { transform_ = t; }
 

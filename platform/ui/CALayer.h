@@ -50,8 +50,11 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   CGPoint anchorPoint() const { return anchorPoint_; }
   void setAnchorPoint(CGPoint p) { anchorPoint_ = p; }
 
-  float opacity() const { return opacity_; }
-  void setOpacity(float o);
+  float opacity() const { return static_cast<float>(opacity_); }
+  void setOpacity(float o) { setAlphaValue(o); }
+  // The same value at the view's precision (alpha 0.01 must stay 0.01).
+  double alphaValue() const { return opacity_; }
+  void setAlphaValue(double a);
   std::optional<UIColor> backgroundColor() const { return backgroundColor_; }
   void setBackgroundColor(std::optional<UIColor> c) { backgroundColor_ = c; }
   bool masksToBounds() const { return masksToBounds_; }
@@ -105,7 +108,7 @@ class CALayer : public std::enable_shared_from_this<CALayer> {
   CGRect bounds_;
   CGPoint position_;
   CGPoint anchorPoint_{0.5, 0.5};
-  float opacity_ = 1;
+  double opacity_ = 1;
   std::optional<UIColor> backgroundColor_;
   bool masksToBounds_ = false;
   bool hidden_ = false;

@@ -33,3 +33,5 @@ void DisplayCycle::runNow() {
     if (!w->isHidden()) w->layoutIfNeeded();
   for (const auto& w : windows) drawVisible(w);
 }
+
+void DisplayCycle::resetForTesting() { gScheduled = false; }

@@ -8,4 +8,6 @@ class DisplayCycle {
  public:
   static void schedule();
   static void runNow();
+  // Forgets a pass scheduled on a run loop that a test has since reset.
+  static void resetForTesting();
 };

@@ -9,6 +9,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/DeviceShell.h"
+#include "platform/ui/DisplayCycle.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIViewController.h"
@@ -153,6 +154,7 @@ void UIApplication::addWindow(const std::shared_ptr<UIWindow>& window) {
 
 void UIApplication::resetForTesting() {
   ModalAlert::dismissAllForTesting();
+  DisplayCycle::resetForTesting();
   delegate_.reset();
   state_ = UIApplicationState::Inactive;
   openedURLs_.clear();

@@ -1,7 +1,5 @@
 #include "platform/ui/UIView.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/DisplayCycle.h"
+#include "platform/ui/TypeName.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
@@ -216,7 +215,7 @@ CGRect UIView::convertRect_fromView(const CGRect& rect, const std::shared_ptr<co
 
 void UIView::setAlpha(CGFloat alpha) {
   recordChange("opacity", this->alpha(), alpha);
-  layer_->setOpacity(static_cast<float>(alpha));
+  layer_->setAlphaValue(alpha);
 }
 
 void UIView::setHidden(bool hidden) { layer_->setHidden(hidden); }
@@ -552,14 +551,9 @@ void UIView::performWithoutAnimation(const std::function<void()>& actions) { Vie
 
 // ---- Screen dump
 
-std::string UIView::dumpKind() const {
-  const char* mangled = typeid(*this).name();
-  int status = 0;
-  char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : mangled;
-  std::free(demangled);
-  const auto colon = name.rfind("::");
-  return colon == std::string::npos ? name : name.substr(colon + 2);
+std::string UIView::dumpKind() const { return typeNameOf(typeid(*this)); }
+
+void UIView::describeForDump(DumpLine& line) const {
+  if (auto owner = owningViewController()) line.flags.push_back("screen=" + typeNameOf(typeid(*owner)));
 }
 
-void UIView::describeForDump(DumpLine&) const {}

@@ -60,7 +60,7 @@ class UIView : public UIResponder {
   CGPoint pointFromSuperview(CGPoint p) const;
 
   // ---- Appearance
-  CGFloat alpha() const { return layer_->opacity(); }
+  CGFloat alpha() const { return layer_->alphaValue(); }
   void setAlpha(CGFloat alpha);
   bool isHidden() const { return layer_->isHidden(); }
   virtual void setHidden(bool hidden);
