@@ -39,11 +39,16 @@ std::shared_ptr<UINavigationBar> UINavigationController::navigationBar() {
     const CGFloat w = UIScreen::mainScreen().bounds().size.width;
     bar_ = std::make_shared<UINavigationBar>(CGRectMake(0, kStatusBarHeight, w, kBarHeight));
     bar_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth);
-    std::weak_ptr<UINavigationController> weakSelf = std::static_pointer_cast<UINavigationController>(shared_from_this());
-    bar_->setBackHandler([weakSelf] {
-      if (auto self = weakSelf.lock()) self->popViewControllerAnimated(true);
-    });
     syncBar();
+  }
+  // Wired once the controller is shared (a subclass may style the bar in its constructor).
+  if (!barWired_) {
+    if (auto self = std::static_pointer_cast<UINavigationController>(weak_from_this().lock())) {
+      barWired_ = true;
+      bar_->setBackHandler([weakSelf = std::weak_ptr<UINavigationController>(self)] {
+        if (auto s = weakSelf.lock()) s->popViewControllerAnimated(true);
+      });
+    }
   }
   return bar_;
 }

@@ -80,5 +80,6 @@ class UINavigationController : public UIViewController {
   bool transitioning_ = false;
   bool lastAnimated_ = false;
   std::shared_ptr<UINavigationBar> bar_;
+  bool barWired_ = false;
   std::weak_ptr<UINavigationControllerDelegate> delegate_;
 };

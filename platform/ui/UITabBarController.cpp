@@ -20,10 +20,15 @@ std::shared_ptr<UITabBar> UITabBarController::tabBar() {
     tabBar_ = std::make_shared<UITabBar>(
         CGRectMake(0, screen.size.height - kTabBarHeight, screen.size.width, kTabBarHeight));
     tabBar_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin);
-    std::weak_ptr<UITabBarController> weakSelf = std::static_pointer_cast<UITabBarController>(shared_from_this());
-    tabBar_->setTapHandler([weakSelf](std::size_t index) {
-      if (auto self = weakSelf.lock()) self->userSelectedIndex(index);
-    });
+  }
+  // Wired once the controller is shared (a subclass may style the bar in its constructor).
+  if (!barWired_) {
+    if (auto self = std::static_pointer_cast<UITabBarController>(weak_from_this().lock())) {
+      barWired_ = true;
+      tabBar_->setTapHandler([weakSelf = std::weak_ptr<UITabBarController>(self)](std::size_t index) {
+        if (auto s = weakSelf.lock()) s->userSelectedIndex(index);
+      });
+    }
   }
   return tabBar_;
 }

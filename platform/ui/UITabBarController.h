@@ -63,5 +63,6 @@ class UITabBarController : public UIViewController {
   std::size_t selected_ = NoSelection;
   std::shared_ptr<UIViewController> shown_;
   std::shared_ptr<UITabBar> tabBar_;
+  bool barWired_ = false;
   std::weak_ptr<UITabBarControllerDelegate> delegate_;
 };

@@ -145,4 +145,19 @@ TEST_F(NavigationTest, PresentingTwiceIsRefusedAndDismissReturnsTheStack) {
   EXPECT_FALSE(first->view()->window());
 }
 
+class TintedNavigation : public UINavigationController {
+ public:
+  TintedNavigation() { navigationBar()->setBarTintColor(UIColor::orangeColor()); }
+};
+
+TEST_F(NavigationTest, ABarStyledInASubclassConstructorStillGoesBack) {
+  auto tinted = std::make_shared<TintedNavigation>();
+  tinted->setViewControllers({screens[0], screens[1]});
+  window->setRootViewController(tinted);
+  ASSERT_TRUE(Finger::tap(tinted->navigationBar()->backButton()));
+  pump();
+  EXPECT_EQ(1u, tinted->viewControllers().size());
+  EXPECT_EQ(UIColor::orangeColor(), tinted->navigationBar()->barTintColor());
+}
+
 }  // namespace
