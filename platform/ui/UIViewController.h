@@ -37,8 +37,8 @@ class UIViewController : public UIResponder {
   const std::shared_ptr<UIView>& view();
   bool isViewLoaded() const { return view_ != nullptr; }
   void setView(const std::shared_ptr<UIView>& view);
-  // Makes the view: a plain view the size of the screen. Screens with a
-  // layout file name it in nibName; the layout loader fills their view.
+  // Makes the view: a plain view the size of the screen. nibName records the
+  // layout file a screen's view comes from, for the layout loader.
   virtual void loadView();
   const std::string& nibName() const { return nibName_; }
   void setNibName(std::string name) { nibName_ = std::move(name); }
