@@ -1,0 +1,20 @@
+#include "app/base/model/CommentObject.h"
+
+#include "app/base/model/ReadingRules.h"
+
+std::shared_ptr<CommentObject> CommentObject::init() {
+  auto comment = std::make_shared<CommentObject>();
+  comment->user = UserObject::init();
+  return comment;
+}
+
+std::shared_ptr<CommentObject> CommentObject::parseCommentObjectWithDictionay(const Value& dictionary) {
+  auto comment = init();
+  const Value* userInfo = Reading::dictionaryMember(dictionary, "userInfo");
+  comment->user = UserObject::parseUserObjectWithDitionay(userInfo != nullptr ? *userInfo : dictionary);
+  comment->content = Reading::plain(dictionary, "content");
+  comment->uid = Reading::plain(dictionary, "uid");
+  comment->create_format_time = Reading::plain(dictionary, "create_format_time");
+  if (const Value* info = Reading::dictionaryMember(dictionary, "comment_info")) comment->commentInfo = *info;
+  return comment;
+}

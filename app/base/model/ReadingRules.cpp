@@ -1,0 +1,52 @@
+#include "app/base/model/ReadingRules.h"
+
+#include "app/base/util/SafeStringForKey.h"
+
+namespace Reading {
+
+namespace {
+const Value kNull = nullptr;
+}
+
+std::optional<std::string> plain(const Value& dictionary, std::string_view key) {
+  const Value* value = findKey(dictionary, key);
+  if (value == nullptr || value->is_null()) return std::nullopt;
+  if (value->is_string()) return value->get<std::string>();
+  return describe(*value);
+}
+
+std::string safeText(const Value& dictionary, std::string_view key) {
+  return SafeStringForKey::safeStringForKey(dictionary, key);
+}
+
+bool boolean(const Value& dictionary, std::string_view key) {
+  const Value* value = findKey(dictionary, key);
+  return value != nullptr && boolValue(*value);
+}
+
+long long integer(const Value& dictionary, std::string_view key) {
+  const Value* value = findKey(dictionary, key);
+  return value != nullptr ? integerValue(*value) : 0;
+}
+
+const Value& member(const Value& dictionary, std::string_view key) {
+  const Value* value = findKey(dictionary, key);
+  return value != nullptr ? *value : kNull;
+}
+
+const Value* dictionaryMember(const Value& dictionary, std::string_view key) {
+  const Value* value = findKey(dictionary, key);
+  return value != nullptr && value->is_object() ? value : nullptr;
+}
+
+Value copyDictionary(const Value& dictionary, std::string_view key) {
+  const Value* value = dictionaryMember(dictionary, key);
+  return value != nullptr ? *value : Value::object();
+}
+
+Value copyArray(const Value& dictionary, std::string_view key) {
+  const Value& value = member(dictionary, key);
+  return value.is_array() ? value : Value::array();
+}
+
+}  // namespace Reading

@@ -1,0 +1,37 @@
+#pragma once
+// The JSON object every server call answers with: status (1 means success,
+// as a number or a decimal text), data, info and error_info. A view over the
+// decoded reply, valid while the reply handler runs.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Value.h"
+
+class ReplyEnvelope {
+ public:
+  // Nothing for a reply that is not a JSON object (an array or a bare
+  // value), which the layer takes as a transport failure.
+  static std::optional<ReplyEnvelope> fromReply(const Value& reply);
+
+  // The integer value of status (read as the safe text) is 1; a missing
+  // status reads 0.
+  bool succeeded() const;
+  const Value& reply() const { return *reply_; }
+  // null when absent.
+  const Value& data() const;
+  // data when it is a dictionary, else nullptr.
+  const Value* dataDictionary() const;
+  // info and error_info as received, held as text ("" when absent or null).
+  std::string info() const;
+  std::string errorInfo() const;
+
+  // A member "as received", held as text: "" when absent or null, a text as
+  // it is, anything else by its description.
+  static std::string receivedText(const Value& dictionary, std::string_view key);
+
+ private:
+  explicit ReplyEnvelope(const Value& reply) : reply_(&reply) {}
+  const Value* reply_;
+};

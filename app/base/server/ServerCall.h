@@ -1,0 +1,39 @@
+#pragma once
+// One server request: switches the network activity indicator on, posts the
+// form to the address of (module, action) through the shared request
+// manager, and on the main loop hands the reply envelope, whatever its
+// status, to `onReply`, or a transport failure to `onFailure`. A reply that
+// is not a JSON object counts as a transport failure. Requests may be posted
+// from any thread. Parameters and replies are logged through the redacting
+// logger.
+//
+// The indicator is one switch, not a counter: the first answer of two
+// requests in flight switches it off.
+
+#include <functional>
+#include <string_view>
+
+#include "app/base/server/ReplyEnvelope.h"
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Value.h"
+
+enum class IndicatorUse {
+  // On when posting, off once the handler has run.
+  OffAfterCallbacks,
+  // On when posting, off as soon as the answer arrives.
+  OffOnReply,
+  // Never touched.
+  Untouched,
+};
+
+class ServerCall {
+ public:
+  using ReplyHandler = std::function<void(const ReplyEnvelope& envelope)>;
+  using FailureHandler = std::function<void(const NSError& error)>;
+
+  static void post(std::string_view mod, std::string_view act, const Value& parameters, IndicatorUse indicator,
+                   ReplyHandler onReply, FailureHandler onFailure);
+
+  // The error a reply gets that decodes to JSON but not to an object.
+  static NSError notAnObjectError();
+};

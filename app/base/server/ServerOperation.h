@@ -1,0 +1,220 @@
+#pragma once
+// The standard operation, the standard list operation and the response-only
+// operation that the PublicMethod operations are built from. Each takes the
+// module, the action, the parameters, a parser and its rules, and decides
+// which callbacks run in which case; all of them switch the indicator and
+// report transport failures the same way.
+//
+//   ServerOperation::RecordOperation<UserObject> op;
+//   op.mod = "SjUserCenter";
+//   op.act = "user_profile";
+//   op.parameters = form;
+//   op.parse = UserObject::parseUserObjectWithDitionay;
+//   op.successText = ServerOperation::infoText();
+//   ServerOperation::standardOperation(std::move(op), completion, response);
+//
+// Operations with a shape of their own post through ServerCall directly and
+// use reportTransportFailure for the failure case.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/base/server/FailureToast.h"
+#include "app/base/server/ReplyEnvelope.h"
+#include "app/base/server/ServerCall.h"
+#include "app/base/server/ServerCallbacks.h"
+#include "platform/foundation/Value.h"
+
+namespace ServerOperation {
+
+// What a transport failure does besides switching the indicator off.
+enum class FailureReport {
+  ResponseThenToast,  // ResponseBlock (NO, ""), then the toast: the default
+  ToastThenResponse,
+  ToastOnly,
+  ResponseOnly,
+};
+
+struct Rules {
+  IndicatorUse indicator = IndicatorUse::OffAfterCallbacks;
+  // Empty shows no toast.
+  std::string toast = FailureToast::kNetworkFailure;
+  FailureReport failure = FailureReport::ResponseThenToast;
+  // A refusal's error_info through safeStringForKey ("(null)" when absent)
+  // instead of as received ("" when absent).
+  bool refusalAsText = false;
+};
+
+// The ResponseBlock's text on success; an unset one gives the empty text.
+using SuccessText = std::function<std::string(const ReplyEnvelope&)>;
+SuccessText infoText();
+SuccessText fixedText(std::string text);
+// A member of data, as received (the square feed's total_page).
+SuccessText dataMemberText(std::string key);
+
+void reportTransportFailure(const Rules& rules, const ResponseBlock& response);
+std::string refusalText(const Rules& rules, const ReplyEnvelope& envelope);
+std::string successTextOf(const SuccessText& text, const ReplyEnvelope& envelope);
+
+// Status 1: the CompletionBlock gets the record parsed from data (only when
+// data is a dictionary: a reply without one is a success without a result),
+// then the ResponseBlock (YES, successText). Refusal: the ResponseBlock
+// (NO, error_info). Transport failure: by the rules.
+template <class T>
+struct RecordOperation {
+  std::string mod;
+  std::string act;
+  Value parameters = Value::object();
+  std::function<std::shared_ptr<T>(const Value& data)> parse;
+  SuccessText successText;
+  Rules rules;
+};
+
+template <class T>
+void standardOperation(RecordOperation<T> op, CompletionBlock<T> completion, ResponseBlock response) {
+  auto shared = std::make_shared<RecordOperation<T>>(std::move(op));
+  ServerCall::post(
+      shared->mod, shared->act, shared->parameters, shared->rules.indicator,
+      [shared, completion, response](const ReplyEnvelope& envelope) {
+        if (!envelope.succeeded()) {
+          if (response) response(false, refusalText(shared->rules, envelope));
+          return;
+        }
+        if (const Value* data = envelope.dataDictionary(); data != nullptr && completion) completion(shared->parse(*data));
+        if (response) response(true, successTextOf(shared->successText, envelope));
+      },
+      [shared, response](const NSError&) { reportTransportFailure(shared->rules, response); });
+}
+
+// Status 1: the ResponseBlock (YES, successText); refusal (NO, error_info).
+struct ResponseOperation {
+  std::string mod;
+  std::string act;
+  Value parameters = Value::object();
+  SuccessText successText;
+  Rules rules;
+};
+
+void responseOperation(ResponseOperation op, ResponseBlock response);
+
+enum class ListStep { Completion, Response, Info };
+
+// When a step runs on a reply whose status is 1.
+enum class When {
+  Never,
+  StatusOK,
+  DataIsDictionary,
+  ListIsArray,
+};
+
+// The standard list operation: with status 1, data a dictionary and its list
+// member an array, every entry is parsed in order into a fresh list, and
+// the steps run in `order`: the CompletionBlock with the list, the
+// ResponseBlock (YES, successText), the InfoBlock with the two counters.
+// Where the list (or data) is missing, only the steps whose When allows it
+// run. Refusal: the ResponseBlock (NO, error_info).
+template <class Item>
+struct ListOperation {
+  std::string mod;
+  std::string act;
+  Value parameters = Value::object();
+  // The list member inside data.
+  std::string listKey;
+  // One list item per entry; nothing leaves the entry out (filters).
+  std::function<std::optional<Item>(const Value& entry)> parseEntry;
+  std::array<ListStep, 3> order = {ListStep::Completion, ListStep::Response, ListStep::Info};
+  When response = When::ListIsArray;
+  When info = When::ListIsArray;
+  std::array<std::string, 2> infoKeys = {"total_page", "total_count"};
+  // The counters through safeStringForKey instead of as received.
+  bool infoAsText = false;
+  SuccessText successText;
+  // data that is not a dictionary: the CompletionBlock (nil) and the
+  // ResponseBlock (YES, "") instead of the steps.
+  bool nilWhenDataIsNotDictionary = false;
+  // A refusal calls the CompletionBlock (nil) before the ResponseBlock.
+  bool nilOnRefusal = false;
+  // An empty list counts as a missing one.
+  bool emptyListIsMissing = false;
+  Rules rules;
+};
+
+namespace detail {
+
+inline bool holds(When when, const Value* data, bool listIsArray) {
+  switch (when) {
+    case When::Never:
+      return false;
+    case When::StatusOK:
+      return true;
+    case When::DataIsDictionary:
+      return data != nullptr;
+    case When::ListIsArray:
+      return listIsArray;
+  }
+  return false;
+}
+
+// A paging counter of data (which may be missing) as text.
+std::string counterText(const Value* data, const std::string& key, bool asText);
+
+}  // namespace detail
+
+template <class Item>
+void standardListOperation(ListOperation<Item> op, ListCompletionBlock<Item> completion, ResponseBlock response,
+                           InfoBlock info) {
+  auto shared = std::make_shared<ListOperation<Item>>(std::move(op));
+  ServerCall::post(
+      shared->mod, shared->act, shared->parameters, shared->rules.indicator,
+      [shared, completion, response, info](const ReplyEnvelope& envelope) {
+        const ListOperation<Item>& rules = *shared;
+        if (!envelope.succeeded()) {
+          if (rules.nilOnRefusal && completion) completion(std::nullopt);
+          if (response) response(false, refusalText(rules.rules, envelope));
+          return;
+        }
+        const Value* data = envelope.dataDictionary();
+        if (data == nullptr && rules.nilWhenDataIsNotDictionary) {
+          if (completion) completion(std::nullopt);
+          if (response) response(true, std::string());
+          return;
+        }
+        const Value* list = data != nullptr ? findKey(*data, rules.listKey) : nullptr;
+        const bool listIsArray =
+            list != nullptr && list->is_array() && !(rules.emptyListIsMissing && list->empty());
+        std::optional<std::vector<Item>> items;
+        if (listIsArray) {
+          items.emplace();
+          items->reserve(list->size());
+          for (const Value& entry : *list) {
+            if (auto item = rules.parseEntry(entry)) items->push_back(std::move(*item));
+          }
+        }
+        for (const ListStep step : rules.order) {
+          switch (step) {
+            case ListStep::Completion:
+              if (listIsArray && completion) completion(std::move(items));
+              break;
+            case ListStep::Response:
+              if (detail::holds(rules.response, data, listIsArray) && response) {
+                response(true, successTextOf(rules.successText, envelope));
+              }
+              break;
+            case ListStep::Info:
+              if (detail::holds(rules.info, data, listIsArray) && info) {
+                info(detail::counterText(data, rules.infoKeys[0], rules.infoAsText),
+                     detail::counterText(data, rules.infoKeys[1], rules.infoAsText));
+              }
+              break;
+          }
+        }
+      },
+      [shared, response](const NSError&) { reportTransportFailure(shared->rules, response); });
+}
+
+}  // namespace ServerOperation

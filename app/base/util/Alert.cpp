@@ -1,0 +1,60 @@
+#include "app/base/util/Alert.h"
+
+#include <memory>
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UIView.h"
+#include "platform/ui/UIWindow.h"
+
+namespace {
+
+constexpr CGFloat kBoxWidth = 150;
+constexpr CGFloat kBoxHeight = 80;
+
+void show(const std::string& text) {
+  const auto window = UIApplication::sharedApplication().keyWindow();
+  if (!window) {
+    LOG_WARN("toast \"{}\" not shown: no key window", text);
+    return;
+  }
+  const CGRect screen = UIScreen::mainScreen().bounds();
+  const auto box = UIView::initWithFrame(CGRectMake(screen.size.width * 0.5 - kBoxWidth / 2,
+                                                    screen.size.height * 0.5 - kBoxHeight / 2 - 50, kBoxWidth,
+                                                    kBoxHeight));
+  box->setBackgroundColor(UIColor::colorWithRed_green_blue_alpha(0, 0, 0, 0.5));
+  box->layer()->setCornerRadius(5);
+
+  const auto label = UILabel::initWithFrame(CGRectMake(0, 10, kBoxWidth, 50));
+  label->setBackgroundColor(UIColor::clearColor());
+  label->setTextColor(UIColor::whiteColor());
+  label->setTextAlignment(NSTextAlignment::Center);
+  label->setLineBreakMode(NSLineBreakMode::ByCharWrapping);
+  label->setNumberOfLines(0);
+  box->addSubview(label);
+  label->setText(text);
+
+  window->addSubview(box);
+  window->setUserInteractionEnabled(false);
+  UIView::animateWithDuration_animations_completion(
+      Alert::kFadeDuration, [box] { box->setAlpha(0); },
+      [](bool) {
+        if (const auto keyWindow = UIApplication::sharedApplication().keyWindow()) {
+          keyWindow->setUserInteractionEnabled(true);
+        }
+      });
+  DispatchQueue::main()->after(Alert::kRemovalDelay, [box] { box->removeFromSuperview(); });
+}
+
+}  // namespace
+
+void Alert::showAlert(const std::string& text) {
+  if (isMainThread()) {
+    show(text);
+  } else {
+    DispatchQueue::main()->async([text] { show(text); });
+  }
+}

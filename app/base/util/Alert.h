@@ -1,0 +1,20 @@
+#pragma once
+// The toast: a small dark rounded box with a short text on the key window
+// that fades out by itself. While it shows, the key window takes no touches;
+// the box is taken away at 1.5 s, which cuts its 2-second fade short and so
+// gives the window its touches back then. Toasts are not queued: a second one
+// lies on top of the first with its own fade and removal.
+
+#include <string>
+
+#include "platform/foundation/RunLoop.h"
+
+class Alert {
+ public:
+  static constexpr NSTimeInterval kFadeDuration = 2.0;
+  static constexpr NSTimeInterval kRemovalDelay = 1.5;
+
+  // Returns at once; fading and removal run on the main loop. Called off the
+  // main thread, it is shown from the main loop.
+  static void showAlert(const std::string& text);
+};

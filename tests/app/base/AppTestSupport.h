@@ -1,0 +1,30 @@
+#pragma once
+// Set-up shared by the tests of the server-call layer, the data objects and
+// storage: the manual clock, a fresh application with a key window, a data
+// root of its own, and readers for the toasts on the window.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/platform/foundation/TempFolder.h"
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A key window the size of the screen.
+  std::shared_ptr<UIWindow> showKeyWindow();
+  // The texts of the toast boxes on the window, bottom to top.
+  static std::vector<std::string> toastTexts(const std::shared_ptr<UIWindow>& window);
+  // Runs what is queued now, so a second callback of a request would show.
+  static void settle() { RunLoopTesting::runUntilIdle(); }
+
+  std::unique_ptr<ScopedDataRoot> dataRoot_;
+};

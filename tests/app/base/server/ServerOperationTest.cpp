@@ -1,0 +1,230 @@
+// The list and response-only operations that the catalogue's calls are made
+// of: for each set of rules and each reply, the callbacks in the order they
+// ran and with what, the toast and the indicator.
+
+#include "app/base/server/ServerOperation.h"
+
+#include "app/base/util/SafeStringForKey.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/UIApplication.h"
+#include "tests/app/base/AppTestSupport.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace {
+
+using namespace ServerOperation;
+using Reply = LoopbackServer::Reply;
+using Events = std::vector<std::string>;
+
+bool indicatorOn() { return UIApplication::sharedApplication().isNetworkActivityIndicatorVisible(); }
+
+class ServerOperationTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    server.installSettings();
+    window = showKeyWindow();
+  }
+
+  // Runs the list operation against `reply` and records "C:<ids>" or
+  // "C:nil", "R:<1|0>:<text>", "I:<first>:<second>", plus "toast" when a
+  // toast was on the window as the ResponseBlock ran.
+  Events run(ListOperation<std::string> op, const Reply& reply) {
+    server.reply("SjTest", "list", reply);
+    op.mod = "SjTest";
+    op.act = "list";
+    op.listKey = "items";
+    if (!op.parseEntry) {
+      op.parseEntry = [](const Value& entry) -> std::optional<std::string> {
+        return SafeStringForKey::safeStringForKey(entry, "id");
+      };
+    }
+    auto events = std::make_shared<Events>();
+    auto done = std::make_shared<bool>(false);
+    standardListOperation<std::string>(
+        std::move(op),
+        [events](std::optional<std::vector<std::string>> items) {
+          std::string joined;
+          for (const auto& item : items.value_or(std::vector<std::string>{})) joined += (joined.empty() ? "" : ",") + item;
+          events->push_back(items ? "C:" + joined : "C:nil");
+        },
+        [this, events](bool success, const std::string& text) {
+          if (!toastTexts(window).empty()) events->push_back("toast");
+          events->push_back(std::string("R:") + (success ? "1:" : "0:") + text);
+        },
+        [events](const std::string& first, const std::string& second) {
+          events->push_back("I:" + first + ":" + second);
+        });
+    // Every case ends with a reply or a failure; wait until the server saw it
+    // and the answer had time to arrive, then drain the main loop.
+    EXPECT_TRUE(server.waitForRequests("SjTest", "list", ++posted));
+    EXPECT_TRUE(RunLoopTesting::waitUntil([] { return !indicatorOn(); }, 10.0));
+    settle();
+    return *events;
+  }
+
+  LoopbackServer server;
+  std::shared_ptr<UIWindow> window;
+  std::size_t posted = 0;
+};
+
+Reply listReply(const Value& data) { return Reply::json({{"status", 1}, {"data", data}}); }
+
+const Value kTwoItems = {{"items", {{{"id", "a"}}, {{"id", "b"}}}}, {"total_page", 3}, {"total_count", "31"}};
+
+TEST_F(ServerOperationTest, StandardListRules) {
+  const struct {
+    const char* name;
+    Reply reply;
+    Events expected;
+  } cases[] = {
+      {"list", listReply(kTwoItems), {"C:a,b", "R:1:", "I:3:31"}},
+      {"empty list", listReply({{"items", Value::array()}, {"total_page", 0}}), {"C:", "R:1:", "I:0:"}},
+      {"list missing", listReply({{"total_page", 3}}), {}},
+      {"list not an array", listReply({{"items", {{"id", "a"}}}}), {}},
+      {"data missing", Reply::json({{"status", 1}}), {}},
+      {"refused", Reply::json({{"status", 0}, {"error_info", "没有权限"}}), {"R:0:没有权限"}},
+      {"transport failure", Reply::status(500), {"R:0:"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window = showKeyWindow();
+    EXPECT_EQ(run({}, c.reply), c.expected);
+    const bool failed = std::string(c.name) == "transport failure";
+    EXPECT_EQ(toastTexts(window), failed ? std::vector<std::string>{"网络连接失败!"} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(ServerOperationTest, CommentListRules) {
+  ListOperation<std::string> rules;
+  rules.response = When::StatusOK;
+  rules.info = When::DataIsDictionary;
+  rules.infoAsText = true;
+  rules.nilWhenDataIsNotDictionary = true;
+  rules.nilOnRefusal = true;
+  const struct {
+    const char* name;
+    Reply reply;
+    Events expected;
+  } cases[] = {
+      {"list", listReply(kTwoItems), {"C:a,b", "R:1:", "I:3:31"}},
+      {"list missing", listReply({{"total_page", 2}, {"total_count", nullptr}}), {"R:1:", "I:2:"}},
+      {"counters missing", listReply({{"items", Value::array()}}), {"C:", "R:1:", "I:(null):(null)"}},
+      {"data null", listReply(nullptr), {"C:nil", "R:1:"}},
+      {"refused", Reply::json({{"status", "0"}, {"error_info", "无"}}), {"C:nil", "R:0:无"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(rules, c.reply), c.expected);
+  }
+}
+
+TEST_F(ServerOperationTest, OrderKeysFiltersAndSuccessText) {
+  ListOperation<std::string> activity;
+  activity.order = {ListStep::Info, ListStep::Completion, ListStep::Response};
+  activity.info = When::StatusOK;
+  activity.response = When::StatusOK;
+  activity.infoKeys = {"total_count", "total_page"};
+
+  ListOperation<std::string> feed;
+  feed.order = {ListStep::Completion, ListStep::Response, ListStep::Info};
+  feed.info = When::Never;
+  feed.successText = dataMemberText("total_page");
+  feed.parseEntry = [](const Value& entry) -> std::optional<std::string> {
+    if (SafeStringForKey::safeStringForKey(entry, "id") == "a") return std::nullopt;
+    return SafeStringForKey::safeStringForKey(entry, "id");
+  };
+
+  ListOperation<std::string> friends;
+  friends.emptyListIsMissing = true;
+
+  const struct {
+    const char* name;
+    const ListOperation<std::string>& rules;
+    Reply reply;
+    Events expected;
+  } cases[] = {
+      {"counters first, count before pages", activity, listReply(kTwoItems), {"I:31:3", "C:a,b", "R:1:"}},
+      {"counters and response without a list", activity, listReply({{"total_count", 0}}), {"I:0:", "R:1:"}},
+      {"entries filtered, pages as the response text", feed, listReply(kTwoItems), {"C:b", "R:1:3"}},
+      {"an empty list counts as none", friends, listReply({{"items", Value::array()}}), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.rules, c.reply), c.expected);
+  }
+}
+
+TEST_F(ServerOperationTest, TransportFailureReports) {
+  const struct {
+    FailureReport report;
+    std::string toastText;
+    Events expected;
+    std::vector<std::string> toasts;
+  } cases[] = {
+      {FailureReport::ResponseThenToast, "网络连接失败！", {"R:0:"}, {"网络连接失败！"}},
+      {FailureReport::ToastThenResponse, "网络连接失败", {"toast", "R:0:"}, {"网络连接失败"}},
+      {FailureReport::ToastOnly, "评论失败", {}, {"评论失败"}},
+      {FailureReport::ResponseOnly, "", {"R:0:"}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.toastText);
+    window = showKeyWindow();
+    ListOperation<std::string> rules;
+    rules.rules.failure = c.report;
+    rules.rules.toast = c.toastText;
+    EXPECT_EQ(run(rules, Reply::dropped()), c.expected);
+    EXPECT_EQ(toastTexts(window), c.toasts);
+  }
+}
+
+TEST_F(ServerOperationTest, IndicatorRules) {
+  // Untouched: never on. OffOnReply: already off inside the callbacks.
+  // OffAfterCallbacks: still on inside them.
+  const struct {
+    IndicatorUse use;
+    bool onWhilePosting;
+    bool onInCallback;
+  } cases[] = {
+      {IndicatorUse::Untouched, false, false},
+      {IndicatorUse::OffOnReply, true, false},
+      {IndicatorUse::OffAfterCallbacks, true, true},
+  };
+  for (const auto& c : cases) {
+    server.reply("SjTest", "plain", Value{{"status", 1}, {"info", "好"}});
+    ResponseOperation op;
+    op.mod = "SjTest";
+    op.act = "plain";
+    op.rules.indicator = c.use;
+    op.successText = infoText();
+    auto inCallback = std::make_shared<std::optional<bool>>();
+    auto text = std::make_shared<std::string>();
+    responseOperation(std::move(op), [inCallback, text](bool, const std::string& t) {
+      *inCallback = indicatorOn();
+      *text = t;
+    });
+    EXPECT_EQ(indicatorOn(), c.onWhilePosting);
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return inCallback->has_value(); }, 10.0));
+    EXPECT_EQ(**inCallback, c.onInCallback);
+    EXPECT_EQ(*text, "好");
+    EXPECT_FALSE(indicatorOn());
+  }
+}
+
+TEST_F(ServerOperationTest, RefusalTextAsReceivedOrAsText) {
+  for (const bool asText : {false, true}) {
+    server.reply("SjTest", "plain", Value{{"status", 0}});
+    ResponseOperation op;
+    op.mod = "SjTest";
+    op.act = "plain";
+    op.rules.refusalAsText = asText;
+    auto answer = std::make_shared<std::optional<std::pair<bool, std::string>>>();
+    responseOperation(std::move(op), [answer](bool ok, const std::string& t) { *answer = std::make_pair(ok, t); });
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answer->has_value(); }, 10.0));
+    EXPECT_EQ(**answer, std::make_pair(false, std::string(asText ? "(null)" : "")));
+  }
+}
+
+}  // namespace
