@@ -10,7 +10,8 @@ std::shared_ptr<ActivityContent> ActivityContent::init() {
 }
 
 std::shared_ptr<ActivityContent> ActivityContent::parseActivityContentObjectWithDictionay(const Value& dictionary) {
-  auto work = init();
+  // Every default of init is replaced below.
+  auto work = std::make_shared<ActivityContent>();
   work->user = UserObject::parseUserObjectWithDitionay(Reading::member(dictionary, "userInfo"));
   work->content = Reading::plain(dictionary, "content");
   work->title = Reading::plain(dictionary, "title");

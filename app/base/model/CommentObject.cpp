@@ -9,7 +9,8 @@ std::shared_ptr<CommentObject> CommentObject::init() {
 }
 
 std::shared_ptr<CommentObject> CommentObject::parseCommentObjectWithDictionay(const Value& dictionary) {
-  auto comment = init();
+  // Every default of init is replaced below.
+  auto comment = std::make_shared<CommentObject>();
   const Value* userInfo = Reading::dictionaryMember(dictionary, "userInfo");
   comment->user = UserObject::parseUserObjectWithDitionay(userInfo != nullptr ? *userInfo : dictionary);
   comment->content = Reading::plain(dictionary, "content");

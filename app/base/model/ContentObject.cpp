@@ -10,7 +10,8 @@ std::shared_ptr<ContentObject> ContentObject::init() {
 }
 
 std::shared_ptr<ContentObject> ContentObject::parseContentObjectWithDictionay(const Value& dictionary) {
-  auto content = init();
+  // Every default of init is replaced below.
+  auto content = std::make_shared<ContentObject>();
   content->user = UserObject::parseUserObjectWithDitionay(Reading::member(dictionary, "user_info"));
   content->source_table = Reading::plain(dictionary, "source_table");
   content->content = Reading::plain(dictionary, "group_descr");

@@ -10,7 +10,8 @@ std::shared_ptr<HuoDongObject> HuoDongObject::init() {
 }
 
 std::shared_ptr<HuoDongObject> HuoDongObject::parseHuoDongWithDictionary(const Value& dictionary) {
-  auto activity = init();
+  // Every default of init is replaced below.
+  auto activity = std::make_shared<HuoDongObject>();
   activity->user = UserObject::parseUserObjectWithDitionay(Reading::member(dictionary, "userInfo"));
   activity->user_id = Reading::plain(dictionary, "user_id");
   activity->activity_id = Reading::plain(dictionary, "activity_id");

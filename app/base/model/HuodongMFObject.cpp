@@ -9,7 +9,8 @@ std::shared_ptr<HuodongMFObject> HuodongMFObject::init() {
 }
 
 std::shared_ptr<HuodongMFObject> HuodongMFObject::parsehuodongMFObjectWithDictionary(const Value& dictionary) {
-  auto participant = init();
+  // Every default of init is replaced below.
+  auto participant = std::make_shared<HuodongMFObject>();
   participant->userStatus = Reading::integer(dictionary, "userStatus");
   participant->user = UserObject::parseUserObjectWithDitionay(Reading::member(dictionary, "userInfo"));
   return participant;

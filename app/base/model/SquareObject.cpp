@@ -27,7 +27,8 @@ std::shared_ptr<SquareObject> SquareObject::init() {
 }
 
 std::shared_ptr<SquareObject> SquareObject::parseSquareObjectWithDictionay(const Value& dictionary) {
-  auto work = init();
+  // Every default of init is replaced below.
+  auto work = std::make_shared<SquareObject>();
   work->commentArray =
       Reading::list<CommentObject>(dictionary, "comment_list", CommentObject::parseCommentObjectWithDictionay);
   work->likeArray = Reading::list<UserObject>(dictionary, "feed_digg_user_list", UserObject::parseUserObjectWithDitionay);

@@ -16,7 +16,8 @@ std::shared_ptr<UserObject> UserObject::init() {
 }
 
 std::shared_ptr<UserObject> UserObject::parseUserObjectWithDitionay(const Value& dictionary) {
-  auto user = init();
+  // Every default of init is replaced below.
+  auto user = std::make_shared<UserObject>();
   user->userName = Reading::plain(dictionary, "user_name");
   user->descr = Reading::plain(dictionary, "descr");
   user->avatarURL = Reading::plain(dictionary, "user_avatar");

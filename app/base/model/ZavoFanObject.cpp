@@ -9,7 +9,8 @@ std::shared_ptr<ZavoFanObject> ZavoFanObject::init() {
 }
 
 std::shared_ptr<ZavoFanObject> ZavoFanObject::parseWithDictionary(const Value& dictionary) {
-  auto fan = init();
+  // Every default of init is replaced below.
+  auto fan = std::make_shared<ZavoFanObject>();
   const Value* userInfo = Reading::dictionaryMember(dictionary, "userInfo");
   fan->user = UserObject::parseUserObjectWithDitionay(userInfo != nullptr ? *userInfo : dictionary);
   fan->cover_list = Reading::copyArray(dictionary, "cover_list");
