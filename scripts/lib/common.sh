@@ -9,6 +9,7 @@ ZAVO_PACKAGES=(
   libcurl4-openssl-dev libsqlite3-dev libwebp-dev libturbojpeg0-dev libjpeg62-turbo-dev
   libpng-dev libssl-dev libicu-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  openssl
 )
 
 zavo_log() { printf '==> %s\n' "$*" >&2; }

@@ -6,6 +6,7 @@
 #include "app/base/model/CommentObject.h"
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/PublishedObject.h"
+#include "app/base/model/SquareFeedItem.h"
 #include "app/base/model/SquareObject.h"
 #include "app/base/model/TagSingleObejct.h"
 #include "platform/foundation/NSKeyedArchiver.h"
@@ -96,6 +97,22 @@ TEST(SquareObjectTest, AnEntryWithoutUserOrSourceStillHasBoth) {
     EXPECT_TRUE(work->likeArray.empty());
     EXPECT_EQ(work->feed_data_count, Value::object());
   }
+}
+
+TEST(SquareFeedItemTest, ActivityEntriesBecomeBannersEverythingElseWorks) {
+  const struct {
+    Value table;
+    bool banner;
+  } cases[] = {{"activity", true}, {"squgrouppic", false}, {"Activity", false}, {nullptr, false}, {5, false}};
+  for (const auto& c : cases) {
+    const Value entry = {{"app_row_table", c.table}, {"source", {{"activity_id", "31"}, {"title", "城市夜色"}}}};
+    const SquareFeedItem item = parseSquareFeedItem(entry);
+    EXPECT_EQ(std::holds_alternative<std::shared_ptr<SquareHD>>(item), c.banner) << c.table.dump();
+  }
+  const auto banner = std::get<std::shared_ptr<SquareHD>>(
+      parseSquareFeedItem(Value{{"app_row_table", "activity"}, {"source", {{"activity_id", 31}}}}));
+  EXPECT_EQ(banner->activity_id, "31");
+  EXPECT_EQ(std::get<std::shared_ptr<SquareObject>>(parseSquareFeedItem(kFeedEntry))->feedID, "501");
 }
 
 class ContentObjectTest : public ::testing::Test {
