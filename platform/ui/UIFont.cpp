@@ -1,5 +1,7 @@
 #include "platform/ui/UIFont.h"
 
+#include "platform/ui/TextMetrics.h"
+
 UIFont UIFont::systemFontOfSize(CGFloat size) { return UIFont("System", size, false); }
 
 UIFont UIFont::boldSystemFontOfSize(CGFloat size) { return UIFont("System-Bold", size, true); }
@@ -12,3 +14,9 @@ UIFont UIFont::fontWithName_size(const std::string& name, CGFloat size) {
 }
 
 UIFont UIFont::fontWithSize(CGFloat size) const { return UIFont(name_, size, bold_); }
+
+CGFloat UIFont::lineHeight() const { return TextMetrics::lineHeight(size_); }
+
+CGFloat UIFont::ascender() const { return TextMetrics::ascender(size_); }
+
+CGFloat UIFont::descender() const { return ascender() - lineHeight(); }

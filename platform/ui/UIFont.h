@@ -1,6 +1,7 @@
 #pragma once
 // A font as the views hold it: a family name, a point size and a weight.
-// Measurement of text in a font is added by the text layer.
+// Its metrics follow the text-measurement model (TextMetrics.h): a line is
+// 1.2 x the point size high, bold or not.
 
 #include <string>
 
@@ -17,6 +18,10 @@ class UIFont {
   CGFloat pointSize() const { return size_; }
   bool isBold() const { return bold_; }
   UIFont fontWithSize(CGFloat size) const;
+  CGFloat lineHeight() const;
+  CGFloat ascender() const;
+  // Negative, as the platform gives it: ascender - descender = lineHeight.
+  CGFloat descender() const;
 
   bool operator==(const UIFont&) const = default;
 

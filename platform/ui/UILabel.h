@@ -1,10 +1,15 @@
 #pragma once
-// A label's state: text, font, colours, alignment, lines. It takes no touches
-// unless switched on. Measurement and attributed text come with the text layer.
+// A label's state: text or attributed text, font, colours, alignment, lines.
+// It takes no touches unless switched on. It measures and lays out its text by
+// the model of TextLayout.h: the label's line-break mode and line count apply,
+// and its text sits centred vertically in its bounds.
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/ui/NSAttributedString.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UIView.h"
 
@@ -14,7 +19,12 @@ class UILabel : public UIView {
   explicit UILabel(const CGRect& frame = CGRectZero);
 
   const std::string& text() const { return text_; }
+  // Plain text in the label's font and colour (any attributed text is dropped).
   virtual void setText(const std::string& text);
+  // The attributed text set, else the text with the label's font, colour and paragraph settings.
+  NSAttributedString attributedText() const;
+  virtual void setAttributedText(const NSAttributedString& text);
+  bool hasAttributedText() const { return attributedText_.has_value(); }
   const UIFont& font() const { return font_; }
   void setFont(const UIFont& font);
   const UIColor& textColor() const { return textColor_; }
@@ -35,11 +45,36 @@ class UILabel : public UIView {
   void setAdjustsFontSizeToFitWidth(bool on) { adjustsFont_ = on; }
   CGFloat minimumScaleFactor() const { return minimumScale_; }
   void setMinimumScaleFactor(CGFloat f) { minimumScale_ = f; }
+  // The width a multi-line label wraps at for its intrinsic size (0: none).
+  CGFloat preferredMaxLayoutWidth() const { return preferredMaxWidth_; }
+  void setPreferredMaxLayoutWidth(CGFloat width) { preferredMaxWidth_ = width; }
+
+  // A one-line label answers its whole line whatever the width; others wrap
+  // at `size.width` (0: no limit). Empty text measures zero.
+  CGSize sizeThatFits(CGSize size) const override;
+  CGSize intrinsicContentSize() const override;
+  CGRect textRectForBounds_limitedToNumberOfLines(const CGRect& bounds, NSInteger numberOfLines) const;
+
+  // The text laid out in the bounds as it shows: the lines that fit.
+  TextLayout layoutInBounds() const;
+  std::vector<std::string> renderedLines() const;
+  NSInteger visibleLineCount() const;
+  // Where the laid-out text starts in the label (vertically centred).
+  CGPoint textOrigin(const TextLayout& layout) const;
+  // The UTF-16 index of the character under a point of the label, or NSNotFound.
+  unsigned long characterIndexAtPoint(CGPoint point) const;
 
   void describeForDump(DumpLine& line) const override;
 
+ protected:
+  TextLayout::Constraints layoutConstraints(CGFloat width, CGFloat height, NSInteger lines) const;
+
  private:
+  void applyToAttributedText(const std::string& name, const NSAttributeValue& value);
+
   std::string text_;
+  std::optional<NSAttributedString> attributedText_;
+  CGFloat preferredMaxWidth_ = 0;
   UIFont font_ = UIFont::systemFontOfSize(17);
   UIColor textColor_ = UIColor::blackColor();
   std::optional<UIColor> highlightedTextColor_;
