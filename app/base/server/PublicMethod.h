@@ -5,14 +5,22 @@
 // loop through its callbacks, each called at most once (see
 // ServerOperation.h for the shared envelope handling). The sources are split
 // by family: PublicMethod.cpp (addresses, texts), PublicMethodImages.cpp
-// (picture addresses), PublicMethodPeople.cpp (users).
+// (picture addresses), PublicMethodPeople.cpp (users), PublicMethodOpeners.cpp
+// (openers, version check), PublicMethodThumbnails.cpp (cached thumbnails,
+// counts, dates).
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/base/model/UserObject.h"
 #include "app/base/server/ServerCallbacks.h"
+#include "platform/foundation/Geometry.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UIColor.h"
+
+class UIImage;
 
 class PublicMethod {
  public:
@@ -49,4 +57,44 @@ class PublicMethod {
   static std::optional<std::string> getImageP168AddressWithSuburl(std::string_view path);
   // host + path + "!168x168.webp", no "/" added (avatars; paths begin with "/").
   static std::optional<std::string> getImageP100AddressWithSuburl(std::string_view path);
+
+  // ---- Openers: fetch a record, then push its screen onto the root
+  // navigation controller. A refusal pushes nothing and shows nothing; a
+  // transport failure shows the toast "网络连接失败!".
+  // SjActivity/actInfo: the activity's detail page, titled "活动详情".
+  static void pushToActivityDetailWithActID(const std::string& actId);
+  // SjUserCenter/user_profile by name (without its "@"): the user's profile
+  // page; custom is NO for the signed-in user's own name.
+  static void pushToPersonalProfileTableViewControllerWithCustom_userName(bool custom, const std::string& userName);
+  // About/get_lastest_version: stores latestVersion and, when it differs from
+  // the app's version and was not skipped, shows the update alert (tag 1000,
+  // delegate the application delegate). One check at a time; failures are
+  // only logged.
+  static void checkNewVersion();
+  static constexpr long kUpdateAlertTag = 1000;
+
+  // ---- Cached thumbnails: a picture of the address's path already in the
+  // image cache (never the network), else the fallback picture "180".
+  // Keys "!p168" (as cached), "!p350", "!P1080" (redrawn at `size`).
+  static std::shared_ptr<UIImage> getThumbNailImageFromBufferURL_withSize(const std::optional<std::string>& url,
+                                                                          CGSize size);
+  // Keys "!168x168.webp" (as cached), "!w720.webp", "!w1080.webp" (redrawn at `size`).
+  static std::shared_ptr<UIImage> getThumbNailImageFromBufferShareURL_withSize(const std::optional<std::string>& url,
+                                                                               CGSize size);
+  // The share lookup at 90 x 90.
+  static std::shared_ptr<UIImage> getThumbNailImageFromBufferURL(const std::optional<std::string>& url);
+
+  // ---- Counts and dates
+  // A decimal count cut to 万 and 亿: up to four digits as they are, five as
+  // "d.d万", six to eight as the leading digits and "万", nine as "d.d亿",
+  // more as the leading digits and "亿"; digits are cut, never rounded.
+  // Nothing gives "0".
+  static std::string getSuffixStringNum(const std::optional<std::string>& count);
+  // Seconds since 1970 UTC from a decimal text (fractions allowed); a text
+  // without a leading number gives 0.
+  static NSTimeInterval dateFromTimeStamp(std::string_view timeStamp);
+  // The photo library and the image type number orientations alike.
+  static int ALAssetOrientationToUIImageOrientation(int orientation);
+  static int UIImageOrientationToALAssetOrientation(int orientation);
+  static std::shared_ptr<UIImage> getImageWithPureColor_size(const UIColor& color, CGSize size);
 };

@@ -1,0 +1,148 @@
+#include "app/base/server/PublicMethod.h"
+
+#include <atomic>
+
+#include "app/activities/DetailViewController.h"
+#include "app/base/model/HuoDongObject.h"
+#include "app/base/server/FailureToast.h"
+#include "app/base/server/ServerCall.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/people/PersonalProfileTableViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+
+namespace {
+
+std::atomic<bool>& versionCheckRunning() {
+  static std::atomic<bool> running{false};
+  return running;
+}
+
+Value signedInParameters() {
+  Value parameters = Value::object();
+  // Without a token the server refuses, which the openers ignore.
+  if (auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+    parameters[PreferenceKeys::kAccessToken] = *token;
+  }
+  return parameters;
+}
+
+// The one navigation stack: the root of the application delegate's window.
+std::shared_ptr<UINavigationController> rootNavigationController() {
+  const auto delegate = UIApplication::sharedApplication().delegate();
+  const auto window = delegate ? delegate->window() : nullptr;
+  return window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
+}
+
+void push(const std::shared_ptr<UIViewController>& controller) {
+  if (const auto navigation = rootNavigationController()) {
+    navigation->pushViewController_animated(controller, true);
+  } else {
+    LOG_WARN("no root navigation controller to push {} onto", controller->title());
+  }
+}
+
+std::string applicationVersion() {
+  const auto version = NSBundle::mainBundle()->objectForInfoDictionaryKey("CFBundleShortVersionString");
+  if (!version) return std::string();
+  return version->is_string() ? version->get<std::string>() : describe(*version);
+}
+
+bool skipped(const std::string& latest) {
+  const auto skip = NSUserDefaults::standardUserDefaults()->dictionaryForKey(PreferenceKeys::kSkipVersion);
+  if (!skip) return false;
+  const Value* skipFlag = findKey(*skip, PreferenceKeys::kSkipVersionSkip);
+  return ReplyEnvelope::receivedText(*skip, PreferenceKeys::kSkipVersionVersion) == latest && skipFlag != nullptr &&
+         boolValue(*skipFlag);
+}
+
+void showUpdateAlert(const std::string& current, const std::string& latest) {
+  const auto delegate =
+      std::dynamic_pointer_cast<UIAlertViewDelegate>(UIApplication::sharedApplication().delegate());
+  const auto alert = UIAlertView::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
+      "发现新版本!", format("您当前的Zavo版本为:%@，最新版本为:%@，是否更新最新版本？", {current, latest}), delegate,
+      std::string("忽略该版本"), {"确定"});
+  alert->setTag(PublicMethod::kUpdateAlertTag);
+  alert->show();
+}
+
+}  // namespace
+
+void PublicMethod::pushToActivityDetailWithActID(const std::string& actId) {
+  Value parameters = signedInParameters();
+  parameters["actId"] = actId;
+  ServerCall::post(
+      "SjActivity", "actInfo", parameters, IndicatorUse::OffOnReply,
+      [actId](const ReplyEnvelope& envelope) {
+        const Value* data = envelope.dataDictionary();
+        if (!envelope.succeeded() || data == nullptr) {
+          LOG_INFO("activity {} not opened: refused", actId);
+          return;
+        }
+        const auto huodong = HuoDongObject::parseHuoDongWithDictionary(*data);
+        // The page keeps the id it was asked for, whatever the reply says.
+        const auto detail = DetailViewController::initWithActivityId(actId);
+        LOG_INFO("activity {} opened (reply's id {})", actId, huodong->activity_id.value_or(""));
+        detail->setTitle("活动详情");
+        detail->setHuodong(huodong);
+        push(detail);
+      },
+      [actId](const NSError& error) {
+        LOG_WARN("activity {} not opened: {}", actId, error.description());
+        Alert::showAlert(FailureToast::kNetworkFailure);
+      });
+}
+
+void PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(bool custom,
+                                                                             const std::string& userName) {
+  Value parameters = signedInParameters();
+  parameters["user_name"] = userName;
+  ServerCall::post(
+      "SjUserCenter", "user_profile", parameters, IndicatorUse::Untouched,
+      [custom, userName](const ReplyEnvelope& envelope) {
+        const Value* data = envelope.dataDictionary();
+        const Value* userId = data != nullptr ? findKey(*data, "user_id") : nullptr;
+        if (!envelope.succeeded() || userId == nullptr || userId->is_null()) {
+          LOG_INFO("profile of {} not opened: refused or unknown", userName);
+          return;
+        }
+        const std::string id = ReplyEnvelope::receivedText(*data, "user_id");
+        LOG_INFO("profile of {} opened (user {})", userName, id);
+        push(PersonalProfileTableViewController::initWithCustom_withUserID(custom, id));
+      },
+      [userName](const NSError& error) {
+        LOG_WARN("profile of {} not opened: {}", userName, error.description());
+        Alert::showAlert(FailureToast::kNetworkFailure);
+      });
+}
+
+void PublicMethod::checkNewVersion() {
+  if (versionCheckRunning().exchange(true)) return;
+  ServerCall::post(
+      "About", "get_lastest_version", Value::object(), IndicatorUse::OffOnReply,
+      [](const ReplyEnvelope& envelope) {
+        versionCheckRunning() = false;
+        const Value* data = envelope.dataDictionary();
+        const std::string latest = data != nullptr ? ReplyEnvelope::receivedText(*data, "version") : std::string();
+        if (!envelope.succeeded() || latest.empty()) {
+          LOG_INFO("version check: no version in the reply");
+          return;
+        }
+        NSUserDefaults::standardUserDefaults()->setObject_forKey(Value(latest), PreferenceKeys::kLatestVersion);
+        const std::string current = applicationVersion();
+        const bool prompt = latest != current && !skipped(latest);
+        LOG_INFO("version check: latest {}, ours {}{}", latest, current, prompt ? ", asking to update" : "");
+        if (prompt) showUpdateAlert(current, latest);
+      },
+      [](const NSError& error) {
+        versionCheckRunning() = false;
+        LOG_WARN("version check: failed: {}", error.description());
+      });
+}

@@ -1,0 +1,7 @@
+#include "app/base/util/DeepMutableCopy.h"
+
+namespace DeepMutableCopy {
+
+Value mutableDeepCopy(const Value& dictionary) { return dictionary; }
+
+}  // namespace DeepMutableCopy

@@ -1,0 +1,270 @@
+// The openers that fetch a record and push its screen, and the version check
+// with its update alert, against the loopback server.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/activities/DetailViewController.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/people/PersonalProfileTableViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UINavigationController.h"
+#include "tests/app/base/AppTestSupport.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+
+class TestAppDelegate : public UIApplicationDelegate, public UIAlertViewDelegate {
+ public:
+  std::shared_ptr<UIWindow> window() const override { return window_; }
+  std::shared_ptr<UIWindow> window_;
+};
+
+bool indicatorOn() { return UIApplication::sharedApplication().isNetworkActivityIndicatorVisible(); }
+
+class OpenersTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    server.installSettings();
+    savedLevel = Log::level();
+    if (!Log::enabled(Log::Level::Info)) Log::setLevel(Log::Level::Info);
+    Log::setCapturing(true);
+    Log::takeCaptured();
+    delegate = std::make_shared<TestAppDelegate>();
+    delegate->window_ = showKeyWindow();
+    navigation = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    delegate->window_->setRootViewController(navigation);
+    UIApplication::sharedApplication().setDelegate(delegate);
+    EncryptedPreferences::setEncryptedValue_forKey("token-abc", "access_token");
+  }
+  void TearDown() override {
+    ModalAlert::dismissAllForTesting();
+    Log::setCapturing(false);
+    Log::setLevel(savedLevel);
+    AppTest::TearDown();
+  }
+
+  // Waits for the opener's log line about its reply; the screen work is done by then.
+  void waitForOutcome(const std::string& text) {
+    const bool seen = RunLoopTesting::waitUntil(
+        [&] {
+          for (auto& line : Log::takeCaptured()) lines.push_back(std::move(line));
+          for (const auto& line : lines) {
+            if (line.find(text) != std::string::npos) return true;
+          }
+          return false;
+        },
+        10.0);
+    EXPECT_TRUE(seen) << "no log line with " << text;
+    lines.clear();
+    settle();
+  }
+
+  // Back to the root screen, no toasts, nothing scripted or recorded.
+  void reset() {
+    navigation->popToRootViewControllerAnimated(false);
+    const auto boxes = delegate->window_->subviews();
+    for (const auto& box : boxes) {
+      if (box != navigation->view()) box->removeFromSuperview();
+    }
+    server.reset();
+  }
+
+  std::vector<std::shared_ptr<UIViewController>> pushed() const {
+    const auto& stack = navigation->viewControllers();
+    return {stack.begin() + 1, stack.end()};
+  }
+
+  LoopbackServer server;
+  std::shared_ptr<TestAppDelegate> delegate;
+  std::shared_ptr<UINavigationController> navigation;
+  std::vector<std::string> lines;
+  Log::Level savedLevel = Log::Level::Info;
+};
+
+const Value kActivity = {{"activity_id", "99"}, {"title", "城市夜色"}, {"user_id", "2"}, {"details", "上海"}};
+
+TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
+  const struct {
+    const char* name;
+    Reply reply;
+    bool pushes;
+    bool toast;
+  } cases[] = {
+      {"success", Reply::json({{"status", 1}, {"data", kActivity}}), true, false},
+      {"refusal", Reply::json({{"status", 0}, {"error_info", "活动不存在"}, {"data", kActivity}}), false, false},
+      {"data not a dictionary", Reply::json({{"status", 1}, {"data", Value::array({kActivity})}}), false, false},
+      {"transport failure", Reply::status(500), false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    const auto window = delegate->window_;
+    server.reply("SjActivity", "actInfo", c.reply);
+
+    PublicMethod::pushToActivityDetailWithActID("1");
+    EXPECT_TRUE(indicatorOn());
+    waitForOutcome("activity 1 ");
+
+    EXPECT_FALSE(indicatorOn());
+    const auto requests = server.requests("SjActivity", "actInfo");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].form(), (Value{{"access_token", "token-abc"}, {"actId", "1"}}));
+    EXPECT_EQ(toastTexts(window), c.toast ? std::vector<std::string>{"网络连接失败!"} : std::vector<std::string>{});
+    const auto screens = pushed();
+    ASSERT_EQ(screens.size(), c.pushes ? 1u : 0u);
+    if (!c.pushes) continue;
+    const auto detail = std::dynamic_pointer_cast<DetailViewController>(screens[0]);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->title(), "活动详情");
+    // The page keeps the asked id; the record is the reply's.
+    EXPECT_EQ(detail->activityID(), "1");
+    ASSERT_TRUE(detail->huodong());
+    EXPECT_EQ(detail->huodong()->activity_id, "99");
+    EXPECT_EQ(detail->huodong()->title, "城市夜色");
+  }
+}
+
+TEST_F(OpenersTest, ProfileByNameIsPushedWithTheRepliedUserId) {
+  const struct {
+    const char* name;
+    bool custom;
+    Reply reply;
+    std::optional<std::string> userId;
+    bool toast;
+  } cases[] = {
+      {"someone else", true, Reply::json({{"status", 1}, {"data", {{"user_id", "7"}, {"user_name", "阿青"}}}}), "7",
+       false},
+      {"oneself, id as a number", false, Reply::json({{"status", 1}, {"data", {{"user_id", 42}}}}), "42", false},
+      {"unknown name", true, Reply::json({{"status", 1}, {"data", {{"user_name", "阿青"}}}}), std::nullopt, false},
+      {"null id", true, Reply::json({{"status", 1}, {"data", {{"user_id", nullptr}}}}), std::nullopt, false},
+      {"refusal", true, Reply::json({{"status", 0}, {"error_info", "用户不存在"}}), std::nullopt, false},
+      {"transport failure", true, Reply::dropped(), std::nullopt, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    server.reply("SjUserCenter", "user_profile", c.reply);
+    // The indicator is not touched: it stays as it was.
+    UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(true);
+
+    PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(c.custom, "阿青");
+    waitForOutcome("profile of 阿青 ");
+
+    EXPECT_TRUE(indicatorOn());
+    const auto requests = server.requests("SjUserCenter", "user_profile");
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].form(), (Value{{"access_token", "token-abc"}, {"user_name", "阿青"}}));
+    EXPECT_EQ(toastTexts(delegate->window_),
+              c.toast ? std::vector<std::string>{"网络连接失败!"} : std::vector<std::string>{});
+    const auto screens = pushed();
+    ASSERT_EQ(screens.size(), c.userId ? 1u : 0u);
+    if (!c.userId) continue;
+    const auto profile = std::dynamic_pointer_cast<PersonalProfileTableViewController>(screens[0]);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->userID(), *c.userId);
+    EXPECT_EQ(profile->isCustom(), c.custom);
+  }
+}
+
+class VersionCheckTest : public OpenersTest {
+ protected:
+  static std::string ourVersion() {
+    return NSBundle::mainBundle()->objectForInfoDictionaryKey("CFBundleShortVersionString")->get<std::string>();
+  }
+  static std::shared_ptr<NSUserDefaults> defaults() { return NSUserDefaults::standardUserDefaults(); }
+
+  std::shared_ptr<UIAlertView> checkAgainst(const Value& version) {
+    server.reply("About", "get_lastest_version", Value{{"status", 1}, {"data", {{"version", version}}}});
+    PublicMethod::checkNewVersion();
+    waitForOutcome("version check:");
+    return std::dynamic_pointer_cast<UIAlertView>(ModalAlert::topAlert());
+  }
+};
+
+TEST_F(VersionCheckTest, AlertShowsForAnyOtherVersionUnlessSkipped) {
+  const std::string ours = ourVersion();
+  const struct {
+    const char* name;
+    Value version;
+    std::optional<Value> skip;
+    std::string latest;
+    bool alert;
+  } cases[] = {
+      {"the same version", ours, std::nullopt, ours, false},
+      {"a newer version", "99.0.0", std::nullopt, "99.0.0", true},
+      {"an older one prompts too", "0.0.1", std::nullopt, "0.0.1", true},
+      {"a number", 99, std::nullopt, "99", true},
+      {"the skipped version", "99.0.0", Value{{"version", "99.0.0"}, {"skip", "1"}}, "99.0.0", false},
+      {"skipped, then a newer one", "99.1.0", Value{{"version", "99.0.0"}, {"skip", "1"}}, "99.1.0", true},
+      {"skip not set", "99.0.0", Value{{"version", "99.0.0"}, {"skip", "0"}}, "99.0.0", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModalAlert::dismissAllForTesting();
+    defaults()->removeObjectForKey("skipVersion");
+    if (c.skip) defaults()->setObject_forKey(*c.skip, "skipVersion");
+
+    const auto alert = checkAgainst(c.version);
+    EXPECT_EQ(defaults()->stringForKey("latestVersion"), c.latest);
+    EXPECT_FALSE(indicatorOn());
+    if (!c.alert) {
+      EXPECT_EQ(alert, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->tag(), 1000);
+    EXPECT_EQ(alert->title(), "发现新版本!");
+    EXPECT_EQ(alert->message(), "您当前的Zavo版本为:" + ours + "，最新版本为:" + c.latest + "，是否更新最新版本？");
+    EXPECT_EQ(alert->buttonTitles(), (std::vector<std::string>{"忽略该版本", "确定"}));
+    EXPECT_EQ(alert->cancelButtonIndex(), 0);
+    EXPECT_EQ(alert->delegate(), std::static_pointer_cast<UIAlertViewDelegate>(delegate));
+  }
+}
+
+TEST_F(VersionCheckTest, OneCheckAtATimeAndFailuresStaySilent) {
+  server.reply("About", "get_lastest_version",
+               Reply::json({{"status", 1}, {"data", {{"version", "99.0.0"}}}}).heldUntil("version"));
+  PublicMethod::checkNewVersion();
+  ASSERT_TRUE(server.waitForRequests("About", "get_lastest_version", 1));
+  PublicMethod::checkNewVersion();
+  EXPECT_TRUE(indicatorOn());
+  server.release("version");
+  waitForOutcome("version check:");
+  EXPECT_EQ(server.requests("About", "get_lastest_version").size(), 1u);
+  ModalAlert::dismissAllForTesting();
+
+  const struct {
+    const char* name;
+    Reply reply;
+  } failures[] = {
+      {"transport failure", Reply::status(500)},
+      {"refusal", Reply::json({{"status", 0}, {"error_info", "维护中"}})},
+      {"no version", Reply::json({{"status", 1}, {"data", {{"version", nullptr}}}})},
+  };
+  for (const auto& c : failures) {
+    SCOPED_TRACE(c.name);
+    server.reply("About", "get_lastest_version", c.reply);
+    PublicMethod::checkNewVersion();
+    waitForOutcome("version check:");
+    EXPECT_EQ(ModalAlert::topAlert(), nullptr);
+    EXPECT_EQ(toastTexts(delegate->window_), std::vector<std::string>{});
+    EXPECT_EQ(defaults()->stringForKey("latestVersion"), "99.0.0");
+    EXPECT_FALSE(indicatorOn());
+  }
+  // The finished checks let the next one go out.
+  EXPECT_EQ(server.requests("About", "get_lastest_version").size(), 4u);
+}
+
+}  // namespace
