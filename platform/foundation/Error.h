@@ -18,6 +18,8 @@ struct NSError {
   std::string domain;
   long code = 0;
   std::string localizedDescription;
+  // What the user can do about it (the photo library's access errors); often empty.
+  std::string localizedRecoverySuggestion = {};
 
   std::string description() const {
     return "Error Domain=" + domain + " Code=" + std::to_string(code) + " \"" + localizedDescription + "\"";

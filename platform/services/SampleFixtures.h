@@ -1,0 +1,42 @@
+#pragma once
+// A small photo library and address book for tests, the device shell and
+// demos, written from code (no pictures are kept in the repository).
+//
+// Photo library (the folder layout of PhotoLibraryFolder):
+//   Camera Roll/  IMG_0001.jpg .. IMG_0008.jpg  48 x 32 JPEGs whose EXIF tag gives
+//                                               orientations 0..7 in order; a red
+//                                               8 x 8 block marks the stored top-left
+//                 IMG_0009.png                  24 x 24, with a location sidecar
+//                 IMG_0010.icloud               a photo without a representation
+//                 IMG_0011.jpg                  not a picture (skipped, logged)
+//   Travel/       beach.jpg (64 x 48), city.png (40 x 40)
+//   Videos/       clip1.mp4, clip2.mov          videos only
+// Address book: four people whose numbers are written with blanks, hyphens,
+// "+86", a landline, a short number and none at all.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace SampleFixtures {
+
+struct Contact {
+  std::string name;
+  std::vector<std::string> phones;
+  bool operator==(const Contact&) const = default;
+};
+
+inline constexpr int kOrientedPhotos = 8;
+inline constexpr std::size_t kOrientedWidth = 48;
+inline constexpr std::size_t kOrientedHeight = 32;
+inline constexpr std::size_t kMarkSide = 8;
+
+// Replaces `folder` with the sample library; answers NO when it cannot be written.
+bool writePhotoLibrary(const std::string& folder);
+// Writes the sample contacts file (folders made as needed).
+bool writeAddressBook(const std::string& file);
+const std::vector<Contact>& contacts();
+// JPEG bytes with an EXIF orientation tag (1-8) inserted after the start marker.
+std::vector<unsigned char> withExifOrientation(const std::vector<unsigned char>& jpeg, int exifOrientation);
+
+}  // namespace SampleFixtures
