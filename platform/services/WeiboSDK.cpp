@@ -3,6 +3,7 @@
 #include <mutex>
 #include <regex>
 
+#include "platform/foundation/Log.h"
 #include "platform/services/ServiceCalls.h"
 
 namespace {
@@ -61,7 +62,8 @@ bool WeiboSDK::handleOpenURL_delegate(const std::string& url, const std::shared_
     handled = s.handles;
   }
   const std::string type = field(url, "type");
-  ServiceCalls::record(kService, "handleOpenURL", Value{{"url", url}, {"handled", handled}});
+  // The URL may carry the user's token: the record keeps it masked.
+  ServiceCalls::record(kService, "handleOpenURL", Value{{"url", Log::scrub(url)}, {"handled", handled}});
   if (!handled || !delegate) return handled;
   if (type == "request") {
     WBBaseRequest request;

@@ -66,6 +66,7 @@ void StatusBarNotification::present(const std::string& status) {
   setProgressValue(0);
   auto window = UIApplication::sharedApplication().keyWindow();
   if (!window) return;
+  setFrame(CGRectMake(0, 0, window->bounds().size.width, kHeight));
   if (superview() != window) {
     removeFromSuperview();
     window->addSubview(shared_from_this());

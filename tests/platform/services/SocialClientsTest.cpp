@@ -118,12 +118,16 @@ TEST_F(SocialClientsTest, WeiboCallbackURLsReachTheDelegateByKind) {
   auto listener = std::make_shared<WeiboListener>();
   const std::string prefix = "wb123456789012://response?";
   EXPECT_TRUE(WeiboSDK::handleOpenURL_delegate(prefix + "type=sendMessage&statusCode=-1", listener));
-  EXPECT_TRUE(WeiboSDK::handleOpenURL_delegate(prefix + "type=authorize&uid=42&access_token=t", listener));
+  EXPECT_TRUE(WeiboSDK::handleOpenURL_delegate(prefix + "type=authorize&uid=42&access_token=2.00secret", listener));
   EXPECT_TRUE(WeiboSDK::handleOpenURL_delegate(prefix + "type=request", listener));
   EXPECT_TRUE(WeiboSDK::handleOpenURL_delegate(prefix + "statusCode=zz", listener));
   WeiboSDK::setHandlesOpenURL(false);
   EXPECT_FALSE(WeiboSDK::handleOpenURL_delegate(prefix + "type=authorize", listener));
   EXPECT_EQ((std::vector<std::string>{"send -1", "authorize 0 42", "request", "send -2"}), listener->heard);
+  // The token in the callback is not kept in the clear.
+  const std::string recorded = ServiceCalls::of(WeiboSDK::kService)[1].arguments["url"].get<std::string>();
+  EXPECT_EQ(std::string::npos, recorded.find("2.00secret")) << recorded;
+  EXPECT_NE(std::string::npos, recorded.find("uid=42")) << recorded;
 }
 
 }  // namespace

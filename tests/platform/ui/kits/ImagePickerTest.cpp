@@ -2,6 +2,8 @@
 // delegate once (edited and original image, reference address), cancel, and
 // the platform's own dismissal for a delegate that does not answer.
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 

@@ -1,6 +1,8 @@
 // The device shell reaches the kits by the texts they show: a menu item, a
 // share-sheet entry and a photo of the picker are each chosen with "tap".
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
