@@ -9,6 +9,7 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/ScreenDump.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationBar.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITextInput.h"
 #include "platform/ui/UIWindow.h"
 
 namespace {
@@ -23,7 +25,7 @@ namespace {
 const char* kHelp =
     "tap TEXT      tap the view showing TEXT (or a button of the top alert)\n"
     "tap #N        tap view N of the screen\n"
-    "type TEXT     type into the focused text input\n"
+    "type TEXT     type into the focused text input (else the first on screen)\n"
     "back          go back one screen\n"
     "tab N         choose tab N (from 0)\n"
     "alert N       press button N of the top alert\n"
@@ -138,8 +140,26 @@ bool DeviceShell::tap(const std::string& arg) {
 }
 
 bool DeviceShell::typeText(const std::string& text) {
+  // An alert's own text field takes the typing while the alert shows.
+  if (auto alert = std::dynamic_pointer_cast<UIAlertView>(ModalAlert::topAlert())) {
+    auto field = alert->textFieldAtIndex(0);
+    if (!field) return false;
+    field->setText(field->text() + text);
+    return true;
+  }
   auto w = window();
-  auto responder = w ? w->firstResponder() : nullptr;
+  if (!w) return false;
+  std::shared_ptr<UIResponder> responder = w->firstResponder();
+  if (!responder) {
+    // As a finger would: the first text input on screen.
+    for (const auto& entry : ScreenDump::entries(w)) {
+      if (std::dynamic_pointer_cast<UITextInput>(entry.view)) {
+        responder = entry.view;
+        break;
+      }
+    }
+  }
+  if (auto input = std::dynamic_pointer_cast<UITextInput>(responder)) return input->type(text);
   return responder && responder->insertText(text);
 }
 

@@ -3,7 +3,7 @@
 // and prints the screen after each.
 //
 //   tap TEXT | tap #N   tap the view showing TEXT, or view N of the dump
-//   type TEXT           type into the focused text input
+//   type TEXT           type into the focused text input (else the first on screen)
 //   back                the back button of the navigation stack on screen
 //   tab N               tab N (from 0) of the tab bar on screen
 //   alert N             button N of the top alert
@@ -35,7 +35,9 @@ class DeviceShell {
   bool execute(const std::string& line);
 
  protected:
-  // `type TEXT`: by default the text goes to the key window's first responder.
+  // `type TEXT`: by default the text goes key by key to the key window's
+  // first responder, else to the first text input on screen (which begins
+  // editing as a tap would); while an alert with a text field shows, to it.
   virtual bool typeText(const std::string& text);
   virtual std::shared_ptr<UIWindow> window() const;
   // Lets queued work run (transitions, callbacks) before the screen is printed.

@@ -5,6 +5,7 @@
 
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/UIActionSheet.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
 
@@ -81,6 +82,15 @@ std::string describeAlerts() {
     if (!a->title().empty()) out += " " + quoted(a->title());
     if (!a->message().empty()) out += " " + quoted(a->message());
     out += "\n";
+    if (auto alert = std::dynamic_pointer_cast<UIAlertView>(a)) {
+      for (NSInteger i = 0; i < alert->numberOfTextFields(); ++i) {
+        DumpLine field;
+        alert->textFieldAtIndex(i)->describeForDump(field);
+        out += fmt::format("  field {} {}", i, ::quoted(field.text));
+        for (const auto& f : field.flags) out += " " + f;
+        out += "\n";
+      }
+    }
     auto sheet = std::dynamic_pointer_cast<UIActionSheet>(a);
     for (NSInteger i = 0; i < a->numberOfButtons(); ++i) {
       out += fmt::format("  [{}] {}", i, quoted(a->buttonTitleAtIndex(i)));

@@ -36,3 +36,32 @@ void UIAlertView::notifyWillDismiss(NSInteger index) {
 void UIAlertView::notifyDidDismiss(NSInteger index) {
   if (auto d = delegate()) d->alertView_didDismissWithButtonIndex(*this, index);
 }
+
+void UIAlertView::setAlertViewStyle(UIAlertViewStyle s) {
+  if (s == style_) return;
+  style_ = s;
+  fields_.clear();
+}
+
+NSInteger UIAlertView::numberOfTextFields() const {
+  switch (style_) {
+    case UIAlertViewStyle::PlainTextInput:
+    case UIAlertViewStyle::SecureTextInput:
+      return 1;
+    case UIAlertViewStyle::LoginAndPasswordInput:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+std::shared_ptr<UITextField> UIAlertView::textFieldAtIndex(NSInteger index) {
+  if (index < 0 || index >= numberOfTextFields()) return nullptr;
+  while (static_cast<NSInteger>(fields_.size()) < numberOfTextFields()) {
+    auto field = UITextField::initWithFrame(CGRectMake(0, 0, 240, 24));
+    const bool password = style_ == UIAlertViewStyle::SecureTextInput || fields_.size() == 1;
+    field->setSecureTextEntry(password);
+    fields_.push_back(field);
+  }
+  return fields_[static_cast<std::size_t>(index)];
+}

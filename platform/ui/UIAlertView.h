@@ -9,6 +9,7 @@
 
 #include "platform/foundation/UIColor.h"
 #include "platform/ui/ModalAlert.h"
+#include "platform/ui/UITextField.h"
 
 class UIAlertView;
 
@@ -34,7 +35,11 @@ class UIAlertView : public ModalAlert {
   std::shared_ptr<UIAlertViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<UIAlertViewDelegate>& d) { delegate_ = d; }
   UIAlertViewStyle alertViewStyle() const { return style_; }
-  void setAlertViewStyle(UIAlertViewStyle s) { style_ = s; }
+  void setAlertViewStyle(UIAlertViewStyle s);
+  // The text fields the style gives: one (secure for the secure style), or
+  // login and secure password; null for any other index.
+  std::shared_ptr<UITextField> textFieldAtIndex(NSInteger index);
+  NSInteger numberOfTextFields() const;
   // -1 when there are no other buttons.
   NSInteger firstOtherButtonIndex() const { return firstOther_; }
   std::optional<UIColor> tintColor() const { return tint_; }
@@ -54,4 +59,5 @@ class UIAlertView : public ModalAlert {
   UIAlertViewStyle style_ = UIAlertViewStyle::Default;
   NSInteger firstOther_ = -1;
   std::optional<UIColor> tint_;
+  std::vector<std::shared_ptr<UITextField>> fields_;
 };

@@ -7,7 +7,78 @@ std::shared_ptr<UIImageView> UIImageView::initWithImage(const std::shared_ptr<UI
   return view;
 }
 
+namespace {
+
+std::shared_ptr<ImageManager>& managerSlot() {
+  static std::shared_ptr<ImageManager> manager;
+  return manager;
+}
+
+}  // namespace
+
 UIImageView::UIImageView(const CGRect& frame) : UIView(frame) { setUserInteractionEnabled(false); }
+
+UIImageView::~UIImageView() {
+  // The loader keys loads by this address, which a later view may reuse.
+  if (loading_) imageManager()->cancelLoadForTarget(this);
+}
+
+std::shared_ptr<ImageManager> UIImageView::imageManager() {
+  auto& manager = managerSlot();
+  return manager ? manager : ImageManager::sharedManager();
+}
+
+void UIImageView::setImageManager(std::shared_ptr<ImageManager> manager) { managerSlot() = std::move(manager); }
+
+void UIImageView::setImageWithURL(const std::string& url) {
+  setImageWithURL_placeholderImage_options_completed(url, nullptr, 0, nullptr);
+}
+
+void UIImageView::setImageWithURL_placeholderImage(const std::string& url,
+                                                   const std::shared_ptr<UIImage>& placeholder) {
+  setImageWithURL_placeholderImage_options_completed(url, placeholder, 0, nullptr);
+}
+
+void UIImageView::setImageWithURL_placeholderImage_options(const std::string& url,
+                                                           const std::shared_ptr<UIImage>& placeholder,
+                                                           ImageLoadOptions options) {
+  setImageWithURL_placeholderImage_options_completed(url, placeholder, options, nullptr);
+}
+
+void UIImageView::setImageWithURL_completed(const std::string& url, ImageManager::Completion completed) {
+  setImageWithURL_placeholderImage_options_completed(url, nullptr, 0, std::move(completed));
+}
+
+void UIImageView::setImageWithURL_placeholderImage_completed(const std::string& url,
+                                                             const std::shared_ptr<UIImage>& placeholder,
+                                                             ImageManager::Completion completed) {
+  setImageWithURL_placeholderImage_options_completed(url, placeholder, 0, std::move(completed));
+}
+
+void UIImageView::setImageWithURL_placeholderImage_options_completed(const std::string& url,
+                                                                     const std::shared_ptr<UIImage>& placeholder,
+                                                                     ImageLoadOptions options,
+                                                                     ImageManager::Completion completed) {
+  auto manager = imageManager();
+  manager->cancelLoadForTarget(this);
+  imageURL_ = url;
+  loading_ = true;
+  setImage(placeholder);
+  const std::weak_ptr<UIView> weakSelf = weak_from_this();
+  manager->loadImageForTarget(this, url, options,
+                              [weakSelf, completed = std::move(completed)](std::shared_ptr<UIImage> image,
+                                                                           const NSError* error, ImageCacheType type,
+                                                                           const std::string& address) {
+                                auto self = std::static_pointer_cast<UIImageView>(weakSelf.lock());
+                                if (self && image) self->setImage(image);
+                                if (completed) completed(std::move(image), error, type, address);
+                              });
+}
+
+void UIImageView::cancelCurrentImageLoad() {
+  if (!loading_) return;
+  imageManager()->cancelLoadForTarget(this);
+}
 
 void UIImageView::setImage(const std::shared_ptr<UIImage>& image) {
   image_ = image;
