@@ -119,6 +119,22 @@ void UIButton::layoutSubviews() {
   }
 }
 
+CGSize UIButton::intrinsicContentSize() const {
+  CGSize title = CGSizeZero;
+  if (const auto text = currentTitle(); text && !text->empty()) {
+    auto probe = std::make_shared<UILabel>();
+    if (titleLabel_) probe->setFont(titleLabel_->font());
+    probe->setText(*text);
+    const CGSize s = probe->intrinsicContentSize();
+    title = CGSizeMake(std::max<CGFloat>(s.width, 0), std::max<CGFloat>(s.height, 0));
+  }
+  auto image = currentImage();
+  if (!image && title == CGSizeZero) image = currentBackgroundImage();
+  const CGSize picture = image ? image->size() : CGSizeZero;
+  return CGSizeMake(title.width + picture.width + contentInsets_.left + contentInsets_.right,
+                    std::max(title.height, picture.height) + contentInsets_.top + contentInsets_.bottom);
+}
+
 void UIButton::describeForDump(DumpLine& line) const {
   UIControl::describeForDump(line);
   line.text = currentTitle().value_or("");

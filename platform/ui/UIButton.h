@@ -52,6 +52,8 @@ class UIButton : public UIControl {
   bool showsTouchWhenHighlighted() const { return showsTouch_; }
   void setShowsTouchWhenHighlighted(bool on) { showsTouch_ = on; }
 
+  // Title and image side by side, plus the content insets.
+  CGSize intrinsicContentSize() const override;
   void layoutSubviews() override;
   void describeForDump(DumpLine& line) const override;
   std::vector<std::shared_ptr<UIView>> subviewsForDump() const override;

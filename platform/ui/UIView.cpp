@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/ConstraintSolver.h"
 #include "platform/ui/DisplayCycle.h"
 #include "platform/ui/TypeName.h"
 #include "platform/ui/UIGestureRecognizer.h"
@@ -402,6 +403,7 @@ void UIView::layoutSubtreeIfNeeded() {
 void UIView::runLayout() {
   auto owner = owningViewController();
   if (owner) owner->viewWillLayoutSubviews();
+  ConstraintSolver::solveIfNeeded(*this);
   layoutSubviews();
   if (owner) owner->viewDidLayoutSubviews();
 }

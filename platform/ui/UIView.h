@@ -24,6 +24,7 @@
 class UIWindow;
 class UIViewController;
 class UIGestureRecognizer;
+class NSLayoutConstraint;
 
 constexpr CGFloat UIViewNoIntrinsicMetric = -1;
 
@@ -126,6 +127,17 @@ class UIView : public UIResponder {
   void sizeToFit();
   virtual CGSize intrinsicContentSize() const { return {UIViewNoIntrinsicMetric, UIViewNoIntrinsicMetric}; }
 
+  // ---- Constraints: those added here are solved for this view and its
+  // direct subviews at each of its layout passes (NSLayoutConstraint.h).
+  void addConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+  void addConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);
+  void removeConstraint(const std::shared_ptr<NSLayoutConstraint>& constraint);
+  void removeConstraints(const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints);
+  const std::vector<std::shared_ptr<NSLayoutConstraint>>& constraints() const { return constraints_; }
+
+  // ---- Layout files: runs once the file's objects are made and connected.
+  virtual void awakeFromNib() {}
+
   // ---- Display
   void setNeedsDisplay();
   void setNeedsDisplayInRect(const CGRect& rect);
@@ -224,6 +236,7 @@ class UIView : public UIResponder {
   UIView* superviewInConstruction_ = nullptr;
   std::weak_ptr<UIViewController> owner_;
   std::vector<std::shared_ptr<UIGestureRecognizer>> recognizers_;
+  std::vector<std::shared_ptr<NSLayoutConstraint>> constraints_;
 
   UIViewAutoresizing autoresizingMask_ = UIViewAutoresizingNone;
   bool autoresizesSubviews_ = true;

@@ -6,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UINib.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITabBarItem.h"
@@ -46,7 +47,10 @@ void UIViewController::setView(const std::shared_ptr<UIView>& view) {
   if (view_) view_->setOwningViewController(weak_from_this());
 }
 
-void UIViewController::loadView() { setView(std::make_shared<UIView>(UIScreen::mainScreen().bounds())); }
+void UIViewController::loadView() {
+  if (!nibName_.empty() && UINib::loadViewOfController(*this)) return;
+  setView(std::make_shared<UIView>(UIScreen::mainScreen().bounds()));
+}
 
 // ---- Title and items
 
@@ -229,6 +233,7 @@ void UIViewController::dismissViewControllerAnimated_completion(bool animated, s
   auto root = rootAncestor();
   if (root->presented_) return root->dismissPresented(animated, std::move(completion));
   if (auto presenter = root->presenting_.lock()) return presenter->dismissPresented(animated, std::move(completion));
+  root->dismissWithoutPresentation(animated, std::move(completion));
 }
 
 void UIViewController::dismissPresented(bool animated, std::function<void()> completion) {

@@ -37,8 +37,8 @@ class UIViewController : public UIResponder {
   const std::shared_ptr<UIView>& view();
   bool isViewLoaded() const { return view_ != nullptr; }
   void setView(const std::shared_ptr<UIView>& view);
-  // Makes the view: a plain view the size of the screen. nibName records the
-  // layout file a screen's view comes from, for the layout loader.
+  // Makes the view: from the layout file named by nibName (which fills the
+  // "view" outlet), else a plain view the size of the screen.
   virtual void loadView();
   const std::string& nibName() const { return nibName_; }
   void setNibName(std::string name) { nibName_ = std::move(name); }
@@ -101,6 +101,8 @@ class UIViewController : public UIResponder {
   void setEdgesForExtendedLayout(std::uint32_t edges) { edges_ = edges; }
   bool extendedLayoutIncludesOpaqueBars() const { return includesOpaqueBars_; }
   void setExtendedLayoutIncludesOpaqueBars(bool on) { includesOpaqueBars_ = on; }
+  bool definesPresentationContext() const { return definesContext_; }
+  void setDefinesPresentationContext(bool on) { definesContext_ = on; }
   bool hidesBottomBarWhenPushed() const { return hidesBottomBar_; }
   void setHidesBottomBarWhenPushed(bool on) { hidesBottomBar_ = on; }
   virtual bool shouldAutorotate() const { return true; }
@@ -135,6 +137,9 @@ class UIViewController : public UIResponder {
   ChildSwap beginChildSwap(const std::shared_ptr<UIViewController>& from, const std::shared_ptr<UIViewController>& to,
                            bool animated);
   void endChildSwap(const ChildSwap& swap);
+  // Dismissal asked of a screen that is not presented (nor inside one): a
+  // screen that shows itself some other way (a search controller) ends that.
+  virtual void dismissWithoutPresentation(bool /*animated*/, std::function<void()> /*completion*/) {}
   // A child taken in or let go by a container (no callbacks).
   void adoptChild(const std::shared_ptr<UIViewController>& child);
   void releaseChild(const std::shared_ptr<UIViewController>& child);
@@ -164,4 +169,5 @@ class UIViewController : public UIResponder {
   std::uint32_t edges_ = UIRectEdgeAll;
   bool includesOpaqueBars_ = false;
   bool hidesBottomBar_ = false;
+  bool definesContext_ = false;
 };

@@ -1,0 +1,58 @@
+#pragma once
+// A layout file: a tree of views with their classes, frames, properties,
+// outlets, actions and constraints, in this program's own JSON format
+// (docs/architecture.md, "Lists and layout files"). "<name>.layout.json" in
+// the bundle's resources. The file is read and parsed once per UINib; each
+// instantiation builds new objects, binds their outlets and actions, and only
+// then wakes them (awakeFromNib, children before their parents). Any problem
+// (a malformed file, an unknown class, property, outlet or action) is an
+// error naming the file, and then no object is made.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Value.h"
+
+class NSBundle;
+class UIResponder;
+class UIView;
+class UIViewController;
+
+inline constexpr const char* UINibErrorDomain = "UINib";
+
+class UINib {
+ public:
+  // The main bundle when `bundle` is null. A missing file shows as an error
+  // when the nib is instantiated.
+  static std::shared_ptr<UINib> nibWithNibName_bundle(const std::string& name,
+                                                      const std::shared_ptr<NSBundle>& bundle = nullptr);
+  // A layout given as text (tests and tools); `name` names it in errors.
+  static std::shared_ptr<UINib> nibWithText(const std::string& name, const std::string& text);
+
+  UINib(std::string name, std::string fileName, std::optional<Value> document, std::optional<NSError> problem);
+
+  const std::string& name() const { return name_; }
+
+  // The top-level objects in file order; empty with `error` set on failure.
+  // Owner connections are made only when an owner is given.
+  std::vector<std::shared_ptr<UIView>> instantiateWithOwner_options(const std::shared_ptr<UIResponder>& owner,
+                                                                    NSError* error = nullptr) const;
+  // The conventions of the app: cells and panels take the last object, some the first.
+  std::shared_ptr<UIView> instantiateLastTopLevelObject(const std::shared_ptr<UIResponder>& owner,
+                                                        NSError* error = nullptr) const;
+  std::shared_ptr<UIView> instantiateFirstTopLevelObject(const std::shared_ptr<UIResponder>& owner,
+                                                         NSError* error = nullptr) const;
+
+  // A screen's view from the file named by its nibName; the file must fill
+  // the owner's "view" outlet. Faults (and answers false) on any problem.
+  static bool loadViewOfController(UIViewController& controller);
+
+ private:
+  std::string name_;
+  std::string fileName_;
+  std::optional<Value> document_;
+  std::optional<NSError> problem_;
+};
