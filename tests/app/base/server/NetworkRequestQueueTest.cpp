@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/base/server/ZavoHTTPRequestManager.h"
+#include "platform/foundation/Dispatch.h"
 #include "tests/app/base/AppTestSupport.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -161,6 +164,28 @@ TEST_F(NetworkRequestQueueTest, ATaskWithNoTriesLeftFailsAndLeaves) {
   EXPECT_TRUE(NetworkRequestQueue::isEmpty());
   EXPECT_FALSE(manager->isExecuting());
   EXPECT_EQ(posts("spent"), 0u);
+}
+
+TEST_F(NetworkRequestQueueTest, TasksAddedFromAnotherThreadRunOnMain) {
+  server.replyByDefault("SjTask", "upload", Reply::json({{"status", 1}}));
+  auto onMain = std::make_shared<std::atomic<int>>(0);
+  const auto queue = DispatchQueue::serial("uploadQueue");
+  for (int i = 0; i < 3; ++i) {
+    queue->async([this, onMain] {
+      manager->addTaskWithParameter_address_target_success_fail(
+          Value::object(), server.address("SjTask", "upload"), 0,
+          [onMain](const std::any&, const Value&) { *onMain += isMainThread() ? 1 : 0; }, nullptr);
+    });
+  }
+  RunLoopTesting::runUntilIdle();
+  waitForTry("upload", 1);
+  RunLoopTesting::advance(5);
+  waitForTry("upload", 2);
+  RunLoopTesting::advance(5);
+  waitForTry("upload", 3);
+  EXPECT_EQ(onMain->load(), 3);
+  EXPECT_EQ(posts("upload"), 3u);
+  EXPECT_TRUE(NetworkRequestQueue::isEmpty());
 }
 
 TEST(NetworkRequestQueueOperationsTest, QueueOperations) {
