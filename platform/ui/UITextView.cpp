@@ -1,0 +1,214 @@
+#include "platform/ui/UITextView.h"
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UITouch.h"
+
+UITextView::UITextView(const CGRect& frame) : UIScrollView(frame) {}
+
+void UITextView::setText(const std::string& text) { replaceTextInCode(NSAttributedString(text, typingAttributes())); }
+
+void UITextView::setAttributedText(const NSAttributedString& text) { replaceTextInCode(text); }
+
+NSAttributes UITextView::typingAttributes() const {
+  NSAttributes attributes{{NSFontAttributeName, font_}, {NSForegroundColorAttributeName, textColor_}};
+  if (alignment_ != NSTextAlignment::Natural) {
+    NSParagraphStyle style;
+    style.alignment = alignment_;
+    attributes[NSParagraphStyleAttributeName] = style;
+  }
+  return attributes;
+}
+
+void UITextView::setFont(const UIFont& font) {
+  font_ = font;
+  text_.addAttribute_value_range(NSFontAttributeName, font, {0, text_.length()});
+  textStorageDidChange();
+}
+
+void UITextView::setTextColor(const UIColor& color) {
+  textColor_ = color;
+  text_.addAttribute_value_range(NSForegroundColorAttributeName, color, {0, text_.length()});
+  setNeedsDisplay();
+}
+
+void UITextView::setEditable(bool on) {
+  editable_ = on;
+  if (!on && isFirstResponder()) resignFirstResponder();
+}
+
+void UITextView::setTextContainerInset(UIEdgeInsets inset) {
+  inset_ = inset;
+  textStorageDidChange();
+}
+
+void UITextView::setDelegate(const std::shared_ptr<UITextViewDelegate>& delegate) {
+  delegate_ = delegate;
+  UIScrollView::setDelegate(delegate);
+}
+
+// ---- Layout
+
+CGPoint UITextView::textContainerOrigin() const { return {inset_.left + kLineFragmentPadding, inset_.top}; }
+
+TextLayout UITextView::textLayout() const {
+  TextLayout::Constraints c;
+  c.width = std::max<CGFloat>(1, bounds().size.width - inset_.left - inset_.right - 2 * kLineFragmentPadding);
+  c.alignment = alignment_;
+  c.defaultFont = font_;
+  return TextLayout(text_, c);
+}
+
+CGRect UITextView::usedRect() const {
+  const CGSize used = textLayout().usedSize();
+  CGFloat height = used.height;
+  const auto& units = text_.utf16();
+  const bool endsWithBreak = !units.empty() && (units.back() == u'\n' || units.back() == u'\r' ||
+                                                units.back() == 0x2028 || units.back() == 0x2029);
+  if (units.empty() || endsWithBreak) height += font_.lineHeight();
+  return CGRectMake(0, 0, used.width + 2 * kLineFragmentPadding, height);
+}
+
+CGSize UITextView::sizeThatFits(CGSize size) const {
+  const CGFloat width = size.width > 0 ? size.width : bounds().size.width;
+  return {width, usedRect().size.height + inset_.top + inset_.bottom};
+}
+
+void UITextView::updateContentSize() {
+  setContentSize({bounds().size.width, usedRect().size.height + inset_.top + inset_.bottom});
+}
+
+void UITextView::layoutSubviews() {
+  UIScrollView::layoutSubviews();
+  updateContentSize();
+}
+
+void UITextView::scrollRangeToVisible(NSRange range) {
+  const TextLayout layout = textLayout();
+  const CGPoint origin = textContainerOrigin();
+  CGRect target = CGRectZero;
+  bool found = false;
+  for (const auto& line : layout.lines()) {
+    const unsigned long end = line.range.location + line.range.length;
+    const bool touches = range.location <= end && range.location + range.length >= line.range.location;
+    if (!touches) continue;
+    const CGRect r = CGRectOffset(line.frame, origin.x, origin.y);
+    if (!found) {
+      target = r;
+      found = true;
+    } else {
+      target.size.height = CGRectGetMaxY(r) - target.origin.y;
+    }
+  }
+  if (!found) return;
+  updateContentSize();
+  scrollRectToVisible_animated(target, false);
+}
+
+unsigned long UITextView::characterIndexAtPoint(CGPoint point) const {
+  const CGPoint origin = textContainerOrigin();
+  return textLayout().characterIndexAtPoint({point.x - origin.x, point.y - origin.y});
+}
+
+// ---- Editing
+
+bool UITextView::becomeFirstResponder() {
+  if (isFirstResponder()) return true;
+  if (!canBecomeFirstResponder() || !window()) return false;
+  if (auto d = delegate(); d && !d->textViewShouldBeginEditing(*this)) return false;
+  {
+    const UIKeyboard::Handover handover;
+    if (!UIScrollView::becomeFirstResponder()) return false;
+  }
+  if (auto d = delegate()) d->textViewDidBeginEditing(*this);
+  post(UITextViewTextDidBeginEditingNotification);
+  showKeyboard();
+  return true;
+}
+
+bool UITextView::resignFirstResponder() {
+  if (!isFirstResponder()) return true;
+  if (auto d = delegate(); d && !leavingWindow_ && !d->textViewShouldEndEditing(*this)) return false;
+  UIScrollView::resignFirstResponder();
+  endComposition();
+  if (auto d = delegate()) d->textViewDidEndEditing(*this);
+  post(UITextViewTextDidEndEditingNotification);
+  hideKeyboard();
+  return true;
+}
+
+void UITextView::willMoveToWindow(const std::shared_ptr<UIWindow>& newWindow) {
+  UIScrollView::willMoveToWindow(newWindow);
+  if (isFirstResponder()) {
+    leavingWindow_ = true;
+    resignFirstResponder();
+    leavingWindow_ = false;
+  }
+}
+
+bool UITextView::pressReturn() {
+  if (!beginIfNeeded()) return false;
+  if (markedTextRange()) return unmarkText();
+  return insertTypedText("\n");
+}
+
+bool UITextView::shouldChangeText(NSRange range, const std::string& replacement) {
+  auto d = delegate();
+  return !d || d->textView_shouldChangeTextInRange_replacementText(*this, range, replacement);
+}
+
+void UITextView::textDidChangeByUser() {
+  if (auto d = delegate()) d->textViewDidChange(*this);
+  post(UITextViewTextDidChangeNotification);
+}
+
+void UITextView::textStorageDidChange() {
+  updateContentSize();
+  setNeedsDisplay();
+}
+
+void UITextView::selectionDidChangeByUser() {
+  if (auto d = delegate()) d->textViewDidChangeSelection(*this);
+}
+
+void UITextView::post(const char* name) {
+  NSNotificationCenter::defaultCenter().postNotificationName(name, nullptr, nullptr,
+                                                             std::static_pointer_cast<UITextView>(shared_from_this()));
+}
+
+// ---- Touches
+
+void UITextView::touchesBegan_withEvent(const UITouchSet&, UIEvent*) { touchMoved_ = false; }
+
+void UITextView::touchesMoved_withEvent(const UITouchSet&, UIEvent*) { touchMoved_ = true; }
+
+void UITextView::touchesEnded_withEvent(const UITouchSet& touches, UIEvent*) {
+  if (touchMoved_ || touches.empty()) return;
+  const CGPoint point = touches.front()->locationInView(shared_from_this());
+  if (editable_) {
+    becomeFirstResponder();
+    return;
+  }
+  if (selectable_) tapLinkAt(point);
+}
+
+void UITextView::tapLinkAt(CGPoint point) {
+  const unsigned long index = characterIndexAtPoint(point);
+  if (index == NSNotFound) return;
+  NSRange range;
+  const auto* value = text_.attribute_atIndex_effectiveRange(NSLinkAttributeName, index, &range);
+  const auto* url = value ? std::get_if<std::string>(value) : nullptr;
+  if (!url) return;
+  auto d = delegate();
+  if (!d || d->textView_shouldInteractWithURL_inRange(*this, *url, range))
+    UIApplication::sharedApplication().openURL(*url);
+}
+
+void UITextView::describeForDump(DumpLine& line) const {
+  UIScrollView::describeForDump(line);
+  line.text = text();
+  if (isEditing()) line.flags.push_back("editing");
+  if (const auto marked = markedTextRange())
+    line.flags.push_back("marked=" + std::to_string(marked->location) + "+" + std::to_string(marked->length));
+}

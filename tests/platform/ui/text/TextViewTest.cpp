@@ -1,0 +1,98 @@
+// Text views: typing with return, the used rect, links in read-only text,
+// and the placeholder kit.
+
+#include "platform/ui/Finger.h"
+#include "platform/ui/PlaceholderTextView.h"
+#include "platform/ui/UITextView.h"
+#include "tests/platform/ui/text/TextInputTestSupport.h"
+
+namespace {
+
+long count(const std::vector<std::string>& names, const std::string& name) {
+  return std::count(names.begin(), names.end(), name);
+}
+
+using TextViewTest = TextInputTest;
+
+class RecordingViewDelegate : public UITextViewDelegate {
+ public:
+  std::vector<std::string> calls;
+  bool allowLinks = true;
+
+  bool textView_shouldChangeTextInRange_replacementText(UITextView&, NSRange range, const std::string& text) override {
+    calls.push_back(describeChange("shouldChange", range, text));
+    return true;
+  }
+  void textViewDidChange(UITextView&) override { calls.push_back("didChange"); }
+  bool textView_shouldInteractWithURL_inRange(UITextView&, const std::string& url, NSRange range) override {
+    calls.push_back(describeChange("link", range, url));
+    return allowLinks;
+  }
+};
+
+TEST_F(TextViewTest, TextViewReturnTypesALineBreakAndGrowsTheUsedRect) {
+  auto view = UITextView::initWithFrame(CGRectMake(0, 200, 200, 100));
+  view->setFont(UIFont::systemFontOfSize(10));
+  auto delegate = std::make_shared<RecordingViewDelegate>();
+  view->setDelegate(delegate);
+  window_->addSubview(view);
+  // An empty view still has the line the cursor stands on.
+  EXPECT_EQ(view->usedRect().size.height, 12);
+  view->type("ab");
+  EXPECT_EQ(view->usedRect().size.height, 12);
+  view->pressReturn();
+  EXPECT_EQ(view->text(), "ab\n");
+  EXPECT_EQ(view->usedRect().size.height, 24);
+  EXPECT_EQ(view->contentSize(), CGSizeMake(200, 24 + 16));
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{"shouldChange 0+0 \"a\"", "didChange", "shouldChange 1+0 \"b\"",
+                                                       "didChange", "shouldChange 2+0 \"\n\"", "didChange"}));
+  EXPECT_EQ(count(takeNotes(), UITextViewTextDidChangeNotification), 3);
+  view->setText("in code");
+  EXPECT_EQ(delegate->calls.size(), 6u);
+  EXPECT_EQ(count(takeNotes(), UITextViewTextDidChangeNotification), 0);
+}
+
+TEST_F(TextViewTest, ALinkInAReadOnlyTextViewAsksBeforeOpening) {
+  auto view = UITextView::initWithFrame(CGRectMake(0, 200, 300, 60));
+  NSMutableAttributedString text("agree to terms", {{NSFontAttributeName, UIFont::systemFontOfSize(10)}});
+  text.addAttribute_value_range(NSLinkAttributeName, std::string("https://zavo.example/terms"), {9, 5});
+  view->setAttributedText(text);
+  view->setEditable(false);
+  auto delegate = std::make_shared<RecordingViewDelegate>();
+  view->setDelegate(delegate);
+  window_->addSubview(view);
+  // Text starts at (5, 8) in the view: "terms" at x 50, the first line 12 high.
+  const CGPoint onTerms{0 + 5 + 45 + 2, 200 + 8 + 6};
+  const CGPoint onAgree{0 + 5 + 2, 200 + 8 + 6};
+
+  delegate->allowLinks = false;
+  Finger::tap(onTerms);
+  Finger::tap(onAgree);
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{"link 9+5 \"https://zavo.example/terms\""}));
+  EXPECT_TRUE(UIApplication::sharedApplication().openedURLs().empty());
+  EXPECT_FALSE(view->isFirstResponder());
+
+  delegate->allowLinks = true;
+  Finger::tap(onTerms);
+  EXPECT_EQ(UIApplication::sharedApplication().openedURLs(), (std::vector<std::string>{"https://zavo.example/terms"}));
+}
+
+TEST_F(TextViewTest, PlaceholderShowsWhileTheTextIsEmpty) {
+  auto view = PlaceholderTextView::initWithFrame(CGRectMake(0, 0, 200, 40));
+  window_->addSubview(view);
+  view->setPlaceholder("发表评论。。。");
+  EXPECT_TRUE(view->isShowingPlaceholder());
+  DumpLine line;
+  view->describeForDump(line);
+  EXPECT_EQ(line.text, "发表评论。。。");
+  EXPECT_EQ(line.flags.front(), "placeholder");
+  view->type("好");
+  EXPECT_FALSE(view->isShowingPlaceholder());
+  view->deleteBackward();
+  EXPECT_TRUE(view->isShowingPlaceholder());
+  view->setText("x");
+  view->setText("");
+  EXPECT_TRUE(view->isShowingPlaceholder());
+}
+
+}  // namespace
