@@ -17,6 +17,11 @@ void LinkLabel::setAttributedText(const NSAttributedString& text) {
   detectLinks();
 }
 
+void LinkLabel::setTextColor(const UIColor& color) {
+  UILabel::setTextColor(color);
+  detectLinks();
+}
+
 void LinkLabel::setAutomaticLinkDetectionEnabled(bool on) {
   detection_ = on;
   detectLinks();

@@ -34,6 +34,7 @@ class LinkLabel : public UILabel {
 
   void setText(const std::string& text) override;
   void setAttributedText(const NSAttributedString& text) override;
+  void setTextColor(const UIColor& color) override;
 
   bool isAutomaticLinkDetectionEnabled() const { return detection_; }
   void setAutomaticLinkDetectionEnabled(bool on);

@@ -25,6 +25,8 @@ CGRect UIKeyboard::screenFrame(CGFloat height, bool shown) {
 
 void UIKeyboard::showFor(const std::shared_ptr<UIResponder>& owner, const std::shared_ptr<UIView>& inputView) {
   const CGFloat height = inputView ? inputView->frame().size.height : kHeight;
+  // An owner that went away without resigning took the keyboard with it.
+  if (owner_.expired()) visible_ = false;
   const CGRect begin = visible_ ? frame_ : screenFrame(height, false);
   const CGRect end = screenFrame(height, true);
   visible_ = true;

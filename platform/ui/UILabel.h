@@ -26,9 +26,9 @@ class UILabel : public UIView {
   virtual void setAttributedText(const NSAttributedString& text);
   bool hasAttributedText() const { return attributedText_.has_value(); }
   const UIFont& font() const { return font_; }
-  void setFont(const UIFont& font);
+  virtual void setFont(const UIFont& font);
   const UIColor& textColor() const { return textColor_; }
-  void setTextColor(const UIColor& color);
+  virtual void setTextColor(const UIColor& color);
   std::optional<UIColor> highlightedTextColor() const { return highlightedTextColor_; }
   void setHighlightedTextColor(std::optional<UIColor> color) { highlightedTextColor_ = color; }
   NSTextAlignment textAlignment() const { return alignment_; }

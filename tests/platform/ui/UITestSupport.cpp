@@ -11,6 +11,9 @@
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/ResourceImages.h"
 #include "platform/image/UIImage.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UITextInputMode.h"
 
 void UITest::SetUp() {
   setMainThreadToCurrent();
@@ -19,6 +22,9 @@ void UITest::SetUp() {
   UIScreen::mainScreen().resetForTesting();
   UIDevice::currentDevice().resetForTesting();
   UIView::setAnimationsEnabled(true);
+  UIKeyboard::shared().resetForTesting();
+  UITextInputMode::resetForTesting();
+  ProgressHUD::resetForTesting();
 }
 
 void UITest::TearDown() {

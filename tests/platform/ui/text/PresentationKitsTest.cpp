@@ -7,7 +7,6 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIKeyboard.h"
 #include "tests/platform/ui/UITestSupport.h"
 #include "tests/platform/ui/text/TextTestSupport.h"
 
@@ -17,14 +16,7 @@ class PresentationKitsTest : public UITest {
  protected:
   void SetUp() override {
     UITest::SetUp();
-    UIKeyboard::shared().resetForTesting();
-    ProgressHUD::resetForTesting();
     window_ = showWindow();
-  }
-  void TearDown() override {
-    ProgressHUD::resetForTesting();
-    UIKeyboard::shared().resetForTesting();
-    UITest::TearDown();
   }
   std::shared_ptr<UIWindow> window_;
 };

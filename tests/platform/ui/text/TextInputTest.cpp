@@ -138,6 +138,22 @@ TEST_F(TextInputTest, KeyboardNotificationsCarryTheFrames) {
   EXPECT_FALSE(UIKeyboard::shared().isVisible());
 }
 
+TEST_F(TextInputTest, AFieldGoneWhileEditingTakesTheKeyboardWithIt) {
+  auto passing = UITextField::initWithFrame(CGRectMake(10, 200, 300, 30));
+  window_->addSubview(passing);
+  passing->becomeFirstResponder();
+  // Its window forgets it without a resign, as when the window itself goes.
+  window_->setFirstResponder(nullptr);
+  passing->removeFromSuperview();
+  passing.reset();
+  takeNotifications();
+  field_->becomeFirstResponder();
+  const auto notes = takeNotifications();
+  ASSERT_FALSE(notes.empty());
+  EXPECT_EQ(NSValue::CGRectValue(notes.back().userInfo[UIKeyboardFrameBeginUserInfoKey]),
+            CGRectMake(0, 568, 320, 216));
+}
+
 TEST_F(TextInputTest, AnInputViewInTheKeyboardTakesTaps) {
   auto board = UIView::initWithFrame(CGRectMake(0, 0, 320, 216));
   auto key = UIButton::buttonWithType(UIButtonType::Custom);

@@ -22,8 +22,6 @@ bool RecordingFieldDelegate::textField_shouldChangeCharactersInRange_replacement
 
 void TextInputTest::SetUp() {
   UITest::SetUp();
-  UIKeyboard::shared().resetForTesting();
-  UITextInputMode::resetForTesting();
   window_ = showWindow();
   field_ = UITextField::initWithFrame(CGRectMake(10, 100, 300, 30));
   fieldDelegate_ = std::make_shared<RecordingFieldDelegate>();
@@ -36,8 +34,6 @@ void TextInputTest::SetUp() {
 void TextInputTest::TearDown() {
   NSNotificationCenter::defaultCenter().setRecording(false);
   NSNotificationCenter::defaultCenter().takeRecorded();
-  UIKeyboard::shared().resetForTesting();
-  UITextInputMode::resetForTesting();
   UITest::TearDown();
 }
 
