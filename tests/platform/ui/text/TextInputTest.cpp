@@ -7,6 +7,8 @@
 #include "platform/ui/DeviceShell.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/NSValueGeometry.h"
+#include "platform/ui/ScreenDump.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIButton.h"
 #include "tests/platform/ui/text/TextInputTestSupport.h"
 
@@ -279,6 +281,29 @@ TEST_F(TextInputTest, TheDeviceShellTypesIntoTheFirstFieldOnScreen) {
   EXPECT_TRUE(field_->isEditing());
   EXPECT_NE(out.str().find("UITextField (10,100,300,30) \"你好\" editing"), std::string::npos) << out.str();
   EXPECT_EQ(changesAsked(fieldDelegate_->calls).size(), 2u);
+}
+
+TEST_F(TextInputTest, AlertTextFieldsFollowTheStyleAndTakeTheShellsTyping) {
+  auto alert = UIAlertView::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
+      "自定义标签", "", nullptr, std::string("取消"), {"确定"});
+  EXPECT_EQ(alert->textFieldAtIndex(0), nullptr);
+  alert->setAlertViewStyle(UIAlertViewStyle::LoginAndPasswordInput);
+  ASSERT_NE(alert->textFieldAtIndex(1), nullptr);
+  EXPECT_FALSE(alert->textFieldAtIndex(0)->isSecureTextEntry());
+  EXPECT_TRUE(alert->textFieldAtIndex(1)->isSecureTextEntry());
+  alert->setAlertViewStyle(UIAlertViewStyle::PlainTextInput);
+  EXPECT_EQ(alert->textFieldAtIndex(1), nullptr);
+  alert->show();
+
+  std::istringstream script("type 人像\n");
+  std::ostringstream out;
+  DeviceShell shell(script, out, false);
+  shell.run();
+  EXPECT_EQ(alert->textFieldAtIndex(0)->text(), "人像");
+  EXPECT_EQ(field_->text(), "");
+  EXPECT_NE(ScreenDump::describeAlerts().find("  field 0 \"人像\"\n"), std::string::npos)
+      << ScreenDump::describeAlerts();
+  ModalAlert::dismissAllForTesting();
 }
 
 }  // namespace
