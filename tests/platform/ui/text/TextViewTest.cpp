@@ -95,4 +95,18 @@ TEST_F(TextViewTest, PlaceholderShowsWhileTheTextIsEmpty) {
   EXPECT_TRUE(view->isShowingPlaceholder());
 }
 
+TEST_F(TextViewTest, ScrollingToARangeShowsItsLines) {
+  auto view = UITextView::initWithFrame(CGRectMake(0, 100, 100, 40));
+  view->setFont(UIFont::systemFontOfSize(10));
+  window_->addSubview(view);
+  // 90 narrow characters at 18 a line: five lines of 12, content 60 + 16 high.
+  view->setText(std::string(90, 'x'));
+  EXPECT_EQ(view->contentSize(), CGSizeMake(100, 76));
+  view->scrollRangeToVisible({89, 1});
+  // The last line (y 56 to 68 with the inset) ends at the bottom edge.
+  EXPECT_EQ(view->contentOffset(), CGPointMake(0, 28));
+  view->scrollRangeToVisible({0, 1});
+  EXPECT_EQ(view->contentOffset(), CGPointMake(0, 8));
+}
+
 }  // namespace
