@@ -7,6 +7,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/ListShellCommands.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/UIAlertView.h"
@@ -30,6 +31,9 @@ const char* kHelp =
     "tab N         choose tab N (from 0)\n"
     "alert N       press button N of the top alert\n"
     "wait SECONDS  let time pass\n"
+    "scroll N      move the list on screen by N points\n"
+    "pull down     pull the list down to refresh it (pull up: load more)\n"
+    "select ROW    tap row ROW (R, or S.R) of the list on screen\n"
     "screen        print the screen\n"
     "help          this list\n"
     "quit          leave\n";
@@ -118,6 +122,8 @@ bool DeviceShell::execute(const std::string& line) {
     pressAlert(arg);
   else if (verb == "wait")
     wait(arg);
+  else if (verb == "scroll" || verb == "pull" || verb == "select")
+    listCommand(verb, arg);
   else if (verb != "screen") {
     report("unknown command \"" + verb + "\" (try help)");
     return true;
@@ -241,5 +247,13 @@ std::shared_ptr<UIWindow> DeviceShell::window() const { return UIApplication::sh
 void DeviceShell::settle() { RunLoopTesting::runUntilIdle(); }
 
 void DeviceShell::printScreen() { out_ << ScreenDump::describe(window()) << "\n"; }
+
+void DeviceShell::listCommand(const std::string& verb, const std::string& arg) {
+  std::string problem;
+  const bool ok = verb == "scroll" ? ListShellCommands::scroll(window(), arg, problem)
+                  : verb == "pull" ? ListShellCommands::pull(window(), arg, problem)
+                                   : ListShellCommands::select(window(), arg, problem);
+  if (!ok) report(problem);
+}
 
 void DeviceShell::report(const std::string& problem) { out_ << "! " << problem << "\n"; }

@@ -8,6 +8,7 @@
 //   tab N               tab N (from 0) of the tab bar on screen
 //   alert N             button N of the top alert
 //   wait SECONDS        let time pass: advance the clock, run what falls due
+//   scroll N | pull down | pull up | select ROW   the list on screen (ListShellCommands.h)
 //   screen              print the screen again
 //   help, quit
 //
@@ -50,6 +51,7 @@ class DeviceShell {
   bool selectTab(const std::string& arg);
   bool pressAlert(const std::string& arg);
   bool wait(const std::string& arg);
+  void listCommand(const std::string& verb, const std::string& arg);
   bool tap(const std::string& arg);
   void report(const std::string& problem);
 

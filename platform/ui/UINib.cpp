@@ -6,7 +6,6 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/ui/LayoutFileLoader.h"
 #include "platform/ui/UIFaults.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIViewController.h"
 
@@ -25,14 +24,23 @@ std::shared_ptr<UINib> parsed(const std::string& name, const std::string& fileNa
   return std::make_shared<UINib>(name, fileName, std::move(document), std::nullopt);
 }
 
+std::shared_ptr<NSBundle>& defaultBundle() {
+  static std::shared_ptr<NSBundle> bundle;
+  return bundle;
+}
+
 }  // namespace
+
+void UINib::setBundle(std::shared_ptr<NSBundle> bundle) { defaultBundle() = std::move(bundle); }
+
+std::shared_ptr<NSBundle> UINib::bundle() { return defaultBundle() ? defaultBundle() : NSBundle::mainBundle(); }
 
 UINib::UINib(std::string name, std::string fileName, std::optional<Value> document, std::optional<NSError> problem)
     : name_(std::move(name)), fileName_(std::move(fileName)), document_(std::move(document)),
       problem_(std::move(problem)) {}
 
 std::shared_ptr<UINib> UINib::nibWithNibName_bundle(const std::string& name, const std::shared_ptr<NSBundle>& bundle) {
-  const auto b = bundle ? bundle : NSBundle::mainBundle();
+  const auto b = bundle ? bundle : UINib::bundle();
   const std::string fileName = name + "." + kExtension;
   const auto path = b->pathForResource_ofType(name, kExtension);
   if (!path)

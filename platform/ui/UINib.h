@@ -25,10 +25,14 @@ inline constexpr const char* UINibErrorDomain = "UINib";
 
 class UINib {
  public:
-  // The main bundle when `bundle` is null. A missing file shows as an error
-  // when the nib is instantiated.
+  // The layout files' bundle when `bundle` is null (see setBundle). A missing
+  // file shows as an error when the nib is instantiated.
   static std::shared_ptr<UINib> nibWithNibName_bundle(const std::string& name,
                                                       const std::shared_ptr<NSBundle>& bundle = nullptr);
+  // Where layout files come from by default: the main bundle unless set
+  // (tests point it at a folder of their own; null restores the main bundle).
+  static void setBundle(std::shared_ptr<NSBundle> bundle);
+  static std::shared_ptr<NSBundle> bundle();
   // A layout given as text (tests and tools); `name` names it in errors.
   static std::shared_ptr<UINib> nibWithText(const std::string& name, const std::string& text);
 

@@ -12,6 +12,7 @@
 #include "platform/image/ResourceImages.h"
 #include "platform/image/UIImage.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIFaults.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITextInputMode.h"
 
@@ -25,9 +26,13 @@ void UITest::SetUp() {
   UIKeyboard::shared().resetForTesting();
   UITextInputMode::resetForTesting();
   ProgressHUD::resetForTesting();
+  // A fault a test did not take (UIFaults::take) fails it.
+  UIFaults::setCollecting(true);
 }
 
 void UITest::TearDown() {
+  for (const auto& f : UIFaults::take()) ADD_FAILURE() << "unexpected fault " << f.kind << ": " << f.message;
+  UIFaults::setCollecting(false);
   UIApplication::sharedApplication().resetForTesting();
   RunLoopTesting::reset();
   Clock::useSystemClock();

@@ -1,6 +1,5 @@
 #pragma once
-// Shared set-up of the list and layout tests: faults are collected, and one
-// a test did not take fails it; a table data source over named rows that
+// Shared set-up of the list and layout tests: a table data source over named rows that
 // records what the table asks; a cell class that counts its reuse.
 
 #include <gtest/gtest.h>
@@ -19,17 +18,9 @@
 inline void PrintTo(const NSIndexPath& p, std::ostream* out) { *out << p.description(); }
 inline void PrintTo(const CGPoint& p, std::ostream* out) { *out << "(" << p.x << ", " << p.y << ")"; }
 
+// The UI fixture collects faults, and one a test did not take fails it.
 class ListTest : public UITest {
  protected:
-  void SetUp() override {
-    UITest::SetUp();
-    UIFaults::setCollecting(true);
-  }
-  void TearDown() override {
-    for (const auto& f : UIFaults::take()) ADD_FAILURE() << "unexpected fault " << f.kind << ": " << f.message;
-    UIFaults::setCollecting(false);
-    UITest::TearDown();
-  }
   // The faults the test provoked (it takes them, so they do not fail it).
   static std::vector<UIFaults::Fault> takeFaults() { return UIFaults::take(); }
 };

@@ -1,0 +1,123 @@
+#include "ListTestSupport.h"
+#include "platform/ui/UISearchBar.h"
+#include "platform/ui/UISearchController.h"
+#include "platform/ui/UISearchDisplayController.h"
+
+namespace {
+
+class BarLog : public UISearchBarDelegate {
+ public:
+  std::vector<std::string> calls;
+  bool mayBegin = true;
+  std::optional<bool> searchBarShouldBeginEditing(UISearchBar&) override {
+    calls.push_back("shouldBegin");
+    return mayBegin;
+  }
+  void searchBarTextDidBeginEditing(UISearchBar&) override { calls.push_back("began"); }
+  void searchBar_textDidChange(UISearchBar&, const std::string& text) override { calls.push_back("text " + text); }
+  void searchBarSearchButtonClicked(UISearchBar&) override { calls.push_back("search"); }
+  void searchBarCancelButtonClicked(UISearchBar&) override { calls.push_back("cancel"); }
+};
+
+class ResultsLog : public UISearchResultsUpdating, public UISearchDisplayDelegate {
+ public:
+  std::vector<std::string> updates;
+  bool reload = true;
+  void updateSearchResultsForSearchController(UISearchController& c) override {
+    updates.push_back(c.searchBar()->text());
+  }
+  std::optional<bool> searchDisplayController_shouldReloadTableForSearchString(UISearchDisplayController&,
+                                                                               const std::string& s) override {
+    updates.push_back(s);
+    return reload;
+  }
+};
+
+}  // namespace
+
+TEST_F(ListTest, SearchBarAnnouncesOnlyWhatTheUserDoes) {
+  auto screen = std::make_shared<UIViewController>();
+  auto window = showWindow(screen);
+  pump();
+  auto bar = UISearchBar::initWithFrame(CGRectMake(0, 64, 320, 44));
+  screen->view()->addSubview(bar);
+  auto log = std::make_shared<BarLog>();
+  bar->setDelegate(log);
+
+  bar->setText("by code");
+  log->mayBegin = false;
+  EXPECT_FALSE(bar->insertText("x")) << "the delegate refuses the keyboard";
+  log->mayBegin = true;
+  ASSERT_TRUE(bar->insertText("王"));
+  bar->insertText("😀");
+  bar->deleteBackward();
+  bar->clearText();
+  bar->pressSearchButton();
+  bar->pressCancelButton();
+  EXPECT_EQ(log->calls, (std::vector<std::string>{"shouldBegin", "shouldBegin", "began", "text by code王",
+                                                  "text by code王😀", "text by code王", "text ", "search", "cancel"}));
+}
+
+TEST_F(ListTest, SearchDisplayControllerShowsResultsOverTheContentsWhileSearching) {
+  auto screen = std::make_shared<UIViewController>();
+  auto window = showWindow(screen);
+  pump();
+  auto bar = UISearchBar::initWithFrame(CGRectMake(0, 64, 320, 44));
+  screen->view()->addSubview(bar);
+  auto results = std::make_shared<RowSource>();
+  results->sections = RowSource::named({{"Tom"}});
+  auto log = std::make_shared<ResultsLog>();
+  auto search = UISearchDisplayController::initWithSearchBar_contentsController(bar, screen);
+  search->setSearchResultsDataSource(results);
+  search->searchResultsTableView()->registerClass_forCellReuseIdentifier<CountingCell>("row");
+  search->setDelegate(log);
+
+  ASSERT_TRUE(bar->becomeFirstResponder());
+  EXPECT_TRUE(search->isActive());
+  EXPECT_FALSE(search->isShowingResults()) << "nothing typed yet";
+  bar->insertText("t");
+  EXPECT_TRUE(search->isShowingResults());
+  EXPECT_EQ(search->searchResultsTableView()->frame(), CGRectMake(0, 108, 320, 568 - 108)) << "below the bar";
+  EXPECT_EQ(visibleNames(*search->searchResultsTableView()), (std::vector<std::string>{"Tom"}));
+  bar->pressCancelButton();
+  EXPECT_FALSE(search->isActive());
+  EXPECT_FALSE(search->isShowingResults());
+  EXPECT_EQ(bar->text(), "");
+  EXPECT_FALSE(bar->isFirstResponder());
+  EXPECT_EQ(log->updates, (std::vector<std::string>{"t"}));
+}
+
+TEST_F(ListTest, SearchControllerUpdatesItsResultsAndEndsWhenTheResultsAreDismissed) {
+  struct Results : RecordingScreen {
+    using RecordingScreen::RecordingScreen;
+  };
+  auto calls = newLog();
+  auto resultsScreen = std::make_shared<Results>("results", calls);
+  auto search = UISearchController::initWithSearchResultsController(resultsScreen);
+  auto log = std::make_shared<ResultsLog>();
+  search->setSearchResultsUpdater(log);
+
+  auto picker = std::make_shared<RecordingScreen>("picker", calls);
+  picker->setDefinesPresentationContext(true);
+  auto window = showWindow(picker);
+  pump();
+  search->searchBar()->setFrame(CGRectMake(0, 0, 320, 44));
+  picker->view()->addSubview(search->searchBar());
+  calls->clear();
+
+  search->searchBar()->insertText("to");
+  EXPECT_TRUE(search->isActive());
+  EXPECT_EQ(search->presentationContext(), picker);
+  EXPECT_EQ(search->view()->superview(), picker->view());
+  EXPECT_EQ(resultsScreen->view()->frame(), CGRectMake(0, 44, 320, 568 - 44));
+  EXPECT_FALSE(resultsScreen->view()->isHidden());
+  search->searchBar()->insertText("m");
+  EXPECT_EQ(log->updates, (std::vector<std::string>{"", "to", "tom"})) << "on becoming active, then per change";
+  EXPECT_EQ(*calls, (std::vector<std::string>{"results.viewDidLoad", "results.viewWillAppear", "results.viewDidAppear"}))
+      << "the picker under the search does not disappear";
+
+  resultsScreen->dismissViewControllerAnimated_completion(true);
+  EXPECT_FALSE(search->isActive());
+  EXPECT_FALSE(search->view()->superview());
+  EXPECT_EQ(calls->back(), "results.viewDidDisappear");
+}
