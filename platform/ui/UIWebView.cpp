@@ -18,6 +18,18 @@ bool loadable(const std::string& url) {
 
 UIWebView::UIWebView(const CGRect& frame) : UIView(frame) { setBackgroundColor(UIColor::whiteColor()); }
 
+std::shared_ptr<UIScrollView> UIWebView::scrollView() {
+  if (!scrollView_) {
+    scrollView_ = UIScrollView::initWithFrame(bounds());
+    addSubview(scrollView_);
+  }
+  return scrollView_;
+}
+
+void UIWebView::layoutSubviews() {
+  if (scrollView_) scrollView_->setFrame(bounds());
+}
+
 void UIWebView::loadRequest(const NSURLRequest& request) { startLoad(request, UIWebViewNavigationType::Other); }
 
 void UIWebView::reload() {

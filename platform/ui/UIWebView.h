@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/ui/NSURLRequest.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
 
 class UIWebView;
@@ -50,16 +51,15 @@ class UIWebView : public UIView {
 
   bool scalesPageToFit() const { return scalesPageToFit_; }
   void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
-  // The page's scroll indicators (the web view's own scroll view in the platform).
-  bool showsHorizontalScrollIndicator() const { return showsHorizontal_; }
-  void setShowsHorizontalScrollIndicator(bool on) { showsHorizontal_ = on; }
-  bool showsVerticalScrollIndicator() const { return showsVertical_; }
-  void setShowsVerticalScrollIndicator(bool on) { showsVertical_ = on; }
+  // The page's scroll view (its indicators are what the app sets here), the
+  // size of the web view; made on first use.
+  std::shared_ptr<UIScrollView> scrollView();
 
   std::shared_ptr<UIWebViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<UIWebViewDelegate>& d) { delegate_ = d; }
 
   void describeForDump(DumpLine& line) const override;
+  void layoutSubviews() override;
 
  private:
   void startLoad(const NSURLRequest& request, UIWebViewNavigationType type);
@@ -72,7 +72,6 @@ class UIWebView : public UIView {
   // Bumped by every load and stop, so the steps of an old load do nothing.
   unsigned load_ = 0;
   bool scalesPageToFit_ = false;
-  bool showsHorizontal_ = true;
-  bool showsVertical_ = true;
+  std::shared_ptr<UIScrollView> scrollView_;
   std::weak_ptr<UIWebViewDelegate> delegate_;
 };

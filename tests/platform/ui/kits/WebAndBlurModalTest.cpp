@@ -38,6 +38,8 @@ TEST_F(WebAndBlurModalTest, LoadsAreRecordedAndReportedOnLaterTurns) {
     auto web = UIWebView::initWithFrame(CGRectMake(0, 4, 295, 518));
     auto log = std::make_shared<WebLog>();
     web->setDelegate(log);
+    web->setScalesPageToFit(true);
+    web->scrollView()->setShowsHorizontalScrollIndicator(false);
     web->loadRequest(NSURLRequest::requestWithURL(c.url));
     EXPECT_EQ(1u, log->calls.size()) << c.url;
     pump();

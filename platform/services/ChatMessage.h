@@ -1,0 +1,40 @@
+#pragma once
+// One message of the chat screen kit: a text from a sender at a time, the
+// avatar shown beside it (a picture, and an address loaded over it through
+// the image cache) and its side: outgoing (0) or incoming (1).
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/image/UIImage.h"
+
+enum BubbleMessageType { BubbleMessageTypeSending = 0, BubbleMessageTypeReceiving = 1 };
+
+class ChatMessage {
+ public:
+  static std::shared_ptr<ChatMessage> initWithText_sender_timestamp(std::string text, std::string sender,
+                                                                   NSTimeInterval timestamp) {
+    return std::make_shared<ChatMessage>(std::move(text), std::move(sender), timestamp);
+  }
+  ChatMessage(std::string text, std::string sender, NSTimeInterval timestamp)
+      : text_(std::move(text)), sender_(std::move(sender)), timestamp_(timestamp) {}
+
+  const std::string& text() const { return text_; }
+  const std::string& sender() const { return sender_; }
+  NSTimeInterval timestamp() const { return timestamp_; }
+  const std::shared_ptr<UIImage>& avatar() const { return avatar_; }
+  void setAvatar(const std::shared_ptr<UIImage>& avatar) { avatar_ = avatar; }
+  const std::string& avatarUrl() const { return avatarUrl_; }
+  void setAvatarUrl(const std::string& url) { avatarUrl_ = url; }
+  BubbleMessageType bubbleMessageType() const { return type_; }
+  void setBubbleMessageType(BubbleMessageType type) { type_ = type; }
+
+ private:
+  std::string text_;
+  std::string sender_;
+  NSTimeInterval timestamp_;
+  std::shared_ptr<UIImage> avatar_;
+  std::string avatarUrl_;
+  BubbleMessageType type_ = BubbleMessageTypeSending;
+};

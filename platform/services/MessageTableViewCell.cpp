@@ -1,0 +1,146 @@
+#include "platform/services/MessageTableViewCell.h"
+
+#include <algorithm>
+
+#include "platform/foundation/NSDateFormatter.h"
+#include "platform/image/ImageManager.h"
+#include "platform/ui/NSAttributedString.h"
+#include "platform/ui/NSStringDrawing.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITextView.h"
+
+namespace {
+
+CGFloat bubbleTextWidth(CGFloat width) {
+  using C = MessageTableViewCell;
+  return std::max<CGFloat>(40, width * 0.6 - 2 * C::kBubblePadding);
+}
+
+CGSize textSize(const std::string& text, CGFloat width) {
+  const NSAttributes attributes{{NSFontAttributeName, UIFont::systemFontOfSize(MessageTableViewCell::kFontSize)}};
+  const CGRect r = NSStringDrawing::boundingRectWithSize_options_attributes_context(
+      text, CGSizeMake(bubbleTextWidth(width), 0), NSStringDrawingUsesLineFragmentOrigin, attributes);
+  return CGSizeMake(std::ceil(r.size.width), std::ceil(r.size.height));
+}
+
+std::string timeText(NSTimeInterval timestamp) {
+  auto formatter = NSDateFormatter::init();
+  formatter->setDateFormat("yyyy-MM-dd HH:mm");
+  return formatter->stringFromDate(timestamp);
+}
+
+}  // namespace
+
+MessageTableViewCell::MessageTableViewCell(const std::string& reuseIdentifier)
+    : UITableViewCell(UITableViewCellStyle::Default, reuseIdentifier) {
+  setSelectionStyle(UITableViewCellSelectionStyle::None);
+  setBackgroundColor(UIColor::clearColor());
+}
+
+void MessageTableViewCell::build() {
+  if (bubble_) return;
+  auto content = contentView();
+  timestamp_ = UILabel::initWithFrame(CGRectZero);
+  timestamp_->setFont(UIFont::systemFontOfSize(12));
+  timestamp_->setTextAlignment(NSTextAlignment::Center);
+  timestamp_->setTextColor(UIColor::grayColor());
+  content->addSubview(timestamp_);
+  avatar_ = UIButton::buttonWithType(UIButtonType::Custom);
+  std::weak_ptr<UIView> weak = weak_from_this();
+  avatar_->addTarget_action_forControlEvents(nullptr, "avatarTapped", UIControlEventTouchUpInside, [weak](UIControl&) {
+    auto cell = std::static_pointer_cast<MessageTableViewCell>(weak.lock());
+    if (cell && cell->avatarTapped_) cell->avatarTapped_(*cell);
+  });
+  content->addSubview(avatar_);
+  name_ = UILabel::initWithFrame(CGRectZero);
+  name_->setFont(UIFont::systemFontOfSize(12));
+  content->addSubview(name_);
+  bubble_ = UIView::initWithFrame(CGRectZero);
+  bubble_->layer()->setCornerRadius(8);
+  content->addSubview(bubble_);
+  text_ = UITextView::initWithFrame(CGRectZero);
+  text_->setEditable(false);
+  text_->setFont(UIFont::systemFontOfSize(kFontSize));
+  text_->setBackgroundColor(UIColor::clearColor());
+  bubble_->addSubview(text_);
+}
+
+std::shared_ptr<UITextView> MessageTableViewCell::bubbleTextView() {
+  build();
+  return text_;
+}
+
+std::shared_ptr<UILabel> MessageTableViewCell::userNameLabel() {
+  build();
+  return name_;
+}
+
+std::shared_ptr<UILabel> MessageTableViewCell::timestampLabel() {
+  build();
+  return timestamp_;
+}
+
+std::shared_ptr<UIButton> MessageTableViewCell::avatarButton() {
+  build();
+  return avatar_;
+}
+
+CGFloat MessageTableViewCell::heightForMessage(const ChatMessage& message, bool displaysTimestamp, CGFloat width) {
+  const CGSize text = textSize(message.text(), width);
+  const CGFloat bubble = std::max(kAvatarSide, text.height + 2 * kBubblePadding);
+  return (displaysTimestamp ? kTimestampHeight : 0) + kMargin + kNameHeight + bubble + kMargin;
+}
+
+void MessageTableViewCell::configureWithMessage(const std::shared_ptr<ChatMessage>& message, bool displaysTimestamp,
+                                                CGFloat width) {
+  build();
+  message_ = message;
+  if (!message) return;
+  const bool outgoing = message->bubbleMessageType() == BubbleMessageTypeSending;
+  CGFloat y = 0;
+  timestamp_->setHidden(!displaysTimestamp);
+  if (displaysTimestamp) {
+    timestamp_->setText(timeText(message->timestamp()));
+    timestamp_->setFrame(CGRectMake(0, 0, width, kTimestampHeight));
+    y = kTimestampHeight;
+  }
+  y += kMargin;
+  const CGFloat avatarX = outgoing ? width - kMargin - kAvatarSide : kMargin;
+  avatar_->setFrame(CGRectMake(avatarX, y, kAvatarSide, kAvatarSide));
+  avatar_->setImage_forState(message->avatar(), UIControlStateNormal);
+  const CGSize text = textSize(message->text(), width);
+  const CGSize bubble = CGSizeMake(text.width + 2 * kBubblePadding, std::max(kAvatarSide, text.height + 2 * kBubblePadding));
+  const CGFloat bubbleX = outgoing ? avatarX - kMargin - bubble.width : avatarX + kAvatarSide + kMargin;
+  name_->setText(message->sender());
+  name_->setTextAlignment(outgoing ? NSTextAlignment::Right : NSTextAlignment::Left);
+  name_->setFrame(outgoing ? CGRectMake(kMargin, y, avatarX - 2 * kMargin, kNameHeight)
+                           : CGRectMake(bubbleX, y, width - bubbleX - kMargin, kNameHeight));
+  bubble_->setFrame(CGRectMake(bubbleX, y + kNameHeight, bubble.width, bubble.height));
+  bubble_->setBackgroundColor(outgoing ? UIColor::rgb255(49, 126, 243) : UIColor::whiteColor());
+  text_->setFrame(CGRectMake(kBubblePadding, kBubblePadding, text.width, text.height));
+  text_->setTextColor(outgoing ? UIColor::whiteColor() : UIColor::blackColor());
+  text_->setText(message->text());
+  loadAvatar();
+}
+
+void MessageTableViewCell::loadAvatar() {
+  auto manager = ImageManager::sharedManager();
+  manager->cancelLoadForTarget(avatar_.get());
+  if (!message_ || message_->avatarUrl().empty()) return;
+  std::weak_ptr<UIView> weak = weak_from_this();
+  std::weak_ptr<ChatMessage> shown = message_;
+  manager->loadImageForTarget(avatar_.get(), message_->avatarUrl(), ImageLoadRetryFailed,
+                              [weak, shown](std::shared_ptr<UIImage> image, const NSError*, ImageCacheType,
+                                            const std::string&) {
+                                auto cell = std::static_pointer_cast<MessageTableViewCell>(weak.lock());
+                                if (!cell || !image || cell->message_ != shown.lock()) return;
+                                cell->avatar_->setImage_forState(image, UIControlStateNormal);
+                              });
+}
+
+void MessageTableViewCell::prepareForReuse() {
+  UITableViewCell::prepareForReuse();
+  if (avatar_) ImageManager::sharedManager()->cancelLoadForTarget(avatar_.get());
+  message_.reset();
+}

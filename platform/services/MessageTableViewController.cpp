@@ -1,0 +1,159 @@
+#include "platform/services/MessageTableViewController.h"
+
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITextView.h"
+
+namespace {
+constexpr CGFloat kLoadingLineHeight = 30;
+}
+
+MessageTableViewController::MessageTableViewController() = default;
+
+void MessageTableViewController::viewDidLoad() { buildViews(); }
+
+void MessageTableViewController::buildViews() {
+  if (table_) return;
+  const CGRect bounds = view()->bounds();
+  table_ = UITableView::initWithFrame_style(
+      CGRectMake(0, 0, bounds.size.width, bounds.size.height - MessageInputView::kHeight), UITableViewStyle::Plain);
+  table_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+  table_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+  table_->registerClass_forCellReuseIdentifier(
+      [](UITableViewCellStyle, const std::string& id) { return std::make_shared<MessageTableViewCell>(id); },
+      kCellIdentifier);
+  auto self = std::static_pointer_cast<MessageTableViewController>(shared_from_this());
+  table_->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self));
+  table_->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self));
+  view()->addSubview(table_);
+
+  input_ = MessageInputView::initWithFrame(
+      CGRectMake(0, bounds.size.height - MessageInputView::kHeight, bounds.size.width, MessageInputView::kHeight));
+  input_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleTopMargin);
+  std::weak_ptr<UIViewController> weak = self;
+  input_->setSendBlock([weak](const std::string& text) {
+    auto screen = std::static_pointer_cast<MessageTableViewController>(weak.lock());
+    if (screen) screen->didSendText_fromSender_onDate(text, screen->sender_, Clock::now());
+  });
+  view()->addSubview(input_);
+  if (loadingMore_) setLoadingMoreMessage(true);
+}
+
+std::shared_ptr<UITableView> MessageTableViewController::messageTableView() {
+  view();
+  buildViews();
+  return table_;
+}
+
+std::shared_ptr<MessageInputView> MessageTableViewController::messageInputView() {
+  view();
+  buildViews();
+  return input_;
+}
+
+void MessageTableViewController::setMessages(std::vector<std::shared_ptr<ChatMessage>> messages) {
+  messages_ = std::move(messages);
+  if (table_) table_->reloadData();
+}
+
+void MessageTableViewController::addMessage(const std::shared_ptr<ChatMessage>& message) {
+  if (!message) return;
+  messages_.push_back(message);
+  if (!table_) return;
+  table_->reloadData();
+  if (!(userScrolling_ && shouldPreventScrollToBottomWhileUserScrolling())) scrollToBottomAnimated(true);
+}
+
+void MessageTableViewController::insertOldMessages(const std::vector<std::shared_ptr<ChatMessage>>& messages) {
+  if (messages.empty()) return;
+  messages_.insert(messages_.begin(), messages.begin(), messages.end());
+  if (!table_) return;
+  // The rows that were on screen stay where they were: the offset grows by what came in above.
+  const CGPoint before = table_->contentOffset();
+  table_->reloadData();
+  CGFloat added = 0;
+  for (NSInteger row = 0; row < static_cast<NSInteger>(messages.size()); ++row) added += rowHeight(row);
+  table_->setContentOffset(CGPointMake(before.x, before.y + added));
+}
+
+void MessageTableViewController::scrollToBottomAnimated(bool animated) {
+  if (!table_ || messages_.empty()) return;
+  table_->scrollToRowAtIndexPath_atScrollPosition_animated(
+      NSIndexPath::indexPathForRow_inSection(static_cast<NSInteger>(messages_.size()) - 1, 0),
+      UITableViewScrollPosition::Bottom, animated);
+}
+
+void MessageTableViewController::finishSendMessageWithBubbleMessageType(BubbleMessageType type) {
+  if (type == BubbleMessageTypeSending && input_) input_->inputTextView()->setText("");
+  scrollToBottomAnimated(true);
+}
+
+void MessageTableViewController::setLoadingMoreMessage(bool on) {
+  loadingMore_ = on;
+  if (!table_) return;
+  if (!on) {
+    if (!table_->tableHeaderView()) return;
+    table_->setTableHeaderView(nullptr);
+    // Rows scrolled past the loading line stay where they are on screen.
+    const CGPoint offset = table_->contentOffset();
+    if (offset.y >= kLoadingLineHeight) table_->setContentOffset(CGPointMake(offset.x, offset.y - kLoadingLineHeight));
+    return;
+  }
+  if (!loadingLine_) {
+    loadingLine_ = UILabel::initWithFrame(CGRectMake(0, 0, table_->bounds().size.width, kLoadingLineHeight));
+    loadingLine_->setText("加载中...");
+    loadingLine_->setTextAlignment(NSTextAlignment::Center);
+    loadingLine_->setTextColor(UIColor::grayColor());
+  }
+  table_->setTableHeaderView(loadingLine_);
+}
+
+CGFloat MessageTableViewController::rowHeight(NSInteger row) {
+  const auto path = NSIndexPath::indexPathForRow_inSection(row, 0);
+  return MessageTableViewCell::heightForMessage(*messages_[static_cast<std::size_t>(row)],
+                                                shouldDisplayTimestampForRowAtIndexPath(path),
+                                                table_ ? table_->bounds().size.width : view()->bounds().size.width);
+}
+
+NSInteger MessageTableViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) {
+  return static_cast<NSInteger>(messages_.size());
+}
+
+std::optional<CGFloat> MessageTableViewController::tableView_heightForRowAtIndexPath(UITableView&,
+                                                                                     const NSIndexPath& indexPath) {
+  if (indexPath.row < 0 || indexPath.row >= static_cast<NSInteger>(messages_.size())) return 0;
+  return rowHeight(indexPath.row);
+}
+
+std::shared_ptr<UITableViewCell> MessageTableViewController::tableView_cellForRowAtIndexPath(
+    UITableView& tableView, const NSIndexPath& indexPath) {
+  auto cell = std::dynamic_pointer_cast<MessageTableViewCell>(
+      tableView.dequeueReusableCellWithIdentifier_forIndexPath(kCellIdentifier, indexPath));
+  if (!cell) cell = std::make_shared<MessageTableViewCell>(kCellIdentifier);
+  const auto& message = messages_[static_cast<std::size_t>(indexPath.row)];
+  cell->configureWithMessage(message, shouldDisplayTimestampForRowAtIndexPath(indexPath), tableView.bounds().size.width);
+  std::weak_ptr<UIViewController> weak = weak_from_this();
+  std::weak_ptr<UITableView> weakTable = std::static_pointer_cast<UITableView>(tableView.shared_from_this());
+  cell->setAvatarTapped([weak, weakTable](MessageTableViewCell& tapped) {
+    auto screen = std::static_pointer_cast<MessageTableViewController>(weak.lock());
+    auto table = weakTable.lock();
+    if (!screen || !table) return;
+    if (const auto path = table->indexPathForCell(tapped); path && tapped.message())
+      screen->didSelectedAvatarOnMessage_atIndexPath(tapped.message(), *path);
+  });
+  configureCell_atIndexPath(*cell, indexPath);
+  return cell;
+}
+
+void MessageTableViewController::scrollViewWillBeginDragging(UIScrollView&) { userScrolling_ = true; }
+
+void MessageTableViewController::scrollViewDidEndDragging_willDecelerate(UIScrollView&, bool decelerate) {
+  if (!decelerate) userScrolling_ = false;
+}
+
+void MessageTableViewController::scrollViewDidEndDecelerating(UIScrollView&) { userScrolling_ = false; }
+
+void MessageTableViewController::scrollViewDidScroll(UIScrollView& scrollView) {
+  if (!userScrolling_ || loadingMore_) return;
+  if (scrollView.contentOffset().y > -scrollView.contentInset().top) return;
+  if (shouldLoadMoreMessagesScrollToTop()) loadMoreMessagesScrollTotop();
+}
