@@ -58,6 +58,13 @@ void UICollectionView::setCollectionViewLayout(const std::shared_ptr<UICollectio
   invalidateLayout();
 }
 
+void UICollectionView::setDataSource(const std::shared_ptr<UICollectionViewDataSource>& dataSource) {
+  if (dataSource_.lock() == dataSource) return;
+  dataSource_ = dataSource;
+  loaded_ = false;
+  setNeedsLayout();
+}
+
 void UICollectionView::setDelegate(const std::shared_ptr<UICollectionViewDelegate>& delegate) {
   collectionDelegate_ = delegate;
   UIScrollView::setDelegate(delegate);

@@ -57,7 +57,8 @@ class UICollectionView : public UIScrollView {
   void attachLayout();
 
   std::shared_ptr<UICollectionViewDataSource> dataSource() const { return dataSource_.lock(); }
-  void setDataSource(const std::shared_ptr<UICollectionViewDataSource>& dataSource) { dataSource_ = dataSource; }
+  // A new data source makes the view load again at its next layout pass.
+  void setDataSource(const std::shared_ptr<UICollectionViewDataSource>& dataSource);
   std::shared_ptr<UICollectionViewDelegate> delegate() const { return collectionDelegate_.lock(); }
   void setDelegate(const std::shared_ptr<UICollectionViewDelegate>& delegate);
   std::shared_ptr<UIView> backgroundView() const { return backgroundView_; }

@@ -43,9 +43,19 @@ void UITableView::setStyle(UITableViewStyle style) {
   sectionFooterHeight_ = style == UITableViewStyle::Grouped ? 18 : 22;
 }
 
+void UITableView::setDataSource(const std::shared_ptr<UITableViewDataSource>& dataSource) {
+  if (dataSource_.lock() == dataSource) return;
+  dataSource_ = dataSource;
+  loaded_ = false;
+  setNeedsLayout();
+}
+
 void UITableView::setDelegate(const std::shared_ptr<UITableViewDelegate>& delegate) {
-  tableDelegate_ = delegate;
   UIScrollView::setDelegate(delegate);
+  if (tableDelegate_.lock() == delegate) return;
+  tableDelegate_ = delegate;
+  loaded_ = false;
+  setNeedsLayout();
 }
 
 void UITableView::setTableHeaderView(const std::shared_ptr<UIView>& view) {

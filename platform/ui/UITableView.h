@@ -45,8 +45,9 @@ class UITableView : public UIScrollView {
   // For the layout-file loader, before the table first loads.
   void setStyle(UITableViewStyle style);
 
+  // A new data source or delegate makes the table load again at its next layout pass.
   std::shared_ptr<UITableViewDataSource> dataSource() const { return dataSource_.lock(); }
-  void setDataSource(const std::shared_ptr<UITableViewDataSource>& dataSource) { dataSource_ = dataSource; }
+  void setDataSource(const std::shared_ptr<UITableViewDataSource>& dataSource);
   std::shared_ptr<UITableViewDelegate> delegate() const { return tableDelegate_.lock(); }
   void setDelegate(const std::shared_ptr<UITableViewDelegate>& delegate);
 
