@@ -4,6 +4,15 @@
 
 #include "platform/ui/NSStringDrawing.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITextView.h"
+
+namespace {
+
+constexpr unsigned kOptions = NSStringDrawingUsesLineFragmentOrigin | NSStringDrawingUsesFontLeading;
+
+CGSize limitAtWidth(CGFloat width) { return CGSizeMake(width, std::numeric_limits<float>::max()); }
+
+}  // namespace
 
 namespace TextSize {
 
@@ -13,10 +22,19 @@ CGSize textSize(const UILabel& label) {
   paragraph.lineBreakMode = label.lineBreakMode();
   paragraph.alignment = label.textAlignment();
   const NSAttributes attributes = {{NSFontAttributeName, label.font()}, {NSParagraphStyleAttributeName, paragraph}};
-  const CGSize limit = CGSizeMake(label.bounds().size.width, std::numeric_limits<float>::max());
   return NSStringDrawing::boundingRectWithSize_options_attributes_context(
-             label.text(), limit, NSStringDrawingUsesLineFragmentOrigin | NSStringDrawingUsesFontLeading, attributes)
+             label.text(), limitAtWidth(label.bounds().size.width), kOptions, attributes)
       .size;
+}
+
+CGSize textSize(UITextView& view) {
+  const std::string text = view.text();
+  view.setAttributedText(NSAttributedString(text));
+  const NSAttributes attributes = {{NSFontAttributeName, view.font()}};
+  const CGFloat width = NSStringDrawing::boundingRectWithSize_options_attributes_context(
+                            text, limitAtWidth(view.bounds().size.width), kOptions, attributes)
+                            .size.width;
+  return CGSizeMake(width, view.usedRect().size.height);
 }
 
 }  // namespace TextSize

@@ -5,9 +5,15 @@
 #include "platform/foundation/Geometry.h"
 
 class UILabel;
+class UITextView;
 
 namespace TextSize {
 // At the label's width, with its font, line-break mode and alignment; a
 // label without text answers the zero size.
 CGSize textSize(const UILabel& label);
+// Drops any styling of the view's text (it keeps only the view's font), then
+// answers the text's width at the view's width and the height the view's
+// layout uses for it. An empty view answers width 0 and the one line its
+// cursor stands on.
+CGSize textSize(UITextView& view);
 }  // namespace TextSize

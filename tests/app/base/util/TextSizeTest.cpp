@@ -9,6 +9,7 @@
 #include "app/base/util/Helper.h"
 #include "app/base/util/TextSize.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITextView.h"
 
 namespace {
 
@@ -34,6 +35,33 @@ TEST(TextSizeTest, LabelTextAtTheLabelsWidth) {
     label->setNumberOfLines(1);
     label->setText(c.text);
     EXPECT_EQ(TextSize::textSize(*label), c.size);
+  }
+}
+
+TEST(TextSizeTest, TextViewDropsStylingAndMeasuresItsLayout) {
+  const struct {
+    const char* name;
+    std::string text;
+    CGSize size;
+  } cases[] = {
+      // Width at the view's 100 points; height from the text container (less
+      // 5 points of padding on each side), 9 Chinese characters to a line.
+      {"one line", "小明小明", {40, 12}},
+      {"two lines in the container", "周末的老街光线刚好周末的老街", {100, 24}},
+      {"a break at the end adds the cursor's line", "ok\n", {10, 24}},
+      {"empty: the cursor's line", "", {0, 12}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto view = UITextView::initWithFrame(CGRectMake(0, 0, 100, 200));
+    view->setFont(UIFont::systemFontOfSize(10));
+    view->setAttributedText(NSAttributedString(c.text, {{NSFontAttributeName, UIFont::systemFontOfSize(30)}}));
+    EXPECT_EQ(TextSize::textSize(*view), c.size);
+    EXPECT_EQ(view->text(), c.text);
+    if (!c.text.empty()) {
+      EXPECT_EQ(attributeAs<UIFont>(view->attributedText().attributesAtIndex_effectiveRange(0), NSFontAttributeName),
+                nullptr);
+    }
   }
 }
 
