@@ -17,6 +17,8 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITableViewHeaderFooterView.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIViewController.h"
 
 namespace {
@@ -223,6 +225,65 @@ void registerOthers() {
                                    [](UISearchBar& s, const std::shared_ptr<UISearchBarDelegate>& d) { s.setDelegate(d); });
 }
 
+const std::map<std::string, UIKeyboardType> kKeyboards = {
+    {"default", UIKeyboardType::Default},         {"asciiCapable", UIKeyboardType::ASCIICapable},
+    {"numberPad", UIKeyboardType::NumberPad},     {"phonePad", UIKeyboardType::PhonePad},
+    {"emailAddress", UIKeyboardType::EmailAddress}, {"decimalPad", UIKeyboardType::DecimalPad},
+    {"url", UIKeyboardType::URL}};
+const std::map<std::string, UIReturnKeyType> kReturnKeys = {
+    {"default", UIReturnKeyType::Default}, {"go", UIReturnKeyType::Go},     {"next", UIReturnKeyType::Next},
+    {"search", UIReturnKeyType::Search},   {"send", UIReturnKeyType::Send}, {"done", UIReturnKeyType::Done}};
+
+// The text input settings both text classes share.
+template <typename T>
+void textInputTraits(LayoutClassRegistry::Builder<T>& b) {
+  b.template property<bool>("secureTextEntry", [](T& t, const bool& on) { t.setSecureTextEntry(on); })
+      .rawProperty("keyboardType",
+                   [](T& t, const Value& v) {
+                     auto k = LayoutValues::option(v, kKeyboards);
+                     if (k) t.setKeyboardType(*k);
+                     return k.has_value();
+                   })
+      .rawProperty("returnKeyType", [](T& t, const Value& v) {
+        auto k = LayoutValues::option(v, kReturnKeys);
+        if (k) t.setReturnKeyType(*k);
+        return k.has_value();
+      });
+}
+
+void registerText() {
+  auto field = R::registerClass<UITextField>("UITextField", "UIControl");
+  field.property<std::string>("text", [](UITextField& f, const std::string& t) { f.setText(t); })
+      .property<std::string>("placeholder", [](UITextField& f, const std::string& t) { f.setPlaceholder(t); })
+      .property<UIFont>("font", [](UITextField& f, const UIFont& v) { f.setFont(v); })
+      .property<UIColor>("textColor", [](UITextField& f, const UIColor& c) { f.setTextColor(c); })
+      .rawProperty("textAlignment",
+                   [](UITextField& f, const Value& v) {
+                     auto a = LayoutValues::option(v, kAlignments);
+                     if (a) f.setTextAlignment(*a);
+                     return a.has_value();
+                   })
+      .outlet<UITextFieldDelegate>("delegate",
+                                   [](UITextField& f, const std::shared_ptr<UITextFieldDelegate>& d) { f.setDelegate(d); });
+  textInputTraits(field);
+
+  auto view = R::registerClass<UITextView>("UITextView", "UIScrollView");
+  view.property<std::string>("text", [](UITextView& t, const std::string& s) { t.setText(s); })
+      .property<UIFont>("font", [](UITextView& t, const UIFont& v) { t.setFont(v); })
+      .property<UIColor>("textColor", [](UITextView& t, const UIColor& c) { t.setTextColor(c); })
+      .property<bool>("editable", [](UITextView& t, const bool& on) { t.setEditable(on); })
+      .property<bool>("selectable", [](UITextView& t, const bool& on) { t.setSelectable(on); })
+      .rawProperty("textAlignment",
+                   [](UITextView& t, const Value& v) {
+                     auto a = LayoutValues::option(v, kAlignments);
+                     if (a) t.setTextAlignment(*a);
+                     return a.has_value();
+                   })
+      .outlet<UITextViewDelegate>("delegate",
+                                  [](UITextView& t, const std::shared_ptr<UITextViewDelegate>& d) { t.setDelegate(d); });
+  textInputTraits(view);
+}
+
 void registerLists() {
   R::registerClass<UIScrollView>("UIScrollView", "UIView")
       .property<CGSize>("contentSize", [](UIScrollView& s, const CGSize& v) { s.setContentSize(v); })
@@ -336,6 +397,7 @@ void registerAll() {
   registerControls();
   registerOthers();
   registerLists();
+  registerText();
   registerScreens();
 }
 
@@ -345,10 +407,12 @@ std::string nearestPlatformClass(const UIResponder& object) {
   if (dynamic_cast<const UICollectionViewCell*>(&object)) return "UICollectionViewCell";
   if (dynamic_cast<const UICollectionReusableView*>(&object)) return "UICollectionReusableView";
   if (dynamic_cast<const UITableViewHeaderFooterView*>(&object)) return "UITableViewHeaderFooterView";
+  if (dynamic_cast<const UITextView*>(&object)) return "UITextView";
   if (dynamic_cast<const UITableView*>(&object)) return "UITableView";
   if (dynamic_cast<const UICollectionView*>(&object)) return "UICollectionView";
   if (dynamic_cast<const UIScrollView*>(&object)) return "UIScrollView";
   if (dynamic_cast<const UIButton*>(&object)) return "UIButton";
+  if (dynamic_cast<const UITextField*>(&object)) return "UITextField";
   if (dynamic_cast<const UISegmentedControl*>(&object)) return "UISegmentedControl";
   if (dynamic_cast<const UISlider*>(&object)) return "UISlider";
   if (dynamic_cast<const UIPageControl*>(&object)) return "UIPageControl";

@@ -8,6 +8,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UINib.h"
+#include "platform/ui/UITextField.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ class WakingButton : public UIButton {
   void awakeFromNib() override { FansCell::order.push_back("WakingButton"); }
 };
 
+// An app's text field, registered by name with its platform base.
+class TypeTextField : public UITextField {};
+
 class LoginScreen : public UIViewController {
  public:
   std::shared_ptr<UILabel> hint;
@@ -59,6 +63,7 @@ void registerTestClasses() {
       .outlet("fansButton", &FansCell::setFansButton)
       .action("follow:", &FansCell::follow);
   LayoutClassRegistry::registerClass<WakingButton>("WakingButton", "UIButton");
+  LayoutClassRegistry::registerClass<TypeTextField>("TypeTextField", "UITextField");
   LayoutClassRegistry::registerClass<LoginScreen>("LoginScreen", "UIViewController")
       .outlet<UILabel>("hint", [](LoginScreen& s, const std::shared_ptr<UILabel>& l) { s.hint = l; })
       .action("confirm", &LoginScreen::confirm);
@@ -166,6 +171,18 @@ TEST_F(LayoutFileTest, AScreenLoadsItsViewFromItsOwnFile) {
   EXPECT_EQ(screen->confirmed, 1);
 }
 
+TEST_F(LayoutFileTest, AppClassesTakeThePropertiesOfTheirRegisteredBases) {
+  NSError error;
+  auto field = std::dynamic_pointer_cast<TypeTextField>(
+      UINib::nibWithText("Phone", R"({"objects": [{"class": "TypeTextField", "frame": [20, 80, 280, 40],
+        "properties": {"placeholder": "手机号", "keyboardType": "numberPad", "tag": 1, "hidden": false}}]})")
+          ->instantiateFirstTopLevelObject(nullptr, &error));
+  ASSERT_TRUE(field) << error.localizedDescription;
+  EXPECT_EQ(field->placeholder(), "手机号");
+  EXPECT_EQ(field->keyboardType(), UIKeyboardType::NumberPad);
+  EXPECT_EQ(field->tag(), 1);
+}
+
 TEST_F(LayoutFileTest, ProblemsAreErrorsNamingTheFileAndMakeNothing) {
   struct Case {
     const char* name;
@@ -175,7 +192,7 @@ TEST_F(LayoutFileTest, ProblemsAreErrorsNamingTheFileAndMakeNothing) {
   const std::vector<Case> cases = {
       {"malformed", R"({"objects": [ {"class": "UIView" )", "malformed JSON"},
       {"no objects", R"({"objects": []})", "non-empty \"objects\""},
-      {"unknown class", R"({"objects": [{"class": "TypeTextField"}]})", "unknown class \"TypeTextField\""},
+      {"unknown class", R"({"objects": [{"class": "GreenColorButton"}]})", "unknown class \"GreenColorButton\""},
       {"missing outlet",
        R"({"objects": [{"class": "FansCell", "outlets": {"nickLabel": "l"}, "subviews": [{"class": "UILabel", "id": "l"}]}]})",
        "class \"FansCell\" has no outlet \"nickLabel\""},
