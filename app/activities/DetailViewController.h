@@ -1,4 +1,6 @@
 #pragma once
+// An activity's detail page. For now it only keeps the activity record its
+// opener hands it (an empty one with the id until setHuodong replaces it).
 
 #include <memory>
 #include <string>

@@ -1,7 +1,25 @@
+#include "app/base/server/FailureToast.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "platform/foundation/Log.h"
+
+namespace {
+
+using Fans = ListCompletionBlock<std::shared_ptr<ZavoFanObject>>;
+
+std::optional<std::shared_ptr<ZavoFanObject>> parseFan(const Value& entry) {
+  return ZavoFanObject::parseWithDictionary(entry);
+}
+
+std::optional<std::shared_ptr<UserObject>> parseUser(const Value& entry) {
+  return UserObject::parseUserObjectWithDitionay(entry);
+}
+
+}  // namespace
 
 void PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(const std::string& userId,
                                                                       CompletionBlock<UserObject> completion,
@@ -19,4 +37,134 @@ void PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(const std:
   op.parse = UserObject::parseUserObjectWithDitionay;
   op.successText = ServerOperation::infoText();
   ServerOperation::standardOperation(std::move(op), std::move(completion), std::move(response));
+}
+
+void PublicMethod::followSomeBodyWithParameters_act_responseBlock(const Value& parameters, const std::string& act,
+                                                                  ResponseBlock response) {
+  ServerOperation::ResponseOperation op;
+  op.mod = "SjUser";
+  op.act = act;
+  op.parameters = parameters;
+  // The same confirmation for a follow and an unfollow; the screens use it as is.
+  op.successText = ServerOperation::fixedText("关注成功！");
+  ServerOperation::responseOperation(std::move(op), std::move(response));
+}
+
+void PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock_infoBlock(
+    const Value& parameters, const std::string& act, Fans completion, ResponseBlock response, InfoBlock info) {
+  ServerOperation::ListOperation<std::shared_ptr<ZavoFanObject>> op;
+  op.mod = "SjOther";
+  op.act = act;
+  op.parameters = parameters;
+  op.listKey = "group_list";
+  // The users page never offers the signed-in user to themself.
+  op.parseEntry = [me = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId)](
+                      const Value& entry) -> std::optional<std::shared_ptr<ZavoFanObject>> {
+    auto fan = ZavoFanObject::parseWithDictionary(entry);
+    if (me && fan->user->user_id == *me) return std::nullopt;
+    return fan;
+  };
+  op.order = {ServerOperation::ListStep::Info, ServerOperation::ListStep::Completion,
+              ServerOperation::ListStep::Response};
+  op.info = ServerOperation::When::StatusOK;
+  op.infoKeys = {"total_page", "cur_page"};
+  op.infoAsText = true;
+  op.respondWhenListIsMissing = true;
+  op.rules.toast = FailureToast::kNetworkFailureFullWidth;
+  ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
+}
+
+void PublicMethod::findFriendsWithParameters_competionBlock_responseBlock(const Value& parameters, Fans completion,
+                                                                         ResponseBlock response) {
+  // Logged masked: the address-book numbers and the token never reach the log.
+  LOG_DEBUG("find friends with {}", parameters);
+  ServerOperation::ListOperation<std::shared_ptr<ZavoFanObject>> op;
+  op.mod = "SjOther";
+  op.act = "phoneUserList";
+  op.parameters = parameters;
+  op.listKey = "group_list";
+  op.parseEntry = parseFan;
+  op.emptyListIsMissing = true;
+  op.respondWhenListIsMissing = true;
+  op.rules.toast = FailureToast::kNetworkFailureFullWidth;
+  ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), nullptr);
+}
+
+void PublicMethod::searchZavofanWithParameters_competionBlock_responseBlock_infoBlock(const Value& parameters,
+                                                                                      Fans completion,
+                                                                                      ResponseBlock response,
+                                                                                      InfoBlock info) {
+  ServerOperation::ListOperation<std::shared_ptr<ZavoFanObject>> op;
+  op.mod = "SjOther";
+  op.act = "searchUserName";
+  op.parameters = parameters;
+  op.listKey = "group_list";
+  op.parseEntry = parseFan;
+  op.order = {ServerOperation::ListStep::Completion, ServerOperation::ListStep::Info,
+              ServerOperation::ListStep::Response};
+  op.response = ServerOperation::When::StatusOK;
+  op.infoKeys = {"total", "total_page"};
+  op.infoAsText = true;
+  op.rules.indicator = IndicatorUse::OffOnReply;
+  op.rules.refusalAsText = true;
+  // The search screen toasts whatever it gets; a failure toasts here only.
+  op.rules.failure = ServerOperation::FailureReport::ToastOnly;
+  ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
+}
+
+void PublicMethod::fetchFansFollowListWithParameters_act_competionBlock_infoBlock_responseBlock(
+    const Value& parameters, const std::string& act, ListCompletionBlock<std::shared_ptr<UserObject>> completion,
+    InfoBlock info, ResponseBlock response) {
+  ServerOperation::ListOperation<std::shared_ptr<UserObject>> op;
+  op.mod = "SjUserCenter";
+  op.act = act;
+  op.parameters = parameters;
+  // Both lists come under this key.
+  op.listKey = "followed_list";
+  op.parseEntry = parseUser;
+  op.order = {ServerOperation::ListStep::Info, ServerOperation::ListStep::Completion,
+              ServerOperation::ListStep::Response};
+  op.info = ServerOperation::When::StatusOK;
+  op.response = ServerOperation::When::StatusOK;
+  op.infoAsText = true;
+  op.rules.toast = FailureToast::kNetworkFailureFullWidth;
+  ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
+}
+
+void PublicMethod::editPersonalInfoWithParameters_responseBlock(const Value& parameters, ResponseBlock response) {
+  ServerOperation::ResponseOperation op;
+  op.mod = "SjUserCenter";
+  op.act = "edit_profile";
+  op.parameters = parameters;
+  op.successText = ServerOperation::fixedText("成功！");
+  op.rules.refusalAsText = true;
+  ServerOperation::responseOperation(std::move(op), std::move(response));
+}
+
+void PublicMethod::isBindingMobilePhoneWithCompetionBlock(BindingBlock completion) {
+  Value parameters = Value::object();
+  if (auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+    parameters[PreferenceKeys::kAccessToken] = *token;
+  }
+  ServerCall::post(
+      "SjOther", "isBindingMoblie", parameters, IndicatorUse::Untouched,
+      [completion](const ReplyEnvelope& envelope) {
+        if (!completion) return;
+        if (!envelope.succeeded()) {
+          completion(std::string(), false);
+          return;
+        }
+        const Value* data = envelope.dataDictionary();
+        if (data == nullptr) return;
+        // A reply without tel binds nothing (its safe text would read "(null)").
+        const std::string tel =
+            findKey(*data, "tel") != nullptr ? SafeStringForKey::safeStringForKey(*data, "tel") : std::string();
+        completion(tel, !tel.empty());
+      },
+      [completion](const NSError&) {
+        if (completion) completion(std::string(), false);
+        ServerOperation::Rules rules;
+        rules.failure = ServerOperation::FailureReport::ToastOnly;
+        ServerOperation::reportTransportFailure(rules, nullptr);
+      });
 }

@@ -19,6 +19,18 @@ SuccessText dataMemberText(std::string key) {
   };
 }
 
+SuccessText dataMemberSafeText(std::string key) {
+  return [key = std::move(key)](const ReplyEnvelope& envelope) {
+    return SafeStringForKey::safeStringForKey(envelope.data(), key);
+  };
+}
+
+SuccessText replyMemberSafeText(std::string key) {
+  return [key = std::move(key)](const ReplyEnvelope& envelope) {
+    return SafeStringForKey::safeStringForKey(envelope.reply(), key);
+  };
+}
+
 std::string successTextOf(const SuccessText& text, const ReplyEnvelope& envelope) {
   return text ? text(envelope) : std::string();
 }

@@ -54,8 +54,12 @@ struct Rules {
 using SuccessText = std::function<std::string(const ReplyEnvelope&)>;
 SuccessText infoText();
 SuccessText fixedText(std::string text);
-// A member of data, as received (the square feed's total_page).
+// A member of data, as received.
 SuccessText dataMemberText(std::string key);
+// A member of data through safeStringForKey (total_page handed on as text).
+SuccessText dataMemberSafeText(std::string key);
+// A member of the reply through safeStringForKey (the comment's info).
+SuccessText replyMemberSafeText(std::string key);
 
 void reportTransportFailure(const Rules& rules, const ResponseBlock& response);
 std::string refusalText(const Rules& rules, const ReplyEnvelope& envelope);
@@ -141,6 +145,11 @@ struct ListOperation {
   bool nilOnRefusal = false;
   // An empty list counts as a missing one.
   bool emptyListIsMissing = false;
+  // Status 1 without the list: the CompletionBlock (nil) in its place.
+  bool nilWhenListIsMissing = false;
+  // Status 1 without the list: the ResponseBlock (YES, "") in its place
+  // where `response` would not run, so a screen waiting on it stops waiting.
+  bool respondWhenListIsMissing = false;
   Rules rules;
 };
 
@@ -198,11 +207,17 @@ void standardListOperation(ListOperation<Item> op, ListCompletionBlock<Item> com
         for (const ListStep step : rules.order) {
           switch (step) {
             case ListStep::Completion:
-              if (listIsArray && completion) completion(std::move(items));
+              if (listIsArray && completion) {
+                completion(std::move(items));
+              } else if (!listIsArray && rules.nilWhenListIsMissing && completion) {
+                completion(std::nullopt);
+              }
               break;
             case ListStep::Response:
               if (detail::holds(rules.response, data, listIsArray) && response) {
                 response(true, successTextOf(rules.successText, envelope));
+              } else if (!listIsArray && rules.respondWhenListIsMissing && response) {
+                response(true, std::string());
               }
               break;
             case ListStep::Info:

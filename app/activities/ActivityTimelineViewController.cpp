@@ -1,0 +1,5 @@
+#include "app/activities/ActivityTimelineViewController.h"
+
+std::shared_ptr<ActivityTimelineViewController> ActivityTimelineViewController::init() {
+  return std::make_shared<ActivityTimelineViewController>();
+}

@@ -1,0 +1,88 @@
+#include "app/base/model/ReadingRules.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/server/ServerOperation.h"
+#include "platform/foundation/Log.h"
+
+namespace {
+
+// The activity lists: the InfoBlock (total_count, total_page) first as soon as
+// status is 1, then the list, then (YES, "") always.
+template <class Record>
+ServerOperation::ListOperation<std::shared_ptr<Record>> activityList(
+    std::string act, const Value& parameters, std::string listKey,
+    std::function<std::optional<std::shared_ptr<Record>>(const Value&)> parseEntry) {
+  ServerOperation::ListOperation<std::shared_ptr<Record>> op;
+  op.mod = "SjActivity";
+  op.act = std::move(act);
+  op.parameters = parameters;
+  op.listKey = std::move(listKey);
+  op.parseEntry = std::move(parseEntry);
+  op.order = {ServerOperation::ListStep::Info, ServerOperation::ListStep::Completion,
+              ServerOperation::ListStep::Response};
+  op.info = ServerOperation::When::StatusOK;
+  op.response = ServerOperation::When::StatusOK;
+  op.infoKeys = {"total_count", "total_page"};
+  op.infoAsText = true;
+  op.rules.indicator = IndicatorUse::OffOnReply;
+  op.rules.refusalAsText = true;
+  return op;
+}
+
+void activityAnswer(const char* act, const Value& parameters, ResponseBlock response) {
+  ServerOperation::ResponseOperation op;
+  op.mod = "SjActivity";
+  op.act = act;
+  op.parameters = parameters;
+  op.rules.indicator = IndicatorUse::OffOnReply;
+  op.rules.refusalAsText = true;
+  ServerOperation::responseOperation(std::move(op), std::move(response));
+}
+
+}  // namespace
+
+void PublicMethod::getActivityInfoWithParameter_actType_competionBlock_responseBlock_infoBlock(
+    const Value& parameters, const std::string& actType,
+    ListCompletionBlock<std::shared_ptr<HuoDongObject>> completion, ResponseBlock response, InfoBlock info) {
+  auto op = activityList<HuoDongObject>(actType, parameters, "act_list", [](const Value& entry) {
+    return std::optional(HuoDongObject::parseHuoDongWithDictionary(entry));
+  });
+  ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
+}
+
+void PublicMethod::getActivityDetailWithParameter_competionBlock_responseBlock_infoBlock(
+    const Value& parameters, ListCompletionBlock<std::shared_ptr<SquareObject>> completion, ResponseBlock response,
+    InfoBlock info) {
+  auto op = activityList<SquareObject>("actWorks", parameters, "feedList", [](const Value& entry) {
+    return std::optional(SquareObject::parseSquareObjectWithDictionay(entry));
+  });
+  InfoBlock logged = [info](const std::string& count, const std::string& pages) {
+    LOG_DEBUG("activity works: {} in {} pages", count, pages);
+    if (info) info(count, pages);
+  };
+  ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response),
+                                         std::move(logged));
+}
+
+void PublicMethod::getActivityDetailZavofanWithParameter_competionBlock_responseBlock_infoBlock(
+    const Value& parameters, ListCompletionBlock<std::shared_ptr<HuodongMFObject>> completion,
+    ResponseBlock response, InfoBlock info) {
+  auto op = activityList<HuodongMFObject>(
+      "addActZavofan", parameters, "user_list",
+      [](const Value& entry) -> std::optional<std::shared_ptr<HuodongMFObject>> {
+        if (Reading::dictionaryMember(entry, "userInfo") == nullptr) return std::nullopt;
+        return HuodongMFObject::parsehuodongMFObjectWithDictionary(entry);
+      });
+  ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
+}
+
+void PublicMethod::joinActivityWithParameters_responseBlock(const Value& parameters, ResponseBlock response) {
+  activityAnswer("userAddAct", parameters, std::move(response));
+}
+
+void PublicMethod::passActivityZavofanWithParameter_responseBlock(const Value& parameters, ResponseBlock response) {
+  activityAnswer("userPassAct", parameters, std::move(response));
+}
+
+void PublicMethod::rejectActivityZavofanWithParameter_responseBlock(const Value& parameters, ResponseBlock response) {
+  activityAnswer("userRefuseAct", parameters, std::move(response));
+}

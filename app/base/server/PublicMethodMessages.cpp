@@ -1,0 +1,124 @@
+#include <cstddef>
+
+#include "app/base/model/ReadingRules.h"
+#include "app/base/server/FailureToast.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/server/ServerCall.h"
+#include "app/base/server/ServerOperation.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "platform/foundation/Log.h"
+
+namespace {
+
+constexpr int kAtMeNotices = 0;
+constexpr int kCommentNotices = 1;
+constexpr int kLikeNotices = 2;
+
+// A member that is there and holds something: a dictionary or list with a
+// member, a non-empty text, a number.
+bool hasContent(const Value& entry, const char* key) {
+  const Value* value = findKey(entry, key);
+  if (value == nullptr || value->is_null()) return false;
+  if (value->is_object() || value->is_array() || value->is_string()) return !value->empty();
+  return true;
+}
+
+bool isCompleteNotice(const Value& entry) {
+  return hasContent(entry, "source") && hasContent(entry, "user_info") && hasContent(entry, "source_user_info");
+}
+
+}  // namespace
+
+void PublicMethod::deleteItemWithParameters_responseBlock(const Value& parameters, ResponseBlock response) {
+  ServerCall::post(
+      "SjOther", "delWorks", parameters, IndicatorUse::OffOnReply,
+      [response](const ReplyEnvelope& envelope) {
+        if (envelope.succeeded()) {
+          Alert::showAlert("删除成功！");
+          if (response) response(true, std::string());
+        } else if (response) {
+          response(false, SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+        }
+      },
+      [](const NSError&) {
+        // The delete item toasts whatever it gets: the failure toasts here only.
+        ServerOperation::Rules rules;
+        rules.failure = ServerOperation::FailureReport::ToastOnly;
+        ServerOperation::reportTransportFailure(rules, nullptr);
+      });
+}
+
+void PublicMethod::getAtMeListWithParameters_act_messageType_competionBlock_responseBlock_infoBlock(
+    const Value& parameters, const std::string& act, int messageType, ListCompletionBlock<NoticeItem> completion,
+    ResponseBlock response, InfoBlock info) {
+  ServerOperation::ListOperation<NoticeItem> op;
+  op.mod = "SjUserCenter";
+  op.act = act;
+  op.parameters = parameters;
+  // Likes come under the comment list's key too; another type reads no list.
+  if (messageType == kAtMeNotices) {
+    op.listKey = "at_me_list";
+  } else if (messageType == kCommentNotices || messageType == kLikeNotices) {
+    op.listKey = "comment_me_list";
+  }
+  auto kept = std::make_shared<std::size_t>(0);
+  op.parseEntry = [messageType, kept](const Value& entry) -> std::optional<NoticeItem> {
+    if (!isCompleteNotice(entry)) return std::nullopt;
+    if (messageType == kAtMeNotices) return AtMeMessageObject::parseAtMeMessageObjectWithdictionary(entry);
+    LOG_DEBUG("notice {}: {}", ++*kept, entry);
+    return MessageObject::parseMessageSourceWithDivtionary(entry);
+  };
+  op.order = {ServerOperation::ListStep::Info, ServerOperation::ListStep::Completion,
+              ServerOperation::ListStep::Response};
+  op.info = ServerOperation::When::DataIsDictionary;
+  op.response = ServerOperation::When::StatusOK;
+  op.infoAsText = true;
+  op.rules.toast = FailureToast::kNetworkFailureFullWidth;
+  ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
+}
+
+void PublicMethod::getMessageDetailWithParameters_competionBlock_responseBlock_infoBlock(
+    const Value& parameters, ConversationBlock<std::shared_ptr<MessageDetail>> completion, ResponseBlock response,
+    InfoBlock info) {
+  ServerOperation::Rules rules;
+  rules.toast = FailureToast::kNetworkFailureFullWidth;
+  ServerCall::post(
+      "SjUserCenter", "message_detail", parameters, rules.indicator,
+      [rules, completion, response, info](const ReplyEnvelope& envelope) {
+        if (!envelope.succeeded()) {
+          if (response) response(false, ServerOperation::refusalText(rules, envelope));
+          return;
+        }
+        const Value* data = envelope.dataDictionary();
+        if (data == nullptr) {
+          if (response) response(true, std::string());
+          return;
+        }
+        if (info) {
+          info(SafeStringForKey::safeStringForKey(*data, "total_page"),
+               SafeStringForKey::safeStringForKey(*data, "total_count"));
+        }
+        const Value* list = findKey(*data, "message_detail_list");
+        if (list != nullptr && list->is_array() && completion) {
+          std::vector<std::shared_ptr<MessageDetail>> messages;
+          messages.reserve(list->size());
+          for (const Value& entry : *list) messages.push_back(MessageDetail::parseMessageDetailWithDictionary(entry));
+          // The chat screen reads the other person from it: always a dictionary.
+          const Value* messageInfo = Reading::dictionaryMember(*data, "message_info");
+          completion(messageInfo != nullptr ? *messageInfo : Value::object(), std::move(messages));
+        }
+        if (response) response(true, std::string());
+      },
+      [rules, response](const NSError&) { ServerOperation::reportTransportFailure(rules, response); });
+}
+
+void PublicMethod::sendMSGWithParameters_act_responseBlock(const Value& parameters, const std::string& act,
+                                                           ResponseBlock response) {
+  ServerOperation::ResponseOperation op;
+  op.mod = "SjUserCenter";
+  op.act = act;
+  op.parameters = parameters;
+  op.rules.toast = FailureToast::kNetworkFailureFullWidth;
+  ServerOperation::responseOperation(std::move(op), std::move(response));
+}

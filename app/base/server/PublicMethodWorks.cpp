@@ -1,0 +1,102 @@
+#include "app/base/server/PublicMethod.h"
+#include "app/base/server/ServerCall.h"
+#include "app/base/server/ServerOperation.h"
+#include "app/base/storage/CoreDataManager.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "platform/foundation/Log.h"
+
+namespace {
+
+// A refusal of the two detail requests: the toast of the server's text.
+void toastRefusal(const ReplyEnvelope& envelope) {
+  Alert::showAlert(SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+}
+
+// The detail requests: status 1 hands on the record of data (when data is a
+// dictionary) and (YES, ""); refusals and failures as each operation says.
+template <class T>
+void postDetail(const char* mod, const char* act, const Value& parameters,
+                std::function<std::shared_ptr<T>(const Value&)> parse, CompletionBlock<T> completion,
+                ResponseBlock response, std::function<void(const ReplyEnvelope&)> onRefusal,
+                ServerOperation::FailureReport failure) {
+  ServerCall::post(
+      mod, act, parameters, IndicatorUse::OffOnReply,
+      [parse = std::move(parse), completion, response, onRefusal = std::move(onRefusal)](const ReplyEnvelope& envelope) {
+        if (!envelope.succeeded()) {
+          onRefusal(envelope);
+          return;
+        }
+        if (const Value* data = envelope.dataDictionary()) {
+          auto record = parse(*data);
+          LOG_DEBUG("detail {}", ReplyEnvelope::receivedText(*data, "group_id"));
+          if (completion) completion(std::move(record));
+        }
+        if (response) response(true, std::string());
+      },
+      [response, failure](const NSError&) {
+        ServerOperation::Rules rules;
+        rules.failure = failure;
+        ServerOperation::reportTransportFailure(rules, response);
+      });
+}
+
+void like(const Value& parameters, const std::string& aAct, ResponseBlock response) {
+  ServerOperation::ResponseOperation op;
+  op.mod = "SjSqu";
+  op.act = aAct;
+  op.parameters = parameters;
+  op.successText = ServerOperation::infoText();
+  ServerOperation::responseOperation(std::move(op), std::move(response));
+}
+
+}  // namespace
+
+void PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
+    const Value& parameters, ListCompletionBlock<SquareFeedItem> completion, ResponseBlock response) {
+  ServerOperation::ListOperation<SquareFeedItem> op;
+  op.mod = "SjIndex";
+  op.act = "index";
+  op.parameters = parameters;
+  op.listKey = "feedList";
+  op.parseEntry = [](const Value& entry) -> std::optional<SquareFeedItem> {
+    if (!isActivityBannerEntry(entry)) CoreDataManager::addGroupEntity(entry);
+    return parseSquareFeedItem(entry);
+  };
+  op.successText = ServerOperation::dataMemberSafeText("total_page");
+  op.respondWhenListIsMissing = true;
+  ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), nullptr);
+}
+
+void PublicMethod::getContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
+    const Value& parameters, CompletionBlock<ContentObject> completion, ResponseBlock response) {
+  // Its callers toast whatever text they get: a refusal or a failure toasts
+  // here and calls nothing, so nothing shows twice.
+  postDetail<ContentObject>(
+      "SjSqu", "detail", parameters, ContentObject::parseContentObjectWithDictionay, std::move(completion),
+      std::move(response), toastRefusal, ServerOperation::FailureReport::ToastOnly);
+}
+
+void PublicMethod::getActivityContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
+    const Value& parameters, CompletionBlock<ActivityContent> completion, ResponseBlock response) {
+  postDetail<ActivityContent>(
+      "SjActivity", "actGroupDetails", parameters, ActivityContent::parseActivityContentObjectWithDictionay,
+      std::move(completion), response,
+      [response](const ReplyEnvelope& envelope) {
+        toastRefusal(envelope);
+        if (response) response(false, std::string());
+      },
+      ServerOperation::FailureReport::ResponseThenToast);
+}
+
+void PublicMethod::likeAGruopWithParameters_aAct_responseBlock(const Value& parameters, const std::string& aAct,
+                                                               ResponseBlock response) {
+  like(parameters, aAct, std::move(response));
+}
+
+void PublicMethod::likeAActivityGruopWithParameters_aAct_responseBlock(const Value& parameters,
+                                                                       const std::string& aAct,
+                                                                       ResponseBlock response) {
+  // Likes of activity works go to the square module too.
+  like(parameters, aAct, std::move(response));
+}

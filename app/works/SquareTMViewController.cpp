@@ -1,0 +1,5 @@
+#include "app/works/SquareTMViewController.h"
+
+std::shared_ptr<SquareTMViewController> SquareTMViewController::init() {
+  return std::make_shared<SquareTMViewController>();
+}
