@@ -33,9 +33,9 @@ void LikeViewController::loadPage(int page) {
   loading_ = true;
   if (activitySeed_) {
     PublicMethod::getActivityContentLikeWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion,
-                                                                                              response, info);
+                                                                                               response, info);
   } else {
-    PublicMethod::getContentLikeWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion,
-                                                                                      response, info);
+    PublicMethod::getContentLikeWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion, response,
+                                                                                       info);
   }
 }

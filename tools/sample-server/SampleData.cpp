@@ -1,5 +1,6 @@
 #include "tools/sample-server/SampleData.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -19,7 +20,8 @@ SampleUser makeUser(int n, std::string name, std::string descr, std::set<std::st
                     "1380000000" + id,
                     "sample" + id,
                     "sample-token-" + id,
-                    std::move(following)};
+                    std::move(following),
+                    ""};
 }
 
 SampleWork makeWork(int n, std::string uid, std::string content, int photoCount, std::int64_t age,
@@ -41,12 +43,16 @@ SampleWork makeWork(int n, std::string uid, std::string content, int photoCount,
   return work;
 }
 
+SampleMessage message(std::string id, std::string from, std::string content, std::int64_t age, bool unread = false) {
+  return SampleMessage{std::move(id), std::move(from), std::move(content), kNow - age, unread};
+}
+
 SampleComment comment(std::string id, std::string uid, std::string content, std::int64_t age, std::string to = "") {
   return SampleComment{std::move(id), std::move(uid), std::move(content), std::move(to), kNow - age};
 }
 
-template <typename T, typename Key>
-T* findBy(std::vector<T>& items, const std::string& value, Key key) {
+template <typename Items, typename Key>
+auto findBy(Items& items, const std::string& value, Key key) -> decltype(&items.front()) {
   for (auto& item : items) {
     if (item.*key == value) return &item;
   }
@@ -65,8 +71,15 @@ SampleData SampleData::makeDefault(std::string dataDir) {
       makeUser(3, "林间拍客", "山野、森林与光", {"1", "4"}),
       makeUser(4, "Luna_摄影", "人像 | 约拍请私信", {}),
       makeUser(5, "老周的胶片", "135 和 120，慢慢拍", {"1", "2", "3"}),
+      makeUser(6, "山风", "", {}),
   };
+  // Users 1 to 3 have bound their phones.
+  for (const char* id : {"1", "2", "3"}) data.user(id)->tel = data.user(id)->mobile;
   data.works = {
+      makeWork(8, "4", "#人像# 逆光里的阿青 @阿青", 3, kHour, {"2"},
+               {comment("81", "2", "拍得真好 @Luna_摄影", 40 * 60)}),
+      makeWork(7, "3", "#森林# 午后的溪流，和 @小明 一起拍的", 2, 90 * 60, {"1"},
+               {comment("71", "1", "那天的光真好", kHour)}, "3"),
       makeWork(6, "2", "#夜色# 雨后的霓虹 @小明", 3, 2 * kHour, {"1", "3"},
                {comment("61", "1", "好看！", kHour), comment("62", "2", "谢谢 @小明", 30 * 60, "1")}, "1"),
       makeWork(5, "1", "#街拍# 周末的老街，光线刚好", 4, 5 * kHour, {"2", "3", "5"},
@@ -78,10 +91,22 @@ SampleData SampleData::makeDefault(std::string dataDir) {
       makeWork(1, "1", "第一张作品 😀", 1, 10 * kDay, {"5"}, {comment("11", "5", "欢迎！", 9 * kDay)}),
   };
   data.activities = {
+      SampleActivity{"3", "1", "山野晨光", "清晨的山林与雾，欢迎报名。", "莫干山", "/sample/posters/3.jpg",
+                      kNow - 2 * kDay, kNow + 30 * kDay, kNow - 2 * kDay, kNow + 15 * kDay,
+                      {{"3", 0}, {"4", 1}, {"5", -1}, {"6", 0}}},
       SampleActivity{"1", "2", "城市夜色", "用镜头记录城市的夜晚。", "上海", "/sample/posters/1.jpg",
-                      kNow - 5 * kDay, kNow + 20 * kDay, kNow - 5 * kDay, kNow + 10 * kDay, {"1", "2", "5"}},
+                      kNow - 5 * kDay, kNow + 20 * kDay, kNow - 5 * kDay, kNow + 10 * kDay,
+                      {{"2", 1}, {"5", 1}, {"3", 0}}},
       SampleActivity{"2", "4", "春日人像", "春天的人像作品征集，已结束。", "杭州", "/sample/posters/2.jpg",
-                      kNow - 40 * kDay, kNow - 10 * kDay, kNow - 40 * kDay, kNow - 20 * kDay, {"3", "4"}},
+                      kNow - 40 * kDay, kNow - 10 * kDay, kNow - 40 * kDay, kNow - 20 * kDay,
+                      {{"3", 1}, {"4", 1}, {"1", 1}}},
+  };
+  data.conversations = {
+      SampleConversation{"1", "1", "2",
+                         {message("1", "2", "你好，夜色活动欢迎参加", 3 * kHour),
+                          message("2", "1", "谢谢，一定参加", 2 * kHour),
+                          message("3", "2", "期待你的作品", 20 * 60, true)}},
+      SampleConversation{"2", "4", "1", {message("4", "4", "可以约拍吗？", 50 * 60, true)}},
   };
   return data;
 }
@@ -93,13 +118,41 @@ SampleUser* SampleData::userWithToken(const std::string& token) {
 
 SampleUser* SampleData::user(const std::string& userId) { return findBy(users, userId, &SampleUser::user_id); }
 
+const SampleUser* SampleData::user(const std::string& userId) const {
+  return findBy(users, userId, &SampleUser::user_id);
+}
+
 SampleUser* SampleData::userNamed(const std::string& userName) {
   return findBy(users, userName, &SampleUser::userName);
 }
 
 SampleWork* SampleData::work(const std::string& groupId) { return findBy(works, groupId, &SampleWork::group_id); }
 
+SampleWork* SampleData::workWithFeedId(const std::string& feedId) {
+  return findBy(works, feedId, &SampleWork::feed_id);
+}
+
+SampleConversation* SampleData::conversation(const std::string& listId) {
+  return findBy(conversations, listId, &SampleConversation::list_id);
+}
+
+std::vector<std::string> SampleData::tagsOf(const std::string& content) {
+  std::vector<std::string> tags;
+  std::size_t open = content.find('#');
+  while (open != std::string::npos) {
+    const std::size_t close = content.find('#', open + 1);
+    if (close == std::string::npos) break;
+    if (close > open + 1) tags.push_back(content.substr(open + 1, close - open - 1));
+    open = content.find('#', close + 1);
+  }
+  return tags;
+}
+
 SampleActivity* SampleData::activity(const std::string& activityId) {
+  return findBy(activities, activityId, &SampleActivity::activity_id);
+}
+
+const SampleActivity* SampleData::activity(const std::string& activityId) const {
   return findBy(activities, activityId, &SampleActivity::activity_id);
 }
 
@@ -176,6 +229,41 @@ const SampleWork* SampleData::publishWork(const std::string& userId, const std::
   }
   works.insert(works.begin(), std::move(work));
   return &works.front();
+}
+
+bool SampleData::deleteWork(const std::string& groupId, const std::string& userId) {
+  const auto it = std::find_if(works.begin(), works.end(), [&](const SampleWork& w) { return w.group_id == groupId; });
+  if (it == works.end() || it->uid != userId) return false;
+  works.erase(it);
+  return true;
+}
+
+bool SampleData::join(const std::string& activityId, const std::string& userId) {
+  SampleActivity* target = activity(activityId);
+  if (!target || !user(userId) || target->participants.contains(userId)) return false;
+  target->participants[userId] = 0;
+  return true;
+}
+
+bool SampleData::review(const std::string& activityId, const std::string& organiserId,
+                        const std::string& participantId, int status) {
+  SampleActivity* target = activity(activityId);
+  if (!target || target->uid != organiserId || !target->participants.contains(participantId)) return false;
+  target->participants[participantId] = status;
+  return true;
+}
+
+SampleConversation* SampleData::sendMessage(const std::string& fromId, const std::string& toId,
+                                            const std::string& content) {
+  if (!user(fromId) || !user(toId) || fromId == toId) return nullptr;
+  auto it = std::find_if(conversations.begin(), conversations.end(),
+                         [&](const SampleConversation& c) { return c.has(fromId) && c.has(toId); });
+  if (it == conversations.end()) {
+    conversations.push_back({nextId(), fromId, toId, {}});
+    it = std::prev(conversations.end());
+  }
+  it->messages.push_back({nextId(), fromId, content, now, true});
+  return &*it;
 }
 
 std::string SampleData::nextId() { return std::to_string(++lastId_); }

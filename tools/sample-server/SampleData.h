@@ -1,14 +1,17 @@
 #pragma once
 // The sample server's data set: users, works with their photos, comments and
-// likes, activities with their participants, and uploaded attachments. It is
-// made in code at start-up and changed by the calls (likes, follows,
-// comments, uploads); nothing is kept between runs but the uploaded files in
-// the data folder.
+// likes, activities with their participants, private conversations and
+// uploaded attachments. It is made in code at start-up and changed by the
+// calls (likes, follows, comments, joins and their review, messages, profile
+// edits, deletions, uploads); nothing is kept between runs but the uploaded
+// files in the data folder. Notices are not stored: they are read off the
+// works, comments and likes as they stand.
 //
 // Picture fields hold paths on the image host ("/sample/works/3-1.jpg"); the
 // picture server renders each path of the data set (see SamplePictures).
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,6 +28,8 @@ struct SampleUser {
   std::string password;
   std::string access_token;
   std::set<std::string> following;
+  // The bound phone number; empty when none is bound.
+  std::string tel;
 };
 
 struct SampleComment {
@@ -66,7 +71,28 @@ struct SampleActivity {
   std::int64_t end_time = 0;
   std::int64_t sign_start_time = 0;
   std::int64_t sign_end_time = 0;
-  std::set<std::string> participants;
+  // Participant's user id -> status: 0 waiting for review, 1 passed, -1 rejected.
+  std::map<std::string, int> participants;
+};
+
+struct SampleMessage {
+  std::string message_id;
+  std::string from;
+  std::string content;
+  std::int64_t send_time = 0;
+  // Not yet read by its receiver.
+  bool unread = false;
+};
+
+// A private conversation between two users.
+struct SampleConversation {
+  std::string list_id;
+  std::string userA;
+  std::string userB;
+  std::vector<SampleMessage> messages;  // oldest first
+
+  bool has(const std::string& userId) const { return userA == userId || userB == userId; }
+  const std::string& other(const std::string& userId) const { return userA == userId ? userB : userA; }
 };
 
 struct SampleAttachment {
@@ -85,15 +111,22 @@ class SampleData {
   std::vector<SampleWork> works;  // newest first
   std::vector<SampleActivity> activities;
   std::vector<SampleAttachment> attachments;
+  std::vector<SampleConversation> conversations;
   std::string dataDir;
   // The data set's "now" (seconds since 1970), so replies are the same every run.
   std::int64_t now = 0;
 
   SampleUser* userWithToken(const std::string& token);
   SampleUser* user(const std::string& userId);
+  const SampleUser* user(const std::string& userId) const;
   SampleUser* userNamed(const std::string& userName);
   SampleWork* work(const std::string& groupId);
+  SampleWork* workWithFeedId(const std::string& feedId);
   SampleActivity* activity(const std::string& activityId);
+  const SampleActivity* activity(const std::string& activityId) const;
+  SampleConversation* conversation(const std::string& listId);
+  // The #tags# of a text, in order, without their marks.
+  static std::vector<std::string> tagsOf(const std::string& content);
   // Every picture path of the data set with the number drawn on it.
   std::vector<std::pair<std::string, int>> picturePaths() const;
 
@@ -104,6 +137,16 @@ class SampleData {
                                   const std::string& toUserId);
   // Stores an uploaded JPEG under dataDir; the attachment's id, or "" on failure.
   std::string addAttachment(const std::string& userId, const Bytes& jpeg);
+  // Removes a work of its own publisher.
+  bool deleteWork(const std::string& groupId, const std::string& userId);
+  // Joining waits for the organiser's review; false when the activity is
+  // unknown or the user is in it already.
+  bool join(const std::string& activityId, const std::string& userId);
+  // The organiser's review: status 1 passes, -1 rejects.
+  bool review(const std::string& activityId, const std::string& organiserId, const std::string& participantId,
+              int status);
+  // Appends to the conversation of the two users (made when there is none).
+  SampleConversation* sendMessage(const std::string& fromId, const std::string& toId, const std::string& content);
   // A new work of the attachments (ids as uploaded), at the head of the list.
   const SampleWork* publishWork(const std::string& userId, const std::string& content,
                                 const std::vector<std::string>& attachmentIds, const std::string& activityId);

@@ -20,7 +20,8 @@ std::shared_ptr<AtMeMessageObject> AtMeMessageObject::parseAtMeMessageObjectWith
   notice->source_user = UserObject::parseUserObjectWithDitionay(Reading::member(dictionary, "source_user_info"));
   const Value& source = Reading::member(dictionary, "source");
   if (Reading::member(source, "photo_list").is_array()) {
-    notice->imageArray = Reading::list<MessageImage>(source, "photo_list", MessageImage::parseMessageImageWithDictionry);
+    notice->imageArray =
+        Reading::list<MessageImage>(source, "photo_list", MessageImage::parseMessageImageWithDictionry);
   }
   notice->msgSource = MessageSource::parseMessageSourceWithDictionary(Reading::member(source, "source_content"));
   return notice;

@@ -152,8 +152,8 @@ class PublicMethod {
   // above, the participants of data.user_list that have a userInfo
   // dictionary.
   static void getActivityDetailZavofanWithParameter_competionBlock_responseBlock_infoBlock(
-      const Value& parameters, ListCompletionBlock<std::shared_ptr<HuodongMFObject>> completion,
-      ResponseBlock response, InfoBlock info);
+      const Value& parameters, ListCompletionBlock<std::shared_ptr<HuodongMFObject>> completion, ResponseBlock response,
+      InfoBlock info);
   // SjActivity/userAddAct (access_token, actID).
   static void joinActivityWithParameters_responseBlock(const Value& parameters, ResponseBlock response);
   // SjActivity/userPassAct (access_token, actID, otherUid).
@@ -229,8 +229,8 @@ class PublicMethod {
   // data.dataList; InfoBlock (total_page, total_count). Offline: the toast
   // "网络连接失败", then (NO, "").
   static void getTagViewControllerImageWithParameters_competionBlock_responseBlock_infoBlock(
-      const Value& parameters, ListCompletionBlock<std::shared_ptr<TagSingleObejct>> completion,
-      ResponseBlock response, InfoBlock info);
+      const Value& parameters, ListCompletionBlock<std::shared_ptr<TagSingleObejct>> completion, ResponseBlock response,
+      InfoBlock info);
   // The same call with isUser "1": the people of data.dataList; order
   // CompletionBlock, InfoBlock, ResponseBlock. Offline: the toast
   // "网络连接失败" only.

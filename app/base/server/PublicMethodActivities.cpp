@@ -41,8 +41,8 @@ void activityAnswer(const char* act, const Value& parameters, ResponseBlock resp
 }  // namespace
 
 void PublicMethod::getActivityInfoWithParameter_actType_competionBlock_responseBlock_infoBlock(
-    const Value& parameters, const std::string& actType,
-    ListCompletionBlock<std::shared_ptr<HuoDongObject>> completion, ResponseBlock response, InfoBlock info) {
+    const Value& parameters, const std::string& actType, ListCompletionBlock<std::shared_ptr<HuoDongObject>> completion,
+    ResponseBlock response, InfoBlock info) {
   auto op = activityList<HuoDongObject>(actType, parameters, "act_list", [](const Value& entry) {
     return std::optional(HuoDongObject::parseHuoDongWithDictionary(entry));
   });
@@ -59,19 +59,18 @@ void PublicMethod::getActivityDetailWithParameter_competionBlock_responseBlock_i
     LOG_DEBUG("activity works: {} in {} pages", count, pages);
     if (info) info(count, pages);
   };
-  ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response),
-                                         std::move(logged));
+  ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(logged));
 }
 
 void PublicMethod::getActivityDetailZavofanWithParameter_competionBlock_responseBlock_infoBlock(
-    const Value& parameters, ListCompletionBlock<std::shared_ptr<HuodongMFObject>> completion,
-    ResponseBlock response, InfoBlock info) {
-  auto op = activityList<HuodongMFObject>(
-      "addActZavofan", parameters, "user_list",
-      [](const Value& entry) -> std::optional<std::shared_ptr<HuodongMFObject>> {
-        if (Reading::dictionaryMember(entry, "userInfo") == nullptr) return std::nullopt;
-        return HuodongMFObject::parsehuodongMFObjectWithDictionary(entry);
-      });
+    const Value& parameters, ListCompletionBlock<std::shared_ptr<HuodongMFObject>> completion, ResponseBlock response,
+    InfoBlock info) {
+  auto op = activityList<HuodongMFObject>("addActZavofan", parameters, "user_list",
+                                          [](const Value& entry) -> std::optional<std::shared_ptr<HuodongMFObject>> {
+                                            if (Reading::dictionaryMember(entry, "userInfo") == nullptr)
+                                              return std::nullopt;
+                                            return HuodongMFObject::parsehuodongMFObjectWithDictionary(entry);
+                                          });
   ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
 }
 

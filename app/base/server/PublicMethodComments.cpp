@@ -22,7 +22,7 @@ void sendComment(const Value& parameters, ResponseBlock response) {
 }
 
 ServerOperation::ListOperation<std::shared_ptr<CommentObject>> commentList(const char* mod, const char* act,
-                                                                             const Value& parameters) {
+                                                                           const Value& parameters) {
   ServerOperation::ListOperation<std::shared_ptr<CommentObject>> op;
   op.mod = mod;
   op.act = act;
@@ -38,8 +38,7 @@ ServerOperation::ListOperation<std::shared_ptr<CommentObject>> commentList(const
 }
 
 ServerOperation::ListOperation<std::shared_ptr<CommentObject>> likerList(const char* mod, const char* act,
-                                                                           const char* listKey,
-                                                                           const Value& parameters) {
+                                                                         const char* listKey, const Value& parameters) {
   ServerOperation::ListOperation<std::shared_ptr<CommentObject>> op;
   op.mod = mod;
   op.act = act;
@@ -87,8 +86,10 @@ void PublicMethod::getContentLikeWithParameters_completionBlock_responseBlock_in
                                          std::move(completion), std::move(response), std::move(info));
 }
 
-void PublicMethod::getActivityContentLikeWithParameters_completionBlock_responseBlock_infoBlock(
-    const Value& parameters, Comments completion, ResponseBlock response, InfoBlock info) {
+void PublicMethod::getActivityContentLikeWithParameters_completionBlock_responseBlock_infoBlock(const Value& parameters,
+                                                                                                Comments completion,
+                                                                                                ResponseBlock response,
+                                                                                                InfoBlock info) {
   ServerOperation::standardListOperation(likerList("SjActivity", "actGroupDiggList", "data_list", parameters),
                                          std::move(completion), std::move(response), std::move(info));
 }

@@ -75,7 +75,7 @@ void PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock
 }
 
 void PublicMethod::findFriendsWithParameters_competionBlock_responseBlock(const Value& parameters, Fans completion,
-                                                                         ResponseBlock response) {
+                                                                          ResponseBlock response) {
   // Logged masked: the address-book numbers and the token never reach the log.
   LOG_DEBUG("find friends with {}", parameters);
   ServerOperation::ListOperation<std::shared_ptr<ZavoFanObject>> op;

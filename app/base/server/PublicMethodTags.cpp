@@ -5,8 +5,8 @@
 #include "app/base/util/SafeStringForKey.h"
 
 void PublicMethod::getTagViewControllerImageWithParameters_competionBlock_responseBlock_infoBlock(
-    const Value& parameters, ListCompletionBlock<std::shared_ptr<TagSingleObejct>> completion,
-    ResponseBlock response, InfoBlock info) {
+    const Value& parameters, ListCompletionBlock<std::shared_ptr<TagSingleObejct>> completion, ResponseBlock response,
+    InfoBlock info) {
   ServerOperation::ListOperation<std::shared_ptr<TagSingleObejct>> op;
   op.mod = "SjOther";
   op.act = "searchKeyWorks";

@@ -22,7 +22,8 @@ void postDetail(const char* mod, const char* act, const Value& parameters,
                 ServerOperation::FailureReport failure) {
   ServerCall::post(
       mod, act, parameters, IndicatorUse::OffOnReply,
-      [parse = std::move(parse), completion, response, onRefusal = std::move(onRefusal)](const ReplyEnvelope& envelope) {
+      [parse = std::move(parse), completion, response,
+       onRefusal = std::move(onRefusal)](const ReplyEnvelope& envelope) {
         if (!envelope.succeeded()) {
           onRefusal(envelope);
           return;
@@ -72,9 +73,9 @@ void PublicMethod::getContentFromTagViewControllerWithParameters_competionBlock_
     const Value& parameters, CompletionBlock<ContentObject> completion, ResponseBlock response) {
   // Its callers toast whatever text they get: a refusal or a failure toasts
   // here and calls nothing, so nothing shows twice.
-  postDetail<ContentObject>(
-      "SjSqu", "detail", parameters, ContentObject::parseContentObjectWithDictionay, std::move(completion),
-      std::move(response), toastRefusal, ServerOperation::FailureReport::ToastOnly);
+  postDetail<ContentObject>("SjSqu", "detail", parameters, ContentObject::parseContentObjectWithDictionay,
+                            std::move(completion), std::move(response), toastRefusal,
+                            ServerOperation::FailureReport::ToastOnly);
 }
 
 void PublicMethod::getActivityContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
@@ -94,8 +95,7 @@ void PublicMethod::likeAGruopWithParameters_aAct_responseBlock(const Value& para
   like(parameters, aAct, std::move(response));
 }
 
-void PublicMethod::likeAActivityGruopWithParameters_aAct_responseBlock(const Value& parameters,
-                                                                       const std::string& aAct,
+void PublicMethod::likeAActivityGruopWithParameters_aAct_responseBlock(const Value& parameters, const std::string& aAct,
                                                                        ResponseBlock response) {
   // Likes of activity works go to the square module too.
   like(parameters, aAct, std::move(response));

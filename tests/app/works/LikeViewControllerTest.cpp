@@ -1,12 +1,11 @@
 // The likers screen loads its first page from the square or the activity
 // call, and a reply that comes after the screen is gone changes nothing.
 
-#include "app/works/LikeViewController.h"
-
 #include <gtest/gtest.h>
 
-#include "tests/app/base/server/OperationTestSupport.h"
+#include "app/works/LikeViewController.h"
 #include "platform/ui/UIView.h"
+#include "tests/app/base/server/OperationTestSupport.h"
 
 namespace {
 
@@ -42,8 +41,9 @@ TEST_F(LikeViewControllerTest, LoadsTheFirstPageOfTheRightList) {
     EXPECT_FALSE(screen->isLoading());
     EXPECT_EQ(screen->likeArray().size(), c.likers);
     EXPECT_EQ(screen->totalPage(), 4);
-    EXPECT_EQ(sentFields(c.mod, c.act), (std::map<std::string, std::string>{
-                                            {"access_token", kToken}, {"group_id", "11"}, {"page", "1"}, {"limit", "10"}}));
+    EXPECT_EQ(sentFields(c.mod, c.act),
+              (std::map<std::string, std::string>{
+                  {"access_token", kToken}, {"group_id", "11"}, {"page", "1"}, {"limit", "10"}}));
   }
 }
 

@@ -58,11 +58,16 @@ TEST(NoticeObjectsTest, CommentNoticeReadsTheItemAndItsPhotos) {
     Text actual;
     Text expected;
   } texts[] = {
-      {"app_row_table", source.app_row_table, "squgrouppic"}, {"app_row_id", source.app_row_id, "11"},
-      {"post_type", source.post_type, "1"},                    {"source_table", source.source_table, "squgrouppic"},
-      {"source_id", source.source_id, "11"},                   {"content", source.content, "老街"},
-      {"group_name", source.group_name, "作品11"},             {"group_descr", source.group_descr, "#街拍# 老街"},
-      {"group_count", source.group_count, "4"},                {"create_time", source.create_time, "1777590000"},
+      {"app_row_table", source.app_row_table, "squgrouppic"},
+      {"app_row_id", source.app_row_id, "11"},
+      {"post_type", source.post_type, "1"},
+      {"source_table", source.source_table, "squgrouppic"},
+      {"source_id", source.source_id, "11"},
+      {"content", source.content, "老街"},
+      {"group_name", source.group_name, "作品11"},
+      {"group_descr", source.group_descr, "#街拍# 老街"},
+      {"group_count", source.group_count, "4"},
+      {"create_time", source.create_time, "1777590000"},
       {"poster", source.poster, "/p/1.jpg"},
   };
   for (const auto& t : texts) EXPECT_EQ(t.actual, t.expected) << t.name;
@@ -134,12 +139,12 @@ TEST(NoticeObjectsTest, MessageDetailFlags) {
     Value meSend;
     bool expected;
   } cases[] = {
-      {"number 1", 1, true}, {"text 1", "1", true}, {"text 10", "10", true}, {"number 0", 0, false},
-      {"text 0", "0", false}, {"null", nullptr, false},
+      {"number 1", 1, true},  {"text 1", "1", true},  {"text 10", "10", true},
+      {"number 0", 0, false}, {"text 0", "0", false}, {"null", nullptr, false},
   };
   for (const auto& c : cases) {
-    const auto message =
-        MessageDetail::parseMessageDetailWithDictionary({{"message_id", 9}, {"is_me_send", c.meSend}, {"is_new", c.meSend}});
+    const auto message = MessageDetail::parseMessageDetailWithDictionary(
+        {{"message_id", 9}, {"is_me_send", c.meSend}, {"is_new", c.meSend}});
     EXPECT_EQ(message->is_me_send, c.expected) << c.name;
     EXPECT_EQ(message->is_new, c.expected) << c.name;
     EXPECT_EQ(message->message_id, "9");

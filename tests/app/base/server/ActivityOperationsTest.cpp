@@ -38,9 +38,9 @@ TEST_F(ActivityOperationsTest, ActivityListsGiveTheCountBeforeThePages) {
         {{"access_token", kToken}, {"page", "1"}, {"limit", "20"}, {"flag", "1"}}, act,
         log->list<std::shared_ptr<HuoDongObject>>(), log->response(), log->info());
     waitForAnswer("SjActivity", act);
-    EXPECT_EQ(sentFields("SjActivity", act),
-              (std::map<std::string, std::string>{
-                  {"access_token", kToken}, {"page", "1"}, {"limit", "20"}, {"flag", "1"}}));
+    EXPECT_EQ(
+        sentFields("SjActivity", act),
+        (std::map<std::string, std::string>{{"access_token", kToken}, {"page", "1"}, {"limit", "20"}, {"flag", "1"}}));
     EXPECT_EQ(log->calls, (std::vector<std::string>{"I 31 3", "C 2", "R YES"}));
     const auto activities = log->resultAs<std::vector<std::shared_ptr<HuoDongObject>>>();
     EXPECT_EQ(activities[0]->title, "城市夜色");
@@ -55,12 +55,13 @@ TEST_F(ActivityOperationsTest, ActivityListsGiveTheCountBeforeThePages) {
 }
 
 TEST_F(ActivityOperationsTest, ActivityWorksAreWorksOnly) {
-  server.reply("SjActivity", "actWorks",
-               Replies::success({{"feedList",
-                                  {{{"feed_id", "506"}, {"app_row_table", "activity"}, {"userInfo", {{"user_id", "2"}}}},
-                                   {{"feed_id", "503"}, {"source", {{"id", "3"}}}}}},
-                                 {"total_count", 2},
-                                 {"total_page", "1"}}));
+  server.reply(
+      "SjActivity", "actWorks",
+      Replies::success({{"feedList",
+                         {{{"feed_id", "506"}, {"app_row_table", "activity"}, {"userInfo", {{"user_id", "2"}}}},
+                          {{"feed_id", "503"}, {"source", {{"id", "3"}}}}}},
+                        {"total_count", 2},
+                        {"total_page", "1"}}));
   const auto log = CallLog::make();
   PublicMethod::getActivityDetailWithParameter_competionBlock_responseBlock_infoBlock(
       {{"access_token", kToken}, {"actId", "1"}, {"page", "1"}, {"limit", "10"}, {"display", "1"}},
@@ -114,10 +115,14 @@ TEST_F(ActivityOperationsTest, JoinPassAndRejectSendActIDAsWritten) {
     Answer call;
     Value form;
   } operations[] = {
-      {"userAddAct", PublicMethod::joinActivityWithParameters_responseBlock, {{"access_token", kToken}, {"actID", "1"}}},
-      {"userPassAct", PublicMethod::passActivityZavofanWithParameter_responseBlock,
+      {"userAddAct",
+       PublicMethod::joinActivityWithParameters_responseBlock,
+       {{"access_token", kToken}, {"actID", "1"}}},
+      {"userPassAct",
+       PublicMethod::passActivityZavofanWithParameter_responseBlock,
        {{"access_token", kToken}, {"actID", "1"}, {"otherUid", "5"}}},
-      {"userRefuseAct", PublicMethod::rejectActivityZavofanWithParameter_responseBlock,
+      {"userRefuseAct",
+       PublicMethod::rejectActivityZavofanWithParameter_responseBlock,
        {{"access_token", kToken}, {"actID", "1"}, {"otherUid", "5"}}},
   };
   for (const auto& operation : operations) {

@@ -30,7 +30,8 @@ TEST_F(CommentAndLikeOperationsTest, SendingACommentHandsOnTheServersTexts) {
     Send send;
     Value form;
   } operations[] = {
-      {"square work", PublicMethod::sendCommentWithParameters_responseBlock,
+      {"square work",
+       PublicMethod::sendCommentWithParameters_responseBlock,
        {{"access_token", kToken},
         {"content", "好看 + 真好"},
         {"source_table", "squgrouppic"},
@@ -38,7 +39,8 @@ TEST_F(CommentAndLikeOperationsTest, SendingACommentHandsOnTheServersTexts) {
         {"if_share_feed", "0"},
         {"to_comment_id", "0"},
         {"to_uid", "0"}}},
-      {"activity work", PublicMethod::sendActivityCommentWithParameters_responseBlock,
+      {"activity work",
+       PublicMethod::sendActivityCommentWithParameters_responseBlock,
        {{"access_token", kToken},
         {"content", "好看"},
         {"source_table", "activitygrouppic"},
@@ -121,23 +123,24 @@ TEST_F(CommentAndLikeOperationsTest, LikerListsAnswerEvenWithoutTheirList) {
   };
   for (const auto& operation : operations) {
     SCOPED_TRACE(operation.name);
-    expectRows(operation.mod, operation.act,
-               {
-                   {"likers", Replies::success({{operation.listKey, kComments}, {"total_page", 1}, {"total_count", 2}}),
-                    {"C 2", "R YES", "I 1 2"}},
-                   {"the other list key is no list",
-                    Replies::success({{std::string(operation.listKey) == "user_list" ? "data_list" : "user_list",
-                                       kComments}}),
-                    {"C nil", "R YES"}},
-                   {"data without the list", Replies::withoutList(), {"C nil", "R YES"}},
-                   {"data not a dictionary", Replies::dataNotADictionary(), {"C nil", "R YES"}},
-                   {"refusal", Replies::refusal(), {"C nil", "R NO 不行"}},
-                   {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
-               },
-               [&](const auto& log) {
-                 operation.call({{"access_token", kToken}, {"group_id", "11"}, {"page", "1"}, {"limit", "10"}},
-                                log->template list<std::shared_ptr<CommentObject>>(), log->response(), log->info());
-               });
+    expectRows(
+        operation.mod, operation.act,
+        {
+            {"likers",
+             Replies::success({{operation.listKey, kComments}, {"total_page", 1}, {"total_count", 2}}),
+             {"C 2", "R YES", "I 1 2"}},
+            {"the other list key is no list",
+             Replies::success({{std::string(operation.listKey) == "user_list" ? "data_list" : "user_list", kComments}}),
+             {"C nil", "R YES"}},
+            {"data without the list", Replies::withoutList(), {"C nil", "R YES"}},
+            {"data not a dictionary", Replies::dataNotADictionary(), {"C nil", "R YES"}},
+            {"refusal", Replies::refusal(), {"C nil", "R NO 不行"}},
+            {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
+        },
+        [&](const auto& log) {
+          operation.call({{"access_token", kToken}, {"group_id", "11"}, {"page", "1"}, {"limit", "10"}},
+                         log->template list<std::shared_ptr<CommentObject>>(), log->response(), log->info());
+        });
     EXPECT_EQ(sentFields(operation.mod, operation.act).at("group_id"), "11");
   }
 }

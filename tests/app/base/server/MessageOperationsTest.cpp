@@ -29,8 +29,8 @@ TEST_F(MessageOperationsTest, ConversationHandsOnTheOtherPersonAndTheMessages) {
                                  {"total_count", 2}}));
   const auto log = CallLog::make();
   PublicMethod::getMessageDetailWithParameters_competionBlock_responseBlock_infoBlock(
-      {{"access_token", kToken}, {"list_id", "-1"}, {"page", "1"}, {"limit", "20"}}, conversation(log),
-      log->response(), log->info());
+      {{"access_token", kToken}, {"list_id", "-1"}, {"page", "1"}, {"limit", "20"}}, conversation(log), log->response(),
+      log->info());
   waitForAnswer("SjUserCenter", "message_detail");
   EXPECT_EQ(sentFields("SjUserCenter", "message_detail"),
             (std::map<std::string, std::string>{
@@ -74,7 +74,9 @@ TEST_F(MessageOperationsTest, SendingGoesToTheActionTheCallerNames) {
                    {"refusal", Replies::refusal("对方拒收"), {"R NO 对方拒收"}},
                    {"transport failure", Replies::transportFailure(), {"R NO"}, {"网络连接失败！"}},
                },
-               [&](const auto& log) { PublicMethod::sendMSGWithParameters_act_responseBlock(send.form, send.act, log->response()); });
+               [&](const auto& log) {
+                 PublicMethod::sendMSGWithParameters_act_responseBlock(send.form, send.act, log->response());
+               });
     std::map<std::string, std::string> expected;
     for (const auto& [key, value] : send.form.items()) expected[key] = value.get<std::string>();
     EXPECT_EQ(sentFields("SjUserCenter", send.act), expected);

@@ -17,9 +17,7 @@ LoopbackServer::Reply withoutList() {
   return success({{"total_page", 3}, {"total_count", 25}, {"cur_page", 2}, {"total", 25}});
 }
 
-LoopbackServer::Reply dataNotADictionary() {
-  return LoopbackServer::Reply::json({{"status", 1}, {"data", "oops"}});
-}
+LoopbackServer::Reply dataNotADictionary() { return LoopbackServer::Reply::json({{"status", 1}, {"data", "oops"}}); }
 
 LoopbackServer::Reply transportFailure() { return LoopbackServer::Reply::status(500); }
 

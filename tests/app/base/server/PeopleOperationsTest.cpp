@@ -100,8 +100,9 @@ TEST_F(PeopleOperationsTest, FindFriendsAnswersAnEmptyBookAndNeverLogsTheNumbers
 TEST_F(PeopleOperationsTest, UserSearchKeepsTheSignedInUserAndAlwaysAnswersOnStatusOne) {
   expectRows("SjOther", "searchUserName",
              {
-                 {"found", Replies::success({{"group_list", {fan(kUserId, "小明"), fan("4", "小明2")}}, {"total", 2},
-                                             {"total_page", 1}}),
+                 {"found",
+                  Replies::success(
+                      {{"group_list", {fan(kUserId, "小明"), fan("4", "小明2")}}, {"total", 2}, {"total_page", 1}}),
                   {"C 2", "I 2 1", "R YES"}},
                  {"status 1 without group_list", Replies::withoutList(), {"R YES"}},
                  {"refusal", Replies::refusal("关键词太短"), {"R NO 关键词太短"}},
@@ -120,25 +121,26 @@ TEST_F(PeopleOperationsTest, UserSearchKeepsTheSignedInUserAndAlwaysAnswersOnSta
 
 TEST_F(PeopleOperationsTest, FansAndFollowListsBothReadFollowedList) {
   for (const char* act : {"followed_list", "follow_list"}) {
-    expectRows("SjUserCenter", act,
-               {
-                   {"people",
-                    Replies::success({{"followed_list", {{{"user_id", "2"}, {"user_name", "阿青"}, {"is_follow", "1"}}}},
-                                      {"total_page", 1},
-                                      {"total_count", 1}}),
-                    {"I 1 1", "C 1", "R YES"}},
-                   {"the list under follow_list is no list",
-                    Replies::success({{"follow_list", {{{"user_id", "2"}}}}, {"total_page", 1}, {"total_count", 1}}),
-                    {"I 1 1", "R YES"}},
-                   {"data not a dictionary", Replies::dataNotADictionary(), {"I (null) (null)", "R YES"}},
-                   {"refusal", Replies::refusal(), {"R NO 不行"}},
-                   {"transport failure", Replies::transportFailure(), {"R NO"}, {kOfflineFullWidth}},
-               },
-               [&](const auto& log) {
-                 PublicMethod::fetchFansFollowListWithParameters_act_competionBlock_infoBlock_responseBlock(
-                     {{"access_token", kToken}, {"user_id", "2"}, {"page", "1"}, {"limit", "20"}}, act,
-                     log->template list<std::shared_ptr<UserObject>>(), log->info(), log->response());
-               });
+    expectRows(
+        "SjUserCenter", act,
+        {
+            {"people",
+             Replies::success({{"followed_list", {{{"user_id", "2"}, {"user_name", "阿青"}, {"is_follow", "1"}}}},
+                               {"total_page", 1},
+                               {"total_count", 1}}),
+             {"I 1 1", "C 1", "R YES"}},
+            {"the list under follow_list is no list",
+             Replies::success({{"follow_list", {{{"user_id", "2"}}}}, {"total_page", 1}, {"total_count", 1}}),
+             {"I 1 1", "R YES"}},
+            {"data not a dictionary", Replies::dataNotADictionary(), {"I (null) (null)", "R YES"}},
+            {"refusal", Replies::refusal(), {"R NO 不行"}},
+            {"transport failure", Replies::transportFailure(), {"R NO"}, {kOfflineFullWidth}},
+        },
+        [&](const auto& log) {
+          PublicMethod::fetchFansFollowListWithParameters_act_competionBlock_infoBlock_responseBlock(
+              {{"access_token", kToken}, {"user_id", "2"}, {"page", "1"}, {"limit", "20"}}, act,
+              log->template list<std::shared_ptr<UserObject>>(), log->info(), log->response());
+        });
     EXPECT_EQ(sentFields("SjUserCenter", act),
               (std::map<std::string, std::string>{
                   {"access_token", kToken}, {"user_id", "2"}, {"page", "1"}, {"limit", "20"}}));
@@ -164,9 +166,7 @@ TEST_F(PeopleOperationsTest, EditProfileConfirmsWithAFixedText) {
 
 TEST_F(PeopleOperationsTest, PhoneBindingCheckSendsTheStoredTokenAndNeverTouchesTheIndicator) {
   const auto binding = [](const std::shared_ptr<CallLog>& log) {
-    return [log](const std::string& tel, bool bound) {
-      log->calls.push_back("C " + tel + (bound ? " YES" : " NO"));
-    };
+    return [log](const std::string& tel, bool bound) { log->calls.push_back("C " + tel + (bound ? " YES" : " NO")); };
   };
   expectRows("SjOther", "isBindingMoblie",
              {

@@ -57,7 +57,8 @@ TEST_F(SquareAndWorksOperationsTest, SquareFeedParsesWorksAndBannersInOrderAndSt
 TEST_F(SquareAndWorksOperationsTest, SquareFeedFailureRows) {
   expectRows("SjIndex", "index",
              {
-                 {"total_page as text", Replies::success({{"feedList", Value::array()}, {"total_page", "2"}}),
+                 {"total_page as text",
+                  Replies::success({{"feedList", Value::array()}, {"total_page", "2"}}),
                   {"C 0", "R YES 2"}},
                  {"refusal", Replies::refusal(), {"R NO 不行"}},
                  {"status 1 without feedList", Replies::withoutList(), {"R YES"}},

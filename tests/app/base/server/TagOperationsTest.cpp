@@ -51,8 +51,7 @@ TEST_F(TagOperationsTest, TagWorksParseAndFailWithTheirOwnToast) {
              },
              [](const auto& log) {
                PublicMethod::getTagViewControllerImageWithParameters_competionBlock_responseBlock_infoBlock(
-                   tagForm("0"), log->template list<std::shared_ptr<TagSingleObejct>>(), log->response(),
-                   log->info());
+                   tagForm("0"), log->template list<std::shared_ptr<TagSingleObejct>>(), log->response(), log->info());
              });
 }
 
@@ -102,17 +101,19 @@ TEST_F(TagOperationsTest, GradePostsToTheEmptyAddressAndNeverMakesUpAScore) {
       log->calls.push_back(std::string(success ? "C YES " : "C NO ") + toJSON(result));
     };
   };
-  expectRows("", "",
-             {
-                 {"status 1", Replies::success(Value::object()), {R"(C YES {"score":"65.28","personnum":"70"})"}},
-                 {"refusal", Replies::refusal(), {R"(C NO {"message":"xxxxxx"})"}},
-                 {"transport failure: no score, no toast", Replies::transportFailure(), {"C NO {}"}},
-             },
-             [&](const auto& log) { PublicMethod::gradeSeedGroupWithParameter_completionBlock(Value::object(), grade(log)); });
+  expectRows(
+      "", "",
+      {
+          {"status 1", Replies::success(Value::object()), {R"(C YES {"score":"65.28","personnum":"70"})"}},
+          {"refusal", Replies::refusal(), {R"(C NO {"message":"xxxxxx"})"}},
+          {"transport failure: no score, no toast", Replies::transportFailure(), {"C NO {}"}},
+      },
+      [&](const auto& log) { PublicMethod::gradeSeedGroupWithParameter_completionBlock(Value::object(), grade(log)); });
   const auto sent = server.requests("", "");
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().method, "POST");
-  EXPECT_EQ(sent.back().query, (LoopbackServer::Fields{{"app", Settings::shared().appValue}, {"mod", ""}, {"act", ""}}));
+  EXPECT_EQ(sent.back().query,
+            (LoopbackServer::Fields{{"app", Settings::shared().appValue}, {"mod", ""}, {"act", ""}}));
 }
 
 }  // namespace

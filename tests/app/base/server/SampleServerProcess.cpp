@@ -1,0 +1,96 @@
+#include "tests/app/base/server/SampleServerProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* kSettingsMark = "zavo-sample-server: settings ";
+
+}  // namespace
+
+SampleServerProcess::~SampleServerProcess() { stop(); }
+
+std::string SampleServerProcess::logPath() const { return dataDir_.path() + "/server.log"; }
+
+bool SampleServerProcess::start(std::string* error) {
+  const auto fail = [&](std::string reason) {
+    if (error) *error = std::move(reason);
+    stop();
+    return false;
+  };
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return fail("no pipe");
+  output_ = pipeEnds[0];
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  const std::string program = ZAVO_SAMPLE_SERVER;
+  const std::string dataDir = dataDir_.path() + "/data";
+  std::vector<std::string> arguments = {program, "--port", "0", "--data-dir", dataDir};
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  if (spawned != 0) {
+    pid_ = -1;
+    return fail("cannot start " + program);
+  }
+
+  std::string output;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::chrono::steady_clock::now() < deadline) {
+    const auto mark = output.find(kSettingsMark);
+    const auto newline = mark == std::string::npos ? std::string::npos : output.find('\n', mark);
+    if (newline != std::string::npos) {
+      const auto start = mark + std::string(kSettingsMark).size();
+      const auto settings = parseJSON(output.substr(start, newline - start));
+      if (!settings || !settings->is_object()) return fail("unreadable settings line: " + output);
+      serverAddress_ = settings->value("serverAddress", "");
+      imageHost_ = settings->value("imageHost", "");
+      return true;
+    }
+    pollfd ready{output_, POLLIN, 0};
+    if (poll(&ready, 1, 200) <= 0) continue;
+    char buffer[512];
+    const ssize_t count = read(output_, buffer, sizeof buffer);
+    if (count <= 0) return fail("the server stopped before serving; see " + logPath());
+    output.append(buffer, static_cast<std::size_t>(count));
+  }
+  return fail("the server printed no settings in time: " + output);
+}
+
+Settings SampleServerProcess::settings() const {
+  Settings settings = Settings::shared();
+  settings.serverAddress = serverAddress_;
+  settings.imageHost = imageHost_;
+  return settings;
+}
+
+void SampleServerProcess::stop() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+  if (output_ >= 0) {
+    close(output_);
+    output_ = -1;
+  }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The built zavo-sample-server, started on a free port with a data folder of
+// its own for one test and stopped (by its process id) when the test ends.
+// Its log goes to "server.log" in its data folder.
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "platform/foundation/Settings.h"
+#include "tests/platform/foundation/TempFolder.h"
+
+class SampleServerProcess {
+ public:
+  SampleServerProcess() = default;
+  ~SampleServerProcess();
+  SampleServerProcess(const SampleServerProcess&) = delete;
+  SampleServerProcess& operator=(const SampleServerProcess&) = delete;
+
+  // Starts the program and waits (real time, at most 20 s) for the settings
+  // line it prints once it serves; false with a reason otherwise.
+  bool start(std::string* error);
+  // The settings in force with the server as product server and image host.
+  Settings settings() const;
+  std::string logPath() const;
+
+ private:
+  void stop();
+
+  pid_t pid_ = -1;
+  int output_ = -1;
+  std::string serverAddress_;
+  std::string imageHost_;
+  TempFolder dataDir_;
+};

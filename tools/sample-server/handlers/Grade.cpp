@@ -1,0 +1,12 @@
+// The grade request of the feed's picture cell, posted to the empty module
+// and action: the client reads only the status.
+
+#include "tools/sample-server/Router.h"
+
+namespace {
+
+[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+  router.add("", "", [](const Call&, SampleData&) { return ServerReply::envelope(Value::object()); });
+});
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Module SjUserCenter, private messages: a conversation's messages (the
+// newest page first, each page oldest first; reading marks them read) and
+// sending into a new or an existing conversation.
+
+#include "tools/sample-server/Router.h"
+#include "tools/sample-server/SampleRecords.h"
+
+namespace {
+
+Value messageInfo(const std::string& listId, const SampleUser* other) {
+  Value info = {{"list_id", listId}};
+  if (other != nullptr) {
+    info["to_user_id"] = other->user_id;
+    info["to_user_name"] = other->userName;
+    info["to_user_avatar"] = other->avatar;
+  }
+  return info;
+}
+
+ServerReply detail(const Call& call, SampleData& data) {
+  const SampleUser* me = SampleRecords::signedIn(call, data);
+  if (!me) return ServerReply::refusal("请先登录");
+  const std::string listId = call.field("list_id");
+  if (listId == "-1") {
+    // A chat not started yet.
+    return ServerReply::envelope({{"message_info", messageInfo(listId, data.user(call.field("to_user_id")))},
+                                  {"message_detail_list", Value::array()},
+                                  {"total_page", 0},
+                                  {"total_count", 0}});
+  }
+  SampleConversation* conversation = data.conversation(listId);
+  if (!conversation || !conversation->has(me->user_id)) return ServerReply::refusal("会话不存在");
+  const auto& messages = conversation->messages;
+  const auto page = SampleRecords::paging(call, messages.size(), 20);
+  Value list = Value::array();
+  for (std::size_t i = messages.size() - page.end; i < messages.size() - page.begin; ++i) {
+    const SampleMessage& message = messages[i];
+    list.push_back({{"message_id", message.message_id},
+                    {"is_new", message.unread && message.from != me->user_id ? 1 : 0},
+                    {"content", message.content},
+                    {"send_format_time", SampleRecords::timeText(message.send_time, data.now)},
+                    {"send_time", std::to_string(message.send_time)},
+                    {"is_me_send", message.from == me->user_id ? 1 : 0}});
+  }
+  for (auto& message : conversation->messages) {
+    if (message.from != me->user_id) message.unread = false;
+  }
+  return ServerReply::envelope({{"message_info", messageInfo(listId, data.user(conversation->other(me->user_id)))},
+                                {"message_detail_list", list},
+                                {"total_page", page.totalPages},
+                                {"total_count", page.total}});
+}
+
+ServerReply send(const Call& call, SampleData& data, const SampleUser& me, const std::string& toUserId) {
+  if (call.field("content").empty()) return ServerReply::refusal("消息不能为空");
+  const SampleConversation* conversation = data.sendMessage(me.user_id, toUserId, call.field("content"));
+  if (!conversation) return ServerReply::refusal("收信人不存在");
+  return ServerReply::envelope({{"list_id", conversation->list_id}}, "发送成功");
+}
+
+ServerReply create(const Call& call, SampleData& data) {
+  const SampleUser* me = SampleRecords::signedIn(call, data);
+  if (!me) return ServerReply::refusal("请先登录");
+  return send(call, data, *me, call.field("to_user_id"));
+}
+
+ServerReply sendInto(const Call& call, SampleData& data) {
+  const SampleUser* me = SampleRecords::signedIn(call, data);
+  if (!me) return ServerReply::refusal("请先登录");
+  const SampleConversation* conversation = data.conversation(call.field("list_id"));
+  if (!conversation || !conversation->has(me->user_id)) return ServerReply::refusal("会话不存在");
+  return send(call, data, *me, conversation->other(me->user_id));
+}
+
+[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+  router.add("SjUserCenter", "message_detail", detail);
+  router.add("SjUserCenter", "message_create", create);
+  router.add("SjUserCenter", "message_send", sendInto);
+});
+
+}  // namespace

@@ -1,0 +1,59 @@
+// Module SjUserCenter, people: a user's fans and whom they follow (both
+// lists under followed_list), and editing the signed-in user's profile.
+
+#include "platform/foundation/Base64.h"
+#include "tools/sample-server/Router.h"
+#include "tools/sample-server/SampleRecords.h"
+
+namespace {
+
+ServerReply people(const Call& call, SampleData& data, bool fans) {
+  const SampleUser* me = SampleRecords::signedIn(call, data);
+  if (!me) return ServerReply::refusal("请先登录");
+  const SampleUser* whose = call.field("user_id").empty() ? me : data.user(call.field("user_id"));
+  if (!whose) return ServerReply::refusal("用户不存在");
+  std::vector<const SampleUser*> found;
+  for (const auto& user : data.users) {
+    const bool listed = fans ? user.following.contains(whose->user_id) : whose->following.contains(user.user_id);
+    if (listed) found.push_back(&user);
+  }
+  const auto page = SampleRecords::paging(call, found.size());
+  return ServerReply::envelope(
+      {{"followed_list",
+        SampleRecords::pageOf(found, page, [&](const SampleUser* u) { return SampleRecords::userInfo(*u, me, data); })},
+       {"total_page", page.totalPages},
+       {"total_count", page.total}});
+}
+
+ServerReply editProfile(const Call& call, SampleData& data) {
+  SampleUser* me = SampleRecords::signedIn(call, data);
+  if (!me) return ServerReply::refusal("请先登录");
+  if (call.has("avatar_file")) {
+    const auto jpeg = Base64::decode(call.field("avatar_file"));
+    if (!jpeg) return ServerReply::refusal("头像格式不对");
+    const std::string id = data.addAttachment(me->user_id, *jpeg);
+    if (id.empty()) return ServerReply::refusal("头像保存失败");
+    data.user(me->user_id)->avatar = "/uploads/" + id + ".jpg";
+  } else if (call.has("user_name")) {
+    const std::string name = call.field("user_name");
+    if (name.empty()) return ServerReply::refusal("昵称不能为空");
+    const SampleUser* other = data.userNamed(name);
+    if (other != nullptr && other != me) return ServerReply::refusal("昵称已存在");
+    me->userName = name;
+  } else if (call.has("descry")) {
+    me->descr = call.field("descry");
+  } else {
+    return ServerReply::refusal("没有要修改的内容");
+  }
+  return ServerReply::envelope(Value::object(), "修改成功");
+}
+
+[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+  router.add("SjUserCenter", "followed_list",
+             [](const Call& call, SampleData& data) { return people(call, data, true); });
+  router.add("SjUserCenter", "follow_list",
+             [](const Call& call, SampleData& data) { return people(call, data, false); });
+  router.add("SjUserCenter", "edit_profile", editProfile);
+});
+
+}  // namespace
