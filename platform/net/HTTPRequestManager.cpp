@@ -1,5 +1,6 @@
 #include "platform/net/HTTPRequestManager.h"
 
+#include <atomic>
 #include <future>
 
 #include "platform/foundation/Log.h"
@@ -17,6 +18,17 @@ std::optional<NSError> statusError(const TransferResult& result) {
 }
 
 Bytes bytesOfBody(const std::string& body) { return Bytes(body.begin(), body.end()); }
+
+std::atomic<std::size_t> gPostsInFlight{0};
+
+// Counts one POST from its start until the last block holding it is gone,
+// whether its callback ran or a test dropped the queued block.
+struct InFlight {
+  InFlight() { ++gPostsInFlight; }
+  ~InFlight() { --gPostsInFlight; }
+  InFlight(const InFlight&) = delete;
+  InFlight& operator=(const InFlight&) = delete;
+};
 
 }  // namespace
 
@@ -43,8 +55,8 @@ std::shared_ptr<HTTPRequestOperation> HTTPRequestManager::POST(const std::string
   };
   // A copy, so that a change to the manager's decoder does not race the
   // network thread.
-  request.onFinish = [operation, serializer = responseSerializer, success = std::move(success),
-                      failure = std::move(failure)](TransferResult result) mutable {
+  request.onFinish = [operation, inFlight = std::make_shared<InFlight>(), serializer = responseSerializer,
+                      success = std::move(success), failure = std::move(failure)](TransferResult result) mutable {
     if (result.cancelled) return;
     std::optional<Value> decoded;
     NSError error;
@@ -56,7 +68,7 @@ std::shared_ptr<HTTPRequestOperation> HTTPRequestManager::POST(const std::string
     if (!decoded) {
       LOG_INFO("POST {} failed: {} {}: {}", operation->URLString(), error.domain, error.code, error.localizedDescription);
     }
-    DispatchQueue::main()->async([operation, status = result.statusCode, type = std::move(result.contentType),
+    DispatchQueue::main()->async([operation, inFlight, status = result.statusCode, type = std::move(result.contentType),
                                   decoded = std::move(decoded), error = std::move(error),
                                   success = std::move(success), failure = std::move(failure)]() mutable {
       operation->markFinished(status, std::move(type));
@@ -103,5 +115,7 @@ std::optional<Bytes> HTTPRequestManager::dataWithContentsOfURL(const std::string
   }
   return bytesOfBody(result.body);
 }
+
+std::size_t HTTPRequestManager::postsInFlight() { return gPostsInFlight.load(); }
 
 void HTTPRequestManager::shutdownNetworking() { NetworkThread::shared().shutdown(); }

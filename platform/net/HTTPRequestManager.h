@@ -53,6 +53,10 @@ class HTTPRequestManager {
   // The same, blocking the calling thread until the bytes or the failure come.
   std::optional<Bytes> dataWithContentsOfURL(const std::string& URLString, NSError* error = nullptr);
 
+  // POSTs whose callbacks have not run yet, across every manager (a shell or
+  // a test waits for them to settle).
+  static std::size_t postsInFlight();
+
   // Stops the network thread at exit: running requests are abandoned without
   // calling back. A later request starts it again.
   static void shutdownNetworking();
