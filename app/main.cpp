@@ -1,1 +1,105 @@
-int main() { return 0; }
+// zavo: the app under the device shell. Commands come from standard input
+// (typed at a prompt, or played as a script); --tour plays the short tour.
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/frame/AppDelegate.h"
+#include "app/frame/AppShell.h"
+#include "app/frame/AppTour.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/ui/UIApplication.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zavo [--shell | --tour] [--settings PATH] [--data-dir FOLDER]\n"
+    "\n"
+    "  --shell            run the app under the device shell (the default): commands\n"
+    "                     come from standard input, typed at a prompt or played as a\n"
+    "                     script; type help for the list\n"
+    "  --tour             play the short tour (intro pages, sign-in with a sample\n"
+    "                     account, the tab bar and its badges, the unread poll), print\n"
+    "                     every screen and exit 0 when every step did what it should\n"
+    "  --settings PATH    the settings file (JSON); without it $ZAVO_SETTINGS, else the\n"
+    "                     built-in defaults (the product server over https)\n"
+    "  --data-dir FOLDER  where the app keeps its preferences, caches and store\n"
+    "                     (overrides the settings' dataRoot)\n"
+    "  --help             show this text\n"
+    "\n"
+    "Pointing the app at another server: write a settings file such as\n"
+    "  {\"serverAddress\": \"http://127.0.0.1:8765/index.php\",\n"
+    "   \"imageHost\": \"http://127.0.0.1:8765\"}\n"
+    "and pass it with --settings PATH (or set ZAVO_SETTINGS=PATH). Fields left out\n"
+    "keep their defaults; scripts/run does this for the sample server.\n";
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "zavo: %s\n\n%s", message.c_str(), kUsage);
+  return 2;
+}
+
+struct Options {
+  bool tour = false;
+  std::string dataDir;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (arg == "--tour") {
+      options.tour = true;
+    } else if (arg == "--shell") {
+      options.tour = false;
+    } else if (arg == "--settings" || arg == "--data-dir") {
+      if (i + 1 >= argc) return usageError(arg + " needs a value");
+      if (arg == "--data-dir") options.dataDir = argv[i + 1];
+      ++i;
+    } else if (arg.starts_with("--settings=")) {
+      continue;
+    } else if (arg.starts_with("--data-dir=")) {
+      options.dataDir = arg.substr(std::strlen("--data-dir="));
+    } else {
+      return usageError("unknown option " + arg);
+    }
+  }
+
+  setMainThreadToCurrent();
+  NSError error;
+  auto settings = Settings::loadFromCommandLine(argc, argv, &error);
+  if (!settings) {
+    std::fprintf(stderr, "zavo: %s\n", error.localizedDescription.c_str());
+    return 1;
+  }
+  if (!options.dataDir.empty()) settings->dataRoot = options.dataDir;
+  Settings::set(*settings);
+
+  auto delegate = AppDelegate::init();
+  int status = 0;
+  if (options.tour) {
+    // The tour's ten seconds pass on the manual clock; replies still come over the network.
+    Clock::useManualClock(Clock::now());
+    status = AppTour::run(delegate, std::cout);
+  } else {
+    auto& application = UIApplication::sharedApplication();
+    application.setDelegate(delegate);
+    application.launchWithOptions(nullptr);
+    AppShell shell(std::cin, std::cout, AppShell::standardInputIsTerminal());
+    status = shell.run();
+    application.terminate();
+  }
+  HTTPRequestManager::shutdownNetworking();
+  return status;
+}

@@ -24,7 +24,14 @@ constexpr const char* kUsage =
     "\n"
     "Serves POST index.php?app=..&mod=..&act=.. and the pictures of the sample data set\n"
     "(<path>!w720.webp, <path>!168x168.webp, <path>!w720.jpg). A call it does not serve yet\n"
-    "is answered {\"status\":0,\"error_info\":...}.\n";
+    "is answered {\"status\":0,\"error_info\":...}.\n"
+    "\n"
+    "Sample accounts (sign in with the number or the name, and the password beside them):\n"
+    "  13800000001  sample1  小明\n"
+    "  13800000002  sample2  阿青\n"
+    "  13800000003  sample3  林间拍客\n"
+    "  13800000004  sample4  Luna_摄影\n"
+    "  13800000005  sample5  老周的胶片\n";
 
 int usageError(const std::string& message) {
   std::fprintf(stderr, "zavo-sample-server: %s\n\n%s", message.c_str(), kUsage);

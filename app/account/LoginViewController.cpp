@@ -1,0 +1,229 @@
+#include "app/account/LoginViewController.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "app/account/FindPasswordViewController.h"
+#include "app/account/SignUpViewController.h"
+#include "app/account/TypeTextField.h"
+#include "app/base/server/ServerCall.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/Path.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/HideKeyboard.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "app/frame/AppDelegate.h"
+#include "app/frame/ZavoTabBarController.h"
+#include "app/frame/views/GreenColorButton.h"
+#include "app/messages/ZavoNotificationCenter.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/Text.h"
+#include "platform/image/UIImage.h"
+#include "platform/ui/LayoutClassRegistry.h"
+#include "platform/ui/UINavigationController.h"
+
+namespace {
+
+constexpr const char* kNibName = "LoginViewController";
+// The signed-in state a login writes, in the order it writes it.
+const char* const kStoredKeys[] = {PreferenceKeys::kAccessToken, PreferenceKeys::kUserId, PreferenceKeys::kUserName,
+                                   PreferenceKeys::kUserAvatar};
+
+// The text with `range` (UTF-16) replaced, or nothing for a range outside it.
+std::optional<std::u16string> replaced(const std::string& text, NSRange range, const std::string& replacement) {
+  std::u16string units = Text::toUTF16(text);
+  if (range.location > units.size() || range.length > units.size() - range.location) return std::nullopt;
+  units.replace(range.location, range.length, Text::toUTF16(replacement));
+  return units;
+}
+
+// A token the server really handed out: a text or number, not empty, not null.
+bool isUsableToken(const Value& data) {
+  const auto it = data.find(PreferenceKeys::kAccessToken);
+  if (it == data.end() || !(it->is_string() || it->is_number())) return false;
+  const std::string text = SafeStringForKey::safeStringForKey(data, PreferenceKeys::kAccessToken);
+  return !text.empty() && text != SafeStringForKey::kNilDescription;
+}
+
+}  // namespace
+
+std::shared_ptr<LoginViewController> LoginViewController::init() {
+  registerLayoutClasses();
+  auto screen = std::make_shared<LoginViewController>();
+  screen->setNibName(kNibName);
+  return screen;
+}
+
+LoginViewController::LoginViewController() = default;
+
+void LoginViewController::registerLayoutClasses() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    TypeTextField::registerLayoutClass();
+    GreenColorButton::registerLayoutClass();
+    using Screen = LoginViewController;
+    LayoutClassRegistry::registerClass<Screen>("LoginViewController", "UIViewController")
+        .outlet<TypeTextField>("account", &Screen::setAccount)
+        .outlet<TypeTextField>("password", &Screen::setPassword)
+        .outlet<GreenColorButton>("loginButton", &Screen::setLoginButton)
+        .outlet<UIButton>("signUpButton", &Screen::setSignUpButton)
+        .action("login:", &Screen::login)
+        .action("signUp:", &Screen::signUp)
+        .action("forgetPassword:", &Screen::forgetPassword);
+  });
+}
+
+void LoginViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  setupUI();
+  setHideKeyboardGesture();
+}
+
+void LoginViewController::setupUI() {
+  const auto self = std::static_pointer_cast<LoginViewController>(shared_from_this());
+  if (auto field = account()) {
+    field->setLeftViewImage(UIImage::imageNamed("profile"));
+    field->setTag(0);
+    field->setDelegate(self);
+  }
+  if (auto field = password()) {
+    field->setLeftViewImage(UIImage::imageNamed("lock"));
+    field->setTag(1);
+    field->setDelegate(self);
+  }
+  if (auto button = loginButton()) {
+    button->setTitle_forState("登录", UIControlStateNormal);
+    button->setTitle_forState("登录中", UIControlStateDisabled);
+  }
+}
+
+void LoginViewController::setHideKeyboardGesture() {
+  HideKeyboard::tapHideKeyboard(view());
+  HideKeyboard::swipeDownHideKeyboard(view());
+  HideKeyboard::swipeUpHideKeyboard(view());
+}
+
+void LoginViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  // The avatar the personal centre cached belongs to whoever was signed in.
+  const std::string avatar = Path::imageDirectory() + "/savedAvatar.jpg";
+  const auto files = NSFileManager::defaultManager();
+  if (files->fileExistsAtPath(avatar)) (void)files->removeItemAtPath(avatar);
+  setTitle("登录");
+}
+
+bool LoginViewController::textField_shouldChangeCharactersInRange_replacementString(UITextField& textField,
+                                                                                    NSRange range,
+                                                                                    const std::string& string) {
+  const std::size_t cap = textField.tag() == 0 ? kAccountCap : kPasswordCap;
+  const auto result = replaced(textField.text(), range, string);
+  if (!result || result->size() <= cap) return true;
+  textField.setText(Text::fromUTF16(std::u16string_view(*result).substr(0, cap)));
+  return false;
+}
+
+bool LoginViewController::textFieldShouldReturn(UITextField&) {
+  if (auto button = loginButton()) login(*button);
+  return true;
+}
+
+std::optional<std::string> LoginViewController::storedDeviceTokenText() {
+  const auto stored = NSUserDefaults::standardUserDefaults()->objectForKey(PreferenceKeys::kDeviceToken);
+  if (!stored) return std::nullopt;
+  return AppDelegate::tokenText(*stored);
+}
+
+void LoginViewController::login(UIControl& sender) {
+  // The return key must not start a second login while one runs.
+  if (loggingIn_) return;
+  const std::string user = account() ? account()->text() : "";
+  const std::string secret = password() ? password()->text() : "";
+  if (user.empty() && secret.empty()) {
+    LOG_INFO("请输入账号密码");
+    return;
+  }
+  if (user.empty()) {
+    LOG_INFO("账号不能为空");
+    Alert::showAlert("请输入账号");
+    return;
+  }
+  if (secret.empty()) {
+    LOG_INFO("密码不能为空");
+    Alert::showAlert("请输入密码");
+    return;
+  }
+  const auto deviceToken = storedDeviceTokenText();
+  LOG_DEBUG("mobile_token={}", deviceToken.value_or(""));
+
+  Value parameters = {{"user", user}, {"password", secret}};
+  if (deviceToken) parameters["mobile_token"] = *deviceToken;
+  parameters["rewrite"] = deviceToken ? "1" : "0";
+
+  loggingIn_ = true;
+  sender.setEnabled(false);
+  const auto control = std::static_pointer_cast<UIControl>(sender.shared_from_this());
+  const std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
+  ServerCall::post(
+      "SjUser", "authorize", parameters, IndicatorUse::OffOnReply,
+      [weak, control](const ReplyEnvelope& envelope) {
+        if (auto self = weak.lock()) self->handleReply(control, envelope);
+      },
+      [weak, control](const NSError& error) {
+        auto self = weak.lock();
+        if (!self) return;
+        self->loggingIn_ = false;
+        control->setEnabled(true);
+        Alert::showAlert(kOfflineToast);
+        LOG_INFO("login failed: {} {} {}", error.domain, error.code, error.localizedDescription);
+      });
+}
+
+void LoginViewController::handleReply(const std::shared_ptr<UIControl>& sender, const ReplyEnvelope& envelope) {
+  loggingIn_ = false;
+  sender->setEnabled(true);
+  LOG_INFO("{} login reply {}", static_cast<const void*>(this), envelope.reply());
+  const Value* data = envelope.dataDictionary();
+  if (!envelope.succeeded() || !data || !isUsableToken(*data)) {
+    Alert::showAlert(kRefusedToast);
+    return;
+  }
+  for (const char* key : kStoredKeys) {
+    // A member the reply lacks is removed, so no earlier user's value stays.
+    if (data->contains(key)) {
+      EncryptedPreferences::setEncryptedValue_forKey(SafeStringForKey::safeStringForKey(*data, key), key);
+    } else {
+      EncryptedPreferences::removeEncryptedValueForKey(key);
+    }
+  }
+  NSUserDefaults::standardUserDefaults()->synchronize();
+  ZavoNotificationCenter::startPostNotification();
+  if (auto nav = navigationController()) nav->pushViewController_animated(ZavoTabBarController::init(), true);
+}
+
+void LoginViewController::signUp(UIControl&) {
+  if (auto nav = navigationController()) nav->pushViewController_animated(SignUpViewController::init(), true);
+}
+
+void LoginViewController::forgetPassword(UIControl&) {
+  if (auto nav = navigationController()) nav->pushViewController_animated(FindPasswordViewController::init(), true);
+}
+
+void LoginViewController::alertView_clickedButtonAtIndex(UIAlertView&, NSInteger buttonIndex) {
+  if (buttonIndex != 1) return;
+  if (auto nav = navigationController()) nav->pushViewController_animated(FindPasswordViewController::init(), true);
+}
+
+void LoginViewController::delayMethod(NSTimer& timer) {
+  const Value& token = timer.userInfo();
+  if (token.is_null()) return;
+  const Value parameters = {
+      {PreferenceKeys::kAccessToken, EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("")},
+      {"mobile_token", token}};
+  // Success and failure alike are left alone.
+  ServerCall::post(
+      "SjUser", "reDeviceTokens", parameters, IndicatorUse::OffOnReply, [](const ReplyEnvelope&) {},
+      [](const NSError&) {});
+}

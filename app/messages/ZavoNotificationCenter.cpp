@@ -1,0 +1,71 @@
+#include "app/messages/ZavoNotificationCenter.h"
+
+#include "app/base/server/ServerCall.h"
+#include "app/base/storage/CoreDataManager.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSNotificationCenter.h"
+
+namespace {
+
+// Main thread only, as every caller is.
+std::shared_ptr<ZavoNotificationCenter>& sharedPoller() {
+  static std::shared_ptr<ZavoNotificationCenter> poller;
+  return poller;
+}
+
+std::shared_ptr<NSTimer>& pollTimer() {
+  static std::shared_ptr<NSTimer> timer;
+  return timer;
+}
+
+}  // namespace
+
+std::shared_ptr<ZavoNotificationCenter> ZavoNotificationCenter::sharedCenter() { return sharedPoller(); }
+
+void ZavoNotificationCenter::startPostNotification() {
+  auto& poller = sharedPoller();
+  if (!poller) poller = std::make_shared<ZavoNotificationCenter>();
+  auto& timer = pollTimer();
+  if (timer) return;
+  // The timer keeps its poller, as a platform timer keeps its target.
+  timer = NSTimer::scheduledTimerWithTimeInterval_repeats_block(
+      kPollInterval, true, [target = poller](NSTimer&) { target->getNewNotification(); });
+  poller->getNewNotification();
+}
+
+void ZavoNotificationCenter::stopPostNotification() {
+  if (auto& timer = pollTimer()) {
+    timer->invalidate();
+    timer.reset();
+  }
+  sharedPoller().reset();
+}
+
+void ZavoNotificationCenter::getNewNotification() {
+  if (isExecuting_) return;
+  const auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken);
+  if (!token) {
+    LOG_DEBUG("unread poll skipped: not signed in");
+    return;
+  }
+  isExecuting_ = true;
+  auto self = shared_from_this();
+  ServerCall::post(
+      "SjUserCenter", "get_new_notify", Value{{PreferenceKeys::kAccessToken, *token}}, IndicatorUse::Untouched,
+      [self](const ReplyEnvelope& envelope) {
+        if (const Value* counters = envelope.dataDictionary(); counters && envelope.succeeded()) {
+          // Stored first, so an observer that re-reads the store finds the new counters.
+          CoreDataManager::addNewNotificationEntity(*counters);
+          NSNotificationCenter::defaultCenter().postNotificationName(NEW_NOTIFICATION, *counters);
+        }
+        self->isExecuting_ = false;
+        LOG_DEBUG("{}:{}", static_cast<const void*>(self.get()), envelope.reply());
+      },
+      [self](const NSError& error) {
+        LOG_INFO("{}:{} {} {}", static_cast<const void*>(self.get()), error.domain, error.code,
+                 error.localizedDescription);
+        self->isExecuting_ = false;
+      });
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The broadcasts of the background upload of a pending work, and the upload
+// state that the tab bar and the square keep from them. Started and
+// progressing mean an upload runs; finished and failed mean none runs. The
+// start is posted on the upload's own queue, the others on the main queue.
+
+inline constexpr const char* ZavoUploadDidStartNotification = "ZavoUploadDidStartNotification";
+inline constexpr const char* ZavoUploadDidProgressingNotification = "ZavoUploadDidProgressingNotification";
+inline constexpr const char* ZavoUploadDidFinishNotification = "ZavoUploadDidFinishNotification";
+inline constexpr const char* ZavoUploadDidFailNotification = "ZavoUploadDidFailNotification";
+
+enum UploadStatus : long long {
+  UploadStatusFinished = 0,
+  UploadStatusFailed = 1,
+  UploadStatusUploading = 2,
+};

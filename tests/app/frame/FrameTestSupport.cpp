@@ -1,0 +1,82 @@
+#include "tests/app/frame/FrameTestSupport.h"
+
+#include "app/base/storage/CoreDataManager.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/messages/ZavoNotificationCenter.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/net/Reachability.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/MobClick.h"
+#include "platform/services/ServiceCalls.h"
+#include "platform/services/UMFeedback.h"
+#include "platform/services/UMessage.h"
+#include "platform/services/WXApi.h"
+#include "platform/services/WeiboSDK.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/UIWindow.h"
+
+namespace {
+
+void resetServices() {
+  ServiceCalls::clear();
+  MobClick::resetForTesting();
+  UMFeedback::resetForTesting();
+  UMessage::resetForTesting();
+  WXApi::resetForTesting();
+  WeiboSDK::resetForTesting();
+  CrashReporter::resetForTesting();
+  ProgressHUD::resetForTesting();
+  UISegmentedControl::appearance().reset();
+}
+
+}  // namespace
+
+void FrameTest::SetUp() {
+  AppTest::SetUp();
+  Settings settings = server.settings();
+  settings.dataRoot = dataRoot_->path();
+  Settings::set(settings);
+  NSUserDefaults::resetStandardUserDefaults();
+  resetServices();
+  Reachability::sharedManager()->setStatusForTesting(ReachabilityStatus::ReachableViaWiFi);
+  ASSERT_TRUE(CoreDataManager::setupCoreDataStack());
+  NSNotificationCenter::defaultCenter().takeRecorded();
+  NSNotificationCenter::defaultCenter().setRecording(true);
+}
+
+void FrameTest::TearDown() {
+  ZavoNotificationCenter::stopPostNotification();
+  waitForReplies();
+  NSNotificationCenter::defaultCenter().setRecording(false);
+  NSNotificationCenter::defaultCenter().takeRecorded();
+  CoreDataManager::cleanUp();
+  resetServices();
+  AppTest::TearDown();
+}
+
+void FrameTest::waitForReplies() {
+  RunLoopTesting::runUntilIdle();
+  RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 0; }, 10.0);
+  RunLoopTesting::runUntilIdle();
+}
+
+void FrameTest::signIn(const std::string& token, const std::string& userId) {
+  EncryptedPreferences::setEncryptedValue_forKey(token, "access_token");
+  EncryptedPreferences::setEncryptedValue_forKey(userId, "user_id");
+}
+
+std::vector<NSNotification> FrameTest::posted(const std::string& name) {
+  for (auto& note : NSNotificationCenter::defaultCenter().takeRecorded()) recorded_.push_back(std::move(note));
+  std::vector<NSNotification> matching;
+  for (const auto& note : recorded_) {
+    if (note.name == name) matching.push_back(note);
+  }
+  return matching;
+}
+
+std::shared_ptr<UIViewController> FrameTest::topScreen(const std::shared_ptr<UIWindow>& window) {
+  auto nav = window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
+  return nav ? nav->topViewController() : nullptr;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the tests of start-up, the tab bar, the intro pages, sign-in and the
+// unread poll share: the app test set-up with a loopback product server, the
+// object store, fresh outside-service stand-ins, and waits for the server's
+// answers.
+
+#include <memory>
+#include <string>
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "tests/app/base/AppTestSupport.h"
+#include "tests/support/LoopbackServer.h"
+
+class UIViewController;
+class UINavigationController;
+
+class FrameTest : public AppTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Pumps until every request in flight has been answered, then runs what
+  // that queued (transitions, callbacks).
+  static void waitForReplies();
+  static void signIn(const std::string& token = "token-abc", const std::string& userId = "1");
+  // The notifications of that name posted since the test began.
+  std::vector<NSNotification> posted(const std::string& name);
+  // The screen on top of a window's root navigation stack.
+  static std::shared_ptr<UIViewController> topScreen(const std::shared_ptr<UIWindow>& window);
+
+  LoopbackServer server;
+
+ private:
+  std::vector<NSNotification> recorded_;
+};

@@ -1,0 +1,54 @@
+// Module SjUser, actions authorize (sign-in with a sample account's number
+// or name and its password) and reDeviceTokens (the push token of a
+// signed-in device). The push tokens are kept for the run only.
+
+#include <map>
+#include <string>
+
+#include "platform/foundation/Log.h"
+#include "tools/sample-server/Router.h"
+
+namespace {
+
+// Handlers run with the data set locked, which guards this too.
+std::map<std::string, std::string>& deviceTokens() {
+  static std::map<std::string, std::string> tokens;
+  return tokens;
+}
+
+SampleUser* accountNamed(const std::string& account, SampleData& data) {
+  if (account.empty()) return nullptr;
+  for (auto& user : data.users) {
+    if (user.mobile == account || user.userName == account) return &user;
+  }
+  return nullptr;
+}
+
+ServerReply authorize(const Call& call, SampleData& data) {
+  SampleUser* user = accountNamed(call.field("user"), data);
+  // One answer for an unknown account and a wrong password.
+  if (!user || call.field("password") != user->password) return ServerReply::refusal("用户名或密码错误");
+  if (call.field("rewrite") == "1" && !call.field("mobile_token").empty()) {
+    deviceTokens()[user->user_id] = call.field("mobile_token");
+  }
+  return ServerReply::envelope(Value{{"access_token", user->access_token},
+                                     {"user_id", user->user_id},
+                                     {"user_name", user->userName},
+                                     {"user_avatar", user->avatar}},
+                               "登录成功");
+}
+
+ServerReply reDeviceTokens(const Call& call, SampleData& data) {
+  const SampleUser* me = data.userWithToken(call.field("access_token"));
+  if (!me) return ServerReply::refusal("请先登录");
+  if (call.field("mobile_token").empty()) return ServerReply::refusal("缺少设备标识");
+  deviceTokens()[me->user_id] = call.field("mobile_token");
+  return ServerReply::envelope(Value::object(), "ok");
+}
+
+[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+  router.add("SjUser", "authorize", authorize);
+  router.add("SjUser", "reDeviceTokens", reDeviceTokens);
+});
+
+}  // namespace
