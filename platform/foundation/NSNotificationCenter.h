@@ -17,7 +17,7 @@
 
 struct NSNotification {
   std::string name;
-  // The payload the Parts call the notification's object, when it is a value
+  // The notification's object, when it is a value
   // (the NEW_NOTIFICATION counters, a list of activities, ...).
   Value object;
   // The sender, when the object is a live object (a text field, an upload);

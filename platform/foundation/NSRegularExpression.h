@@ -1,6 +1,6 @@
 #pragma once
 // Regular expressions on ICU with match ranges in UTF-16 units, the way the
-// Parts count. The pattern syntax is ICU's (close to the platform's).
+// app counts text. The pattern syntax is ICU's (close to the platform's).
 
 #include <memory>
 #include <optional>

@@ -11,7 +11,7 @@ struct UIColor {
 
   static UIColor colorWithRed_green_blue_alpha(double r, double g, double b, double a) { return {r, g, b, a}; }
   static UIColor colorWithWhite_alpha(double w, double a) { return {w, w, w, a}; }
-  // From 0-255 components, as the Parts give their colours.
+  // From 0-255 components, as the app's designs give colours.
   static UIColor rgb255(int r, int g, int b, double a = 1.0) { return {r / 255.0, g / 255.0, b / 255.0, a}; }
 
   static UIColor blackColor() { return {0, 0, 0, 1}; }

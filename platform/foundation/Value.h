@@ -56,7 +56,7 @@ std::optional<Value> parseJSON(std::string_view text, NSError* error = nullptr);
 // Compact JSON text. Bytes are written as Base64 text.
 std::string toJSON(const Value& v);
 
-// printf-style formatting over values, as the Parts write their formats:
+// printf-style formatting over values, as the app writes its formats:
 // %@ (describe), %d %D %i %ld %lD %lu %u (integerValue), %f %.Nf %0.Nf
 // (doubleValue), %% ; a missing argument formats as "(null)" for %@ and 0 for
 // numbers. C flags and widths apply to numbers; length modifiers are accepted

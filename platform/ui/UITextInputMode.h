@@ -1,6 +1,6 @@
 #pragma once
 // The keyboard language in use. Its primary language ("en-US", "zh-Hans") is
-// set by tests and the device shell; the Parts read it to wait for Chinese
+// set by tests and the device shell; screens read it to wait for Chinese
 // composition to finish before they cut a text.
 
 #include <memory>
