@@ -98,6 +98,10 @@ TEST_F(AppDelegateTest, LaunchShowsTheIntroPagesOrPushesTheTabBar) {
     ASSERT_FALSE(stack().empty());
     EXPECT_TRUE(std::dynamic_pointer_cast<ProloguePageViewController>(stack().front()));
     EXPECT_EQ(app->tabBarController()->tabBar()->bounds(), CGRectMake(0, 0, 320, 50));
+    EXPECT_EQ(lastArguments("UMessage", "startWithAppkey").value("launchOptions", Value()), c.options);
+    EXPECT_EQ(lastArguments("UMFeedback", "didReceiveRemoteNotification").value("userInfo", Value()),
+              c.launchedFromPush ? kPushPayload : Value(nullptr))
+        << "the launch's push payload, or nothing, goes to the feedback service";
     if (c.token) {
       ASSERT_EQ(stack().size(), 2u);
       EXPECT_EQ(stack()[1], app->tabBarController());

@@ -1,0 +1,97 @@
+// Sign-in and the unread poll against the built sample server: its sample
+// accounts, its refusal of a wrong password, device tokens, and counters
+// that move on from one poll to the next.
+
+#include <gtest/gtest.h>
+
+#include "app/account/LoginViewController.h"
+#include "app/account/TypeTextField.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/frame/ZavoTabBarController.h"
+#include "app/frame/views/GreenColorButton.h"
+#include "app/messages/ZavoNotificationCenter.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UINavigationController.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/frame/FrameTestSupport.h"
+
+namespace {
+
+class SampleSignInTest : public FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    std::string problem;
+    ASSERT_TRUE(sampleServer.start(&problem)) << problem;
+    Settings settings = sampleServer.settings();
+    Settings::set(settings);
+    window = showKeyWindow();
+    root = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    window->setRootViewController(root);
+    screen = LoginViewController::init();
+    root->pushViewController_animated(screen, false);
+    RunLoopTesting::runUntilIdle();
+  }
+  void logIn(const std::string& account, const std::string& password) {
+    screen->account()->setText(account);
+    screen->password()->setText(password);
+    ASSERT_TRUE(Finger::tap(screen->loginButton()));
+    waitForReplies();
+  }
+
+  SampleServerProcess sampleServer;
+  std::shared_ptr<UIWindow> window;
+  std::shared_ptr<UINavigationController> root;
+  std::shared_ptr<LoginViewController> screen;
+};
+
+TEST_F(SampleSignInTest, AWrongPasswordIsRefusedAndASampleAccountSignsIn) {
+  logIn("13800000003", "sample1");
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{LoginViewController::kRefusedToast});
+  EXPECT_FALSE(EncryptedPreferences::decryptedValueForKey("access_token"));
+  RunLoopTesting::advance(2);
+
+  logIn("林间拍客", "sample3");
+  EXPECT_EQ(EncryptedPreferences::decryptedValueForKey("user_id"), "3");
+  EXPECT_EQ(EncryptedPreferences::decryptedValueForKey("user_name"), "林间拍客");
+  EXPECT_TRUE(EncryptedPreferences::decryptedValueForKey("access_token"));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZavoTabBarController>(root->topViewController()));
+}
+
+TEST_F(SampleSignInTest, TheCountersMoveOnFromPollToPoll) {
+  logIn("13800000001", "sample1");
+  ASSERT_EQ(posted(NEW_NOTIFICATION).size(), 1u);
+  RunLoopTesting::advance(ZavoNotificationCenter::kPollInterval);
+  waitForReplies();
+  const auto notes = posted(NEW_NOTIFICATION);
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_NE(notes[0].object, notes[1].object);
+  for (const char* key : {"new_notify", "new_followed", "new_comment", "new_at", "new_digg", "new_message"}) {
+    EXPECT_TRUE(notes[1].object.contains(key)) << key;
+  }
+}
+
+TEST_F(SampleSignInTest, ADeviceTokenIsTakenOnlyFromASignedInDevice) {
+  const auto resend = [&](const Value& token) {
+    auto timer = NSTimer::timerWithTimeInterval_repeats_block(1, false, [](NSTimer&) {}, token);
+    screen->delayMethod(*timer);
+    waitForReplies();
+  };
+  Log::setCapturing(true);
+  Log::takeCaptured();
+  resend("0a1b2c3d");
+  logIn("13800000002", "sample2");
+  resend("0a1b2c3d");
+  resend(nullptr);
+  std::vector<std::string> answers;
+  for (const auto& line : Log::takeCaptured()) {
+    if (line.find("SjUser/reDeviceTokens status") != std::string::npos) answers.push_back(line.substr(line.find("status")));
+  }
+  Log::setCapturing(false);
+  ASSERT_EQ(answers.size(), 2u) << "no request without a token to send";
+  EXPECT_NE(answers[0].find("status \"0\""), std::string::npos) << answers[0];
+  EXPECT_NE(answers[1].find("status \"1\""), std::string::npos) << answers[1];
+}
+
+}  // namespace
