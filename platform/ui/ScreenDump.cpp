@@ -1,8 +1,11 @@
 #include "platform/ui/ScreenDump.h"
 
+#include <algorithm>
 #include <cmath>
+#include <variant>
 #include <fmt/format.h>
 
+#include "platform/ui/CABasicAnimation.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIAlertView.h"
@@ -31,8 +34,18 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
+// The alpha a person sees: a view fading out still shows until its fade ends,
+// although its model alpha already holds the end value.
+CGFloat shownAlpha(const std::shared_ptr<UIView>& view) {
+  CGFloat alpha = view->alpha();
+  const auto fade = std::dynamic_pointer_cast<CABasicAnimation>(view->layer()->animationForKey("opacity"));
+  if (fade && !fade->isStopped())
+    if (const auto* from = std::get_if<double>(&fade->fromValue())) alpha = std::max(alpha, *from);
+  return alpha;
+}
+
 void walk(const std::shared_ptr<UIView>& view, int depth, const CGRect& clip, std::vector<ScreenDump::Entry>& out) {
-  if (view->isHidden() || view->alpha() < 0.01 || !view->showsContent()) return;
+  if (view->isHidden() || shownAlpha(view) < 0.01 || !view->showsContent()) return;
   const CGRect rect = view->convertRect_toView(view->bounds(), nullptr);
   const CGRect visible = intersection(rect, clip);
   const bool onScreen = visible.size.width > 0 && visible.size.height > 0;

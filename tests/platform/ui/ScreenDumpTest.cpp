@@ -44,6 +44,17 @@ TEST_F(ScreenDumpTest, LeavesOutWhatCannotBeSeen) {
   EXPECT_EQ(expected, ScreenDump::describe(window));
 }
 
+TEST_F(ScreenDumpTest, AViewFadingOutShowsUntilItsFadeEnds) {
+  auto window = showWindow();
+  auto label = UILabel::initWithFrame(CGRectMake(0, 0, 100, 20));
+  label->setText("fading");
+  window->addSubview(label);
+  UIView::animateWithDuration_animations(2.0, [&] { label->setAlpha(0); });
+  EXPECT_NE(ScreenDump::describe(window).find("\"fading\""), std::string::npos);
+  RunLoopTesting::advance(2.1);
+  EXPECT_EQ(ScreenDump::describe(window).find("\"fading\""), std::string::npos);
+}
+
 TEST_F(ScreenDumpTest, TapByTextSkipsCoveredAndDisabledViews) {
   auto window = showWindow(makeDemoApp());
   pump();
