@@ -99,11 +99,15 @@ void UICollectionView::registerNib_forSupplementaryViewOfKind_withReuseIdentifie
   registrations_[supplementaryKey(kind, identifier)] = Registration{nullptr, nullptr, nib};
 }
 
-std::shared_ptr<UICollectionReusableView> UICollectionView::make(const std::string& key, const NSIndexPath&) {
+std::shared_ptr<UICollectionReusableView> UICollectionView::make(const std::string& key, const NSIndexPath& path) {
   auto it = registrations_.find(key);
   if (it == registrations_.end()) return nullptr;
   const auto& r = it->second;
-  if (r.cellFactory) return r.cellFactory(CGRectZero);
+  // As the platform does, a new cell starts with its item's frame.
+  if (r.cellFactory) {
+    const auto a = layout_->layoutAttributesForItemAtIndexPath(path);
+    return r.cellFactory(a ? a->frame() : CGRectZero);
+  }
   if (r.viewFactory) return r.viewFactory(CGRectZero);
   if (!r.nib) return nullptr;
   NSError error;
