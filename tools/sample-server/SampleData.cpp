@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -45,6 +46,22 @@ SampleWork makeWork(int n, std::string uid, std::string content, int photoCount,
 
 SampleMessage message(std::string id, std::string from, std::string content, std::int64_t age, bool unread = false) {
   return SampleMessage{std::move(id), std::move(from), std::move(content), kNow - age, unread};
+}
+
+// A long chat between users 1 and 3, for paging through older messages:
+// 45 messages, two a minute apart, each pair 95 minutes after the one before.
+SampleConversation longConversation() {
+  const char* const lines[] = {"周末去山里拍雾吗？", "去！几点出发？", "五点半，赶日出", "好，我带三脚架",
+                               "记得带备用电池", "上次的片子修完了吗？", "修了一半，发你看看", "第二张的光很好",
+                               "下次试试长曝光"};
+  SampleConversation conversation{"3", "3", "1", {}};
+  constexpr int kCount = 45;
+  for (int i = 0; i < kCount; ++i) {
+    const std::int64_t age = 3 * kDay - (i / 2) * 95 * 60 - (i % 2) * 60;
+    conversation.messages.push_back(message(std::to_string(100 + i), i % 2 ? "1" : "3",
+                                            lines[i % std::size(lines)], age, i == kCount - 1));
+  }
+  return conversation;
 }
 
 SampleComment comment(std::string id, std::string uid, std::string content, std::int64_t age, std::string to = "") {
@@ -107,6 +124,7 @@ SampleData SampleData::makeDefault(std::string dataDir) {
                           message("2", "1", "谢谢，一定参加", 2 * kHour),
                           message("3", "2", "期待你的作品", 20 * 60, true)}},
       SampleConversation{"2", "4", "1", {message("4", "4", "可以约拍吗？", 50 * 60, true)}},
+      longConversation(),
   };
   return data;
 }

@@ -1,6 +1,6 @@
-// Module SjUserCenter, private messages: a conversation's messages (the
-// newest page first, each page oldest first; reading marks them read) and
-// sending into a new or an existing conversation.
+// Module SjUserCenter, private messages: a conversation's messages (newest
+// first, page 1 the newest; reading marks them read) and sending into a new
+// or an existing conversation.
 
 #include "tools/sample-server/Router.h"
 #include "tools/sample-server/SampleRecords.h"
@@ -33,8 +33,9 @@ ServerReply detail(const Call& call, SampleData& data) {
   const auto& messages = conversation->messages;
   const auto page = SampleRecords::paging(call, messages.size(), 20);
   Value list = Value::array();
-  for (std::size_t i = messages.size() - page.end; i < messages.size() - page.begin; ++i) {
-    const SampleMessage& message = messages[i];
+  // The chat turns each page round to show it oldest first.
+  for (std::size_t i = page.begin; i < page.end; ++i) {
+    const SampleMessage& message = messages[messages.size() - 1 - i];
     list.push_back({{"message_id", message.message_id},
                     {"is_new", message.unread && message.from != me->user_id ? 1 : 0},
                     {"content", message.content},

@@ -354,16 +354,16 @@ TEST_F(SampleServerWalkTest, NoticesMessagesAndDeletion) {
   const auto [other, before] = conversation("1");
   EXPECT_EQ(other, "2");
   ASSERT_EQ(before.size(), 3u);
-  EXPECT_TRUE(before.back()->is_new);
+  EXPECT_TRUE(before.front()->is_new) << "newest first";
   succeed("send", [&](auto r) {
     PublicMethod::sendMSGWithParameters_act_responseBlock(form({{"content", "晚上见"}, {"list_id", "1"}}),
                                                           "message_send", r);
   });
   const auto after = conversation("1").second;
   ASSERT_EQ(after.size(), 4u);
-  EXPECT_EQ(after.back()->content, "晚上见");
-  EXPECT_TRUE(after.back()->is_me_send);
-  EXPECT_FALSE(after[2]->is_new) << "read by the previous reply";
+  EXPECT_EQ(after.front()->content, "晚上见");
+  EXPECT_TRUE(after.front()->is_me_send);
+  EXPECT_FALSE(after[1]->is_new) << "read by the previous reply";
   succeed("first message", [&](auto r) {
     PublicMethod::sendMSGWithParameters_act_responseBlock(form({{"content", "你好"}, {"to_user_id", "5"}}),
                                                           "message_create", r);

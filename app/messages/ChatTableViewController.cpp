@@ -1,0 +1,278 @@
+#include "app/messages/ChatTableViewController.h"
+
+#include <cmath>
+
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/CoreDataManager.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/Path.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "app/people/PersonalProfileTableViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITextView.h"
+#include "platform/ui/UIWindow.h"
+
+namespace {
+
+constexpr const char* kPageName = "私信界面";
+constexpr const char* kDefaultTitle = "私信";
+constexpr double kSecondsPerDay = 86400;
+constexpr double kTimeLineGap = 119;
+// Status bar and navigation bar.
+constexpr CGFloat kTopBarHeight = 64;
+
+std::optional<std::string> stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key); }
+
+Value signedInParameters() {
+  Value parameters = Value::object();
+  // Without a token the server refuses, and the refusal is handled as one.
+  if (auto token = stored(PreferenceKeys::kAccessToken)) parameters[PreferenceKeys::kAccessToken] = *token;
+  return parameters;
+}
+
+std::string avatarAddress(std::string_view path) {
+  return PublicMethod::getImageP100AddressWithSuburl(path).value_or("");
+}
+
+// The one navigation stack: the root of the application delegate's window.
+std::shared_ptr<UINavigationController> rootNavigationController() {
+  const auto delegate = UIApplication::sharedApplication().delegate();
+  const auto window = delegate ? delegate->window() : nullptr;
+  return window ? std::dynamic_pointer_cast<UINavigationController>(window->rootViewController()) : nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<ChatTableViewController> ChatTableViewController::initWithListID(const std::string& listID) {
+  auto screen = std::make_shared<ChatTableViewController>();
+  screen->listID_ = listID;
+  return screen;
+}
+
+std::shared_ptr<ChatTableViewController> ChatTableViewController::initWithToUserID(const std::string& userID) {
+  auto screen = std::make_shared<ChatTableViewController>();
+  screen->userID_ = userID;
+  return screen;
+}
+
+std::weak_ptr<ChatTableViewController> ChatTableViewController::weakSelf() {
+  return std::static_pointer_cast<ChatTableViewController>(shared_from_this());
+}
+
+void ChatTableViewController::viewDidLoad() {
+  MessageTableViewController::viewDidLoad();
+  LOG_INFO("USERID:{},LISTID:{}", userID_.value_or("(null)"), listID_.empty() ? "(null)" : listID_);
+  const auto table = messageTableView();
+  table->setBackgroundColor(UIColor::rgb255(238, 238, 238));
+  // The top bar lies over the view; the first message starts below it.
+  table->setContentInset(UIEdgeInsetsMake(kTopBarHeight, 0, 0, 0));
+  table->setScrollIndicatorInsets(UIEdgeInsetsMake(kTopBarHeight, 0, 0, 0));
+  table->setContentOffset(CGPointMake(0, -kTopBarHeight));
+  const auto weak = weakSelf();
+  PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
+      stored(PreferenceKeys::kUserId).value_or(""),
+      [weak](std::shared_ptr<UserObject> user) {
+        if (const auto self = weak.lock()) self->user_ = std::move(user);
+      },
+      nullptr);
+  loadDataSource();
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(false, false);
+}
+
+void ChatTableViewController::viewWillAppear(bool animated) {
+  MessageTableViewController::viewWillAppear(animated);
+  MobClick::beginLogPageView(kPageName);
+  setTitle(userName_.empty() ? kDefaultTitle : userName_);
+}
+
+void ChatTableViewController::viewWillDisappear(bool animated) {
+  MessageTableViewController::viewWillDisappear(animated);
+  MobClick::endLogPageView(kPageName);
+}
+
+Value ChatTableViewController::pageParameters(int page) const {
+  Value parameters = signedInParameters();
+  parameters["limit"] = std::to_string(pageLimit_);
+  parameters["page"] = std::to_string(page);
+  parameters["list_id"] = listID_;
+  return parameters;
+}
+
+void ChatTableViewController::loadDataSource() {
+  pageLimit_ = kPageLimit;
+  setLoadingMoreMessage(true);
+  messageDetailList_.clear();
+  if (listID_.empty()) listID_ = kNewChatListID;
+  const auto weak = weakSelf();
+  PublicMethod::getMessageDetailWithParameters_competionBlock_responseBlock_infoBlock(
+      pageParameters(1),
+      [weak](const Value& info, std::vector<std::shared_ptr<MessageDetail>> details) {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->messageDetailList_ = std::move(details);
+        self->messageInfo_ = info;
+        self->setMessages(self->getTextMessagesFromMessageInfo_detailList(info, self->messageDetailList_));
+        self->setLoadingMoreMessage(false);
+      },
+      [weak](bool success, const std::string&) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (success) {
+          self->currentPage_ = 1;
+          self->messageTableView()->reloadData();
+          self->scrollToBottomAnimated(false);
+        }
+        self->setLoadingMoreMessage(false);
+      },
+      [weak](const std::string& totalPage, const std::string&) {
+        if (const auto self = weak.lock()) self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+      });
+}
+
+void ChatTableViewController::loadMoreMessagesScrollTotop() {
+  if (loadingMoreMessage()) return;
+  setLoadingMoreMessage(true);
+  if (currentPage_ >= totalPage_) {
+    setLoadingMoreMessage(false);
+    return;
+  }
+  ++currentPage_;
+  const auto weak = weakSelf();
+  PublicMethod::getMessageDetailWithParameters_competionBlock_responseBlock_infoBlock(
+      pageParameters(currentPage_),
+      [weak](const Value& info, std::vector<std::shared_ptr<MessageDetail>> details) {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->messageInfo_ = info;
+        self->insertOldMessages(self->getTextMessagesFromMessageInfo_detailList(info, details));
+      },
+      [weak](bool success, const std::string& text) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (success) {
+          self->messageTableView()->reloadData();
+        } else {
+          Alert::showAlert(text);
+          // The same page is asked for next time.
+          --self->currentPage_;
+        }
+        self->setLoadingMoreMessage(false);
+      },
+      [weak](const std::string& totalPage, const std::string&) {
+        if (const auto self = weak.lock()) self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+      });
+}
+
+std::vector<std::shared_ptr<ChatMessage>> ChatTableViewController::getTextMessagesFromMessageInfo_detailList(
+    const Value& messageInfo, const std::vector<std::shared_ptr<MessageDetail>>& detailList) const {
+  const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
+  std::shared_ptr<UIImage> ownAvatar;
+  const std::string saved = Path::imageDirectory() + "/" + kSavedAvatarFile;
+  if (NSFileManager::defaultManager()->fileExistsAtPath(saved)) ownAvatar = UIImage::imageWithContentsOfFile(saved);
+  // A file that does not decode shows the placeholder too.
+  if (!ownAvatar) ownAvatar = placeholder;
+  const std::string otherAvatar = avatarAddress(SafeStringForKey::safeStringForKey(messageInfo, "to_user_avatar"));
+
+  std::vector<std::shared_ptr<ChatMessage>> messages;
+  messages.reserve(detailList.size());
+  for (auto it = detailList.rbegin(); it != detailList.rend(); ++it) {
+    const auto& detail = **it;
+    auto message = ChatMessage::initWithText_sender_timestamp(
+        detail.content.value_or(""), "", PublicMethod::dateFromTimeStamp(detail.send_time.value_or("")));
+    if (detail.is_me_send) {
+      message->setAvatar(ownAvatar);
+      message->setBubbleMessageType(BubbleMessageTypeSending);
+    } else {
+      message->setAvatar(placeholder);
+      message->setAvatarUrl(otherAvatar);
+      LOG_DEBUG("{}", otherAvatar);
+      message->setBubbleMessageType(BubbleMessageTypeReceiving);
+    }
+    messages.push_back(std::move(message));
+  }
+  return messages;
+}
+
+bool ChatTableViewController::showsTimeLineAfterGap(NSTimeInterval gap) {
+  // fmod keeps the gap's sign, so a message older than the one above never gets one.
+  return std::fmod(std::trunc(gap), kSecondsPerDay) > kTimeLineGap;
+}
+
+bool ChatTableViewController::shouldDisplayTimestampForRowAtIndexPath(const NSIndexPath& indexPath) {
+  const auto& list = messages();
+  const NSInteger row = indexPath.row;
+  if (row == 0) return true;
+  if (row < 0 || row >= static_cast<NSInteger>(list.size())) return false;
+  const auto index = static_cast<std::size_t>(row);
+  return showsTimeLineAfterGap(list[index]->timestamp() - list[index - 1]->timestamp());
+}
+
+void ChatTableViewController::configureCell_atIndexPath(MessageTableViewCell& cell, const NSIndexPath&) {
+  const auto& message = cell.message();
+  if (message && message->bubbleMessageType() == BubbleMessageTypeReceiving) {
+    cell.bubbleTextView()->setTextColor(UIColor::blackColor());
+  } else {
+    cell.bubbleTextView()->setTextColor(UIColor::whiteColor());
+    const auto account = CoreDataManager::getAccountEntity();
+    cell.userNameLabel()->setText(account ? account->valueForKey("user_name").value_or("") : "");
+  }
+  cell.userNameLabel()->setTextColor(UIColor::lightGrayColor());
+}
+
+void ChatTableViewController::didSendText_fromSender_onDate(const std::string& text, const std::string& sender,
+                                                            NSTimeInterval date) {
+  auto message = ChatMessage::initWithText_sender_timestamp(text, sender, date);
+  message->setAvatar(UIImage::imageNamed(kAvatarPlaceholder));
+  message->setAvatarUrl(user_ && user_->avatarURL ? avatarAddress(*user_->avatarURL) : "");
+  message->setBubbleMessageType(BubbleMessageTypeSending);
+
+  Value parameters = signedInParameters();
+  parameters["content"] = text;
+  std::string act;
+  if (userID_) {
+    act = "message_create";
+    parameters["to_user_id"] = *userID_;
+  } else {
+    act = "message_send";
+    parameters["list_id"] = listID_;
+  }
+  const auto weak = weakSelf();
+  PublicMethod::sendMSGWithParameters_act_responseBlock(
+      parameters, act, [weak, message](bool success, const std::string& reply) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (!success) {
+          // The typed text stays in the input bar for another try.
+          Alert::showAlert(reply);
+          return;
+        }
+        self->addMessage(message);
+        self->finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
+      });
+}
+
+void ChatTableViewController::didSelectedAvatarOnMessage_atIndexPath(const std::shared_ptr<ChatMessage>& message,
+                                                                     const NSIndexPath&) {
+  if (!message) return;
+  const bool incoming = message->bubbleMessageType() == BubbleMessageTypeReceiving;
+  const std::string id = incoming ? SafeStringForKey::safeStringForKey(messageInfo_, "to_user_id")
+                                  : stored(PreferenceKeys::kUserId).value_or("");
+  const long long userID = integerValue(Value(id));
+  if (userID == 0) return;
+  const auto navigation = rootNavigationController();
+  if (!navigation) {
+    LOG_WARN("no root navigation controller to open the profile of {}", userID);
+    return;
+  }
+  navigation->pushViewController_animated(
+      PersonalProfileTableViewController::initWithCustom_withUserID(incoming, std::to_string(userID)), true);
+}

@@ -1,0 +1,91 @@
+#pragma once
+// The private chat with one other user, on the chat screen kit: the kit
+// draws the bubbles, time lines and input bar; this screen loads the
+// conversation (20 messages a page, page 1 when the view loads, older pages
+// when the user drags to the top), sends what is typed and opens the profile
+// of a tapped avatar.
+//
+// Opened for an existing conversation by its list id (messages go out with
+// message_send), or for a chat with a user by that user's id (history asked
+// with list id "-1", messages go out with message_create). The opener sets
+// the other user's name, which is the title ("私信" when there is none), and
+// pushes the screen on the root navigation stack. Server answers that come
+// after the screen is gone change nothing.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/base/model/MessageDetail.h"
+#include "app/base/model/UserObject.h"
+#include "platform/foundation/Value.h"
+#include "platform/services/MessageTableViewController.h"
+
+class ChatTableViewController : public MessageTableViewController {
+ public:
+  static constexpr int kPageLimit = 20;
+  static constexpr const char* kNewChatListID = "-1";
+  static constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
+  static constexpr const char* kSavedAvatarFile = "savedAvatar.jpg";
+
+  static std::shared_ptr<ChatTableViewController> initWithListID(const std::string& listID);
+  static std::shared_ptr<ChatTableViewController> initWithToUserID(const std::string& userID);
+
+  const std::string& userName() const { return userName_; }
+  void setUserName(const std::string& userName) { userName_ = userName; }
+  // The signed-in user's profile, fetched when the view loads.
+  const std::shared_ptr<UserObject>& user() const { return user_; }
+  void setUser(const std::shared_ptr<UserObject>& user) { user_ = user; }
+
+  const std::string& listID() const { return listID_; }
+  // None when the screen was opened by list id.
+  const std::optional<std::string>& userID() const { return userID_; }
+  int pageLimit() const { return pageLimit_; }
+  int currentPage() const { return currentPage_; }
+  int totalPage() const { return totalPage_; }
+  // The message_info record of the latest reply: to_user_id, to_user_name,
+  // to_user_avatar.
+  const Value& messageInfo() const { return messageInfo_; }
+  // Page 1 as the server sent it.
+  const std::vector<std::shared_ptr<MessageDetail>>& messageDetailList() const { return messageDetailList_; }
+
+  // Asks for page 1 and shows it in place of what is shown.
+  void loadDataSource();
+  // Kit messages of a reply's details, oldest first (the reply lists them
+  // newest first).
+  std::vector<std::shared_ptr<ChatMessage>> getTextMessagesFromMessageInfo_detailList(
+      const Value& messageInfo, const std::vector<std::shared_ptr<MessageDetail>>& detailList) const;
+  // Whether a message sent `gap` seconds after the one above it gets a time
+  // line: when the gap, in whole seconds and taken modulo one day, is two
+  // minutes or more.
+  static bool showsTimeLineAfterGap(NSTimeInterval gap);
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  void didSendText_fromSender_onDate(const std::string& text, const std::string& sender, NSTimeInterval date) override;
+  bool shouldDisplayTimestampForRowAtIndexPath(const NSIndexPath& indexPath) override;
+  void configureCell_atIndexPath(MessageTableViewCell& cell, const NSIndexPath& indexPath) override;
+  bool shouldLoadMoreMessagesScrollToTop() override { return true; }
+  void loadMoreMessagesScrollTotop() override;
+  bool shouldPreventScrollToBottomWhileUserScrolling() override { return true; }
+  void didSelectedAvatarOnMessage_atIndexPath(const std::shared_ptr<ChatMessage>& message,
+                                              const NSIndexPath& indexPath) override;
+
+ private:
+  std::weak_ptr<ChatTableViewController> weakSelf();
+  // The form of a message_detail request for that page.
+  Value pageParameters(int page) const;
+
+  std::string listID_;
+  std::optional<std::string> userID_;
+  std::string userName_;
+  std::shared_ptr<UserObject> user_;
+  int pageLimit_ = kPageLimit;
+  int currentPage_ = 0;
+  int totalPage_ = 0;
+  Value messageInfo_ = Value::object();
+  std::vector<std::shared_ptr<MessageDetail>> messageDetailList_;
+};

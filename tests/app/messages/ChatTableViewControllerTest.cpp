@@ -1,0 +1,483 @@
+// The private chat against a scripted server: how it is opened and what it
+// asks for, page 1 turned round into bubbles with their sides and avatars,
+// time lines, drawn rows, older pages on a drag to the top, sending, avatar
+// taps and answers that come after the screen is gone.
+
+#include <gtest/gtest.h>
+
+#include "app/base/storage/CoreDataManager.h"
+#include "app/base/storage/Path.h"
+#include "app/people/PersonalProfileTableViewController.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/ScreenDump.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITextView.h"
+#include "tests/app/messages/ChatTestSupport.h"
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+
+constexpr long kStart = 1700000000;
+
+Reply success(const Value& data) { return Reply::json({{"status", 1}, {"info", "好"}, {"data", data}}); }
+Reply refusal(const std::string& errorInfo) { return Reply::json({{"status", 0}, {"error_info", errorInfo}}); }
+
+Value detail(const std::string& content, bool mine, long sendTime) {
+  return {{"message_id", std::to_string(sendTime)},
+          {"is_new", 0},
+          {"content", content},
+          {"send_format_time", "刚刚"},
+          {"send_time", std::to_string(sendTime)},
+          {"is_me_send", mine ? 1 : 0}};
+}
+
+// A message_detail reply: the details as given (newest first, as the server sends them).
+Reply page(const Value& details, int totalPage,
+           const Value& info = {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", "/a/2.jpg"}}) {
+  return success({{"message_info", info},
+                  {"message_detail_list", details},
+                  {"total_page", totalPage},
+                  {"total_count", totalPage * 20}});
+}
+
+// `count` details, newest first, every other one mine, a minute apart,
+// the newest at `newest`.
+Value details(int count, long newest, const std::string& prefix) {
+  Value list = Value::array();
+  for (int i = 0; i < count; ++i) list.push_back(detail(prefix + std::to_string(i), i % 2 == 1, newest - 60L * i));
+  return list;
+}
+
+std::vector<std::string> texts(const std::shared_ptr<ChatTableViewController>& chat) {
+  std::vector<std::string> list;
+  for (const auto& message : chat->messages()) list.push_back(message->text());
+  return list;
+}
+
+class ChatTableViewControllerTest : public ChatTest {
+ protected:
+  void SetUp() override {
+    ChatTest::SetUp();
+    replyByDefault();
+  }
+  // Forgets the requests and scripted replies, then answers as at the start.
+  void resetServer() {
+    server.reset();
+    replyByDefault();
+  }
+  void replyByDefault() {
+    server.replyByDefault("SjUserCenter", "user_profile",
+                          success({{"user_id", "1"}, {"user_name", "小明"}, {"user_avatar", "/a/1.jpg"}}));
+    server.replyByDefault("SjUserCenter", "message_detail", page(Value::array(), 0));
+    server.replyByDefault("SjUserCenter", "message_send", success(Value::object()));
+    server.replyByDefault("SjUserCenter", "message_create", success(Value::object()));
+  }
+
+  std::map<std::string, std::string> lastFields(const std::string& act) const {
+    const auto requests = server.requests("SjUserCenter", act);
+    if (requests.empty()) return {};
+    std::map<std::string, std::string> fields;
+    const Value form = requests.back().form();
+    for (const auto& [key, value] : form.items()) fields[key] = value.get<std::string>();
+    return fields;
+  }
+  std::size_t detailRequests() const { return server.requests("SjUserCenter", "message_detail").size(); }
+
+  void send(const std::shared_ptr<ChatTableViewController>& chat, const std::string& text) {
+    chat->messageInputView()->inputTextView()->setText(text);
+    ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
+    waitForReplies();
+  }
+
+  std::string imageHost() const { return server.imageHost(); }
+};
+
+TEST_F(ChatTableViewControllerTest, OpenedByConversationOrByUserItAsksAndSendsAccordingly) {
+  const struct {
+    const char* name;
+    bool byUser;
+    const char* id;
+    const char* historyListID;
+    const char* act;
+    std::map<std::string, std::string> sent;
+  } cases[] = {
+      {"by conversation",
+       false,
+       "7",
+       "7",
+       "message_send",
+       {{"access_token", kToken}, {"content", "你好"}, {"list_id", "7"}}},
+      {"from a profile",
+       true,
+       "5",
+       "-1",
+       "message_create",
+       {{"access_token", kToken}, {"content", "你好"}, {"to_user_id", "5"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto chat =
+        c.byUser ? ChatTableViewController::initWithToUserID(c.id) : ChatTableViewController::initWithListID(c.id);
+    chat->setUserName("阿青");
+    open(chat);
+    EXPECT_EQ(lastFields("message_detail"),
+              (std::map<std::string, std::string>{
+                  {"access_token", kToken}, {"limit", "20"}, {"page", "1"}, {"list_id", c.historyListID}}));
+    EXPECT_EQ(chat->listID(), c.historyListID);
+    EXPECT_EQ(lastFields("user_profile").at("user_id"), kUserId) << "the signed-in user's own profile";
+    ASSERT_TRUE(chat->user());
+    EXPECT_EQ(chat->user()->avatarURL, "/a/1.jpg");
+
+    // Every message goes out the same way, the first and the ones after it.
+    for (int i = 0; i < 2; ++i) {
+      send(chat, "你好");
+      EXPECT_EQ(lastFields(c.act), c.sent);
+    }
+    EXPECT_EQ(server.requests("SjUserCenter", c.byUser ? "message_send" : "message_create").size(), 0u);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+    resetServer();
+  }
+}
+
+TEST_F(ChatTableViewControllerTest, TheScreenShowsTheBarItsTitleAndReportsItsPage) {
+  const struct {
+    const char* name;
+    std::optional<std::string> userName;
+    const char* title;
+  } cases[] = {{"named", "阿青", "阿青"}, {"empty name", "", "私信"}, {"no name", std::nullopt, "私信"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MobClick::resetForTesting();
+    const auto chat = ChatTableViewController::initWithListID("7");
+    if (c.userName) chat->setUserName(*c.userName);
+    open(chat);
+    EXPECT_EQ(chat->title(), c.title);
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(chat->messageTableView()->backgroundColor(), UIColor::rgb255(238, 238, 238));
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+    EXPECT_EQ(MobClick::pageEvents(), (std::vector<PageEvent>{{true, "私信界面"}, {false, "私信界面"}}));
+  }
+}
+
+TEST_F(ChatTableViewControllerTest, PageOneIsShownOldestFirstWithSidesAndAvatars) {
+  // Newest first, as the server sends them.
+  server.reply(
+      "SjUserCenter", "message_detail",
+      page({detail("晚上见", false, kStart + 300), detail("好的", true, kStart + 100), detail("在吗", false, kStart)},
+           3));
+  const auto chat = ChatTableViewController::initWithListID("7");
+  open(chat);
+
+  EXPECT_EQ(texts(chat), (std::vector<std::string>{"在吗", "好的", "晚上见"}));
+  ASSERT_EQ(chat->messageDetailList().size(), 3u);
+  EXPECT_EQ(chat->messageDetailList().front()->content, "晚上见") << "kept as the server sent them";
+  EXPECT_EQ(chat->currentPage(), 1);
+  EXPECT_EQ(chat->totalPage(), 3);
+  EXPECT_FALSE(chat->loadingMoreMessage());
+  EXPECT_EQ(chat->messageInfo().value("to_user_id", ""), "2");
+
+  const auto& incoming = chat->messages()[0];
+  const auto& mine = chat->messages()[1];
+  EXPECT_EQ(incoming->bubbleMessageType(), BubbleMessageTypeReceiving);
+  EXPECT_EQ(mine->bubbleMessageType(), BubbleMessageTypeSending);
+  EXPECT_EQ(incoming->timestamp(), kStart);
+  EXPECT_EQ(mine->timestamp(), kStart + 100);
+  EXPECT_EQ(incoming->avatarUrl(), imageHost() + "/a/2.jpg!168x168.webp");
+  EXPECT_EQ(mine->avatarUrl(), "") << "one's own loaded messages take no address";
+  EXPECT_TRUE(incoming->avatar()) << "the placeholder until the picture arrives";
+
+  // The newest message is in view.
+  const std::string dump = ScreenDump::describe(window);
+  EXPECT_NE(dump.find("晚上见"), std::string::npos) << dump;
+}
+
+TEST_F(ChatTableViewControllerTest, OwnLoadedMessagesShowTheSavedAvatarWhenThereIsOne) {
+  const std::string saved = Path::imageDirectory() + "/" + ChatTableViewController::kSavedAvatarFile;
+  const Bytes jpeg =
+      UIImageJPEGRepresentation(UIImage::imageWithPixels(12, 10, CGPixelFormat::RGB8, Bytes(12 * 10 * 3, 0x40)), 0.9);
+  const struct {
+    const char* name;
+    std::optional<Bytes> file;
+    CGSize avatar;
+  } cases[] = {
+      {"no saved file", std::nullopt, CGSizeMake(80, 80)},
+      {"a saved avatar", jpeg, CGSizeMake(12, 10)},
+      {"a file that is no picture", Bytes{'n', 'o'}, CGSizeMake(80, 80)},
+  };
+  const auto chat = ChatTableViewController::initWithListID("7");
+  const Value info = {{"to_user_avatar", "/a/2.jpg"}};
+  auto other = MessageDetail::init();
+  other->content = "在吗";
+  auto mine = MessageDetail::init();
+  mine->content = "在";
+  mine->is_me_send = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    static_cast<void>(NSFileManager::defaultManager()->removeItemAtPath(saved));
+    if (c.file) {
+      ASSERT_TRUE(NSFileManager::defaultManager()->writeData_toFile_atomically(*c.file, saved, true, nullptr));
+    }
+    const auto messages = chat->getTextMessagesFromMessageInfo_detailList(info, {mine, other});
+    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_TRUE(messages[1]->avatar());
+    EXPECT_EQ(messages[1]->avatar()->size(), c.avatar);
+    EXPECT_EQ(messages[0]->avatar()->size(), CGSizeMake(80, 80)) << "the other user's: always the placeholder";
+  }
+}
+
+TEST_F(ChatTableViewControllerTest, ATimeLineMarksAGapOfTwoMinutesOrMoreWithinADay) {
+  const struct {
+    NSTimeInterval gap;
+    bool shows;
+  } gaps[] = {
+      {0, false},     {119, false},   {119.9, false}, {120, true},   {3600, true},  {86399, true},
+      {86400, false}, {86460, false}, {86519, false}, {86520, true}, {-120, false}, {-86520, false},
+  };
+  for (const auto& g : gaps) {
+    EXPECT_EQ(ChatTableViewController::showsTimeLineAfterGap(g.gap), g.shows) << "gap " << g.gap;
+  }
+
+  // In the drawn table: the first row always, then by the gap to the row above.
+  Value list = Value::array();
+  for (const long at : {kStart + 86460 + 239, kStart + 239, kStart + 119, kStart})
+    list.push_back(detail("m", false, at));
+  server.reply("SjUserCenter", "message_detail", page(list, 1));
+  const auto chat = ChatTableViewController::initWithListID("7");
+  open(chat);
+  const bool expected[] = {true, false, true, false};
+  for (long r = 0; r < 4; ++r) {
+    SCOPED_TRACE(r);
+    const auto cell = row(chat, r);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(!cell->timestampLabel()->isHidden(), expected[r]);
+  }
+}
+
+TEST_F(ChatTableViewControllerTest, DrawnRowsColourTheTextAndNameOwnMessagesWithTheAccount) {
+  CoreDataManager::addAccountEntity({{"user_id", "1"}, {"user_name", "小明"}});
+  server.reply("SjUserCenter", "message_detail",
+               page({detail("好的", true, kStart + 100), detail("在吗", false, kStart)}, 1));
+  const auto chat = ChatTableViewController::initWithListID("7");
+  open(chat);
+  const auto incoming = row(chat, 0);
+  const auto mine = row(chat, 1);
+  ASSERT_TRUE(incoming && mine);
+  EXPECT_EQ(incoming->bubbleTextView()->textColor(), UIColor::blackColor());
+  EXPECT_EQ(mine->bubbleTextView()->textColor(), UIColor::whiteColor());
+  EXPECT_EQ(incoming->userNameLabel()->text(), "");
+  EXPECT_EQ(mine->userNameLabel()->text(), "小明");
+  for (const auto& cell : {incoming, mine}) EXPECT_EQ(cell->userNameLabel()->textColor(), UIColor::lightGrayColor());
+}
+
+TEST_F(ChatTableViewControllerTest, DraggingToTheTopLoadsOlderPagesUntilTheLast) {
+  server.reply("SjUserCenter", "message_detail", page(details(20, kStart + 10000, "新"), 3));
+  const auto chat = ChatTableViewController::initWithListID("7");
+  open(chat);
+  ASSERT_EQ(chat->messages().size(), 20u);
+  EXPECT_EQ(chat->messages().back()->text(), "新0");
+
+  // Page 2, held so a second drag meanwhile sends nothing.
+  server.reply("SjUserCenter", "message_detail", page(details(20, kStart, "旧"), 3).heldUntil("page2"));
+  dragToTop(chat);
+  ASSERT_TRUE(server.waitForRequests("SjUserCenter", "message_detail", 2));
+  EXPECT_TRUE(chat->loadingMoreMessage());
+  EXPECT_EQ(
+      lastFields("message_detail"),
+      (std::map<std::string, std::string>{{"access_token", kToken}, {"limit", "20"}, {"page", "2"}, {"list_id", "7"}}));
+  dragToTop(chat);
+  server.release("page2");
+  waitForReplies();
+  EXPECT_EQ(detailRequests(), 2u);
+  EXPECT_EQ(chat->currentPage(), 2);
+  EXPECT_FALSE(chat->loadingMoreMessage());
+  ASSERT_EQ(chat->messages().size(), 40u);
+  EXPECT_EQ(chat->messages().front()->text(), "旧19") << "older messages go above, oldest first";
+  EXPECT_EQ(chat->messages()[19]->text(), "旧0");
+  EXPECT_EQ(chat->messages()[20]->text(), "新19");
+  EXPECT_EQ(chat->messageDetailList().size(), 20u);
+  EXPECT_EQ(chat->messageDetailList().front()->content, "新0") << "page 1 only";
+
+  // The last page; then the top sends nothing.
+  server.reply("SjUserCenter", "message_detail", page(details(3, kStart - 5000, "最早"), 3));
+  dragToTop(chat);
+  waitForReplies();
+  EXPECT_EQ(chat->currentPage(), 3);
+  EXPECT_EQ(chat->messages().size(), 43u);
+  dragToTop(chat);
+  waitForReplies();
+  EXPECT_EQ(detailRequests(), 3u);
+  EXPECT_FALSE(chat->loadingMoreMessage());
+}
+
+TEST_F(ChatTableViewControllerTest, AFailedOlderPageIsToastedAndAskedForAgain) {
+  const struct {
+    const char* name;
+    Reply reply;
+    std::vector<std::string> toasts;
+  } failures[] = {
+      {"refusal", refusal("请稍后再试"), {"请稍后再试"}},
+      // The screen's toast has no text then; the layer's own lies on top of it.
+      {"transport failure", Reply::status(500), {"", "网络连接失败！"}},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.name);
+    resetServer();
+    server.reply("SjUserCenter", "message_detail", page(details(20, kStart + 10000, "新"), 2));
+    const auto chat = ChatTableViewController::initWithListID("7");
+    open(chat);
+    server.reply("SjUserCenter", "message_detail", f.reply);
+    dragToTop(chat);
+    waitForReplies();
+    EXPECT_EQ(toastTexts(window), f.toasts);
+    EXPECT_EQ(chat->currentPage(), 1);
+    EXPECT_FALSE(chat->loadingMoreMessage());
+    EXPECT_EQ(chat->messages().size(), 20u);
+
+    server.reply("SjUserCenter", "message_detail", page(details(5, kStart, "旧"), 2));
+    dragToTop(chat);
+    waitForReplies();
+    EXPECT_EQ(lastFields("message_detail").at("page"), "2") << "the same page again";
+    EXPECT_EQ(chat->currentPage(), 2);
+    EXPECT_EQ(chat->messages().size(), 25u);
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::advance(2);
+    waitForReplies();
+  }
+}
+
+TEST_F(ChatTableViewControllerTest, AFailedFirstPageLeavesAnEmptyChatThatAsksNoFurther) {
+  const struct {
+    const char* name;
+    Reply reply;
+    std::vector<std::string> toasts;
+  } failures[] = {
+      {"refusal", refusal("会话不存在"), {}},
+      {"transport failure", Reply::status(500), {"网络连接失败！"}},
+      {"status 1 with data that is no dictionary", Reply::json({{"status", 1}, {"data", "oops"}}), {}},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.name);
+    resetServer();
+    server.reply("SjUserCenter", "message_detail", f.reply);
+    const auto chat = ChatTableViewController::initWithListID("7");
+    open(chat);
+    EXPECT_TRUE(chat->messages().empty());
+    EXPECT_FALSE(chat->loadingMoreMessage());
+    EXPECT_EQ(toastTexts(window), f.toasts);
+    dragToTop(chat);
+    waitForReplies();
+    EXPECT_EQ(detailRequests(), 1u);
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::advance(2);
+    waitForReplies();
+  }
+}
+
+TEST_F(ChatTableViewControllerTest, ASentMessageIsShownOnlyWhenTheServerTookIt) {
+  server.reply("SjUserCenter", "message_detail", page(Value::array({detail("在吗", false, kStart)}), 1));
+  const auto chat = ChatTableViewController::initWithListID("7");
+  open(chat);
+
+  const struct {
+    const char* name;
+    Reply reply;
+    std::vector<std::string> toasts;
+  } failures[] = {
+      {"refusal", refusal("发送太频繁"), {"发送太频繁"}},
+      {"transport failure", Reply::status(500), {"", "网络连接失败！"}},
+  };
+  for (const auto& f : failures) {
+    SCOPED_TRACE(f.name);
+    server.reply("SjUserCenter", "message_send", f.reply);
+    send(chat, "晚上见");
+    EXPECT_EQ(toastTexts(window), f.toasts);
+    EXPECT_EQ(texts(chat), std::vector<std::string>{"在吗"});
+    EXPECT_EQ(chat->messageInputView()->inputTextView()->text(), "晚上见") << "kept for another try";
+    RunLoopTesting::advance(2);
+  }
+
+  server.reply("SjUserCenter", "message_send", success(Value::object()));
+  send(chat, "晚上见");
+  EXPECT_EQ(texts(chat), (std::vector<std::string>{"在吗", "晚上见"}));
+  const auto& sent = chat->messages().back();
+  EXPECT_EQ(sent->bubbleMessageType(), BubbleMessageTypeSending);
+  EXPECT_EQ(sent->avatarUrl(), imageHost() + "/a/1.jpg!168x168.webp") << "from the signed-in user's profile";
+  EXPECT_TRUE(sent->avatar());
+  EXPECT_EQ(chat->messageInputView()->inputTextView()->text(), "");
+  EXPECT_TRUE(toastTexts(window).empty());
+  const std::string dump = ScreenDump::describe(window);
+  EXPECT_NE(dump.find("晚上见"), std::string::npos) << dump;
+}
+
+TEST_F(ChatTableViewControllerTest, SendingBeforeTheOwnProfileArrivedStillWorks) {
+  server.reply("SjUserCenter", "user_profile", refusal("不行"));
+  const auto chat = ChatTableViewController::initWithToUserID("5");
+  open(chat);
+  EXPECT_FALSE(chat->user());
+  send(chat, "你好");
+  ASSERT_EQ(chat->messages().size(), 1u);
+  EXPECT_EQ(chat->messages()[0]->avatarUrl(), "");
+}
+
+TEST_F(ChatTableViewControllerTest, AnAvatarTapOpensTheProfileOfItsSender) {
+  const struct {
+    const char* name;
+    Value info;
+    bool tapMine;
+    bool opens;
+    bool custom;
+    const char* userID;
+  } cases[] = {
+      {"the other user's", Value::object({{"to_user_id", "2"}}), false, true, true, "2"},
+      {"one's own", Value::object({{"to_user_id", "2"}}), true, true, false, "1"},
+      {"the other user's without an id", Value::object(), false, false, false, ""},
+      {"the other user's with id 0", Value::object({{"to_user_id", 0}}), false, false, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reply("SjUserCenter", "message_detail",
+                 page({detail("好的", true, kStart + 100), detail("在吗", false, kStart)}, 1, c.info));
+    const auto chat = ChatTableViewController::initWithListID("7");
+    open(chat);
+    const auto cell = row(chat, c.tapMine ? 1 : 0);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(Finger::tap(cell->avatarButton())) << Finger::lastError();
+    waitForReplies();
+    const auto profile = std::dynamic_pointer_cast<PersonalProfileTableViewController>(top());
+    if (!c.opens) {
+      EXPECT_EQ(top(), chat);
+    } else {
+      ASSERT_TRUE(profile);
+      EXPECT_EQ(profile->isCustom(), c.custom);
+      EXPECT_EQ(profile->userID(), c.userID);
+    }
+    navigation->popToRootViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
+
+TEST_F(ChatTableViewControllerTest, AnswersAfterTheScreenIsGoneChangeNothing) {
+  server.reply("SjUserCenter", "message_detail", page(details(3, kStart, "m"), 1).heldUntil("reply"));
+  auto chat = ChatTableViewController::initWithListID("7");
+  navigation->pushViewController_animated(chat, false);
+  ASSERT_TRUE(server.waitForRequests("SjUserCenter", "message_detail", 1));
+  navigation->popViewControllerAnimated(false);
+  RunLoopTesting::runUntilIdle();
+  const std::weak_ptr<ChatTableViewController> weak = chat;
+  chat.reset();
+  EXPECT_TRUE(weak.expired()) << "the requests must not keep the screen alive";
+  server.release("reply");
+  waitForReplies();
+  EXPECT_TRUE(toastTexts(window).empty());
+}
+
+}  // namespace
