@@ -1,0 +1,45 @@
+#pragma once
+// Share-sheet entry "删除": tells the screen "deleteItem", then asks
+// " 确认删除？" and, on "确认", deletes the work (group_id, app_row_id) on the
+// server with the signed-in token. A deletion the server took is broadcast
+// as DELETESUCCEED with the work's group id as the object; a refusal shows
+// the server's text. The entry stays alive while its question is up, since
+// the sheet lets go of it once it has closed.
+
+#include <memory>
+#include <string>
+
+#include "app/frame/views/ForwardingActivity.h"
+#include "platform/ui/UIAlertView.h"
+
+class DeleteItem : public ForwardingActivity, public UIAlertViewDelegate {
+ public:
+  static constexpr const char* kType = "deleteItem";
+  static constexpr const char* kDeleteSucceededNotification = "DELETESUCCEED";
+
+  static std::shared_ptr<DeleteItem> init() { return std::make_shared<DeleteItem>(); }
+  DeleteItem() : ForwardingActivity(kType, "删除", "delete") {}
+
+  const std::string& group_id() const { return group_id_; }
+  void setGroup_id(const std::string& value) { group_id_ = value; }
+  const std::string& app_row_id() const { return app_row_id_; }
+  void setApp_row_id(const std::string& value) { app_row_id_ = value; }
+  // The work's publisher, kept for the screen; the entry does not use them.
+  const std::string& userID() const { return userID_; }
+  void setUserID(const std::string& value) { userID_ = value; }
+  const std::string& userName() const { return userName_; }
+  void setUserName(const std::string& value) { userName_ = value; }
+
+  void performActivity() override;
+  void alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteger buttonIndex) override;
+  void alertView_didDismissWithButtonIndex(UIAlertView& alertView, NSInteger buttonIndex) override;
+
+ private:
+  void deleteWork();
+
+  std::string group_id_;
+  std::string app_row_id_;
+  std::string userID_;
+  std::string userName_;
+  std::shared_ptr<UIActivity> keptWhileAsking_;
+};
