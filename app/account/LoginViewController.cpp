@@ -1,10 +1,11 @@
 #include "app/account/LoginViewController.h"
 
-#include <algorithm>
 #include <mutex>
 
+#include "app/account/AccountInputRules.h"
 #include "app/account/FindPasswordViewController.h"
 #include "app/account/SignUpViewController.h"
+#include "app/account/SignedInState.h"
 #include "app/account/TypeTextField.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/EncryptedPreferences.h"
@@ -12,7 +13,6 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/HideKeyboard.h"
-#include "app/base/util/SafeStringForKey.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/GreenColorButton.h"
@@ -20,34 +20,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "platform/foundation/Text.h"
 #include "platform/image/UIImage.h"
 #include "platform/ui/LayoutClassRegistry.h"
 #include "platform/ui/UINavigationController.h"
 
 namespace {
-
 constexpr const char* kNibName = "LoginViewController";
-// The signed-in state a login writes, in the order it writes it.
-const char* const kStoredKeys[] = {PreferenceKeys::kAccessToken, PreferenceKeys::kUserId, PreferenceKeys::kUserName,
-                                   PreferenceKeys::kUserAvatar};
-
-// The text with `range` (UTF-16) replaced, or nothing for a range outside it.
-std::optional<std::u16string> replaced(const std::string& text, NSRange range, const std::string& replacement) {
-  std::u16string units = Text::toUTF16(text);
-  if (range.location > units.size() || range.length > units.size() - range.location) return std::nullopt;
-  units.replace(range.location, range.length, Text::toUTF16(replacement));
-  return units;
-}
-
-// A token the server really handed out: a text or number, not empty, not null.
-bool isUsableToken(const Value& data) {
-  const auto it = data.find(PreferenceKeys::kAccessToken);
-  if (it == data.end() || !(it->is_string() || it->is_number())) return false;
-  const std::string text = SafeStringForKey::safeStringForKey(data, PreferenceKeys::kAccessToken);
-  return !text.empty() && text != SafeStringForKey::kNilDescription;
-}
-
 }  // namespace
 
 std::shared_ptr<LoginViewController> LoginViewController::init() {
@@ -118,11 +96,7 @@ void LoginViewController::viewWillAppear(bool animated) {
 bool LoginViewController::textField_shouldChangeCharactersInRange_replacementString(UITextField& textField,
                                                                                     NSRange range,
                                                                                     const std::string& string) {
-  const std::size_t cap = textField.tag() == 0 ? kAccountCap : kPasswordCap;
-  const auto result = replaced(textField.text(), range, string);
-  if (!result || result->size() <= cap) return true;
-  textField.setText(Text::fromUTF16(std::u16string_view(*result).substr(0, cap)));
-  return false;
+  return AccountInputRules::applyCap(textField, range, string, textField.tag() == 0 ? kAccountCap : kPasswordCap);
 }
 
 bool LoginViewController::textFieldShouldReturn(UITextField&) {
@@ -186,19 +160,13 @@ void LoginViewController::handleReply(const std::shared_ptr<UIControl>& sender, 
   sender->setEnabled(true);
   LOG_INFO("{} login reply {}", static_cast<const void*>(this), envelope.reply());
   const Value* data = envelope.dataDictionary();
-  if (!envelope.succeeded() || !data || !isUsableToken(*data)) {
+  if (!envelope.succeeded() || !data || !SignedInState::hasUsableToken(*data)) {
     Alert::showAlert(kRefusedToast);
     return;
   }
-  for (const char* key : kStoredKeys) {
-    // A member the reply lacks is removed, so no earlier user's value stays.
-    if (data->contains(key)) {
-      EncryptedPreferences::setEncryptedValue_forKey(SafeStringForKey::safeStringForKey(*data, key), key);
-    } else {
-      EncryptedPreferences::removeEncryptedValueForKey(key);
-    }
-  }
-  NSUserDefaults::standardUserDefaults()->synchronize();
+  // In the order the rest of the app expects them written.
+  SignedInState::store(*data, {PreferenceKeys::kAccessToken, PreferenceKeys::kUserId, PreferenceKeys::kUserName,
+                               PreferenceKeys::kUserAvatar});
   ZavoNotificationCenter::startPostNotification();
   if (auto nav = navigationController()) nav->pushViewController_animated(ZavoTabBarController::init(), true);
 }

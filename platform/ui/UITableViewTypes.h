@@ -9,3 +9,6 @@ enum class UITableViewCellEditingStyle { None = 0, Delete, Insert };
 enum class UITableViewCellSeparatorStyle { None = 0, SingleLine, SingleLineEtched };
 enum class UITableViewScrollPosition { None = 0, Top, Middle, Bottom };
 enum class UITableViewRowAnimation { Fade = 0, Right, Left, Top, Bottom, None, Middle, Automatic = 100 };
+
+// The search magnifier among a table's section index titles.
+inline constexpr const char* UITableViewIndexSearch = "{search}";

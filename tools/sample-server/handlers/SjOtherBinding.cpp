@@ -1,0 +1,58 @@
+// Module SjOther, binding a phone number to the signed-in account:
+// bindingPhoneFirst ("texts" the fixed sample code to the number) and
+// bindingPhoneTwo (the code; the number becomes the account's bound one,
+// which isBindingMoblie then answers).
+
+#include <map>
+#include <string>
+
+#include "tools/sample-server/Router.h"
+#include "tools/sample-server/SampleRecords.h"
+#include "tools/sample-server/SampleSms.h"
+
+namespace {
+
+// The number each user asked a code for. Guarded by the data set's lock.
+std::map<std::string, std::string>& pendingBindings() {
+  static std::map<std::string, std::string> numbers;
+  return numbers;
+}
+
+bool isElevenDigits(const std::string& number) {
+  if (number.size() != 11) return false;
+  for (const char c : number) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+ServerReply first(const Call& call, SampleData& data) {
+  const SampleUser* me = SampleRecords::signedIn(call, data);
+  if (!me) return ServerReply::refusal("请先登录");
+  const std::string phone = call.field("phone");
+  if (!isElevenDigits(phone)) return ServerReply::refusal("手机号码格式不对");
+  for (const auto& user : data.users) {
+    if (user.user_id != me->user_id && user.tel == phone) return ServerReply::refusal("该号码已绑定其他账号");
+  }
+  pendingBindings()[me->user_id] = phone;
+  SampleSms::send(phone, "绑定手机");
+  return ServerReply::envelope(Value::object(), "验证码已发送");
+}
+
+ServerReply second(const Call& call, SampleData& data) {
+  SampleUser* me = SampleRecords::signedIn(call, data);
+  if (!me) return ServerReply::refusal("请先登录");
+  const auto it = pendingBindings().find(me->user_id);
+  if (it == pendingBindings().end() || it->second != call.field("phone")) return ServerReply::refusal("请先获取验证码");
+  if (call.field("yzm") != SampleSms::kCode) return ServerReply::refusal("验证码错误");
+  me->tel = it->second;
+  pendingBindings().erase(it);
+  return ServerReply::envelope(Value::object(), "绑定成功");
+}
+
+[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+  router.add("SjOther", "bindingPhoneFirst", first);
+  router.add("SjOther", "bindingPhoneTwo", second);
+});
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Module SjUser, the sign-up calls: register_step1 (number and password; a
+// sign-up token, and the fixed sample code "texted"), register_resend_captcha,
+// register_step2 (the code; the new user is made and signed in),
+// register_avatar (nickname and avatar of the signed-in new user) and
+// interest_list (groups of people to follow, which close sign-up).
+
+#include <map>
+#include <string>
+
+#include "platform/foundation/Base64.h"
+#include "tools/sample-server/Router.h"
+#include "tools/sample-server/SampleRecords.h"
+#include "tools/sample-server/SampleSms.h"
+
+namespace {
+
+struct PendingSignUp {
+  std::string mobile;
+  std::string password;
+  std::string country_code;
+};
+
+// Sign-ups waiting for their code, by token. Handlers run with the data set
+// locked, which guards this too.
+std::map<std::string, PendingSignUp>& pending() {
+  static std::map<std::string, PendingSignUp> signUps;
+  return signUps;
+}
+
+bool numberTaken(const std::string& mobile, const SampleData& data) {
+  for (const auto& user : data.users) {
+    if (user.mobile == mobile) return true;
+  }
+  return false;
+}
+
+ServerReply step1(const Call& call, SampleData& data) {
+  const std::string mobile = call.field("mobile");
+  if (mobile.empty()) return ServerReply::refusal("请输入手机号");
+  if (call.field("password").size() < 6) return ServerReply::refusal("密码不足六位");
+  if (numberTaken(mobile, data)) return ServerReply::refusal("该手机号已注册");
+  const std::string token = "reg-" + data.nextId();
+  pending()[token] = {mobile, call.field("password"), call.field("country_code")};
+  SampleSms::send(mobile, "注册");
+  return ServerReply::envelope(Value{{"regisiter_token", token}}, "验证码已发送");
+}
+
+ServerReply resend(const Call& call, SampleData&) {
+  const auto it = pending().find(call.field("regisiter_token"));
+  if (it == pending().end()) return ServerReply::refusal("注册已过期，请重新注册");
+  SampleSms::send(it->second.mobile, "注册");
+  return ServerReply::envelope(Value::object(), "验证码已发送");
+}
+
+ServerReply step2(const Call& call, SampleData& data) {
+  const auto it = pending().find(call.field("regisiter_token"));
+  if (it == pending().end()) return ServerReply::refusal("注册已过期，请重新注册");
+  if (call.field("captcha_code") != SampleSms::kCode) return ServerReply::refusal("验证码错误");
+  const PendingSignUp signUp = it->second;
+  pending().erase(it);
+  if (numberTaken(signUp.mobile, data)) return ServerReply::refusal("该手机号已注册");
+  SampleUser user;
+  user.user_id = data.nextId();
+  user.userName = "新用户" + user.user_id;
+  user.mobile = signUp.mobile;
+  user.password = signUp.password;
+  user.access_token = "sample-token-" + user.user_id;
+  data.users.push_back(user);
+  return ServerReply::envelope(
+      Value{{"access_token", user.access_token}, {"user_id", user.user_id}, {"user_name", user.userName}}, "注册成功");
+}
+
+ServerReply avatar(const Call& call, SampleData& data) {
+  SampleUser* me = SampleRecords::signedIn(call, data);
+  if (!me) return ServerReply::refusal("请先登录");
+  const std::string name = call.field("user_name");
+  if (name.empty()) return ServerReply::refusal("请输入昵称");
+  const SampleUser* named = data.userNamed(name);
+  if (named && named->user_id != me->user_id) return ServerReply::refusal("该昵称已被使用");
+  const auto jpeg = Base64::decode(call.field("avatar_file"));
+  if (!jpeg || jpeg->size() < 2 || (*jpeg)[0] != 0xFF || (*jpeg)[1] != 0xD8) {
+    return ServerReply::refusal("头像只能是 JPEG 图片");
+  }
+  const std::string id = data.addAttachment(me->user_id, *jpeg);
+  if (id.empty()) return ServerReply::refusal("头像保存失败");
+  me->userName = name;
+  me->avatar = data.attachments.back().img_url;
+  return ServerReply::envelope(Value::object(), "设置成功");
+}
+
+// Three photo paths of the user's works, topped up from other works.
+Value photoList(const SampleUser& user, const SampleData& data) {
+  Value photos = Value::array();
+  for (int pass = 0; pass < 2 && photos.size() < 3; ++pass) {
+    for (const auto& work : data.works) {
+      if ((pass == 0) != (work.uid == user.user_id)) continue;
+      for (const auto& photo : work.photos) {
+        if (photos.size() < 3) photos.push_back(Value{{"img_url", photo.img_url}});
+      }
+    }
+  }
+  return photos;
+}
+
+ServerReply interests(const Call&, SampleData& data) {
+  const struct {
+    const char* name;
+    const char* const ids[2];
+  } groups[] = {{"街拍", {"1", "5"}}, {"人像", {"4", "2"}}, {"风光", {"3", "6"}}};
+  Value list = Value::array();
+  for (const auto& group : groups) {
+    Value people = Value::array();
+    for (const char* id : group.ids) {
+      const SampleUser* user = data.user(id);
+      if (!user) continue;
+      // The picture's path on the image host.
+      people.push_back(Value{{"user_id", user->user_id},
+                             {"user_name", user->userName},
+                             {"user_avatar", user->avatar},
+                             {"photoList", photoList(*user, data)}});
+    }
+    list.push_back(Value{{"interest_name", group.name}, {"interest_people", people}});
+  }
+  return ServerReply::envelope(Value{{"interest_list", list}});
+}
+
+[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+  router.add("SjUser", "register_step1", step1);
+  router.add("SjUser", "register_resend_captcha", resend);
+  router.add("SjUser", "register_step2", step2);
+  router.add("SjUser", "register_avatar", avatar);
+  router.add("SjUser", "interest_list", interests);
+});
+
+}  // namespace
