@@ -1,5 +1,388 @@
 #include "app/messages/MessageViewController.h"
 
+#include "app/base/server/FailureToast.h"
+#include "app/base/server/ServerCall.h"
+#include "app/base/storage/CoreDataManager.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/ZavoColors.h"
+#include "app/messages/AtMeCommentDigTableViewController.h"
+#include "app/messages/ChatTableViewController.h"
+#include "app/messages/MessageTableViewCell.h"
+#include "app/messages/UITableViewCellWithRedTip.h"
+#include "app/messages/ZavoNotificationCenter.h"
+#include "app/publishing/SearchTableViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UINib.h"
+#include "platform/ui/UITabBarController.h"
+
+namespace {
+
+// Status bar and navigation bar above the table, the tab bar below it.
+constexpr CGFloat kTopBarHeight = 64;
+constexpr CGFloat kTabBarHeight = 49;
+constexpr CGFloat kNoticeRowHeight = 60;
+constexpr CGFloat kConversationRowHeight = 55;
+constexpr CGFloat kHeaderHeight = 10;
+// A grouped table reads 0 as "the default height".
+constexpr CGFloat kNoFooter = 0.1;
+constexpr UIEdgeInsets kNoInsets = UIEdgeInsetsMake(0, 0, 0, 0);
+constexpr const char* kTitle = "消息";
+constexpr const char* kStartChatTitle = "发起聊天";
+constexpr const char* kPickerTitle = "选择联系人";
+
+struct NoticeKind {
+  const char* counter;
+  const char* title;
+};
+
+// By fixed row: the stored counter it shows and the title of the list it opens.
+constexpr NoticeKind kNoticeKinds[] = {{"fresh_at", "@我的"}, {"fresh_comment", "评论"}, {"fresh_digg", "喜欢"}};
+
+std::string text(const Value& record, const char* key) { return SafeStringForKey::safeStringForKey(record, key); }
+
+std::string text(const Value& record, const char* outer, const char* key) {
+  const Value* inner = findKey(record, outer);
+  return SafeStringForKey::safeStringForKey(inner != nullptr ? *inner : Value(), key);
+}
+
+}  // namespace
+
 std::shared_ptr<MessageViewController> MessageViewController::init() {
   return std::make_shared<MessageViewController>();
+}
+
+std::weak_ptr<MessageViewController> MessageViewController::weakSelf() {
+  return std::static_pointer_cast<MessageViewController>(shared_from_this());
+}
+
+void MessageViewController::prepareData() {
+  staticCellArray_ = {{"message_at", "@我的"}, {"message_comment", "评论"}, {"message_like", "喜欢"}};
+  messageListArray_.clear();
+  pageLimit_ = kPageLimit;
+}
+
+const std::shared_ptr<UITableView>& MessageViewController::tableView() {
+  if (tableView_) return tableView_;
+  const CGRect bounds = view()->bounds();
+  tableView_ = UITableView::initWithFrame_style(
+      CGRectMake(0, kTopBarHeight, bounds.size.width, bounds.size.height - kTopBarHeight), UITableViewStyle::Grouped);
+  MessageCentre::MessageTableViewCell::registerLayoutClass();
+  tableView_->registerNib_forCellReuseIdentifier(
+      UINib::nibWithNibName_bundle(MessageCentre::MessageTableViewCell::kLayoutName), kMessageCellIdentifier);
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCellWithRedTip>(kRedTipCellIdentifier);
+  tableView_->setContentInset(UIEdgeInsetsMake(0, 0, kTabBarHeight, 0));
+  tableView_->setSeparatorInset(kNoInsets);
+  tableView_->setLayoutMargins(kNoInsets);
+  const auto self = std::static_pointer_cast<MessageViewController>(shared_from_this());
+  tableView_->setDelegate(self);
+  tableView_->setDataSource(self);
+  Refresh::addHeaderWithTarget_action(*tableView_, self, &MessageViewController::PullDown);
+  Refresh::addFooterWithTarget_action(*tableView_, self, &MessageViewController::PushUp);
+  return tableView_;
+}
+
+void MessageViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  prepareData();
+  view()->addSubview(tableView());
+  auto& center = NSNotificationCenter::defaultCenter();
+  const auto weak = weakSelf();
+  center.addObserver(shared_from_this(), kGoToSquareNotification, [weak](const NSNotification& note) {
+    if (const auto self = weak.lock()) self->gotosquar(note);
+  });
+  center.addObserver(shared_from_this(), NEW_NOTIFICATION, [weak](const NSNotification& note) {
+    if (const auto self = weak.lock()) self->getNotify(note);
+  });
+  // The table is placed below the top bar by hand.
+  setAutomaticallyAdjustsScrollViewInsets(false);
+}
+
+void MessageViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  MobClick::beginLogPageView(kPageName);
+  PullDown();
+  setNavBarButton();
+}
+
+void MessageViewController::viewDidAppear(bool animated) {
+  UIViewController::viewDidAppear(animated);
+  tableView()->reloadData();
+  const auto weak = weakSelf();
+  requestPage(1, false, [weak](const ReplyEnvelope* envelope) {
+    const auto self = weak.lock();
+    if (self && envelope) self->takeFirstPage(*envelope);
+  });
+}
+
+void MessageViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  MobClick::endLogPageView(kPageName);
+  if (const auto navigation = navigationController()) navigation->navigationBar()->setTintColor(UIColor::grayColor());
+}
+
+void MessageViewController::setNavBarButton() {
+  // The tab screens share the tab bar's place on the one navigation stack.
+  const auto tabs = tabBarController();
+  const auto navigation = navigationController();
+  if (!tabs || !navigation) return;
+  navigation->setNavigationBarHidden_animated(false, false);
+  const auto item = tabs->navigationItem();
+  item->setHidesBackButton(true);
+  const auto weak = weakSelf();
+  item->setRightBarButtonItem(UIBarButtonItem::initWithTitle_style_target_action(
+      kStartChatTitle, UIBarButtonItemStyle::Plain, shared_from_this(), "sendMessage", [weak](UIBarButtonItem&) {
+        if (const auto self = weak.lock()) self->sendMessage();
+      }));
+  item->setLeftBarButtonItem(nullptr);
+  navigation->navigationBar()->setTintColor(ZavoColors::accentGreen());
+  item->setTitleView(nullptr);
+  item->setTitle(kTitle);
+}
+
+void MessageViewController::requestPage(int page, bool withLimit, std::function<void(const ReplyEnvelope*)> handler) {
+  Value parameters = Value::object();
+  if (const auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+    parameters[PreferenceKeys::kAccessToken] = *token;
+  }
+  if (withLimit) parameters["limit"] = std::to_string(pageLimit_);
+  parameters["page"] = std::to_string(page);
+  ServerCall::post(
+      "SjUserCenter", "message_list", parameters, IndicatorUse::OffOnReply,
+      [handler](const ReplyEnvelope& envelope) { handler(&envelope); },
+      [handler](const NSError& error) {
+        LOG_INFO("conversation list not delivered: {} {}", error.code, error.localizedDescription);
+        handler(nullptr);
+      });
+}
+
+void MessageViewController::takeFirstPage(const ReplyEnvelope& envelope) {
+  if (!envelope.succeeded()) return;
+  currentPage_ = 1;
+  const Value* data = envelope.dataDictionary();
+  totalPage_ = data != nullptr ? static_cast<int>(integerValue(Value(text(*data, "total_page")))) : 0;
+  const Value* list = data != nullptr ? findKey(*data, "message_list") : nullptr;
+  if (list == nullptr || !list->is_array()) return;
+  messageListArray_.assign(list->begin(), list->end());
+  tableView()->reloadData();
+}
+
+void MessageViewController::PullDown() {
+  const auto weak = weakSelf();
+  requestPage(1, true, [weak](const ReplyEnvelope* envelope) {
+    const auto self = weak.lock();
+    if (!self) return;
+    if (envelope) self->takeFirstPage(*envelope);
+    Refresh::headerEndRefreshing(*self->tableView());
+  });
+}
+
+void MessageViewController::PushUp() {
+  if (currentPage_ >= totalPage_) {
+    Refresh::footerEndRefreshing(*tableView());
+    return;
+  }
+  ++currentPage_;
+  const auto weak = weakSelf();
+  requestPage(currentPage_, true, [weak](const ReplyEnvelope* envelope) {
+    const auto self = weak.lock();
+    if (!self) return;
+    if (!envelope) {
+      Alert::showAlert(FailureToast::kNetworkFailure);
+      --self->currentPage_;
+    } else if (!envelope->succeeded()) {
+      Alert::showAlert(envelope->errorInfo());
+      // The same page is asked for next time.
+      --self->currentPage_;
+    } else if (const Value* data = envelope->dataDictionary()) {
+      self->totalPage_ = static_cast<int>(integerValue(Value(text(*data, "total_page"))));
+      const Value* list = findKey(*data, "message_list");
+      if (list != nullptr && list->is_array()) {
+        self->messageListArray_.insert(self->messageListArray_.end(), list->begin(), list->end());
+        self->tableView()->reloadData();
+      }
+    }
+    Refresh::footerEndRefreshing(*self->tableView());
+  });
+}
+
+std::string MessageViewController::storedCount(NSInteger row) {
+  const auto counters = CoreDataManager::getNewNotificationEntity();
+  // Before the first poll there are no counters: no dot.
+  if (!counters) return "0";
+  return counters->valueForKey(kNoticeKinds[row].counter).value_or("0");
+}
+
+void MessageViewController::resetStoredCount(NSInteger row) {
+  // Not saved: the next poll writes the server's count over it.
+  if (const auto counters = CoreDataManager::getNewNotificationEntity()) {
+    counters->setValue_forKey("0", kNoticeKinds[row].counter);
+  }
+}
+
+std::optional<NSInteger> MessageViewController::numberOfSectionsInTableView(UITableView&) { return 2; }
+
+NSInteger MessageViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger section) {
+  if (section == NoticeSection) return static_cast<NSInteger>(staticCellArray_.size());
+  return static_cast<NSInteger>(messageListArray_.size());
+}
+
+std::shared_ptr<UITableViewCell> MessageViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                                      const NSIndexPath& indexPath) {
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  if (indexPath.section == NoticeSection) {
+    const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kRedTipCellIdentifier, indexPath);
+    // A cell of another class means the row kind failed to load (reported as a fault).
+    auto cell = std::dynamic_pointer_cast<UITableViewCellWithRedTip>(dequeued);
+    if (!cell) return dequeued;
+    const StaticCell& fixed = staticCellArray_.at(row);
+    cell->staticLabel()->setText(fixed.content);
+    cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
+    cell->imageView()->setImage(UIImage::imageNamed(fixed.image));
+    cell->setBackgroundColor(ZavoColors::barBackground());
+    cell->setTipCount(storedCount(indexPath.row));
+    cell->setNeedsLayout();
+    return cell;
+  }
+  const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kMessageCellIdentifier, indexPath);
+  auto cell = std::dynamic_pointer_cast<MessageCentre::MessageTableViewCell>(dequeued);
+  if (!cell) return dequeued;
+  const Value& conversation = messageListArray_.at(row);
+  const std::string name = text(conversation, "to_user", "to_user_name");
+  cell->nameLabel()->setText(name.empty() ? "(null)" : name);
+  const auto avatar = cell->avatar();
+  const std::string avatarAddress = text(conversation, "to_user", "to_user_avatar");
+  const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
+  if (!avatarAddress.empty()) {
+    avatar->setImageWithURL_placeholderImage(avatarAddress, placeholder);
+  } else {
+    // A reused row must not keep the picture of the one it showed before.
+    avatar->setImage(placeholder);
+  }
+  // Set on every row, so a reused row never opens the profile it showed before.
+  avatar->setDelegate(std::static_pointer_cast<MessageViewController>(shared_from_this()));
+  avatar->setTag(static_cast<NSInteger>(integerValue(Value(text(conversation, "to_user", "to_user_id")))));
+  cell->contentLabel()->setText(text(conversation, "last_message", "content"));
+  cell->dateLabel()->setText(text(conversation, "date", "create_format_time"));
+  cell->setTipCount(text(conversation, "new_message_count"));
+  return cell;
+}
+
+std::optional<bool> MessageViewController::tableView_canEditRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+  return indexPath.section == ConversationSection;
+}
+
+void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITableView& tableView,
+                                                                           UITableViewCellEditingStyle style,
+                                                                           const NSIndexPath& indexPath) {
+  if (style != UITableViewCellEditingStyle::Delete || indexPath.section != ConversationSection) return;
+  const auto row = static_cast<std::size_t>(indexPath.row);
+  if (row >= messageListArray_.size()) return;
+  Value parameters = Value::object();
+  if (const auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+    parameters[PreferenceKeys::kAccessToken] = *token;
+  }
+  parameters["listId"] = text(messageListArray_[row], "list_id");
+  // The row goes at once; what the server answers is not looked at.
+  ServerCall::post(
+      "SjOther", "delMsgList", parameters, IndicatorUse::OffOnReply, [](const ReplyEnvelope&) {},
+      [](const NSError& error) { LOG_INFO("conversation deletion not delivered: {}", error.localizedDescription); });
+  messageListArray_.erase(messageListArray_.begin() + static_cast<std::ptrdiff_t>(row));
+  tableView.deleteRowsAtIndexPaths_withRowAnimation({indexPath}, UITableViewRowAnimation::Fade);
+}
+
+std::optional<CGFloat> MessageViewController::tableView_heightForRowAtIndexPath(UITableView&,
+                                                                               const NSIndexPath& indexPath) {
+  return indexPath.section == NoticeSection ? kNoticeRowHeight : kConversationRowHeight;
+}
+
+std::optional<CGFloat> MessageViewController::tableView_heightForHeaderInSection(UITableView&, NSInteger) {
+  return kHeaderHeight;
+}
+
+std::optional<CGFloat> MessageViewController::tableView_heightForFooterInSection(UITableView&, NSInteger) {
+  return kNoFooter;
+}
+
+void MessageViewController::tableView_willDisplayCell_forRowAtIndexPath(UITableView&,
+                                                                        const std::shared_ptr<UITableViewCell>& cell,
+                                                                        const NSIndexPath&) {
+  // Separators run the full width.
+  cell->setSeparatorInset(kNoInsets);
+  cell->setLayoutMargins(kNoInsets);
+}
+
+void MessageViewController::tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+  if (indexPath.section == NoticeSection) {
+    openNoticeList(indexPath.row);
+  } else if (indexPath.row >= 0) {
+    openConversation(static_cast<std::size_t>(indexPath.row));
+  }
+}
+
+void MessageViewController::openNoticeList(NSInteger row) {
+  if (row < AtMeRow || row > DiggRow) return;
+  std::shared_ptr<AtMeCommentDigTableViewController> list;
+  switch (row) {
+    case AtMeRow:
+      list = AtMeCommentDigTableViewController::initWithStyleForAtMe(UITableViewStyle::Grouped);
+      break;
+    case CommentRow:
+      list = AtMeCommentDigTableViewController::initWithStyleForComment(UITableViewStyle::Grouped);
+      break;
+    default:
+      list = AtMeCommentDigTableViewController::initWithStyleForDig(UITableViewStyle::Grouped);
+      break;
+  }
+  list->setTitle(kNoticeKinds[row].title);
+  resetStoredCount(row);
+  if (const auto navigation = navigationController()) navigation->pushViewController_animated(list, true);
+}
+
+void MessageViewController::openConversation(std::size_t index) {
+  if (index >= messageListArray_.size()) return;
+  const Value& conversation = messageListArray_[index];
+  auto chat = ChatTableViewController::initWithListID(text(conversation, "list_id"));
+  chat->setUserName(text(conversation, "to_user", "to_user_name"));
+  if (const auto navigation = navigationController()) navigation->pushViewController_animated(chat, true);
+}
+
+void MessageViewController::sendMessage() {
+  auto picker = SearchTableViewController::initWithStyle(UITableViewStyle::Plain);
+  picker->setDeleagte(std::static_pointer_cast<MessageViewController>(shared_from_this()));
+  picker->setTitle(kPickerTitle);
+  const auto wrapper = UINavigationController::initWithRootViewController(picker);
+  if (const auto navigation = navigationController()) {
+    navigation->presentViewController_animated_completion(wrapper, true);
+  }
+}
+
+void MessageViewController::SearchTableViewController_DidSelectedInfo(SearchTableViewController& picker,
+                                                                      const Value& selectedInfo) {
+  auto chat = ChatTableViewController::initWithToUserID(text(selectedInfo, "user_id"));
+  chat->setUserName(text(selectedInfo, "title"));
+  if (const auto navigation = navigationController()) navigation->pushViewController_animated(chat, false);
+  picker.dismissViewControllerAnimated_completion(true);
+}
+
+void MessageViewController::getNotify(const NSNotification&) { tableView()->reloadData(); }
+
+void MessageViewController::gotosquar(const NSNotification&) {
+  if (const auto tabs = tabBarController()) tabs->setSelectedIndex(0);
+}
+
+std::optional<NSInteger> MessageViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) {
+  return avatar.tag();
 }

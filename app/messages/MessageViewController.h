@@ -1,12 +1,114 @@
 #pragma once
-// The message centre, tab 3. For now a bare screen; the tab list gives it
-// its tab item.
+// The message centre, tab 3. One grouped table of two sections: three fixed
+// rows that open the notice lists ("@我的", "评论", "喜欢") with the unread
+// counts the poller stored, and the user's private conversations in the
+// server's order, 40 a page (pull down for page 1, pull up for the next),
+// each opening its chat; a swipe deletes a conversation at once (the server
+// is told, its answer is not waited for). "发起聊天" presents the person
+// picker and opens a chat with the person picked.
+//
+// Page 1 is asked again every time the screen shows; the rows follow every
+// NEW_NOTIFICATION, and "gotosquar" switches the tab bar to the square. A
+// page-1 reply replaces the whole list; a later page is appended, and a
+// failed one (toasted) is asked again next time.
 
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/publishing/SearchTableViewControllerDelegate.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
-class MessageViewController : public UIViewController {
+struct NSNotification;
+class ReplyEnvelope;
+
+class MessageViewController : public UIViewController,
+                              public UITableViewDataSource,
+                              public UITableViewDelegate,
+                              public AvatarImageViewDelegate,
+                              public SearchTableViewControllerDelegate {
  public:
+  static constexpr int kPageLimit = 40;
+  static constexpr const char* kPageName = "消息中心";
+  static constexpr const char* kGoToSquareNotification = "gotosquar";
+  static constexpr const char* kRedTipCellIdentifier = "tableViewCell";
+  static constexpr const char* kMessageCellIdentifier = "messageCell";
+  static constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
+  enum Section : NSInteger { NoticeSection = 0, ConversationSection = 1 };
+  enum NoticeRow : NSInteger { AtMeRow = 0, CommentRow = 1, DiggRow = 2 };
+
+  // A fixed row: its bundle image and its text.
+  struct StaticCell {
+    std::string image;
+    std::string content;
+  };
+
   static std::shared_ptr<MessageViewController> init();
+
+  const std::vector<StaticCell>& staticCellArray() const { return staticCellArray_; }
+  // The conversation records as the server sent them.
+  const std::vector<Value>& messageListArray() const { return messageListArray_; }
+  int pageLimit() const { return pageLimit_; }
+  int currentPage() const { return currentPage_; }
+  int totalPage() const { return totalPage_; }
+  // Made on first use.
+  const std::shared_ptr<UITableView>& tableView();
+
+  void prepareData();
+  // Reloads page 1 (pull-to-refresh, and every appearance).
+  void PullDown();
+  // Appends the next page while the current one is below the last.
+  void PushUp();
+  void setNavBarButton();
+  // "发起聊天": presents the person picker.
+  void sendMessage();
+  void getNotify(const NSNotification& note);
+  void gotosquar(const NSNotification& note);
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  std::optional<NSInteger> numberOfSectionsInTableView(UITableView& tableView) override;
+  NSInteger tableView_numberOfRowsInSection(UITableView& tableView, NSInteger section) override;
+  std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                   const NSIndexPath& indexPath) override;
+  std::optional<bool> tableView_canEditRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+  void tableView_commitEditingStyle_forRowAtIndexPath(UITableView& tableView, UITableViewCellEditingStyle style,
+                                                      const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForHeaderInSection(UITableView& tableView, NSInteger section) override;
+  std::optional<CGFloat> tableView_heightForFooterInSection(UITableView& tableView, NSInteger section) override;
+  void tableView_willDisplayCell_forRowAtIndexPath(UITableView& tableView, const std::shared_ptr<UITableViewCell>& cell,
+                                                   const NSIndexPath& indexPath) override;
+  void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+
+  std::optional<NSInteger> userIDForAvatarImageVIew(AvatarImageView& avatar) override;
+  void userWillCilckAvatarImageView(AvatarImageView&) override {}
+
+  void SearchTableViewController_DidSelectedInfo(SearchTableViewController& picker, const Value& selectedInfo) override;
+
+ private:
+  std::weak_ptr<MessageViewController> weakSelf();
+  // Asks message_list for `page`; `withLimit` NO leaves the page size to the server.
+  void requestPage(int page, bool withLimit, std::function<void(const ReplyEnvelope*)> handler);
+  // A page-1 reply (pull-down or appearance).
+  void takeFirstPage(const ReplyEnvelope& envelope);
+  // The stored unread counter of a fixed row.
+  static std::string storedCount(NSInteger row);
+  static void resetStoredCount(NSInteger row);
+  void openNoticeList(NSInteger row);
+  void openConversation(std::size_t index);
+
+  std::vector<StaticCell> staticCellArray_;
+  std::vector<Value> messageListArray_;
+  int pageLimit_ = kPageLimit;
+  int currentPage_ = 0;
+  int totalPage_ = 0;
+  std::shared_ptr<UITableView> tableView_;
 };

@@ -55,7 +55,22 @@ std::shared_ptr<UINavigationBar> UINavigationController::navigationBar() {
 
 bool UINavigationController::isNavigationBarHidden() const { return bar_ && bar_->isHidden(); }
 
-void UINavigationController::setNavigationBarHidden_animated(bool hidden, bool) { navigationBar()->setHidden(hidden); }
+void UINavigationController::setNavigationBarHidden_animated(bool hidden, bool) {
+  navigationBar()->setHidden(hidden);
+  updateContentOverlay();
+}
+
+void UINavigationController::applyContentOverlay() {
+  if (!shown_) return;
+  UIEdgeInsets insets;
+  if (automaticallyAdjustsScrollViewInsets()) {
+    insets = contentOverlayInsets();
+    const auto bar = navigationBar();
+    if (!bar->isHidden() && shown_->extendsUnderBar(UIRectEdgeTop, bar->isTranslucent()))
+      insets.top = CGRectGetMaxY(bar->frame());
+  }
+  shown_->setContentOverlayInsets(insets);
+}
 
 void UINavigationController::take(const std::shared_ptr<UIViewController>& controller) {
   leaving_.erase(std::remove(leaving_.begin(), leaving_.end(), controller), leaving_.end());
@@ -172,6 +187,7 @@ void UINavigationController::startTransition(bool animated) {
     view()->insertSubview_belowSubview(v, navigationBar());
   }
   shown_ = to;
+  applyContentOverlay();
   auto finish = [weakSelf = std::weak_ptr<UINavigationController>(self), swap, from, to, animated] {
     auto s = weakSelf.lock();
     if (!s) return;
@@ -217,6 +233,7 @@ void UINavigationController::loadView() {
     v->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     view()->insertSubview_belowSubview(v, bar);
     shown_ = top;
+    applyContentOverlay();
   }
 }
 

@@ -63,6 +63,9 @@ class UINavigationController : public UIViewController {
  protected:
   std::vector<std::shared_ptr<UIViewController>> appearanceChildren() const override;
   bool forwardsAppearanceWhenChildViewsMove() const override { return false; }
+  // The shown screen is covered by the status and navigation bars while the
+  // bar shows and the screen reaches under it.
+  void applyContentOverlay() override;
 
  private:
   void take(const std::shared_ptr<UIViewController>& controller);

@@ -105,7 +105,20 @@ void UITabBarController::show() {
     view()->insertSubview_belowSubview(v, tabBar());
   }
   shown_ = to;
+  applyContentOverlay();
   endChildSwap(swap);
+}
+
+void UITabBarController::applyContentOverlay() {
+  if (!shown_) return;
+  UIEdgeInsets insets;
+  if (automaticallyAdjustsScrollViewInsets()) {
+    insets = contentOverlayInsets();
+    const auto bar = tabBar();
+    if (!bar->isHidden() && shown_->extendsUnderBar(UIRectEdgeBottom, bar->isTranslucent()))
+      insets.bottom = bar->frame().size.height;
+  }
+  shown_->setContentOverlayInsets(insets);
 }
 
 void UITabBarController::loadView() {

@@ -55,6 +55,10 @@ class UITabBarController : public UIViewController {
  protected:
   std::vector<std::shared_ptr<UIViewController>> appearanceChildren() const override;
   bool forwardsAppearanceWhenChildViewsMove() const override { return false; }
+  // The shown tab is covered at the bottom by the tab bar while the bar
+  // shows and the tab reaches under it, and wherever the containers above
+  // cover this controller (the top bar when it is pushed on a stack).
+  void applyContentOverlay() override;
 
  private:
   void show();

@@ -402,7 +402,10 @@ void UIView::layoutSubtreeIfNeeded() {
 
 void UIView::runLayout() {
   auto owner = owningViewController();
-  if (owner) owner->viewWillLayoutSubviews();
+  if (owner) {
+    owner->updateContentOverlay();
+    owner->viewWillLayoutSubviews();
+  }
   ConstraintSolver::solveIfNeeded(*this);
   layoutSubviews();
   if (owner) owner->viewDidLayoutSubviews();

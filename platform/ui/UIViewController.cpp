@@ -8,6 +8,7 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UINib.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITabBarItem.h"
 #include "platform/ui/UIView.h"
@@ -119,6 +120,40 @@ std::shared_ptr<UIViewController> UIViewController::rootAncestor() {
 
 std::shared_ptr<UIResponder> UIViewController::nextResponder() const {
   return view_ ? std::static_pointer_cast<UIResponder>(view_->superview()) : nullptr;
+}
+
+// ---- Bars over the content
+
+void UIViewController::setAutomaticallyAdjustsScrollViewInsets(bool on) {
+  if (adjustsInsets_ == on) return;
+  adjustsInsets_ = on;
+  if (view_) updateContentOverlay();
+}
+
+void UIViewController::setContentOverlayInsets(UIEdgeInsets insets) {
+  overlay_ = insets;
+  updateContentOverlay();
+}
+
+std::shared_ptr<UIScrollView> UIViewController::contentScrollView() const {
+  if (!view_) return nullptr;
+  if (auto scroll = std::dynamic_pointer_cast<UIScrollView>(view_)) return scroll;
+  const auto& subviews = view_->subviews();
+  if (subviews.empty() || subviews.front()->owningViewController()) return nullptr;
+  return std::dynamic_pointer_cast<UIScrollView>(subviews.front());
+}
+
+void UIViewController::updateContentOverlay() {
+  auto keep = weak_from_this().lock();
+  applyContentOverlay();
+}
+
+void UIViewController::applyContentOverlay() {
+  insetAdjustment_.apply(contentScrollView(), adjustsInsets_ ? overlay_ : UIEdgeInsets{});
+}
+
+bool UIViewController::extendsUnderBar(UIRectEdge edge, bool barTranslucent) const {
+  return (edges_ & edge) != 0 && (barTranslucent || includesOpaqueBars_);
 }
 
 // ---- Presentation

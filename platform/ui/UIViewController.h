@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ContentInsetAdjustment.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UITypes.h"
 
 class UIView;
+class UIScrollView;
 class UINavigationItem;
 class UITabBarItem;
 class UINavigationController;
@@ -95,8 +97,9 @@ class UIViewController : public UIResponder {
   UIViewControllerAppearance appearance() const { return appearance_; }
 
   // ---- Recorded flags
+  // Takes effect at once when the view is loaded (see "Bars over the content").
   bool automaticallyAdjustsScrollViewInsets() const { return adjustsInsets_; }
-  void setAutomaticallyAdjustsScrollViewInsets(bool on) { adjustsInsets_ = on; }
+  void setAutomaticallyAdjustsScrollViewInsets(bool on);
   std::uint32_t edgesForExtendedLayout() const { return edges_; }
   void setEdgesForExtendedLayout(std::uint32_t edges) { edges_ = edges; }
   bool extendedLayoutIncludesOpaqueBars() const { return includesOpaqueBars_; }
@@ -112,6 +115,25 @@ class UIViewController : public UIResponder {
 
   std::shared_ptr<UIResponder> nextResponder() const override;
 
+  // ---- Bars over the content. Views fill their container, so translucent
+  // bars lie over them. A navigation or tab bar controller tells the screen
+  // it shows how much of its view the bars cover: its own bar, plus what its
+  // own container told it. A screen that adjusts its scroll view insets adds
+  // that to the content and indicator insets of its content scroll view; a
+  // container that does not tells its screens nothing, so they lay
+  // themselves out. Other screens pass nothing on to their children.
+  UIEdgeInsets contentOverlayInsets() const { return overlay_; }
+  void setContentOverlayInsets(UIEdgeInsets insets);
+  // The root view when it is a scroll view, else the root view's first
+  // subview when that is one and not another screen's view.
+  std::shared_ptr<UIScrollView> contentScrollView() const;
+  // Applies the overlay again (a container passes it on again); runs at
+  // every layout pass of the view.
+  void updateContentOverlay();
+  // Whether this screen's view reaches under a bar along `edge`: the edge is
+  // extended and the bar translucent, or opaque bars are included.
+  bool extendsUnderBar(UIRectEdge edge, bool barTranslucent) const;
+
   // ---- Used by views and containers.
   // The screen's root view entered (YES) or left a window.
   void rootViewWindowChanged(bool inWindow);
@@ -124,6 +146,9 @@ class UIViewController : public UIResponder {
   virtual std::vector<std::shared_ptr<UIViewController>> appearanceChildren() const;
   // Containers that manage their children's appearance themselves answer NO.
   virtual bool forwardsAppearanceWhenChildViewsMove() const { return true; }
+  // A plain screen adjusts its content scroll view; containers override this
+  // to tell the screen they show.
+  virtual void applyContentOverlay();
 
   // Replacing the shown child `from` by `to` inside a container: begin sends
   // the will-callbacks (as far as the container itself is on screen), end the
@@ -166,6 +191,8 @@ class UIViewController : public UIResponder {
   bool appearanceAnimated_ = false;
   std::vector<std::weak_ptr<UIViewController>> forwarded_;
   bool adjustsInsets_ = true;
+  UIEdgeInsets overlay_;
+  ContentInsetAdjustment insetAdjustment_;
   std::uint32_t edges_ = UIRectEdgeAll;
   bool includesOpaqueBars_ = false;
   bool hidesBottomBar_ = false;

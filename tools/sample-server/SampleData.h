@@ -113,6 +113,9 @@ class SampleData {
   std::vector<SampleAttachment> attachments;
   std::vector<SampleConversation> conversations;
   std::string dataDir;
+  // "http://HOST:PORT", where clients fetch the pictures; set once the server
+  // has bound its port (empty in data sets made without a server).
+  std::string imageHost;
   // The data set's "now" (seconds since 1970), so replies are the same every run.
   std::int64_t now = 0;
 

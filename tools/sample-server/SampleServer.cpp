@@ -131,6 +131,7 @@ bool SampleServer::start(std::string* error) {
     if (error) *error = "cannot listen on " + impl.options.host + ":" + std::to_string(impl.options.port);
     return false;
   }
+  impl.data.imageHost = imageHost();
   return true;
 }
 

@@ -280,8 +280,13 @@ TEST_F(AppDelegateTest, AnOpenedPushChoosesTheMeOrMessagesTab) {
     UIApplication::sharedApplication().deliverRemoteNotification_fetchCompletionHandler(
         c.payload, [&](UIBackgroundFetchResult r) { result = r; });
     EXPECT_EQ(app->tabBarController()->selectedIndex(), c.tab);
-    EXPECT_EQ(ServiceCalls::names(), (std::vector<std::string>{"UMessage.didReceiveRemoteNotification",
-                                                               "UMFeedback.didReceiveRemoteNotification"}));
+    // The tab that comes up may log its page view; the push itself goes to
+    // the two push services only.
+    std::vector<std::string> pushCalls;
+    for (const auto& name : ServiceCalls::names())
+      if (name.rfind("MobClick.", 0) != 0) pushCalls.push_back(name);
+    EXPECT_EQ(pushCalls, (std::vector<std::string>{"UMessage.didReceiveRemoteNotification",
+                                                   "UMFeedback.didReceiveRemoteNotification"}));
     EXPECT_TRUE(result) << "the platform's completion is called";
     UIApplication::sharedApplication().terminate();
     UIApplication::sharedApplication().resetForTesting();

@@ -2,6 +2,7 @@
 
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/EncryptedPreferences.h"
+#include "app/frame/AppLayoutClasses.h"
 #include "app/messages/ZavoNotificationCenter.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/net/Reachability.h"
@@ -40,6 +41,7 @@ void FrameTest::SetUp() {
   Settings::set(settings);
   NSUserDefaults::resetStandardUserDefaults();
   resetServices();
+  registerAppLayoutClasses();
   Reachability::sharedManager()->setStatusForTesting(ReachabilityStatus::ReachableViaWiFi);
   ASSERT_TRUE(CoreDataManager::setupCoreDataStack());
   NSNotificationCenter::defaultCenter().takeRecorded();

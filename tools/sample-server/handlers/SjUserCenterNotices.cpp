@@ -15,12 +15,18 @@ struct Notice {
   Value entry;
 };
 
+// The table a notice names for its work: notices name an activity's works
+// "ActivityGroupPic", as the notice lists expect.
+std::string sourceTable(const SampleWork& work) {
+  return work.activity_id.empty() ? SampleRecords::workTable(work) : "ActivityGroupPic";
+}
+
 Value source(const SampleWork& work, const SampleUser* me) {
   return {{"source_content",
            {{"app_row_table", SampleRecords::workTable(work)},
             {"app_row_id", work.group_id},
             {"post_type", "1"},
-            {"source_table", SampleRecords::workTable(work)},
+            {"source_table", sourceTable(work)},
             {"source_id", work.group_id},
             {"content", work.content},
             {"group_name", work.group_name},

@@ -1,0 +1,443 @@
+#include "app/messages/AtMeCommentDigTableViewController.h"
+
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/AppUtils.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/messages/CommentDigTableViewCell.h"
+#include "app/messages/NoticeTextCell.h"
+#include "app/messages/NoticeUserCell.h"
+#include "app/publishing/PublishViewController.h"
+#include "app/works/ContentViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINib.h"
+
+namespace {
+
+// Status bar and navigation bar.
+constexpr CGFloat kAvatarRowHeight = 60;
+constexpr CGFloat kReferenceRowHeight = 90;
+constexpr CGFloat kTextPadding = 16;
+constexpr CGFloat kSectionGap = 10;
+// A grouped table reads 0 as "the default height".
+constexpr CGFloat kNoHeight = 0.1;
+// Pushes a row's separator off screen.
+constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
+constexpr NSTimeInterval kPictureFade = 0.7;
+constexpr const char* kReplyTitle = "回复";
+constexpr const char* kDetailTitle = "正文";
+constexpr const char* kActivityWorkTable = "ActivityGroupPic";
+constexpr const char* kActivityTable = "Activity";
+
+// What every notice has, whichever kind it is.
+struct NoticeFields {
+  const std::shared_ptr<UserObject>& user;
+  const std::shared_ptr<UserObject>& source_user;
+  const std::optional<std::string>& content;
+  const std::optional<std::string>& create_format_time;
+  const std::vector<std::shared_ptr<MessageImage>>& imageArray;
+  const std::shared_ptr<MessageSource>& msgSource;
+};
+
+NoticeFields fieldsOf(const NoticeItem& notice) {
+  return std::visit(
+      [](const auto& record) {
+        return NoticeFields{record->user,      record->source_user, record->content, record->create_format_time,
+                            record->imageArray, record->msgSource};
+      },
+      notice);
+}
+
+std::string value(const std::optional<std::string>& text) { return text.value_or(""); }
+
+std::string sourceField(const NoticeFields& notice, std::optional<std::string> MessageSource::*field) {
+  return notice.msgSource ? value((*notice.msgSource).*field) : std::string();
+}
+
+std::optional<std::string> storedToken() {
+  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken);
+}
+
+Value signedInParameters() {
+  Value parameters = Value::object();
+  if (const auto token = storedToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  return parameters;
+}
+
+}  // namespace
+
+std::shared_ptr<AtMeCommentDigTableViewController> AtMeCommentDigTableViewController::made(UITableViewStyle style,
+                                                                                           NoticeType type) {
+  auto list = std::make_shared<AtMeCommentDigTableViewController>(style);
+  list->setType(type);
+  list->commonInit();
+  return list;
+}
+
+std::shared_ptr<AtMeCommentDigTableViewController> AtMeCommentDigTableViewController::initWithStyleForAtMe(
+    UITableViewStyle style) {
+  return made(style, NoticeTypeAtMe);
+}
+
+std::shared_ptr<AtMeCommentDigTableViewController> AtMeCommentDigTableViewController::initWithStyleForComment(
+    UITableViewStyle style) {
+  return made(style, NoticeTypeComment);
+}
+
+std::shared_ptr<AtMeCommentDigTableViewController> AtMeCommentDigTableViewController::initWithStyleForDig(
+    UITableViewStyle style) {
+  return made(style, NoticeTypeDig);
+}
+
+void AtMeCommentDigTableViewController::commonInit() {
+  pageLimit_ = kPageLimit;
+  currentPage_ = 1;
+  cellList_.clear();
+}
+
+const char* AtMeCommentDigTableViewController::actionForType(NoticeType type) {
+  switch (type) {
+    case NoticeTypeAtMe:
+      return "at_me_list";
+    case NoticeTypeComment:
+      return "comment_me_list";
+    case NoticeTypeDig:
+      return "digg_me_list";
+  }
+  return "";
+}
+
+const char* AtMeCommentDigTableViewController::pageNameForType(NoticeType type) {
+  switch (type) {
+    case NoticeTypeAtMe:
+      return "@我";
+    case NoticeTypeComment:
+      return "评论我";
+    case NoticeTypeDig:
+      return "赞我";
+  }
+  return "";
+}
+
+std::weak_ptr<AtMeCommentDigTableViewController> AtMeCommentDigTableViewController::weakSelf() {
+  return std::static_pointer_cast<AtMeCommentDigTableViewController>(shared_from_this());
+}
+
+void AtMeCommentDigTableViewController::viewDidLoad() {
+  UITableViewController::viewDidLoad();
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(false, false);
+  const auto table = tableView();
+  CommentDigTableViewCell::registerLayoutClass();
+  table->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle(CommentDigTableViewCell::kLayoutName),
+                                            kCommentCellIdentifier);
+  table->registerClass_forCellReuseIdentifier<NoticeUserCell>(kAvatarCellIdentifier);
+  table->registerClass_forCellReuseIdentifier<NoticeTextCell>(kContentCellIdentifier);
+  const auto self = std::static_pointer_cast<AtMeCommentDigTableViewController>(shared_from_this());
+  Refresh::addHeaderWithTarget_action(*table, self, &AtMeCommentDigTableViewController::PullDown);
+  Refresh::addFooterWithTarget_action(*table, self, &AtMeCommentDigTableViewController::PushUp);
+  Refresh::headerBeginRefreshing(*table);
+}
+
+void AtMeCommentDigTableViewController::viewWillAppear(bool animated) {
+  UITableViewController::viewWillAppear(animated);
+  MobClick::beginLogPageView(pageNameForType(type_));
+}
+
+void AtMeCommentDigTableViewController::viewWillDisappear(bool animated) {
+  UITableViewController::viewWillDisappear(animated);
+  MobClick::endLogPageView(pageNameForType(type_));
+}
+
+Value AtMeCommentDigTableViewController::pageParameters(int page) const {
+  Value parameters = signedInParameters();
+  parameters["limit"] = std::to_string(pageLimit_);
+  parameters["page"] = std::to_string(page);
+  return parameters;
+}
+
+void AtMeCommentDigTableViewController::PullDown() {
+  LOG_DEBUG("notice list {} page 1", actionForType(type_));
+  requestPage(1, true);
+}
+
+void AtMeCommentDigTableViewController::PushUp() {
+  if (currentPage_ >= totalPage_) {
+    Refresh::footerEndRefreshing(*tableView());
+    return;
+  }
+  ++currentPage_;
+  requestPage(currentPage_, false);
+}
+
+void AtMeCommentDigTableViewController::requestPage(int page, bool firstPage) {
+  const auto weak = weakSelf();
+  PublicMethod::getAtMeListWithParameters_act_messageType_competionBlock_responseBlock_infoBlock(
+      pageParameters(page), actionForType(type_), static_cast<int>(type_),
+      [weak, firstPage](std::optional<std::vector<NoticeItem>> notices) {
+        const auto self = weak.lock();
+        if (!self || !notices) return;
+        const auto table = self->tableView();
+        if (firstPage) {
+          self->cellList_ = std::move(*notices);
+          self->currentPage_ = 1;
+          Refresh::headerEndRefreshing(*table);
+        } else {
+          self->cellList_.insert(self->cellList_.end(), notices->begin(), notices->end());
+          Refresh::footerEndRefreshing(*table);
+        }
+        table->reloadData();
+      },
+      [weak, firstPage](bool success, const std::string&) {
+        const auto self = weak.lock();
+        if (!self) return;
+        const auto table = self->tableView();
+        if (firstPage) {
+          Refresh::headerEndRefreshing(*table);
+          table->reloadData();
+          return;
+        }
+        // The same page is asked for next time.
+        if (!success) --self->currentPage_;
+        Refresh::footerEndRefreshing(*table);
+      },
+      [weak](const std::string& totalPage, const std::string&) {
+        if (const auto self = weak.lock()) self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+      });
+}
+
+const NoticeItem* AtMeCommentDigTableViewController::noticeAt(NSInteger section) const {
+  if (section < 0 || static_cast<std::size_t>(section) >= cellList_.size()) return nullptr;
+  return &cellList_[static_cast<std::size_t>(section)];
+}
+
+std::optional<NSInteger> AtMeCommentDigTableViewController::numberOfSectionsInTableView(UITableView&) {
+  return static_cast<NSInteger>(cellList_.size());
+}
+
+NSInteger AtMeCommentDigTableViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) { return 3; }
+
+std::shared_ptr<UITableViewCell> AtMeCommentDigTableViewController::tableView_cellForRowAtIndexPath(
+    UITableView& tableView, const NSIndexPath& indexPath) {
+  switch (indexPath.row) {
+    case AvatarRow:
+      return avatarRow(tableView, indexPath);
+    case ContentRow:
+      return contentRow(tableView, indexPath);
+    default:
+      return referenceRow(tableView, indexPath);
+  }
+}
+
+std::shared_ptr<UITableViewCell> AtMeCommentDigTableViewController::avatarRow(UITableView& tableView,
+                                                                            const NSIndexPath& indexPath) {
+  const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kAvatarCellIdentifier, indexPath);
+  // A cell of another class means the row kind failed to load (reported as a fault).
+  auto cell = std::dynamic_pointer_cast<NoticeUserCell>(dequeued);
+  if (!cell) return dequeued;
+  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+  const NoticeFields notice = fieldsOf(cellList_.at(static_cast<std::size_t>(indexPath.section)));
+  const auto& replyButton = cell->replyButton();
+  if (type_ == NoticeTypeDig) {
+    replyButton->setHidden(true);
+  } else {
+    replyButton->setHidden(false);
+    replyButton->setTag(indexPath.section);
+    // Added once: the same target and action are kept once.
+    const auto weak = weakSelf();
+    replyButton->addTarget_action_forControlEvents(shared_from_this(), "reply:", UIControlEventTouchUpInside,
+                                                   [weak](UIControl& sender) {
+                                                     if (const auto self = weak.lock()) self->reply(sender);
+                                                   });
+  }
+  const auto& user = notice.user;
+  const auto& avatar = cell->avatar();
+  avatar->setTag(static_cast<NSInteger>(integerValue(Value(user ? value(user->user_id) : ""))));
+  avatar->setDelegate(std::static_pointer_cast<AtMeCommentDigTableViewController>(shared_from_this()));
+  const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
+  if (const auto address = PublicMethod::getImageP100AddressWithSuburl(user ? value(user->avatarURL) : "")) {
+    avatar->setImageWithURL_placeholderImage(*address, placeholder);
+  } else {
+    avatar->setImage(placeholder);
+  }
+  cell->nickNameLabel()->setText(user ? value(user->userName) : "");
+  cell->timeLabel()->setText(value(notice.create_format_time));
+  cell->setBackgroundColor(UIColor::whiteColor());
+  cell->setSeparatorInset(kHiddenSeparator);
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> AtMeCommentDigTableViewController::contentRow(UITableView& tableView,
+                                                                             const NSIndexPath& indexPath) {
+  const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kContentCellIdentifier, indexPath);
+  auto cell = std::dynamic_pointer_cast<NoticeTextCell>(dequeued);
+  if (!cell) return dequeued;
+  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+  const NoticeFields notice = fieldsOf(cellList_.at(static_cast<std::size_t>(indexPath.section)));
+  cell->setTextForContent(AppUtils::replaceTextWithEmoji(value(notice.content)));
+  cell->setSeparatorInset(kHiddenSeparator);
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> AtMeCommentDigTableViewController::referenceRow(UITableView& tableView,
+                                                                               const NSIndexPath& indexPath) {
+  const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kCommentCellIdentifier, indexPath);
+  auto cell = std::dynamic_pointer_cast<CommentDigTableViewCell>(dequeued);
+  if (!cell) return dequeued;
+  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(UIColor::whiteColor());
+  const NoticeFields notice = fieldsOf(cellList_.at(static_cast<std::size_t>(indexPath.section)));
+  if (const auto owner = cell->referenceNameLabel()) {
+    owner->setText("@" + (notice.source_user ? value(notice.source_user->userName) : std::string()));
+  }
+  if (const auto text = cell->referenceContentLabel()) text->setText(sourceField(notice, &MessageSource::group_descr));
+
+  const auto picture = cell->referenceImageView();
+  if (!picture) return cell;
+  std::optional<std::string> address;
+  if (type_ != NoticeTypeAtMe && sourceField(notice, &MessageSource::source_table) == kActivityTable) {
+    address = PublicMethod::getImageP168AddressWithSuburl(sourceField(notice, &MessageSource::poster));
+  } else if (!notice.imageArray.empty() && notice.imageArray.front()) {
+    address = PublicMethod::getImageP168AddressWithSuburl(value(notice.imageArray.front()->photo_url));
+  }
+  if (!address) {
+    // A reused row must not keep the picture of the notice it showed before.
+    picture->setImage(nullptr);
+    picture->setAlpha(1);
+    return cell;
+  }
+  picture->setAlpha(0);
+  const std::weak_ptr<UIImageView> weakPicture = picture;
+  picture->setImageWithURL_completed(*address, [weakPicture](std::shared_ptr<UIImage>, const NSError*, ImageCacheType,
+                                                             const std::string&) {
+    UIView::animateWithDuration_animations(kPictureFade, [weakPicture] {
+      if (const auto view = weakPicture.lock()) view->setAlpha(1);
+    });
+  });
+  return cell;
+}
+
+std::optional<CGFloat> AtMeCommentDigTableViewController::tableView_heightForRowAtIndexPath(
+    UITableView&, const NSIndexPath& indexPath) {
+  switch (indexPath.row) {
+    case AvatarRow:
+      return kAvatarRowHeight;
+    case ContentRow: {
+      const NoticeItem* notice = noticeAt(indexPath.section);
+      const auto content = notice ? fieldsOf(*notice).content : std::nullopt;
+      return NoticeTextCell::getContentLabelSizeWithText(content).height + kTextPadding;
+    }
+    case ReferenceRow:
+      return kReferenceRowHeight;
+    default:
+      return 0;
+  }
+}
+
+std::optional<CGFloat> AtMeCommentDigTableViewController::tableView_heightForHeaderInSection(UITableView&,
+                                                                                            NSInteger section) {
+  return section == 0 ? kNoHeight : kSectionGap;
+}
+
+std::optional<CGFloat> AtMeCommentDigTableViewController::tableView_heightForFooterInSection(UITableView&,
+                                                                                            NSInteger) {
+  return kNoHeight;
+}
+
+void AtMeCommentDigTableViewController::tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+  if (indexPath.row != ReferenceRow) return;
+  if (const NoticeItem* notice = noticeAt(indexPath.section)) openReferredItem(*notice);
+}
+
+void AtMeCommentDigTableViewController::openReferredItem(const NoticeItem& item) {
+  const NoticeFields notice = fieldsOf(item);
+  const std::string id = sourceField(notice, &MessageSource::source_id);
+  const std::string table = sourceField(notice, &MessageSource::source_table);
+  Value parameters = signedInParameters();
+  parameters["group_id"] = id;
+  const auto weak = weakSelf();
+
+  if (table == kActivityWorkTable) {
+    const auto page = ContentViewController::initWithGroupID_isCustom(id, false);
+    PublicMethod::getActivityContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
+        parameters,
+        [weak, page](std::shared_ptr<ActivityContent> work) {
+          const auto self = weak.lock();
+          if (!self || !work) return;
+          ContentObject& shown = *page->contentObject();
+          shown.imageUrlArray.insert(shown.imageUrlArray.end(), work->imageUrlArray.begin(),
+                                     work->imageUrlArray.end());
+          shown.content = work->content;
+          shown.activity_Title = work->activity_Title;
+          shown.activityID = work->actID;
+          shown.time = work->time;
+          shown.user = work->user;
+          shown.groupID = work->groupID;
+          shown.appRowID = work->feedID;
+          shown.commentCount = work->commentCount;
+          shown.likeCount = work->likeCount;
+          shown.dingCount = work->dingCount;
+          shown.isDiged = work->isDiged;
+          shown.webURL = work->webURL;
+          page->setTitle(kDetailTitle);
+          if (const auto navigation = self->navigationController()) navigation->pushViewController_animated(page, true);
+        },
+        nullptr);
+    return;
+  }
+  if (table == kActivityTable) {
+    PublicMethod::pushToActivityDetailWithActID(id);
+    return;
+  }
+  const auto page = ContentViewController::initWithGroupID_isCustom(id, true);
+  PublicMethod::getContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
+      parameters,
+      [page](std::shared_ptr<ContentObject> work) {
+        if (work) page->setContentObject(std::move(work));
+        page->setTitle(kDetailTitle);
+      },
+      [weak, page](bool success, const std::string& text) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (!success) {
+          Alert::showAlert(text);
+          return;
+        }
+        if (const auto navigation = self->navigationController()) navigation->pushViewController_animated(page, true);
+      });
+}
+
+void AtMeCommentDigTableViewController::reply(UIControl& sender) {
+  const NoticeItem* item = noticeAt(sender.tag());
+  if (!item) return;
+  const NoticeFields notice = fieldsOf(*item);
+  std::string sourceID;
+  if (type_ == NoticeTypeAtMe) {
+    sourceID = sourceField(notice, &MessageSource::source_id);
+  } else if (const auto* comment = std::get_if<std::shared_ptr<MessageObject>>(item); comment && *comment) {
+    sourceID = value((*comment)->comment_id);
+  }
+  const std::string commentID = sourceField(notice, &MessageSource::app_row_id);
+  const auto& user = notice.user;
+  auto compose = PublishViewController::initForCommentWithSourceID_toCommentID_toUID_userName_toolAccessoryViewHidden(
+      sourceID, commentID, user ? value(user->user_id) : "", user ? value(user->userName) : "", true);
+  compose->setIsCommentOtherComment(true);
+  compose->setIsToolAccessoryViewHidden(true);
+  const auto wrapper = UINavigationController::initWithRootViewController(compose);
+  compose->setTitle(kReplyTitle);
+  if (const auto navigation = navigationController()) {
+    navigation->presentViewController_animated_completion(wrapper, true);
+  }
+}
+
+std::optional<NSInteger> AtMeCommentDigTableViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) {
+  return avatar.tag();
+}

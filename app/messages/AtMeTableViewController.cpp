@@ -1,0 +1,363 @@
+#include "app/messages/AtMeTableViewController.h"
+
+#include <algorithm>
+
+#include "app/base/model/ContentObject.h"
+#include "app/base/server/FailureToast.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/server/ServerCall.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/AppUtils.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/BrowserImageView.h"
+#include "app/frame/views/BrowserView.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/ImageCollectionViewCell.h"
+#include "app/frame/views/ZavoColors.h"
+#include "app/messages/NoticePhotoGridCell.h"
+#include "app/messages/NoticeTextCell.h"
+#include "app/messages/NoticeUserCell.h"
+#include "app/works/ContentViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/image/UIImage.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIWindow.h"
+
+namespace {
+
+// Status bar and navigation bar.
+constexpr CGFloat kAvatarRowHeight = 70;
+constexpr CGFloat kTextPadding = 16;
+constexpr CGFloat kSectionGap = 10;
+constexpr CGFloat kNoHeight = 0.1;
+constexpr NSInteger kRowsPerEntry = 3;
+constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
+constexpr UIEdgeInsets kNoInsets = UIEdgeInsetsMake(0, 0, 0, 0);
+constexpr const char* kTitle = "@我的";
+constexpr const char* kDetailTitle = "正文";
+
+const Value& member(const Value& record, const char* key) {
+  static const Value none;
+  const Value* found = findKey(record, key);
+  return found != nullptr ? *found : none;
+}
+
+std::string text(const Value& record, const char* key) { return SafeStringForKey::safeStringForKey(record, key); }
+
+std::string mentionText(const Value& entry) {
+  return text(member(member(entry, "source"), "source_content"), "content");
+}
+
+}  // namespace
+
+std::shared_ptr<AtMeTableViewController> AtMeTableViewController::init() {
+  return std::make_shared<AtMeTableViewController>();
+}
+
+std::weak_ptr<AtMeTableViewController> AtMeTableViewController::weakSelf() {
+  return std::static_pointer_cast<AtMeTableViewController>(shared_from_this());
+}
+
+void AtMeTableViewController::prepareData() {
+  pageLimit_ = kPageLimit;
+  atMeList_.clear();
+}
+
+void AtMeTableViewController::setupTableView() {
+  const auto table = tableView();
+  table->registerClass_forCellReuseIdentifier<NoticeUserCell>(kAvatarCellIdentifier);
+  table->registerClass_forCellReuseIdentifier<NoticePhotoGridCell>(kImageCellIdentifier);
+  table->registerClass_forCellReuseIdentifier<NoticeTextCell>(kContentCellIdentifier);
+  table->setSeparatorInset(kHiddenSeparator);
+  const auto self = std::static_pointer_cast<AtMeTableViewController>(shared_from_this());
+  Refresh::addHeaderWithTarget_action(*table, self, &AtMeTableViewController::PullDown);
+  Refresh::addFooterWithTarget_action(*table, self, &AtMeTableViewController::PushUp);
+}
+
+void AtMeTableViewController::viewDidLoad() {
+  UITableViewController::viewDidLoad();
+  prepareData();
+  setupTableView();
+  Refresh::headerBeginRefreshing(*tableView());
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(false, false);
+  setTitle(kTitle);
+}
+
+void AtMeTableViewController::requestPage(int page, std::function<void(const ReplyEnvelope*)> handler) {
+  Value parameters = Value::object();
+  if (const auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+    parameters[PreferenceKeys::kAccessToken] = *token;
+  }
+  parameters["limit"] = std::to_string(pageLimit_);
+  parameters["page"] = std::to_string(page);
+  ServerCall::post(
+      "SjUserCenter", "at_me_list", parameters, IndicatorUse::OffOnReply,
+      [handler](const ReplyEnvelope& envelope) { handler(&envelope); },
+      [handler](const NSError& error) {
+        LOG_INFO("mention list not delivered: {} {}", error.code, error.localizedDescription);
+        handler(nullptr);
+      });
+}
+
+void AtMeTableViewController::PullDown() {
+  const auto weak = weakSelf();
+  requestPage(1, [weak](const ReplyEnvelope* envelope) {
+    const auto self = weak.lock();
+    if (!self) return;
+    if (!envelope) {
+      Alert::showAlert(FailureToast::kNetworkFailure);
+    } else if (!envelope->succeeded()) {
+      Alert::showAlert(envelope->errorInfo());
+    } else {
+      self->currentPage_ = 1;
+      if (const Value* data = envelope->dataDictionary()) {
+        self->totalPage_ = static_cast<int>(integerValue(Value(text(*data, "total_page"))));
+        const Value& list = member(*data, "at_me_list");
+        if (list.is_array()) {
+          self->atMeList_.assign(list.begin(), list.end());
+          self->tableView()->reloadData();
+        }
+      }
+    }
+    Refresh::headerEndRefreshing(*self->tableView());
+  });
+}
+
+void AtMeTableViewController::PushUp() {
+  if (currentPage_ >= totalPage_) {
+    Refresh::footerEndRefreshing(*tableView());
+    return;
+  }
+  ++currentPage_;
+  const auto weak = weakSelf();
+  requestPage(currentPage_, [weak](const ReplyEnvelope* envelope) {
+    const auto self = weak.lock();
+    if (!self) return;
+    if (!envelope) {
+      Alert::showAlert(FailureToast::kNetworkFailure);
+      --self->currentPage_;
+    } else if (!envelope->succeeded()) {
+      Alert::showAlert(envelope->errorInfo());
+      --self->currentPage_;
+    } else if (const Value* data = envelope->dataDictionary()) {
+      self->totalPage_ = static_cast<int>(integerValue(Value(text(*data, "total_page"))));
+      const Value& list = member(*data, "at_me_list");
+      if (list.is_array()) {
+        self->atMeList_.insert(self->atMeList_.end(), list.begin(), list.end());
+        self->tableView()->reloadData();
+      }
+    }
+    Refresh::footerEndRefreshing(*self->tableView());
+  });
+}
+
+const Value* AtMeTableViewController::entryAt(NSInteger index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= atMeList_.size()) return nullptr;
+  return &atMeList_[static_cast<std::size_t>(index)];
+}
+
+std::vector<std::string> AtMeTableViewController::photoPaths(NSInteger index) const {
+  std::vector<std::string> paths;
+  const Value* entry = entryAt(index);
+  if (entry == nullptr) return paths;
+  const Value& photos = member(member(*entry, "source"), "photo_list");
+  if (!photos.is_array()) return paths;
+  for (const Value& photo : photos) paths.push_back(text(photo, "photo_url"));
+  return paths;
+}
+
+CGFloat AtMeTableViewController::cellHeightForIndex(std::size_t index) {
+  const std::size_t count = photoPaths(static_cast<NSInteger>(index)).size();
+  if (count == 1) return view()->bounds().size.width;
+  return NoticePhotoGridCell::getCollectionViewSizeWithImageCount(count).height;
+}
+
+std::optional<NSInteger> AtMeTableViewController::numberOfSectionsInTableView(UITableView&) {
+  return static_cast<NSInteger>(atMeList_.size());
+}
+
+NSInteger AtMeTableViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) { return kRowsPerEntry; }
+
+std::shared_ptr<UITableViewCell> AtMeTableViewController::tableView_cellForRowAtIndexPath(
+    UITableView& tableView, const NSIndexPath& indexPath) {
+  const Value& entry = atMeList_.at(static_cast<std::size_t>(indexPath.section));
+  const auto self = std::static_pointer_cast<AtMeTableViewController>(shared_from_this());
+  std::shared_ptr<UITableViewCell> row;
+  if (indexPath.row == AvatarRow) {
+    const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kAvatarCellIdentifier, indexPath);
+    // A cell of another class means the row kind failed to load (reported as a fault).
+    auto cell = std::dynamic_pointer_cast<NoticeUserCell>(dequeued);
+    if (!cell) return dequeued;
+    const Value& user = member(entry, "user_info");
+    const auto& avatar = cell->avatar();
+    avatar->setDelegate(self);
+    // The entry's index: the avatar's delegate reads the user id from the entry.
+    avatar->setTag(indexPath.section);
+    const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
+    if (const auto address = PublicMethod::getImageP100AddressWithSuburl(text(user, "user_avatar"))) {
+      avatar->setImageWithURL_placeholderImage(*address, placeholder);
+    } else {
+      avatar->setImage(placeholder);
+    }
+    cell->nickNameLabel()->setText(text(user, "user_name"));
+    cell->timeLabel()->setText(text(entry, "create_format_time"));
+    cell->AccusationButton();
+    row = cell;
+  } else if (indexPath.row == ContentRow) {
+    const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kContentCellIdentifier, indexPath);
+    auto cell = std::dynamic_pointer_cast<NoticeTextCell>(dequeued);
+    if (!cell) return dequeued;
+    cell->setTextForContent(AppUtils::replaceTextWithEmoji(mentionText(entry)));
+    cell->setBackgroundColor(ZavoColors::barBackground());
+    row = cell;
+  } else {
+    const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kImageCellIdentifier, indexPath);
+    auto cell = std::dynamic_pointer_cast<NoticePhotoGridCell>(dequeued);
+    if (!cell) return dequeued;
+    const auto& grid = cell->collectionView();
+    grid->setDelegate(self);
+    grid->setDataSource(self);
+    grid->setTag(indexPath.section);
+    cell->setCollectionViewFrameWithImageCount(photoPaths(indexPath.section).size());
+    cell->followButton()->setHidden(true);
+    cell->accusationButton()->setHidden(false);
+    grid->reloadData();
+    row = cell;
+  }
+  row->setSeparatorInset(kHiddenSeparator);
+  return row;
+}
+
+std::optional<CGFloat> AtMeTableViewController::tableView_heightForRowAtIndexPath(UITableView&,
+                                                                                 const NSIndexPath& indexPath) {
+  const Value* entry = entryAt(indexPath.section);
+  if (entry == nullptr) return 0;
+  switch (indexPath.row) {
+    case AvatarRow:
+      return kAvatarRowHeight;
+    case ContentRow: {
+      const CGFloat height = NoticeTextCell::getContentLabelSizeWithText(mentionText(*entry)).height;
+      LOG_DEBUG("mention {} text height {}", indexPath.section, height);
+      return height + kTextPadding;
+    }
+    default:
+      return cellHeightForIndex(static_cast<std::size_t>(indexPath.section));
+  }
+}
+
+std::optional<CGFloat> AtMeTableViewController::tableView_heightForHeaderInSection(UITableView&, NSInteger) {
+  return kNoHeight;
+}
+
+std::optional<CGFloat> AtMeTableViewController::tableView_heightForFooterInSection(UITableView&, NSInteger section) {
+  return static_cast<std::size_t>(section) + 1 >= atMeList_.size() ? kNoHeight : kSectionGap;
+}
+
+void AtMeTableViewController::tableView_willDisplayCell_forRowAtIndexPath(UITableView& tableView,
+                                                                          const std::shared_ptr<UITableViewCell>& cell,
+                                                                          const NSIndexPath&) {
+  tableView.setSeparatorInset(kNoInsets);
+  tableView.setLayoutMargins(kNoInsets);
+  cell->setLayoutMargins(kNoInsets);
+}
+
+void AtMeTableViewController::setSectionHighlighted(UITableView& tableView, NSInteger section, bool highlighted) {
+  for (NSInteger row = 0; row < kRowsPerEntry; ++row) {
+    if (const auto cell = tableView.cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, section))) {
+      cell->setHighlighted_animated(highlighted, false);
+    }
+  }
+}
+
+void AtMeTableViewController::tableView_didHighlightRowAtIndexPath(UITableView& tableView,
+                                                                   const NSIndexPath& indexPath) {
+  setSectionHighlighted(tableView, indexPath.section, true);
+}
+
+void AtMeTableViewController::tableView_didUnhighlightRowAtIndexPath(UITableView& tableView,
+                                                                     const NSIndexPath& indexPath) {
+  setSectionHighlighted(tableView, indexPath.section, false);
+}
+
+void AtMeTableViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
+  tableView.deselectRowAtIndexPath_animated(indexPath, true);
+  auto page = std::make_shared<ContentViewController>();
+  // The page is made without a work; it gets what the mention holds: the
+  // text and the photos in their large form.
+  auto shown = ContentObject::init();
+  if (const Value* entry = entryAt(indexPath.section)) {
+    shown->content = mentionText(*entry);
+    for (const auto& path : photoPaths(indexPath.section)) {
+      if (auto address = PublicMethod::getImageP1080AddressWithSuburl(path)) shown->imageUrlArray.push_back(*address);
+    }
+  }
+  page->setContentObject(shown);
+  page->setTitle(kDetailTitle);
+  if (const auto navigation = navigationController()) navigation->pushViewController_animated(page, true);
+}
+
+NSInteger AtMeTableViewController::collectionView_numberOfItemsInSection(UICollectionView& collectionView, NSInteger) {
+  return static_cast<NSInteger>(std::min(photoPaths(collectionView.tag()).size(), kMostPhotos));
+}
+
+std::shared_ptr<UICollectionViewCell> AtMeTableViewController::collectionView_cellForItemAtIndexPath(
+    UICollectionView& collectionView, const NSIndexPath& indexPath) {
+  const auto dequeued = collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath(
+      NoticePhotoGridCell::kPhotoCellIdentifier, indexPath);
+  auto cell = std::dynamic_pointer_cast<ImageCollectionViewCell>(dequeued);
+  if (!cell) return dequeued;
+  const auto paths = photoPaths(collectionView.tag());
+  const auto item = static_cast<std::size_t>(indexPath.item());
+  const auto& image = cell->imageView();
+  image->setBroswerDelegate(shared_from_this());
+  const auto address = item >= paths.size()        ? std::nullopt
+                       : paths.size() == 1        ? PublicMethod::getImageP350AddressWithSuburl(paths[item])
+                                                  : PublicMethod::getImageP168AddressWithSuburl(paths[item]);
+  if (address) {
+    image->setImageWithURL(*address);
+  } else {
+    image->setImage(nullptr);
+  }
+  return cell;
+}
+
+std::optional<CGSize> AtMeTableViewController::collectionView_layout_sizeForItemAtIndexPath(
+    UICollectionView& collectionView, UICollectionViewLayout&, const NSIndexPath&) {
+  const CGFloat width = view()->bounds().size.width;
+  if (photoPaths(collectionView.tag()).size() == 1) return CGSizeMake(width, width);
+  return CGSizeMake(width / 3, width / 3);
+}
+
+void AtMeTableViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                                                      const NSIndexPath& indexPath) {
+  const auto cell = std::dynamic_pointer_cast<ImageCollectionViewCell>(collectionView.cellForItemAtIndexPath(indexPath));
+  if (!cell) return;
+  const auto& image = cell->imageView();
+  image->setCurrentPage(indexPath.item());
+  image->setBrowserTag(collectionView.tag());
+  const auto window = UIApplication::sharedApplication().keyWindow();
+  image->showBrowserFromRect(image->convertRect_toView(image->bounds(), window));
+}
+
+std::optional<NSInteger> AtMeTableViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) {
+  const Value* entry = entryAt(avatar.tag());
+  if (entry == nullptr) return 0;
+  return static_cast<NSInteger>(integerValue(Value(text(member(*entry, "user_info"), "user_id"))));
+}
+
+std::vector<std::string> AtMeTableViewController::photoURLArrayForBrowser(BrowserView& browser) {
+  std::vector<std::string> addresses;
+  for (const auto& path : photoPaths(browser.tag())) {
+    if (auto address = PublicMethod::getImageP1080AddressWithSuburl(path)) addresses.push_back(*address);
+  }
+  return addresses;
+}
+
+std::vector<std::shared_ptr<UIImage>> AtMeTableViewController::placeholderImageForBrowser(BrowserView&) { return {}; }

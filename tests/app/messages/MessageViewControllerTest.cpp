@@ -1,0 +1,344 @@
+// The message centre against a scripted server: the notice rows with the
+// stored unread counts, the conversation rows, paging, deletion, the rows
+// that open the notice lists and the chats, starting a chat from the person
+// picker, and the two broadcasts it hears.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/base/storage/CoreDataManager.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/messages/AtMeCommentDigTableViewController.h"
+#include "app/messages/ChatTableViewController.h"
+#include "app/messages/MessageTableViewCell.h"
+#include "app/messages/UITableViewCellWithRedTip.h"
+#include "app/messages/ZavoNotificationCenter.h"
+#include "app/people/PersonalProfileTableViewController.h"
+#include "app/publishing/SearchTableViewController.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationItem.h"
+#include "tests/app/messages/MessagesTestSupport.h"
+
+namespace {
+
+Value conversation(const std::string& listId, const std::string& name, const std::string& count,
+                   const std::string& avatar = "") {
+  return {{"list_id", listId},
+          {"to_user", {{"to_user_id", "7" + listId}, {"to_user_name", name}, {"to_user_avatar", avatar}}},
+          {"last_message", {{"content", "说" + listId}}},
+          {"date", {{"create_format_time", listId + "分钟前"}}},
+          {"new_message_count", count}};
+}
+
+Value conversations(int first, int count) {
+  Value list = Value::array();
+  for (int i = first; i < first + count; ++i) list.push_back(conversation(std::to_string(i), "用户" + std::to_string(i), "0"));
+  return list;
+}
+
+Value page(const Value& list, int totalPage) {
+  return {{"message_list", list}, {"total_page", totalPage}, {"total_count", 99}};
+}
+
+std::vector<std::string> listIds(const MessageViewController& centre) {
+  std::vector<std::string> ids;
+  for (const auto& record : centre.messageListArray()) ids.push_back(record["list_id"].get<std::string>());
+  return ids;
+}
+
+class MessageViewControllerTest : public MessagesTest {
+ protected:
+  void SetUp() override {
+    MessagesTest::SetUp();
+    server.replyByDefault("SjUserCenter", "message_list", success(page(Value::array(), 0)));
+    for (const char* act : {"at_me_list", "comment_me_list", "digg_me_list"}) {
+      server.replyByDefault("SjUserCenter", act, success({{"total_page", 0}, {"total_count", 0}}));
+    }
+  }
+  // Page 1 answers with `list` and `totalPage` by default.
+  void answerPageOne(const Value& list, int totalPage) {
+    server.replyWhen("SjUserCenter", "message_list", "page", "1", success(page(list, totalPage)));
+    server.replyWhen("SjUserCenter", "message_list", "page", "1", success(page(list, totalPage)));
+  }
+
+  std::shared_ptr<UITableViewCellWithRedTip> noticeRow(NSInteger row) {
+    const auto table = centre->tableView();
+    table->layoutIfNeeded();
+    return std::dynamic_pointer_cast<UITableViewCellWithRedTip>(
+        table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)));
+  }
+  std::shared_ptr<MessageCentre::MessageTableViewCell> conversationRow(NSInteger row) {
+    const auto table = centre->tableView();
+    const auto path = NSIndexPath::indexPathForRow_inSection(row, 1);
+    table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    return std::dynamic_pointer_cast<MessageCentre::MessageTableViewCell>(table->cellForRowAtIndexPath(path));
+  }
+  // The red dot's count, or "hidden".
+  static std::string dot(const std::shared_ptr<UITableViewCellWithRedTip>& cell) {
+    return cell->redDot()->isHidden() ? "hidden" : cell->countLabel()->text();
+  }
+
+  std::shared_ptr<MessageViewController> centre;
+};
+
+TEST_F(MessageViewControllerTest, ShowsTheStoredUnreadCountsAndTheConversations) {
+  CoreDataManager::addNewNotificationEntity({{"new_at", 3}, {"new_comment", "0"}, {"new_digg", "12"}});
+  answerPageOne(Value::array({conversation("5", "阿青", "2", "http://img.test/a/2.jpg!168x168.webp"),
+                              conversation("6", "", "0")}),
+                1);
+  centre = showCentre();
+
+  // Page 1 is asked on appearing, then once more without a page size (the two run together).
+  auto limits = sent("SjUserCenter", "message_list", "limit");
+  std::sort(limits.begin(), limits.end());
+  EXPECT_EQ(limits, (std::vector<std::string>{"(none)", "40"}));
+  EXPECT_EQ(sent("SjUserCenter", "message_list", "page"), (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(sent("SjUserCenter", "message_list", "access_token"), (std::vector<std::string>{kToken, kToken}));
+
+  const struct {
+    const char* text;
+    const char* image;
+    const char* dot;
+  } notices[] = {{"@我的", "message_at", "3"}, {"评论", "message_comment", "hidden"}, {"喜欢", "message_like", "12"}};
+  for (NSInteger row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const auto cell = noticeRow(row);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->staticLabel()->text(), notices[row].text);
+    ASSERT_TRUE(cell->imageView()->image());
+    EXPECT_EQ(cell->imageView()->image()->name(), notices[row].image);
+    EXPECT_EQ(dot(cell), notices[row].dot);
+    EXPECT_EQ(cell->accessoryType(), UITableViewCellAccessoryType::DisclosureIndicator);
+  }
+
+  const auto first = conversationRow(0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->nameLabel()->text(), "阿青");
+  EXPECT_EQ(first->contentLabel()->text(), "说5");
+  EXPECT_EQ(first->dateLabel()->text(), "5分钟前");
+  EXPECT_EQ(first->countLabel()->text(), "2");
+  EXPECT_FALSE(first->redDot()->isHidden());
+  EXPECT_EQ(first->avatar()->imageURL(), "http://img.test/a/2.jpg!168x168.webp");
+  EXPECT_EQ(first->avatar()->tag(), 75);
+
+  const auto second = conversationRow(1);
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->nameLabel()->text(), "(null)") << "an empty name";
+  EXPECT_TRUE(second->redDot()->isHidden()) << "no new messages";
+  ASSERT_TRUE(second->avatar()->image());
+  EXPECT_EQ(second->avatar()->image()->name(), MessageViewController::kAvatarPlaceholder);
+  EXPECT_EQ(second->avatar()->tag(), 76);
+
+  const auto item = tabs->navigationItem();
+  EXPECT_EQ(item->title(), "消息");
+  ASSERT_TRUE(item->rightBarButtonItem());
+  EXPECT_EQ(item->rightBarButtonItem()->title(), "发起聊天");
+  EXPECT_TRUE(item->hidesBackButton());
+  EXPECT_EQ(MobClick::pageEvents().back(), (PageEvent{true, "消息中心"}));
+}
+
+TEST_F(MessageViewControllerTest, NoticeRowsShowNoDotBeforeAnyCountsAreStored) {
+  centre = showCentre();
+  for (NSInteger row = 0; row < 3; ++row) EXPECT_EQ(dot(noticeRow(row)), "hidden") << row;
+}
+
+TEST_F(MessageViewControllerTest, PagesOfFortyGrowWhileBelowTheLastPage) {
+  answerPageOne(conversations(1, 2), 3);
+  centre = showCentre();
+  const auto table = centre->tableView();
+  server.replyWhen("SjUserCenter", "message_list", "page", "2", success(page(conversations(3, 2), 3)));
+  server.replyWhen("SjUserCenter", "message_list", "page", "3", success(page(conversations(5, 1), 3)));
+
+  pullUp(*table);
+  pullUp(*table);
+  EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(centre->currentPage(), 3);
+  EXPECT_EQ(table->numberOfRowsInSection(1), 5);
+
+  // On the last page a pull-up only stops the control.
+  pullUp(*table);
+  EXPECT_EQ(sent("SjUserCenter", "message_list", "page"), (std::vector<std::string>{"1", "1", "2", "3"}));
+  EXPECT_FALSE(Refresh::isFooterRefreshing(*table));
+  EXPECT_EQ(sent("SjUserCenter", "message_list", "limit").back(), "40");
+
+  // A pull-down replaces everything with page 1.
+  server.reply("SjUserCenter", "message_list", success(page(conversations(1, 2), 3)));
+  pullDown(*table);
+  EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(centre->currentPage(), 1);
+}
+
+TEST_F(MessageViewControllerTest, APullUpBeforeAnyReplySendsNothing) {
+  server.replyByDefault("SjUserCenter", "message_list", Reply::status(500));
+  centre = showCentre();
+  server.reset();
+  pullUp(*centre->tableView());
+  EXPECT_TRUE(server.requests("SjUserCenter", "message_list").empty());
+  EXPECT_EQ(centre->totalPage(), 0);
+}
+
+TEST_F(MessageViewControllerTest, AFailedPageIsToastedAndAskedAgain) {
+  const struct {
+    const char* name;
+    Reply reply;
+    const char* toast;
+  } failures[] = {{"refusal", refusal("太快了"), "太快了"}, {"transport", Reply::status(500), "网络连接失败!"}};
+  answerPageOne(conversations(1, 2), 2);
+  centre = showCentre();
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    server.reply("SjUserCenter", "message_list", failure.reply);
+    pullUp(*centre->tableView());
+    EXPECT_EQ(centre->currentPage(), 1);
+    EXPECT_EQ(toastTexts(window).back(), failure.toast);
+    EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"1", "2"}));
+    RunLoopTesting::advance(2);
+  }
+  server.reply("SjUserCenter", "message_list", success(page(conversations(3, 1), 2)));
+  pullUp(*centre->tableView());
+  EXPECT_EQ(sent("SjUserCenter", "message_list", "page"), (std::vector<std::string>{"1", "1", "2", "2", "2"}));
+  EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_F(MessageViewControllerTest, PageOneRepliesWithoutAListKeepTheRows) {
+  answerPageOne(conversations(1, 2), 1);
+  centre = showCentre();
+  const struct {
+    const char* name;
+    Reply reply;
+    int totalPage;
+  } replies[] = {{"refused", refusal("忙"), 1},
+                 {"transport failure", Reply::status(500), 1},
+                 {"no list", success({{"message_list", "none"}, {"total_page", 4}}), 4}};
+  for (const auto& reply : replies) {
+    SCOPED_TRACE(reply.name);
+    server.reply("SjUserCenter", "message_list", reply.reply);
+    pullDown(*centre->tableView());
+    EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(centre->totalPage(), reply.totalPage) << "counters come from any successful reply";
+    EXPECT_FALSE(Refresh::isHeaderRefreshing(*centre->tableView()));
+  }
+  EXPECT_TRUE(toastTexts(window).empty()) << "page 1 fails silently";
+}
+
+TEST_F(MessageViewControllerTest, ASwipeDeletesAConversationAtOnceWhateverTheServerSays) {
+  answerPageOne(Value::array({conversation("5", "阿青", "0"), conversation("6", "林间拍客", "0")}), 1);
+  server.replyByDefault("SjOther", "delMsgList", refusal("不行"));
+  centre = showCentre();
+  const auto table = centre->tableView();
+
+  ASSERT_TRUE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+  EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"6"}));
+  ASSERT_TRUE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+  waitForReplies();
+  EXPECT_TRUE(centre->messageListArray().empty());
+  EXPECT_EQ(table->numberOfRowsInSection(1), 0);
+  EXPECT_EQ(table->numberOfRowsInSection(0), 3) << "the notice rows stay";
+  EXPECT_EQ(sent("SjOther", "delMsgList", "listId"), (std::vector<std::string>{"5", "6"}));
+  EXPECT_EQ(sent("SjOther", "delMsgList", "access_token").front(), kToken);
+  EXPECT_TRUE(toastTexts(window).empty());
+  EXPECT_FALSE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)))
+      << "notice rows cannot be deleted";
+}
+
+TEST_F(MessageViewControllerTest, ANoticeRowOpensItsListAndClearsItsCountUntilTheNextPoll) {
+  const struct {
+    NSInteger row;
+    NoticeType type;
+    const char* title;
+    const char* counter;
+  } rows[] = {{0, NoticeTypeAtMe, "@我的", "fresh_at"},
+              {1, NoticeTypeComment, "评论", "fresh_comment"},
+              {2, NoticeTypeDig, "喜欢", "fresh_digg"}};
+  CoreDataManager::addNewNotificationEntity({{"new_at", "1"}, {"new_comment", "2"}, {"new_digg", "3"}});
+  centre = showCentre();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    ASSERT_TRUE(centre->tableView()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row.row, 0)));
+    waitForReplies();
+    const auto list = std::dynamic_pointer_cast<AtMeCommentDigTableViewController>(top());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->type(), row.type);
+    EXPECT_EQ(list->title(), row.title);
+    EXPECT_EQ(list->tableView()->style(), UITableViewStyle::Grouped);
+    EXPECT_EQ(CoreDataManager::getNewNotificationEntity()->valueForKey(row.counter), "0");
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+    EXPECT_EQ(dot(noticeRow(row.row)), "hidden");
+  }
+
+  // The next poll brings the server's counts back.
+  server.reply("SjUserCenter", "get_new_notify",
+               success({{"new_notify", "6"}, {"new_at", "1"}, {"new_comment", "2"}, {"new_digg", "3"}}));
+  ZavoNotificationCenter::startPostNotification();
+  waitForReplies();
+  EXPECT_EQ(dot(noticeRow(1)), "2");
+}
+
+TEST_F(MessageViewControllerTest, ABroadcastOfNewCountsRedrawsTheNoticeRows) {
+  centre = showCentre();
+  CoreDataManager::addNewNotificationEntity({{"new_at", "0"}, {"new_comment", "9"}, {"new_digg", "0"}});
+  EXPECT_EQ(dot(noticeRow(1)), "hidden") << "not before the broadcast";
+  NSNotificationCenter::defaultCenter().postNotificationName(NEW_NOTIFICATION, Value::object());
+  EXPECT_EQ(dot(noticeRow(1)), "9");
+}
+
+TEST_F(MessageViewControllerTest, ThePublishedBroadcastSwitchesToTheSquare) {
+  centre = showCentre();
+  NSNotificationCenter::defaultCenter().postNotificationName(MessageViewController::kGoToSquareNotification);
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+}
+
+TEST_F(MessageViewControllerTest, AConversationRowOpensItsChat) {
+  answerPageOne(Value::array({conversation("5", "阿青", "2")}), 1);
+  centre = showCentre();
+  ASSERT_TRUE(centre->tableView()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+  waitForReplies();
+  const auto chat = std::dynamic_pointer_cast<ChatTableViewController>(top());
+  ASSERT_TRUE(chat);
+  EXPECT_EQ(chat->listID(), "5");
+  EXPECT_FALSE(chat->userID());
+  EXPECT_EQ(chat->userName(), "阿青");
+}
+
+TEST_F(MessageViewControllerTest, AnAvatarOpensThatUsersProfile) {
+  answerPageOne(Value::array({conversation("5", "阿青", "0", "http://img.test/a.jpg")}), 1);
+  centre = showCentre();
+  const auto avatar = conversationRow(0)->avatar();
+  ASSERT_TRUE(Finger::tap(avatar)) << Finger::lastError();
+  waitForReplies();
+  const auto profile = std::dynamic_pointer_cast<PersonalProfileTableViewController>(top());
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->userID(), "75");
+  EXPECT_TRUE(profile->isCustom());
+}
+
+TEST_F(MessageViewControllerTest, StartingAChatShowsItUnderThePickerWhichThenGoes) {
+  centre = showCentre();
+  ASSERT_TRUE(Finger::tap("发起聊天")) << Finger::lastError();
+  waitForReplies();
+  const auto presented = std::dynamic_pointer_cast<UINavigationController>(navigation->presentedViewController());
+  ASSERT_TRUE(presented);
+  const auto picker = std::dynamic_pointer_cast<SearchTableViewController>(presented->topViewController());
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->title(), "选择联系人");
+  EXPECT_EQ(picker->deleagte(), centre);
+
+  picker->deleagte()->SearchTableViewController_DidSelectedInfo(*picker, {{"title", "老周的胶片"}, {"user_id", "5"}});
+  const auto chat = std::dynamic_pointer_cast<ChatTableViewController>(top());
+  ASSERT_TRUE(chat) << "pushed at once, under the picker";
+  EXPECT_EQ(chat->userID(), "5");
+  EXPECT_EQ(chat->userName(), "老周的胶片");
+  waitForReplies();
+  EXPECT_FALSE(navigation->presentedViewController());
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// The full-size preview: over the compose screen's photos (page titles, the
+// count on its button, deleting with a confirmation, the last photo) and over
+// the grid's selection (selection order, upright, changing nothing).
+
+#include <gtest/gtest.h>
+
+#include "app/publishing/picker/ELCConsole.h"
+#include "app/publishing/picker/ShowBigViewController.h"
+#include "platform/ui/ModalAlert.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UIScrollView.h"
+#include "tests/app/publishing/picker/PickerTestSupport.h"
+
+namespace {
+
+// A picture whose width tells it apart.
+std::shared_ptr<UIImage> pictureOfWidth(std::size_t width) {
+  return UIImage::imageWithPixels(width, 10, CGPixelFormat::RGB8, Bytes(width * 10 * 3, 0x40));
+}
+
+class ShowBigViewControllerTest : public PickerTest {
+ protected:
+  // The compose screen's way in: three photos and a deletion callback.
+  std::shared_ptr<ShowBigViewController> openFromCompose(std::size_t count) {
+    std::vector<std::shared_ptr<UIImage>> images;
+    std::vector<PickedPhotoInfo> infos;
+    for (std::size_t i = 0; i < count; ++i) {
+      images.push_back(pictureOfWidth(10 + i));
+      PickedPhotoInfo info;
+      info.mediaType = ALAssetTypePhoto;
+      info.originalImage = images.back();
+      infos.push_back(info);
+    }
+    composeImages = images;
+    auto preview = ShowBigViewController::init();
+    preview->setReturArray(infos);
+    preview->setFromEL(false);
+    preview->setArrayOK(images);
+    preview->setSelectBlock([this](NSInteger position) {
+      deleted.push_back(position);
+      composeImages.erase(composeImages.begin() + position);
+    });
+    hostNav->pushViewController_animated(preview, true);
+    settle();
+    return preview;
+  }
+  // Widths of the pages on screen, left to right.
+  static std::vector<double> pageWidths(const ShowBigViewController& preview) {
+    std::vector<double> widths;
+    for (const auto& view : preview.scrollerview()->subviews()) {
+      if (const auto page = std::dynamic_pointer_cast<UIImageView>(view)) widths.push_back(page->image()->size().width);
+    }
+    return widths;
+  }
+  static std::string buttonTitle(const ShowBigViewController& preview) {
+    return preview.btnOK()->titleForState(UIControlStateNormal).value_or("");
+  }
+  // One page to the right, as a finger flicks.
+  static void flickToNextPage(ShowBigViewController& preview) {
+    const auto scroll = preview.scrollerview();
+    scroll->drag(CGPointMake(scroll->contentOffset().x + 100, 0), CGPointMake(1, 0));
+  }
+  void confirmDeletion(ShowBigViewController& preview, NSInteger button) {
+    preview.rightbtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_EQ(titlesOfAlerts(), std::vector<std::string>{"确认删除这张图片？|"});
+    EXPECT_EQ(ModalAlert::topAlert()->buttonTitles(), (std::vector<std::string>{"取消", "确定"}));
+    ASSERT_TRUE(ModalAlert::topAlert()->tapButtonAtIndex(button));
+    settle();
+  }
+
+  std::vector<std::shared_ptr<UIImage>> composeImages;
+  std::vector<NSInteger> deleted;
+};
+
+TEST_F(ShowBigViewControllerTest, ThreePhotosPageSidewaysUnderTheirNumbers) {
+  const auto preview = openFromCompose(3);
+  EXPECT_EQ(preview->title(), "1/3");
+  EXPECT_EQ(buttonTitle(*preview), "确定(3)");
+  EXPECT_EQ(preview->btnOK()->frame(), CGRectMake(244, 568 - 50 + 9, 61, 32));
+  EXPECT_EQ(preview->btnOK()->backgroundImageForState(UIControlStateNormal)->name(), "finishGreen.png");
+  EXPECT_EQ(preview->scrollerview()->frame(), CGRectMake(0, 0, 320, 568 - 50));
+  EXPECT_EQ(preview->scrollerview()->contentSize(), CGSizeMake(960, 0));
+  EXPECT_EQ(pageWidths(*preview), (std::vector<double>{10, 11, 12}));
+  ASSERT_TRUE(preview->rightbtn());
+  EXPECT_EQ(preview->rightbtn()->frame().size, CGSizeMake(22, 22));
+  flickToNextPage(*preview);
+  EXPECT_EQ(preview->title(), "2/3");
+  flickToNextPage(*preview);
+  EXPECT_EQ(preview->title(), "3/3");
+
+  preview->btnOK()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  settle();
+  EXPECT_EQ(hostNav->topViewController(), host);
+}
+
+TEST_F(ShowBigViewControllerTest, DeletingTheSecondPhotoTellsTheComposeScreenFirstAndLeavesTwoPages) {
+  const auto preview = openFromCompose(3);
+  flickToNextPage(*preview);
+  confirmDeletion(*preview, 1);
+  EXPECT_EQ(deleted, std::vector<NSInteger>{1});
+  ASSERT_EQ(composeImages.size(), 2u);
+  EXPECT_EQ(composeImages[1]->size().width, 12);
+  EXPECT_EQ(pageWidths(*preview), (std::vector<double>{10, 12})) << "nothing of the deleted page stays behind";
+  EXPECT_EQ(preview->title(), "2/2");
+  EXPECT_EQ(buttonTitle(*preview), "确定(2)");
+  EXPECT_EQ(hostNav->topViewController(), preview);
+}
+
+TEST_F(ShowBigViewControllerTest, DeletingTheLastPageRestsOnTheNewLastPage) {
+  const auto preview = openFromCompose(3);
+  flickToNextPage(*preview);
+  flickToNextPage(*preview);
+  confirmDeletion(*preview, 1);
+  EXPECT_EQ(deleted, std::vector<NSInteger>{2});
+  EXPECT_EQ(preview->title(), "2/2");
+  EXPECT_EQ(preview->scrollerview()->contentOffset().x, 320);
+}
+
+TEST_F(ShowBigViewControllerTest, DeletingTheOnlyPhotoClosesThePreview) {
+  const auto preview = openFromCompose(1);
+  confirmDeletion(*preview, 1);
+  EXPECT_EQ(deleted, std::vector<NSInteger>{0});
+  EXPECT_TRUE(composeImages.empty());
+  EXPECT_EQ(hostNav->topViewController(), host);
+}
+
+TEST_F(ShowBigViewControllerTest, CancellingTheConfirmationChangesNothing) {
+  const auto preview = openFromCompose(3);
+  confirmDeletion(*preview, 0);
+  EXPECT_TRUE(deleted.empty());
+  EXPECT_EQ(pageWidths(*preview), (std::vector<double>{10, 11, 12}));
+  EXPECT_EQ(preview->title(), "1/3");
+}
+
+TEST_F(ShowBigViewControllerTest, FromTheGridShowsTheSelectionInItsOrderUprightAndChangesNothing) {
+  presentPicker(9);
+  ASSERT_TRUE(openAlbum("Camera Roll"));
+  // D, A, C, B: the left-turned photo first, then up, down, right-turned.
+  const int d = 2, a = 0, c = 1, b = 3;
+  for (const int item : {d, a, c, b}) tapPhoto(item);
+  ASSERT_TRUE(grid->originalImageButton()->superview());
+  grid->originalImageButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  settle();
+  const auto preview = std::dynamic_pointer_cast<ShowBigViewController>(picker->topViewController());
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(preview->fromEL());
+  EXPECT_FALSE(preview->rightbtn()) << "nothing to delete from the grid";
+  EXPECT_EQ(preview->title(), "1/4");
+  EXPECT_EQ(buttonTitle(*preview), "确定(4)");
+  ASSERT_EQ(preview->returArray().size(), 4u);
+  const std::vector<int> order = {d, a, c, b};
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const auto& asset = grid->elcAssets()[static_cast<std::size_t>(order[i])]->asset();
+    EXPECT_EQ(preview->returArray()[i].referenceURL,
+              asset->valueForProperty(ALAssetPropertyURLs).begin()->get<std::string>());
+  }
+  EXPECT_EQ(pageWidths(*preview), (std::vector<double>{32, 48, 48, 32})) << "upright, at full resolution";
+
+  preview->btnOK()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  settle();
+  ASSERT_EQ(picker->topViewController(), grid);
+  EXPECT_EQ(grid->collectionView()->indexPathsForSelectedItems().size(), 4u);
+  EXPECT_EQ(ELCConsole::mainConsole()->numOfSelectedElements(), 4) << "the order list holds the four again";
+  tapPhoto(5);
+  EXPECT_EQ(grid->elcAssets()[5]->index(), 4);
+  tapPhoto(a);
+  EXPECT_EQ(grid->elcAssets()[5]->index(), 3);
+  EXPECT_EQ(grid->elcAssets()[d]->index(), 0);
+}
+
+}  // namespace
