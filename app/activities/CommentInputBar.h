@@ -1,0 +1,99 @@
+#pragma once
+// The comment input that rides on the keyboard: a 44-point bar with a toggle
+// between the system keyboard and the emoji keyboard, an @-aware text field
+// and a send button. It waits below the host view's bottom edge until a
+// keyboard shows. The host opens it for one work (`comment`), and is handed
+// the text on send (`onSend`, after the bar is hidden); the bar clears the
+// field afterwards. A text already over 140 characters cannot start editing
+// again, and the emoji keyboard never makes it longer than 140.
+//
+//   bar_ = CommentInputBar::initWithHostView(view());
+//   bar_->setOnSend([weak](NSInteger index, const std::string& text) { ... });
+//   ... a work's comment button: bar_->comment(sender.tag());
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frame/views/ZavoEmojiKeyboardViewDelegate.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/UITextViewDelegate.h"
+#include "platform/ui/UITypes.h"
+
+class DigButton;
+class UIButton;
+class UIView;
+class ZavoAtTextView;
+class ZavoEmojiKeyboardView;
+
+class CommentInputBar : public UITextViewDelegate,
+                        public ZavoEmojiKeyboardViewDelegate,
+                        public std::enable_shared_from_this<CommentInputBar> {
+ public:
+  static constexpr CGFloat kBarHeight = 44;
+  static constexpr CGFloat kEmojiKeyboardHeight = 250;
+  static constexpr NSUInteger kMaxLength = 140;
+  static constexpr NSTimeInterval kMoveDuration = 0.35;
+  static constexpr const char* kPlaceholder = "发表评论。。。";
+  static constexpr const char* kSendTitle = "发送";
+  static constexpr NSInteger kTextViewTag = 999;
+
+  using SendBlock = std::function<void(NSInteger workIndex, const std::string& text)>;
+
+  // Builds the bar and adds its panel to `hostView` below its bottom edge;
+  // observes the keyboard until the bar goes.
+  static std::shared_ptr<CommentInputBar> initWithHostView(const std::shared_ptr<UIView>& hostView);
+  CommentInputBar() = default;
+  ~CommentInputBar() override;
+
+  void setOnSend(SendBlock block) { onSend_ = std::move(block); }
+
+  // Opens the system keyboard for the work at `workIndex`.
+  void comment(NSInteger workIndex);
+  // Hides the bar; a non-empty text goes to onSend, then the field is cleared.
+  void sendComment();
+  void changeKeyBoard();
+  void hideButtonPanel();
+  void downKeyboard();
+  void moveInputBarWithKeyboardHeight_withDuration(CGFloat height, NSTimeInterval duration);
+  void keyboardWillShow(const NSNotification& note);
+  void keyboardWillHide(const NSNotification& note);
+
+  bool textViewShouldBeginEditing(UITextView& textView) override;
+  bool textViewShouldEndEditing(UITextView& textView) override;
+  void textViewDidChange(UITextView&) override {}
+  void ZavoEmojiKeyboardView_didSelectEmoji(ZavoEmojiKeyboardView& keyboard, const std::string& text) override;
+  void userdidClickBackButtonForZavoEmojiKeyboardView(ZavoEmojiKeyboardView& keyboard) override;
+
+  // YES when a composed character of `text` is an emoji (pictographs, keycaps,
+  // the symbol ranges the emoji keyboard offers).
+  static bool stringContainsEmoji(const std::string& text);
+
+  const std::shared_ptr<UIView>& buttonPanel() const { return buttonPanel_; }
+  const std::shared_ptr<UIView>& replyView() const { return replyView_; }
+  const std::shared_ptr<DigButton>& keyboardToggle() const { return toggle_; }
+  const std::shared_ptr<ZavoAtTextView>& textView() const { return textView_; }
+  const std::shared_ptr<UIButton>& sendBtn() const { return sendBtn_; }
+  std::shared_ptr<ZavoEmojiKeyboardView> emojiView();
+  const std::shared_ptr<UIButton>& tempBtn() const { return tempBtn_; }
+  bool iskeyBoard() const { return iskeyBoard_; }
+  NSInteger commentIndexButton() const { return commentIndexButton_; }
+
+ private:
+  void build(const std::shared_ptr<UIView>& hostView);
+  CGFloat hostHeight() const;
+  CGFloat hostWidth() const;
+
+  std::weak_ptr<UIView> host_;
+  std::shared_ptr<UIView> buttonPanel_;
+  std::shared_ptr<UIView> replyView_;
+  std::shared_ptr<DigButton> toggle_;
+  std::shared_ptr<ZavoAtTextView> textView_;
+  std::shared_ptr<UIButton> sendBtn_;
+  std::shared_ptr<ZavoEmojiKeyboardView> emojiView_;
+  std::shared_ptr<UIButton> tempBtn_;
+  bool iskeyBoard_ = true;
+  NSInteger commentIndexButton_ = 0;
+  SendBlock onSend_;
+};
