@@ -1,0 +1,124 @@
+#include "app/publishing/UploadRequests.h"
+
+#include "app/base/server/PublicMethod.h"
+#include "app/base/server/ZavoHTTPRequestManager.h"
+#include "app/base/storage/DataBaseTool.h"
+#include "app/base/storage/Path.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/net/HTTPRequestOperation.h"
+#include "platform/ui/UIApplication.h"
+
+namespace {
+
+constexpr const char* kModule = "SjSecUserCenter";
+constexpr const char* kPhotoAction = "uploadImg";
+
+void setIndicator(bool visible) { UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(visible); }
+
+// Posts and hands every answer to the main loop with the indicator off first;
+// a reply that is not a JSON object counts as a transport failure.
+std::shared_ptr<HTTPRequestOperation> postForm(const std::string& mod, const std::string& act, const Value& form,
+                                               UploadRequests::ReplyHandler onReply,
+                                               UploadRequests::FailureHandler onFailure) {
+  setIndicator(true);
+  const std::string call = mod + "/" + act;
+  const auto fail = [call, onFailure](const NSError& error) {
+    setIndicator(false);
+    LOG_WARN("{} failed: {}", call, error.description());
+    if (onFailure) onFailure(error);
+  };
+  return ZavoHTTPRequestManager::manager()->POST(
+      PublicMethod::getPortPostAddressWithMod_act(mod, act), form,
+      [call, onReply, fail](const Value& reply) {
+        const auto envelope = ReplyEnvelope::fromReply(reply);
+        if (!envelope) {
+          fail(NSError{NSURLErrorDomain, NSURLErrorCannotDecodeContentData, "the reply is not a JSON object"});
+          return;
+        }
+        setIndicator(false);
+        LOG_INFO("{}: {}", call, reply);
+        if (onReply) onReply(*envelope);
+      },
+      fail);
+}
+
+}  // namespace
+
+std::string UploadRequests::pendingDatabasePath() { return Path::dataDirectory() + "/postImage.sqlite"; }
+
+void UploadRequests::removePendingList() {
+  const auto files = NSFileManager::defaultManager();
+  const std::string path = pendingDatabasePath();
+  if (files->fileExistsAtPath(path) && !files->removeItemAtPath(path)) LOG_WARN("cannot remove {}", path);
+}
+
+std::string UploadRequests::photoFieldName(long long index, const std::string& field) {
+  return "photos[" + std::to_string(index) + "][" + field + "]";
+}
+
+bool UploadRequests::addPhotoFields(Value& form, const ImageObject& photo, long long index) {
+  const std::string path = photo.img_url.value_or("");
+  const auto bytes = path.empty() ? std::nullopt : NSFileManager::defaultManager()->contentsAtPath(path);
+  if (!bytes) {
+    LOG_WARN("pending photo {} cannot be read: {}", index, path);
+    return false;
+  }
+  form[photoFieldName(index, "file_code")] = Base64::encode(*bytes);
+  form[photoFieldName(index, "file_extention")] = ".jpg";
+  form[photoFieldName(index, "old_name")] = path;
+  return true;
+}
+
+std::shared_ptr<HTTPRequestOperation> UploadRequests::postPhoto(const Value& form, ProgressHandler progress,
+                                                                ReplyHandler onReply, FailureHandler onFailure) {
+  auto operation = postForm(kModule, kPhotoAction, form, std::move(onReply), std::move(onFailure));
+  if (operation && progress) {
+    operation->setUploadProgressBlock([progress](std::uint64_t, std::uint64_t written, std::uint64_t expected) {
+      if (expected < 1) return;
+      const float fraction = static_cast<float>(written) / static_cast<float>(expected);
+      LOG_DEBUG("{:f}", fraction);
+      progress(fraction);
+    });
+  }
+  return operation;
+}
+
+void UploadRequests::recordAcceptedPhoto(const Value& data) {
+  if (!data.is_array() || data.empty() || !data.front().is_object()) return;
+  ImageObject row;
+  row.img_url = SafeStringForKey::safeStringForKey(data.front(), "old_name");
+  row.attatch_id = SafeStringForKey::safeStringForKey(data.front(), "attach_id");
+  DataBaseTool::updateImage(row);
+}
+
+void UploadRequests::dropUploadedRows() {
+  const auto rows = DataBaseTool::getAllImage();
+  if (!rows) return;
+  for (const auto& row : *rows) {
+    const std::string id = row->attatch_id.value_or("0");
+    if (id != "0") DataBaseTool::deleteImage(id);
+  }
+}
+
+std::string UploadRequests::joinedAttachIds(const std::vector<std::shared_ptr<ImageObject>>& rows, bool skipMissing) {
+  std::string joined;
+  bool first = true;
+  for (const auto& row : rows) {
+    const std::string id = row->attatch_id.value_or("0");
+    if (skipMissing && id == "0") continue;
+    if (!first) joined += ",";
+    joined += id;
+    first = false;
+  }
+  return joined;
+}
+
+void UploadRequests::submit(const Value& form, ReplyHandler onReply, FailureHandler onFailure) {
+  const bool square = SafeStringForKey::safeStringForKey(form, "type") == kSquareType;
+  LOG_INFO("PARA:{}", form);
+  postForm(square ? kModule : "SjActivity", square ? "submitPost" : "postAct", form, std::move(onReply),
+           std::move(onFailure));
+}
