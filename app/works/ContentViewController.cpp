@@ -1,5 +1,44 @@
 #include "app/works/ContentViewController.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/SelfTableViewCell.h"
+#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
+#include "app/frame/views/UITableViewCellWithAvatar.h"
+#include "app/frame/views/UITableViewCellWithAvatarAdjustableHeightLabel.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/works/CommentTableViewCell.h"
+#include "app/works/HeaderViewWith4DigButton.h"
+#include "app/works/ImageTableViewCell.h"
+#include "platform/foundation/Log.h"
+#include "platform/image/ImageCache.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UINib.h"
+#include "platform/ui/UITableView.h"
+
+namespace {
+
+const UIColor kBackground = UIColor::rgb255(239, 239, 244);
+
+std::string stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
+
+int asInt(const std::string& text) { return static_cast<int>(integerValue(Value(text))); }
+
+}  // namespace
+
+ContentViewController::~ContentViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
 std::shared_ptr<ContentViewController> ContentViewController::initWithGroupID_isCustom(const std::string& groupID,
                                                                                        bool isCustom) {
   auto controller = std::make_shared<ContentViewController>();
@@ -7,4 +46,356 @@ std::shared_ptr<ContentViewController> ContentViewController::initWithGroupID_is
   controller->groupID_ = groupID;
   controller->isCustom_ = isCustom;
   return controller;
+}
+
+std::shared_ptr<ContentViewController> ContentViewController::initWithCustom(bool isCustom) {
+  return initWithGroupID_isCustom("", isCustom);
+}
+
+std::shared_ptr<ContentViewController> ContentViewController::self() {
+  return std::static_pointer_cast<ContentViewController>(shared_from_this());
+}
+
+ContentObject& ContentViewController::content() {
+  if (!contentObject_) contentObject_ = ContentObject::init();
+  return *contentObject_;
+}
+
+// ---- Life cycle
+
+void ContentViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  prepareData();
+  setupUI();
+  setupSubview();
+}
+
+std::string ContentViewController::analyticsPageName() const {
+  return isCustom_ ? "广场组详细页面" : "活动组详细页面";
+}
+
+void ContentViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  MobClick::beginLogPageView(analyticsPageName());
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(false, false);
+  observeOnce();
+}
+
+void ContentViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  MobClick::endLogPageView(analyticsPageName());
+}
+
+void ContentViewController::viewDidAppear(bool animated) { UIViewController::viewDidAppear(animated); }
+
+void ContentViewController::observeOnce() {
+  if (observing_) return;
+  observing_ = true;
+  const std::weak_ptr<ContentViewController> weak = self();
+  auto& center = NSNotificationCenter::defaultCenter();
+  center.addObserver(self(), UIKeyboardWillShowNotification, [weak](const NSNotification& note) {
+    if (const auto page = weak.lock()) page->keyboardWillShow(note);
+  });
+  center.addObserver(self(), UIKeyboardWillHideNotification, [weak](const NSNotification& note) {
+    if (const auto page = weak.lock()) page->keyboardWillHide(note);
+  });
+  center.addObserver(self(), "DELETESUCCEED", [weak](const NSNotification& note) {
+    if (const auto page = weak.lock()) page->pop(note);
+  });
+}
+
+void ContentViewController::pop(const NSNotification&) {
+  const auto navigation = navigationController();
+  if (!navigation) return;
+  if (navigation->topViewController() == shared_from_this()) {
+    navigation->popViewControllerAnimated(true);
+    return;
+  }
+  // Under another screen: only this page leaves the stack, not the one on top.
+  auto screens = navigation->viewControllers();
+  std::erase(screens, shared_from_this());
+  navigation->setViewControllers_animated(screens, false);
+}
+
+void ContentViewController::getContent(const NSNotification& note) {
+  LOG_INFO("getContent: {}", note.object.dump());
+  if (note.object.is_object()) contentObject_ = ContentObject::parseContentObjectWithDictionay(note.object);
+}
+
+void ContentViewController::prepareData() {
+  isForward_ = false;
+  ContentObject& work = content();
+  // Find friends opens the page with a group id only.
+  if (work.groupID.value_or("").empty() && !groupID_.empty()) work.groupID = groupID_;
+
+  const CGFloat width = view()->bounds().size.width;
+  tableViewCellHeight_.clear();
+  for (const auto& address : work.imageUrlArray) {
+    const auto cached = ImageCache::sharedImageCache()->imageFromDiskCacheForKey(address);
+    tableViewCellHeight_.push_back(cached ? heightForImage(*cached) : width);
+  }
+
+  const std::weak_ptr<ContentViewController> weak = self();
+  requestComments(
+      listParameters(std::nullopt),
+      [weak](std::vector<std::shared_ptr<CommentObject>> comments) {
+        if (const auto page = weak.lock()) {
+          auto& list = page->content().commentArray;
+          list.insert(list.end(), comments.begin(), comments.end());
+        }
+      },
+      [weak](bool success) {
+        if (const auto page = weak.lock(); page && success) page->reloadListSection();
+      });
+
+  tempUser_ = CommentObject::init();
+  tempUser_->user->user_id = stored(PreferenceKeys::kUserId);
+  tempUser_->user->userName = stored(PreferenceKeys::kUserName);
+  tempUser_->user->avatarURL = stored(PreferenceKeys::kUserAvatar);
+
+  pageLimit_ = 10;
+  commentCurrentPage_ = commentTotalPage_ = fowardCurrentPage_ = fowardTotalPage_ = 1;
+  work.commentArray.clear();
+  work.likeArray.clear();
+}
+
+void ContentViewController::setupUI() {
+  setAutomaticallyAdjustsScrollViewInsets(false);
+  iskeyBoard_ = true;
+  view()->setBackgroundColor(kBackground);
+  const std::weak_ptr<ContentViewController> weak = self();
+  navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithImage_style_target_action(
+      UIImage::imageNamed("3dot"), UIBarButtonItemStyle::Plain, self(), "share", [weak](UIBarButtonItem&) {
+        if (const auto page = weak.lock()) page->share();
+      }));
+}
+
+void ContentViewController::setupSubview() {
+  tableView()->setScrollsToTop(true);
+  buttonPanel();
+  textView_->setScrollsToTop(false);
+  view()->addSubview(tableView());
+  view()->addSubview(buttonPanel());
+  isComment_ = true;
+  headerView();
+}
+
+// ---- Views
+
+std::shared_ptr<UITableView> ContentViewController::tableView() {
+  if (tableView_) return tableView_;
+  tableView_ = UITableView::initWithFrame_style(view()->frame(), UITableViewStyle::Plain);
+  tableView_->setContentInset(UIEdgeInsetsMake(65, 0, 43, -10));
+  tableView_->setBackgroundColor(kBackground);
+  tableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+  tableView_->setShowsVerticalScrollIndicator(true);
+  tableView_->setDataSource(self());
+  tableView_->setDelegate(self());
+  tableView_->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle(SelfTableViewCell::kNibName),
+                                                 "likeList");
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCellWithAvatar>("avatarCell");
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCellWithAdjustableHeightLabel>("contentCell");
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCellWithAvatarAdjustableHeightLabel>(
+      "avatarContentCell");
+  tableView_->registerClass_forCellReuseIdentifier<ImageTableViewCell>(ImageTableViewCell::kReuseIdentifier);
+  tableView_->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle(CommentTableViewCell::kNibName),
+                                                 "commentCell");
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCell>("cell");
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCellWithAvatar>("dottedAvatarCell");
+  Refresh::addFooterWithTarget_action(*tableView_, self(), &ContentViewController::PushUp);
+  return tableView_;
+}
+
+std::shared_ptr<HeaderViewWith4DigButton> ContentViewController::headerView() {
+  if (headerView_) return headerView_;
+  headerView_ = HeaderViewWith4DigButton::initWithFrame(CGRectMake(0, 0, view()->bounds().size.width, kBarHeight));
+  digButton_ = headerView_->digButton();
+  commentButton_ = headerView_->commentButton();
+  iLikeButton_ = headerView_->iLikeButton();
+  downButton_ = headerView_->downButton();
+  digButton_->setUserInteractionEnabled(false);
+  const std::weak_ptr<ContentViewController> weak = self();
+  const auto action = [weak](void (ContentViewController::*op)(UIControl&)) {
+    return [weak, op](UIControl& sender) {
+      if (const auto page = weak.lock()) ((*page).*op)(sender);
+    };
+  };
+  commentButton_->addTarget_action_forControlEvents(self(), "commentState:", UIControlEventTouchUpInside,
+                                                    action(&ContentViewController::commentState));
+  iLikeButton_->addTarget_action_forControlEvents(self(), "forwardState:", UIControlEventTouchUpInside,
+                                                  action(&ContentViewController::forwardState));
+  digButton_->addTarget_action_forControlEvents(self(), "digState:", UIControlEventTouchUpInside,
+                                                action(&ContentViewController::digState));
+  return headerView_;
+}
+
+void ContentViewController::reloadListSection() {
+  if (tableView_) tableView_->reloadSections_withRowAnimation(NSIndexSet{1}, UITableViewRowAnimation::None);
+}
+
+// ---- Lists
+
+Value ContentViewController::listParameters(std::optional<int> page) const {
+  Value parameters = {{PreferenceKeys::kAccessToken, stored(PreferenceKeys::kAccessToken)},
+                      {"group_id", contentObject_ ? contentObject_->groupID.value_or("") : std::string()}};
+  if (page) {
+    parameters["limit"] = std::to_string(pageLimit_);
+    parameters["page"] = std::to_string(*page);
+  }
+  return parameters;
+}
+
+void ContentViewController::requestComments(const Value& parameters,
+                                            std::function<void(std::vector<std::shared_ptr<CommentObject>>)> got,
+                                            std::function<void(bool)> answered) {
+  const std::weak_ptr<ContentViewController> weak = self();
+  auto completion = [got = std::move(got)](std::optional<std::vector<std::shared_ptr<CommentObject>>> list) {
+    if (list) got(std::move(*list));
+  };
+  auto response = [answered = std::move(answered)](bool success, const std::string&) { answered(success); };
+  auto info = [weak](const std::string& totalPage, const std::string& totalCount) {
+    const auto page = weak.lock();
+    if (!page) return;
+    page->content().commentCount = totalCount;
+    page->commentTotalPage_ = asInt(totalPage);
+  };
+  if (isCustom_) {
+    PublicMethod::getContentCommentWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion,
+                                                                                          response, info);
+  } else {
+    PublicMethod::getActivityContentCommentWithParameters_completionBlock_responseBlock_infoBlock(
+        parameters, completion, response, info);
+  }
+}
+
+void ContentViewController::requestLikers(const Value& parameters,
+                                          std::function<void(std::vector<std::shared_ptr<CommentObject>>)> got,
+                                          std::function<void(bool)> answered, bool countsLikes) {
+  const std::weak_ptr<ContentViewController> weak = self();
+  auto completion = [got = std::move(got)](std::optional<std::vector<std::shared_ptr<CommentObject>>> list) {
+    if (list) got(std::move(*list));
+  };
+  auto response = [answered = std::move(answered)](bool success, const std::string&) { answered(success); };
+  auto info = [weak, countsLikes, custom = isCustom_](const std::string& totalPage, const std::string& totalCount) {
+    const auto page = weak.lock();
+    if (!page) return;
+    page->fowardTotalPage_ = asInt(totalPage);
+    if (countsLikes && !custom) page->content().likeCount = totalCount;
+  };
+  if (isCustom_) {
+    PublicMethod::getContentLikeWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion, response,
+                                                                                       info);
+  } else {
+    PublicMethod::getActivityContentLikeWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion,
+                                                                                               response, info);
+  }
+}
+
+// ---- Tabs and paging
+
+void ContentViewController::commentState(UIControl& sender) {
+  showCommentArea(true);
+  isComment_ = true;
+  commentCurrentPage_ = 1;
+  if (isCustom_ && !sender.isSelected()) return;
+  reloadListSection();
+  const std::weak_ptr<ContentViewController> weak = self();
+  requestComments(
+      listParameters(1),
+      [weak](std::vector<std::shared_ptr<CommentObject>> comments) {
+        if (const auto page = weak.lock()) page->content().commentArray = std::move(comments);
+      },
+      [weak](bool) {
+        if (const auto page = weak.lock()) page->reloadListSection();
+      });
+}
+
+void ContentViewController::forwardState(UIControl& sender) {
+  isComment_ = false;
+  showCommentArea(false);
+  fowardCurrentPage_ = 1;
+  if (!sender.isSelected()) return;
+  reloadListSection();
+  const std::weak_ptr<ContentViewController> weak = self();
+  requestLikers(
+      listParameters(1),
+      [weak](std::vector<std::shared_ptr<CommentObject>> likers) {
+        if (const auto page = weak.lock()) page->content().likeArray = std::move(likers);
+      },
+      [weak](bool) {
+        if (const auto page = weak.lock()) page->reloadListSection();
+      },
+      false);
+}
+
+void ContentViewController::digState(UIControl&) {}
+
+void ContentViewController::PushUp() {
+  const std::weak_ptr<ContentViewController> weak = self();
+  const auto finish = [weak](int ContentViewController::*currentPage) {
+    return [weak, currentPage](bool success) {
+      const auto page = weak.lock();
+      if (!page) return;
+      if (success) {
+        page->reloadListSection();
+      } else {
+        --((*page).*currentPage);
+      }
+      Refresh::footerEndRefreshing(*page->tableView());
+    };
+  };
+  if (isComment_) {
+    if (commentCurrentPage_ >= commentTotalPage_ || integerValue(Value(content().commentCount.value_or("0"))) <= 10) {
+      Refresh::footerEndRefreshing(*tableView());
+      return;
+    }
+    ++commentCurrentPage_;
+    reloadListSection();
+    requestComments(
+        listParameters(commentCurrentPage_),
+        [weak](std::vector<std::shared_ptr<CommentObject>> comments) {
+          if (const auto page = weak.lock()) {
+            auto& list = page->content().commentArray;
+            list.insert(list.end(), comments.begin(), comments.end());
+          }
+        },
+        finish(&ContentViewController::commentCurrentPage_));
+    return;
+  }
+  if (fowardCurrentPage_ >= fowardTotalPage_) {
+    Refresh::footerEndRefreshing(*tableView());
+    return;
+  }
+  ++fowardCurrentPage_;
+  reloadListSection();
+  requestLikers(
+      listParameters(fowardCurrentPage_),
+      [weak](std::vector<std::shared_ptr<CommentObject>> likers) {
+        if (const auto page = weak.lock()) {
+          auto& list = page->content().likeArray;
+          list.insert(list.end(), likers.begin(), likers.end());
+        }
+      },
+      finish(&ContentViewController::fowardCurrentPage_), true);
+}
+
+void ContentViewController::PullDown() {
+  isComment_ = true;
+  commentCurrentPage_ = fowardCurrentPage_ = 1;
+  reloadListSection();
+  const std::weak_ptr<ContentViewController> weak = self();
+  requestComments(
+      listParameters(1),
+      [weak](std::vector<std::shared_ptr<CommentObject>> comments) {
+        if (const auto page = weak.lock()) page->content().commentArray = std::move(comments);
+      },
+      [weak](bool) {
+        if (const auto page = weak.lock()) page->reloadListSection();
+      });
+}
+
+double ContentViewController::heightForImage(const UIImage& image) {
+  const CGSize size = image.size();
+  if (size.width <= 0) return view()->bounds().size.width;
+  return size.height * (view()->bounds().size.width - 16) / size.width;
 }

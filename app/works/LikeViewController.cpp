@@ -5,32 +5,135 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/FansTableViewCell.h"
+#include "platform/foundation/Log.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINib.h"
+#include "platform/ui/UITableView.h"
+
+namespace {
+
+const UIColor kBackground = UIColor::rgb255(239, 239, 244);
+
+std::string stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
+
+NSInteger asInteger(const std::optional<std::string>& text) {
+  return text ? static_cast<NSInteger>(integerValue(Value(*text))) : 0;
+}
+
+}  // namespace
 
 std::shared_ptr<LikeViewController> LikeViewController::init() { return std::make_shared<LikeViewController>(); }
 
-void LikeViewController::viewDidLoad() { loadPage(1); }
+std::shared_ptr<LikeViewController> LikeViewController::self() {
+  return std::static_pointer_cast<LikeViewController>(shared_from_this());
+}
 
-void LikeViewController::loadPage(int page) {
-  Value parameters = {{"group_id", groupId_}, {"page", std::to_string(page)}, {"limit", std::to_string(kPageSize)}};
-  if (auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
-    parameters[PreferenceKeys::kAccessToken] = *token;
+std::shared_ptr<UITableView> LikeViewController::tableView() {
+  if (tableView_) return tableView_;
+  tableView_ = UITableView::initWithFrame_style(view()->frame(), UITableViewStyle::Plain);
+  tableView_->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle(FansTableViewCell::kNibName),
+                                                 kCellIdentifier);
+  tableView_->setDelegate(self());
+  tableView_->setDataSource(self());
+  tableView_->setSeparatorColor(UIColor::clearColor());
+  tableView_->setBackgroundColor(kBackground);
+  Refresh::addHeaderWithTarget_action(*tableView_, self(), &LikeViewController::PullDown);
+  Refresh::addFooterWithTarget_action(*tableView_, self(), &LikeViewController::PushUp);
+  return tableView_;
+}
+
+void LikeViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden(false);
+  view()->setBackgroundColor(kBackground);
+  prepareData();
+  const auto table = tableView();
+  table->setScrollsToTop(true);
+  view()->addSubview(table);
+  Refresh::headerBeginRefreshing(*table);
+}
+
+std::string LikeViewController::analyticsPageName() const {
+  return activitySeed_ ? "活动组点赞页面" : "广场组点赞页面";
+}
+
+void LikeViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  MobClick::beginLogPageView(analyticsPageName());
+}
+
+void LikeViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  MobClick::endLogPageView(analyticsPageName());
+}
+
+void LikeViewController::prepareData() {
+  likeCurrentPage_ = 1;
+  likeTotalPage_ = 1;
+  pageLimit_ = 10;
+}
+
+Value LikeViewController::pageParameters(int page) const {
+  return Value{{PreferenceKeys::kAccessToken, stored(PreferenceKeys::kAccessToken)},
+               {"group_id", groupId_},
+               {"limit", std::to_string(pageLimit_)},
+               {"page", std::to_string(page)}};
+}
+
+void LikeViewController::PullDown() {
+  likeCurrentPage_ = 1;
+  likeTotalPage_ = 1;
+  tableView()->reloadSections_withRowAnimation(NSIndexSet{0}, UITableViewRowAnimation::Automatic);
+  requestLikers(pageParameters(1), true);
+}
+
+void LikeViewController::PushUp() {
+  if (likeCurrentPage_ >= likeTotalPage_) {
+    Refresh::footerEndRefreshing(*tableView());
+    return;
   }
-  // The reply may come after the screen was popped: it then changes nothing.
-  const std::weak_ptr<UIViewController> weakSelf = weak_from_this();
-  const auto screen = [weakSelf] { return std::static_pointer_cast<LikeViewController>(weakSelf.lock()); };
-  auto completion = [screen, page](std::optional<std::vector<std::shared_ptr<CommentObject>>> likers) {
-    const auto self = screen();
-    if (!self || !likers) return;
-    if (page == 1) self->likeArray_.clear();
-    self->likeArray_.insert(self->likeArray_.end(), likers->begin(), likers->end());
+  ++likeCurrentPage_;
+  requestLikers(pageParameters(likeCurrentPage_), false);
+}
+
+void LikeViewController::requestLikers(const Value& parameters, bool firstPage) {
+  const std::weak_ptr<LikeViewController> weak = self();
+  auto completion = [weak, firstPage](std::optional<std::vector<std::shared_ptr<CommentObject>>> likers) {
+    const auto screen = weak.lock();
+    if (!screen) return;
+    if (firstPage) {
+      if (likers) screen->likeArray_ = std::move(*likers);
+      return;
+    }
+    if (likers) screen->likeArray_.insert(screen->likeArray_.end(), likers->begin(), likers->end());
+    Refresh::footerEndRefreshing(*screen->tableView());
+    screen->tableView()->reloadData();
   };
-  auto response = [screen](bool, const std::string&) {
-    if (const auto self = screen()) self->loading_ = false;
+  auto response = [weak, firstPage](bool success, const std::string&) {
+    const auto screen = weak.lock();
+    if (!screen) return;
+    if (firstPage) {
+      screen->tableView()->reloadSections_withRowAnimation(NSIndexSet{0}, UITableViewRowAnimation::Automatic);
+      Refresh::headerEndRefreshing(*screen->tableView());
+      return;
+    }
+    if (!success) {
+      // The same page is asked again on the next pull-up; without a list
+      // result the footer would keep spinning, so it stops here too.
+      --screen->likeCurrentPage_;
+      Refresh::footerEndRefreshing(*screen->tableView());
+    }
   };
-  auto info = [screen](const std::string& totalPage, const std::string&) {
-    if (const auto self = screen()) self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+  auto info = [weak](const std::string& totalPage, const std::string&) {
+    if (const auto screen = weak.lock()) screen->likeTotalPage_ = static_cast<int>(integerValue(Value(totalPage)));
   };
-  loading_ = true;
   if (activitySeed_) {
     PublicMethod::getActivityContentLikeWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion,
                                                                                                response, info);
@@ -39,3 +142,60 @@ void LikeViewController::loadPage(int page) {
                                                                                        info);
   }
 }
+
+NSInteger LikeViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) {
+  return static_cast<NSInteger>(likeArray_.size());
+}
+
+std::shared_ptr<UITableViewCell> LikeViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                                     const NSIndexPath& indexPath) {
+  auto cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kCellIdentifier, indexPath);
+  const auto row = std::dynamic_pointer_cast<FansTableViewCell>(cell);
+  const auto index = static_cast<std::size_t>(indexPath.row);
+  if (!row || index >= likeArray_.size()) return cell;
+  const auto user = likeArray_[index]->user ? likeArray_[index]->user : UserObject::init();
+  const NSInteger userId = asInteger(user->user_id);
+
+  if (const auto avatar = row->avatar()) {
+    avatar->setImageWithURL_placeholderImage(
+        PublicMethod::getImageP100AddressWithSuburl(user->avatarURL.value_or("")).value_or(""),
+        UIImage::imageNamed("avatarPlaceholder.jpg"));
+    avatar->setDelegate(self());
+    avatar->setTag(userId);
+  }
+  if (const auto name = row->nameLabel()) name->setText(user->userName.value_or(""));
+  if (const auto intro = row->profileLabel()) intro->setText(user->descr.value_or(""));
+
+  const auto button = row->fansButton();
+  button->setImage_forState(UIImage::imageNamed("fans"), UIControlStateNormal);
+  button->setImage_forState(UIImage::imageNamed(user->isFollow ? "eachfans" : "fansed"), UIControlStateSelected);
+  button->setDigStatus(user->isFollowed ? 1 : 0);
+  button->setTag(userId);
+  const std::weak_ptr<LikeViewController> weak = self();
+  button->addTarget_action_forControlEvents(self(), "followOther:", UIControlEventTouchUpInside,
+                                            [weak](UIControl& sender) {
+                                              if (const auto screen = weak.lock()) screen->followOther(sender);
+                                            });
+  button->setHidden(user->user_id.value_or("") == stored(PreferenceKeys::kUserId));
+  row->setSelectionStyle(UITableViewCellSelectionStyle::None);
+  return cell;
+}
+
+void LikeViewController::followOther(UIControl& sender) {
+  const auto* toggle = dynamic_cast<DigButton*>(&sender);
+  const bool follow = toggle && toggle->digStatus() == 1;
+  sender.setEnabled(false);
+  const std::string userId = std::to_string(sender.tag());
+  // Keep the loaded state in step, so a row drawn again shows the new state.
+  for (const auto& liker : likeArray_) {
+    if (liker->user && liker->user->user_id.value_or("") == userId) liker->user->isFollowed = follow;
+  }
+  const Value parameters = {{"token", stored(PreferenceKeys::kAccessToken)}, {"user_id_list", userId}};
+  const std::weak_ptr<UIView> weakButton = std::static_pointer_cast<UIView>(sender.shared_from_this());
+  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
+      parameters, follow ? "add_interest" : "un_interest", [weakButton](bool, const std::string&) {
+        if (const auto button = std::dynamic_pointer_cast<UIControl>(weakButton.lock())) button->setEnabled(true);
+      });
+}
+
+std::optional<NSInteger> LikeViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) { return avatar.tag(); }

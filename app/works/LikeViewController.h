@@ -1,41 +1,80 @@
 #pragma once
-// The likers of one work. The opener sets the group id, whether the work is
-// inside an activity, and the title. For now the screen only loads the
-// first page of likers (10 a page) when its view loads and keeps them; a
-// reply that comes after the screen is gone does nothing.
+// The likers of one work ("喜欢"), ten a page: avatar, name, intro and a
+// follow toggle per row. The opener sets the group id, whether the work is
+// inside an activity (which picks the server list) and the title, then
+// pushes it. Pull down reloads page 1, pull up appends the next page while
+// there is one. Replies that come after the screen is gone do nothing.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/base/model/CommentObject.h"
+#include "app/frame/views/AvatarImageViewDelegate.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/UITableViewDataSource.h"
+#include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UIViewController.h"
 
-class LikeViewController : public UIViewController {
+class UIControl;
+class UITableView;
+
+class LikeViewController : public UIViewController,
+                           public UITableViewDataSource,
+                           public UITableViewDelegate,
+                           public AvatarImageViewDelegate {
  public:
-  static constexpr int kPageSize = 10;
+  static constexpr const char* kCellIdentifier = "fansCell";
+  static constexpr CGFloat kRowHeight = 70;
 
   static std::shared_ptr<LikeViewController> init();
 
   const std::string& groupId() const { return groupId_; }
   void setGroupId(const std::string& groupId) { groupId_ = groupId; }
   // YES for a work inside an activity, NO for a square work.
+  bool isActivitySeed() const { return activitySeed_; }
   bool activitySeed() const { return activitySeed_; }
   void setActivitySeed(bool activitySeed) { activitySeed_ = activitySeed; }
 
-  const std::vector<std::shared_ptr<CommentObject>>& likeArray() const { return likeArray_; }
-  int totalPage() const { return totalPage_; }
-  // Whether a page is being fetched.
-  bool isLoading() const { return loading_; }
+  std::vector<std::shared_ptr<CommentObject>>& likeArray() { return likeArray_; }
+  int likeCurrentPage() const { return likeCurrentPage_; }
+  int likeTotalPage() const { return likeTotalPage_; }
+  int pageLimit() const { return pageLimit_; }
+  // Made on first use.
+  std::shared_ptr<UITableView> tableView();
 
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  void prepareData();
+  // Page 1 again, replacing the list (the pull-down header's action).
+  void PullDown();
+  // The next page, appended (the load-more footer's action).
+  void PushUp();
+  // The follow toggle of a row, after it flipped itself.
+  void followOther(UIControl& sender);
+
+  NSInteger tableView_numberOfRowsInSection(UITableView& tableView, NSInteger section) override;
+  std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                   const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) override {
+    return kRowHeight;
+  }
+
+  std::optional<NSInteger> userIDForAvatarImageVIew(AvatarImageView& avatar) override;
 
  private:
-  void loadPage(int page);
+  std::shared_ptr<LikeViewController> self();
+  std::string analyticsPageName() const;
+  Value pageParameters(int page) const;
+  void requestLikers(const Value& parameters, bool firstPage);
 
   std::string groupId_;
   bool activitySeed_ = false;
   std::vector<std::shared_ptr<CommentObject>> likeArray_;
-  int totalPage_ = 1;
-  bool loading_ = false;
+  int likeCurrentPage_ = 1;
+  int likeTotalPage_ = 1;
+  int pageLimit_ = 10;
+  std::shared_ptr<UITableView> tableView_;
 };

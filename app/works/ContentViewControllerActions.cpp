@@ -1,0 +1,323 @@
+// The detail page's input bar: the comment field with its emoji keyboard,
+// sending a comment, the like button, and deleting the work.
+
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/frame/views/ZavoEmojiKeyboardView.h"
+#include "app/works/ContentViewController.h"
+#include "app/works/HeaderViewWith4DigButton.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
+#include "platform/image/UIImage.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/NSValueGeometry.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIFont.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+
+namespace {
+
+std::string stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
+
+template <class Page>
+UIControl::Action on(const std::shared_ptr<Page>& page, void (Page::*op)()) {
+  const std::weak_ptr<Page> weak = page;
+  return [weak, op](UIControl&) {
+    if (const auto target = weak.lock()) ((*target).*op)();
+  };
+}
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+bool isEmojiSequence(const std::u16string& sequence) {
+  if (sequence.empty()) return false;
+  const char16_t first = sequence[0];
+  if (isHighSurrogate(first)) {
+    if (sequence.size() < 2) return false;
+    const char32_t code = ((first - 0xD800) * 0x400) + (sequence[1] - 0xDC00) + 0x10000;
+    return code >= 0x1D000 && code <= 0x1F77F;
+  }
+  if (sequence.size() > 1) return sequence[1] == 0x20E3;
+  return (first >= 0x2100 && first <= 0x27FF) || (first >= 0x2B05 && first <= 0x2B07) ||
+         (first >= 0x2934 && first <= 0x2935) || (first >= 0x3297 && first <= 0x3299) || first == 0x00A9 ||
+         first == 0x00AE || first == 0x303D || first == 0x3030 || first == 0x2B55 || first == 0x2B1C ||
+         first == 0x2B1B || first == 0x2B50;
+}
+
+}  // namespace
+
+// ---- The bar
+
+std::shared_ptr<UIView> ContentViewController::buttonPanel() {
+  if (buttonPanel_) return buttonPanel_;
+  const CGFloat width = view()->bounds().size.width;
+  const CGFloat height = view()->bounds().size.height;
+  buttonPanel_ = std::make_shared<UIView>(CGRectMake(0, height - kBarHeight, width, kBarHeight));
+  buttonPanel_->layer()->setBorderWidth(1);
+  buttonPanel_->layer()->setBorderColor(UIColor::colorWithWhite_alpha(0.85, 1));
+
+  replyView_ = std::make_shared<UIView>(CGRectMake(0, 0, width, kBarHeight));
+  replyView_->setBackgroundColor(UIColor::rgb255(240, 240, 242));
+  buttonPanel_->addSubview(replyView_);
+
+  emojiSwitch_ = DigButton::initWithFrame(CGRectMake(4, 7, 30, 30));
+  emojiSwitch_->layer()->setCornerRadius(15);
+  emojiSwitch_->layer()->setBorderWidth(1);
+  emojiSwitch_->layer()->setBorderColor(UIColor::clearColor());
+  emojiSwitch_->setImage_forState(UIImage::imageNamed("smile2"), UIControlStateNormal);
+  emojiSwitch_->setImage_forState(UIImage::imageNamed("keyboard"), UIControlStateSelected);
+  emojiSwitch_->addTarget_action_forControlEvents(self(), "changeKeyBoard", UIControlEventTouchUpInside,
+                                                  on(self(), &ContentViewController::changeKeyBoard));
+  replyView_->addSubview(emojiSwitch_);
+
+  sendBtn_ = UIButton::buttonWithType(UIButtonType::System);
+  sendBtn_->setFrame(CGRectMake(width - 45, 4, 40, 36));
+  sendBtn_->layer()->setCornerRadius(10);
+  sendBtn_->setBackgroundColor(UIColor::rgb255(49, 126, 243));
+  sendBtn_->setTitle_forState("发送", UIControlStateNormal);
+  sendBtn_->setTitleColor_forState(UIColor::whiteColor(), UIControlStateNormal);
+  sendBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+  sendBtn_->addTarget_action_forControlEvents(self(), "sendComment", UIControlEventTouchUpInside,
+                                              on(self(), &ContentViewController::sendComment));
+  replyView_->addSubview(sendBtn_);
+
+  textView_ = ZavoAtTextView::initWithFrame(CGRectMake(39, 4, width - 94, 36));
+  textView_->setBackgroundColor(UIColor::whiteColor());
+  textView_->setPlaceholder("发表评论。。。");
+  textView_->setReturnKeyType(UIReturnKeyType::Default);
+  textView_->setClipsToBounds(true);
+  textView_->setFont(UIFont::systemFontOfSize(14));
+  textView_->layer()->setCornerRadius(10);
+  textView_->setTag(kTextViewTag);
+  textView_->setDelegate(self());
+  replyView_->addSubview(textView_);
+
+  likeButton_ = DigButton::initWithFrame(CGRectMake(0, 0, width, kBarHeight));
+  likeButton_->layer()->setBorderWidth(2);
+  likeButton_->layer()->setBorderColor(UIColor::grayColor());
+  likeButton_->layer()->setCornerRadius(10);
+  likeButton_->setImage_forState(UIImage::imageNamed("button_05"), UIControlStateNormal);
+  likeButton_->setImage_forState(UIImage::imageNamed("button_10"), UIControlStateSelected);
+  likeButton_->setBackgroundColor(UIColor::whiteColor());
+  likeButton_->setHidden(true);
+  likeButton_->addTarget_action_forControlEvents(self(), "likeGroup", UIControlEventTouchUpInside,
+                                                 on(self(), &ContentViewController::likeGroup));
+  buttonPanel_->addSubview(likeButton_);
+
+  tempBtn_ = UIButton::buttonWithType(UIButtonType::Custom);
+  tempBtn_->setFrame(CGRectMake(0, 64, width, 200));
+  tempBtn_->setBackgroundColor(UIColor::clearColor());
+  tempBtn_->addTarget_action_forControlEvents(self(), "downKeyboard", UIControlEventTouchUpInside,
+                                              on(self(), &ContentViewController::downKeyboard));
+  return buttonPanel_;
+}
+
+void ContentViewController::showCommentArea(bool comment) {
+  buttonPanel();
+  replyView_->setHidden(!comment);
+  likeButton_->setHidden(comment);
+  if (!comment) likeButton_->setDigStatus(content().isDiged ? 1 : 0);
+}
+
+std::shared_ptr<ZavoEmojiKeyboardView> ContentViewController::emojiView() {
+  if (emojiView_) return emojiView_;
+  emojiView_ = ZavoEmojiKeyboardView::initWithFrame(CGRectMake(0, 0, view()->bounds().size.width, 250));
+  emojiView_->setDeleagte(self());
+  return emojiView_;
+}
+
+// ---- Keyboards
+
+void ContentViewController::keyboardWillShow(const NSNotification& note) {
+  const Value* frame = findKey(note.userInfo, UIKeyboardFrameEndUserInfoKey);
+  const Value* duration = findKey(note.userInfo, UIKeyboardAnimationDurationUserInfoKey);
+  const CGFloat height = frame ? NSValue::CGRectValue(*frame).size.height : 0;
+  moveInputBarWithKeyboardHeight_withDuration(height + kBarHeight, duration ? duration->get<double>() : 0);
+}
+
+void ContentViewController::keyboardWillHide(const NSNotification& note) {
+  const Value* duration = findKey(note.userInfo, UIKeyboardAnimationDurationUserInfoKey);
+  moveInputBarWithKeyboardHeight_withDuration(0, duration ? duration->get<double>() : 0);
+}
+
+void ContentViewController::moveInputBarWithKeyboardHeight_withDuration(CGFloat height, NSTimeInterval duration) {
+  const CGRect bounds = view()->bounds();
+  const auto panel = buttonPanel();
+  UIView::animateWithDuration_animations(duration, [&] {
+    panel->setFrame(CGRectMake(0, bounds.size.height - height, bounds.size.width, kBarHeight));
+  });
+}
+
+bool ContentViewController::textViewShouldBeginEditing(UITextView& textView) {
+  view()->addSubview(tempBtn_);
+  view()->bringSubviewToFront(buttonPanel());
+  return Text::length(textView.text()) <= kCommentLimit;
+}
+
+bool ContentViewController::textViewShouldEndEditing(UITextView&) {
+  tempBtn_->removeFromSuperview();
+  return true;
+}
+
+void ContentViewController::changeKeyBoard() {
+  const bool wasSystem = iskeyBoard_;
+  iskeyBoard_ = !iskeyBoard_;
+  if (wasSystem) {
+    textView_->setInputView(emojiView());
+    auto frame = buttonPanel()->frame();
+    frame.origin.y = view()->bounds().size.height - emojiView()->frame().size.height;
+    buttonPanel()->setFrame(frame);
+  } else {
+    textView_->setInputView(nullptr);
+    textView_->setKeyboardType(UIKeyboardType::Default);
+  }
+  textView_->becomeFirstResponder();
+  textView_->reloadInputViews();
+}
+
+void ContentViewController::hideButtonPanel() {
+  textView_->setInputView(nullptr);
+  textView_->setKeyboardType(UIKeyboardType::Default);
+  auto frame = buttonPanel()->frame();
+  frame.origin.y = view()->bounds().size.height + kBarHeight;
+  buttonPanel()->setFrame(frame);
+  textView_->resignFirstResponder();
+  iskeyBoard_ = true;
+  emojiSwitch_->setDigStatus(0);
+}
+
+void ContentViewController::downKeyboard() { textView_->resignFirstResponder(); }
+
+// ---- Emoji keyboard
+
+void ContentViewController::ZavoEmojiKeyboardView_didSelectEmoji(ZavoEmojiKeyboardView&, const std::string& text) {
+  const std::u16string current = Text::toUTF16(textView_->text());
+  const std::size_t at = std::min<std::size_t>(textView_->selectedRange().location, current.size());
+  const std::u16string emoji = Text::toUTF16(text);
+  const std::u16string changed = current.substr(0, at) + emoji + current.substr(at);
+  if (changed.size() > kCommentLimit) return;
+  textView_->setText(Text::fromUTF16(changed));
+  textView_->setSelectedRange(NSMakeRange(at + emoji.size(), 0));
+}
+
+void ContentViewController::userdidClickBackButtonForZavoEmojiKeyboardView(ZavoEmojiKeyboardView&) {
+  const std::u16string current = Text::toUTF16(textView_->text());
+  const std::size_t cursor = std::min<std::size_t>(textView_->selectedRange().location, current.size());
+  if (current.empty() || cursor == 0) return;
+  std::size_t length = 1;
+  if (cursor >= 2 && stringContainsEmoji(Text::fromUTF16(current.substr(cursor - 2, 2)))) length = 2;
+  const std::u16string changed = current.substr(0, cursor - length) + current.substr(cursor);
+  textView_->setText(Text::fromUTF16(changed));
+  textView_->setSelectedRange(NSMakeRange(cursor - length, 0));
+  textViewDidChange(*textView_);
+}
+
+bool ContentViewController::stringContainsEmoji(const std::string& text) {
+  bool found = false;
+  Text::enumerateComposedCharacterSequences(text, [&found](const std::string& character, NSRange) {
+    found = isEmojiSequence(Text::toUTF16(character));
+    return !found;
+  });
+  return found;
+}
+
+// ---- Comment
+
+void ContentViewController::sendComment() {
+  hideButtonPanel();
+  const std::string text = textView_->text();
+  if (text.empty()) return;
+  const ContentObject& work = content();
+  Value parameters = {{PreferenceKeys::kAccessToken, stored(PreferenceKeys::kAccessToken)},
+                      {"content", text},
+                      {"source_id", work.groupID.value_or("")},
+                      {"to_comment_id", work.appRowID.value_or("")},
+                      {"to_uid", work.user ? work.user->user_id.value_or("") : std::string()}};
+  const std::weak_ptr<ContentViewController> weak = self();
+  const auto answered = [weak](bool, const std::string& text) {
+    Alert::showAlert(text);
+    if (const auto page = weak.lock()) page->commentState(*page->commentButton());
+  };
+  textView_->setText("");
+  // An activity work's comments live under the activity table: filed under
+  // the square table they would never show in the activity's comment list.
+  if (isCustom_) {
+    parameters["source_table"] = "squgrouppic";
+    parameters["if_share_feed"] = "0";
+    PublicMethod::sendCommentWithParameters_responseBlock(parameters, answered);
+  } else {
+    parameters["source_table"] = "activitygrouppic";
+    PublicMethod::sendActivityCommentWithParameters_responseBlock(parameters, answered);
+  }
+}
+
+// ---- Like
+
+void ContentViewController::likeGroup() {
+  ContentObject& work = content();
+  const bool liked = likeButton_->digStatus() == 1;
+  const std::string me = stored(PreferenceKeys::kUserId);
+  if (liked) {
+    work.likeArray.push_back(tempUser_);
+  } else {
+    std::erase_if(work.likeArray, [&me](const std::shared_ptr<CommentObject>& liker) {
+      return liker->user && liker->user->user_id.value_or("") == me;
+    });
+  }
+  reloadListSection();
+  work.isDiged = liked;
+  const Value parameters = {{PreferenceKeys::kAccessToken, stored(PreferenceKeys::kAccessToken)},
+                            {"feed_id", work.appRowID.value_or("")}};
+  const auto answered = [](bool success, const std::string& text) {
+    if (!success) Alert::showAlert(text);
+  };
+  const std::string act = liked ? "add_digg" : "del_digg";
+  if (isCustom_) {
+    PublicMethod::likeAGruopWithParameters_aAct_responseBlock(parameters, act, answered);
+  } else {
+    PublicMethod::likeAActivityGruopWithParameters_aAct_responseBlock(parameters, act, answered);
+  }
+}
+
+void ContentViewController::forward(DigButton& sender) {
+  const bool liked = sender.digStatus() == 1;
+  const Value parameters = {{PreferenceKeys::kAccessToken, stored(PreferenceKeys::kAccessToken)},
+                            {"feed_id", content().appRowID.value_or("")}};
+  const std::weak_ptr<ContentViewController> weak = self();
+  PublicMethod::likeAGruopWithParameters_aAct_responseBlock(parameters, liked ? "add_digg" : "del_digg",
+                                                            [weak, liked](bool success, const std::string&) {
+                                                              const auto page = weak.lock();
+                                                              if (page && success) page->isDiged_ = liked;
+                                                            });
+}
+
+// ---- Delete
+
+void ContentViewController::confirmDelete() {
+  const auto alert = UIAlertView::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
+      "", " 确认删除？", self(), std::string("取消"), {"确认"});
+  alert->setTintColor(UIColor::rgb255(255, 0, 0));
+  alert->show();
+}
+
+void ContentViewController::alertView_clickedButtonAtIndex(UIAlertView&, NSInteger buttonIndex) {
+  if (buttonIndex == 0) return;
+  const ContentObject& work = content();
+  const std::string groupId = work.groupID.value_or("");
+  const Value parameters = {{PreferenceKeys::kAccessToken, stored(PreferenceKeys::kAccessToken)},
+                            {"group_id", groupId},
+                            {"app_row_id", work.appRowID.value_or("")}};
+  PublicMethod::deleteItemWithParameters_responseBlock(parameters, [groupId](bool success, const std::string& text) {
+    if (!success) {
+      Alert::showAlert(text);
+      return;
+    }
+    NSNotificationCenter::defaultCenter().postNotificationName("DELETESUCCEED", groupId);
+  });
+}
