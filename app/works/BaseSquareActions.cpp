@@ -1,0 +1,315 @@
+#include "app/works/BaseSquareViewController.h"
+
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "app/frame/AppDelegate.h"
+#include "app/frame/views/DeleteItem.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/SendMsgToWeiBoActivity.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Settings.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/services/WBApiObject.h"
+#include "platform/services/WXApi.h"
+#include "platform/services/WXApiObject.h"
+#include "platform/services/WeiboSDK.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PopMenu.h"
+#include "platform/ui/UITableView.h"
+
+namespace {
+
+enum ShareChoice : NSInteger { Weibo = 0, WeChatChat = 1, WeChatMoments = 2, Report = 3, Delete = 4 };
+constexpr const char* kShareTitle = "这焦点、这曝光、这构图→_→";
+constexpr const char* kActivityTable = "activitygrouppic";
+constexpr const char* kSquareTable = "squgrouppic";
+
+std::string token() { return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or(""); }
+
+std::string counter(const SquareObject& work, const char* key) {
+  return SafeStringForKey::safeStringForKey(work.feed_data_count, key);
+}
+
+std::string firstPhotoPath(const SquareObject& work) {
+  if (!work.source || work.source->imageArray.empty() || !work.source->imageArray.front()) return {};
+  return work.source->imageArray.front()->img_url.value_or("");
+}
+
+std::vector<std::shared_ptr<MenuItem>> shareItems(bool ownWork) {
+  std::vector<std::shared_ptr<MenuItem>> items = {
+      MenuItem::initWithTitle_iconName_glowColor("微博", "weibo",
+                                                 UIColor::colorWithRed_green_blue_alpha(0.84, 0.264, 0.208, 0.4)),
+      MenuItem::initWithTitle_iconName_glowColor("微信", "wexin",
+                                                 UIColor::colorWithRed_green_blue_alpha(0.525, 0.752, 0.486, 0.4)),
+      MenuItem::initWithTitle_iconName_glowColor("朋友圈", "wechat",
+                                                 UIColor::colorWithRed_green_blue_alpha(0.498, 0.764, 0.643, 0.4)),
+      MenuItem::initWithTitle_iconName_glowColor("举报", "accuse",
+                                                 UIColor::colorWithRed_green_blue_alpha(0.937, 0.937, 0.937, 0.4)),
+  };
+  if (ownWork) {
+    items.push_back(MenuItem::initWithTitle_iconName_glowColor(
+        "删除", "delete", UIColor::colorWithRed_green_blue_alpha(0, 0.509, 0.687, 0.8)));
+  }
+  return items;
+}
+
+}  // namespace
+
+void BaseSquareViewController::iLike(UIControl& sender) {
+  publishType_ = PublishTypeLike;
+  const auto work = workAt(sender.tag());
+  if (!work) return;
+  if (work->isFake) {
+    tempPullDown(sender.tag());
+    return;
+  }
+  // The button has already toggled itself.
+  const auto* button = dynamic_cast<DigButton*>(&sender);
+  const bool liked = button && button->digStatus() == 1;
+  const std::string action = liked ? "add_digg" : "del_digg";
+  work->feed_data_count["is_digged"] = liked ? "1" : "0";
+  tempPullDown(sender.tag());
+  const Value parameters = {{PreferenceKeys::kAccessToken, token()}, {"feed_id", work->feedID.value_or("")}};
+  const auto response = [](bool success, const std::string& text) {
+    if (!success) Alert::showAlert(text);
+  };
+  if (work->app_row_table == kActivityTable) {
+    PublicMethod::likeAActivityGruopWithParameters_aAct_responseBlock(parameters, action, response);
+  } else if (work->app_row_table == kSquareTable) {
+    PublicMethod::likeAGruopWithParameters_aAct_responseBlock(parameters, action, response);
+  }
+}
+
+void BaseSquareViewController::tempPullDown(NSInteger section) {
+  const auto work = workAt(section);
+  if (!work || !tableView_) return;
+  if (publishType_ == PublishTypeLike) {
+    if (boolValue(Value(counter(*work, "is_digged")))) {
+      work->feed_data_count["digg_count"] = std::to_string(integerValue(Value(counter(*work, "digg_count"))) + 1);
+      work->feed_data_count["is_digged"] = "1";
+      work->likeArray.insert(work->likeArray.begin(), user_ ? user_ : UserObject::init());
+    } else {
+      const std::string me = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId).value_or("");
+      const auto mine = std::find_if(work->likeArray.begin(), work->likeArray.end(),
+                                     [&me](const auto& liker) { return liker && liker->user_id == me; });
+      if (mine != work->likeArray.end()) {
+        work->likeArray.erase(mine);
+        // The likers row goes with the last liker.
+        if (work->likeArray.empty() && !work->isFake) {
+          tableView_->deleteRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(4, section)},
+                                                              UITableViewRowAnimation::Fade);
+        }
+      }
+      work->feed_data_count["digg_count"] = std::to_string(integerValue(Value(counter(*work, "digg_count"))) - 1);
+      work->feed_data_count["is_digged"] = "0";
+    }
+    if (work->likeArray.size() > kMostLikers) work->likeArray.pop_back();
+    tableView_->reloadSections_withRowAnimation({section}, UITableViewRowAnimation::Automatic);
+  } else if (publishType_ == PublishTypeComment) {
+    if (!textView_ || textView_->text().empty()) return;
+    auto comment = CommentObject::init();
+    comment->user = UserObject::init();
+    comment->user->userName = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
+    comment->content = textView_->text();
+    work->commentArray.insert(work->commentArray.begin(), comment);
+    if (work->commentArray.size() > kMostInlineComments) work->commentArray.pop_back();
+    work->feed_data_count["comment_count"] = std::to_string(integerValue(Value(counter(*work, "comment_count"))) + 1);
+    tableView_->reloadData();
+  }
+}
+
+void BaseSquareViewController::comment(UIControl& sender) {
+  buttonPanel();
+  textView_->setKeyboardType(UIKeyboardType::Default);
+  textView_->becomeFirstResponder();
+  publishType_ = PublishTypeComment;
+  commentIndexButton_ = sender.tag();
+}
+
+void BaseSquareViewController::sendComment() {
+  hideButtonPanel();
+  if (!textView_ || textView_->text().empty()) return;
+  const auto work = workAt(commentIndexButton_);
+  if (!work) return;
+  const std::string text = textView_->text();
+  tempPullDown(commentIndexButton_);
+  const Value parameters = {{PreferenceKeys::kAccessToken, token()},
+                            {"content", text},
+                            {"source_table", work->app_row_table.value_or("")},
+                            {"source_id", work->source ? work->source->gruopID.value_or("") : std::string()},
+                            {"if_share_feed", "0"},
+                            {"to_comment_id", work->feedID.value_or("")},
+                            {"to_uid", work->user ? work->user->user_id.value_or("") : std::string()}};
+  PublicMethod::sendCommentWithParameters_responseBlock(parameters, [](bool, const std::string&) {});
+  textView_->setText("");
+}
+
+void BaseSquareViewController::follow(UIControl& sender) {
+  const auto work = workAt(sender.tag());
+  if (!work) return;
+  const auto publisher = work->user;
+  const Value parameters = {{"token", token()},
+                            {"user_id_list", publisher ? publisher->user_id.value_or("") : std::string()}};
+  sender.setHidden(true);
+  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
+      parameters, "add_interest", [publisher](bool success, const std::string& text) {
+        if (!success) {
+          Alert::showAlert(text);
+          return;
+        }
+        Alert::showAlert("关注成功！");
+        if (publisher) publisher->isFollowed = true;
+      });
+}
+
+void BaseSquareViewController::share(UIControl& sender) {
+  const NSInteger section = sender.tag();
+  const auto work = workAt(section);
+  if (!work) return;
+  const std::string me = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId).value_or("");
+  const bool ownWork = work->user && !me.empty() && work->user->user_id.value_or("") == me;
+  if (popMenu_) popMenu_->dismissMenu();
+  popMenu_ = PopMenu::initWithFrame_items(view()->bounds(), shareItems(ownWork));
+  popMenu_->setMenuAnimationType(1);
+  if (popMenu_->isShowed()) return;
+  const auto weak = weakSelf();
+  popMenu_->setDidSelectedItemCompletion([weak, section](const std::shared_ptr<MenuItem>&, NSInteger index) {
+    if (const auto s = weak.lock()) s->chooseShareItem(index, section);
+  });
+  popMenu_->showMenuAtView(view());
+}
+
+void BaseSquareViewController::chooseShareItem(NSInteger index, NSInteger section) {
+  switch (index) {
+    case Weibo:
+      shareToWeibo(section);
+      break;
+    case WeChatChat:
+      shareToWeChat(section, WXSceneSession);
+      break;
+    case WeChatMoments:
+      shareToWeChat(section, WXSceneTimeline);
+      break;
+    case Report:
+      Alert::showAlert("举报成功，等待管理员处理");
+      break;
+    case Delete: {
+      const auto alert = UIAlertView::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
+          "", " 确认删除？", std::static_pointer_cast<BaseSquareViewController>(shared_from_this()), "取消", {"确认"});
+      alert->setTag(section);
+      alert->setTintColor(UIColor::redColor());
+      alert->show();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void BaseSquareViewController::shareToWeibo(NSInteger section) {
+  const auto work = workAt(section);
+  if (!work) return;
+  const auto address = PublicMethod::getImageP720AddressShareWithSuburl(firstPhotoPath(*work));
+  const auto weak = weakSelf();
+  const auto send = [weak, section](const Bytes& imageData) {
+    const auto self = weak.lock();
+    if (!self) return;
+    auto authorize = WBAuthorizeRequest::request();
+    authorize->redirectURI = Settings::shared().weiboRedirectURI;
+    authorize->scope = "all";
+    const auto delegate = AppDelegate::shared();
+    WeiboSDK::sendRequest(WBSendMessageToWeiboRequest::requestWithMessage_authInfo_access_token(
+        self->messageToShare(section, imageData), authorize, delegate ? delegate->wbtoken() : std::string()));
+  };
+  if (!address) {
+    send({});
+    return;
+  }
+  // The picture is fetched off the main thread; the request goes once it is in.
+  HTTPRequestManager::manager()->GETData(*address, DispatchQueue::main(),
+                                         [send](std::optional<Bytes> data, std::optional<NSError>) {
+                                           send(data.value_or(Bytes{}));
+                                         });
+}
+
+void BaseSquareViewController::shareToWeChat(NSInteger section, int scene) {
+  if (!WXApi::isWXAppInstalled() || !WXApi::isWXAppSupportApi()) {
+    Alert::showAlert("请先安装微信");
+    return;
+  }
+  auto request = SendMessageToWXReq::init();
+  request->bText = false;
+  request->message = scene == WXSceneSession ? getWXMediaMessage(section) : getMediaMessage(section);
+  request->scene = scene;
+  WXApi::sendReq(request);
+}
+
+std::shared_ptr<WBMessageObject> BaseSquareViewController::messageToShare(NSInteger section, const Bytes& imageData) {
+  const auto work = workAt(section);
+  auto message = WBMessageObject::message();
+  auto image = WBImageObject::object();
+  image->imageData = imageData;
+  message->imageObject = image;
+  if (!work) return message;
+  const std::string heading = std::string("【@") + SendMsgToWeiBoActivity::kWeiboAccountName + " " + kShareTitle +
+                              (work->app_row_table == kActivityTable ? "】" : " 】");
+  message->text = heading + "\n" + work->share_url.value_or("") + "#app " + "\n" + "app地址" +
+                  Settings::shared().storePageURL + "#app";
+  return message;
+}
+
+namespace {
+
+std::shared_ptr<WXMediaMessage> webPageMessage(const SquareObject& work, std::string title, std::string description,
+                                               const std::optional<std::string>& thumbnailAddress) {
+  auto message = WXMediaMessage::message();
+  message->title = std::move(title);
+  message->description = std::move(description);
+  if (const auto thumbnail = PublicMethod::getThumbNailImageFromBufferURL(thumbnailAddress)) {
+    message->setThumbImage(UIImage::imageWithData(UIImageJPEGRepresentation(thumbnail, 1.0)));
+  }
+  auto page = WXWebpageObject::object();
+  page->webpageUrl = work.share_url.value_or("");
+  message->mediaObject = page;
+  return message;
+}
+
+}  // namespace
+
+std::shared_ptr<WXMediaMessage> BaseSquareViewController::getWXMediaMessage(NSInteger section) {
+  const auto work = workAt(section);
+  if (!work) return WXMediaMessage::message();
+  return webPageMessage(*work, std::string(kShareTitle) + " ",
+                        work->source ? work->source->content.value_or("") : std::string(),
+                        PublicMethod::getImageP720AddressShareWithSuburl(firstPhotoPath(*work)));
+}
+
+std::shared_ptr<WXMediaMessage> BaseSquareViewController::getMediaMessage(NSInteger section) {
+  const auto work = workAt(section);
+  if (!work) return WXMediaMessage::message();
+  return webPageMessage(*work, work->source ? work->source->content.value_or("") : std::string(), kShareTitle,
+                        PublicMethod::getImageP720AddressWithSuburl(firstPhotoPath(*work)));
+}
+
+void BaseSquareViewController::alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteger buttonIndex) {
+  if (buttonIndex == 0) return;
+  const auto work = workAt(alertView.tag());
+  if (!work) return;
+  const std::string groupID = work->source ? work->source->gruopID.value_or("") : std::string();
+  const Value parameters = {
+      {PreferenceKeys::kAccessToken, token()}, {"group_id", groupID}, {"app_row_id", work->feedID.value_or("")}};
+  PublicMethod::deleteItemWithParameters_responseBlock(parameters, [groupID](bool success, const std::string& text) {
+    if (!success) {
+      Alert::showAlert(text);
+      return;
+    }
+    NSNotificationCenter::defaultCenter().postNotificationName(DeleteItem::kDeleteSucceededNotification, groupID);
+  });
+}

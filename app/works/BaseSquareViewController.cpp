@@ -1,0 +1,330 @@
+#include "app/works/BaseSquareViewController.h"
+
+#include <algorithm>
+#include <random>
+
+#include "app/base/server/PublicMethod.h"
+#include "app/base/server/ServerCall.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/Path.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/frame/AppDelegate.h"
+#include "app/frame/views/DeleteItem.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITableView.h"
+
+namespace {
+
+std::string token() {
+  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+}
+
+std::mt19937& randomSource() {
+  static std::mt19937 source{std::random_device{}()};
+  return source;
+}
+
+SquareListItem toListItem(const SquareFeedItem& item) {
+  if (const auto* work = std::get_if<std::shared_ptr<SquareObject>>(&item)) return *work;
+  return std::get<std::shared_ptr<SquareHD>>(item);
+}
+
+}  // namespace
+
+std::shared_ptr<BaseSquareViewController> BaseSquareViewController::init() {
+  return std::make_shared<BaseSquareViewController>();
+}
+
+BaseSquareViewController::BaseSquareViewController()
+    : huodongArray_(std::make_shared<std::vector<std::shared_ptr<HuoDongObject>>>()) {}
+
+BaseSquareViewController::~BaseSquareViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
+std::weak_ptr<BaseSquareViewController> BaseSquareViewController::weakSelf() {
+  return std::static_pointer_cast<BaseSquareViewController>(shared_from_this());
+}
+
+const std::vector<std::shared_ptr<HuoDongObject>>& BaseSquareViewController::huodongArray() const {
+  return *huodongArray_;
+}
+
+void BaseSquareViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  auto& center = NSNotificationCenter::defaultCenter();
+  const auto self = shared_from_this();
+  const auto weak = weakSelf();
+  const auto route = [weak](void (BaseSquareViewController::*handler)(const NSNotification&)) {
+    return [weak, handler](const NSNotification& note) {
+      if (const auto s = weak.lock()) ((*s).*handler)(note);
+    };
+  };
+  center.addObserver(self, kGoToSquareNotification, [weak](const NSNotification&) {
+    if (const auto s = weak.lock()) s->gotosquar();
+  });
+  center.addObserver(self, GetHuoDongInfoNotification, route(&BaseSquareViewController::getHuodongArray));
+  center.addObserver(self, kGetAddBookInfoNotification, route(&BaseSquareViewController::getAddBookArray));
+  center.addObserver(self, DeleteItem::kDeleteSucceededNotification, route(&BaseSquareViewController::deletePullDown));
+  center.addObserver(self, kFollowSucceededNotification, [weak](const NSNotification&) {
+    if (const auto s = weak.lock()) s->refresh();
+  });
+  // The upload handlers hop to the main loop themselves: the start comes from the upload queue.
+  center.addObserver(self, ZavoUploadDidStartNotification, route(&BaseSquareViewController::handlerUploadStart));
+  center.addObserver(self, ZavoUploadDidProgressingNotification,
+                     route(&BaseSquareViewController::handlerUploadProgress));
+  center.addObserver(self, ZavoUploadDidFinishNotification, route(&BaseSquareViewController::handlerUploadFinish));
+  center.addObserver(self, ZavoUploadDidFailNotification, route(&BaseSquareViewController::handlerUploadFail));
+
+  randomNumber_ = 0;
+  if (EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) prepareData();
+
+  setAutomaticallyAdjustsScrollViewInsets(false);
+  const auto table = tableView();
+  table->setScrollsToTop(true);
+  view()->addSubview(table);
+  const auto panel = buttonPanel();
+  textView_->setScrollsToTop(false);
+  view()->addSubview(panel);
+  iskeyBoard_ = true;
+}
+
+void BaseSquareViewController::prepareData() {
+  currentPage_ = 1;
+  pageLimit_ = kPageLimit;
+  totalPage_ = 1;
+  addBookArray_.clear();
+  zavofanArray_.clear();
+  huodongArray_ = std::make_shared<std::vector<std::shared_ptr<HuoDongObject>>>();
+  groupListArray_.clear();
+  doneUpload_ = true;
+  shouldShowUploadView_ = false;
+  const auto sameToken = NSUserDefaults::standardUserDefaults()->objectForKey(PreferenceKeys::kIsSameToken);
+  if (!sameToken || integerValue(*sameToken) == 0) sendDeviceToken();
+  user_ = UserObject::init();
+  user_->user_id = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId);
+  user_->userName = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
+  user_->avatarURL = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserAvatar);
+}
+
+void BaseSquareViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  if (!huodongArray_->empty()) {
+    randomNumber_ = static_cast<std::int32_t>(randomSource()() % huodongArray_->size());
+  }
+  if (groupListArray_.empty()) Refresh::headerBeginRefreshing(*tableView());
+}
+
+void BaseSquareViewController::viewDidAppear(bool animated) {
+  UIViewController::viewDidAppear(animated);
+  tableView()->reloadData();
+  hasSavedPath_ =
+      NSFileManager::defaultManager()->fileExistsAtPath(Path::imageDirectory() + "/" + kSavedAvatarFile);
+}
+
+void BaseSquareViewController::didReceiveMemoryWarning() { UIViewController::didReceiveMemoryWarning(); }
+
+void BaseSquareViewController::setRefreshButtonEnabled(bool enabled) {
+  const auto tabs = tabBarController();
+  if (!tabs) return;
+  if (const auto button = tabs->navigationItem()->rightBarButtonItem()) button->setEnabled(enabled);
+}
+
+void BaseSquareViewController::endRefreshing() {
+  if (tableView_) Refresh::headerEndRefreshing(*tableView_);
+}
+
+void BaseSquareViewController::PullDown() {
+  currentPage_ = 1;
+  totalPage_ = 1;
+  request_ = false;
+  if (doneUpload_) {
+    shouldShowUploadView_ = false;
+    reuploadParameter_.reset();
+  } else {
+    shouldShowUploadView_ = true;
+  }
+  if (uploadStatus_ == UploadStatusUploading) {
+    endRefreshing();
+    return;
+  }
+  setRefreshButtonEnabled(false);
+  UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(true);
+  view()->setUserInteractionEnabled(false);
+  requestPage(1, true);
+}
+
+void BaseSquareViewController::PushUp() {
+  request_ = false;
+  if (currentPage_ >= totalPage_) return;
+  currentPage_ += 1;
+  requestPage(currentPage_, false);
+}
+
+void BaseSquareViewController::requestPage(std::int32_t page, bool first) {
+  const Value parameters = {{PreferenceKeys::kAccessToken, token()},
+                            {"limit", std::to_string(pageLimit_)},
+                            {"page", std::to_string(page)},
+                            {"flagStyle", std::to_string(style_)}};
+  const auto weak = weakSelf();
+  // A reply without a list reaches only the response; it then counts as an
+  // empty page, so the refresh button and paging do not stay locked.
+  const auto merged = std::make_shared<bool>(false);
+  PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
+      parameters,
+      [weak, first, merged](std::optional<std::vector<SquareFeedItem>> items) {
+        const auto self = weak.lock();
+        if (!self) return;
+        *merged = true;
+        std::vector<SquareFeedItem> list = items ? std::move(*items) : std::vector<SquareFeedItem>{};
+        if (first) {
+          self->mergeFirstPage(std::move(list));
+        } else {
+          self->mergeNextPage(std::move(list));
+        }
+      },
+      [weak, first, merged](bool success, const std::string& text) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (success && !*merged) {
+          if (first) {
+            self->mergeFirstPage({});
+          } else {
+            self->mergeNextPage({});
+          }
+        }
+        if (first) {
+          if (success) {
+            self->currentPage_ = 1;
+            self->totalPage_ = static_cast<std::int32_t>(integerValue(Value(text)));
+            self->isnew_ = false;
+          } else {
+            Alert::showAlert(text);
+          }
+          self->view()->setUserInteractionEnabled(true);
+          self->endRefreshing();
+        } else if (!success) {
+          Alert::showAlert(text);
+          self->currentPage_ -= 1;
+        }
+        self->tableView()->reloadData();
+      });
+}
+
+void BaseSquareViewController::mergeFirstPage(std::vector<SquareFeedItem> items) {
+  if (!items.empty()) {
+    groupListArray_.clear();
+    for (const auto& item : items) groupListArray_.push_back(toListItem(item));
+    groupListCount_ = static_cast<long long>(groupListArray_.size());
+    if (!huodongArray_->empty()) {
+      if (groupListArray_.size() < 4) {
+        insertChosenActivity(groupListArray_.size());
+      } else if (!std::holds_alternative<std::shared_ptr<HuoDongObject>>(groupListArray_[2])) {
+        insertChosenActivity(2);
+      }
+    }
+    groupListCount_ = static_cast<long long>(groupListArray_.size());
+  }
+  squFinish_ = true;
+  request_ = true;
+  setRefreshButtonEnabled(true);
+}
+
+void BaseSquareViewController::mergeNextPage(std::vector<SquareFeedItem> items) {
+  if (!items.empty()) {
+    for (const auto& item : items) groupListArray_.push_back(toListItem(item));
+    // Pages overlap when new works arrive in between: drop a repeat that
+    // follows its twin.
+    std::size_t index = 0;
+    while (index + 1 < groupListArray_.size()) {
+      const auto here = SquareListItems::work(groupListArray_[index]);
+      const auto next = SquareListItems::work(groupListArray_[index + 1]);
+      if (here && next && here->source && next->source && here->source->gruopID == next->source->gruopID) {
+        groupListArray_.erase(groupListArray_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+        continue;
+      }
+      ++index;
+    }
+    groupListCount_ = static_cast<long long>(groupListArray_.size());
+  }
+  request_ = true;
+}
+
+void BaseSquareViewController::insertChosenActivity(std::size_t atIndex) {
+  if (huodongArray_->empty()) return;
+  const auto chosen = static_cast<std::size_t>(randomNumber_) < huodongArray_->size()
+                          ? (*huodongArray_)[static_cast<std::size_t>(randomNumber_)]
+                          : huodongArray_->front();
+  atIndex = std::min(atIndex, groupListArray_.size());
+  groupListArray_.insert(groupListArray_.begin() + static_cast<std::ptrdiff_t>(atIndex), chosen);
+}
+
+void BaseSquareViewController::refresh() {
+  if (tableView_) Refresh::headerBeginRefreshing(*tableView_);
+}
+
+void BaseSquareViewController::gotosquar() {
+  if (const auto tabs = tabBarController()) tabs->setSelectedIndex(0);
+}
+
+void BaseSquareViewController::getHuodongArray(const NSNotification& note) {
+  if (auto list = std::static_pointer_cast<HuoDongList>(note.sender)) huodongArray_ = std::move(list);
+  if (!huodongArray_->empty()) huodongFinish_ = true;
+  if (!(squFinish_ && huodongFinish_)) return;
+  insertChosenActivity(groupListArray_.size() < 3 ? groupListArray_.size() : 2);
+  groupListCount_ = static_cast<long long>(groupListArray_.size());
+  endRefreshing();
+  if (tableView_) tableView_->reloadData();
+}
+
+void BaseSquareViewController::getAddBookArray(const NSNotification& note) {
+  if (auto list = std::static_pointer_cast<std::vector<std::shared_ptr<ZavoFanObject>>>(note.sender)) {
+    addBookArray_ = *list;
+  } else {
+    addBookArray_.clear();
+  }
+  LOG_INFO("address-book friends: {}", addBookArray_.size());
+}
+
+void BaseSquareViewController::deletePullDown(const NSNotification& note) {
+  const std::string deleted = note.object.is_string() ? note.object.get<std::string>() : describe(note.object);
+  std::erase_if(groupListArray_, [&deleted](const SquareListItem& item) {
+    const auto work = SquareListItems::work(item);
+    return work && !work->isFake && work->source && work->source->gruopID == deleted;
+  });
+  if (tableView_) tableView_->reloadData();
+}
+
+void BaseSquareViewController::getSquArray(std::vector<SquareListItem> list) { groupListArray_ = std::move(list); }
+
+void BaseSquareViewController::getZavofanArray(std::vector<std::shared_ptr<ZavoFanObject>> list) {
+  zavofanArray_ = std::move(list);
+}
+
+std::int32_t BaseSquareViewController::getRandomNumber_to(std::int32_t from, std::int32_t to) {
+  const auto width = static_cast<std::uint32_t>(to - from + 1);
+  if (width == 0) return from;
+  return from + static_cast<std::int32_t>(randomSource()() % width);
+}
+
+void BaseSquareViewController::sendDeviceToken() {
+  const auto stored = NSUserDefaults::standardUserDefaults()->objectForKey(PreferenceKeys::kDeviceToken);
+  if (!stored || stored->is_null()) return;
+  std::string hex = stored->is_string() ? stored->get<std::string>() : describe(*stored);
+  std::erase_if(hex, [](char c) { return c == '<' || c == '>' || c == ' '; });
+  if (hex.empty()) return;
+  const Value parameters = {{PreferenceKeys::kAccessToken, token()}, {"mobile_token", hex}};
+  // The reply is read and nothing is done with it; a failure is not reported.
+  ServerCall::post(
+      "SjUser", "reDeviceTokens", parameters, IndicatorUse::Untouched,
+      [](const ReplyEnvelope& envelope) { (void)envelope.succeeded(); }, [](const NSError&) {});
+}

@@ -1,0 +1,304 @@
+#pragma once
+// One square feed of works (hot, latest or following, by `style`): paged
+// from SjIndex/index with pull-down for page 1 and the next page loaded near
+// the end, an activity banner mixed in as the third section, the rows of
+// each work with their likes, comments, follow and share actions, the
+// comment input bar with the emoji keyboard, and the placeholder of the work
+// being published in the background with its upload state and retry.
+// The concrete feeds set `style` before this class's viewDidLoad, set their
+// title and, while visible, route the keyboard notifications to
+// keyboardWillShow/keyboardWillHide and call hideButtonPanel on leaving.
+//
+// Sources: BaseSquareViewController.cpp (set-up, paging, broadcasts),
+// BaseSquareRows.cpp (sections, rows, heights, taps), BaseSquareCollections.cpp
+// (likers strip, photo grid, avatar and browser delegates),
+// BaseSquareActions.cpp (like, comment, follow, share, delete),
+// BaseSquareInputBar.cpp (comment bar and emoji keyboard),
+// BaseSquarePendingRow.cpp (placeholder), BaseSquareUpload.cpp (upload
+// handlers and re-upload).
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/base/model/ImageObject.h"
+#include "app/base/model/UserObject.h"
+#include "app/base/model/ZavoFanObject.h"
+#include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/BrowserDelegate.h"
+#include "app/frame/views/ZavoEmojiKeyboardViewDelegate.h"
+#include "app/publishing/UploadNotifications.h"
+#include "app/base/model/SquareFeedItem.h"
+#include "app/works/SquareListItem.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UICollectionViewDataSource.h"
+#include "platform/ui/UICollectionViewDelegateFlowLayout.h"
+#include "platform/ui/UITableViewDataSource.h"
+#include "platform/ui/UITableViewDelegate.h"
+#include "platform/ui/UITextViewDelegate.h"
+#include "platform/ui/UIViewController.h"
+
+struct NSNotification;
+class NSTimer;
+class PopMenu;
+class UIButton;
+class UIControl;
+class UIImage;
+class UITableView;
+class UITableViewCell;
+class UIView;
+class WBMessageObject;
+class WXMediaMessage;
+class ZavoAtTextView;
+class ZavoEmojiKeyboardView;
+
+class BaseSquareViewController : public UIViewController,
+                                 public UITableViewDataSource,
+                                 public UITableViewDelegate,
+                                 public UICollectionViewDataSource,
+                                 public UICollectionViewDelegateFlowLayout,
+                                 public BrowserDelegate,
+                                 public AvatarImageViewDelegate,
+                                 public ZavoEmojiKeyboardViewDelegate,
+                                 public UITextViewDelegate,
+                                 public UIAlertViewDelegate {
+ public:
+  static constexpr std::int32_t kPageLimit = 10;
+  static constexpr int kMaxCommentLength = 140;
+  static constexpr std::size_t kMostInlineComments = 5;
+  static constexpr std::size_t kMostLikers = 14;
+  static constexpr CGFloat kInputBarHeight = 44;
+  static constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
+  static constexpr const char* kSavedAvatarFile = "savedAvatar.jpg";
+  static constexpr const char* kSavedNameFile = "savedName.txt";
+  static constexpr const char* kGoToSquareNotification = "gotosquar";
+  static constexpr const char* kGetAddBookInfoNotification = "GetAddBookInfoNotification";
+  static constexpr const char* kFollowSucceededNotification = "guanzhusucceed";
+  static constexpr const char* kUploadFinishNotification = "UploadFinish";
+  enum PublishType : long { PublishTypeNone = 0, PublishTypeComment = 1, PublishTypeLike = 2 };
+
+  static std::shared_ptr<BaseSquareViewController> init();
+  BaseSquareViewController();
+  ~BaseSquareViewController() override;
+
+  // ---- Properties other screens use
+  // flagStyle: 14 hot, 1 latest, 9 following. Set before viewDidLoad.
+  unsigned long style() const { return style_; }
+  void setStyle(unsigned long value) { style_ = value; }
+  std::vector<std::shared_ptr<ZavoFanObject>>& zavofanArray() { return zavofanArray_; }
+  std::vector<std::shared_ptr<ZavoFanObject>>& addBookArray() { return addBookArray_; }
+  // The signed-in user as this screen knows it.
+  std::shared_ptr<UserObject> user() const { return user_; }
+  long publishType() const { return publishType_; }
+
+  std::shared_ptr<UITableView> tableView();
+  std::shared_ptr<UIView> buttonPanel();
+  std::shared_ptr<ZavoAtTextView> textView() const { return textView_; }
+  std::shared_ptr<ZavoEmojiKeyboardView> emojiView();
+  std::shared_ptr<UIButton> tempBtn() const { return tempBtn_; }
+  std::shared_ptr<PopMenu> shareMenu() const { return popMenu_; }
+
+  // ---- Screen state, read by the upload side and by tests
+  const std::vector<SquareListItem>& groupListArray() const { return groupListArray_; }
+  long long groupListCount() const { return groupListCount_; }
+  std::int32_t currentPage() const { return currentPage_; }
+  std::int32_t totalPage() const { return totalPage_; }
+  std::int32_t pageLimit() const { return pageLimit_; }
+  bool isRequestDone() const { return request_; }
+  bool squFinish() const { return squFinish_; }
+  bool huodongFinish() const { return huodongFinish_; }
+  std::int32_t randomNumber() const { return randomNumber_; }
+  bool isnew() const { return isnew_; }
+  bool doneUpload() const { return doneUpload_; }
+  bool shouldShowUploadView() const { return shouldShowUploadView_; }
+  UploadStatus uploadStatus() const { return uploadStatus_; }
+  const std::optional<Value>& reuploadParameter() const { return reuploadParameter_; }
+  const std::vector<std::shared_ptr<ImageObject>>& upLoadArray() const { return upLoadArray_; }
+  bool hasSavedPath() const { return hasSavedPath_; }
+  long commentIndexButton() const { return commentIndexButton_; }
+  bool iskeyBoard() const { return iskeyBoard_; }
+  std::shared_ptr<SquareObject> sendContentSqu() const { return sendContentSqu_; }
+  const std::vector<std::shared_ptr<HuoDongObject>>& huodongArray() const;
+
+  // ---- Life cycle
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void didReceiveMemoryWarning() override;
+
+  // ---- Loading and broadcasts
+  void prepareData();
+  void PullDown();
+  void PushUp();
+  void refresh();
+  void gotosquar();
+  void getHuodongArray(const NSNotification& note);
+  void getAddBookArray(const NSNotification& note);
+  void deletePullDown(const NSNotification& note);
+  // Replaces the list (the feed's own records).
+  void getSquArray(std::vector<SquareListItem> list);
+  void getZavofanArray(std::vector<std::shared_ptr<ZavoFanObject>> list);
+  static std::int32_t getRandomNumber_to(std::int32_t from, std::int32_t to);
+  void sendDeviceToken();
+  void addCellInfoFromDict(const Value&) {}
+
+  // ---- Table
+  std::optional<NSInteger> numberOfSectionsInTableView(UITableView& tableView) override;
+  NSInteger tableView_numberOfRowsInSection(UITableView& tableView, NSInteger section) override;
+  std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                   const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForHeaderInSection(UITableView& tableView, NSInteger section) override;
+  std::optional<CGFloat> tableView_heightForFooterInSection(UITableView& tableView, NSInteger section) override;
+  std::shared_ptr<UIView> tableView_viewForFooterInSection(UITableView& tableView, NSInteger section) override;
+  void tableView_willDisplayCell_forRowAtIndexPath(UITableView& tableView, const std::shared_ptr<UITableViewCell>& cell,
+                                                   const NSIndexPath& indexPath) override;
+  void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+  void tableView_didHighlightRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+  void tableView_didUnhighlightRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+  CGFloat cellHeightForIndex(std::size_t index);
+  CGFloat likePeopleListCellHeight(NSInteger count);
+
+  // ---- Collections inside rows (likers strip, photo grid)
+  std::optional<NSInteger> numberOfSectionsInCollectionView(UICollectionView& collectionView) override;
+  NSInteger collectionView_numberOfItemsInSection(UICollectionView& collectionView, NSInteger section) override;
+  std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView& collectionView,
+                                                                              const NSIndexPath& indexPath) override;
+  std::optional<CGSize> collectionView_layout_sizeForItemAtIndexPath(UICollectionView& collectionView,
+                                                                     UICollectionViewLayout& layout,
+                                                                     const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> collectionView_layout_minimumLineSpacingForSectionAtIndex(UICollectionView& collectionView,
+                                                                                   UICollectionViewLayout& layout,
+                                                                                   NSInteger section) override;
+  std::optional<CGFloat> collectionView_layout_minimumInteritemSpacingForSectionAtIndex(
+      UICollectionView& collectionView, UICollectionViewLayout& layout, NSInteger section) override;
+  void collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                               const NSIndexPath& indexPath) override;
+
+  // ---- Avatar and browser delegates
+  std::optional<NSInteger> userIDForAvatarImageVIew(AvatarImageView& avatar) override;
+  void userWillCilckAvatarImageView(AvatarImageView&) override {}
+  std::vector<std::string> photoURLArrayForBrowser(BrowserView& browser) override;
+  std::vector<std::shared_ptr<UIImage>> placeholderImageForBrowser(BrowserView& browser) override;
+  std::vector<std::shared_ptr<UIImage>> placeholderImageForTag(NSInteger tag);
+
+  // ---- Actions on a work (the button's tag is its section)
+  void iLike(UIControl& sender);
+  void comment(UIControl& sender);
+  void follow(UIControl& sender);
+  void share(UIControl& sender);
+  void digGroup(UIControl&) {}
+  void tempPullDown(NSInteger section);
+  void alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteger buttonIndex) override;
+  // The share messages of the work at a section; the Weibo one carries the
+  // first photo's bytes, fetched before the request is made.
+  std::shared_ptr<WBMessageObject> messageToShare(NSInteger section, const Bytes& imageData);
+  std::shared_ptr<WXMediaMessage> getWXMediaMessage(NSInteger section);
+  std::shared_ptr<WXMediaMessage> getMediaMessage(NSInteger section);
+
+  // ---- Comment input bar
+  void changeKeyBoard();
+  void sendComment();
+  void hideButtonPanel();
+  void downKeyboard();
+  void keyboardWillShow(const NSNotification& note);
+  void keyboardWillHide(const NSNotification& note);
+  void moveInputBarWithKeyboardHeight_withDuration(double height, double duration);
+  bool textViewShouldBeginEditing(UITextView& textView) override;
+  bool textViewShouldEndEditing(UITextView& textView) override;
+  void textViewDidChange(UITextView&) override {}
+  void ZavoEmojiKeyboardView_didSelectEmoji(ZavoEmojiKeyboardView& keyboard, const std::string& text) override;
+  void userdidClickBackButtonForZavoEmojiKeyboardView(ZavoEmojiKeyboardView& keyboard) override;
+  static bool stringContainsEmoji(const std::u16string& text);
+
+  // ---- Pending work and its upload
+  void checkOut();
+  void handlerUploadStart(const NSNotification& note);
+  void handlerUploadProgress(const NSNotification& note);
+  void handlerUploadFinish(const NSNotification& note);
+  void handlerUploadFail(const NSNotification& note);
+  void reupload();
+  void clockTick(NSTimer& timer);
+  void deleteItem() {}
+
+ protected:
+  std::weak_ptr<BaseSquareViewController> weakSelf();
+
+ private:
+  struct Reupload;
+
+  void registerCells(UITableView& table);
+  void requestPage(std::int32_t page, bool first);
+  void mergeFirstPage(std::vector<SquareFeedItem> items);
+  void mergeNextPage(std::vector<SquareFeedItem> items);
+  void insertChosenActivity(std::size_t atIndex);
+  void setRefreshButtonEnabled(bool enabled);
+  void endRefreshing();
+  void reloadPlaceholderRow();
+  std::shared_ptr<SquareObject> workAt(NSInteger section) const;
+  bool hasMoreSection() const;
+  void setSectionHighlighted(UITableView& tableView, NSInteger section, bool highlighted);
+
+  std::shared_ptr<UITableViewCell> pendingRowCell(UITableView& tableView, const NSIndexPath& indexPath,
+                                                  SquareObject& placeholder);
+  std::shared_ptr<UITableViewCell> bannerCell(UITableView& tableView, const NSIndexPath& indexPath,
+                                              const SquareListItem& item);
+  void openCommentList(SquareObject& work);
+  void openLikers(SquareObject& work);
+  void handleCommentLink(const std::string& text, const NSIndexPath& indexPath);
+  void chooseShareItem(NSInteger index, NSInteger section);
+  void shareToWeibo(NSInteger section);
+  void shareToWeChat(NSInteger section, int scene);
+  void showWithEmojiInserted(const std::string& emoji);
+
+  void onUploadStart();
+  void onUploadFail(const Value& object, bool hasObject);
+  void dismissProgressViews();
+  void sendReuploadPhotos(const std::shared_ptr<Reupload>& job);
+  void failReupload(const std::shared_ptr<Reupload>& job, const Value& failureObject, const std::string& toast);
+  void submitReupload(const std::shared_ptr<Reupload>& job);
+
+  unsigned long style_ = 0;
+  std::vector<std::shared_ptr<ZavoFanObject>> zavofanArray_;
+  std::vector<std::shared_ptr<ZavoFanObject>> addBookArray_;
+  std::shared_ptr<UserObject> user_;
+  long publishType_ = PublishTypeNone;
+
+  std::shared_ptr<UITableView> tableView_;
+  std::shared_ptr<UIView> buttonPanel_;
+  std::shared_ptr<UIView> replyView_;
+  std::shared_ptr<ZavoAtTextView> textView_;
+  std::shared_ptr<ZavoEmojiKeyboardView> emojiView_;
+  std::shared_ptr<UIButton> tempBtn_;
+  std::shared_ptr<UIButton> sendBtn_;
+  std::shared_ptr<UIButton> emojiToggle_;
+  std::shared_ptr<PopMenu> popMenu_;
+
+  std::vector<SquareListItem> groupListArray_;
+  long long groupListCount_ = 0;
+  std::int32_t currentPage_ = 1;
+  std::int32_t totalPage_ = 1;
+  std::int32_t pageLimit_ = kPageLimit;
+  bool request_ = false;
+  bool squFinish_ = false;
+  bool huodongFinish_ = false;
+  // The broadcast list itself, shared with its sender.
+  std::shared_ptr<std::vector<std::shared_ptr<HuoDongObject>>> huodongArray_;
+  std::int32_t randomNumber_ = 0;
+  bool isnew_ = false;
+  bool doneUpload_ = true;
+  bool shouldShowUploadView_ = false;
+  UploadStatus uploadStatus_ = UploadStatusFinished;
+  std::optional<Value> reuploadParameter_;
+  std::vector<std::shared_ptr<ImageObject>> upLoadArray_;
+  bool hasSavedPath_ = false;
+  long commentIndexButton_ = 0;
+  bool iskeyBoard_ = true;
+  std::shared_ptr<SquareObject> sendContentSqu_;
+  std::shared_ptr<Reupload> currentReupload_;
+};

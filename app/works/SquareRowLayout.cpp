@@ -1,0 +1,81 @@
+#include "app/works/SquareRowLayout.h"
+
+#include "app/base/util/SafeStringForKey.h"
+#include "app/frame/views/SquCommentTableViewCell.h"
+#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
+
+namespace SquareRowLayout {
+
+namespace {
+
+constexpr NSInteger kFixedRows = 4;
+constexpr NSInteger kShownComments = 5;
+constexpr long long kDetailsFromCount = 6;
+
+CGFloat measuredText(const std::string& text) {
+  return UITableViewCellWithAdjustableHeightLabel::getContentLabelSizeWithText(text).height;
+}
+
+std::string sourceText(const SquareObject& work, std::optional<std::string> SourceObject::*field) {
+  return work.source ? ((*work.source).*field).value_or("") : std::string();
+}
+
+}  // namespace
+
+NSInteger numberOfRows(const SquareObject& work) {
+  if (work.isFake) return kFixedRows;
+  return kFixedRows + (work.likeArray.empty() ? 0 : 1) + static_cast<NSInteger>(work.commentArray.size());
+}
+
+Row rowKind(const SquareObject& work, NSInteger row) {
+  switch (row) {
+    case 0:
+      return {Publisher};
+    case 1:
+      return {Photo};
+    case 2:
+      return {ActionBar};
+    case 3:
+      return {Text};
+    default:
+      break;
+  }
+  const bool likers = !work.likeArray.empty();
+  if (likers && row == 4) return {Likers};
+  const NSInteger offset = likers ? 5 : 4;
+  const bool manyComments =
+      integerValue(Value(SafeStringForKey::safeStringForKey(work.feed_data_count, "comment_count"))) >=
+      kDetailsFromCount;
+  if (row == 9) return likers ? Row{Comment, kShownComments - 1} : Row{CommentDetails};
+  if (row == 10) return manyComments ? Row{CommentDetails} : Row{Comment, kShownComments};
+  return {Comment, row - offset};
+}
+
+std::string commentLine(const SquareObject& work, NSInteger index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= work.commentArray.size()) return {};
+  const auto& comment = work.commentArray[static_cast<std::size_t>(index)];
+  if (!comment) return {};
+  const std::string name = comment->user ? comment->user->userName.value_or("") : std::string();
+  return name + " : " + comment->content.value_or("");
+}
+
+CGFloat commentHeight(const SquareObject& work, NSInteger index, bool extraLine) {
+  const std::string line = commentLine(work, index) + (extraLine ? "\n" : "");
+  return SquCommentTableViewCell::getContentLabelSizeWithText(line).height + 8;
+}
+
+CGFloat textHeight(const SquareObject& work) {
+  if (work.isFake) {
+    const auto& photos = work.source ? work.source->imageArray : std::vector<std::shared_ptr<ImageObject>>{};
+    const std::string content = !photos.empty() && photos.front() ? photos.front()->content.value_or("") : "";
+    return measuredText(content) + 20;
+  }
+  if (work.app_row_table == "activitygrouppic") {
+    return measuredText(sourceText(work, &SourceObject::content)) +
+           measuredText(sourceText(work, &SourceObject::activity_Title)) + 40;
+  }
+  if (work.app_row_table == "squgrouppic") return measuredText(sourceText(work, &SourceObject::content)) + 20;
+  return 20;
+}
+
+}  // namespace SquareRowLayout
