@@ -18,6 +18,7 @@
 
 #include "app/frame/views/ZavoEmojiKeyboardViewDelegate.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UITextViewDelegate.h"
 #include "platform/ui/UITypes.h"
 

@@ -1,5 +1,67 @@
 #include "app/activities/DetailViewController.h"
 
+#include <cstdlib>
+
+#include "app/activities/CommentInputBar.h"
+#include "app/activities/PerCtrTableViewCell.h"
+#include "app/activities/WorkSharing.h"
+#include "app/activities/ZavoFanTableViewCell.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/PerformBlockAfterDelay.h"
+#include "app/frame/views/CommentHeadTableViewCell.h"
+#include "app/frame/views/LikeLIstTableViewCell.h"
+#include "app/frame/views/MoreTableViewCell.h"
+#include "app/frame/views/SelfTableViewCell.h"
+#include "app/frame/views/SquCommentTableViewCell.h"
+#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
+#include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
+#include "app/frame/views/UITableViewCellWithDigButton.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/publishing/UploadNotifications.h"
+#include "app/works/SquareImageCell.h"
+#include "platform/foundation/Log.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/BlurModalView.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/NSURLRequest.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UINib.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITableViewCell.h"
+#include "platform/ui/UIWebView.h"
+
+namespace {
+
+constexpr CGFloat kTopBar = 64;
+constexpr CGFloat kNoHeight = 0.1;
+constexpr CGFloat kToggleHeaderHeight = 40;
+constexpr CGFloat kHeaderRatio = 0.8;
+constexpr CGFloat kGapFooter = 21;
+constexpr CGFloat kDetailDrop = 30;
+constexpr CGFloat kDetailInsetWidth = 25;
+constexpr CGFloat kDetailInsetHeight = 50;
+
+std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+
+std::string storedToken() {
+  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+}
+
+CGFloat screenWidth() { return UIScreen::mainScreen().bounds().size.width; }
+
+}  // namespace
+
 std::shared_ptr<DetailViewController> DetailViewController::initWithActivityId(const std::string& activityId) {
   auto controller = std::make_shared<DetailViewController>();
   auto huodong = HuoDongObject::init();
@@ -7,4 +69,458 @@ std::shared_ptr<DetailViewController> DetailViewController::initWithActivityId(c
   controller->huodong_ = std::move(huodong);
   controller->activityID_ = activityId;
   return controller;
+}
+
+DetailViewController::DetailViewController() = default;
+
+DetailViewController::~DetailViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
+std::weak_ptr<DetailViewController> DetailViewController::weakSelf() {
+  return std::static_pointer_cast<DetailViewController>(shared_from_this());
+}
+
+std::vector<std::shared_ptr<SquareObject>>& DetailViewController::works() { return huodong_->groupListArray; }
+
+std::shared_ptr<SquareObject> DetailViewController::workAt(NSInteger index) const {
+  const auto& list = huodong_->groupListArray;
+  if (index < 0 || index >= static_cast<NSInteger>(list.size())) return nullptr;
+  return list[static_cast<std::size_t>(index)];
+}
+
+bool DetailViewController::iskeyBoard() const { return inputBar_ ? inputBar_->iskeyBoard() : true; }
+
+std::shared_ptr<ZavoAtTextView> DetailViewController::textView() const {
+  return inputBar_ ? inputBar_->textView() : nullptr;
+}
+
+void DetailViewController::prepareData() {
+  pageLimit_ = kPageLimit;
+  status_ = 0;
+  isLargePic_ = false;
+  imageCurrentPage_ = 1;
+  imageTotalPage_ = 1;
+  zavofanCurrentPage_ = 1;
+  zavofanTotalPage_ = 1;
+  isZavofanLoaded_ = false;
+}
+
+void DetailViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  const auto weak = weakSelf();
+  auto& center = NSNotificationCenter::defaultCenter();
+  const auto observe = [&](const char* name, void (DetailViewController::*handler)(const NSNotification&)) {
+    center.addObserver(shared_from_this(), name, [weak, handler](const NSNotification& note) {
+      if (const auto self = weak.lock()) ((*self).*handler)(note);
+    });
+  };
+  observe(ZavoUploadDidStartNotification, &DetailViewController::handlerUploadStart);
+  observe(ZavoUploadDidProgressingNotification, &DetailViewController::handlerUploadProgress);
+  observe(ZavoUploadDidFinishNotification, &DetailViewController::handlerUploadFinish);
+  observe(ZavoUploadDidFailNotification, &DetailViewController::handlerUploadFail);
+  prepareData();
+  setAutomaticallyAdjustsScrollViewInsets(false);
+  view()->setBackgroundColor(UIColor::rgb255(239, 239, 244));
+  view()->addSubview(tableView());
+  tableView()->setScrollsToTop(true);
+  inputBar_ = CommentInputBar::initWithHostView(view());
+  inputBar_->setOnSend([weak](NSInteger index, const std::string& comment) {
+    if (const auto self = weak.lock()) self->sendWorkComment(index, comment);
+  });
+  workSharing_ = WorkSharing::initWithWorks([weak] {
+    const auto self = weak.lock();
+    return self ? self->huodong_->groupListArray : std::vector<std::shared_ptr<SquareObject>>{};
+  });
+  huodong_->joinedArray.clear();
+}
+
+std::shared_ptr<UITableView> DetailViewController::tableView() {
+  if (tableView_) return tableView_;
+  const CGRect bounds = view()->bounds();
+  tableView_ = UITableView::initWithFrame_style(
+      CGRectMake(0, kTopBar, bounds.size.width, bounds.size.height - kTopBar), UITableViewStyle::Grouped);
+  tableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+  SelfTableViewCell::registerLayoutClass();
+  SquCommentTableViewCell::registerLayoutClass();
+  CommentHeadTableViewCell::registerLayoutClass();
+  MoreTableViewCell::registerLayoutClass();
+  SquareImageCell::registerLayoutClass();
+  ZavoFanTableViewCell::registerLayoutClass();
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCellWithAvatarFollowButton>("avatarCell");
+  tableView_->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle("SquareImageCell"), "imageCell");
+  tableView_->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle("SelfTableViewCell"), "selfTableViewCell");
+  tableView_->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle("SquCommentTableViewCell"), "squComment");
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCellWithDigButton>("buttonCell");
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCellWithAdjustableHeightLabel>("contentCell");
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCell>("tableViewCell");
+  tableView_->registerClass_forCellReuseIdentifier<LikeLIstTableViewCell>("likePeopleList");
+  tableView_->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle("CommentHeadTableViewCell"), "commentHead");
+  tableView_->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle(ZavoFanTableViewCell::kLayoutName),
+                                                 "zavofanCell");
+  tableView_->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle("MoreTableViewCell"), "moreCell");
+  const auto self = std::static_pointer_cast<DetailViewController>(shared_from_this());
+  tableView_->setDataSource(self);
+  tableView_->setDelegate(self);
+  Refresh::addHeaderWithTarget_action(*tableView_, self, &DetailViewController::PullDown);
+  Refresh::addFooterWithTarget_action(*tableView_, self, &DetailViewController::PushUp);
+  return tableView_;
+}
+
+void DetailViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  MobClick::beginLogPageView(kTitle);
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(false, animated);
+  const auto weak = weakSelf();
+  navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithImage_style_target_action(
+      UIImage::imageNamed("3dot"), UIBarButtonItemStyle::Plain, shared_from_this(), "shareActivity",
+      [weak](UIBarButtonItem&) {
+        if (const auto self = weak.lock()) self->shareActivity();
+      }));
+  if (!isLoaded_) Refresh::headerBeginRefreshing(*tableView());
+}
+
+void DetailViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  MobClick::endLogPageView(kTitle);
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(false, false);
+}
+
+void DetailViewController::setPageTakesTouches(bool on) { view()->setUserInteractionEnabled(on); }
+
+void DetailViewController::setHeaderTabsTakeTouches(bool on) {
+  if (!header_) return;
+  if (const auto button = header_->detailButton()) button->setUserInteractionEnabled(on);
+  if (const auto button = header_->zavofanButton()) button->setUserInteractionEnabled(on);
+}
+
+void DetailViewController::PullDown() {
+  request_ = false;
+  const auto weak = weakSelf();
+  const std::string userId = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId).value_or("");
+  PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
+      userId,
+      [weak](std::shared_ptr<UserObject> user) {
+        if (const auto self = weak.lock()) self->user_ = std::move(user);
+      },
+      nullptr);
+  if (status_ == 0) {
+    isLoaded_ = true;
+    setHeaderTabsTakeTouches(false);
+    imageCurrentPage_ = 1;
+    setPageTakesTouches(false);
+    requestWorksPage(1, true);
+  } else if (status_ == 1) {
+    isZavofanLoaded_ = true;
+    selectZavofan();
+    zavofanCurrentPage_ = 1;
+    setPageTakesTouches(false);
+    requestParticipantsPage(1, true);
+  } else {
+    Refresh::headerEndRefreshing(*tableView());
+  }
+}
+
+void DetailViewController::PushUp() {
+  request_ = false;
+  if (status_ == 0 && !isLargePic_ && !works().empty() && imageCurrentPage_ != 1) {
+    tableView()->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(1, 1)},
+                                                         UITableViewRowAnimation::None);
+  }
+  if (status_ == 0) {
+    if (imageCurrentPage_ > imageTotalPage_) {
+      Refresh::footerEndRefreshing(*tableView());
+      request_ = true;
+      return;
+    }
+    imageCurrentPage_ += 1;
+    setHeaderTabsTakeTouches(false);
+    setPageTakesTouches(false);
+    requestWorksPage(imageCurrentPage_, false);
+  } else if (status_ == 1) {
+    if (zavofanCurrentPage_ > zavofanTotalPage_) {
+      Refresh::footerEndRefreshing(*tableView());
+      return;
+    }
+    zavofanCurrentPage_ += 1;
+    setPageTakesTouches(false);
+    requestParticipantsPage(zavofanCurrentPage_, false);
+  } else {
+    Refresh::footerEndRefreshing(*tableView());
+  }
+}
+
+void DetailViewController::requestWorksPage(int page, bool firstPage) {
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] = storedToken();
+  parameters["actId"] = activityID_;
+  parameters["page"] = std::to_string(page);
+  parameters["limit"] = std::to_string(pageLimit_);
+  parameters["display"] = "1";
+  const auto weak = weakSelf();
+  PublicMethod::getActivityDetailWithParameter_competionBlock_responseBlock_infoBlock(
+      parameters,
+      [weak, firstPage](std::optional<std::vector<std::shared_ptr<SquareObject>>> list) {
+        const auto self = weak.lock();
+        if (!self || !list || list->empty()) return;
+        auto& works = self->works();
+        if (firstPage) works.clear();
+        works.insert(works.end(), list->begin(), list->end());
+      },
+      [weak, firstPage](bool success, const std::string&) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (success) self->setHeaderTabsTakeTouches(true);
+        if (firstPage) {
+          if (success) self->request_ = true;
+        } else {
+          if (!success) self->imageCurrentPage_ -= 1;
+          self->request_ = true;
+        }
+        self->setPageTakesTouches(true);
+        if (firstPage)
+          Refresh::headerEndRefreshing(*self->tableView());
+        else
+          Refresh::footerEndRefreshing(*self->tableView());
+        self->tableView()->reloadData();
+      },
+      [weak](const std::string& totalCount, const std::string& totalPage) {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->imageTotalCount_ = std::atoi(totalCount.c_str());
+        self->imageTotalPage_ = std::atoi(totalPage.c_str());
+      });
+}
+
+void DetailViewController::requestParticipantsPage(int page, bool firstPage) {
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] = storedToken();
+  parameters["actId"] = firstPage ? activityID_ : text(huodong_->activity_id);
+  parameters["page"] = std::to_string(page);
+  parameters["limit"] = std::to_string(pageLimit_);
+  const auto weak = weakSelf();
+  PublicMethod::getActivityDetailZavofanWithParameter_competionBlock_responseBlock_infoBlock(
+      parameters,
+      [weak, firstPage](std::optional<std::vector<std::shared_ptr<HuodongMFObject>>> list) {
+        const auto self = weak.lock();
+        if (!self || !list || list->empty()) return;
+        auto& joined = self->huodong_->joinedArray;
+        if (firstPage) joined.clear();
+        joined.insert(joined.end(), list->begin(), list->end());
+      },
+      [weak, firstPage](bool success, const std::string&) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (!firstPage && !success) self->zavofanCurrentPage_ -= 1;
+        self->setPageTakesTouches(true);
+        self->tableView()->reloadData();
+        if (firstPage)
+          Refresh::headerEndRefreshing(*self->tableView());
+        else
+          Refresh::footerEndRefreshing(*self->tableView());
+      },
+      [weak](const std::string& totalCount, const std::string& totalPage) {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->zavofanTotalCount_ = std::atoi(totalCount.c_str());
+        self->zavofanTotalPage_ = std::atoi(totalPage.c_str());
+      });
+}
+
+void DetailViewController::reloadLater() {
+  const auto weak = weakSelf();
+  PerformBlockAfterDelay::performBlock_afterDelay(
+      nullptr,
+      [weak] {
+        if (const auto self = weak.lock()) self->tableView()->reloadData();
+      },
+      kTabReloadDelay);
+}
+
+void DetailViewController::selectImageGroup() {
+  status_ = 0;
+  tableView()->setScrollEnabled(true);
+  if (!isLoaded_) Refresh::headerBeginRefreshing(*tableView());
+  reloadLater();
+}
+
+void DetailViewController::selectZavofan() {
+  status_ = 1;
+  tableView()->setScrollEnabled(true);
+  if (!isZavofanLoaded_) {
+    Refresh::headerBeginRefreshing(*tableView());
+    return;
+  }
+  reloadLater();
+}
+
+void DetailViewController::selectDetail() {
+  const CGRect bounds = view()->bounds();
+  auto container = UIView::initWithFrame(CGRectMake(0, 0, bounds.size.width - kDetailInsetWidth,
+                                                    bounds.size.height - kDetailInsetHeight));
+  container->setCenter(CGPointMake(view()->center().x, view()->center().y + kDetailDrop));
+  container->setBackgroundColor(UIColor::clearColor());
+  container->layer()->setCornerRadius(10);
+  container->layer()->setBorderColor(UIColor::blackColor());
+  container->layer()->setBorderWidth(2);
+  detailWebView_ = UIWebView::initWithFrame(CGRectMake(0, 4, container->bounds().size.width, container->bounds().size.height));
+  detailWebView_->setScalesPageToFit(true);
+  detailWebView_->scrollView()->setShowsHorizontalScrollIndicator(false);
+  detailWebView_->loadRequest(NSURLRequest::requestWithURL(text(huodong_->detailUrl)));
+  container->addSubview(detailWebView_);
+  detailModal_ = BlurModalView::initWithViewController_view(shared_from_this(), container);
+  detailModal_->show();
+}
+
+void DetailViewController::collectionSelect() {
+  isLargePic_ = false;
+  isLargeIcon_ = false;
+  tableView()->reloadData();
+}
+
+void DetailViewController::largeSelect() {
+  isLargePic_ = true;
+  isLargeIcon_ = true;
+  tableView()->reloadData();
+}
+
+NSUInteger DetailViewController::getSubStringShowNumsInStringBy_andSubstring(const std::string& text,
+                                                                              const std::string& piece) {
+  if (piece.empty()) return 0;
+  NSUInteger count = 0;
+  for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+  return count;
+}
+
+// ---- Sections
+
+std::optional<NSInteger> DetailViewController::numberOfSectionsInTableView(UITableView&) {
+  if (status_ == 1) return 2;
+  return worksSections();
+}
+
+NSInteger DetailViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger section) {
+  if (status_ == 1) return section == 0 ? 0 : static_cast<NSInteger>(huodong_->joinedArray.size());
+  return worksRows(section);
+}
+
+std::shared_ptr<UITableViewCell> DetailViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                                      const NSIndexPath& indexPath) {
+  if (status_ == 1) return participantCell(tableView, indexPath);
+  return worksCell(tableView, indexPath);
+}
+
+std::optional<CGFloat> DetailViewController::tableView_heightForRowAtIndexPath(UITableView&,
+                                                                               const NSIndexPath& indexPath) {
+  if (status_ == 1) return 70;
+  return worksRowHeight(indexPath);
+}
+
+std::shared_ptr<UIView> DetailViewController::tableView_viewForHeaderInSection(UITableView& tableView,
+                                                                               NSInteger section) {
+  if (section == 0) {
+    header_ = PerCtrTableViewCell::instancePerCtr();
+    if (!header_) return nullptr;
+    header_->setFrame(CGRectMake(0, 0, screenWidth(), screenWidth() * kHeaderRatio));
+    const auto& activity = *huodong_;
+    if (const auto poster = PublicMethod::getImageP350AddressWithSuburl(text(activity.postImageURL)))
+      header_->bgImageView()->setImageWithURL_placeholderImage_options(*poster, nullptr,
+                                                                       ImageLoadRefreshCached | ImageLoadCacheMemoryOnly);
+    header_->setStatus(status_);
+    if (const auto label = header_->nameLabel()) label->setText(text(activity.title));
+    if (const auto label = header_->zavoFanCount()) label->setText(text(activity.joinedNumber));
+    if (const auto label = header_->imageCount()) label->setText(text(activity.joinedPhotoNumber));
+    if (const auto label = header_->timeLabel())
+      label->setText(text(activity.start_time) + "--" + text(activity.end_time));
+    const auto weak = weakSelf();
+    if (const auto join = header_->joinGameButton()) {
+      const auto relation = activity.self_activityRelationship;
+      if (relation == ActivityRelationshipJoined) {
+        join->setTitle_forState("上传作品", UIControlStateNormal);
+        join->addTarget_action_forControlEvents(shared_from_this(), "publishImage", UIControlEventTouchUpInside,
+                                                [weak](UIControl&) {
+                                                  if (const auto self = weak.lock()) self->publishImage();
+                                                });
+      } else if (relation == ActivityRelationshipPending) {
+        join->setTitle_forState("等待审核", UIControlStateNormal);
+      } else if (relation == ActivityRelationshipRejected) {
+        join->setTitle_forState("已被拒绝", UIControlStateNormal);
+      } else {
+        join->setTitle_forState("参加活动", UIControlStateNormal);
+        join->setTitle_forState("等待审核", UIControlStateSelected);
+        join->addTarget_action_forControlEvents(shared_from_this(), "joinGame:", UIControlEventTouchUpInside,
+                                                [weak](UIControl& sender) {
+                                                  if (const auto self = weak.lock())
+                                                    self->joinGame(static_cast<UIButton&>(sender));
+                                                });
+      }
+      if (activity.time_status == 0 && relation == ActivityRelationshipNotJoined) {
+        join->setTitle_forState("报名结束", UIControlStateNormal);
+        join->setEnabled(false);
+      }
+      if (activity.status == 1) {
+        join->setTitle_forState("活动结束", UIControlStateNormal);
+        join->setEnabled(false);
+      }
+    }
+    const auto wire = [&](const std::shared_ptr<UIButton>& button, const char* name, void (DetailViewController::*action)()) {
+      if (!button) return;
+      button->addTarget_action_forControlEvents(shared_from_this(), name, UIControlEventTouchUpInside,
+                                                [weak, action](UIControl&) {
+                                                  if (const auto self = weak.lock()) ((*self).*action)();
+                                                });
+    };
+    wire(header_->imageButton(), "selectImageGroup", &DetailViewController::selectImageGroup);
+    wire(header_->zavofanButton(), "selectZavofan", &DetailViewController::selectZavofan);
+    wire(header_->detailButton(), "selectDetail", &DetailViewController::selectDetail);
+    return header_;
+  }
+  if (section == 1 && status_ == 0) return worksToggleHeader(tableView);
+  return nullptr;
+}
+
+std::shared_ptr<UIView> DetailViewController::worksToggleHeader(UITableView& tableView) {
+  const CGFloat width = tableView.bounds().size.width;
+  auto header = UIView::initWithFrame(CGRectMake(0, 0, width, kToggleHeaderHeight));
+  const auto weak = weakSelf();
+  collectionBtn_ = UIButton::buttonWithType(UIButtonType::Custom);
+  collectionBtn_->setFrame(CGRectMake(0, 0, width / 2, kToggleHeaderHeight));
+  collectionBtn_->setTag(kGridToggleTag);
+  collectionBtn_->setBackgroundColor(UIColor::whiteColor());
+  collectionBtn_->setImage_forState(UIImage::imageNamed(isLargeIcon_ ? "gcolor2" : "gcolor"), UIControlStateNormal);
+  collectionBtn_->addTarget_action_forControlEvents(shared_from_this(), "collectionSelect", UIControlEventTouchUpInside,
+                                                    [weak](UIControl&) {
+                                                      if (const auto self = weak.lock()) self->collectionSelect();
+                                                    });
+  largeBtn_ = UIButton::buttonWithType(UIButtonType::Custom);
+  largeBtn_->setFrame(CGRectMake(width / 2, 0, width / 2, kToggleHeaderHeight));
+  largeBtn_->setTag(kLargeToggleTag);
+  largeBtn_->setBackgroundColor(UIColor::whiteColor());
+  largeBtn_->setImage_forState(UIImage::imageNamed(isLargeIcon_ ? "bcolor2" : "bcolor"), UIControlStateNormal);
+  largeBtn_->addTarget_action_forControlEvents(shared_from_this(), "largeSelect", UIControlEventTouchUpInside,
+                                               [weak](UIControl&) {
+                                                 if (const auto self = weak.lock()) self->largeSelect();
+                                               });
+  header->addSubview(collectionBtn_);
+  header->addSubview(largeBtn_);
+  return header;
+}
+
+std::optional<CGFloat> DetailViewController::tableView_heightForHeaderInSection(UITableView&, NSInteger section) {
+  if (section == 0) return screenWidth() * kHeaderRatio;
+  if (section == 1 && status_ == 0) return works().empty() ? kNoHeight : kToggleHeaderHeight;
+  return kNoHeight;
+}
+
+std::shared_ptr<UIView> DetailViewController::tableView_viewForFooterInSection(UITableView&, NSInteger) {
+  auto footer = UIView::initWithFrame(CGRectMake(-2, 0, screenWidth() + 4, 10));
+  footer->setBackgroundColor(UIColor::clearColor());
+  footer->layer()->setBorderWidth(0.5);
+  footer->layer()->setBorderColor(UIColor::rgb255(166, 166, 166, 0.4));
+  return footer;
+}
+
+std::optional<CGFloat> DetailViewController::tableView_heightForFooterInSection(UITableView&, NSInteger section) {
+  const auto count = static_cast<NSInteger>(works().size());
+  if (section == count - 1) return kNoHeight;
+  if (isLargePic_ && section == 0) return kNoHeight;
+  return kGapFooter;
 }

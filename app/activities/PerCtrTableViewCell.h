@@ -55,6 +55,21 @@ class PerCtrTableViewCell : public UIView {
   // "0" hides the dot; above 9 shows "9+".
   void setFansTipCount(const std::string& count);
 
+  // Outlets of the layout file.
+  void setAvatar(const std::shared_ptr<AvatarImageView>& v) { avatar_ = v; }
+  void setNameLabel(const std::shared_ptr<UILabel>& v) { nameLabel_ = v; }
+  void setLocationLabel(const std::shared_ptr<UILabel>& v) { locationLabel_ = v; }
+  void setProfileLabel(const std::shared_ptr<UILabel>& v) { profileLabel_ = v; }
+  void setImageCount(const std::shared_ptr<UILabel>& v) { imageCount_ = v; }
+  void setZavoFanCount(const std::shared_ptr<UILabel>& v) { zavoFanCount_ = v; }
+  void setTimeLabel(const std::shared_ptr<UILabel>& v) { timeLabel_ = v; }
+  void setImageButton(const std::shared_ptr<UIButton>& v) { imageButton_ = v; }
+  void setZavofanButton(const std::shared_ptr<UIButton>& v) { zavofanButton_ = v; }
+  void setDetailButton(const std::shared_ptr<UIButton>& v) { detailButton_ = v; }
+  void setJoinGameButton(const std::shared_ptr<UIButton>& v) { joinGameButton_ = v; }
+  void setBgImageView(const std::shared_ptr<UIImageView>& v) { bgImageView_ = v; }
+  void setRedDot(const std::shared_ptr<AvatarImageView>& v) { redDot_ = v; }
+
   void drawRect(const CGRect& rect) override;
   void awakeFromNib() override;
 
@@ -77,5 +92,4 @@ class PerCtrTableViewCell : public UIView {
   std::shared_ptr<UILabel> countLabel_;
   std::string fansTipCount_ = "0";
   NSInteger status_ = 0;
-  bool drawn_ = false;
 };

@@ -26,6 +26,10 @@ class ZavoFanTableViewCell : public UITableViewCell {
   // Made on first use: 30 x 30, "fans" / "fansed"; the accessory view.
   std::shared_ptr<DigButton> fansButton();
 
+  void setNameLable(const std::shared_ptr<UILabel>& v) { nameLable_ = v; }
+  void setPassButton(const std::shared_ptr<UIButton>& v) { passButton_ = v; }
+  void setRejectButton(const std::shared_ptr<UIButton>& v) { rejectButton_ = v; }
+
   void awakeFromNib() override;
 
  private:

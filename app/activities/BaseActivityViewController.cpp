@@ -1,0 +1,356 @@
+#include "app/activities/BaseActivityViewController.h"
+
+#include <cstdlib>
+
+#include "app/activities/DetailViewController.h"
+#include "app/activities/GalleryTileFilling.h"
+#include "app/activities/ZZGallerySliderCell.h"
+#include "app/activities/ZZGallerySliderLayout.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/frame/AppDelegate.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/ZavoTitleView.h"
+#include "app/publishing/PublishViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIFont.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITableViewCell.h"
+
+namespace {
+
+constexpr CGFloat kTopBar = 64;
+constexpr CGFloat kTabBar = 49;
+constexpr CGFloat kEndLabelDrop = 350;
+constexpr CGFloat kLabelHeight = 50;
+constexpr CGFloat kLabelMargin = 20;
+constexpr CGFloat kLabelFontSize = 18;
+constexpr CGFloat kPlaceholderHeight = 0;
+constexpr CGFloat kFrontTileHeight = 240;
+constexpr CGFloat kTileHeight = 100;
+constexpr CGFloat kTitleViewWidth = 80;
+constexpr CGFloat kTitleViewHeight = 30;
+constexpr NSInteger kLandscapeLeft = 3;
+constexpr NSInteger kLandscapeRight = 4;
+
+UIColor pageBackground() { return UIColor::colorWithRed_green_blue_alpha(0.937255, 0.937255, 0.956863, 1); }
+
+CGSize screenSize() { return UIScreen::mainScreen().bounds().size; }
+
+std::shared_ptr<UILabel> makeNoticeLabel(CGFloat width, const std::string& text) {
+  auto label = UILabel::initWithFrame(CGRectMake(0, 0, width - kLabelMargin, kLabelHeight));
+  label->setNumberOfLines(0);
+  label->setLineBreakMode(NSLineBreakMode::ByCharWrapping);
+  label->setFont(UIFont::systemFontOfSize(kLabelFontSize));
+  label->setTextAlignment(NSTextAlignment::Center);
+  label->setTextColor(UIColor::whiteColor());
+  label->setBackgroundColor(UIColor::clearColor());
+  label->setText(text);
+  return label;
+}
+
+std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+
+}  // namespace
+
+std::weak_ptr<BaseActivityViewController> BaseActivityViewController::weakSelf() {
+  return std::static_pointer_cast<BaseActivityViewController>(shared_from_this());
+}
+
+void BaseActivityViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  prepareData();
+  view()->addSubview(tableView());
+  const auto weak = weakSelf();
+  NSNotificationCenter::defaultCenter().addObserver(
+      shared_from_this(), GetHuoDongInfoNotification, [weak](const NSNotification& note) {
+        if (const auto self = weak.lock()) self->getHuodongArray(note);
+      });
+}
+
+void BaseActivityViewController::prepareData() {
+  dataArray_.clear();
+  hasList_ = true;
+  CurrentPage_ = 1;
+  pageLimit_ = kPageLimit;
+  TotalPage_ = 1;
+}
+
+void BaseActivityViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  if (!hasList_ || dataArray_.empty()) Refresh::headerBeginRefreshing(*tableView());
+}
+
+bool BaseActivityViewController::shouldAutorotateToInterfaceOrientation(NSInteger orientation) const {
+  return orientation == kLandscapeLeft || orientation == kLandscapeRight;
+}
+
+std::shared_ptr<UITableView> BaseActivityViewController::tableView() {
+  if (tableView_) return tableView_;
+  const CGRect bounds = view()->bounds();
+  tableView_ = UITableView::initWithFrame_style(
+      CGRectMake(0, kTopBar, bounds.size.width, bounds.size.height - kTopBar - kTabBar), UITableViewStyle::Grouped);
+  tableView_->setBackgroundColor(pageBackground());
+  tableView_->setTag(kTableTag);
+  tableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+  tableView_->setSeparatorInset(UIEdgeInsetsMake(0, 0, 0, 0));
+  tableView_->setScrollEnabled(false);
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCell>("tableViewCell");
+  const auto self = std::static_pointer_cast<BaseActivityViewController>(shared_from_this());
+  tableView_->setDataSource(self);
+  tableView_->setDelegate(self);
+  Refresh::addHeaderWithTarget_action(*tableView_, self, &BaseActivityViewController::PullDown);
+  return tableView_;
+}
+
+void BaseActivityViewController::initCollectionView() {
+  if (galleryCollectionView_) return;
+  layout_ = ZZGallerySliderLayout::init();
+  const CGSize screen = screenSize();
+  galleryCollectionView_ =
+      UICollectionView::initWithFrame_collectionViewLayout(CGRectMake(0, 0, screen.width, screen.height - kTopBar), layout_);
+  galleryCollectionView_->registerClass_forCellWithReuseIdentifier<ZZGallerySliderCell>(kCellIdentifier);
+  galleryCollectionView_->setBackgroundColor(UIColor::blackColor());
+  const auto self = std::static_pointer_cast<BaseActivityViewController>(shared_from_this());
+  galleryCollectionView_->setDelegate(self);
+  galleryCollectionView_->setDataSource(self);
+  galleryCollectionView_->setTag(kGalleryTag);
+}
+
+std::shared_ptr<UILabel> BaseActivityViewController::emptyLab() {
+  if (!emptyLab_) emptyLab_ = makeNoticeLabel(view()->bounds().size.width, kEmptyText);
+  return emptyLab_;
+}
+
+std::shared_ptr<UILabel> BaseActivityViewController::LAB() {
+  if (!LAB_) {
+    LAB_ = makeNoticeLabel(view()->bounds().size.width, kEndText);
+    if (galleryCollectionView_) {
+      LAB_->setCenter(CGPointMake(CGRectGetMidX(galleryCollectionView_->frame()),
+                                  galleryCollectionView_->contentOffset().y + kEndLabelDrop));
+    }
+  }
+  return LAB_;
+}
+
+std::shared_ptr<ZavoTitleView> BaseActivityViewController::titleView() {
+  if (!titleView_) titleView_ = ZavoTitleView::initWithFrame(CGRectMake(0, 0, kTitleViewWidth, kTitleViewHeight));
+  return titleView_;
+}
+
+void BaseActivityViewController::refresh() { Refresh::headerBeginRefreshing(*tableView()); }
+
+void BaseActivityViewController::setRefreshButtonEnabled(bool enabled) {
+  const auto tabs = tabBarController();
+  if (!tabs) return;
+  if (const auto button = tabs->navigationItem()->rightBarButtonItem()) button->setEnabled(enabled);
+}
+
+std::shared_ptr<HuoDongObject> BaseActivityViewController::activityAt(NSInteger listIndex) const {
+  if (listIndex < 0 || listIndex >= static_cast<NSInteger>(dataArray_.size())) return nullptr;
+  return dataArray_[static_cast<std::size_t>(listIndex)];
+}
+
+void BaseActivityViewController::reloadAll() {
+  tableView()->reloadData();
+  if (galleryCollectionView_) galleryCollectionView_->reloadData();
+}
+
+void BaseActivityViewController::getHuodongArray(const NSNotification& note) {
+  const auto list = std::static_pointer_cast<HuoDongList>(note.sender);
+  if (!list) return;
+  dataArray_ = *list;
+  hasList_ = true;
+  LOG_INFO("activities at start-up: {}", dataArray_.size());
+  initCollectionView();
+  layout_->setContentSize(dataArray_.size());
+  reloadAll();
+}
+
+void BaseActivityViewController::PullDown() {
+  initCollectionView();
+  galleryCollectionView_->scrollToItemAtIndexPath_atScrollPosition_animated(NSIndexPath::indexPathForItem_inSection(0, 0),
+                                                                           UICollectionViewScrollPositionTop, true);
+  CurrentPage_ = 1;
+  setRefreshButtonEnabled(false);
+  requestPage(1, true);
+}
+
+void BaseActivityViewController::pushUp() {
+  CurrentPage_ += 1;
+  if (CurrentPage_ >= TotalPage_) {
+    // The end text; no request, and the counter stays advanced.
+    if (galleryCollectionView_) galleryCollectionView_->addSubview(LAB());
+    return;
+  }
+  setRefreshButtonEnabled(false);
+  requestPage(CurrentPage_, false);
+}
+
+void BaseActivityViewController::requestPage(NSInteger page, bool firstPage) {
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] =
+      EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  parameters["page"] = std::to_string(page);
+  parameters["limit"] = std::to_string(pageLimit_);
+  parameters["flag"] = style_;
+  const auto weak = weakSelf();
+  PublicMethod::getActivityInfoWithParameter_actType_competionBlock_responseBlock_infoBlock(
+      parameters, requestPath_,
+      [weak, firstPage](std::optional<std::vector<std::shared_ptr<HuoDongObject>>> activities) {
+        const auto self = weak.lock();
+        if (!self || !activities) return;
+        self->setRefreshButtonEnabled(true);
+        if (firstPage) {
+          self->dataArray_ = std::move(*activities);
+          self->initCollectionView();
+          self->layout_->setContentSize(self->dataArray_.size());
+          Refresh::headerEndRefreshing(*self->tableView());
+          self->reloadAll();
+          if (self->dataArray_.empty()) {
+            const auto label = self->emptyLab();
+            label->setCenter(self->galleryCollectionView_->center());
+            self->galleryCollectionView_->addSubview(label);
+          } else if (self->emptyLab_) {
+            self->emptyLab_->removeFromSuperview();
+          }
+          return;
+        }
+        if (activities->empty()) return;
+        self->dataArray_.insert(self->dataArray_.end(), activities->begin(), activities->end());
+        self->layout_->setContentSize(self->dataArray_.size());
+        self->reloadAll();
+      },
+      [weak, firstPage](bool success, const std::string& message) {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->setRefreshButtonEnabled(true);
+        if (firstPage) {
+          Refresh::headerEndRefreshing(*self->tableView());
+          if (!success) Alert::showAlert(message);
+          return;
+        }
+        if (success) {
+          if (self->LAB_) self->LAB_->removeFromSuperview();
+        } else {
+          self->CurrentPage_ -= 1;
+        }
+      },
+      [weak](const std::string&, const std::string& totalPage) {
+        if (const auto self = weak.lock()) self->TotalPage_ = std::atoi(totalPage.c_str());
+      });
+}
+
+std::shared_ptr<UITableViewCell> BaseActivityViewController::tableView_cellForRowAtIndexPath(
+    UITableView& tableView, const NSIndexPath& indexPath) {
+  return tableView.dequeueReusableCellWithIdentifier_forIndexPath("tableViewCell", indexPath);
+}
+
+std::shared_ptr<UIView> BaseActivityViewController::tableView_viewForHeaderInSection(UITableView&, NSInteger) {
+  initCollectionView();
+  return galleryCollectionView_;
+}
+
+std::optional<CGFloat> BaseActivityViewController::tableView_heightForHeaderInSection(UITableView&, NSInteger) {
+  return view()->bounds().size.height;
+}
+
+NSInteger BaseActivityViewController::collectionView_numberOfItemsInSection(UICollectionView&, NSInteger) {
+  return static_cast<NSInteger>(dataArray_.size()) + 1;
+}
+
+std::shared_ptr<UICollectionViewCell> BaseActivityViewController::collectionView_cellForItemAtIndexPath(
+    UICollectionView& collectionView, const NSIndexPath& path) {
+  if (LAB_) LAB_->removeFromSuperview();
+  auto tile = std::dynamic_pointer_cast<ZZGallerySliderCell>(
+      collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath(kCellIdentifier, path));
+  const auto item = static_cast<NSUInteger>(path.row);
+  const auto owner = std::static_pointer_cast<BaseActivityViewController>(shared_from_this());
+  GalleryTileFilling::fillTile(*tile, item, item == 0 ? nullptr : activityAt(path.row - 1), owner);
+  return tile;
+}
+
+std::optional<CGSize> BaseActivityViewController::collectionView_layout_sizeForItemAtIndexPath(
+    UICollectionView&, UICollectionViewLayout&, const NSIndexPath& path) {
+  const CGFloat height = path.row == 0 ? kPlaceholderHeight : path.row == 1 ? kFrontTileHeight : kTileHeight;
+  return CGSizeMake(screenSize().width, height);
+}
+
+void BaseActivityViewController::openActivity(const std::shared_ptr<HuoDongObject>& activity, bool hidesBottomBar) {
+  if (!activity) return;
+  const auto detail = DetailViewController::initWithActivityId(text(activity->activity_id));
+  if (hidesBottomBar) detail->setHidesBottomBarWhenPushed(true);
+  detail->setTitle(kDetailTitle);
+  detail->setHuodong(activity);
+  if (const auto navigation = navigationController()) navigation->pushViewController_animated(detail, true);
+}
+
+void BaseActivityViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& path) {
+  if (path.row < 1) return;
+  openActivity(activityAt(path.row - 1), true);
+}
+
+void BaseActivityViewController::push(UIButton& sender) { openActivity(activityAt(sender.tag()), false); }
+
+void BaseActivityViewController::scrollViewDidScroll(UIScrollView& scrollView) {
+  if (scrollView.tag() != kGalleryTag) return;
+  const CGFloat contentHeight = scrollView.contentSize().height;
+  const CGFloat frameHeight = scrollView.frame().size.height;
+  if (scrollView.contentOffset().y == contentHeight - frameHeight - kTopBar || contentHeight < frameHeight) pushUp();
+}
+
+void BaseActivityViewController::joinedGame(UIButton& sender) {
+  LOG_DEBUG("sender.tag-{}", sender.tag());
+  const auto activity = activityAt(sender.tag() - 1);
+  if (!activity) return;
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] =
+      EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  parameters["actID"] = text(activity->activity_id);
+  const auto weak = weakSelf();
+  const auto button = std::static_pointer_cast<UIButton>(sender.shared_from_this());
+  const NSInteger item = sender.tag();
+  PublicMethod::joinActivityWithParameters_responseBlock(
+      parameters, [weak, button, activity, item](bool success, const std::string& message) {
+        const auto self = weak.lock();
+        if (!success) {
+          Alert::showAlert(message);
+          return;
+        }
+        button->setSelected(true);
+        Alert::showAlert(kJoinSucceeded);
+        if (activity->is_check != 0) {
+          activity->self_activityRelationship = ActivityRelationshipPending;
+        } else {
+          activity->self_activityRelationship = ActivityRelationshipJoined;
+          button->setHidden(true);
+        }
+        if (self && self->galleryCollectionView_)
+          self->galleryCollectionView_->reloadItemsAtIndexPaths({NSIndexPath::indexPathForItem_inSection(item, 0)});
+      });
+}
+
+void BaseActivityViewController::publishingImage(UIButton& sender) {
+  LOG_DEBUG("sender.tag-{}", sender.tag());
+  const auto activity = activityAt(sender.tag() - 1);
+  if (!activity) return;
+  const auto publish = PublishViewController::initForPublishSquOrNot_actID(false, text(activity->activity_id));
+  const auto stack = UINavigationController::initWithRootViewController(publish);
+  if (const auto navigation = navigationController())
+    navigation->presentViewController_animated_completion(stack, true);
+}
+
+std::optional<NSInteger> BaseActivityViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) {
+  return avatar.tag();
+}

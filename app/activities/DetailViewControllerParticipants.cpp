@@ -1,0 +1,146 @@
+// The participants tab of the activity page: the organiser passes or rejects
+// each participant in place; any other viewer may follow them.
+
+#include <cstdlib>
+
+#include "app/activities/DetailViewController.h"
+#include "app/activities/ZavoFanTableViewCell.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/DigButton.h"
+#include "platform/image/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+
+namespace {
+
+constexpr const char* kFailed = "操作失败!";
+
+std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+
+std::string viewerId() { return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId).value_or(""); }
+
+}  // namespace
+
+std::shared_ptr<UITableViewCell> DetailViewController::participantCell(UITableView& tableView,
+                                                                       const NSIndexPath& indexPath) {
+  auto cell = std::dynamic_pointer_cast<ZavoFanTableViewCell>(
+      tableView.dequeueReusableCellWithIdentifier_forIndexPath("zavofanCell", indexPath));
+  const auto& joined = huodong_->joinedArray;
+  if (!cell || indexPath.row < 0 || indexPath.row >= static_cast<NSInteger>(joined.size())) return cell;
+  const auto& participant = joined[static_cast<std::size_t>(indexPath.row)];
+  const auto user = participant->user ? participant->user : UserObject::init();
+  const auto self = std::static_pointer_cast<DetailViewController>(shared_from_this());
+  const auto weak = weakSelf();
+  cell->setUserInteractionEnabled(true);
+  if (const auto name = cell->nameLable()) name->setText(text(user->userName));
+  const auto avatar = cell->avatar();
+  if (const auto address = PublicMethod::getImageP100AddressWithSuburl(text(user->avatarURL)))
+    avatar->setImageWithURL_placeholderImage(*address, UIImage::imageNamed("avatarPlaceholder.jpg"));
+  avatar->setTag(std::atoll(text(user->user_id).c_str()));
+  avatar->setDelegate(self);
+
+  const auto pass = cell->passButton();
+  const auto reject = cell->rejectButton();
+  const auto follow = cell->fansButton();
+  const std::string viewer = viewerId();
+  const bool owner = !viewer.empty() && text(huodong_->user_id) == viewer;
+  if (owner) {
+    if (pass) pass->setHidden(false);
+    if (reject) reject->setHidden(false);
+    follow->setHidden(true);
+    if (pass && reject) {
+      if (participant->userStatus == ParticipantStatusPassed) {
+        pass->setSelected(true);
+        reject->setSelected(false);
+      } else if (participant->userStatus == ParticipantStatusRejected) {
+        pass->setSelected(false);
+        reject->setSelected(true);
+      } else if (participant->userStatus == ParticipantStatusPending) {
+        pass->setSelected(false);
+        reject->setSelected(false);
+      }
+      pass->setTag(indexPath.row);
+      reject->setTag(indexPath.row);
+      pass->addTarget_action_forControlEvents(self, "passSomebody:", UIControlEventTouchUpInside,
+                                              [weak](UIControl& sender) {
+                                                if (const auto page = weak.lock())
+                                                  page->passSomebody(static_cast<UIButton&>(sender));
+                                              });
+      reject->addTarget_action_forControlEvents(self, "rejectSomebody:", UIControlEventTouchUpInside,
+                                                [weak](UIControl& sender) {
+                                                  if (const auto page = weak.lock())
+                                                    page->rejectSomebody(static_cast<UIButton&>(sender));
+                                                });
+    }
+    return cell;
+  }
+  if (pass) pass->setHidden(true);
+  if (reject) reject->setHidden(true);
+  follow->setHidden(false);
+  follow->setDigStatus(user->isFollowed ? 1 : 0);
+  follow->setImageNormal(UIImage::imageNamed("fans"));
+  if (text(user->user_id) == viewer) {
+    follow->setHidden(true);
+    return cell;
+  }
+  if (user->isFollowed) follow->setImageSelected(UIImage::imageNamed(user->isFollow ? "eachfans" : "fansed"));
+  follow->setTag(std::atoll(text(user->user_id).c_str()));
+  follow->addTarget_action_forControlEvents(self, "followOther:", UIControlEventTouchUpInside,
+                                            [weak](UIControl& sender) {
+                                              if (const auto page = weak.lock())
+                                                page->followOther(static_cast<UIButton&>(sender));
+                                            });
+  return cell;
+}
+
+void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
+  const NSInteger row = sender.tag();
+  auto& joined = huodong_->joinedArray;
+  if (row < 0 || row >= static_cast<NSInteger>(joined.size())) return;
+  const auto participant = joined[static_cast<std::size_t>(row)];
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] =
+      EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  parameters["actID"] = text(huodong_->activity_id);
+  parameters["otherUid"] = participant->user ? text(participant->user->user_id) : "";
+  const auto weak = weakSelf();
+  auto answer = [weak, participant, row, pass](bool success, const std::string&) {
+    if (!success) {
+      Alert::showAlert(kFailed);
+      return;
+    }
+    participant->userStatus = pass ? ParticipantStatusPassed : ParticipantStatusRejected;
+    const auto self = weak.lock();
+    if (!self || self->status_ != 1) return;
+    // The list may have been reloaded meanwhile; redraw the row only while it still holds this participant.
+    const auto& list = self->huodong_->joinedArray;
+    if (row < static_cast<NSInteger>(list.size()) && list[static_cast<std::size_t>(row)] == participant)
+      self->tableView()->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(row, 1)},
+                                                                 UITableViewRowAnimation::Automatic);
+  };
+  if (pass)
+    PublicMethod::passActivityZavofanWithParameter_responseBlock(parameters, answer);
+  else
+    PublicMethod::rejectActivityZavofanWithParameter_responseBlock(parameters, answer);
+}
+
+void DetailViewController::passSomebody(UIButton& sender) { reviewParticipant(sender, true); }
+
+void DetailViewController::rejectSomebody(UIButton& sender) { reviewParticipant(sender, false); }
+
+void DetailViewController::followOther(UIButton& sender) {
+  auto& button = static_cast<DigButton&>(sender);
+  button.setEnabled(false);
+  Value parameters = Value::object();
+  parameters["token"] = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  parameters["user_id_list"] = std::to_string(sender.tag());
+  const auto held = std::static_pointer_cast<UIButton>(sender.shared_from_this());
+  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
+      parameters, button.digStatus() == 1 ? "add_interest" : "un_interest",
+      [held](bool, const std::string&) { held->setEnabled(true); });
+}
