@@ -1,5 +1,55 @@
 #include "app/people/DiscoverInterstTableViewController.h"
 
+#include <set>
+
+#include "app/base/server/FailureToast.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/server/ServerCall.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "app/frame/ZavoTabBarController.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/BrowserImageView.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/ImageCollectionViewCell.h"
+#include "app/people/CoverPictureLoading.h"
+#include "app/people/DiscoverInterstTableViewCell.h"
+#include "app/people/InteristTableViewCell.h"
+#include "platform/foundation/Log.h"
+#include "platform/image/UIImage.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIFont.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UINib.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITableView.h"
+
+namespace {
+
+constexpr const char* kRowCell = "ITCell";
+constexpr const char* kCardCell = "cell";
+constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
+constexpr CGFloat kHeaderHeight = 40;
+constexpr CGFloat kNoHeight = 0.1;
+constexpr CGFloat kRowExtra = 60;
+const UIColor kGreen = UIColor::colorWithRed_green_blue_alpha(153 / 255.0, 199 / 255.0, 51 / 255.0, 1);
+
+CGFloat screenThird() { return UIScreen::mainScreen().bounds().size.width / 3; }
+
+const Value* arrayAt(const Value& dictionary, std::string_view key) {
+  const Value* found = findKey(dictionary, key);
+  return found && found->is_array() ? found : nullptr;
+}
+
+}  // namespace
+
 std::shared_ptr<DiscoverInterstTableViewController>
 DiscoverInterstTableViewController::initWithStyle_interestList_isPushBySignUp(UITableViewStyle style,
                                                                               const std::optional<Value>& interestList,
@@ -10,7 +60,252 @@ DiscoverInterstTableViewController::initWithStyle_interestList_isPushBySignUp(UI
   return screen;
 }
 
+std::weak_ptr<DiscoverInterstTableViewController> DiscoverInterstTableViewController::weakSelf() {
+  return std::static_pointer_cast<DiscoverInterstTableViewController>(shared_from_this());
+}
+
 void DiscoverInterstTableViewController::viewDidLoad() {
   UITableViewController::viewDidLoad();
-  setTitle("感兴趣的人");
+  followState_.assign(interestList_.size(), false);
+  prepareData();
+  const auto table = tableView();
+  table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+  DiscoverInterstTableViewCell::registerLayoutClass();
+  InteristTableViewCell::registerLayoutClass();
+  table->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle(DiscoverInterstTableViewCell::kNibName),
+                                            kCardCell);
+  table->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle(InteristTableViewCell::kNibName), kRowCell);
+}
+
+void DiscoverInterstTableViewController::viewWillAppear(bool animated) {
+  UITableViewController::viewWillAppear(animated);
+  setNavBar();
+}
+
+void DiscoverInterstTableViewController::prepareData() {
+  const auto weak = weakSelf();
+  ServerCall::post(
+      "SjUser", "interest_list", Value::object(), IndicatorUse::Untouched,
+      [weak](const ReplyEnvelope& envelope) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (!envelope.succeeded()) {
+          Alert::showAlert(envelope.errorInfo());
+          return;
+        }
+        const Value* data = envelope.dataDictionary();
+        const Value* list = data ? arrayAt(*data, "interest_list") : nullptr;
+        if (!list) return;
+        self->interestList_ = *list;
+        // Flags are kept by position; a longer list brings cleared flags.
+        self->followState_.resize(self->interestList_.size(), false);
+        self->tableView()->reloadData();
+      },
+      [](const NSError& error) {
+        LOG_WARN("interest list failed: {}", error.description());
+        Alert::showAlert(FailureToast::kNetworkFailure);
+      });
+}
+
+void DiscoverInterstTableViewController::setNavBar() {
+  if (!isPushBySignUp_) {
+    // Offered inside the main tab bar, whose own item the bar shows.
+    if (const auto tabs = tabBarController()) {
+      const auto item = tabs->navigationItem();
+      item->setHidesBackButton(true);
+      item->setRightBarButtonItem(nullptr);
+      item->setLeftBarButtonItem(nullptr);
+      item->setTitleView(nullptr);
+      item->setTitle(kTitle);
+      if (const auto navigation = tabs->navigationController()) {
+        navigation->navigationBar()->setBarTintColor(kGreen);
+      }
+    }
+  }
+  const auto weak = weakSelf();
+  nextItem_ = UIBarButtonItem::initWithTitle_style_target_action(kNextTitle, UIBarButtonItemStyle::Plain,
+                                                                 shared_from_this(), "next",
+                                                                 [weak](UIBarButtonItem&) {
+                                                                   if (const auto self = weak.lock()) self->next();
+                                                                 });
+  navigationItem()->setRightBarButtonItem(nextItem_);
+  setTitle(kTitle);
+}
+
+void DiscoverInterstTableViewController::follow(UIControl& sender) {
+  const auto* button = dynamic_cast<DigButton*>(&sender);
+  const NSInteger section = sender.tag();
+  if (!button || section < 0 || static_cast<std::size_t>(section) >= followState_.size()) return;
+  followState_[static_cast<std::size_t>(section)] = button->digStatus() != 0;
+}
+
+void DiscoverInterstTableViewController::pushTabBar() {
+  if (const auto navigation = navigationController()) {
+    navigation->pushViewController_animated(ZavoTabBarController::init(), true);
+  }
+}
+
+void DiscoverInterstTableViewController::next() {
+  std::set<std::string> ids;
+  for (std::size_t i = 0; i < followState_.size() && i < interestList_.size(); ++i) {
+    if (!followState_[i]) continue;
+    if (const Value* people = arrayAt(interestList_[i], "interest_people")) {
+      for (const Value& person : *people) ids.insert(SafeStringForKey::safeStringForKey(person, "user_id"));
+    }
+  }
+  std::string list;
+  for (const auto& id : ids) {
+    if (!list.empty()) list += ',';
+    list += id;
+  }
+  if (list.empty()) {
+    pushTabBar();
+    return;
+  }
+  if (nextItem_) nextItem_->setEnabled(false);
+  const Value form = {
+      {"token", EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("")},
+      {"user_id_list", list}};
+  const auto weak = weakSelf();
+  ServerCall::post(
+      "SjUser", "add_interest", form, IndicatorUse::OffAfterCallbacks,
+      [weak](const ReplyEnvelope& envelope) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (self->nextItem_) self->nextItem_->setEnabled(true);
+        // A refusal still ends sign-up.
+        if (!envelope.succeeded()) Alert::showAlert(envelope.errorInfo());
+        self->pushTabBar();
+      },
+      [weak](const NSError& error) {
+        LOG_WARN("following the interests failed: {}", error.description());
+        Alert::showAlert(FailureToast::kNetworkFailure);
+        if (const auto self = weak.lock(); self && self->nextItem_) self->nextItem_->setEnabled(true);
+      });
+}
+
+const Value* DiscoverInterstTableViewController::peopleOf(NSInteger section) const {
+  if (section < 0 || static_cast<std::size_t>(section) >= interestList_.size()) return nullptr;
+  return arrayAt(interestList_[static_cast<std::size_t>(section)], "interest_people");
+}
+
+const Value* DiscoverInterstTableViewController::personAt(NSInteger section, NSInteger row) const {
+  const Value* people = peopleOf(section);
+  if (!people || row < 0 || static_cast<std::size_t>(row) >= people->size()) return nullptr;
+  return &(*people)[static_cast<std::size_t>(row)];
+}
+
+std::optional<NSInteger> DiscoverInterstTableViewController::numberOfSectionsInTableView(UITableView&) {
+  return static_cast<NSInteger>(interestList_.size());
+}
+
+NSInteger DiscoverInterstTableViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger section) {
+  const Value* people = peopleOf(section);
+  return people ? static_cast<NSInteger>(people->size()) : 0;
+}
+
+std::shared_ptr<UITableViewCell> DiscoverInterstTableViewController::tableView_cellForRowAtIndexPath(
+    UITableView& tableView, const NSIndexPath& indexPath) {
+  const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kRowCell, indexPath);
+  const auto cell = std::dynamic_pointer_cast<InteristTableViewCell>(dequeued);
+  const Value* person = personAt(indexPath.section, indexPath.row);
+  if (!cell || !person) return dequeued;
+  if (const auto avatar = cell->avatar()) {
+    const std::string address = SafeStringForKey::safeStringForKey(*person, "user_avatar");
+    avatar->setImageWithURL_placeholderImage(address, UIImage::imageNamed(kAvatarPlaceholder));
+    avatar->setTag(static_cast<NSInteger>(integerValue(Value(SafeStringForKey::safeStringForKey(*person, "user_id")))));
+  }
+  if (const auto name = cell->nameLabel()) name->setText(SafeStringForKey::safeStringForKey(*person, "user_name"));
+  if (const auto strip = cell->collectionView()) {
+    const auto self = std::static_pointer_cast<DiscoverInterstTableViewController>(shared_from_this());
+    strip->setDataSource(self);
+    strip->setDelegate(self);
+    strip->setTag(indexPath.section * kStripTagBase + indexPath.row);
+    strip->reloadData();
+  }
+  return cell;
+}
+
+std::optional<CGFloat> DiscoverInterstTableViewController::tableView_heightForRowAtIndexPath(UITableView&,
+                                                                                            const NSIndexPath&) {
+  return screenThird() + kRowExtra;
+}
+
+std::optional<CGFloat> DiscoverInterstTableViewController::tableView_heightForHeaderInSection(UITableView&,
+                                                                                             NSInteger) {
+  return kHeaderHeight;
+}
+
+std::optional<CGFloat> DiscoverInterstTableViewController::tableView_heightForFooterInSection(UITableView&,
+                                                                                             NSInteger) {
+  return kNoHeight;
+}
+
+std::shared_ptr<UIView> DiscoverInterstTableViewController::tableView_viewForHeaderInSection(UITableView& tableView,
+                                                                                           NSInteger section) {
+  const CGFloat width = view()->bounds().size.width;
+  auto header = std::make_shared<UIView>(CGRectMake(0, 0, tableView.bounds().size.width, kHeaderHeight));
+  header->setBackgroundColor(UIColor::whiteColor());
+
+  auto name = std::make_shared<UILabel>(CGRectMake(5, 5, 200, 30));
+  name->setFont(UIFont::systemFontOfSize(15));
+  name->setBackgroundColor(UIColor::clearColor());
+  if (static_cast<std::size_t>(section) < interestList_.size()) {
+    name->setText(SafeStringForKey::safeStringForKey(interestList_[static_cast<std::size_t>(section)],
+                                                     "interest_name"));
+  }
+  header->addSubview(name);
+
+  auto toggle = DigButton::initWithFrame(CGRectMake(width - 60, 5, 50, 30));
+  toggle->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+  toggle->setTitle_forState(kFollowTitle, UIControlStateNormal);
+  toggle->setTitleColor_forState(kGreen, UIControlStateNormal);
+  toggle->setImage_forState(UIImage::imageNamed("greenAdd"), UIControlStateNormal);
+  toggle->setTitle_forState(std::string(), UIControlStateSelected);
+  toggle->setTitleColor_forState(UIColor::clearColor(), UIControlStateSelected);
+  toggle->setImage_forState(UIImage::imageNamed("blueAdded"), UIControlStateSelected);
+  // A header made again after scrolling shows what its interest will get.
+  const bool ticked = static_cast<std::size_t>(section) < followState_.size() &&
+                      followState_[static_cast<std::size_t>(section)];
+  toggle->setDigStatus(ticked ? 1 : 0);
+  toggle->setTag(section);
+  const auto weak = weakSelf();
+  toggle->addTarget_action_forControlEvents(shared_from_this(), "follow:", UIControlEventTouchUpInside,
+                                            [weak](UIControl& sender) {
+                                              if (const auto self = weak.lock()) self->follow(sender);
+                                            });
+  header->addSubview(toggle);
+  return header;
+}
+
+NSInteger DiscoverInterstTableViewController::collectionView_numberOfItemsInSection(UICollectionView&, NSInteger) {
+  return kStripItems;
+}
+
+std::shared_ptr<UICollectionViewCell> DiscoverInterstTableViewController::collectionView_cellForItemAtIndexPath(
+    UICollectionView& collectionView, const NSIndexPath& indexPath) {
+  const auto dequeued = collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath(
+      InteristTableViewCell::kStripCellIdentifier, indexPath);
+  const auto cell = std::dynamic_pointer_cast<ImageCollectionViewCell>(dequeued);
+  if (!cell) return dequeued;
+  const NSInteger tag = collectionView.tag();
+  const Value* person = personAt(tag / kStripTagBase, tag % kStripTagBase);
+  const Value* photos = person ? arrayAt(*person, "photoList") : nullptr;
+  std::optional<std::string> address;
+  // A person with fewer than three photos leaves the rest of the strip empty.
+  if (photos && static_cast<std::size_t>(indexPath.item()) < photos->size()) {
+    address = PublicMethod::getImageP168AddressWithSuburl(
+        SafeStringForKey::safeStringForKey((*photos)[static_cast<std::size_t>(indexPath.item())], "img_url"));
+  }
+  CoverPictureLoading::load(cell->imageView(), address);
+  return cell;
+}
+
+std::optional<CGSize> DiscoverInterstTableViewController::collectionView_layout_sizeForItemAtIndexPath(
+    UICollectionView&, UICollectionViewLayout&, const NSIndexPath&) {
+  return CGSizeMake(screenThird(), screenThird());
+}
+
+std::optional<NSInteger> DiscoverInterstTableViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) {
+  return avatar.tag();
 }

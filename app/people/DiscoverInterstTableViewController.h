@@ -1,27 +1,86 @@
 #pragma once
-// The people-by-interest page that ends sign-up. For now a bare titled table
-// screen that keeps what the profile step hands it.
+// People you may be interested in ("感兴趣的人"), the last step of sign-up:
+// one section per interest, headed by its name and a follow-all toggle
+// (" 关注"), one row per person with avatar, nickname and three photos.
+// "下一步" follows everyone of the ticked interests in one request, then
+// opens the main tab bar. The interest list handed in by the profile step is
+// shown until the server's own list replaces it.
 
 #include <memory>
 #include <optional>
+#include <vector>
 
+#include "app/frame/views/AvatarImageViewDelegate.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/UICollectionViewDataSource.h"
+#include "platform/ui/UICollectionViewDelegateFlowLayout.h"
 #include "platform/ui/UITableViewController.h"
 
-class DiscoverInterstTableViewController : public UITableViewController {
+class UIBarButtonItem;
+class UIControl;
+
+class DiscoverInterstTableViewController : public UITableViewController,
+                                           public UICollectionViewDataSource,
+                                           public UICollectionViewDelegateFlowLayout,
+                                           public AvatarImageViewDelegate {
  public:
+  static constexpr const char* kTitle = "感兴趣的人";
+  static constexpr const char* kNextTitle = "下一步";
+  static constexpr const char* kFollowTitle = " 关注";
+  static constexpr int kStripItems = 3;
+
   // The interest records (an array) are kept only for sign-up.
   static std::shared_ptr<DiscoverInterstTableViewController> initWithStyle_interestList_isPushBySignUp(
       UITableViewStyle style, const std::optional<Value>& interestList, bool isPushBySignUp);
   explicit DiscoverInterstTableViewController(UITableViewStyle style) : UITableViewController(style) {}
 
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
 
   const Value& interestList() const { return interestList_; }
+  const std::vector<bool>& followState() const { return followState_; }
   bool isPushBySignUp() const { return isPushBySignUp_; }
   void setIsPushBySignUp(bool on) { isPushBySignUp_ = on; }
+  std::shared_ptr<UIBarButtonItem> nextItem() const { return nextItem_; }
+
+  void prepareData();
+  void setNavBar();
+  void next();
+  // The header toggle of an interest (its tag is the section).
+  void follow(UIControl& sender);
+
+  std::optional<NSInteger> numberOfSectionsInTableView(UITableView& tableView) override;
+  NSInteger tableView_numberOfRowsInSection(UITableView& tableView, NSInteger section) override;
+  std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                   const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForHeaderInSection(UITableView& tableView, NSInteger section) override;
+  std::optional<CGFloat> tableView_heightForFooterInSection(UITableView& tableView, NSInteger section) override;
+  std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& tableView, NSInteger section) override;
+  std::optional<bool> tableView_shouldHighlightRowAtIndexPath(UITableView&, const NSIndexPath&) override {
+    return false;
+  }
+
+  // A strip's tag names its person: section * kStripTagBase + row.
+  static constexpr NSInteger kStripTagBase = 100000;
+  NSInteger collectionView_numberOfItemsInSection(UICollectionView& collectionView, NSInteger section) override;
+  std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView& collectionView,
+                                                                              const NSIndexPath& indexPath) override;
+  std::optional<CGSize> collectionView_layout_sizeForItemAtIndexPath(UICollectionView& collectionView,
+                                                                     UICollectionViewLayout& layout,
+                                                                     const NSIndexPath& indexPath) override;
+
+  std::optional<NSInteger> userIDForAvatarImageVIew(AvatarImageView& avatar) override;
 
  private:
+  std::weak_ptr<DiscoverInterstTableViewController> weakSelf();
+  const Value* peopleOf(NSInteger section) const;
+  const Value* personAt(NSInteger section, NSInteger row) const;
+  void pushTabBar();
+
   Value interestList_ = Value::array();
+  std::vector<bool> followState_;
   bool isPushBySignUp_ = false;
+  std::shared_ptr<UIBarButtonItem> nextItem_;
 };

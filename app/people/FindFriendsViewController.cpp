@@ -1,13 +1,494 @@
 #include "app/people/FindFriendsViewController.h"
 
-#include "platform/ui/UIView.h"
+#include <algorithm>
+
+#include "app/account/BindingPhoneViewController.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/BrowserImageView.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/ImageCollectionViewCell.h"
+#include "app/frame/views/RootNavigation.h"
+#include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
+#include "app/frame/views/UITableViewCellWithCollectionView.h"
+#include "app/people/BindingPhoneTableViewCell.h"
+#include "app/people/CoverPictureLoading.h"
+#include "app/people/CustomFooterView.h"
+#include "app/works/ContentViewController.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Settings.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/WXApi.h"
+#include "platform/services/WXApiObject.h"
+#include "platform/ui/UIActivityIndicatorView.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINib.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITableView.h"
+
+namespace {
+
+constexpr const char* kBindingCell = "bindingCell";
+constexpr const char* kPlainCell = "cell";
+constexpr const char* kAvatarCell = "avatarCell";
+constexpr const char* kImageCell = "imageCell";
+constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
+constexpr const char* kAddressBookRow = "手机通讯录";
+constexpr const char* kInviteRow = "邀请微信好友";
+constexpr const char* kShareFailedTitle = "分享失败";
+constexpr const char* kOldWeChatMessage = "不支持的微信版本，请升级您的微信";
+constexpr const char* kOK = "确定";
+constexpr CGFloat kTopBar = 64;
+constexpr CGFloat kTopRowHeight = 60;
+constexpr CGFloat kAvatarRowHeight = 70;
+constexpr CGFloat kFirstFooterHeight = 30;
+// A grouped table reads 0 as "the default height".
+constexpr CGFloat kNoHeight = 0.1;
+constexpr CGFloat kIndicatorSide = 50;
+constexpr CGFloat kIndicatorGap = 10;
+constexpr std::size_t kNumberLength = 11;
+constexpr std::size_t kMaxCovers = 3;
+// Pushes a row's separator off screen.
+constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
+
+// Kept for the whole run, shared by every find-friends screen.
+std::shared_ptr<FindFriendsViewController::FriendList>& sharedFriends() {
+  static std::shared_ptr<FindFriendsViewController::FriendList> list;
+  return list;
+}
+
+std::optional<std::string> storedToken() {
+  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken);
+}
+
+std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+
+CGFloat coverSide() { return UIScreen::mainScreen().bounds().size.width / 3; }
+
+std::size_t shownCovers(const ZavoFanObject& user) {
+  return user.cover_list.is_array() ? std::min(user.cover_list.size(), kMaxCovers) : 0;
+}
+
+}  // namespace
 
 std::shared_ptr<FindFriendsViewController> FindFriendsViewController::init() {
   return std::make_shared<FindFriendsViewController>();
 }
 
+FindFriendsViewController::FindFriendsViewController() = default;
+FindFriendsViewController::~FindFriendsViewController() = default;
+
+const std::shared_ptr<FindFriendsViewController::FriendList>& FindFriendsViewController::friendsList() {
+  return sharedFriends();
+}
+
+void FindFriendsViewController::dropFriendsList() { sharedFriends().reset(); }
+
+std::weak_ptr<FindFriendsViewController> FindFriendsViewController::weakSelf() {
+  return std::static_pointer_cast<FindFriendsViewController>(shared_from_this());
+}
+
+std::shared_ptr<ZavoFanObject> FindFriendsViewController::friendAt(NSInteger index) const {
+  const auto& list = sharedFriends();
+  if (!list || index < 0 || static_cast<std::size_t>(index) >= list->size()) return nullptr;
+  return (*list)[static_cast<std::size_t>(index)];
+}
+
+std::optional<std::string> FindFriendsViewController::preprocessNumber(const std::string& number) {
+  std::string digits = number;
+  digits.erase(std::remove_if(digits.begin(), digits.end(), [](char c) { return c == ' ' || c == '-'; }),
+               digits.end());
+  // Characters, as the platform counts them: a number with other scripts in it still counts each once.
+  const auto length = [](const std::string& s) {
+    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  };
+  const std::size_t count = length(digits);
+  if (count == kNumberLength) return digits;
+  if (count > kNumberLength && digits.front() == '+') {
+    // The last 11 characters, cut on a character boundary.
+    std::size_t start = digits.size();
+    for (std::size_t seen = 0; seen < kNumberLength && start > 0;) {
+      --start;
+      if ((digits[start] & 0xC0) != 0x80) ++seen;
+    }
+    return digits.substr(start);
+  }
+  return std::nullopt;
+}
+
+std::string FindFriendsViewController::getNumbers(const ABAddressBookRef& book) {
+  std::string numbers;
+  for (const auto& person : ABAddressBookCopyArrayOfAllPeople(book)) {
+    const auto phoneList = ABRecordCopyValue(person, kABPersonPhoneProperty);
+    for (const auto& value : ABMultiValueCopyArrayOfAllValues(phoneList)) {
+      if (const auto number = preprocessNumber(value)) {
+        numbers += *number;
+        numbers += ',';
+      }
+    }
+  }
+  if (!numbers.empty()) numbers.pop_back();
+  return numbers;
+}
+
+const std::shared_ptr<UITableView>& FindFriendsViewController::tableView() {
+  if (tableView_) return tableView_;
+  const CGRect bounds = view()->bounds();
+  tableView_ = UITableView::initWithFrame_style(
+      CGRectMake(0, kTopBar, bounds.size.width, bounds.size.height - kTopBar), UITableViewStyle::Grouped);
+  const auto self = std::static_pointer_cast<FindFriendsViewController>(shared_from_this());
+  tableView_->setDataSource(self);
+  tableView_->setDelegate(self);
+  tableView_->setSeparatorInset(UIEdgeInsetsMake(0, 0, 0, 0));
+  tableView_->registerClass_forCellReuseIdentifier<BindingPhoneTableViewCell>(kBindingCell);
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCell>(kPlainCell);
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCellWithAvatarFollowButton>(kAvatarCell);
+  UITableViewCellWithCollectionView::registerLayoutClass();
+  tableView_->registerNib_forCellReuseIdentifier(
+      UINib::nibWithNibName_bundle(UITableViewCellWithCollectionView::kNibName), kImageCell);
+  tableView_->addSubview(indicator());
+  return tableView_;
+}
+
+const std::shared_ptr<CustomFooterView>& FindFriendsViewController::footerView() {
+  if (!footerView_) {
+    footerView_ = CustomFooterView::initWithFrame(CGRectMake(0, 0, view()->bounds().size.width, kFirstFooterHeight));
+    footerView_->setBackgroundColor(UIColor::whiteColor());
+  }
+  return footerView_;
+}
+
+const std::shared_ptr<UIActivityIndicatorView>& FindFriendsViewController::indicator() {
+  if (!indicator_) {
+    indicator_ = UIActivityIndicatorView::initWithActivityIndicatorStyle(UIActivityIndicatorViewStyle::Gray);
+    indicator_->setBounds(CGRectMake(0, 0, kIndicatorSide, kIndicatorSide));
+  }
+  return indicator_;
+}
+
+void FindFriendsViewController::placeIndicator() {
+  const auto& table = tableView();
+  const CGRect section = table->rectForSection(0);
+  indicator()->setFrame(CGRectMake((table->bounds().size.width - kIndicatorSide) / 2,
+                                   section.origin.y + section.size.height + kIndicatorGap, kIndicatorSide,
+                                   kIndicatorSide));
+}
+
 void FindFriendsViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   view()->setBackgroundColor(UIColor::whiteColor());
-  setTitle("查找好友");
+  prepareData();
+  view()->addSubview(tableView());
+  setAutomaticallyAdjustsScrollViewInsets(false);
+}
+
+void FindFriendsViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  setTitle(kTitle);
+  const auto& list = sharedFriends();
+  if (!list || list->empty()) requestFriendsList();
+  const auto weak = weakSelf();
+  PublicMethod::isBindingMobilePhoneWithCompetionBlock([weak](const std::string& tel, bool bound) {
+    const auto self = weak.lock();
+    if (!self) return;
+    self->bindedPhone_ = tel;
+    self->isBinding_ = bound;
+    LOG_DEBUG("{}", bound ? "YES" : "NO");
+  });
+}
+
+void FindFriendsViewController::viewWillDisappear(bool animated) { UIViewController::viewWillDisappear(animated); }
+
+void FindFriendsViewController::didReceiveMemoryWarning() {
+  UIViewController::didReceiveMemoryWarning();
+  dropFriendsList();
+}
+
+void FindFriendsViewController::prepareData() {
+  auto& list = sharedFriends();
+  if (!list) list = std::make_shared<FriendList>(addBookArray_);
+  if (!list->empty()) return;
+  phones_.clear();
+  const ABAddressBookRef book = ABAddressBookCreateWithOptions(Value::object(), nullptr);
+  switch (ABAddressBookGetAuthorizationStatus()) {
+    case kABAuthorizationStatusAuthorized:
+      phones_ = getNumbers(book);
+      break;
+    case kABAuthorizationStatusNotDetermined: {
+      // The answer comes on the address book's own queue: the numbers are
+      // read there and handed to the main queue, which alone touches the screen.
+      const auto weak = weakSelf();
+      ABAddressBookRequestAccessWithCompletion(book, [weak, book](bool granted, const NSError*) {
+        if (!granted) return;
+        std::string numbers = getNumbers(book);
+        dispatch_async(dispatch_get_main_queue(), [weak, numbers = std::move(numbers)] {
+          if (const auto self = weak.lock()) self->phones_ = numbers;
+        });
+      });
+      break;
+    }
+    default: {
+      const auto alert = UIAlertView::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
+          kDeniedTitle, kDeniedMessage, nullptr, std::string(kOK), {});
+      alert->show();
+      break;
+    }
+  }
+}
+
+void FindFriendsViewController::requestFriendsList() {
+  if (phones_.empty()) return;
+  placeIndicator();
+  indicator()->startAnimating();
+  Value parameters = Value::object();
+  if (const auto token = storedToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  parameters["phone_numbers"] = phones_;
+  const auto weak = weakSelf();
+  PublicMethod::findFriendsWithParameters_competionBlock_responseBlock(
+      parameters,
+      [](std::optional<std::vector<std::shared_ptr<ZavoFanObject>>> found) {
+        // A dropped list has nowhere to put them.
+        const auto& list = sharedFriends();
+        if (!list || !found) return;
+        *list = std::move(*found);
+      },
+      [weak](bool success, const std::string& text) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (success) {
+          self->tableView()->reloadData();
+        } else {
+          Alert::showAlert(text);
+        }
+        self->indicator()->stopAnimating();
+      });
+}
+
+void FindFriendsViewController::follow(UIControl& sender) {
+  const auto person = friendAt(sender.tag());
+  if (!person || !person->user) return;
+  Value parameters = Value::object();
+  if (const auto token = storedToken()) parameters["token"] = *token;
+  parameters["user_id_list"] = text(person->user->user_id);
+  const std::weak_ptr<UIControl> weakButton = std::static_pointer_cast<UIControl>(sender.shared_from_this());
+  const std::weak_ptr<ZavoFanObject> weakFriend = person;
+  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
+      parameters, "add_interest", [weakButton, weakFriend](bool success, const std::string& text) {
+        if (const auto button = weakButton.lock()) button->setHidden(true);
+        if (success) {
+          if (const auto followed = weakFriend.lock(); followed && followed->user) followed->user->isFollowed = true;
+        } else {
+          Alert::showAlert(text);
+        }
+      });
+}
+
+std::optional<NSInteger> FindFriendsViewController::numberOfSectionsInTableView(UITableView&) {
+  const auto& list = sharedFriends();
+  return static_cast<NSInteger>(1 + (list ? list->size() : 0));
+}
+
+NSInteger FindFriendsViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) { return 2; }
+
+std::shared_ptr<UITableViewCell> FindFriendsViewController::tableView_cellForRowAtIndexPath(
+    UITableView& tableView, const NSIndexPath& indexPath) {
+  return indexPath.section == 0 ? topRow(tableView, indexPath) : friendRow(tableView, indexPath);
+}
+
+std::shared_ptr<UITableViewCell> FindFriendsViewController::topRow(UITableView& tableView,
+                                                                  const NSIndexPath& indexPath) {
+  if (indexPath.row == 0) {
+    const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kBindingCell, indexPath);
+    if (const auto cell = std::dynamic_pointer_cast<BindingPhoneTableViewCell>(dequeued)) {
+      cell->textLabel()->setText(kAddressBookRow);
+      cell->imageView()->setImage(UIImage::imageNamed("phone"));
+      cell->setIsBinding(isBinding_);
+      cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
+    }
+    return dequeued;
+  }
+  const auto cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kPlainCell, indexPath);
+  cell->textLabel()->setText(kInviteRow);
+  cell->imageView()->setImage(UIImage::imageNamed("weixin"));
+  cell->setAccessoryType(UITableViewCellAccessoryType::DisclosureIndicator);
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> FindFriendsViewController::friendRow(UITableView& tableView,
+                                                                     const NSIndexPath& indexPath) {
+  const NSInteger index = indexPath.section - 1;
+  const auto person = friendAt(index);
+  const auto self = std::static_pointer_cast<FindFriendsViewController>(shared_from_this());
+  if (indexPath.row == 0) {
+    const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kAvatarCell, indexPath);
+    const auto cell = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(dequeued);
+    if (!cell || !person || !person->user) return dequeued;
+    const UserObject& user = *person->user;
+    cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+    cell->setSeparatorInset(kHiddenSeparator);
+    const auto avatar = cell->avatar();
+    const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
+    if (const auto address = PublicMethod::getImageP100AddressWithSuburl(text(user.avatarURL))) {
+      avatar->setImageWithURL_placeholderImage(*address, placeholder);
+    } else {
+      avatar->setImage(placeholder);
+    }
+    avatar->setDelegate(self);
+    avatar->setTag(index);
+    cell->nickNameLabel()->setText(text(user.userName));
+    cell->setIsClockImageHidden(true);
+    cell->timeLabel()->setText(text(user.descr));
+    const auto button = cell->followButton();
+    button->setDigStatus(user.isFollowed ? 1 : 0);
+    button->setHidden(button->digStatus() == 1);
+    button->setTag(index);
+    const auto weak = weakSelf();
+    button->addTarget_action_forControlEvents(shared_from_this(), "follow:", UIControlEventTouchUpInside,
+                                              [weak](UIControl& sender) {
+                                                if (const auto owner = weak.lock()) owner->follow(sender);
+                                              });
+    return cell;
+  }
+  const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kImageCell, indexPath);
+  const auto cell = std::dynamic_pointer_cast<UITableViewCellWithCollectionView>(dequeued);
+  if (!cell) return dequeued;
+  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+  cell->setSeparatorInset(kHiddenSeparator);
+  // Only the covers show: the row's own avatar and follow button belong to other lists.
+  if (const auto avatar = cell->avatar()) avatar->setHidden(true);
+  if (const auto button = cell->followButton()) button->setHidden(true);
+  if (const auto covers = cell->collectionView()) {
+    if (const auto holder = covers->superview(); holder && holder.get() != cell->contentView().get()) {
+      holder->setFrame(CGRectMake(0, 0, holder->frame().size.width, holder->frame().size.height));
+    }
+    covers->setDelegate(self);
+    covers->setDataSource(self);
+    covers->setTag(index);
+    cell->setCollectionViewFrameWithImageCount(person && shownCovers(*person) > 0 ? 3 : 0);
+    covers->reloadData();
+  }
+  return cell;
+}
+
+std::optional<CGFloat> FindFriendsViewController::tableView_heightForRowAtIndexPath(UITableView&,
+                                                                                   const NSIndexPath& indexPath) {
+  if (indexPath.section == 0) return kTopRowHeight;
+  if (indexPath.row == 0) return kAvatarRowHeight;
+  const auto person = friendAt(indexPath.section - 1);
+  return person && shownCovers(*person) > 0 ? coverSide() : 0;
+}
+
+std::optional<CGFloat> FindFriendsViewController::tableView_heightForHeaderInSection(UITableView&, NSInteger) {
+  return kNoHeight;
+}
+
+std::optional<CGFloat> FindFriendsViewController::tableView_heightForFooterInSection(UITableView&,
+                                                                                    NSInteger section) {
+  return section == 0 ? kFirstFooterHeight : kNoHeight;
+}
+
+std::shared_ptr<UIView> FindFriendsViewController::tableView_viewForFooterInSection(UITableView&, NSInteger section) {
+  if (section != 0) return nullptr;
+  const auto& footer = footerView();
+  const auto& list = sharedFriends();
+  if (list && !list->empty()) {
+    footer->setContent("共有" + std::to_string(list->size()) + "位通讯录好友");
+  } else {
+    footer->setContent(CustomFooterView::kDefaultContent);
+  }
+  return footer;
+}
+
+void FindFriendsViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView,
+                                                                 const NSIndexPath& indexPath) {
+  tableView.deselectRowAtIndexPath_animated(indexPath, true);
+  if (indexPath.section != 0) return;
+  if (indexPath.row == 0) {
+    auto binding = BindingPhoneViewController::init();
+    binding->setBindedPhone(bindedPhone_);
+    if (const auto navigation = navigationController()) {
+      navigation->pushViewController_animated(binding, true);
+    } else {
+      RootNavigation::push(binding);
+    }
+    return;
+  }
+  inviteWeChatFriends();
+}
+
+void FindFriendsViewController::inviteWeChatFriends() {
+  if (!WXApi::isWXAppInstalled() || !WXApi::isWXAppSupportApi()) {
+    UIAlertView::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
+        kShareFailedTitle, kOldWeChatMessage, nullptr, std::string(kOK), {})
+        ->show();
+    return;
+  }
+  auto message = WXMediaMessage::message();
+  message->title = kInviteTitle;
+  message->description = kInviteDescription;
+  message->setThumbImage(UIImage::imageNamed("180"));
+  message->mediaTagName = kInviteTag;
+  auto page = WXWebpageObject::object();
+  page->webpageUrl = Settings::shared().storePageURL;
+  message->mediaObject = page;
+  auto request = SendMessageToWXReq::init();
+  request->bText = false;
+  request->message = message;
+  request->scene = WXSceneSession;
+  WXApi::sendReq(request);
+}
+
+NSInteger FindFriendsViewController::collectionView_numberOfItemsInSection(UICollectionView& collectionView,
+                                                                          NSInteger) {
+  const auto person = friendAt(collectionView.tag());
+  return person ? static_cast<NSInteger>(shownCovers(*person)) : 0;
+}
+
+std::shared_ptr<UICollectionViewCell> FindFriendsViewController::collectionView_cellForItemAtIndexPath(
+    UICollectionView& collectionView, const NSIndexPath& indexPath) {
+  const auto dequeued = collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath(
+      UITableViewCellWithCollectionView::kImageCellIdentifier, indexPath);
+  const auto cell = std::dynamic_pointer_cast<ImageCollectionViewCell>(dequeued);
+  const auto person = friendAt(collectionView.tag());
+  if (!cell || !person) return dequeued;
+  const Value& cover = person->cover_list.at(static_cast<std::size_t>(indexPath.item()));
+  CoverPictureLoading::load(cell->imageView(), PublicMethod::getImageP168AddressWithSuburl(
+                                                   SafeStringForKey::safeStringForKey(cover, "cover_url")));
+  return cell;
+}
+
+std::optional<CGSize> FindFriendsViewController::collectionView_layout_sizeForItemAtIndexPath(
+    UICollectionView&, UICollectionViewLayout&, const NSIndexPath&) {
+  return CGSizeMake(coverSide(), coverSide());
+}
+
+void FindFriendsViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                                                        const NSIndexPath& indexPath) {
+  const auto person = friendAt(collectionView.tag());
+  if (!person || indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= shownCovers(*person)) return;
+  const Value& cover = person->cover_list.at(static_cast<std::size_t>(indexPath.item()));
+  const Value* groupId = findKey(cover, "groupId");
+  if (!groupId || groupId->is_null()) return;
+  auto page = ContentViewController::initWithGroupID_isCustom(SafeStringForKey::safeStringForKey(cover, "groupId"),
+                                                              false);
+  if (const auto navigation = navigationController()) {
+    navigation->pushViewController_animated(page, true);
+  } else {
+    RootNavigation::push(page);
+  }
+}
+
+std::optional<NSInteger> FindFriendsViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) {
+  const auto person = friendAt(avatar.tag());
+  if (!person || !person->user) return 0;
+  return static_cast<NSInteger>(integerValue(Value(text(person->user->user_id))));
 }

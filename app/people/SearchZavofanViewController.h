@@ -1,0 +1,99 @@
+#pragma once
+// User and tag search ("搜索"): one field and two tabs, users ("Zavofan")
+// and tags ("标签"). The search key sends a users search (10 a page, more on
+// pull-up) and a count of the tag's works at once; the users tab lists the
+// users found with follow buttons (or a not-found row), the tags tab one row
+// "#text#" with its number of works that opens the tag page.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/base/model/ZavoFanObject.h"
+#include "app/frame/views/AvatarImageViewDelegate.h"
+#include "platform/ui/UITableViewDataSource.h"
+#include "platform/ui/UITableViewDelegate.h"
+#include "platform/ui/UITextFieldDelegate.h"
+#include "platform/ui/UIViewController.h"
+
+class SearchHeader;
+class UIActivityIndicatorView;
+class UIControl;
+class UITableView;
+
+class SearchZavofanViewController : public UIViewController,
+                                    public UITableViewDataSource,
+                                    public UITableViewDelegate,
+                                    public UITextFieldDelegate,
+                                    public AvatarImageViewDelegate {
+ public:
+  static constexpr int kPageLimit = 10;
+  static constexpr const char* kNotFoundText =
+      "         大师啊Orz我可以说我没找到吗\n\n                            (￣ε(#￣)";
+
+  static std::shared_ptr<SearchZavofanViewController> init();
+  SearchZavofanViewController();
+  ~SearchZavofanViewController() override;
+
+  bool isZavofan() const { return isZavofan_; }
+  bool hasZavofanResult() const { return hasZavofanResult_; }
+  bool hasTagResult() const { return hasTagResult_; }
+  int currentPage() const { return currentPage_; }
+  int pageLimit() const { return pageLimit_; }
+  int zavofanTotalPage() const { return zavofanTotalPage_; }
+  long long totalCount() const { return totalCount_; }
+  const std::vector<std::shared_ptr<ZavoFanObject>>& groupListArray() const { return groupListArray_; }
+
+  const std::shared_ptr<UITableView>& tableView();
+  const std::shared_ptr<SearchHeader>& header();
+  std::shared_ptr<UIView> loadingView() const { return loadingView_; }
+  std::shared_ptr<UIActivityIndicatorView> indicator() const { return indicator_; }
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  void prepareData();
+  void clickSeg(UIControl& sender);
+  void PushUp();
+  void followOther(UIControl& sender);
+  void netAccessStart();
+  void netAccessEnd();
+
+  bool textFieldShouldReturn(UITextField& textField) override;
+
+  std::optional<NSInteger> numberOfSectionsInTableView(UITableView& tableView) override;
+  NSInteger tableView_numberOfRowsInSection(UITableView& tableView, NSInteger section) override;
+  std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                   const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForHeaderInSection(UITableView& tableView, NSInteger section) override;
+  std::optional<CGFloat> tableView_heightForFooterInSection(UITableView& tableView, NSInteger section) override;
+  std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& tableView, NSInteger section) override;
+  void tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) override;
+
+  // The avatar's tag holds the user's id.
+  std::optional<NSInteger> userIDForAvatarImageVIew(AvatarImageView& avatar) override;
+  void userWillCilckAvatarImageView(AvatarImageView&) override {}
+
+ private:
+  std::weak_ptr<SearchZavofanViewController> weakSelf();
+  std::string fieldText();
+  std::shared_ptr<UITableViewCell> userRow(UITableView& tableView, const NSIndexPath& indexPath);
+
+  bool isZavofan_ = true;
+  bool hasZavofanResult_ = true;
+  bool hasTagResult_ = true;
+  int currentPage_ = 1;
+  int pageLimit_ = kPageLimit;
+  int zavofanTotalPage_ = 1;
+  long long totalCount_ = 0;
+  std::vector<std::shared_ptr<ZavoFanObject>> groupListArray_;
+  std::shared_ptr<UITableView> tableView_;
+  std::shared_ptr<SearchHeader> header_;
+  std::shared_ptr<UIView> loadingView_;
+  std::shared_ptr<UIActivityIndicatorView> indicator_;
+  bool fieldFocused_ = false;
+};

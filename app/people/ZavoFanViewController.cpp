@@ -1,0 +1,478 @@
+#include "app/people/ZavoFanViewController.h"
+
+#include <algorithm>
+
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/ImageCollectionViewCell.h"
+#include "app/frame/views/RootNavigation.h"
+#include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
+#include "app/frame/views/UITableViewCellWithCollectionView.h"
+#include "app/frame/views/BrowserImageView.h"
+#include "app/people/CoverPictureLoading.h"
+#include "app/people/DashHeaderView.h"
+#include "app/people/FindFriendsViewController.h"
+#include "app/people/SearchZavofanViewController.h"
+#include "app/works/ContentViewController.h"
+#include "platform/foundation/Log.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UINib.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITableViewCell.h"
+
+namespace {
+
+constexpr const char* kPageName = "Zavofan";
+constexpr const char* kTitle = "Zavofan";
+constexpr const char* kDiscoverAction = "findZavoFans";
+constexpr const char* kOfficialAction = "zavoPushUser";
+constexpr const char* kImageCell = "imageCell";
+constexpr const char* kAvatarCell = "avatarCell";
+constexpr const char* kPlainCell = "cell";
+constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
+constexpr const char* kActivityWorkTable = "ActivityGroupPic";
+constexpr const char* kDetailTitle = "正文";
+constexpr const char* kSearchTitle = "搜索";
+constexpr CGFloat kTopBar = 64;
+constexpr CGFloat kAvatarRowHeight = 70;
+constexpr CGFloat kHeaderHeight = 98;
+// A grouped table reads 0 as "the default height".
+constexpr CGFloat kNoHeight = 0.1;
+constexpr CGFloat kFindFriendsSide = 32;
+constexpr std::size_t kMaxCovers = 3;
+// Pushes a row's separator off screen.
+constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
+
+std::optional<std::string> storedToken() {
+  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken);
+}
+
+std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+
+CGFloat coverSide() { return UIScreen::mainScreen().bounds().size.width / 3; }
+
+std::size_t shownCovers(const ZavoFanObject& user) {
+  return user.cover_list.is_array() ? std::min(user.cover_list.size(), kMaxCovers) : 0;
+}
+
+}  // namespace
+
+std::shared_ptr<ZavoFanViewController> ZavoFanViewController::init() {
+  return std::make_shared<ZavoFanViewController>();
+}
+
+ZavoFanViewController::ZavoFanViewController() = default;
+ZavoFanViewController::~ZavoFanViewController() = default;
+
+std::weak_ptr<ZavoFanViewController> ZavoFanViewController::weakSelf() {
+  return std::static_pointer_cast<ZavoFanViewController>(shared_from_this());
+}
+
+std::shared_ptr<ZavoFanObject> ZavoFanViewController::userAt(NSInteger index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= groupListArray_.size()) return nullptr;
+  return groupListArray_[static_cast<std::size_t>(index)];
+}
+
+const std::shared_ptr<UITableView>& ZavoFanViewController::tableView() {
+  if (tableView_) return tableView_;
+  const CGRect bounds = view()->bounds();
+  tableView_ = UITableView::initWithFrame_style(
+      CGRectMake(0, kTopBar, bounds.size.width, bounds.size.height - kTopBar), UITableViewStyle::Grouped);
+  const auto self = std::static_pointer_cast<ZavoFanViewController>(shared_from_this());
+  tableView_->setDataSource(self);
+  tableView_->setDelegate(self);
+  tableView_->setSeparatorColor(UIColor::clearColor());
+  UITableViewCellWithCollectionView::registerLayoutClass();
+  tableView_->registerNib_forCellReuseIdentifier(
+      UINib::nibWithNibName_bundle(UITableViewCellWithCollectionView::kNibName), kImageCell);
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCellWithAvatarFollowButton>(kAvatarCell);
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCell>(kPlainCell);
+  Refresh::addHeaderWithTarget_action(*tableView_, self, &ZavoFanViewController::PullDown);
+  Refresh::addFooterWithTarget_action(*tableView_, self, &ZavoFanViewController::PushUp);
+  return tableView_;
+}
+
+const std::shared_ptr<DashHeaderView>& ZavoFanViewController::header() {
+  if (header_) return header_;
+  header_ = DashHeaderView::initWithFrame(CGRectMake(0, 0, view()->bounds().size.width, kHeaderHeight));
+  header_->setBackgroundColor(UIColor::whiteColor());
+  const auto weak = weakSelf();
+  header_->searchButton()->addTarget_action_forControlEvents(shared_from_this(), "push:", UIControlEventTouchUpInside,
+                                                             [weak](UIControl& sender) {
+                                                               if (const auto self = weak.lock()) self->push(sender);
+                                                             });
+  header_->segment()->addTarget_action_forControlEvents(
+      shared_from_this(), "clickSegment:", UIControlEventValueChanged, [weak](UIControl& sender) {
+        if (const auto self = weak.lock()) self->clickSegment(sender);
+      });
+  return header_;
+}
+
+void ZavoFanViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  prepareData();
+  Refresh::headerBeginRefreshing(*tableView());
+  view()->addSubview(tableView());
+  setAutomaticallyAdjustsScrollViewInsets(false);
+}
+
+void ZavoFanViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  MobClick::beginLogPageView(kPageName);
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(false, false);
+  setNavBarButton();
+}
+
+void ZavoFanViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  MobClick::endLogPageView(kPageName);
+}
+
+void ZavoFanViewController::setNavBarButton() {
+  setTitle(kTitle);
+  auto button = UIButton::buttonWithType(UIButtonType::Custom);
+  button->setFrame(CGRectMake(0, 0, kFindFriendsSide, kFindFriendsSide));
+  button->setImage_forState(UIImage::imageNamed("findFriends"), UIControlStateNormal);
+  const auto weak = weakSelf();
+  button->addTarget_action_forControlEvents(shared_from_this(), "findFriends:", UIControlEventTouchUpInside,
+                                            [weak](UIControl& sender) {
+                                              if (const auto self = weak.lock()) self->findFriends(sender);
+                                            });
+  navigationItem()->setRightBarButtonItem(UIBarButtonItem::initWithCustomView(button));
+}
+
+void ZavoFanViewController::prepareData() {
+  findZavofanCurrentPage_ = 1;
+  officailCurrentPage_ = 1;
+  findZavofantotalPage_ = 2;
+  isOfficailtotalPage_ = 2;
+  isLoaded_ = false;
+  pageLimit_ = kPageLimit;
+  isOfficail_ = false;
+  if (!groupListMade_) {
+    groupListArray_ = zavofanArray_;
+    groupListMade_ = true;
+  }
+}
+
+void ZavoFanViewController::PullDown() {
+  if (!groupListArray_.empty() && !isLoaded_) {
+    // The opener's first page is shown once, without asking.
+    isLoaded_ = true;
+    Refresh::headerEndRefreshing(*tableView());
+    tableView()->reloadData();
+    return;
+  }
+  requestPage(isOfficail_, 1, true);
+}
+
+void ZavoFanViewController::PushUp() {
+  const int current = isOfficail_ ? officailCurrentPage_ : findZavofanCurrentPage_;
+  const int total = isOfficail_ ? isOfficailtotalPage_ : findZavofantotalPage_;
+  if (current >= total) {
+    Refresh::footerEndRefreshing(*tableView());
+    return;
+  }
+  LOG_DEBUG("{}>{}", current + 1, total);
+  requestPage(isOfficail_, current + 1, false);
+}
+
+void ZavoFanViewController::requestPage(bool official, int page, bool firstPage) {
+  Value parameters = Value::object();
+  if (const auto token = storedToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  parameters["limit"] = std::to_string(pageLimit_);
+  parameters["page"] = std::to_string(page);
+  const auto weak = weakSelf();
+  PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock_infoBlock(
+      parameters, official ? kOfficialAction : kDiscoverAction,
+      [weak, firstPage](std::optional<std::vector<std::shared_ptr<ZavoFanObject>>> users) {
+        const auto self = weak.lock();
+        if (!self || !users) return;
+        if (firstPage) self->groupListArray_.clear();
+        self->groupListArray_.insert(self->groupListArray_.end(), users->begin(), users->end());
+      },
+      [weak, firstPage](bool success, const std::string& text) {
+        const auto self = weak.lock();
+        if (!self) return;
+        const auto& table = self->tableView();
+        if (firstPage) {
+          Refresh::headerEndRefreshing(*table);
+          if (success) {
+            table->reloadData();
+          } else {
+            Alert::showAlert(text);
+          }
+          return;
+        }
+        if (success) table->reloadData();
+        Refresh::footerEndRefreshing(*table);
+      },
+      // The counters of the list that was asked for, even when the mode changed meanwhile.
+      [weak, official](const std::string& totalPage, const std::string& currentPage) {
+        const auto self = weak.lock();
+        if (!self) return;
+        const int total = static_cast<int>(integerValue(Value(totalPage)));
+        const int current = static_cast<int>(integerValue(Value(currentPage)));
+        if (official) {
+          self->isOfficailtotalPage_ = total;
+          self->officailCurrentPage_ = current;
+        } else {
+          self->findZavofantotalPage_ = total;
+          self->findZavofanCurrentPage_ = current;
+        }
+      });
+}
+
+void ZavoFanViewController::clickSegment(UIControl& sender) {
+  const auto* segment = dynamic_cast<UISegmentedControl*>(&sender);
+  isOfficail_ = segment != nullptr && segment->selectedSegmentIndex() != 0;
+  LOG_DEBUG("{}", isOfficail_ ? "isOfficail  YES" : "isOfficail NO");
+  const auto& table = tableView();
+  // Beginning the refresh runs PullDown; one already running would not, so
+  // the new mode's page is asked for here.
+  if (Refresh::isHeaderRefreshing(*table)) {
+    PullDown();
+  } else {
+    Refresh::headerBeginRefreshing(*table);
+  }
+}
+
+void ZavoFanViewController::pushScreen(const std::shared_ptr<UIViewController>& screen) {
+  if (const auto navigation = navigationController()) {
+    navigation->pushViewController_animated(screen, true);
+  } else {
+    RootNavigation::push(screen);
+  }
+}
+
+void ZavoFanViewController::push(UIControl&) {
+  LOG_DEBUG("clicked");
+  auto search = SearchZavofanViewController::init();
+  search->setTitle(kSearchTitle);
+  pushScreen(search);
+}
+
+void ZavoFanViewController::findFriends(UIControl&) {
+  auto friends = FindFriendsViewController::init();
+  auto& handedIn = friends->addBookArray();
+  handedIn.insert(handedIn.end(), addBookArray_.begin(), addBookArray_.end());
+  const auto weak = weakSelf();
+  PublicMethod::isBindingMobilePhoneWithCompetionBlock([weak, friends](const std::string&, bool bound) {
+    const auto self = weak.lock();
+    if (!self) return;
+    friends->setIsBinding(bound);
+    LOG_DEBUG("{}", bound ? "YES" : "NO");
+    self->pushScreen(friends);
+  });
+}
+
+void ZavoFanViewController::follow(UIControl& sender) {
+  const auto user = userAt(sender.tag());
+  if (!user || !user->user) return;
+  Value parameters = Value::object();
+  if (const auto token = storedToken()) parameters["token"] = *token;
+  parameters["user_id_list"] = text(user->user->user_id);
+  const std::weak_ptr<UIControl> weakButton =
+      std::static_pointer_cast<UIControl>(sender.shared_from_this());
+  const std::weak_ptr<ZavoFanObject> weakUser = user;
+  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
+      parameters, "add_interest", [weakButton, weakUser](bool success, const std::string& text) {
+        if (const auto button = weakButton.lock()) button->setHidden(true);
+        if (success) {
+          if (const auto followed = weakUser.lock(); followed && followed->user) followed->user->isFollowed = true;
+        } else {
+          Alert::showAlert(text);
+        }
+      });
+}
+
+std::optional<NSInteger> ZavoFanViewController::numberOfSectionsInTableView(UITableView&) {
+  return static_cast<NSInteger>(groupListArray_.size());
+}
+
+NSInteger ZavoFanViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) { return 2; }
+
+std::shared_ptr<UITableViewCell> ZavoFanViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                                        const NSIndexPath& indexPath) {
+  const auto user = userAt(indexPath.section);
+  const auto self = std::static_pointer_cast<ZavoFanViewController>(shared_from_this());
+  if (indexPath.row == 0) {
+    const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kAvatarCell, indexPath);
+    auto cell = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(dequeued);
+    if (!cell || !user || !user->user) return dequeued;
+    const UserObject& person = *user->user;
+    cell->setSeparatorInset(kHiddenSeparator);
+    cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+    const auto avatar = cell->avatar();
+    avatar->setDelegate(self);
+    avatar->setTag(indexPath.section);
+    cell->nickNameLabel()->setText(text(person.userName));
+    const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
+    if (const auto address = PublicMethod::getImageP100AddressWithSuburl(text(person.avatarURL))) {
+      avatar->setImageWithURL_placeholderImage(*address, placeholder);
+    } else {
+      avatar->setImage(placeholder);
+    }
+    cell->setIsClockImageHidden(true);
+    cell->timeLabel()->setText(text(person.descr));
+    const auto button = cell->followButton();
+    button->setDigStatus(person.isFollowed ? 1 : 0);
+    button->setHidden(button->digStatus() == 1);
+    button->setTag(indexPath.section);
+    const auto weak = weakSelf();
+    button->addTarget_action_forControlEvents(shared_from_this(), "follow:", UIControlEventTouchUpInside,
+                                              [weak](UIControl& sender) {
+                                                if (const auto owner = weak.lock()) owner->follow(sender);
+                                              });
+    return cell;
+  }
+  const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kImageCell, indexPath);
+  auto cell = std::dynamic_pointer_cast<UITableViewCellWithCollectionView>(dequeued);
+  if (!cell) return dequeued;
+  cell->setSeparatorInset(kHiddenSeparator);
+  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+  // Only the covers show: the row's own avatar and follow button belong to other lists.
+  if (const auto avatar = cell->avatar()) avatar->setHidden(true);
+  if (const auto button = cell->followButton()) button->setHidden(true);
+  if (const auto covers = cell->collectionView()) {
+    if (const auto holder = covers->superview(); holder && holder.get() != cell->contentView().get()) {
+      holder->setFrame(CGRectMake(0, 0, holder->frame().size.width, holder->frame().size.height));
+    }
+    covers->setDelegate(self);
+    covers->setDataSource(self);
+    covers->setUserInteractionEnabled(true);
+    covers->setTag(indexPath.section);
+    cell->setCollectionViewFrameWithImageCount(user && shownCovers(*user) > 0 ? 3 : 0);
+    covers->reloadData();
+  }
+  return cell;
+}
+
+std::optional<CGFloat> ZavoFanViewController::tableView_heightForRowAtIndexPath(UITableView&,
+                                                                               const NSIndexPath& indexPath) {
+  if (indexPath.row == 0) return kAvatarRowHeight;
+  const auto user = userAt(indexPath.section);
+  return user && shownCovers(*user) > 0 ? coverSide() : 0;
+}
+
+std::optional<CGFloat> ZavoFanViewController::tableView_heightForHeaderInSection(UITableView&, NSInteger section) {
+  return section == 0 ? kHeaderHeight : kNoHeight;
+}
+
+std::optional<CGFloat> ZavoFanViewController::tableView_heightForFooterInSection(UITableView&, NSInteger) {
+  return kNoHeight;
+}
+
+std::shared_ptr<UIView> ZavoFanViewController::tableView_viewForHeaderInSection(UITableView&, NSInteger section) {
+  if (section != 0) return nullptr;
+  const auto& shown = header();
+  isOfficail_ = shown->segment()->selectedSegmentIndex() != 0;
+  return shown;
+}
+
+NSInteger ZavoFanViewController::collectionView_numberOfItemsInSection(UICollectionView& collectionView, NSInteger) {
+  const auto user = userAt(collectionView.tag());
+  return user ? static_cast<NSInteger>(shownCovers(*user)) : 0;
+}
+
+std::shared_ptr<UICollectionViewCell> ZavoFanViewController::collectionView_cellForItemAtIndexPath(
+    UICollectionView& collectionView, const NSIndexPath& indexPath) {
+  const auto dequeued = collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath(
+      UITableViewCellWithCollectionView::kImageCellIdentifier, indexPath);
+  const auto cell = std::dynamic_pointer_cast<ImageCollectionViewCell>(dequeued);
+  const auto user = userAt(collectionView.tag());
+  if (!cell || !user) return dequeued;
+  const Value& cover = user->cover_list.at(static_cast<std::size_t>(indexPath.item()));
+  CoverPictureLoading::load(cell->imageView(), PublicMethod::getImageP168AddressWithSuburl(
+                                                   SafeStringForKey::safeStringForKey(cover, "cover_url")));
+  return cell;
+}
+
+std::optional<CGSize> ZavoFanViewController::collectionView_layout_sizeForItemAtIndexPath(UICollectionView&,
+                                                                                          UICollectionViewLayout&,
+                                                                                          const NSIndexPath&) {
+  return CGSizeMake(coverSide(), coverSide());
+}
+
+void ZavoFanViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                                                    const NSIndexPath& indexPath) {
+  const auto user = userAt(collectionView.tag());
+  if (!user || indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= shownCovers(*user)) return;
+  openCover(user->cover_list.at(static_cast<std::size_t>(indexPath.item())));
+}
+
+void ZavoFanViewController::openCover(const Value& cover) {
+  const Value* groupId = findKey(cover, "group_id");
+  if (!groupId || groupId->is_null()) return;
+  const std::string id = SafeStringForKey::safeStringForKey(cover, "group_id");
+  Value parameters = Value::object();
+  if (const auto token = storedToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  parameters["group_id"] = id;
+  const auto weak = weakSelf();
+
+  if (SafeStringForKey::safeStringForKey(cover, "table") == kActivityWorkTable) {
+    const auto page = ContentViewController::initWithGroupID_isCustom(id, false);
+    PublicMethod::getActivityContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
+        parameters,
+        [weak, page](std::shared_ptr<ActivityContent> work) {
+          const auto self = weak.lock();
+          if (!self || !work) return;
+          ContentObject& shown = *page->contentObject();
+          shown.imageUrlArray.insert(shown.imageUrlArray.end(), work->imageUrlArray.begin(),
+                                     work->imageUrlArray.end());
+          shown.content = work->content;
+          shown.activity_Title = work->activity_Title;
+          shown.activityID = work->actID;
+          shown.time = work->time;
+          shown.user = work->user;
+          shown.groupID = work->groupID;
+          shown.appRowID = work->feedID;
+          shown.commentCount = work->commentCount;
+          shown.likeCount = work->likeCount;
+          shown.dingCount = work->dingCount;
+          shown.isDiged = work->isDiged;
+          shown.webURL = work->webURL;
+          page->setTitle(kDetailTitle);
+          self->pushScreen(page);
+        },
+        nullptr);
+    return;
+  }
+  const auto page = ContentViewController::initWithGroupID_isCustom(id, true);
+  PublicMethod::getContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
+      parameters,
+      [page](std::shared_ptr<ContentObject> work) {
+        if (work) page->setContentObject(std::move(work));
+      },
+      [weak, page](bool success, const std::string& text) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (!success) {
+          Alert::showAlert(text);
+          return;
+        }
+        page->setTitle(kDetailTitle);
+        self->pushScreen(page);
+      });
+}
+
+std::optional<NSInteger> ZavoFanViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) {
+  const auto user = userAt(avatar.tag());
+  if (!user || !user->user) return 0;
+  return static_cast<NSInteger>(integerValue(Value(text(user->user->user_id))));
+}

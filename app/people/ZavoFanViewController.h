@@ -1,0 +1,111 @@
+#pragma once
+// The users page ("Zavofan"): discovered users ("发现Zavofan") and official
+// recommendations ("官方推荐") under a segmented control, each user an avatar
+// row with a follow button and a row of up to three covers that open the
+// work. The header's search button opens user and tag search; the right bar
+// button opens find friends once the phone-binding state is known.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/base/model/ZavoFanObject.h"
+#include "app/frame/views/AvatarImageViewDelegate.h"
+#include "platform/ui/UICollectionViewDataSource.h"
+#include "platform/ui/UICollectionViewDelegateFlowLayout.h"
+#include "platform/ui/UITableViewDataSource.h"
+#include "platform/ui/UITableViewDelegate.h"
+#include "platform/ui/UIViewController.h"
+
+class DashHeaderView;
+class UIButton;
+class UIControl;
+class UITableView;
+
+class ZavoFanViewController : public UIViewController,
+                              public UITableViewDataSource,
+                              public UITableViewDelegate,
+                              public UICollectionViewDataSource,
+                              public UICollectionViewDelegateFlowLayout,
+                              public AvatarImageViewDelegate {
+ public:
+  static constexpr int kPageLimit = 10;
+
+  static std::shared_ptr<ZavoFanViewController> init();
+  ZavoFanViewController();
+  ~ZavoFanViewController() override;
+
+  // Lists handed in by the opener before the push.
+  std::vector<std::shared_ptr<ZavoFanObject>>& zavofanArray() { return zavofanArray_; }
+  std::vector<std::shared_ptr<ZavoFanObject>>& addBookArray() { return addBookArray_; }
+
+  const std::vector<std::shared_ptr<ZavoFanObject>>& groupListArray() const { return groupListArray_; }
+  bool isOfficail() const { return isOfficail_; }
+  int findZavofanCurrentPage() const { return findZavofanCurrentPage_; }
+  int findZavofantotalPage() const { return findZavofantotalPage_; }
+  int officailCurrentPage() const { return officailCurrentPage_; }
+  int isOfficailtotalPage() const { return isOfficailtotalPage_; }
+  int pageLimit() const { return pageLimit_; }
+  bool isLoaded() const { return isLoaded_; }
+
+  const std::shared_ptr<UITableView>& tableView();
+  const std::shared_ptr<DashHeaderView>& header();
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  void setNavBarButton();
+  void prepareData();
+  void PullDown();
+  void PushUp();
+  void clickSegment(UIControl& sender);
+  void push(UIControl& sender);
+  void findFriends(UIControl& sender);
+  void follow(UIControl& sender);
+
+  // One section per user: the avatar row, then the cover row.
+  std::optional<NSInteger> numberOfSectionsInTableView(UITableView& tableView) override;
+  NSInteger tableView_numberOfRowsInSection(UITableView& tableView, NSInteger section) override;
+  std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                   const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForHeaderInSection(UITableView& tableView, NSInteger section) override;
+  std::optional<CGFloat> tableView_heightForFooterInSection(UITableView& tableView, NSInteger section) override;
+  std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& tableView, NSInteger section) override;
+
+  // The covers of the user at the collection view's tag, at most three.
+  NSInteger collectionView_numberOfItemsInSection(UICollectionView& collectionView, NSInteger section) override;
+  std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView& collectionView,
+                                                                              const NSIndexPath& indexPath) override;
+  std::optional<CGSize> collectionView_layout_sizeForItemAtIndexPath(UICollectionView& collectionView,
+                                                                     UICollectionViewLayout& layout,
+                                                                     const NSIndexPath& indexPath) override;
+  void collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                               const NSIndexPath& indexPath) override;
+
+  std::optional<NSInteger> userIDForAvatarImageVIew(AvatarImageView& avatar) override;
+  void userWillCilckAvatarImageView(AvatarImageView&) override {}
+
+ private:
+  std::weak_ptr<ZavoFanViewController> weakSelf();
+  std::shared_ptr<ZavoFanObject> userAt(NSInteger index) const;
+  void requestPage(bool official, int page, bool firstPage);
+  void openCover(const Value& cover);
+  void pushScreen(const std::shared_ptr<UIViewController>& screen);
+
+  std::vector<std::shared_ptr<ZavoFanObject>> zavofanArray_;
+  std::vector<std::shared_ptr<ZavoFanObject>> addBookArray_;
+  std::vector<std::shared_ptr<ZavoFanObject>> groupListArray_;
+  bool groupListMade_ = false;
+  bool isOfficail_ = false;
+  int findZavofanCurrentPage_ = 1;
+  int findZavofantotalPage_ = 2;
+  int officailCurrentPage_ = 1;
+  int isOfficailtotalPage_ = 2;
+  int pageLimit_ = kPageLimit;
+  bool isLoaded_ = false;
+  std::shared_ptr<UITableView> tableView_;
+  std::shared_ptr<DashHeaderView> header_;
+};
