@@ -1,57 +1,535 @@
 #include "app/works/CommentViewController.h"
 
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/AppUtils.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/DeleteItem.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
+#include "app/frame/views/UITableViewCellWithAvatarAdjustableHeightLabel.h"
+#include "app/frame/views/ZavoActivityLabel.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/frame/views/ZavoColors.h"
+#include "app/frame/views/ZavoEmojiKeyboardView.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Text.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/NSValueGeometry.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITableView.h"
+
+namespace {
+
+constexpr CGFloat kEmptyRowHeight = 100;
+constexpr CGFloat kRowTextPadding = 16;
+constexpr CGFloat kRowAuthorHeight = 60;
+// Room under the list for the input bar.
+constexpr CGFloat kListBottomInset = 43;
+constexpr CGFloat kTempButtonTop = 64;
+constexpr CGFloat kTempButtonHeight = 200;
+// A grouped or plain table reads 0 as "the default height".
+constexpr CGFloat kNoHeight = 0.1;
+constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
+constexpr const char* kActivityPageName = "活动组评论页面";
+constexpr const char* kSquarePageName = "广场组评论页面";
+
+std::string value(const std::optional<std::string>& text) { return text.value_or(""); }
+
+// The comment's text as its own details carry it.
+std::string commentText(const CommentObject& comment) {
+  const auto found = comment.commentInfo.find("content");
+  if (found != comment.commentInfo.end() && found->is_string()) return found->get<std::string>();
+  return value(comment.content);
+}
+
+bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+bool isEmojiSequence(std::u16string_view sequence) {
+  if (sequence.empty()) return false;
+  const char16_t hs = sequence[0];
+  if (isHighSurrogate(hs)) {
+    if (sequence.size() < 2) return false;
+    const char16_t ls = sequence[1];
+    const long codePoint = (hs - 0xD800L) * 0x400 + (ls - 0xDC00L) + 0x10000;
+    return codePoint >= 0x1D000 && codePoint <= 0x1F77F;
+  }
+  if (sequence.size() > 1) return sequence[1] == 0x20E3;
+  return (hs >= 0x2100 && hs <= 0x27FF) || (hs >= 0x2B05 && hs <= 0x2B07) || (hs >= 0x2934 && hs <= 0x2935) ||
+         (hs >= 0x3297 && hs <= 0x3299) || hs == 0x00A9 || hs == 0x00AE || hs == 0x303D || hs == 0x3030 ||
+         hs == 0x2B55 || hs == 0x2B1C || hs == 0x2B1B || hs == 0x2B50;
+}
+
+}  // namespace
+
 std::shared_ptr<CommentViewController> CommentViewController::init() {
   return std::make_shared<CommentViewController>();
 }
 
 CommentViewController::CommentViewController() = default;
-CommentViewController::~CommentViewController() = default;
 
-std::shared_ptr<UITableView> CommentViewController::tableView() { return tableView_; }
-std::shared_ptr<UIView> CommentViewController::buttonPanel() { return buttonPanel_; }
-std::shared_ptr<UIView> CommentViewController::replyView() { return replyView_; }
-std::shared_ptr<ZavoAtTextView> CommentViewController::textView() { return textView_; }
-std::shared_ptr<UIButton> CommentViewController::sendBtn() { return sendBtn_; }
-std::shared_ptr<DigButton> CommentViewController::emojiButton() { return emojiButton_; }
-std::shared_ptr<ZavoEmojiKeyboardView> CommentViewController::emojiView() { return emojiView_; }
-void CommentViewController::viewDidLoad() {}
-void CommentViewController::viewWillAppear(bool) {}
-void CommentViewController::viewWillDisappear(bool) {}
-void CommentViewController::PullDown() {}
-void CommentViewController::PushUp() {}
-void CommentViewController::sendComment() {}
-void CommentViewController::changeKeyBoard() {}
-void CommentViewController::hideButtonPanel() {}
-void CommentViewController::downKeyboard() {}
-void CommentViewController::keyboardWillShow(const NSNotification&) {}
-void CommentViewController::keyboardWillHide(const NSNotification&) {}
-void CommentViewController::pop(const NSNotification&) {}
-bool CommentViewController::stringContainsEmoji(const std::u16string&) { return false; }
-NSInteger CommentViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) { return 0; }
-std::shared_ptr<UITableViewCell> CommentViewController::tableView_cellForRowAtIndexPath(UITableView&,
-                                                                                        const NSIndexPath&) {
-  return nullptr;
-}
-std::optional<CGFloat> CommentViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) {
-  return std::nullopt;
-}
-std::optional<CGFloat> CommentViewController::tableView_heightForHeaderInSection(UITableView&, NSInteger) {
-  return std::nullopt;
-}
-std::optional<CGFloat> CommentViewController::tableView_heightForFooterInSection(UITableView&, NSInteger) {
-  return std::nullopt;
-}
-void CommentViewController::tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath&) {}
-void CommentViewController::scrollViewDidScroll(UIScrollView&) {}
-bool CommentViewController::textViewShouldBeginEditing(UITextView&) { return true; }
-bool CommentViewController::textViewShouldEndEditing(UITextView&) { return true; }
-void CommentViewController::ZavoEmojiKeyboardView_didSelectEmoji(ZavoEmojiKeyboardView&, const std::string&) {}
-void CommentViewController::userdidClickBackButtonForZavoEmojiKeyboardView(ZavoEmojiKeyboardView&) {}
-std::optional<NSInteger> CommentViewController::userIDForAvatarImageVIew(AvatarImageView&) { return std::nullopt; }
-void CommentViewController::userWillCilckAvatarImageView(AvatarImageView&) {}
+CommentViewController::~CommentViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
+
 std::weak_ptr<CommentViewController> CommentViewController::weakSelf() {
   return std::static_pointer_cast<CommentViewController>(shared_from_this());
 }
-std::string CommentViewController::pageName() const { return {}; }
-void CommentViewController::requestPage(bool) {}
-CGRect CommentViewController::restingBarFrame() { return CGRectZero; }
+
+std::string CommentViewController::pageName() const { return activitySeed_ ? kActivityPageName : kSquarePageName; }
+
+// ---- Views
+
+std::shared_ptr<UITableView> CommentViewController::tableView() {
+  // Loading the view may make it first.
+  view();
+  if (tableView_) return tableView_;
+  tableView_ = UITableView::initWithFrame_style(view()->frame(), UITableViewStyle::Plain);
+  tableView_->setContentInset(UIEdgeInsetsMake(0, 0, kListBottomInset, -10));
+  tableView_->setBackgroundColor(ZavoColors::pageBackground());
+  tableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCellWithAvatarAdjustableHeightLabel>(
+      kCommentCellIdentifier);
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCell>(kPlainCellIdentifier);
+  const auto self = std::static_pointer_cast<CommentViewController>(shared_from_this());
+  tableView_->setDataSource(self);
+  tableView_->setDelegate(self);
+  Refresh::addHeaderWithTarget_action(*tableView_, self, &CommentViewController::PullDown);
+  Refresh::addFooterWithTarget_action(*tableView_, self, &CommentViewController::PushUp);
+  return tableView_;
+}
+
+CGRect CommentViewController::restingBarFrame() {
+  const CGRect bounds = view()->frame();
+  return CGRectMake(0, bounds.size.height - kBarHeight, bounds.size.width, kBarHeight);
+}
+
+std::shared_ptr<UIView> CommentViewController::buttonPanel() {
+  view();
+  if (buttonPanel_) return buttonPanel_;
+  buttonPanel_ = std::make_shared<UIView>(restingBarFrame());
+  buttonPanel_->layer()->setBorderWidth(1);
+  buttonPanel_->layer()->setBorderColor(UIColor::rgb255(217, 217, 217));
+  buttonPanel_->addSubview(replyView());
+  return buttonPanel_;
+}
+
+std::shared_ptr<UIView> CommentViewController::replyView() {
+  view();
+  if (replyView_) return replyView_;
+  const CGFloat width = view()->frame().size.width;
+  replyView_ = std::make_shared<UIView>(CGRectMake(0, 0, width, kBarHeight));
+  replyView_->setBackgroundColor(UIColor::rgb255(240, 240, 242));
+  replyView_->addSubview(emojiButton());
+  replyView_->addSubview(textView());
+  replyView_->addSubview(sendBtn());
+  return replyView_;
+}
+
+std::shared_ptr<DigButton> CommentViewController::emojiButton() {
+  if (emojiButton_) return emojiButton_;
+  emojiButton_ = DigButton::initWithFrame(CGRectMake(4, 7, 30, 30));
+  emojiButton_->setClipsToBounds(true);
+  emojiButton_->layer()->setCornerRadius(15);
+  emojiButton_->layer()->setBorderWidth(1);
+  emojiButton_->layer()->setBorderColor(UIColor::clearColor());
+  emojiButton_->setImageNormal(UIImage::imageNamed("smile2"));
+  emojiButton_->setImageSelected(UIImage::imageNamed("keyboard"));
+  emojiButton_->setDigStatus(emojiButton_->isSelected() ? 1 : 0);
+  const auto weak = weakSelf();
+  emojiButton_->addTarget_action_forControlEvents(shared_from_this(), "changeKeyBoard", UIControlEventTouchUpInside,
+                                                  [weak](UIControl&) {
+                                                    if (const auto self = weak.lock()) self->changeKeyBoard();
+                                                  });
+  return emojiButton_;
+}
+
+std::shared_ptr<UIButton> CommentViewController::sendBtn() {
+  view();
+  if (sendBtn_) return sendBtn_;
+  const CGFloat width = view()->frame().size.width;
+  sendBtn_ = UIButton::buttonWithType(UIButtonType::System);
+  sendBtn_->setFrame(CGRectMake(width - 45, 4, 40, 36));
+  sendBtn_->layer()->setMasksToBounds(true);
+  sendBtn_->layer()->setCornerRadius(10);
+  sendBtn_->setBackgroundColor(UIColor::rgb255(49, 126, 243));
+  sendBtn_->setTitle_forState("发送", UIControlStateNormal);
+  sendBtn_->setTitleColor_forState(UIColor::whiteColor(), UIControlStateNormal);
+  sendBtn_->titleLabel()->setFont(UIFont::systemFontOfSize(14));
+  const auto weak = weakSelf();
+  sendBtn_->addTarget_action_forControlEvents(shared_from_this(), "sendComment", UIControlEventTouchUpInside,
+                                              [weak](UIControl&) {
+                                                if (const auto self = weak.lock()) self->sendComment();
+                                              });
+  return sendBtn_;
+}
+
+std::shared_ptr<ZavoAtTextView> CommentViewController::textView() {
+  view();
+  if (textView_) return textView_;
+  const CGFloat width = view()->frame().size.width;
+  textView_ = ZavoAtTextView::initWithFrame(CGRectMake(39, 4, width - 94, 36));
+  textView_->setDelegate(std::static_pointer_cast<CommentViewController>(shared_from_this()));
+  textView_->setBackgroundColor(UIColor::whiteColor());
+  textView_->setPlaceholder(kPlaceholder);
+  textView_->setReturnKeyType(UIReturnKeyType::Default);
+  textView_->setClipsToBounds(true);
+  textView_->setFont(UIFont::systemFontOfSize(14));
+  textView_->layer()->setCornerRadius(10);
+  textView_->setTag(kTextViewTag);
+  textView_->setScrollsToTop(false);
+  return textView_;
+}
+
+std::shared_ptr<ZavoEmojiKeyboardView> CommentViewController::emojiView() {
+  if (emojiView_) return emojiView_;
+  emojiView_ = ZavoEmojiKeyboardView::init();
+  emojiView_->setDeleagte(std::static_pointer_cast<CommentViewController>(shared_from_this()));
+  return emojiView_;
+}
+
+// ---- Life
+
+void CommentViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(false, false);
+
+  auto& center = NSNotificationCenter::defaultCenter();
+  const auto self = shared_from_this();
+  const auto weak = weakSelf();
+  center.addObserver(self, UIKeyboardWillShowNotification, [weak](const NSNotification& note) {
+    if (const auto screen = weak.lock()) screen->keyboardWillShow(note);
+  });
+  center.addObserver(self, UIKeyboardWillHideNotification, [weak](const NSNotification& note) {
+    if (const auto screen = weak.lock()) screen->keyboardWillHide(note);
+  });
+  center.addObserver(self, DeleteItem::kDeleteSucceededNotification, [weak](const NSNotification& note) {
+    if (const auto screen = weak.lock()) screen->pop(note);
+  });
+
+  commentCurrentPage_ = 1;
+  commentTotalPage_ = 1;
+  pageLimit_ = kPageLimit;
+  commentArray_.emplace();
+
+  iskeyBoard_ = true;
+  view()->setBackgroundColor(ZavoColors::pageBackground());
+  tableView()->setScrollsToTop(true);
+  view()->addSubview(tableView());
+  view()->addSubview(buttonPanel());
+  Refresh::headerBeginRefreshing(*tableView());
+}
+
+void CommentViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  MobClick::beginLogPageView(pageName());
+}
+
+void CommentViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  MobClick::endLogPageView(pageName());
+}
+
+void CommentViewController::pop(const NSNotification&) {
+  const auto navigation = navigationController();
+  if (!navigation) return;
+  const auto self = shared_from_this();
+  if (navigation->topViewController() == self) {
+    navigation->popViewControllerAnimated(true);
+    return;
+  }
+  // Under another screen: leave the stack without taking that screen with it.
+  auto stack = navigation->viewControllers();
+  std::erase(stack, self);
+  navigation->setViewControllers(std::move(stack));
+}
+
+// ---- Paging
+
+void CommentViewController::PullDown() {
+  commentCurrentPage_ = 1;
+  commentTotalPage_ = 1;
+  tableView()->reloadSections_withRowAnimation(NSIndexSet{0}, UITableViewRowAnimation::Automatic);
+  requestPage(true);
+}
+
+void CommentViewController::PushUp() {
+  if (commentCurrentPage_ >= commentTotalPage_) {
+    Refresh::footerEndRefreshing(*tableView());
+    return;
+  }
+  ++commentCurrentPage_;
+  tableView()->reloadSections_withRowAnimation(NSIndexSet{0}, UITableViewRowAnimation::Automatic);
+  requestPage(false);
+}
+
+void CommentViewController::requestPage(bool firstPage) {
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] =
+      EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  parameters["group_id"] = contentObject_ ? value(contentObject_->groupID) : "";
+  parameters["limit"] = std::to_string(pageLimit_);
+  parameters["page"] = std::to_string(commentCurrentPage_);
+  LOG_DEBUG("comments of group {} page {}", parameters["group_id"].get<std::string>(), commentCurrentPage_);
+
+  const auto weak = weakSelf();
+  auto completion = [weak, firstPage](std::optional<std::vector<std::shared_ptr<CommentObject>>> comments) {
+    const auto self = weak.lock();
+    if (!self) return;
+    if (comments) {
+      if (firstPage || !self->commentArray_) self->commentArray_.emplace();
+      self->commentArray_->insert(self->commentArray_->end(), comments->begin(), comments->end());
+    }
+    if (!firstPage) {
+      Refresh::footerEndRefreshing(*self->tableView());
+      self->tableView()->reloadData();
+    }
+  };
+  auto response = [weak, firstPage](bool success, const std::string&) {
+    const auto self = weak.lock();
+    if (!self) return;
+    if (firstPage) {
+      Refresh::headerEndRefreshing(*self->tableView());
+      self->tableView()->reloadData();
+      return;
+    }
+    if (!success) --self->commentCurrentPage_;
+    // A reply without a list calls no completion: the control must end here too.
+    Refresh::footerEndRefreshing(*self->tableView());
+  };
+  auto info = [weak](const std::string& totalPage, const std::string&) {
+    if (const auto self = weak.lock()) self->commentTotalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+  };
+  if (activitySeed_) {
+    PublicMethod::getActivityContentCommentWithParameters_completionBlock_responseBlock_infoBlock(
+        parameters, completion, response, info);
+  } else {
+    PublicMethod::getContentCommentWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion,
+                                                                                          response, info);
+  }
+}
+
+// ---- Table
+
+NSInteger CommentViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) {
+  if (!commentArray_) return 0;
+  return commentArray_->empty() ? 1 : static_cast<NSInteger>(commentArray_->size());
+}
+
+std::shared_ptr<UITableViewCell> CommentViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                                        const NSIndexPath& indexPath) {
+  if (!commentArray_ || commentArray_->empty()) {
+    const auto cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kPlainCellIdentifier, indexPath);
+    cell->setUserInteractionEnabled(false);
+    cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+    cell->setBackgroundColor(ZavoColors::barBackground());
+    const auto label = cell->textLabel();
+    label->setText(kEmptyText);
+    label->setTextAlignment(NSTextAlignment::Center);
+    label->setTextColor(UIColor::lightGrayColor());
+    return cell;
+  }
+  const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kCommentCellIdentifier, indexPath);
+  const auto cell = std::dynamic_pointer_cast<UITableViewCellWithAvatarAdjustableHeightLabel>(dequeued);
+  if (!cell) return dequeued;
+  const auto& comment = commentArray_->at(static_cast<std::size_t>(indexPath.row));
+  commentPeople_ = comment;
+  const auto& user = comment->user;
+  const auto avatar = cell->avatar();
+  const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
+  if (const auto address = PublicMethod::getImageP100AddressWithSuburl(user ? value(user->avatarURL) : "")) {
+    avatar->setImageWithURL_placeholderImage(*address, placeholder);
+  } else {
+    avatar->setImage(placeholder);
+  }
+  avatar->setTag(static_cast<NSInteger>(integerValue(Value(user ? value(user->user_id) : ""))));
+  avatar->setDelegate(std::static_pointer_cast<CommentViewController>(shared_from_this()));
+  cell->nickNameLabel()->setText(user ? value(user->userName) : "");
+  cell->timeLabel()->setText(value(comment->create_format_time));
+  cell->activityLabel()->setHidden(true);
+  cell->activityImage()->setHidden(true);
+  cell->setDottedSeparator(true);
+  cell->setTextForContent(AppUtils::replaceTextWithEmoji(commentText(*comment)));
+  return cell;
+}
+
+std::optional<CGFloat> CommentViewController::tableView_heightForRowAtIndexPath(UITableView&,
+                                                                                const NSIndexPath& indexPath) {
+  if (!commentArray_ || commentArray_->empty()) return kEmptyRowHeight;
+  const auto& comment = commentArray_->at(static_cast<std::size_t>(indexPath.row));
+  return UITableViewCellWithAdjustableHeightLabel::getContentLabelSizeWithText(commentText(*comment)).height +
+         kRowTextPadding + kRowAuthorHeight;
+}
+
+std::optional<CGFloat> CommentViewController::tableView_heightForHeaderInSection(UITableView&, NSInteger) {
+  return kNoHeight;
+}
+
+std::optional<CGFloat> CommentViewController::tableView_heightForFooterInSection(UITableView&, NSInteger) {
+  return kNoHeight;
+}
+
+void CommentViewController::tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+  if (!commentArray_ || indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= commentArray_->size()) return;
+  commentPeople_ = commentArray_->at(static_cast<std::size_t>(indexPath.row));
+  const auto& user = commentPeople_->user;
+  textView()->setText("回复 @" + (user ? value(user->userName) : std::string()) + " :");
+  textView()->becomeFirstResponder();
+  toUid_ = user ? value(user->user_id) : "";
+  toCommentId_ = SafeStringForKey::safeStringForKey(commentPeople_->commentInfo, "comment_id");
+}
+
+void CommentViewController::scrollViewDidScroll(UIScrollView& scrollView) {
+  if (scrollView.tag() != kTextViewTag) hideButtonPanel();
+}
+
+// ---- Sending
+
+void CommentViewController::sendComment() {
+  hideButtonPanel();
+  const std::string text = textView()->text();
+  if (text.empty()) return;
+  const auto owner = contentObject_ ? contentObject_->user : nullptr;
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] =
+      EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  parameters["content"] = text;
+  parameters["source_table"] = activitySeed_ ? "activitygrouppic" : "squgrouppic";
+  parameters["source_id"] = contentObject_ ? value(contentObject_->groupID) : "";
+  parameters["if_share_feed"] = "0";
+  parameters["to_comment_id"] = contentObject_ ? value(contentObject_->appRowID) : "";
+  parameters["to_uid"] = owner ? value(owner->user_id) : "";
+  PublicMethod::sendCommentWithParameters_responseBlock(parameters, [](bool, const std::string&) {});
+  textView()->setText("");
+}
+
+// ---- Input bar and keyboards
+
+void CommentViewController::changeKeyBoard() {
+  iskeyBoard_ = !iskeyBoard_;
+  const auto field = textView();
+  field->setInputView(iskeyBoard_ ? nullptr : std::static_pointer_cast<UIView>(emojiView()));
+  field->becomeFirstResponder();
+  field->reloadInputViews();
+}
+
+void CommentViewController::hideButtonPanel() {
+  const auto field = textView();
+  field->setInputView(nullptr);
+  field->setKeyboardType(UIKeyboardType::Default);
+  field->resignFirstResponder();
+  buttonPanel()->setFrame(restingBarFrame());
+  iskeyBoard_ = true;
+  // The toggle shows the keyboard it would switch to: back to the emoji face.
+  emojiButton()->setDigStatus(0);
+}
+
+void CommentViewController::downKeyboard() { textView()->resignFirstResponder(); }
+
+void CommentViewController::keyboardWillShow(const NSNotification& notification) {
+  const CGFloat height = NSValue::CGRectValue(notification.userInfo.value(UIKeyboardFrameEndUserInfoKey, Value()))
+                             .size.height;
+  const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey, 0.0);
+  const auto weak = weakSelf();
+  UIView::animateWithDuration_animations(duration, [weak, height] {
+    const auto self = weak.lock();
+    if (!self) return;
+    const CGRect bounds = self->view()->frame();
+    self->buttonPanel()->setFrame(
+        CGRectMake(0, bounds.size.height - (height + kBarHeight), bounds.size.width, kBarHeight));
+  });
+}
+
+void CommentViewController::keyboardWillHide(const NSNotification& notification) {
+  const double duration = notification.userInfo.value(UIKeyboardAnimationDurationUserInfoKey, 0.0);
+  const auto weak = weakSelf();
+  UIView::animateWithDuration_animations(duration, [weak] {
+    if (const auto self = weak.lock()) self->buttonPanel()->setFrame(self->restingBarFrame());
+  });
+}
+
+bool CommentViewController::textViewShouldBeginEditing(UITextView& field) {
+  if (Text::length(field.text()) > kMaxEditableLength) return false;
+  if (tempBtn_) tempBtn_->removeFromSuperview();
+  tempBtn_ = UIButton::buttonWithType(UIButtonType::Custom);
+  tempBtn_->setBackgroundColor(UIColor::clearColor());
+  tempBtn_->setFrame(CGRectMake(0, kTempButtonTop, buttonPanel()->frame().size.width, kTempButtonHeight));
+  const auto weak = weakSelf();
+  tempBtn_->addTarget_action_forControlEvents(shared_from_this(), "downKeyboard", UIControlEventTouchUpInside,
+                                              [weak](UIControl&) {
+                                                if (const auto self = weak.lock()) self->downKeyboard();
+                                              });
+  view()->addSubview(tempBtn_);
+  view()->bringSubviewToFront(buttonPanel());
+  return true;
+}
+
+bool CommentViewController::textViewShouldEndEditing(UITextView&) {
+  if (tempBtn_) {
+    tempBtn_->removeFromSuperview();
+    tempBtn_.reset();
+  }
+  return true;
+}
+
+// ---- Emoji keyboard
+
+void CommentViewController::ZavoEmojiKeyboardView_didSelectEmoji(ZavoEmojiKeyboardView&, const std::string& token) {
+  const auto field = textView();
+  const std::u16string text = Text::toUTF16(field->text());
+  const std::size_t caret = std::min<std::size_t>(field->selectedRange().location, text.size());
+  const std::u16string inserted = Text::toUTF16(token);
+  if (text.size() + inserted.size() > kMaxEditableLength) return;
+  const std::u16string next = text.substr(0, caret) + inserted + text.substr(caret);
+  field->setText(Text::fromUTF16(next));
+  field->setSelectedRange(NSMakeRange(caret + inserted.size(), 0));
+}
+
+void CommentViewController::userdidClickBackButtonForZavoEmojiKeyboardView(ZavoEmojiKeyboardView&) {
+  const auto field = textView();
+  const std::u16string text = Text::toUTF16(field->text());
+  const std::size_t caret = std::min<std::size_t>(field->selectedRange().location, text.size());
+  if (text.empty() || caret == 0) return;
+  std::size_t count = 1;
+  if (caret >= 2 && stringContainsEmoji(text.substr(caret - 2, 2))) {
+    count = 2;
+  } else if (caret >= 2 && isLowSurrogate(text[caret - 1]) && isHighSurrogate(text[caret - 2])) {
+    // Never leave half of a character outside the emoji ranges behind.
+    count = 2;
+  }
+  const std::size_t start = caret - count;
+  field->setText(Text::fromUTF16(text.substr(0, start) + text.substr(caret)));
+  field->setSelectedRange(NSMakeRange(start, 0));
+}
+
+bool CommentViewController::stringContainsEmoji(const std::u16string& text) {
+  const std::string utf8 = Text::fromUTF16(text);
+  bool found = false;
+  Text::enumerateComposedCharacterSequences(utf8, [&](const std::string&, NSRange range) {
+    if (range.location >= text.size()) return false;
+    const std::u16string_view sequence(text.data() + range.location,
+                                       std::min<std::size_t>(range.length, text.size() - range.location));
+    found = isEmojiSequence(sequence);
+    return !found;
+  });
+  return found;
+}
+
+// ---- Avatars
+
+std::optional<NSInteger> CommentViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) {
+  return avatar.tag();
+}
+
+void CommentViewController::userWillCilckAvatarImageView(AvatarImageView&) {
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(false, false);
+}

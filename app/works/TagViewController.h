@@ -1,20 +1,126 @@
 #pragma once
-// The page of one tag (the works and the people of a #tag#). For now it only
-// keeps the tag it was opened for; its lists come with the page itself.
+// The page of one #tag#: a header with the tag, its two counts and two tabs,
+// then either the works with the tag as a grid of square thumbnails or the
+// people who used it as user rows with a follow button. Both lists load
+// together on pull-down, 18 a page; pull-up pages the tab on show.
+//
+//   auto page = TagViewController::init();
+//   page->setKeyWord("街拍");                 // without the enclosing "#"
+//   navigation->pushViewController_animated(page, true);
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/base/model/TagSingleObejct.h"
+#include "app/base/model/UserObject.h"
+#include "app/frame/views/AvatarImageViewDelegate.h"
+#include "platform/ui/UICollectionViewDataSource.h"
+#include "platform/ui/UICollectionViewDelegateFlowLayout.h"
+#include "platform/ui/UITableViewDataSource.h"
+#include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UIViewController.h"
 
-class TagViewController : public UIViewController {
+class TagHeaderView;
+class UIControl;
+class UITableView;
+
+class TagViewController : public UIViewController,
+                          public UITableViewDataSource,
+                          public UITableViewDelegate,
+                          public UICollectionViewDataSource,
+                          public UICollectionViewDelegateFlowLayout,
+                          public AvatarImageViewDelegate {
  public:
+  static constexpr NSInteger kPageLimit = 18;
+  static constexpr const char* kDefaultKeyWord = "Zavo";
+  static constexpr const char* kHeaderIdentifier = "header";
+  static constexpr const char* kPlainCellIdentifier = "tableViewCell";
+  static constexpr const char* kFansCellIdentifier = "fansCell";
+  static constexpr const char* kSelfCellIdentifier = "selfTableViewCell";
+  static constexpr const char* kNoWorksText = "还没有任何作品";
+  static constexpr const char* kNoPeopleText = "还没有任何人参与";
+  static constexpr const char* kSquareWorkTable = "SquGroupPic";
+
   static std::shared_ptr<TagViewController> init() { return std::make_shared<TagViewController>(); }
+  TagViewController() = default;
 
   // The tag without its enclosing "#".
   const std::string& keyWord() const { return keyWord_; }
   void setKeyWord(const std::string& keyWord) { keyWord_ = keyWord; }
+  NSInteger status() const { return status_; }
+  const std::vector<std::shared_ptr<TagSingleObejct>>& groupListArray() const { return groupListArray_; }
+  const std::vector<std::shared_ptr<UserObject>>& fansArray() const { return fansArray_; }
+  NSInteger pageLimit() const { return pageLimit_; }
+  NSInteger imageCurrentPage() const { return imageCurrentPage_; }
+  NSInteger imageTotalPage() const { return imageTotalPage_; }
+  NSInteger fansCurrentPage() const { return fansCurrentPage_; }
+  NSInteger fansTotalPage() const { return fansTotalPage_; }
+  NSInteger imageTotalCount() const { return imageTotalCount_; }
+  NSInteger fansTotalCount() const { return fansTotalCount_; }
+  // The header last configured.
+  std::shared_ptr<TagHeaderView> header() const { return header_; }
+  std::shared_ptr<UITableView> tableView();
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+
+  void prepareData();
+  void PullDown();
+  void PushUp();
+  void selectImage();
+  void selectFans();
+  // The follow button of a people row (its tag is the row).
+  void follow(UIControl& sender);
+  void openWorkDetailByGroupID(const TagSingleObejct& work);
+
+  // ---- Table
+  NSInteger tableView_numberOfRowsInSection(UITableView& tableView, NSInteger section) override;
+  std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                   const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForRowAtIndexPath(UITableView& tableView,
+                                                           const NSIndexPath& indexPath) override;
+  std::optional<CGFloat> tableView_heightForHeaderInSection(UITableView& tableView, NSInteger section) override;
+  std::optional<CGFloat> tableView_heightForFooterInSection(UITableView& tableView, NSInteger section) override;
+  std::shared_ptr<UIView> tableView_viewForHeaderInSection(UITableView& tableView, NSInteger section) override;
+  void tableView_willDisplayCell_forRowAtIndexPath(UITableView& tableView, const std::shared_ptr<UITableViewCell>& cell,
+                                                   const NSIndexPath& indexPath) override;
+
+  // ---- Works grid
+  NSInteger collectionView_numberOfItemsInSection(UICollectionView& collectionView, NSInteger section) override;
+  std::shared_ptr<UICollectionViewCell> collectionView_cellForItemAtIndexPath(UICollectionView& collectionView,
+                                                                              const NSIndexPath& indexPath) override;
+  std::optional<CGSize> collectionView_layout_sizeForItemAtIndexPath(UICollectionView& collectionView,
+                                                                     UICollectionViewLayout& layout,
+                                                                     const NSIndexPath& indexPath) override;
+  void collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                               const NSIndexPath& indexPath) override;
+
+  // ---- Avatars
+  std::optional<NSInteger> userIDForAvatarImageVIew(AvatarImageView& avatar) override;
+  void userWillCilckAvatarImageView(AvatarImageView&) override {}
 
  private:
+  std::weak_ptr<TagViewController> weakSelf();
+  Value searchParameters(NSInteger page, const char* isUser) const;
+  void requestNextWorks();
+  void requestNextPeople();
+  std::shared_ptr<UITableViewCell> emptyRow(UITableView& tableView, const NSIndexPath& indexPath);
+  std::shared_ptr<UITableViewCell> worksRow(UITableView& tableView, const NSIndexPath& indexPath);
+  std::shared_ptr<UITableViewCell> personRow(UITableView& tableView, const NSIndexPath& indexPath);
+
   std::string keyWord_;
+  NSInteger status_ = 0;
+  std::vector<std::shared_ptr<TagSingleObejct>> groupListArray_;
+  std::vector<std::shared_ptr<UserObject>> fansArray_;
+  NSInteger pageLimit_ = kPageLimit;
+  NSInteger imageCurrentPage_ = 1;
+  NSInteger imageTotalPage_ = 1;
+  NSInteger fansCurrentPage_ = 1;
+  NSInteger fansTotalPage_ = 1;
+  NSInteger imageTotalCount_ = 0;
+  NSInteger fansTotalCount_ = 0;
+  std::shared_ptr<TagHeaderView> header_;
+  std::shared_ptr<UITableView> tableView_;
 };

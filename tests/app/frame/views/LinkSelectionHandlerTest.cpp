@@ -26,6 +26,9 @@ class LinkSelectionHandlerTest : public ViewsTest {
     EncryptedPreferences::setEncryptedValue_forKey("小明", "user_name");
     server.replyByDefault("SjUserCenter", "user_profile",
                           Reply::json({{"status", 1}, {"data", {{"user_id", "12"}, {"user_name", "someone"}}}}));
+    // The tag page searches its tag as it opens.
+    server.replyByDefault("SjOther", "searchKeyWorks",
+                          Reply::json({{"status", 1}, {"data", {{"dataList", Value::array()}, {"total_page", 1}}}}));
   }
   std::shared_ptr<UIViewController> afterReplies() {
     waitForReplies();
@@ -41,7 +44,7 @@ TEST_F(LinkSelectionHandlerTest, TagsOpenTheTagPageAndOtherLinksAProfileByName) 
     bool custom;
   } cases[] = {
       {"#街拍#", "街拍", std::nullopt, false},
-      {"##", "", std::nullopt, false},
+      {"##", "Zavo", std::nullopt, false},  // the page's own word for an empty tag
       {"@小红", std::nullopt, "小红", true},
       {"@小明", std::nullopt, "小明", false},
       {"@", std::nullopt, "", true},

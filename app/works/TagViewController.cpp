@@ -1,0 +1,535 @@
+#include "app/works/TagViewController.h"
+
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/PerformBlockAfterDelay.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/BrowserImageView.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/FansTableViewCell.h"
+#include "app/frame/views/ImageCollectionViewCell.h"
+#include "app/frame/views/SelfTableViewCell.h"
+#include "app/frame/views/ZavoColors.h"
+#include "app/works/ContentViewController.h"
+#include "app/works/TagHeaderView.h"
+#include "platform/foundation/Log.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINib.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITableView.h"
+
+namespace {
+
+constexpr CGFloat kTopBars = 64;
+constexpr CGFloat kHeaderHeight = 95;
+constexpr CGFloat kPersonRowHeight = 70;
+constexpr CGFloat kEmptyRowHeight = 70;
+// A grouped table reads 0 as "the default height".
+constexpr CGFloat kNoHeight = 0.1;
+constexpr NSTimeInterval kTabReloadDelay = 0.3;
+constexpr NSTimeInterval kThumbnailFade = 0.7;
+constexpr const char* kPageName = "标签页";
+constexpr const char* kTitle = "标签";
+constexpr const char* kDetailTitle = "正文";
+constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
+
+std::string value(const std::optional<std::string>& text) { return text.value_or(""); }
+
+std::string storedToken() {
+  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+}
+
+NSInteger integerOf(const std::string& text) { return static_cast<NSInteger>(integerValue(Value(text))); }
+
+// Refusals carry a text; a failed request has already shown its own toast.
+void showAnswer(const std::string& text) {
+  if (!text.empty()) Alert::showAlert(text);
+}
+
+}  // namespace
+
+std::weak_ptr<TagViewController> TagViewController::weakSelf() {
+  return std::static_pointer_cast<TagViewController>(shared_from_this());
+}
+
+std::shared_ptr<UITableView> TagViewController::tableView() {
+  // Loading the view makes it first.
+  const CGRect bounds = view()->bounds();
+  if (tableView_) return tableView_;
+  tableView_ = UITableView::initWithFrame_style(
+      CGRectMake(0, kTopBars, bounds.size.width, bounds.size.height - kTopBars), UITableViewStyle::Grouped);
+  tableView_->setSeparatorInset(UIEdgeInsetsMake(0, 0, 0, 0));
+  TagHeaderView::registerLayoutClass();
+  FansTableViewCell::registerLayoutClass();
+  SelfTableViewCell::registerLayoutClass();
+  tableView_->registerNib_forHeaderFooterViewReuseIdentifier(UINib::nibWithNibName_bundle(TagHeaderView::kNibName),
+                                                             kHeaderIdentifier);
+  tableView_->registerClass_forCellReuseIdentifier<UITableViewCell>(kPlainCellIdentifier);
+  tableView_->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle(FansTableViewCell::kNibName),
+                                                 kFansCellIdentifier);
+  tableView_->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle(SelfTableViewCell::kNibName),
+                                                 kSelfCellIdentifier);
+  const auto self = std::static_pointer_cast<TagViewController>(shared_from_this());
+  tableView_->setDataSource(self);
+  tableView_->setDelegate(self);
+  Refresh::addHeaderWithTarget_action(*tableView_, self, &TagViewController::PullDown);
+  Refresh::addFooterWithTarget_action(*tableView_, self, &TagViewController::PushUp);
+  return tableView_;
+}
+
+void TagViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  // The table sits under the bars by its own frame.
+  setAutomaticallyAdjustsScrollViewInsets(false);
+  prepareData();
+  view()->addSubview(tableView());
+  Refresh::headerBeginRefreshing(*tableView());
+}
+
+void TagViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(false, animated);
+  setTitle(kTitle);
+  MobClick::beginLogPageView(kPageName);
+}
+
+void TagViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  MobClick::endLogPageView(kPageName);
+}
+
+void TagViewController::prepareData() {
+  status_ = 0;
+  if (keyWord_.empty()) keyWord_ = kDefaultKeyWord;
+  groupListArray_.clear();
+  fansArray_.clear();
+  pageLimit_ = kPageLimit;
+  imageCurrentPage_ = 1;
+  imageTotalPage_ = 1;
+  fansCurrentPage_ = 1;
+  fansTotalPage_ = 1;
+}
+
+Value TagViewController::searchParameters(NSInteger page, const char* isUser) const {
+  return Value{{PreferenceKeys::kAccessToken, storedToken()},
+               {"limit", std::to_string(pageLimit_)},
+               {"page", std::to_string(page)},
+               {"keyWords", keyWord_},
+               {"isUser", isUser}};
+}
+
+// ---- Loading
+
+void TagViewController::PullDown() {
+  imageCurrentPage_ = 1;
+  fansCurrentPage_ = 1;
+  LOG_DEBUG("tag {} first page", keyWord_);
+  // The two answers of this pull-down, shared by their handlers only.
+  struct Answers {
+    bool works = false;
+    bool people = false;
+  };
+  const auto answers = std::make_shared<Answers>();
+  const auto weak = weakSelf();
+  const auto answered = [weak, answers](bool success, const std::string& text, bool Answers::*flag) {
+    const auto self = weak.lock();
+    if (!self) return;
+    if (!success) {
+      showAnswer(text);
+      Refresh::headerEndRefreshing(*self->tableView());
+      return;
+    }
+    (*answers).*flag = true;
+    if (answers->works && answers->people) {
+      Refresh::headerEndRefreshing(*self->tableView());
+      self->tableView()->reloadData();
+    }
+  };
+
+  PublicMethod::getTagViewControllerImageWithParameters_competionBlock_responseBlock_infoBlock(
+      searchParameters(1, "0"),
+      [weak](std::optional<std::vector<std::shared_ptr<TagSingleObejct>>> works) {
+        const auto self = weak.lock();
+        if (!self || !works) return;
+        self->groupListArray_ = std::move(*works);
+      },
+      [answered](bool success, const std::string& text) { answered(success, text, &Answers::works); },
+      [weak](const std::string& totalPage, const std::string& totalCount) {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->imageTotalPage_ = integerOf(totalPage);
+        self->imageTotalCount_ = integerOf(totalCount);
+      });
+  PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
+      searchParameters(1, "1"),
+      [weak](std::optional<std::vector<std::shared_ptr<UserObject>>> people) {
+        const auto self = weak.lock();
+        if (!self || !people) return;
+        self->fansArray_ = std::move(*people);
+      },
+      [answered](bool success, const std::string& text) { answered(success, text, &Answers::people); },
+      [weak](const std::string& totalPage, const std::string& totalCount) {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->fansTotalPage_ = integerOf(totalPage);
+        self->fansTotalCount_ = integerOf(totalCount);
+      });
+}
+
+void TagViewController::PushUp() {
+  if (status_ == 0) {
+    requestNextWorks();
+  } else {
+    requestNextPeople();
+  }
+}
+
+void TagViewController::requestNextWorks() {
+  if (imageCurrentPage_ >= imageTotalPage_) {
+    Refresh::footerEndRefreshing(*tableView());
+    return;
+  }
+  ++imageCurrentPage_;
+  const auto weak = weakSelf();
+  PublicMethod::getTagViewControllerImageWithParameters_competionBlock_responseBlock_infoBlock(
+      searchParameters(imageCurrentPage_, "0"),
+      [weak](std::optional<std::vector<std::shared_ptr<TagSingleObejct>>> works) {
+        const auto self = weak.lock();
+        if (!self || !works) return;
+        self->groupListArray_.insert(self->groupListArray_.end(), works->begin(), works->end());
+      },
+      [weak](bool success, const std::string& text) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (success) {
+          self->tableView()->reloadData();
+        } else {
+          showAnswer(text);
+          --self->imageCurrentPage_;
+        }
+        Refresh::footerEndRefreshing(*self->tableView());
+      },
+      [weak](const std::string& totalPage, const std::string&) {
+        if (const auto self = weak.lock()) self->imageTotalPage_ = integerOf(totalPage);
+      });
+}
+
+void TagViewController::requestNextPeople() {
+  if (fansCurrentPage_ >= fansTotalPage_) {
+    Refresh::footerEndRefreshing(*tableView());
+    return;
+  }
+  ++fansCurrentPage_;
+  const auto weak = weakSelf();
+  PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
+      searchParameters(fansCurrentPage_, "1"),
+      [weak](std::optional<std::vector<std::shared_ptr<UserObject>>> people) {
+        const auto self = weak.lock();
+        if (!self || !people) return;
+        self->fansArray_.insert(self->fansArray_.end(), people->begin(), people->end());
+      },
+      [weak](bool success, const std::string& text) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (success) {
+          self->tableView()->reloadData();
+        } else {
+          showAnswer(text);
+          --self->fansCurrentPage_;
+        }
+        Refresh::footerEndRefreshing(*self->tableView());
+      },
+      [weak](const std::string& totalPage, const std::string&) {
+        if (const auto self = weak.lock()) self->fansTotalPage_ = integerOf(totalPage);
+      });
+}
+
+// ---- Tabs
+
+void TagViewController::selectImage() {
+  status_ = 0;
+  const auto weak = weakSelf();
+  PerformBlockAfterDelay::performBlock_afterDelay(
+      shared_from_this(),
+      [weak] {
+        if (const auto self = weak.lock()) self->tableView()->reloadData();
+      },
+      kTabReloadDelay);
+}
+
+void TagViewController::selectFans() {
+  status_ = 1;
+  const auto weak = weakSelf();
+  PerformBlockAfterDelay::performBlock_afterDelay(
+      shared_from_this(),
+      [weak] {
+        if (const auto self = weak.lock()) self->tableView()->reloadData();
+      },
+      kTabReloadDelay);
+}
+
+// ---- Table
+
+NSInteger TagViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) {
+  if (status_ == 0) return 1;
+  return fansArray_.empty() ? 1 : static_cast<NSInteger>(fansArray_.size());
+}
+
+std::shared_ptr<UITableViewCell> TagViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
+                                                                                    const NSIndexPath& indexPath) {
+  if (status_ == 0) return groupListArray_.empty() ? emptyRow(tableView, indexPath) : worksRow(tableView, indexPath);
+  return fansArray_.empty() ? emptyRow(tableView, indexPath) : personRow(tableView, indexPath);
+}
+
+std::shared_ptr<UITableViewCell> TagViewController::emptyRow(UITableView& tableView, const NSIndexPath& indexPath) {
+  const auto cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kPlainCellIdentifier, indexPath);
+  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+  cell->setBackgroundColor(ZavoColors::barBackground());
+  const auto label = cell->textLabel();
+  label->setText(status_ == 0 ? kNoWorksText : kNoPeopleText);
+  label->setTextAlignment(NSTextAlignment::Center);
+  label->setTextColor(UIColor::lightGrayColor());
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> TagViewController::worksRow(UITableView& tableView, const NSIndexPath& indexPath) {
+  const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kSelfCellIdentifier, indexPath);
+  const auto cell = std::dynamic_pointer_cast<SelfTableViewCell>(dequeued);
+  if (!cell) return dequeued;
+  cell->setIsAvatar(false);
+  if (const auto grid = cell->collectionView()) {
+    const auto self = std::static_pointer_cast<TagViewController>(shared_from_this());
+    grid->setDataSource(self);
+    grid->setDelegate(self);
+    cell->setCollectionViewFrameWithImageCount(groupListArray_.size());
+    grid->reloadData();
+  }
+  // Pushes the row's separator off screen.
+  cell->setSeparatorInset(UIEdgeInsetsMake(0, 3000, 0, 0));
+  return cell;
+}
+
+std::shared_ptr<UITableViewCell> TagViewController::personRow(UITableView& tableView, const NSIndexPath& indexPath) {
+  const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kFansCellIdentifier, indexPath);
+  const auto cell = std::dynamic_pointer_cast<FansTableViewCell>(dequeued);
+  if (!cell) return dequeued;
+  const auto& person = fansArray_.at(static_cast<std::size_t>(indexPath.row));
+  if (const auto avatar = cell->avatar()) {
+    const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
+    if (const auto address = PublicMethod::getImageP100AddressWithSuburl(value(person->avatarURL))) {
+      avatar->setImageWithURL_placeholderImage(*address, placeholder);
+    } else {
+      avatar->setImage(placeholder);
+    }
+    avatar->setDelegate(std::static_pointer_cast<TagViewController>(shared_from_this()));
+    avatar->setTag(integerOf(value(person->user_id)));
+  }
+  if (const auto name = cell->nameLabel()) name->setText(value(person->userName));
+  if (const auto profile = cell->profileLabel()) profile->setText(value(person->descr));
+
+  const auto button = cell->fansButton();
+  const auto signedInName = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
+  if (signedInName && person->userName == *signedInName) {
+    button->setHidden(true);
+    return cell;
+  }
+  button->setHidden(false);
+  button->setDigStatus(person->isFollowed ? 1 : 0);
+  button->setImage_forState(UIImage::imageNamed("fans"), UIControlStateNormal);
+  button->setImage_forState(UIImage::imageNamed(person->isFollow ? "eachfans" : "fansed"), UIControlStateSelected);
+  button->setTag(indexPath.row);
+  const auto weak = weakSelf();
+  button->addTarget_action_forControlEvents(shared_from_this(), "follow:", UIControlEventTouchUpInside,
+                                            [weak](UIControl& sender) {
+                                              if (const auto self = weak.lock()) self->follow(sender);
+                                            });
+  return cell;
+}
+
+std::optional<CGFloat> TagViewController::tableView_heightForRowAtIndexPath(UITableView&, const NSIndexPath&) {
+  if (status_ == 0) {
+    if (groupListArray_.empty()) return kEmptyRowHeight;
+    return SelfTableViewCell::getCollectionViewSizeWithImageCount(static_cast<NSInteger>(groupListArray_.size()))
+        .height;
+  }
+  return fansArray_.empty() ? kEmptyRowHeight : kPersonRowHeight;
+}
+
+std::optional<CGFloat> TagViewController::tableView_heightForHeaderInSection(UITableView&, NSInteger section) {
+  return section == 0 ? kHeaderHeight : kNoHeight;
+}
+
+std::optional<CGFloat> TagViewController::tableView_heightForFooterInSection(UITableView&, NSInteger) {
+  return kNoHeight;
+}
+
+std::shared_ptr<UIView> TagViewController::tableView_viewForHeaderInSection(UITableView& tableView,
+                                                                            NSInteger section) {
+  if (section != 0) return nullptr;
+  header_ = std::dynamic_pointer_cast<TagHeaderView>(tableView.dequeueReusableHeaderFooterViewWithIdentifier(
+      kHeaderIdentifier));
+  if (!header_) return nullptr;
+  header_->setKeyWord("#" + keyWord_ + "#");
+  header_->setStatus(status_);
+  const auto weak = weakSelf();
+  if (const auto works = header_->imageButton()) {
+    works->addTarget_action_forControlEvents(shared_from_this(), "selectImage", UIControlEventTouchUpInside,
+                                             [weak](UIControl&) {
+                                               if (const auto self = weak.lock()) self->selectImage();
+                                             });
+  }
+  if (const auto people = header_->fansButton()) {
+    people->addTarget_action_forControlEvents(shared_from_this(), "selectFans", UIControlEventTouchUpInside,
+                                              [weak](UIControl&) {
+                                                if (const auto self = weak.lock()) self->selectFans();
+                                              });
+  }
+  header_->setImageCount(std::to_string(imageTotalCount_));
+  header_->setFansCount(std::to_string(fansTotalCount_));
+  return header_;
+}
+
+void TagViewController::tableView_willDisplayCell_forRowAtIndexPath(UITableView& tableView,
+                                                                   const std::shared_ptr<UITableViewCell>& cell,
+                                                                   const NSIndexPath&) {
+  tableView.setSeparatorInset(UIEdgeInsetsMake(0, 0, 0, 0));
+  tableView.setLayoutMargins(UIEdgeInsetsMake(0, 0, 0, 0));
+  cell->setLayoutMargins(UIEdgeInsetsMake(0, 0, 0, 0));
+}
+
+// ---- Works grid
+
+NSInteger TagViewController::collectionView_numberOfItemsInSection(UICollectionView&, NSInteger) {
+  return static_cast<NSInteger>(groupListArray_.size());
+}
+
+std::shared_ptr<UICollectionViewCell> TagViewController::collectionView_cellForItemAtIndexPath(
+    UICollectionView& collectionView, const NSIndexPath& indexPath) {
+  const auto dequeued = collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath(
+      SelfTableViewCell::kImageCellIdentifier, indexPath);
+  const auto cell = std::dynamic_pointer_cast<ImageCollectionViewCell>(dequeued);
+  if (!cell || static_cast<std::size_t>(indexPath.item()) >= groupListArray_.size()) return dequeued;
+  const auto picture = cell->imageView();
+  picture->setAlpha(0);
+  std::weak_ptr<BrowserImageView> weakPicture = picture;
+  const auto fadeIn = [weakPicture] {
+    const auto shown = weakPicture.lock();
+    if (!shown) return;
+    UIView::animateWithDuration_animations(kThumbnailFade, [shown] { shown->setAlpha(1); });
+  };
+  const auto& work = groupListArray_.at(static_cast<std::size_t>(indexPath.item()));
+  if (const auto address = PublicMethod::getImageP168AddressWithSuburl(value(work->imgUrl))) {
+    picture->setImageWithURL_completed(
+        *address, [fadeIn](std::shared_ptr<UIImage>, const NSError*, ImageCacheType, const std::string&) { fadeIn(); });
+  } else {
+    picture->setImage(nullptr);
+    fadeIn();
+  }
+  return cell;
+}
+
+std::optional<CGSize> TagViewController::collectionView_layout_sizeForItemAtIndexPath(UICollectionView&,
+                                                                                      UICollectionViewLayout&,
+                                                                                      const NSIndexPath&) {
+  const CGFloat side = UIScreen::mainScreen().bounds().size.width / 3;
+  return CGSizeMake(side, side);
+}
+
+void TagViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& indexPath) {
+  if (status_ != 0 || static_cast<std::size_t>(indexPath.item()) >= groupListArray_.size()) return;
+  openWorkDetailByGroupID(*groupListArray_.at(static_cast<std::size_t>(indexPath.item())));
+}
+
+void TagViewController::openWorkDetailByGroupID(const TagSingleObejct& work) {
+  const std::string groupID = value(work.group_id);
+  const Value parameters{{PreferenceKeys::kAccessToken, storedToken()}, {"group_id", groupID}};
+  const auto weak = weakSelf();
+  if (work.table == kSquareWorkTable) {
+    const auto page = ContentViewController::initWithGroupID_isCustom(groupID, true);
+    page->setTitle(kDetailTitle);
+    // Pushed only once the work has arrived.
+    const auto arrived = std::make_shared<bool>(false);
+    PublicMethod::getContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
+        parameters,
+        [page, arrived](std::shared_ptr<ContentObject> content) {
+          if (!content) return;
+          page->setContentObject(std::move(content));
+          *arrived = true;
+        },
+        [weak, page, arrived](bool success, const std::string& text) {
+          const auto self = weak.lock();
+          if (!self) return;
+          if (!success) {
+            showAnswer(text);
+            return;
+          }
+          if (!*arrived) return;
+          if (const auto navigation = self->navigationController()) navigation->pushViewController_animated(page, true);
+        });
+    return;
+  }
+  const auto page = ContentViewController::initWithGroupID_isCustom(groupID, false);
+  page->setTitle(kDetailTitle);
+  PublicMethod::getActivityContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
+      parameters,
+      [weak, page](std::shared_ptr<ActivityContent> activityWork) {
+        const auto self = weak.lock();
+        if (!self || !activityWork) return;
+        if (!page->contentObject()) page->setContentObject(ContentObject::init());
+        ContentObject& shown = *page->contentObject();
+        shown.imageUrlArray.insert(shown.imageUrlArray.end(), activityWork->imageUrlArray.begin(),
+                                   activityWork->imageUrlArray.end());
+        shown.content = activityWork->content;
+        shown.activity_Title = activityWork->activity_Title;
+        shown.activityID = activityWork->actID;
+        shown.time = activityWork->time;
+        shown.user = activityWork->user;
+        shown.groupID = activityWork->groupID;
+        shown.appRowID = activityWork->feedID;
+        shown.commentCount = activityWork->commentCount;
+        shown.likeCount = activityWork->likeCount;
+        shown.dingCount = activityWork->dingCount;
+        shown.isDiged = activityWork->isDiged;
+        shown.webURL = activityWork->webURL;
+        if (const auto navigation = self->navigationController()) navigation->pushViewController_animated(page, true);
+      },
+      nullptr);
+}
+
+// ---- Following
+
+void TagViewController::follow(UIControl& sender) {
+  const auto index = static_cast<std::size_t>(sender.tag());
+  if (sender.tag() < 0 || index >= fansArray_.size()) return;
+  const auto person = fansArray_.at(index);
+  auto* button = dynamic_cast<DigButton*>(&sender);
+  if (!button) return;
+  UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(true);
+  button->setEnabled(false);
+  const bool following = button->digStatus() == 1;
+  const bool before = person->isFollowed;
+  person->isFollowed = following;
+  const Value parameters{{"token", storedToken()}, {"user_id_list", value(person->user_id)}};
+  // The button may be reused by another row before the answer: hold it weakly.
+  std::weak_ptr<UIControl> weakButton = std::static_pointer_cast<UIControl>(button->shared_from_this());
+  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
+      parameters, following ? "add_interest" : "un_interest",
+      [person, before, weakButton](bool success, const std::string& text) {
+        if (const auto shown = weakButton.lock()) shown->setEnabled(true);
+        if (success) return;
+        person->isFollowed = before;
+        showAnswer(text);
+      });
+}
+
+// ---- Avatars
+
+std::optional<NSInteger> TagViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) { return avatar.tag(); }
