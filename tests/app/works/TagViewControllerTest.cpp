@@ -15,6 +15,7 @@
 #include "app/works/TagHeaderView.h"
 #include "app/works/TagViewController.h"
 #include "platform/image/UIImage.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/Refresh.h"
@@ -153,9 +154,11 @@ TEST_F(TagViewControllerTest, AThumbnailFadesInOnceItsPictureIsIn) {
   const auto cell = std::dynamic_pointer_cast<ImageCollectionViewCell>(
       thumbnails->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0)));
   ASSERT_TRUE(cell);
-  waitForReplies();
-  RunLoopTesting::advance(1);
-  EXPECT_EQ(cell->imageView()->alpha(), 1);
+  const auto picture = cell->imageView();
+  EXPECT_EQ(picture->alpha(), 0);
+  // The loader answers the failed picture on its own time.
+  RunLoopTesting::waitUntil([&] { return picture->alpha() == 1; }, 5.0);
+  EXPECT_EQ(picture->alpha(), 1);
 }
 
 TEST_F(TagViewControllerTest, EmptyTabsSayTheyAreEmpty) {
@@ -222,8 +225,8 @@ TEST_F(TagViewControllerTest, PeopleRowsShowTheirFollowState) {
     const auto button = cell->fansButton();
     EXPECT_FALSE(button->isHidden());
     EXPECT_EQ(button->isSelected(), c.selected);
-    EXPECT_EQ(button->imageForState(UIControlStateNormal), UIImage::imageNamed("fans"));
-    EXPECT_EQ(button->imageForState(UIControlStateSelected), UIImage::imageNamed(c.selectedImage));
+    EXPECT_EQ(button->imageForState(UIControlStateNormal)->name(), "fans");
+    EXPECT_EQ(button->imageForState(UIControlStateSelected)->name(), c.selectedImage);
     EXPECT_EQ(rowHeight(tagPage, c.row), 70);
   }
 }
@@ -298,6 +301,8 @@ TEST_F(TagViewControllerTest, AWorkOpensAsASquareWorkOnlyForTheExactTable) {
     SCOPED_TRACE(c.table);
     server.reset();
     navigation->popToRootViewControllerAnimated(false);
+    // Let the last detail page's toasts go.
+    RunLoopTesting::advance(4);
     const auto tagPage = open("街拍", page(Value::array({work(5, c.table)}), 1, 1), page(Value::array(), 1, 0));
     server.reply(c.mod, c.act,
                  success({{"group_id", "g5"},
@@ -309,6 +314,7 @@ TEST_F(TagViewControllerTest, AWorkOpensAsASquareWorkOnlyForTheExactTable) {
                           {"user_info", {{"user_id", "3"}, {"user_name", "作者"}}}}));
     const auto thumbnails = grid(tagPage);
     ASSERT_TRUE(thumbnails);
+    thumbnails->layoutIfNeeded();
     ASSERT_TRUE(thumbnails->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0)));
     EXPECT_EQ(top(), tagPage) << "not before the work has arrived";
     waitForReplies();
@@ -327,7 +333,10 @@ TEST_F(TagViewControllerTest, AWorkOpensAsASquareWorkOnlyForTheExactTable) {
 TEST_F(TagViewControllerTest, ARefusedSquareWorkStaysOnTheTagPage) {
   const auto tagPage = open("街拍", page(works(5, 1), 1, 1), page(Value::array(), 1, 0));
   server.reply("SjSqu", "detail", refusal("作品已删除"));
-  ASSERT_TRUE(grid(tagPage)->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0)));
+  const auto thumbnails = grid(tagPage);
+  ASSERT_TRUE(thumbnails);
+  thumbnails->layoutIfNeeded();
+  ASSERT_TRUE(thumbnails->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0)));
   waitForReplies();
   RunLoopTesting::advance(1);
   EXPECT_EQ(top(), tagPage);
