@@ -178,6 +178,9 @@ void ZavoFanViewController::PullDown() {
     tableView()->reloadData();
     return;
   }
+  // Once the server has been asked, a list with entries is no longer the
+  // opener's page: every later pull-down asks again.
+  isLoaded_ = true;
   requestPage(isOfficail_, 1, true);
 }
 

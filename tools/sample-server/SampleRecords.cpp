@@ -77,7 +77,8 @@ Value fanEntry(const SampleUser& user, const SampleUser* me, const SampleData& d
     covers.push_back({{"cover_url", work->photos.front().img_url},
                       {"group_id", work->group_id},
                       {"groupId", work->group_id},
-                      {"table", workTable(*work)}});
+                      // The users lists mark an activity work this way, unlike the feeds.
+                      {"table", work->activity_id.empty() ? "squgrouppic" : "ActivityGroupPic"}});
   }
   return {{"userInfo", userInfo(user, me, data)}, {"cover_list", covers}};
 }

@@ -1,0 +1,210 @@
+// User and tag search against a scripted server: the two requests of a
+// search, the users and tags tabs with their empty and refused cases,
+// paging, follow buttons and the tag row that opens the tag page.
+
+#include <gtest/gtest.h>
+
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/FansTableViewCell.h"
+#include "app/frame/views/PersonalProfileBodyTableViewCell.h"
+#include "app/people/SearchHeader.h"
+#include "app/people/SearchZavofanViewController.h"
+#include "app/people/TAGTableViewCell.h"
+#include "app/works/TagViewController.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
+#include "tests/app/people/PeopleTestSupport.h"
+
+namespace {
+
+class SearchZavofanViewControllerTest : public PeopleTest {
+ protected:
+  void SetUp() override {
+    PeopleTest::SetUp();
+    page = SearchZavofanViewController::init();
+    page->setTitle("搜索");
+    push(page);
+  }
+
+  static Reply found(const std::vector<Value>& entries, int totalPage) {
+    return success({{"group_list", listOf(entries)}, {"total", entries.size()}, {"total_page", totalPage}});
+  }
+  static Reply tagCount(int count) { return success({{"total_count", count}}); }
+
+  // Types the text and presses the search key; the answers arrive.
+  void search(const std::string& text) {
+    const auto field = page->header()->txtField();
+    field->setText(text);
+    EXPECT_TRUE(page->textFieldShouldReturn(*field));
+    waitForReplies();
+    settleLayout();
+  }
+
+  void showTab(NSInteger index) {
+    const auto segment = page->header()->segment1();
+    segment->setSelectedSegmentIndex(index);
+    segment->sendActionsForControlEvents(UIControlEventValueChanged);
+    settleLayout();
+  }
+
+  std::shared_ptr<UITableViewCell> row(NSInteger row) {
+    const auto table = page->tableView();
+    const auto path = NSIndexPath::indexPathForRow_inSection(row, 0);
+    table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    return table->cellForRowAtIndexPath(path);
+  }
+
+  std::shared_ptr<SearchZavofanViewController> page;
+};
+
+TEST_F(SearchZavofanViewControllerTest, ASearchAsksForUsersAndTheTagCountAndShowsBoth) {
+  EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+  server.reply("SjOther", "searchUserName", found({userEntry("2"), userEntry("3")}, 1));
+  server.reply("SjOther", "keyWordsNum", tagCount(12));
+  search("风景");
+  EXPECT_EQ(sent("SjOther", "searchUserName", "keyWords"), std::vector<std::string>{"风景"});
+  EXPECT_EQ(sent("SjOther", "searchUserName", "page"), std::vector<std::string>{"1"});
+  EXPECT_EQ(sent("SjOther", "searchUserName", "limit"), std::vector<std::string>{"10"});
+  EXPECT_EQ(sent("SjOther", "keyWordsNum", "keyWords"), std::vector<std::string>{"风景"});
+  EXPECT_EQ(sent("SjOther", "keyWordsNum", "access_token"), std::vector<std::string>{kToken});
+  EXPECT_FALSE(page->loadingView());
+  EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 2);
+  const auto user = std::dynamic_pointer_cast<FansTableViewCell>(row(1));
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->nameLabel()->text(), "用户3");
+  EXPECT_EQ(user->profileLabel()->text(), "简介3");
+
+  showTab(1);
+  EXPECT_EQ(server.requests("SjOther", "searchUserName").size(), 1u);
+  const auto tag = std::dynamic_pointer_cast<TAGTableViewCell>(row(0));
+  ASSERT_TRUE(tag);
+  EXPECT_EQ(tag->tagLab()->text(), "#风景#");
+  EXPECT_EQ(tag->numberLab()->text(), "12张作品");
+}
+
+TEST_F(SearchZavofanViewControllerTest, AnEmptyFieldSendsNothing) {
+  search("");
+  EXPECT_TRUE(server.requests("SjOther", "searchUserName").empty());
+  EXPECT_TRUE(server.requests("SjOther", "keyWordsNum").empty());
+  EXPECT_TRUE(page->hasZavofanResult());
+  EXPECT_TRUE(page->hasTagResult());
+}
+
+TEST_F(SearchZavofanViewControllerTest, AnEmptyResultShowsNoRowsAndARefusalTheNotFoundRow) {
+  server.reply("SjOther", "searchUserName", found({}, 0));
+  server.reply("SjOther", "keyWordsNum", tagCount(0));
+  search("无人");
+  EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+
+  server.reply("SjOther", "searchUserName", refusal("出错了"));
+  server.reply("SjOther", "keyWordsNum", tagCount(0));
+  search("无人");
+  EXPECT_FALSE(page->hasZavofanResult());
+  EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+  const auto notFound = std::dynamic_pointer_cast<PersonalProfileBodyTableViewCell>(row(0));
+  ASSERT_TRUE(notFound);
+  EXPECT_EQ(notFound->textForDesrLabel(), SearchZavofanViewController::kNotFoundText);
+}
+
+TEST_F(SearchZavofanViewControllerTest, ATagWithoutWorksStillHasItsTallRowWhichOpensTheTagPage) {
+  server.reply("SjOther", "searchUserName", found({userEntry("2")}, 1));
+  server.reply("SjOther", "keyWordsNum", tagCount(0));
+  search("冷门");
+  showTab(1);
+  EXPECT_FALSE(page->hasTagResult());
+  const auto table = page->tableView();
+  EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+  EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)).size.height,
+            table->frame().size.height - 98);
+  const auto tag = std::dynamic_pointer_cast<TAGTableViewCell>(row(0));
+  ASSERT_TRUE(tag);
+  EXPECT_EQ(tag->numberLab()->text(), "0张作品");
+  page->tableView_didSelectRowAtIndexPath(*table, NSIndexPath::indexPathForRow_inSection(0, 0));
+  waitForReplies();
+  const auto tagPage = std::dynamic_pointer_cast<TagViewController>(top());
+  ASSERT_TRUE(tagPage);
+  EXPECT_EQ(tagPage->keyWord(), "冷门");
+}
+
+TEST_F(SearchZavofanViewControllerTest, PagingRestartsWithEachSearchAndReadsTheFieldAgain) {
+  server.reply("SjOther", "searchUserName", found({userEntry("1")}, 3));
+  server.reply("SjOther", "keyWordsNum", tagCount(1));
+  search("a");
+  server.reply("SjOther", "searchUserName", found({userEntry("2")}, 3));
+  server.reply("SjOther", "searchUserName", refusal("忙"));
+  server.reply("SjOther", "searchUserName", found({userEntry("3")}, 3));
+  pullUp(*page->tableView());
+  pullUp(*page->tableView());  // refused: the same page next time
+  pullUp(*page->tableView());
+  pullUp(*page->tableView());  // the last page is in
+  EXPECT_EQ(sent("SjOther", "searchUserName", "page"), (std::vector<std::string>{"1", "2", "3", "3"}));
+  EXPECT_EQ(page->groupListArray().size(), 3u);
+
+  server.reply("SjOther", "searchUserName", found({userEntry("4")}, 2));
+  server.reply("SjOther", "keyWordsNum", tagCount(1));
+  search("b");
+  EXPECT_EQ(page->currentPage(), 1);
+  // Edited after the search: the next page is of the new text, appended.
+  page->header()->txtField()->setText("c");
+  server.reply("SjOther", "searchUserName", found({userEntry("5")}, 2));
+  pullUp(*page->tableView());
+  EXPECT_EQ(sent("SjOther", "searchUserName", "page").back(), "2");
+  EXPECT_EQ(sent("SjOther", "searchUserName", "keyWords").back(), "c");
+  ASSERT_EQ(page->groupListArray().size(), 2u);
+  EXPECT_EQ(page->groupListArray()[1]->user->user_id.value_or(""), "5");
+}
+
+TEST_F(SearchZavofanViewControllerTest, OnePageOfResultsNeverAsksForMore) {
+  server.reply("SjOther", "searchUserName", found({userEntry("1")}, 1));
+  server.reply("SjOther", "keyWordsNum", tagCount(1));
+  search("a");
+  pullUp(*page->tableView());
+  EXPECT_EQ(server.requests("SjOther", "searchUserName").size(), 1u);
+}
+
+TEST_F(SearchZavofanViewControllerTest, OnlyTheSignedInUsersOwnRowHasNoFollowButtonAlsoOnReusedRows) {
+  std::vector<Value> entries;
+  for (const char* id : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}) {
+    entries.push_back(userEntry(id));
+  }
+  server.reply("SjOther", "searchUserName", found(entries, 1));
+  server.reply("SjOther", "keyWordsNum", tagCount(1));
+  search("用户");
+  for (NSInteger i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    const auto cell = std::dynamic_pointer_cast<FansTableViewCell>(row(i));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->fansButton()->isHidden(), i == 0);
+  }
+  const auto back = std::dynamic_pointer_cast<FansTableViewCell>(row(0));
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->fansButton()->isHidden());
+}
+
+TEST_F(SearchZavofanViewControllerTest, TheFollowButtonFollowsOrUnfollowsByItsNewStateAndIsDisabledMeanwhile) {
+  server.reply("SjOther", "searchUserName", found({userEntry("2"), userEntry("3", 0, true)}, 1));
+  server.reply("SjOther", "keyWordsNum", tagCount(1));
+  search("用户");
+  const auto follow = std::dynamic_pointer_cast<FansTableViewCell>(row(0))->fansButton();
+  const auto unfollow = std::dynamic_pointer_cast<FansTableViewCell>(row(1))->fansButton();
+  server.reply("SjUser", "add_interest", success(Value::object()).heldUntil("answer"));
+  server.reply("SjUser", "un_interest", refusal("不行"));
+  ASSERT_TRUE(Finger::tap(follow));
+  EXPECT_FALSE(follow->isEnabled());
+  server.release("answer");
+  waitForReplies();
+  EXPECT_TRUE(follow->isEnabled());
+  ASSERT_TRUE(Finger::tap(unfollow));
+  waitForReplies();
+  EXPECT_TRUE(unfollow->isEnabled());
+  EXPECT_EQ(unfollow->digStatus(), 0);
+  EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), std::vector<std::string>{"2"});
+  EXPECT_EQ(sent("SjUser", "un_interest", "user_id_list"), std::vector<std::string>{"3"});
+  EXPECT_TRUE(toasts().empty());
+}
+
+}  // namespace
