@@ -156,7 +156,7 @@ TEST_F(LikeViewControllerTest, RowsShowTheLikerAndNoFollowButtonForTheSignedInUs
   EXPECT_EQ(other->avatar()->tag(), 2);
   EXPECT_FALSE(other->fansButton()->isHidden());
   EXPECT_TRUE(other->fansButton()->isSelected());
-  EXPECT_EQ(other->fansButton()->imageForState(UIControlStateSelected), UIImage::imageNamed("eachfans"));
+  EXPECT_EQ(other->fansButton()->imageForState(UIControlStateSelected)->name(), "eachfans");
   EXPECT_EQ(other->selectionStyle(), UITableViewCellSelectionStyle::None);
 }
 
@@ -182,9 +182,10 @@ TEST_F(LikeViewControllerTest, FollowTogglesOneRequestAtATime) {
   server.reply("SjUser", "add_interest", success(Value::object(), "关注成功！").heldUntil("follow"));
   ASSERT_TRUE(Finger::tap(button));
   EXPECT_TRUE(button->isSelected());
-  EXPECT_EQ(button->imageForState(UIControlStateSelected), UIImage::imageNamed("eachfans"));
+  EXPECT_EQ(button->imageForState(UIControlStateSelected)->name(), "eachfans");
   EXPECT_FALSE(button->isEnabled());
-  EXPECT_FALSE(Finger::tap(button)) << "a disabled toggle takes no second tap";
+  Finger::tap(button);
+  EXPECT_TRUE(button->isSelected()) << "a disabled toggle takes no second tap";
   server.release("follow");
   waitForReplies();
   EXPECT_TRUE(button->isEnabled());
@@ -206,6 +207,7 @@ TEST_F(LikeViewControllerTest, AReplyForAScreenThatIsGoneDoesNothing) {
   auto screen = LikeViewController::init();
   screen->setGroupId("11");
   screen->view();
+  settle();
   ASSERT_TRUE(server.waitForRequests("SjSqu", "digg_squ_list", 1));
   const std::weak_ptr<LikeViewController> weak = screen;
   screen.reset();

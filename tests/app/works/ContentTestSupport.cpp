@@ -1,0 +1,117 @@
+#include "tests/app/works/ContentTestSupport.h"
+
+#include <chrono>
+#include <thread>
+
+#include "app/frame/views/DigButton.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/services/WXApi.h"
+#include "platform/services/WeiboSDK.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+
+void ContentTest::SetUp() {
+  WorksTest::SetUp();
+  WXApi::resetForTesting();
+  WeiboSDK::resetForTesting();
+}
+
+void ContentTest::TearDown() {
+  WXApi::resetForTesting();
+  WeiboSDK::resetForTesting();
+  WorksTest::TearDown();
+}
+
+std::shared_ptr<ContentObject> ContentTest::squareWork(int photos) const {
+  auto work = ContentObject::init();
+  auto author = UserObject::init();
+  author->user_id = "5";
+  author->userName = "作者";
+  author->avatarURL = "/avatar/5.jpg";
+  work->user = author;
+  work->content = "老街的夜";
+  work->time = "昨天";
+  work->groupID = "g1";
+  work->appRowID = "f1";
+  work->commentCount = "3";
+  work->likeCount = "2";
+  work->webURL = "http://share.zavo.test/work/g1";
+  for (int i = 0; i < photos; ++i) work->imageUrlArray.push_back(server.imageHost() + "/p/" + std::to_string(i) + ".jpg");
+  return work;
+}
+
+std::shared_ptr<ContentObject> ContentTest::activityWork() const {
+  auto work = squareWork(0);
+  work->activityID = "9";
+  work->activity_Title = "城市夜色";
+  return work;
+}
+
+std::shared_ptr<ContentViewController> ContentTest::open(const std::shared_ptr<ContentObject>& work, bool square) {
+  const auto page = ContentViewController::initWithCustom(square);
+  page->setContentObject(work);
+  page->setTitle("正文");
+  push(page);
+  return page;
+}
+
+namespace {
+
+Value people(int count, int firstId, bool comments) {
+  Value list = Value::array();
+  for (int i = 0; i < count; ++i) {
+    const std::string id = std::to_string(firstId + i);
+    Value entry = {{"user_id", id},
+                   {"user_name", (comments ? "评论者" : "喜欢者") + std::to_string(i + 1)},
+                   {"user_avatar", "/avatar/" + id + ".jpg"},
+                   {"create_format_time", "刚刚"}};
+    if (comments) entry["comment_info"] = {{"content", "评论" + std::to_string(i + 1)}, {"comment_id", "c" + std::to_string(i + 1)}};
+    list.push_back(entry);
+  }
+  return list;
+}
+
+}  // namespace
+
+void ContentTest::scriptComments(const std::string& mod, const std::string& act, int count, int totalPage,
+                                 int totalCount) {
+  server.reply(mod, act,
+               success({{"user_list", people(count, 101, true)}, {"total_page", totalPage}, {"total_count", totalCount}}));
+}
+
+void ContentTest::scriptLikers(const std::string& mod, const std::string& act, int count, int totalPage,
+                               int totalCount) {
+  const char* key = mod == "SjActivity" ? "data_list" : "user_list";
+  server.reply(mod, act, success({{key, people(count, 201, false)}, {"total_page", totalPage}, {"total_count", totalCount}}));
+}
+
+void ContentTest::tapLikeTab(const std::shared_ptr<ContentViewController>& page) {
+  page->tableView()->layoutIfNeeded();
+  ASSERT_TRUE(Finger::tap(page->iLikeButton())) << Finger::lastError();
+  waitForReplies();
+}
+
+void ContentTest::tapCommentTab(const std::shared_ptr<ContentViewController>& page) {
+  page->tableView()->layoutIfNeeded();
+  ASSERT_TRUE(Finger::tap(page->commentButton())) << Finger::lastError();
+  waitForReplies();
+}
+
+std::string ContentTest::listRowText(const std::shared_ptr<ContentViewController>& page) {
+  const auto table = page->tableView();
+  const auto path = NSIndexPath::indexPathForRow_inSection(0, 1);
+  table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+  table->layoutIfNeeded();
+  const auto cell = table->cellForRowAtIndexPath(path);
+  return cell ? cell->textLabel()->text() : std::string("(no cell)");
+}
+
+bool ContentTest::waitUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 500; ++i) {
+    RunLoopTesting::runUntilIdle();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}

@@ -1,0 +1,348 @@
+// What a user does on a work's detail page: writing a comment (system or
+// emoji keyboard), liking, the share menu and its clients, reporting and
+// deleting the own work.
+
+#include <gtest/gtest.h>
+
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/frame/views/ZavoEmojiKeyboardView.h"
+#include "app/works/ContentViewController.h"
+#include "app/works/HeaderViewWith4DigButton.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/services/WBApiObject.h"
+#include "platform/services/WXApi.h"
+#include "platform/services/WXApiObject.h"
+#include "platform/services/WeiboSDK.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PopMenu.h"
+#include "platform/ui/UIActivity.h"
+#include "platform/ui/UIActivityViewController.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UITableView.h"
+#include "tests/app/works/ContentTestSupport.h"
+
+namespace {
+
+class ContentViewControllerActionsTest : public ContentTest {
+ protected:
+  std::shared_ptr<ContentViewController> openQuiet(const std::shared_ptr<ContentObject>& work, bool square) {
+    scriptComments(square ? "SjSqu" : "SjActivity", square ? "comment_squ_list" : "comment_act_list", 0, 0, 0);
+    return open(work, square);
+  }
+
+  std::shared_ptr<ContentObject> ownWork() const {
+    auto work = squareWork(1);
+    work->user->user_id = kUserId;
+    return work;
+  }
+
+  // Opens the share menu and picks item `index`.
+  static void pickShareItem(const std::shared_ptr<ContentViewController>& page, NSInteger index) {
+    page->share();
+    RunLoopTesting::advance(1);
+    ASSERT_TRUE(page->shareMenu()->selectItemAtIndex(index));
+    RunLoopTesting::advance(1);
+    waitForReplies();
+  }
+
+  static std::vector<std::string> menuTitles(const std::shared_ptr<ContentViewController>& page) {
+    std::vector<std::string> titles;
+    for (const auto& item : page->shareMenu()->items()) titles.push_back(item->title());
+    return titles;
+  }
+
+  static void typeInto(const std::shared_ptr<ContentViewController>& page, const std::string& text, unsigned long cursor) {
+    page->textView()->setText(text);
+    page->textView()->setSelectedRange(NSMakeRange(cursor, 0));
+  }
+};
+
+TEST_F(ContentViewControllerActionsTest, AnEmptyCommentSendsNothingButPutsTheBarAway) {
+  const auto page = openQuiet(squareWork(0), true);
+  ASSERT_TRUE(Finger::tap(page->sendBtn()));
+  waitForReplies();
+  EXPECT_TRUE(server.requests("SjSqu", "add_comment").empty());
+  EXPECT_EQ(page->buttonPanel()->frame().origin.y, page->view()->bounds().size.height + 44);
+  EXPECT_TRUE(page->iskeyBoard());
+}
+
+TEST_F(ContentViewControllerActionsTest, ACommentIsFiledUnderItsWorksTableAndTheListIsAskedAgain) {
+  const struct {
+    bool square;
+    const char* listMod;
+    const char* listAct;
+    const char* table;
+    const char* shareFeed;
+    Reply reply;
+    const char* toast;
+  } cases[] = {
+      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", success(Value::object(), "评论成功"), "评论成功"},
+      {false, "SjActivity", "comment_act_list", "activitygrouppic", "(none)", success(Value::object(), "评论成功"),
+       "评论成功"},
+      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", refusal("评论太快了"), "评论太快了"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.toast);
+    server.reset();
+    const auto page = openQuiet(c.square ? squareWork(0) : activityWork(), c.square);
+    server.reply("SjSqu", "add_comment", c.reply);
+    scriptComments(c.listMod, c.listAct, 1, 1, 1);
+    page->textView()->setText("好看 @作者");
+    ASSERT_TRUE(Finger::tap(page->sendBtn())) << Finger::lastError();
+    EXPECT_EQ(page->textView()->text(), "") << "cleared before the answer";
+    waitForReplies();
+    EXPECT_EQ(lastFields("SjSqu", "add_comment").at("content"), "好看 @作者");
+    EXPECT_EQ(lastFields("SjSqu", "add_comment").at("source_table"), c.table);
+    EXPECT_EQ(sent("SjSqu", "add_comment", "if_share_feed"), std::vector<std::string>{c.shareFeed});
+    EXPECT_EQ(sent("SjSqu", "add_comment", "source_id"), std::vector<std::string>{"g1"});
+    EXPECT_EQ(sent("SjSqu", "add_comment", "to_comment_id"), std::vector<std::string>{"f1"});
+    EXPECT_EQ(sent("SjSqu", "add_comment", "to_uid"), std::vector<std::string>{"5"});
+    EXPECT_EQ(toastTexts(window).back(), c.toast);
+    EXPECT_EQ(server.requests(c.listMod, c.listAct).size(), 2u);
+    EXPECT_EQ(page->contentObject()->commentArray.size(), 1u);
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::advance(10);
+    waitForReplies();
+  }
+}
+
+TEST_F(ContentViewControllerActionsTest, EditingCannotBeginAgainPastTheLimit) {
+  const auto page = openQuiet(squareWork(0), true);
+  page->textView()->setText(std::string(140, 'a'));
+  EXPECT_TRUE(page->textViewShouldBeginEditing(*page->textView()));
+  page->textView()->setText(std::string(141, 'a'));
+  EXPECT_FALSE(page->textViewShouldBeginEditing(*page->textView()));
+  EXPECT_FALSE(page->textView()->becomeFirstResponder());
+}
+
+TEST_F(ContentViewControllerActionsTest, TheEmojiKeysInsertAtTheCursorAndDeleteWholeEmoji) {
+  const auto page = openQuiet(squareWork(0), true);
+  const std::string almostFull(139, 'a');
+  const struct {
+    const char* name;
+    std::string text;
+    unsigned long cursor;
+    bool insert;
+    std::string expected;
+    unsigned long expectedCursor;
+  } cases[] = {
+      {"insert in the middle", "ab", 1, true, "a😀b", 3},
+      {"insert past 140 units", almostFull, 139, true, almostFull, 139},
+      {"delete at the start", "ab", 0, false, "ab", 0},
+      {"delete an emoji", "a😀b", 3, false, "ab", 1},
+      {"delete a plain character", "中文", 2, false, "中", 1},
+      {"delete on an empty field", "", 0, false, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    typeInto(page, c.text, c.cursor);
+    if (c.insert) {
+      page->ZavoEmojiKeyboardView_didSelectEmoji(*page->emojiView(), "😀");
+    } else {
+      page->userdidClickBackButtonForZavoEmojiKeyboardView(*page->emojiView());
+    }
+    EXPECT_EQ(page->textView()->text(), c.expected);
+    if (c.text != c.expected) {
+      EXPECT_EQ(page->textView()->selectedRange().location, c.expectedCursor);
+    }
+  }
+}
+
+TEST_F(ContentViewControllerActionsTest, EmojiAreToldFromOtherCharacters) {
+  const struct {
+    const char* text;
+    bool emoji;
+  } cases[] = {
+      {"abc", false}, {"中文", false}, {"😀", true},   {"a🌃", true},  {"©", true},
+      {"☀", true},    {"1\u20E3", true}, {"\u3030", true}, {"𠀀", false}, {"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ContentViewController::stringContainsEmoji(c.text), c.emoji) << c.text;
+  }
+}
+
+TEST_F(ContentViewControllerActionsTest, TheEmojiSwitchTradesKeyboardsAndTheBarRidesOnTop) {
+  const auto page = openQuiet(squareWork(0), true);
+  const CGFloat height = page->view()->bounds().size.height;
+  ASSERT_TRUE(page->textView()->becomeFirstResponder());
+  RunLoopTesting::advance(1);
+  EXPECT_EQ(page->buttonPanel()->frame().origin.y, height - UIKeyboard::kHeight - 44);
+
+  ASSERT_TRUE(Finger::tap(page->emojiSwitch()));
+  RunLoopTesting::advance(1);
+  EXPECT_FALSE(page->iskeyBoard());
+  EXPECT_EQ(page->textView()->inputView(), page->emojiView());
+  ASSERT_TRUE(Finger::tap(page->emojiSwitch()));
+  RunLoopTesting::advance(1);
+  EXPECT_TRUE(page->iskeyBoard());
+  EXPECT_EQ(page->textView()->inputView(), nullptr);
+
+  page->downKeyboard();
+  RunLoopTesting::advance(1);
+  EXPECT_EQ(page->buttonPanel()->frame().origin.y, height);
+}
+
+TEST_F(ContentViewControllerActionsTest, LikingShowsTheUserAtOnceAndLeavesTheCountersAlone) {
+  for (const bool square : {true, false}) {
+    SCOPED_TRACE(square ? "square" : "activity");
+    server.reset();
+    const auto page = openQuiet(square ? squareWork(0) : activityWork(), square);
+    scriptLikers(square ? "SjSqu" : "SjActivity", square ? "digg_squ_list" : "actGroupDiggList", 1, 1, 1);
+    tapLikeTab(page);
+    ASSERT_FALSE(page->likeButton()->isHidden());
+
+    server.reply("SjSqu", "add_digg", success(Value::object(), "已赞").heldUntil("like"));
+    ASSERT_TRUE(Finger::tap(page->likeButton()));
+    const auto& likers = page->contentObject()->likeArray;
+    ASSERT_EQ(likers.size(), 2u);
+    EXPECT_EQ(likers.back()->user->user_id, kUserId);
+    EXPECT_TRUE(page->contentObject()->isDiged);
+    server.release("like");
+    waitForReplies();
+    EXPECT_EQ(lastFields("SjSqu", "add_digg"),
+              (std::map<std::string, std::string>{{"access_token", kToken}, {"feed_id", "f1"}}));
+
+    server.reply("SjSqu", "del_digg", refusal("取消失败"));
+    ASSERT_TRUE(Finger::tap(page->likeButton()));
+    waitForReplies();
+    EXPECT_EQ(page->contentObject()->likeArray.size(), 1u) << "kept although refused";
+    EXPECT_FALSE(page->contentObject()->isDiged);
+    EXPECT_EQ(toastTexts(window).back(), "取消失败");
+    page->tableView()->layoutIfNeeded();
+    EXPECT_EQ(page->headerView()->iLikeCount(), "2");
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::advance(10);
+    waitForReplies();
+  }
+}
+
+TEST_F(ContentViewControllerActionsTest, TheShareMenuOffersDeleteOnlyOnTheOwnWork) {
+  const auto others = openQuiet(squareWork(1), true);
+  others->share();
+  EXPECT_EQ(menuTitles(others), (std::vector<std::string>{"微博", "微信", "朋友圈", "举报"}));
+  const auto own = openQuiet(ownWork(), true);
+  own->share();
+  EXPECT_EQ(menuTitles(own), (std::vector<std::string>{"微博", "微信", "朋友圈", "举报", "删除"}));
+}
+
+TEST_F(ContentViewControllerActionsTest, ReportingOnlyThanksTheUser) {
+  const auto page = openQuiet(squareWork(0), true);
+  const auto before = server.requests().size();
+  pickShareItem(page, 3);
+  EXPECT_EQ(toastTexts(window).back(), "举报成功，等待管理员处理");
+  EXPECT_EQ(server.requests().size(), before);
+}
+
+TEST_F(ContentViewControllerActionsTest, WeChatItemsNeedAUsableClientAndSendTheWorksPage) {
+  WXApi::setWXAppInstalled(false);
+  const auto page = openQuiet(squareWork(1), true);
+  pickShareItem(page, 1);
+  EXPECT_EQ(toastTexts(window).back(), "请先安装微信");
+  RunLoopTesting::advance(10);
+  WXApi::setWXAppInstalled(true);
+  WXApi::setWXAppSupportApi(false);
+  pickShareItem(page, 2);
+  EXPECT_EQ(toastTexts(window).back(), "请先安装微信");
+  EXPECT_TRUE(WXApi::sentRequests().empty());
+
+  WXApi::setWXAppInstalled(true);
+  WXApi::setWXAppSupportApi(true);
+  pickShareItem(page, 1);
+  pickShareItem(page, 2);
+  const auto sentRequests = WXApi::sentRequests();
+  ASSERT_EQ(sentRequests.size(), 2u);
+  const auto chat = std::dynamic_pointer_cast<SendMessageToWXReq>(sentRequests[0]);
+  const auto moments = std::dynamic_pointer_cast<SendMessageToWXReq>(sentRequests[1]);
+  ASSERT_TRUE(chat && moments);
+  EXPECT_EQ(chat->scene, WXSceneSession);
+  EXPECT_FALSE(chat->bText);
+  EXPECT_EQ(chat->message->title, "这焦点、这曝光、这构图→_→ ");
+  EXPECT_EQ(chat->message->description, "老街的夜");
+  EXPECT_EQ(std::dynamic_pointer_cast<WXWebpageObject>(chat->message->mediaObject)->webpageUrl,
+            "http://share.zavo.test/work/g1");
+  EXPECT_EQ(moments->scene, WXSceneTimeline);
+  EXPECT_EQ(moments->message->title, "老街的夜");
+  EXPECT_EQ(moments->message->description, "这焦点、这曝光、这构图→_→");
+}
+
+TEST_F(ContentViewControllerActionsTest, WeiboGetsTheTextWithThePageAndThePicture) {
+  for (const bool square : {true, false}) {
+    SCOPED_TRACE(square ? "square" : "activity");
+    WeiboSDK::resetForTesting();
+    const auto page = openQuiet(square ? squareWork(1) : activityWork(), square);
+    pickShareItem(page, 0);
+    const auto sentRequests = WeiboSDK::sentRequests();
+    ASSERT_EQ(sentRequests.size(), 1u);
+    const auto request = std::dynamic_pointer_cast<WBSendMessageToWeiboRequest>(sentRequests[0]);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->authRequest->scope, "all");
+    const std::string& text = request->message->text;
+    EXPECT_EQ(text.rfind(std::string("【@"), 0), 0u) << text;
+    EXPECT_NE(text.find(square ? "→_→】" : "→_→ 】"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nhttp://share.zavo.test/work/g1#app \napp地址"), std::string::npos) << text;
+    EXPECT_FALSE(request->message->imageObject->imageData.empty());
+  }
+}
+
+TEST_F(ContentViewControllerActionsTest, DeletingTheOwnWorkAsksFirstThenTellsEveryScreen) {
+  const auto page = openQuiet(ownWork(), true);
+  pickShareItem(page, 4);
+  ASSERT_TRUE(Finger::tapAlertButton("取消"));
+  waitForReplies();
+  EXPECT_TRUE(server.requests("SjOther", "delWorks").empty());
+
+  server.reply("SjOther", "delWorks", refusal("不能删除"));
+  pickShareItem(page, 4);
+  ASSERT_TRUE(Finger::tapAlertButton("确认"));
+  waitForReplies();
+  EXPECT_EQ(toastTexts(window).back(), "不能删除");
+  EXPECT_EQ(top(), page);
+
+  server.reply("SjOther", "delWorks", success(Value::object()));
+  pickShareItem(page, 4);
+  ASSERT_TRUE(Finger::tapAlertButton("确认"));
+  waitForReplies();
+  EXPECT_EQ(lastFields("SjOther", "delWorks"), (std::map<std::string, std::string>{
+                                                   {"access_token", kToken}, {"group_id", "g1"}, {"app_row_id", "f1"}}));
+  const auto notes = posted("DELETESUCCEED");
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].object, Value("g1"));
+  EXPECT_NE(top(), page);
+}
+
+TEST_F(ContentViewControllerActionsTest, TheShareSheetOffersItsItemsByClientAndOwner) {
+  const struct {
+    bool own;
+    bool weChat;
+    std::vector<std::string> types;
+  } cases[] = {
+      {false, false, {"accusation", "returnSquare", "weibo"}},
+      {true, true, {"accusation", "returnSquare", "weibo", "wechatMoments", "wechatSession", "deleteItem"}},
+  };
+  for (const auto& c : cases) {
+    WXApi::setWXAppInstalled(c.weChat);
+    WXApi::setWXAppSupportApi(c.weChat);
+    const auto page = openQuiet(c.own ? ownWork() : squareWork(1), true);
+    std::vector<std::string> types;
+    for (const auto& activity : page->activityVC()->applicationActivities()) types.push_back(activity->activityType());
+    EXPECT_EQ(types.size(), c.types.size());
+    EXPECT_EQ(types.front(), "accusation");
+    EXPECT_EQ(types.back(), c.types.back());
+  }
+}
+
+TEST_F(ContentViewControllerActionsTest, ShareItemsReportBack) {
+  const auto page = openQuiet(squareWork(0), true);
+  page->performActivityWithType("accusation");
+  EXPECT_EQ(toastTexts(window).back(), "举报成功，等待管理员处理");
+  page->performActivityWithType("copyLink");
+  EXPECT_EQ(top(), page);
+  page->performActivityWithType("returnSquare");
+  waitForReplies();
+  EXPECT_NE(top(), page);
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+// The work detail page: what it loads when it opens, its two tabs and their
+// paging, the rows and their heights, photo rows, tapping a comment, the
+// page leaving on any deletion and the bars that follow scrolling.
+
+#include <gtest/gtest.h>
+
+#include "app/base/server/PublicMethod.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/SelfTableViewCell.h"
+#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
+#include "app/frame/views/UITableViewCellWithAvatarAdjustableHeightLabel.h"
+#include "app/frame/views/ZavoActivityLabel.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/works/ContentViewController.h"
+#include "app/works/HeaderViewWith4DigButton.h"
+#include "platform/image/ImageCache.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UITableView.h"
+#include "tests/app/works/ContentTestSupport.h"
+
+namespace {
+
+class ContentViewControllerTest : public ContentTest {};
+
+TEST_F(ContentViewControllerTest, OpeningLoadsTheFirstCommentsWithoutPagingAndDropsWhatTheCallerListed) {
+  scriptComments("SjSqu", "comment_squ_list", 2, 1, 2);
+  auto work = squareWork(1);
+  work->commentArray.push_back(CommentObject::init());
+  work->likeArray.push_back(CommentObject::init());
+  const auto page = open(work, true);
+
+  EXPECT_EQ(lastFields("SjSqu", "comment_squ_list"),
+            (std::map<std::string, std::string>{{"access_token", kToken}, {"group_id", "g1"}}));
+  EXPECT_EQ(page->contentObject()->commentArray.size(), 2u);
+  EXPECT_TRUE(page->contentObject()->likeArray.empty());
+  EXPECT_EQ(page->contentObject()->commentCount, "2");
+  const auto table = page->tableView();
+  EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+  EXPECT_EQ(table->numberOfRowsInSection(1), 2);
+  // The count arrives after the list's reload: the tabs show it at the next one.
+  table->reloadData();
+  table->layoutIfNeeded();
+  EXPECT_EQ(page->headerView()->commentCount(), "2");
+  EXPECT_EQ(page->headerView()->iLikeCount(), "2");
+  EXPECT_FALSE(page->replyView()->isHidden());
+  EXPECT_TRUE(page->likeButton()->isHidden());
+  EXPECT_EQ(page->tempUser()->user->user_id, kUserId);
+}
+
+TEST_F(ContentViewControllerTest, APageOpenedWithAGroupIdOnlyLoadsThatWork) {
+  scriptComments("SjActivity", "comment_act_list", 0, 1, 0);
+  const auto page = ContentViewController::initWithGroupID_isCustom("77", false);
+  page->setTitle("正文");
+  push(page);
+  EXPECT_EQ(sent("SjActivity", "comment_act_list", "group_id"), std::vector<std::string>{"77"});
+  EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 2) << "header row and the empty row";
+}
+
+TEST_F(ContentViewControllerTest, EachTabAsksItsListOfTheWorksKind) {
+  const struct {
+    bool square;
+    const char* mod;
+    const char* commentAct;
+    const char* likeAct;
+  } cases[] = {
+      {true, "SjSqu", "comment_squ_list", "digg_squ_list"},
+      {false, "SjActivity", "comment_act_list", "actGroupDiggList"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mod);
+    server.reset();
+    scriptComments(c.mod, c.commentAct, 1, 1, 1);
+    const auto page = open(c.square ? squareWork(0) : activityWork(), c.square);
+    scriptLikers(c.mod, c.likeAct, 3, 1, 3);
+    tapLikeTab(page);
+    EXPECT_FALSE(page->isComment());
+    EXPECT_EQ(lastFields(c.mod, c.likeAct), (std::map<std::string, std::string>{
+                                                 {"access_token", kToken}, {"group_id", "g1"}, {"limit", "10"}, {"page", "1"}}));
+    EXPECT_EQ(page->contentObject()->likeArray.size(), 3u);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(1), 1) << "one liker strip";
+    EXPECT_TRUE(page->replyView()->isHidden());
+    EXPECT_FALSE(page->likeButton()->isHidden());
+
+    scriptComments(c.mod, c.commentAct, 4, 1, 4);
+    tapCommentTab(page);
+    EXPECT_TRUE(page->isComment());
+    EXPECT_EQ(sent(c.mod, c.commentAct, "page"), (std::vector<std::string>{"(none)", "1"}));
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(1), 4);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
+
+TEST_F(ContentViewControllerTest, TappingTheSelectedCommentTabOfASquareWorkReloadsTheFirstPage) {
+  scriptComments("SjSqu", "comment_squ_list", 1, 1, 1);
+  const auto page = open(squareWork(0), true);
+  scriptComments("SjSqu", "comment_squ_list", 2, 1, 2);
+  tapCommentTab(page);
+  EXPECT_EQ(server.requests("SjSqu", "comment_squ_list").size(), 2u);
+  EXPECT_EQ(page->contentObject()->commentArray.size(), 2u);
+}
+
+TEST_F(ContentViewControllerTest, EmptyListsShowTheirInvitationRows) {
+  scriptComments("SjSqu", "comment_squ_list", 0, 0, 0);
+  const auto page = open(squareWork(0), true);
+  const auto table = page->tableView();
+  const auto firstListRow = NSIndexPath::indexPathForRow_inSection(0, 1);
+  EXPECT_EQ(table->rectForRowAtIndexPath(firstListRow).size.height, 100);
+  EXPECT_EQ(listRowText(page), "谈谈感觉^_^");
+  EXPECT_FALSE(table->cellForRowAtIndexPath(firstListRow)->isUserInteractionEnabled());
+
+  scriptLikers("SjSqu", "digg_squ_list", 0, 0, 0);
+  tapLikeTab(page);
+  EXPECT_EQ(table->rectForRowAtIndexPath(firstListRow).size.height, 205);
+  EXPECT_EQ(listRowText(page), "欣赏就点喜欢^_^");
+}
+
+TEST_F(ContentViewControllerTest, LoadMoreFollowsTheCountAndPageRules) {
+  const struct {
+    const char* name;
+    int comments;
+    int totalPages;
+    bool asks;
+  } cases[] = {
+      {"more pages and more than ten comments", 25, 3, true},
+      {"ten comments or fewer, whatever the pages say", 10, 3, false},
+      {"the last page", 25, 1, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    scriptComments("SjSqu", "comment_squ_list", 10, c.totalPages, c.comments);
+    const auto page = open(squareWork(0), true);
+    scriptComments("SjSqu", "comment_squ_list", 10, c.totalPages, c.comments);
+    pullUp(*page->tableView());
+    EXPECT_EQ(server.requests("SjSqu", "comment_squ_list").size(), c.asks ? 2u : 1u);
+    EXPECT_FALSE(Refresh::isFooterRefreshing(*page->tableView()));
+    if (c.asks) {
+      EXPECT_EQ(sent("SjSqu", "comment_squ_list", "page").back(), "2");
+      EXPECT_EQ(page->contentObject()->commentArray.size(), 20u);
+    }
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
+
+TEST_F(ContentViewControllerTest, AFailedNextPageIsAskedAgainAndKeepsTheList) {
+  scriptComments("SjSqu", "comment_squ_list", 10, 3, 30);
+  const auto page = open(squareWork(0), true);
+  server.reply("SjSqu", "comment_squ_list", refusal("不行"));
+  pullUp(*page->tableView());
+  EXPECT_EQ(page->commentCurrentPage(), 1);
+  EXPECT_EQ(page->contentObject()->commentArray.size(), 10u);
+  scriptComments("SjSqu", "comment_squ_list", 10, 3, 30);
+  pullUp(*page->tableView());
+  EXPECT_EQ(sent("SjSqu", "comment_squ_list", "page"), (std::vector<std::string>{"(none)", "2", "2"}));
+  EXPECT_EQ(page->contentObject()->commentArray.size(), 20u);
+}
+
+TEST_F(ContentViewControllerTest, OnlyAnActivityWorksNextLikerPageUpdatesItsLikeCount) {
+  for (const bool square : {true, false}) {
+    SCOPED_TRACE(square ? "square" : "activity");
+    server.reset();
+    const char* mod = square ? "SjSqu" : "SjActivity";
+    scriptComments(mod, square ? "comment_squ_list" : "comment_act_list", 0, 0, 0);
+    const auto page = open(square ? squareWork(0) : activityWork(), square);
+    const char* likeAct = square ? "digg_squ_list" : "actGroupDiggList";
+    scriptLikers(mod, likeAct, 10, 2, 15);
+    tapLikeTab(page);
+    EXPECT_EQ(page->contentObject()->likeCount, "2");
+    scriptLikers(mod, likeAct, 5, 2, 15);
+    pullUp(*page->tableView());
+    EXPECT_EQ(page->contentObject()->likeArray.size(), 15u);
+    EXPECT_EQ(page->contentObject()->likeCount, square ? "2" : "15");
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
+
+TEST_F(ContentViewControllerTest, TheHeaderRowShowsTheAuthorAndForAnActivityWorkItsActivity) {
+  for (const bool square : {true, false}) {
+    SCOPED_TRACE(square ? "square" : "activity");
+    server.replyByDefault(square ? "SjSqu" : "SjActivity", square ? "comment_squ_list" : "comment_act_list",
+                          success({{"user_list", Value::array()}, {"total_page", 0}, {"total_count", 0}}));
+    const auto page = open(square ? squareWork(0) : activityWork(), square);
+    const auto table = page->tableView();
+    table->layoutIfNeeded();
+    const auto header = std::dynamic_pointer_cast<UITableViewCellWithAvatarAdjustableHeightLabel>(
+        table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->nickNameLabel()->text(), "作者");
+    EXPECT_EQ(header->timeLabel()->text(), "昨天");
+    EXPECT_EQ(header->avatar()->tag(), 5);
+    EXPECT_EQ(header->activityLabel()->isHidden(), square);
+    const CGFloat textRow = UITableViewCellWithAdjustableHeightLabel::getContentLabelSizeWithText("老街的夜").height + 76;
+    const CGFloat activityText =
+        square ? 0 : UITableViewCellWithAdjustableHeightLabel::getContentLabelSizeWithText("城市夜色").height + 20;
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)).size.height,
+                     textRow + activityText);
+    EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)).size.height, 0);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
+
+TEST_F(ContentViewControllerTest, APhotoKeepsItsSquareRowUntilItArrivesThenTakesItsOwnHeight) {
+  const auto picture = UIImage::imageWithPixels(100, 50, CGPixelFormat::RGBA8Premultiplied, Bytes(100 * 50 * 4, 0x80));
+  server.serve("/p/1.png", Reply::bytes(UIImagePNGRepresentation(picture), "image/png"));
+  scriptComments("SjSqu", "comment_squ_list", 0, 0, 0);
+  auto work = squareWork(0);
+  work->imageUrlArray = {server.imageHost() + "/p/missing.png", server.imageHost() + "/p/1.png"};
+  const auto page = open(work, true);
+  const CGFloat width = page->view()->bounds().size.width;
+  const double expected = 50 * (width - 16) / 100;
+  page->tableView()->layoutIfNeeded();
+  ASSERT_TRUE(waitUntil([&] { return page->tableViewCellHeight().at(1) == expected; }));
+  const auto table = page->tableView();
+  EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(2, 0)).size.height, width)
+      << "a photo that never came keeps its square row";
+  EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(3, 0)).size.height, expected);
+  EXPECT_TRUE(toastTexts(window).empty()) << "only no connection and time-outs are told";
+
+  // Cached now: a new page starts with the final height.
+  scriptComments("SjSqu", "comment_squ_list", 0, 0, 0);
+  const auto again = ContentViewController::initWithCustom(true);
+  again->setContentObject(work);
+  again->view();
+  EXPECT_EQ(again->tableViewCellHeight(), (std::vector<double>{width, expected}));
+}
+
+TEST_F(ContentViewControllerTest, TappingACommentPrefillsAReplyAndRecordsItsAuthor) {
+  scriptComments("SjSqu", "comment_squ_list", 2, 1, 2);
+  const auto page = open(squareWork(0), true);
+  ASSERT_TRUE(page->tableView()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+  EXPECT_EQ(page->textView()->text(), "回复 @评论者1 :");
+  EXPECT_TRUE(page->textView()->isFirstResponder());
+  EXPECT_EQ(page->toUid(), "101");
+  EXPECT_EQ(page->toCommentId(), "c1");
+}
+
+TEST_F(ContentViewControllerTest, AnyDeletionTakesThePageOffTheStack) {
+  scriptComments("SjSqu", "comment_squ_list", 0, 0, 0);
+  const auto page = open(squareWork(0), true);
+  NSNotificationCenter::defaultCenter().postNotificationName("DELETESUCCEED", Value("another-work"));
+  waitForReplies();
+  EXPECT_NE(top(), page);
+  EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(ContentViewControllerTest, ADeletionUnderAnotherScreenRemovesOnlyThePage) {
+  scriptComments("SjSqu", "comment_squ_list", 0, 0, 0);
+  const auto page = open(squareWork(0), true);
+  const auto above = std::make_shared<UIViewController>();
+  push(above);
+  NSNotificationCenter::defaultCenter().postNotificationName("DELETESUCCEED", Value("g1"));
+  waitForReplies();
+  EXPECT_EQ(top(), above);
+  EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+TEST_F(ContentViewControllerTest, ScrollingThroughThePhotosHidesTheBarsUntilScrollingStops) {
+  scriptComments("SjSqu", "comment_squ_list", 0, 0, 0);
+  const auto page = open(squareWork(6), true);
+  const auto table = page->tableView();
+  const CGFloat height = page->view()->bounds().size.height;
+  // Among the photos: far from both ends, the tabs still well below the top.
+  table->setContentOffset(CGPointMake(0, 400));
+  EXPECT_TRUE(navigation->isNavigationBarHidden());
+  EXPECT_EQ(page->buttonPanel()->frame().origin.y, height);
+  // The drag comes to rest: both come back.
+  ASSERT_TRUE(table->scrollTo(CGPointMake(0, 420)));
+  EXPECT_FALSE(navigation->isNavigationBarHidden());
+  EXPECT_EQ(page->buttonPanel()->frame().origin.y, height - 44);
+
+  const struct {
+    const char* name;
+    CGFloat offset;
+  } shownAt[] = {
+      {"the top", -65},
+      {"the tabs near the top", table->rectForHeaderInSection(1).origin.y - 40},
+      {"the bottom", table->contentSize().height - height + 10},
+  };
+  for (const auto& c : shownAt) {
+    SCOPED_TRACE(c.name);
+    table->setContentOffset(CGPointMake(0, 400));
+    ASSERT_TRUE(navigation->isNavigationBarHidden());
+    table->setContentOffset(CGPointMake(0, c.offset));
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+  }
+}
+
+}  // namespace
