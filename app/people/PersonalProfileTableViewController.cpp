@@ -1,9 +1,604 @@
 #include "app/people/PersonalProfileTableViewController.h"
 
+#include <algorithm>
+
+#include "app/base/model/SquareObject.h"
+#include "app/base/model/UserData.h"
+#include "app/base/model/UserObject.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/Path.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/frame/SettingTableViewController.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/messages/ChatTableViewController.h"
+#include "app/people/EditPersonalInfoViewController.h"
+#include "app/people/FollowOrFansViewController.h"
+#include "app/people/PersonalProfileHeaderView.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UIWindow.h"
+
+namespace {
+
+constexpr const char* kChangeSucceed = "changesucceed";
+constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
+constexpr const char* kCover = "bg123.jpg";
+constexpr NSInteger kViewerCancelTag = 103;
+
+CGSize screenSize() { return UIScreen::mainScreen().bounds().size; }
+
+std::string storedValue(std::string_view key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
+
+std::string savedFile(const char* name) { return Path::imageDirectory() + "/" + name; }
+
+template <typename Screen>
+void onTap(const std::shared_ptr<UIView>& area, const std::shared_ptr<Screen>& screen, const char* name,
+           void (Screen::*action)()) {
+  if (!area) return;
+  const std::weak_ptr<Screen> weak = screen;
+  area->setUserInteractionEnabled(true);
+  area->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(screen, name, [weak, action](UIGestureRecognizer&) {
+    if (auto s = weak.lock()) ((*s).*action)();
+  }));
+}
+
+}  // namespace
+
 std::shared_ptr<PersonalProfileTableViewController> PersonalProfileTableViewController::initWithCustom_withUserID(
     bool custom, const std::string& userID) {
   auto controller = std::make_shared<PersonalProfileTableViewController>();
   controller->custom_ = custom;
-  controller->userID_ = userID;
+  controller->uid_ = userID;
+  controller->currentPage_ = 1;
+  controller->totalPage_ = 1;
+  controller->pageLimit_ = kPageSize;
+  controller->status_ = 1;
   return controller;
+}
+
+PersonalProfileTableViewController::~PersonalProfileTableViewController() {
+  NSNotificationCenter::defaultCenter().removeObserver(this);
+  // The avatar viewer lives on the window; it must not outlive the page.
+  if (alphaView_) alphaView_->removeFromSuperview();
+  if (actionView_) actionView_->removeFromSuperview();
+}
+
+void PersonalProfileTableViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  const auto self = std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  const std::weak_ptr<PersonalProfileTableViewController> weak = self;
+  NSNotificationCenter::defaultCenter().addObserver(self, kChangeSucceed, [weak](const NSNotification&) {
+    if (auto page = weak.lock()) page->popTo();
+  });
+  prepareData();
+  setAutomaticallyAdjustsScrollViewInsets(false);
+  view()->setBackgroundColor(UIColor::rgb255(239, 239, 244));
+  view()->addSubview(tableView());
+  iskeyBoard = true;
+  setupWorksList();
+  Refresh::addFooterWithTarget_action(*tableView(), self, &PersonalProfileTableViewController::PushUp);
+  Refresh::addHeaderWithTarget_action(*tableView(), self, &PersonalProfileTableViewController::PullDown);
+}
+
+void PersonalProfileTableViewController::prepareData() {
+  pageLimit_ = kWorksPageSize;
+  status_ = 1;
+  totalPage_ = 2;
+  request_ = true;
+  groupListArray_.clear();
+}
+
+std::shared_ptr<UITableView> PersonalProfileTableViewController::tableView() {
+  if (tableView_) return tableView_;
+  const auto self = std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  tableView_ = UITableView::initWithFrame_style(view()->bounds(), UITableViewStyle::Grouped);
+  tableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
+  tableView_->setScrollsToTop(true);
+  tableView_->setDelegate(self);
+  tableView_->setDataSource(self);
+  return tableView_;
+}
+
+void PersonalProfileTableViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  MobClick::beginLogPageView(kAnalyticsPage);
+  setupNaviBar();
+  if (!isLoaded_) Refresh::headerBeginRefreshing(*tableView());
+  hasSavedPath_ = NSFileManager::defaultManager()->fileExistsAtPath(savedFile("savedAvatar.jpg"));
+}
+
+void PersonalProfileTableViewController::viewDidAppear(bool animated) {
+  UIViewController::viewDidAppear(animated);
+  if (auto nav = navigationController()) nav->setNavigationBarHidden_animated(true, false);
+}
+
+void PersonalProfileTableViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  MobClick::endLogPageView(kAnalyticsPage);
+  UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
+  if (auto nav = navigationController()) nav->setNavigationBarHidden_animated(false, false);
+}
+
+void PersonalProfileTableViewController::setupNaviBar() {
+  UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
+  if (auto nav = navigationController()) nav->setNavigationBarHidden_animated(true, false);
+  view()->addSubview(backButton());
+  if (!custom_) view()->addSubview(settingButton());
+  setTitle("");
+}
+
+std::shared_ptr<UIButton> PersonalProfileTableViewController::backButton() {
+  if (backButton_) return backButton_;
+  backButton_ = UIButton::buttonWithType(UIButtonType::Custom);
+  backButton_->setFrame(CGRectMake(8, 25, 45, 30));
+  backButton_->setImage_forState(UIImage::imageNamed("arrowleft"), UIControlStateNormal);
+  backButton_->setBackgroundColor(UIColor::blackColor().colorWithAlphaComponent(0.3));
+  backButton_->layer()->setCornerRadius(3);
+  const std::weak_ptr<PersonalProfileTableViewController> weak =
+      std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  backButton_->addTarget_action_forControlEvents(shared_from_this(), "back", UIControlEventTouchUpInside,
+                                                 [weak](UIControl&) {
+                                                   const auto page = weak.lock();
+                                                   const auto nav = page ? page->navigationController() : nullptr;
+                                                   if (nav) nav->popViewControllerAnimated(true);
+                                                 });
+  return backButton_;
+}
+
+std::shared_ptr<UIButton> PersonalProfileTableViewController::settingButton() {
+  if (settingButton_) return settingButton_;
+  settingButton_ = UIButton::buttonWithType(UIButtonType::Custom);
+  settingButton_->setFrame(CGRectMake(view()->frame().size.width - 53, 25, 45, 30));
+  settingButton_->setImage_forState(UIImage::imageNamed("setting"), UIControlStateNormal);
+  settingButton_->setBackgroundColor(UIColor::blackColor().colorWithAlphaComponent(0.3));
+  settingButton_->layer()->setCornerRadius(3);
+  const std::weak_ptr<PersonalProfileTableViewController> weak =
+      std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  settingButton_->addTarget_action_forControlEvents(shared_from_this(), "setting", UIControlEventTouchUpInside,
+                                                    [weak](UIControl&) {
+                                                      if (auto page = weak.lock()) page->setting();
+                                                    });
+  return settingButton_;
+}
+
+std::shared_ptr<UIImageView> PersonalProfileTableViewController::backImageView() {
+  if (backImageView_) return backImageView_;
+  std::shared_ptr<UIImage> cover;
+  if (!custom_) cover = UIImage::imageWithContentsOfFile(savedFile("savedPost.jpg"));
+  if (!cover) cover = UIImage::imageNamed(kCover);
+  backImageView_ = UIImageView::initWithFrame(view()->bounds());
+  backImageView_->setImage(cover);
+  backImageView_->setContentMode(UIViewContentMode::ScaleToFill);
+  return backImageView_;
+}
+
+void PersonalProfileTableViewController::setTakesTouches(bool takes) { view()->setUserInteractionEnabled(takes); }
+
+// ---- Loading
+
+void PersonalProfileTableViewController::PullDown() {
+  if (isLoaded_) {
+    Refresh::headerEndRefreshing(*tableView());
+    return;
+  }
+  isLoaded_ = true;
+  request_ = false;
+  setTakesTouches(false);
+  const std::weak_ptr<PersonalProfileTableViewController> weak =
+      std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+
+  PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
+      uid_,
+      [weak](std::shared_ptr<UserObject> shown) {
+        if (auto page = weak.lock()) page->user_ = std::move(shown);
+      },
+      [weak](bool success, const std::string& text) {
+        const auto page = weak.lock();
+        if (!success) Alert::showAlert(text);
+        if (!page) return;
+        if (success) page->tableView()->reloadData();
+        page->setTakesTouches(true);
+      });
+  PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
+      storedValue(PreferenceKeys::kUserId),
+      [weak](std::shared_ptr<UserObject> viewer) {
+        if (auto page = weak.lock()) page->selfUser_ = std::move(viewer);
+      },
+      nullptr);
+  requestWorksPage(true);
+}
+
+void PersonalProfileTableViewController::PushUp() {
+  request_ = false;
+  if (!isLargePic_ && currentPage_ != 1 && !groupListArray_.empty())
+    tableView()->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(1, 1)},
+                                                         UITableViewRowAnimation::Automatic);
+  if (currentPage_ > totalPage_) {
+    // Nothing is sent, so nothing is loading any more.
+    request_ = true;
+    Refresh::footerEndRefreshing(*tableView());
+    return;
+  }
+  ++currentPage_;
+  requestWorksPage(false);
+}
+
+void PersonalProfileTableViewController::requestWorksPage(bool first) {
+  setTakesTouches(false);
+  const Value form = {{"access_token", storedValue(PreferenceKeys::kAccessToken)},
+                      {"limit", std::to_string(pageLimit_)},
+                      {"page", std::to_string(currentPage_)},
+                      {"flagStyle", "5"},
+                      {"other_uid", uid_}};
+  const std::weak_ptr<PersonalProfileTableViewController> weak =
+      std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
+      form,
+      [weak, first](std::optional<std::vector<SquareFeedItem>> items) {
+        const auto page = weak.lock();
+        if (!page) return;
+        if (items && !items->empty()) {
+          if (first) page->groupListArray_.clear();
+          // Activity banners have no place among a person's works.
+          for (const auto& item : *items)
+            if (const auto* work = std::get_if<std::shared_ptr<SquareObject>>(&item); work && *work)
+              page->groupListArray_.push_back(*work);
+        }
+        page->request_ = true;
+      },
+      [weak, first](bool success, const std::string& text) {
+        const auto page = weak.lock();
+        if (!page) return;
+        if (success) {
+          page->totalPage_ = static_cast<int>(integerValue(Value(text)));
+        } else if (!first) {
+          --page->currentPage_;
+        }
+        page->request_ = true;
+        page->setTakesTouches(true);
+        page->tableView()->reloadData();
+        if (first) {
+          Refresh::headerEndRefreshing(*page->tableView());
+        } else {
+          Refresh::footerEndRefreshing(*page->tableView());
+        }
+      });
+}
+
+// ---- Table
+
+std::optional<NSInteger> PersonalProfileTableViewController::numberOfSectionsInTableView(UITableView&) {
+  const auto works = static_cast<NSInteger>(groupListArray_.size());
+  if (works == 0) return 1;
+  if (!isLargePic_) return 2;
+  return works + 1 + (currentPage_ < totalPage_ ? 1 : 0);
+}
+
+NSInteger PersonalProfileTableViewController::tableView_numberOfRowsInSection(UITableView& tableView,
+                                                                             NSInteger section) {
+  if (section == 0) return 0;
+  return worksNumberOfRowsInSection(tableView, section);
+}
+
+std::shared_ptr<UITableViewCell> PersonalProfileTableViewController::tableView_cellForRowAtIndexPath(
+    UITableView& tableView, const NSIndexPath& indexPath) {
+  return worksCellForRowAtIndexPath(tableView, indexPath);
+}
+
+std::optional<CGFloat> PersonalProfileTableViewController::tableView_heightForRowAtIndexPath(
+    UITableView& tableView, const NSIndexPath& indexPath) {
+  return worksHeightForRowAtIndexPath(tableView, indexPath);
+}
+
+void PersonalProfileTableViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView,
+                                                                          const NSIndexPath& indexPath) {
+  if (indexPath.section > 0) worksDidSelectRowAtIndexPath(tableView, indexPath);
+}
+
+std::optional<bool> PersonalProfileTableViewController::tableView_shouldHighlightRowAtIndexPath(
+    UITableView& tableView, const NSIndexPath& indexPath) {
+  return indexPath.section > 0 && worksShouldHighlightRowAtIndexPath(tableView, indexPath);
+}
+
+void PersonalProfileTableViewController::tableView_didHighlightRowAtIndexPath(UITableView& tableView,
+                                                                             const NSIndexPath& indexPath) {
+  worksDidHighlightRowAtIndexPath(tableView, indexPath, true);
+}
+
+void PersonalProfileTableViewController::tableView_didUnhighlightRowAtIndexPath(UITableView& tableView,
+                                                                               const NSIndexPath& indexPath) {
+  worksDidHighlightRowAtIndexPath(tableView, indexPath, false);
+}
+
+std::optional<CGFloat> PersonalProfileTableViewController::tableView_heightForHeaderInSection(UITableView&,
+                                                                                              NSInteger section) {
+  if (section == 0) return PersonalProfileHeaderView::kHeight;
+  if (section == 1) return 41;
+  return 0.1;
+}
+
+std::optional<CGFloat> PersonalProfileTableViewController::tableView_heightForFooterInSection(UITableView&,
+                                                                                              NSInteger section) {
+  if (section == static_cast<NSInteger>(groupListArray_.size())) return 0.1;
+  if (section > 0 && isLargePic_) return 21;
+  return 0.001;
+}
+
+std::shared_ptr<UIView> PersonalProfileTableViewController::tableView_viewForFooterInSection(UITableView&, NSInteger) {
+  const auto strip = UIView::initWithFrame(CGRectMake(-2, 0, screenSize().width + 4, 10));
+  strip->layer()->setBorderWidth(0.5);
+  strip->layer()->setBorderColor(UIColor::colorWithRed_green_blue_alpha(166 / 255.0, 166 / 255.0, 166 / 255.0, 0.4));
+  strip->setBackgroundColor(UIColor::clearColor());
+  strip->layer()->setShadowColor(UIColor::clearColor());
+  return strip;
+}
+
+std::shared_ptr<UIView> PersonalProfileTableViewController::tableView_viewForHeaderInSection(UITableView& tableView,
+                                                                                             NSInteger section) {
+  if (section == 0) {
+    header_ = makeHeader();
+    return header_;
+  }
+  if (section == 1) return worksBar(tableView);
+  return nullptr;
+}
+
+std::shared_ptr<PersonalProfileHeaderView> PersonalProfileTableViewController::makeHeader() {
+  const auto header = PersonalProfileHeaderView::instancePersonalProfileHeaderView();
+  if (!header) return nullptr;
+  const auto self = std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  const std::weak_ptr<PersonalProfileTableViewController> weak = self;
+  header->setStatus(status_);
+  header->setFrame(CGRectMake(0, 0, screenSize().width, PersonalProfileHeaderView::kHeight));
+  // Until the profile has arrived the header shows an empty user.
+  const auto shown = user_ ? user_ : UserObject::init();
+  const auto counts = shown->userdata;
+
+  const auto avatar = header->avatar();
+  if (avatar) {
+    avatar->setUserInteractionEnabled(true);
+  }
+  header->setAvatarDelegate(self);
+  if (auto label = header->userNameLabel()) label->setText(shown->userName.value_or(""));
+  if (auto label = header->followCount()) label->setText(counts ? counts->following_count.value_or("") : "");
+  if (auto label = header->fansCount()) label->setText(counts ? counts->followed_count.value_or("") : "");
+  if (auto label = header->profileLabel()) {
+    const std::string intro = shown->descr.value_or("");
+    label->setText(intro.empty() ? "简介:这家伙什么都没有留" : "简介:" + intro);
+  }
+  onTap(header->followView(), self, "selectFollow", &PersonalProfileTableViewController::selectFollow);
+  onTap(header->fansView(), self, "selectFans", &PersonalProfileTableViewController::selectFans);
+
+  const auto loadRemoteAvatar = [&] {
+    if (!avatar) return;
+    if (const auto address = PublicMethod::getImageP100AddressWithSuburl(shown->avatarURL.value_or(""))) {
+      avatar->setImageWithURL_placeholderImage(*address, UIImage::imageNamed(kAvatarPlaceholder));
+    } else {
+      avatar->setImage(UIImage::imageNamed(kAvatarPlaceholder));
+    }
+  };
+  const auto edit = header->editButton();
+  const auto message = header->messageButton();
+  const auto followButton = header->followButton();
+  if (custom_) {
+    loadRemoteAvatar();
+    if (edit) edit->setHidden(true);
+    if (message) {
+      message->setHidden(false);
+      message->addTarget_action_forControlEvents(self, "sendMessage:", UIControlEventTouchUpInside,
+                                                 [weak](UIControl& sender) {
+                                                   if (auto page = weak.lock()) page->sendMessage(sender);
+                                                 });
+    }
+    if (followButton) {
+      followButton->setHidden(false);
+      if (!shown->isFollowed) {
+        followButton->setTitle_forState("+关注", UIControlStateNormal);
+        followButton->setTag(102);
+      } else if (!shown->isFollow) {
+        followButton->setTitle_forState("√已关注", UIControlStateNormal);
+        followButton->setTag(101);
+      } else {
+        followButton->setTitle_forState("=相互关注", UIControlStateNormal);
+        followButton->setTag(103);
+      }
+      followButton->setSelected(shown->isFollow);
+      followButton->addTarget_action_forControlEvents(self, "follow:", UIControlEventTouchUpInside,
+                                                      [weak](UIControl& sender) {
+                                                        if (auto page = weak.lock()) page->follow(sender);
+                                                      });
+    }
+  } else {
+    if (hasSavedPath_ && avatar) {
+      avatar->setImage(UIImage::imageWithContentsOfFile(savedFile("savedAvatar.jpg")));
+    } else {
+      loadRemoteAvatar();
+    }
+    if (edit) {
+      edit->setHidden(false);
+      edit->addTarget_action_forControlEvents(self, "editInfo:", UIControlEventTouchUpInside,
+                                              [weak](UIControl& sender) {
+                                                if (auto page = weak.lock()) page->editInfo(sender);
+                                              });
+    }
+    if (message) message->setHidden(true);
+    if (followButton) followButton->setHidden(true);
+  }
+  if (auto cover = header->backImg()) cover->setImage(UIImage::imageNamed(kCover));
+  return header;
+}
+
+std::shared_ptr<UIView> PersonalProfileTableViewController::worksBar(UITableView& tableView) {
+  const CGFloat width = tableView.frame().size.width;
+  const auto bar = UIView::initWithFrame(CGRectMake(0, 0, width, 41));
+  const auto label = UILabel::initWithFrame(CGRectMake(0, 0, width * 2 / 3 + 1, 41));
+  const auto counts = user_ ? user_->userdata : nullptr;
+  label->setText("  累计作品: " + (counts ? counts->photo_count.value_or("") : std::string()) + "张");
+  label->setBackgroundColor(UIColor::whiteColor());
+  label->setFont(UIFont::systemFontOfSize(15));
+  label->setTextColor(UIColor::lightGrayColor());
+  bar->addSubview(label);
+
+  const std::weak_ptr<PersonalProfileTableViewController> weak =
+      std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  collectionBtn_ = UIButton::buttonWithType(UIButtonType::Custom);
+  collectionBtn_->setFrame(CGRectMake(width * 4 / 6, 0, width / 6, 40));
+  collectionBtn_->setTag(91);
+  collectionBtn_->setBackgroundColor(UIColor::whiteColor());
+  collectionBtn_->setImage_forState(UIImage::imageNamed(isLargeIcon_ ? "gcolor2" : "gcolor"), UIControlStateNormal);
+  collectionBtn_->addTarget_action_forControlEvents(shared_from_this(), "collectionSelect", UIControlEventTouchUpInside,
+                                                    [weak](UIControl&) {
+                                                      if (auto page = weak.lock()) page->collectionSelect();
+                                                    });
+  largeBtn_ = UIButton::buttonWithType(UIButtonType::Custom);
+  largeBtn_->setFrame(CGRectMake(width * 5 / 6, 0, width / 6, 40));
+  largeBtn_->setTag(92);
+  largeBtn_->setBackgroundColor(UIColor::whiteColor());
+  largeBtn_->setImage_forState(UIImage::imageNamed(isLargeIcon_ ? "bcolor2" : "bcolor"), UIControlStateNormal);
+  largeBtn_->addTarget_action_forControlEvents(shared_from_this(), "largeSelect", UIControlEventTouchUpInside,
+                                               [weak](UIControl&) {
+                                                 if (auto page = weak.lock()) page->largeSelect();
+                                               });
+  bar->addSubview(collectionBtn_);
+  bar->addSubview(largeBtn_);
+  return bar;
+}
+
+void PersonalProfileTableViewController::collectionSelect() {
+  isLargePic_ = false;
+  isLargeIcon_ = false;
+  tableView()->reloadData();
+}
+
+void PersonalProfileTableViewController::largeSelect() {
+  isLargePic_ = true;
+  isLargeIcon_ = true;
+  tableView()->reloadData();
+}
+
+// ---- Header actions
+
+void PersonalProfileTableViewController::follow(UIControl& sender) {
+  if (!user_) return;
+  sender.setSelected(!sender.isSelected());
+  const std::string act = user_->isFollowed ? "un_interest" : "add_interest";
+  user_->isFollowed = !user_->isFollowed;
+  sender.setEnabled(false);
+  const Value form = {{"token", storedValue(PreferenceKeys::kAccessToken)}, {"user_id_list", user_->user_id.value_or("")}};
+  const std::weak_ptr<PersonalProfileTableViewController> weak =
+      std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  PublicMethod::followSomeBodyWithParameters_act_responseBlock(form, act, [weak](bool success, const std::string&) {
+    if (auto page = weak.lock(); page && success) page->tableView()->reloadData();
+  });
+}
+
+void PersonalProfileTableViewController::sendMessage(UIControl&) {
+  if (!user_) return;
+  const auto chat = ChatTableViewController::initWithToUserID(user_->user_id.value_or(""));
+  chat->setUserName(user_->userName.value_or(""));
+  if (auto nav = navigationController()) nav->pushViewController_animated(chat, true);
+}
+
+void PersonalProfileTableViewController::editInfo(UIControl&) {
+  if (auto nav = navigationController()) nav->pushViewController_animated(EditPersonalInfoViewController::init(), true);
+}
+
+void PersonalProfileTableViewController::setting() {
+  if (auto nav = navigationController())
+    nav->pushViewController_animated(SettingTableViewController::initWithStyle(UITableViewStyle::Grouped), true);
+}
+
+void PersonalProfileTableViewController::selectFollow() {
+  const std::string id = user_ && user_->user_id ? *user_->user_id : uid_;
+  const auto list = FollowOrFansViewController::initWithCustom_isFans_userID(true, false, id);
+  list->setTitle("他关注的");
+  if (auto nav = navigationController()) nav->pushViewController_animated(list, true);
+}
+
+void PersonalProfileTableViewController::selectFans() {
+  const std::string id = user_ && user_->user_id ? *user_->user_id : uid_;
+  const auto list = FollowOrFansViewController::initWithCustom_isFans_userID(true, true, id);
+  list->setTitle("他的粉丝");
+  if (auto nav = navigationController()) nav->pushViewController_animated(list, true);
+}
+
+void PersonalProfileTableViewController::popTo() {
+  if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+// ---- Avatar viewer
+
+std::shared_ptr<UIView> PersonalProfileTableViewController::actionView() {
+  if (actionView_) return actionView_;
+  const CGSize size = screenSize();
+  actionView_ = UIView::initWithFrame(CGRectMake(0, size.height + 144, size.width, 48));
+  actionView_->setBackgroundColor(UIColor::blackColor());
+  const auto cancel = UIButton::buttonWithType(UIButtonType::Custom);
+  cancel->setFrame(CGRectMake(0, 0, size.width, 48));
+  cancel->setTag(kViewerCancelTag);
+  cancel->setTintColor(UIColor::blackColor());
+  cancel->setTitle_forState("取消", UIControlStateNormal);
+  const std::weak_ptr<PersonalProfileTableViewController> weak =
+      std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  cancel->addTarget_action_forControlEvents(shared_from_this(), "selectBtn:", UIControlEventTouchUpInside,
+                                            [weak](UIControl& sender) {
+                                              if (auto page = weak.lock()) page->selectBtn(sender);
+                                            });
+  actionView_->addSubview(cancel);
+  return actionView_;
+}
+
+void PersonalProfileTableViewController::didClickedAvatarImageView(AvatarImageView&) {
+  if (auto tabs = tabBarController()) tabs->tabBar()->setHidden(true);
+  const CGSize size = screenSize();
+  const auto sheet = actionView();
+  UIView::animateWithDuration_animations(0.2, [sheet, size] {
+    sheet->setFrame(CGRectMake(0, size.height - 48, size.width, 48));
+  });
+  if (alphaView_) alphaView_->removeFromSuperview();
+  alphaView_ = UIView::initWithFrame(CGRectMake(0, 0, size.width, size.height));
+  alphaView_->setBackgroundColor(UIColor::blackColor());
+  const auto picture = UIImageView::initWithFrame(CGRectMake(0, 64, size.width, size.height - 144));
+  picture->setContentMode(UIViewContentMode::ScaleAspectFit);
+  if (user_) {
+    if (const auto address = PublicMethod::getImageP1080AddressWithSuburl(user_->avatarURL.value_or("")))
+      picture->setImageWithURL(*address);
+  }
+  alphaView_->addSubview(picture);
+  if (const auto window = UIApplication::sharedApplication().keyWindow()) {
+    window->addSubview(alphaView_);
+    window->addSubview(sheet);
+  }
+}
+
+void PersonalProfileTableViewController::selectBtn(UIControl& sender) {
+  if (sender.tag() != kViewerCancelTag) return;
+  if (alphaView_) alphaView_->removeFromSuperview();
+  const CGSize size = screenSize();
+  const auto sheet = actionView();
+  UIView::animateWithDuration_animations(0.5, [sheet, size] {
+    sheet->setFrame(CGRectMake(0, size.height + 144, size.width, 264));
+  });
+  if (auto tabs = tabBarController()) tabs->tabBar()->setHidden(false);
+}
+
+std::optional<NSInteger> PersonalProfileTableViewController::userIDForAvatarImageVIew(AvatarImageView& view) {
+  return view.tag();
 }

@@ -15,6 +15,7 @@ class UITapGestureRecognizer;
 
 class TableViewCellWithAvatar : public UITableViewCell {
  public:
+  using UITableViewCell::UITableViewCell;
   static constexpr const char* kReuseIdentifier = "avatarCell";
 
   static std::shared_ptr<TableViewCellWithAvatar> initWithStyle_reuseIdentifier(UITableViewCellStyle style,

@@ -15,6 +15,7 @@ class UITextField;
 
 class TableViewCellWithTextField : public UITableViewCell {
  public:
+  using UITableViewCell::UITableViewCell;
   static constexpr const char* kReuseIdentifier = "textFieldCell";
 
   static std::shared_ptr<TableViewCellWithTextField> initWithStyle_reuseIdentifier(UITableViewCellStyle style,

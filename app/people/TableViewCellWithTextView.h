@@ -13,6 +13,7 @@ class UITextView;
 
 class TableViewCellWithTextView : public UITableViewCell {
  public:
+  using UITableViewCell::UITableViewCell;
   static constexpr const char* kReuseIdentifier = "textViewCell";
 
   static std::shared_ptr<TableViewCellWithTextView> initWithStyle_reuseIdentifier(UITableViewCellStyle style,
