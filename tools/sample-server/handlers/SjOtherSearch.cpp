@@ -31,7 +31,8 @@ Value taggedWork(const SampleWork* work) {
           {"uid", work->uid},
           {"gname", work->group_name},
           {"imgUrl", work->photos.empty() ? "" : work->photos.front().img_url},
-          {"table", SampleRecords::workTable(*work)}};
+          // The search names the tables as the tag page compares them.
+          {"table", work->activity_id.empty() ? "SquGroupPic" : "ActivityGroupPic"}};
 }
 
 ServerReply searchTag(const Call& call, SampleData& data) {
