@@ -25,6 +25,8 @@ class BindingPhoneTest : public AccountTest {
   void SetUp() override {
     AccountTest::SetUp();
     signIn("tok-4", "4");
+    // Find friends asks for the binding state each time it shows.
+    server.replyByDefault("SjOther", "isBindingMoblie", ok({{"tel", ""}}));
     friends = FindFriendsViewController::init();
     open(friends);
   }

@@ -157,6 +157,9 @@ TEST_F(ProfileTest, TheInterestPageFollowsWhenBothAnswersAreGoodInEitherOrder) {
        std::nullopt,
        {ProfileViewController::kOfflineToast}},
   };
+  // The interest page asks for the list again when it loads; an answer
+  // without one keeps the list it was handed.
+  server.replyByDefault("SjUser", "interest_list", ok());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     answer(c.avatar, c.interests, c.avatarFirst);
