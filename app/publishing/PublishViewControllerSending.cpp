@@ -1,0 +1,170 @@
+// What "发送" does: a work is checked, stored as the pending work (JPEG files
+// and rows) and handed to a background WorkUpload as the screen closes; a
+// comment, reply or forward is posted at once and closes the screen when the
+// server accepts it.
+
+#include "app/base/server/FailureToast.h"
+#include "app/base/server/ServerCall.h"
+#include "app/base/storage/DataBaseTool.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/Path.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/publishing/ComposeTextRules.h"
+#include "app/publishing/PublishViewController.h"
+#include "app/publishing/TopicCollectionView.h"
+#include "app/publishing/UploadRequests.h"
+#include "app/publishing/WorkUpload.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UINavigationController.h"
+
+namespace {
+
+constexpr std::size_t kMostJPEGBytes = 1049599;
+
+std::shared_ptr<PublishViewController> screenOf(const std::weak_ptr<UIViewController>& weak) {
+  return std::static_pointer_cast<PublishViewController>(weak.lock());
+}
+
+void setIndicator(bool visible) { UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(visible); }
+
+}  // namespace
+
+Bytes PublishViewController::imageCompressGreaterThan1M(const std::shared_ptr<UIImage>& image) {
+  float quality = 1.0F;
+  Bytes data = UIImageJPEGRepresentation(image, quality);
+  // The floor keeps the loop finite for a picture too big at any quality.
+  while (data.size() > kMostJPEGBytes && quality > 0.05F) {
+    quality -= 0.1F;
+    data = UIImageJPEGRepresentation(image, std::max(quality, 0.0F));
+  }
+  return data;
+}
+
+std::vector<std::string> PublishViewController::checkImageWithParameter(std::vector<std::string> array) {
+  if (const auto rows = DataBaseTool::getAllImage()) {
+    for (const auto& row : *rows) array.push_back(row->img_url.value_or(""));
+  }
+  return array;
+}
+
+void PublishViewController::firstStepWithParameters(const Value& parameters) { LOG_DEBUG("{}", parameters); }
+
+std::string PublishViewController::tagsFromBoard() {
+  if (!topicView_) return "";
+  std::vector<bool> selected;
+  for (std::size_t i = 0; i < topicView_->topicCount(); ++i) selected.push_back(topicView_->isTopicSelected(i));
+  return ComposeTextRules::tagsText(topicView_->topicArray(), selected);
+}
+
+void PublishViewController::send() {
+  if (publishType_ == PublishTypeWork) {
+    sendWork();
+  } else {
+    sendText();
+  }
+}
+
+void PublishViewController::sendWork() {
+  if (imageArray_.empty()) {
+    Alert::showAlert("请选择图片");
+    return;
+  }
+  const std::string text = textView()->text();
+  if (!ComposeTextRules::hasTopicMarks(text)) {
+    Alert::showAlert("请选择标签");
+    pickTopic();
+    return;
+  }
+  UploadRequests::removePendingList();
+  DataBaseTool::creatTable();
+  tags_ = tagsFromBoard();
+
+  const std::string folder = Path::imageDirectory() + "/tempImage";
+  const bool made = NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(folder, true);
+  LOG_INFO("{}", made ? "文件夹创建成功" : "文件夹创建失败");
+  for (std::size_t i = 0; i < imageArray_.size(); ++i) {
+    const Bytes jpeg = imageCompressGreaterThan1M(imageArray_[i]);
+    const std::string path = folder + "/photos[" + std::to_string(i) + "].jpg";
+    if (!AtomicFile::write(path, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()))) {
+      LOG_WARN("cannot write {}", path);
+    }
+    ImageObject row;
+    row.img_url = path;
+    row.image_id = std::to_string(i);
+    row.content = text;
+    DataBaseTool::insertImage(row);
+  }
+
+  setIndicator(true);
+  if (sendItem_) sendItem_->setEnabled(false);
+  WorkUpload::Work work;
+  work.content = text;
+  work.tags = tags_;
+  work.SQU = SQU_;
+  work.actID = actID_;
+  work.thumbnail = imageArray_.front();
+  work.photoCount = imageArray_.size();
+  work.owner = shared_from_this();
+  const auto closing = navigationController() ? std::static_pointer_cast<UIViewController>(navigationController())
+                                              : shared_from_this();
+  closing->dismissViewControllerAnimated_completion(
+      false, [] { NSNotificationCenter::defaultCenter().postNotificationName("gotosquar"); });
+  WorkUpload::start(std::move(work));
+  textView()->resignFirstResponder();
+}
+
+void PublishViewController::sendText() {
+  const std::string text = textView()->text();
+  Value form = Value::object();
+  form["access_token"] = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  std::string content = text;
+  if (publishType_ == PublishTypeComment && isCommentOtherComment_) content = "回复@" + userNmae_ + " ：" + text;
+  form["content"] = content;
+  form["source_table"] = "squgrouppic";
+  form["source_id"] = sourceID_;
+  form["if_share_feed"] = accessoryButton()->isSelected() ? "1" : "0";
+  if (publishType_ == PublishTypeForward) {
+    form["cur_table"] = "feed";
+    form["cur_id"] = curID_;
+  } else {
+    form["to_comment_id"] = toCommentID_;
+    form["to_uid"] = toUID_;
+  }
+  parameters_ = form;
+  if (publishType_ == PublishTypeComment && !isCommentOtherComment_) {
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(text, kCommentContentKey);
+  }
+  if (sendItem_) sendItem_->setEnabled(false);
+  const std::weak_ptr<UIViewController> weak = weak_from_this();
+  ServerCall::post(
+      "SjSqu", publishType_ == PublishTypeForward ? "repost_feed" : "add_comment", form, IndicatorUse::OffOnReply,
+      [weak](const ReplyEnvelope& envelope) {
+        const auto self = screenOf(weak);
+        if (envelope.succeeded()) {
+          if (!self) return;
+          const auto closing = self->navigationController()
+                                   ? std::static_pointer_cast<UIViewController>(self->navigationController())
+                                   : std::static_pointer_cast<UIViewController>(self);
+          closing->dismissViewControllerAnimated_completion(true);
+          return;
+        }
+        Alert::showAlert(envelope.errorInfo());
+        if (self && self->sendItem_) self->sendItem_->setEnabled(true);
+      },
+      [weak](const NSError&) {
+        Alert::showAlert(FailureToast::kNetworkFailure);
+        if (const auto self = screenOf(weak); self && self->sendItem_) self->sendItem_->setEnabled(true);
+      });
+  textView()->resignFirstResponder();
+}

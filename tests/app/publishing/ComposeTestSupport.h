@@ -1,0 +1,37 @@
+#pragma once
+// A signed-in app with the compose screen presented from a root screen as
+// the tab bar presents it, against a loopback server; photos "picked" as the
+// photo picker hands them over.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/publishing/PublishViewController.h"
+#include "tests/app/frame/FrameTestSupport.h"
+
+class ComposeTest : public FrameTest {
+ public:
+  static std::shared_ptr<UIImage> photo(std::size_t side, std::uint8_t shade);
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Forgets requests and replies, keeping the profile the screen loads.
+  void resetServer();
+  // Presents `screen` in a navigation controller of its own and lets it appear.
+  void present(const std::shared_ptr<PublishViewController>& screen);
+  // The picker's answer with `count` photos of `side` pixels, each a colour of its own.
+  void pick(std::size_t count, std::size_t side = 8);
+  // Types at the end of the text as a person would.
+  void type(const std::string& text);
+  // Taps "发送" in the navigation bar.
+  void tapSend();
+  // The toasts on the key window.
+  std::vector<std::string> toasts() const { return toastTexts(window); }
+
+  std::shared_ptr<UIWindow> window;
+  std::shared_ptr<UIViewController> root;
+  std::shared_ptr<PublishViewController> compose;
+};

@@ -1,0 +1,294 @@
+// The compose screen: its modes, the photo grid and pickers, text inserts
+// and limits, the checks before a work is sent, cancelling, and sending a
+// comment, reply or forward.
+
+#include <gtest/gtest.h>
+
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/frame/views/ZavoEmojiKeyboardView.h"
+#include "app/publishing/SearchTableViewController.h"
+#include "app/publishing/TopicCollectionView.h"
+#include "app/publishing/picker/ELCImagePickerController.h"
+#include "app/publishing/picker/ShowBigViewController.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/ModalAlert.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIToolbar.h"
+#include "tests/app/publishing/ComposeTestSupport.h"
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+
+std::vector<std::string> toolActions(PublishViewController& screen) {
+  std::vector<std::string> actions;
+  for (const auto& item : screen.toolbar()->items()) {
+    if (!item->action().empty()) actions.push_back(item->action());
+  }
+  return actions;
+}
+
+class PublishViewControllerTest : public ComposeTest {};
+
+TEST_F(PublishViewControllerTest, EachModeHasItsTitlePlaceholderToolsAndSendState) {
+  struct Case {
+    std::shared_ptr<PublishViewController> screen;
+    PublishType type;
+    std::string title;
+    std::string placeholder;
+    bool sendEnabled;
+    std::vector<std::string> tools;
+  };
+  const std::vector<std::string> workTools{"pickImage", "atSomebody", "pickTopic", "pickEmoj", "pressKeyboard"};
+  const std::vector<std::string> textTools{"atSomebody", "pickEmoj", "pressKeyboard"};
+  const Case cases[] = {
+      {PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt), PublishTypeWork, "发布作品",
+       "嘿，给你的作品写句话吧！第一张为组作品的封面，并用##号给作品添加标签哟~", false, workTools},
+      {PublishViewController::initForCommentWithSourceID_toCommentID_toUID("1", "2", "3"), PublishTypeComment,
+       "发评论", "写评论...", false, textTools},
+      {PublishViewController::initForForwardWithSourceID_curID("1", "9"), PublishTypeForward, "转发",
+       "说说分享心得...", true, textTools},
+      {PublishViewController::initForAtMeWithSourceID_toCommentID_toUID("1", "2", "3"), PublishTypeAtMeReply,
+       "发评论", "写评论...", false, textTools},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    present(c.screen);
+    EXPECT_EQ(compose->publishType(), c.type);
+    EXPECT_EQ(compose->title(), c.title);
+    EXPECT_EQ(compose->textView()->placeholder(), c.placeholder);
+    EXPECT_EQ(compose->sendItem()->isEnabled(), c.sendEnabled);
+    EXPECT_EQ(toolActions(*compose), c.tools);
+    EXPECT_TRUE(compose->textView()->isFirstResponder()) << "the keyboard opens at once";
+    EXPECT_EQ(compose->accessoryView()->superview() != nullptr, c.type == PublishTypeWork) << "photo area";
+    compose->dismissViewControllerAnimated_completion(false);
+    RunLoopTesting::advance(1);
+  }
+}
+
+TEST_F(PublishViewControllerTest, TheGridGrowsWithPicksUntilNinePhotosLeaveNoAddCell) {
+  present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+  const auto grid = compose->imageCollectionView();
+  EXPECT_EQ(grid->numberOfItemsInSection(0), 1) << "only the add cell";
+  EXPECT_EQ(compose->accessoryView()->frame().size.height, 106);
+
+  pick(3);
+  EXPECT_EQ(grid->numberOfItemsInSection(0), 4);
+  EXPECT_EQ(compose->accessoryView()->frame().size.height, 204);
+  EXPECT_EQ(compose->thumbnail(), compose->imageArray().front()) << "the cover is the first photo";
+
+  // The add cell opens the picker for what is left.
+  compose->collectionView_didSelectItemAtIndexPath(*grid, NSIndexPath::indexPathForItem_inSection(3, 0));
+  RunLoopTesting::advance(1);
+  const auto picker = std::dynamic_pointer_cast<ELCImagePickerController>(compose->presentedViewController());
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->maximumImagesCount(), 6);
+  picker->dismissViewControllerAnimated_completion(false);
+  RunLoopTesting::advance(1);
+  pick(6);
+  EXPECT_FALSE(compose->presentedViewController()) << "the answer dismisses the picker";
+  EXPECT_EQ(grid->numberOfItemsInSection(0), 9) << "nine photos, no add cell";
+  EXPECT_EQ(compose->accessoryView()->frame().size.height, 302);
+
+  compose->pickImage();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(ModalAlert::topAlert());
+  EXPECT_EQ(ModalAlert::topAlert()->message(), "最多能选择9张图片");
+  EXPECT_FALSE(compose->presentedViewController()) << "no picker with nine photos";
+}
+
+TEST_F(PublishViewControllerTest, DeletingInThePreviewRemovesThePhotoFromBothListsAndBringsTheAddCellBack) {
+  present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+  pick(9);
+  const auto second = compose->imageArray()[1];
+  compose->collectionView_didSelectItemAtIndexPath(*compose->imageCollectionView(),
+                                                   NSIndexPath::indexPathForItem_inSection(0, 0));
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(compose->navigationController());
+  const auto preview = std::dynamic_pointer_cast<ShowBigViewController>(compose->navigationController()->topViewController());
+  ASSERT_TRUE(preview) << "a photo cell pushes the preview";
+  preview->selectBlock()(0);
+  EXPECT_EQ(compose->imageArray().size(), 8u);
+  EXPECT_EQ(compose->assetArray().size(), 8u);
+  EXPECT_EQ(compose->imageArray().front(), second);
+  EXPECT_EQ(compose->imageCount(), 9) << "eight photos and the add cell";
+  EXPECT_EQ(compose->accessoryView()->frame().size.height, 302);
+}
+
+TEST_F(PublishViewControllerTest, InsertsGoAtTheCursorAndTheLimitHolds) {
+  present(PublishViewController::initForCommentWithSourceID_toCommentID_toUID("1", "2", "3"));
+  type("ab");
+  compose->textView()->setSelectedRange({1, 0});
+  compose->atSomebody();
+  RunLoopTesting::advance(1);
+  // The text changes while the picker is open; the mention still goes where the cursor stood.
+  compose->textView()->setText("xy");
+  auto picker = SearchTableViewController::initWithStyle(UITableViewStyle::Plain);
+  compose->SearchTableViewController_DidSelectedInfo(*picker, Value{{"title", "小红"}, {"user_id", "5"}});
+  RunLoopTesting::advance(1);
+  EXPECT_EQ(compose->textView()->text(), "x@小红 y");
+
+  auto board = compose->emojiView();
+  compose->userdidClickBackButtonForZavoEmojiKeyboardView(*board);
+  EXPECT_EQ(compose->textView()->text(), "x@小红y") << "the delete key works at the cursor";
+
+  compose->textView()->setText(std::string(139, 'a'));
+  compose->ZavoEmojiKeyboardView_didSelectEmoji(*board, "\xF0\x9F\x98\x84");
+  EXPECT_EQ(Text::length(compose->textView()->text()), 139u) << "an emoji passing 140 units is not inserted";
+  compose->textView()->setSelectedRange({139, 0});
+  ASSERT_TRUE(compose->textView()->type("b"));
+  EXPECT_EQ(Text::length(compose->textView()->text()), 140u);
+  compose->textView()->type("c");
+  EXPECT_EQ(Text::length(compose->textView()->text()), 140u) << "the 141st unit is refused";
+}
+
+TEST_F(PublishViewControllerTest, TheSendItemFollowsTheTextOutsideForwardMode) {
+  present(PublishViewController::initForCommentWithSourceID_toCommentID_toUID("1", "2", "3"));
+  EXPECT_FALSE(compose->sendItem()->isEnabled());
+  type("好");
+  EXPECT_TRUE(compose->sendItem()->isEnabled());
+  compose->textView()->deleteBackward();
+  EXPECT_FALSE(compose->sendItem()->isEnabled());
+}
+
+TEST_F(PublishViewControllerTest, AWorkNeedsAPhotoAndTwoHashMarks) {
+  present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+  type("没有照片 #人像#");
+  compose->send();
+  RunLoopTesting::runUntilIdle();
+  EXPECT_EQ(toasts(), std::vector<std::string>{"请选择图片"});
+  RunLoopTesting::advance(5);
+
+  pick(1);
+  compose->textView()->setText("只有一个 # 号");
+  compose->send();
+  RunLoopTesting::runUntilIdle();
+  EXPECT_EQ(toasts(), std::vector<std::string>{"请选择标签"});
+  EXPECT_TRUE(compose->isShowingTopic()) << "the tag board opens";
+  EXPECT_EQ(compose->textView()->inputView(), compose->topicView());
+  EXPECT_TRUE(server.requests("SjSecUserCenter", "uploadImg").empty());
+  EXPECT_TRUE(compose->presentingViewController()) << "the screen stays";
+}
+
+TEST_F(PublishViewControllerTest, TagsFromTheBoardGoIntoTheTextAndComeOutAgain) {
+  present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+  compose->pickTopic();
+  auto board = compose->topicView();
+  compose->TopicCollectionView_didSelectTopic(*board, "#人像#");
+  compose->TopicCollectionView_didSelectTopic(*board, "#人像#");
+  EXPECT_EQ(compose->textView()->text(), "#人像# #人像# ");
+  compose->TopicCollectionView_didDeselectTopic(*board, "#人像#");
+  EXPECT_EQ(compose->textView()->text(), "#人像# ") << "only the first place goes";
+
+  compose->textView()->setText("ab");
+  compose->textView()->setSelectedRange({1, 0});
+  compose->addCustomTopic();
+  EXPECT_EQ(compose->textView()->text(), "a ## b");
+  EXPECT_EQ(compose->textView()->selectedRange().location, 3u) << "between the two marks";
+}
+
+TEST_F(PublishViewControllerTest, CancellingAsksAndOnlyYesCloses) {
+  present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+  pick(2);
+  type("草稿");
+  compose->cancel();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tap("取消", window));
+  RunLoopTesting::advance(1);
+  EXPECT_TRUE(root->presentedViewController()) << "取消 keeps the screen";
+  EXPECT_EQ(compose->textView()->text(), "草稿");
+  EXPECT_EQ(compose->imageArray().size(), 2u);
+
+  compose->cancel();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tap("确定", window));
+  RunLoopTesting::advance(1);
+  EXPECT_FALSE(root->presentedViewController());
+}
+
+TEST_F(PublishViewControllerTest, CommentReplyAndForwardSendTheirForms) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<PublishViewController>()> make;
+    std::string text;
+    std::string action;
+    Value expected;
+    std::optional<std::string> storedComment;
+  };
+  const Case cases[] = {
+      {"comment", [] { return PublishViewController::initForCommentWithSourceID_toCommentID_toUID("11", "22", "33"); },
+       "好看", "add_comment",
+       Value{{"access_token", "token-abc"}, {"content", "好看"}, {"source_table", "squgrouppic"},
+             {"source_id", "11"}, {"if_share_feed", "0"}, {"to_comment_id", "22"}, {"to_uid", "33"}},
+       "好看"},
+      {"reply from the notice lists",
+       [] {
+         auto screen = PublishViewController::initForCommentWithSourceID_toCommentID_toUID_userName_toolAccessoryViewHidden(
+             "11", "22", "33", "小红", true);
+         screen->setIsCommentOtherComment(true);
+         return screen;
+       },
+       "谢谢", "add_comment",
+       Value{{"access_token", "token-abc"}, {"content", "回复@小红 ：谢谢"}, {"source_table", "squgrouppic"},
+             {"source_id", "11"}, {"if_share_feed", "0"}, {"to_comment_id", "22"}, {"to_uid", "33"}},
+       std::nullopt},
+      {"forward with no text", [] { return PublishViewController::initForForwardWithSourceID_curID("11", "44"); }, "",
+       "repost_feed",
+       Value{{"access_token", "token-abc"}, {"content", ""}, {"source_table", "squgrouppic"}, {"source_id", "11"},
+             {"if_share_feed", "0"}, {"cur_table", "feed"}, {"cur_id", "44"}},
+       std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetServer();
+    NSUserDefaults::standardUserDefaults()->removeObjectForKey(PublishViewController::kCommentContentKey);
+    server.reply("SjSqu", c.action, Value{{"status", 1}, {"info", "ok"}});
+    present(c.make());
+    if (!c.text.empty()) type(c.text);
+    tapSend();
+    EXPECT_FALSE(compose->sendItem()->isEnabled()) << "disabled while sending";
+    waitForReplies();
+    RunLoopTesting::advance(1);
+    const auto sent = server.requests("SjSqu", c.action);
+    ASSERT_EQ(sent.size(), 1u);
+    Value form = Value::object();
+    for (const auto& [key, value] : sent[0].fields) form[key] = value;
+    EXPECT_EQ(form, c.expected);
+    EXPECT_FALSE(root->presentedViewController()) << "an accepted send closes the screen";
+    const auto stored = NSUserDefaults::standardUserDefaults()->objectForKey(PublishViewController::kCommentContentKey);
+    EXPECT_EQ(stored && stored->is_string() ? std::optional<std::string>(stored->get<std::string>()) : std::nullopt,
+              c.storedComment);
+  }
+}
+
+TEST_F(PublishViewControllerTest, ARefusedOrLostCommentKeepsTheTextAndEnablesSendAgain) {
+  struct Case {
+    Reply reply;
+    std::string toast;
+  };
+  const Case cases[] = {
+      {Reply::json({{"status", 0}, {"error_info", "评论太频繁"}}), "评论太频繁"},
+      {Reply::dropped(), "网络连接失败!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.toast);
+    resetServer();
+    server.reply("SjSqu", "add_comment", c.reply);
+    present(PublishViewController::initForCommentWithSourceID_toCommentID_toUID("11", "22", "33"));
+    type("再试");
+    tapSend();
+    waitForReplies();
+    EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+    EXPECT_TRUE(compose->sendItem()->isEnabled());
+    EXPECT_EQ(compose->textView()->text(), "再试");
+    EXPECT_TRUE(root->presentedViewController());
+    compose->dismissViewControllerAnimated_completion(false);
+    RunLoopTesting::advance(5);
+  }
+}
+
+}  // namespace

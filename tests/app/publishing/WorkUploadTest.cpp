@@ -1,0 +1,243 @@
+// Publishing a work in the background: the pending photo files and rows,
+// the start notification and one uploadImg request per photo, the submit
+// after the 2-second tick once all photos are in, and the failures of a
+// refused photo, a lost network and a refused submit.
+
+#include <gtest/gtest.h>
+
+#include "app/base/storage/DataBaseTool.h"
+#include "app/base/storage/Path.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/publishing/InnerTopicCollectionViewCell.h"
+#include "app/publishing/TopicCollectionView.h"
+#include "app/publishing/UploadNotifications.h"
+#include "app/publishing/UploadRequests.h"
+#include "app/publishing/WorkUpload.h"
+#include "app/frame/views/DigButton.h"
+#include "platform/foundation/Base64.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UICollectionView.h"
+#include "tests/app/publishing/ComposeTestSupport.h"
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+
+std::string photoPath(std::size_t i) { return Path::imageDirectory() + "/tempImage/photos[" + std::to_string(i) + "].jpg"; }
+
+Value formOf(const LoopbackServer::Request& request) {
+  Value form = Value::object();
+  for (const auto& [key, value] : request.fields) form[key] = value;
+  return form;
+}
+
+std::vector<std::string> attachIds() {
+  std::vector<std::string> ids;
+  for (const auto& row : DataBaseTool::getAllImage().value_or(std::vector<std::shared_ptr<ImageObject>>{})) {
+    ids.push_back(row->attatch_id.value_or("?"));
+  }
+  return ids;
+}
+
+class WorkUploadTest : public ComposeTest {
+ protected:
+  // Photo i is answered with attachment id 100 + i (or refused, or held).
+  void answerPhoto(std::size_t i, Reply reply) {
+    server.replyWhen("SjSecUserCenter", "uploadImg", UploadRequests::photoFieldName(static_cast<long long>(i), "old_name"),
+                     photoPath(i), std::move(reply));
+  }
+  static Reply accepted(std::size_t i) {
+    return Reply::json({{"status", 1},
+                        {"data", Value::array({{{"old_name", photoPath(i)}, {"attach_id", std::to_string(100 + i)}}})}});
+  }
+  // A square work of `photos` photos with the tags "#人像#" and "#风景#" chosen on the board.
+  void composeWork(std::size_t photos, bool square = true) {
+    present(PublishViewController::initForPublishSquOrNot_actID(square, square ? std::nullopt
+                                                                                : std::optional<std::string>("88")));
+    pick(photos);
+    compose->pickTopic();
+    RunLoopTesting::advance(1);
+    for (const NSInteger item : {0, 1}) {
+      const auto cell = std::dynamic_pointer_cast<InnerTopicCollectionViewCell>(
+          compose->topicView()->topicCollectionView()->cellForItemAtIndexPath(
+              NSIndexPath::indexPathForItem_inSection(item, 0)));
+      ASSERT_TRUE(cell);
+      ASSERT_TRUE(Finger::tap(cell->topicButton())) << Finger::lastError();
+    }
+    type("看海");
+  }
+  void sendAndSettle() {
+    tapSend();
+    RunLoopTesting::advance(0.5);
+    waitForReplies();
+  }
+};
+
+TEST_F(WorkUploadTest, AThreePhotoWorkIsStoredUploadedPhotoByPhotoAndSubmittedOnTheNextTick) {
+  for (std::size_t i = 0; i < 3; ++i) answerPhoto(i, accepted(i));
+  server.reply("SjSecUserCenter", "submitPost", Value{{"status", 1}});
+  composeWork(3);
+  const auto cover = compose->imageArray().front();
+  sendAndSettle();
+
+  EXPECT_FALSE(root->presentedViewController()) << "the screen closes at once";
+  EXPECT_EQ(posted("gotosquar").size(), 1u);
+  const auto started = posted(ZavoUploadDidStartNotification);
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0].sender, cover) << "the start carries the cover";
+
+  const auto photos = server.requests("SjSecUserCenter", "uploadImg");
+  ASSERT_EQ(photos.size(), 3u);
+  for (std::size_t i = 0; i < photos.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto form = formOf(photos[i]);
+    const auto stored = NSFileManager::defaultManager()->contentsAtPath(photoPath(i));
+    ASSERT_TRUE(stored) << "the JPEG file of photo " << i;
+    EXPECT_EQ(form.value(UploadRequests::photoFieldName(static_cast<long long>(i), "file_code"), ""),
+              Base64::encode(*stored));
+    EXPECT_EQ(form.value(UploadRequests::photoFieldName(static_cast<long long>(i), "file_extention"), ""), ".jpg");
+    EXPECT_EQ(form.value("access_token", ""), "token-abc");
+    EXPECT_EQ(form.value("content", ""), compose->textView()->text());
+    EXPECT_EQ(form.value("title", "?"), "");
+    EXPECT_EQ(form.value("tags", ""), "人像|风景|");
+  }
+  EXPECT_EQ(attachIds(), (std::vector<std::string>{"100", "101", "102"}));
+  EXPECT_TRUE(server.requests("SjSecUserCenter", "submitPost").empty()) << "nothing before the tick";
+
+  RunLoopTesting::advance(UploadRequests::kTickInterval);
+  waitForReplies();
+  const auto submits = server.requests("SjSecUserCenter", "submitPost");
+  ASSERT_EQ(submits.size(), 1u);
+  const Value submit = formOf(submits[0]);
+  EXPECT_EQ(submit.value("attach_ids", ""), "100,101,102");
+  EXPECT_EQ(submit.value("tags", ""), "人像|风景|");
+  EXPECT_EQ(submit.value("type", ""), "squ");
+  EXPECT_FALSE(submit.contains("actID"));
+  const auto finished = posted(ZavoUploadDidFinishNotification);
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_EQ(finished[0].object, submit);
+  EXPECT_TRUE(posted(ZavoUploadDidFailNotification).empty());
+
+  RunLoopTesting::advance(UploadRequests::kTickInterval * 2);
+  waitForReplies();
+  EXPECT_EQ(server.requests("SjSecUserCenter", "submitPost").size(), 1u) << "the tick stopped";
+}
+
+TEST_F(WorkUploadTest, AnActivityWorkIsPostedIntoItsActivity) {
+  answerPhoto(0, accepted(0));
+  server.reply("SjActivity", "postAct", Value{{"status", 1}});
+  composeWork(1, false);
+  sendAndSettle();
+  RunLoopTesting::advance(UploadRequests::kTickInterval);
+  waitForReplies();
+  const auto posts = server.requests("SjActivity", "postAct");
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(formOf(posts[0]).value("type", ""), "activity");
+  EXPECT_EQ(formOf(posts[0]).value("actID", ""), "88");
+  EXPECT_EQ(posted(ZavoUploadDidFinishNotification).size(), 1u);
+}
+
+TEST_F(WorkUploadTest, ARefusedPhotoFailsTheWorkAndDropsTheRowsAlreadyAccepted) {
+  answerPhoto(0, accepted(0));
+  answerPhoto(1, Reply::json({{"status", 0}, {"error_info", "图片太大"}}).heldUntil("second"));
+  answerPhoto(2, accepted(2).heldUntil("third"));
+  composeWork(3);
+  tapSend();
+  ASSERT_TRUE(server.waitForRequests("SjSecUserCenter", "uploadImg", 3));
+  RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 2; });
+  RunLoopTesting::runUntilIdle();
+  server.release("second");
+  RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 1; });
+  RunLoopTesting::runUntilIdle();
+
+  EXPECT_EQ(toasts(), std::vector<std::string>{"图片太大"});
+  const auto failed = posted(ZavoUploadDidFailNotification);
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].object, (Value{{"access_token", "token-abc"}, {"content", "#人像# #风景# 看海"}, {"title", ""},
+                                     {"type", "squ"}}));
+  EXPECT_EQ(attachIds(), (std::vector<std::string>{"0", "0"})) << "the accepted first photo's row is gone";
+
+  server.release("third");
+  waitForReplies();
+  EXPECT_EQ(attachIds(), (std::vector<std::string>{"0", "102"})) << "a later acceptance is still recorded";
+  RunLoopTesting::advance(UploadRequests::kTickInterval * 3);
+  waitForReplies();
+  EXPECT_TRUE(server.requests("SjSecUserCenter", "submitPost").empty()) << "a failed work is never submitted";
+}
+
+TEST_F(WorkUploadTest, WithoutNetworkEachPhotoFailsOnceAndTheRowsStay) {
+  server.replyByDefault("SjSecUserCenter", "uploadImg", Reply::dropped());
+  composeWork(2);
+  sendAndSettle();
+  EXPECT_EQ(toasts(), (std::vector<std::string>{"网络连接失败!", "网络连接失败!"}));
+  EXPECT_EQ(posted(ZavoUploadDidFailNotification).size(), 2u);
+  EXPECT_EQ(attachIds(), (std::vector<std::string>{"0", "0"}));
+  RunLoopTesting::advance(UploadRequests::kTickInterval * 3);
+  waitForReplies();
+  EXPECT_TRUE(server.requests("SjSecUserCenter", "submitPost").empty());
+}
+
+TEST_F(WorkUploadTest, ARefusedSubmitFailsWithItsFormAndKeepsTheRows) {
+  answerPhoto(0, accepted(0));
+  server.reply("SjSecUserCenter", "submitPost", Value{{"status", 0}, {"error_info", "内容违规"}});
+  composeWork(1);
+  sendAndSettle();
+  RunLoopTesting::advance(UploadRequests::kTickInterval);
+  waitForReplies();
+  EXPECT_EQ(toasts(), std::vector<std::string>{"内容违规"});
+  const auto failed = posted(ZavoUploadDidFailNotification);
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].object.value("attach_ids", ""), "100") << "the submit form, ready for the retry";
+  EXPECT_EQ(attachIds(), std::vector<std::string>{"100"});
+}
+
+TEST_F(WorkUploadTest, APendingPhotoWhoseFileIsGoneFailsTheWorkInsteadOfTickingForever) {
+  answerPhoto(0, accepted(0));
+  ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(
+      Path::imageDirectory() + "/tempImage", true));
+  const Bytes jpeg = UIImageJPEGRepresentation(photo(8, 10), 1.0);
+  ASSERT_TRUE(NSFileManager::defaultManager()->writeData_toFile_atomically(jpeg, photoPath(0), true));
+  DataBaseTool::creatTable();
+  for (std::size_t i = 0; i < 2; ++i) {
+    ImageObject row;
+    row.img_url = photoPath(i);
+    DataBaseTool::insertImage(row);
+  }
+  WorkUpload::Work work;
+  work.content = "#a# b";
+  work.photoCount = 2;
+  WorkUpload::start(work);
+  RunLoopTesting::advance(0.5);
+  waitForReplies();
+  EXPECT_EQ(toasts(), std::vector<std::string>{WorkUpload::kUnreadablePhotoToast});
+  EXPECT_EQ(posted(ZavoUploadDidFailNotification).size(), 1u);
+  EXPECT_EQ(server.requests("SjSecUserCenter", "uploadImg").size(), 1u) << "the readable photo still goes";
+  RunLoopTesting::advance(UploadRequests::kTickInterval * 2);
+  waitForReplies();
+  EXPECT_TRUE(server.requests("SjSecUserCenter", "submitPost").empty());
+}
+
+TEST(WorkCompressionTest, APhotoTooBigAtFullQualityIsEncodedAgainUntilItFits) {
+  constexpr std::size_t kSide = 900;
+  Bytes noise(kSide * kSide * 3);
+  std::uint32_t seed = 12345;
+  for (auto& byte : noise) {
+    seed = seed * 1664525u + 1013904223u;
+    byte = static_cast<std::uint8_t>(seed >> 24);
+  }
+  const auto image = UIImage::imageWithPixels(kSide, kSide, CGPixelFormat::RGB8, std::move(noise));
+  ASSERT_TRUE(image);
+  const Bytes jpeg = PublishViewController::imageCompressGreaterThan1M(image);
+  EXPECT_LE(jpeg.size(), 1049599u);
+  EXPECT_GT(jpeg.size(), 0u);
+
+  const auto small = ComposeTest::photo(16, 40);
+  EXPECT_EQ(PublishViewController::imageCompressGreaterThan1M(small), UIImageJPEGRepresentation(small, 1.0))
+      << "a small photo stays at quality 1.0";
+}
+
+}  // namespace
