@@ -3,6 +3,8 @@
 // state that the tab bar and the square keep from them. Started and
 // progressing mean an upload runs; finished and failed mean none runs. The
 // start is posted on the upload's own queue, the others on the main queue.
+// The first upload's start carries the cover image as the notification's
+// sender; a retry's carries its parameters as the object.
 
 inline constexpr const char* ZavoUploadDidStartNotification = "ZavoUploadDidStartNotification";
 inline constexpr const char* ZavoUploadDidProgressingNotification = "ZavoUploadDidProgressingNotification";
