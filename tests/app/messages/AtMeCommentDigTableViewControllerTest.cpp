@@ -256,6 +256,9 @@ TEST_F(AtMeCommentDigTableViewControllerTest, TheThirdRowOpensTheReferredItem) {
                {"works_list", Value::array({{{"act_img", "/a/6.jpg"}}})}}));
   server.replyByDefault("SjActivity", "actInfo", success({{"activity_id", "s2"}, {"title", "城市夜色"}}));
   server.replyByDefault("SjSqu", "detail", success({{"group_id", "s3"}, {"group_descr", "老街"}}));
+  // The opened detail pages load their comments.
+  server.replyByDefault("SjActivity", "comment_act_list", success({{"user_list", Value::array()}}));
+  server.replyByDefault("SjSqu", "comment_squ_list", success({{"user_list", Value::array()}}));
   const auto list = open(NoticeTypeComment, Value::array({notice(fixture("1", "ActivityGroupPic")), notice(fixture("2", "Activity")),
                                                           notice(fixture("3", "squgrouppic"))}));
 
