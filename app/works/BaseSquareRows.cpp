@@ -146,7 +146,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
   const auto& item = groupListArray_[static_cast<std::size_t>(section)];
   const auto work = SquareListItems::work(item);
   if (!work) return bannerCell(tableView, indexPath, item);
-  if (work->isFake) return pendingRowCell(tableView, indexPath, *work);
+  if (work->isFake) return pendingRowCell(tableView, indexPath, work);
 
   const auto self = std::static_pointer_cast<BaseSquareViewController>(shared_from_this());
   const auto weak = weakSelf();

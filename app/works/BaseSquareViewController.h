@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -245,7 +244,7 @@ class BaseSquareViewController : public UIViewController,
   void setSectionHighlighted(UITableView& tableView, NSInteger section, bool highlighted);
 
   std::shared_ptr<UITableViewCell> pendingRowCell(UITableView& tableView, const NSIndexPath& indexPath,
-                                                  SquareObject& placeholder);
+                                                  const std::shared_ptr<SquareObject>& placeholder);
   std::shared_ptr<UITableViewCell> bannerCell(UITableView& tableView, const NSIndexPath& indexPath,
                                               const SquareListItem& item);
   void openCommentList(SquareObject& work);
@@ -254,14 +253,8 @@ class BaseSquareViewController : public UIViewController,
   void chooseShareItem(NSInteger index, NSInteger section);
   void shareToWeibo(NSInteger section);
   void shareToWeChat(NSInteger section, int scene);
-  void showWithEmojiInserted(const std::string& emoji);
 
-  void onUploadStart();
-  void onUploadFail(const Value& object, bool hasObject);
   void dismissProgressViews();
-  void sendReuploadPhotos(const std::shared_ptr<Reupload>& job);
-  void failReupload(const std::shared_ptr<Reupload>& job, const Value& failureObject, const std::string& toast);
-  void submitReupload(const std::shared_ptr<Reupload>& job);
 
   unsigned long style_ = 0;
   std::vector<std::shared_ptr<ZavoFanObject>> zavofanArray_;

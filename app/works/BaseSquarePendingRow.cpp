@@ -1,0 +1,152 @@
+#include "app/works/BaseSquareViewController.h"
+
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/DataBaseTool.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/Path.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/AppUtils.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
+#include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
+#include "app/frame/views/UITableViewCellWithDigButton.h"
+#include "app/frame/views/ZavoActivityLabel.h"
+#include "app/works/SquareImageCell.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/image/UIImage.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+
+namespace {
+
+constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
+
+template <typename Cell>
+std::shared_ptr<Cell> dequeue(UITableView& table, const char* identifier, const NSIndexPath& indexPath) {
+  return std::dynamic_pointer_cast<Cell>(table.dequeueReusableCellWithIdentifier_forIndexPath(identifier, indexPath));
+}
+
+std::optional<std::string> savedName() {
+  const auto data = NSFileManager::defaultManager()->contentsAtPath(Path::dataDirectory() + "/" +
+                                                                    BaseSquareViewController::kSavedNameFile);
+  if (!data) return std::nullopt;
+  return std::string(data->begin(), data->end());
+}
+
+const char* statusText(UploadStatus status) {
+  switch (status) {
+    case UploadStatusUploading:
+      return "发送中...";
+    case UploadStatusFailed:
+      return "发送失败!";
+    case UploadStatusFinished:
+      break;
+  }
+  return "发送成功!";
+}
+
+}  // namespace
+
+void BaseSquareViewController::checkOut() {
+  // The start of an upload is broadcast from the upload's queue.
+  if (!isMainThread()) {
+    const auto weak = weakSelf();
+    DispatchQueue::main()->async([weak] {
+      if (const auto s = weak.lock()) s->checkOut();
+    });
+    return;
+  }
+  sendContentSqu_ = SquareObject::init();
+  sendContentSqu_->isFake = true;
+  sendContentSqu_->user = UserObject::init();
+  if (!sendContentSqu_->source) sendContentSqu_->source = SourceObject::init();
+  sendContentSqu_->source->imageArray = DataBaseTool::getAllImage().value_or(std::vector<std::shared_ptr<ImageObject>>{});
+  if (static_cast<long long>(groupListArray_.size()) == groupListCount_) {
+    groupListArray_.insert(groupListArray_.begin(), sendContentSqu_);
+  }
+  if (tableView_) tableView_->reloadData();
+}
+
+std::shared_ptr<UITableViewCell> BaseSquareViewController::pendingRowCell(UITableView& tableView,
+                                                                          const NSIndexPath& indexPath,
+                                                                          const std::shared_ptr<SquareObject>& work) {
+  SquareObject& placeholder = *work;
+  const NSInteger section = indexPath.section;
+  switch (indexPath.row) {
+    case 0: {
+      if (!placeholder.user) placeholder.user = UserObject::init();
+      placeholder.user->user_id = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId);
+      placeholder.user->userName = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
+      const auto cell = dequeue<UITableViewCellWithAvatarFollowButton>(tableView, "avatarCell", indexPath);
+      cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+      cell->setUserInteractionEnabled(true);
+      const auto avatar = cell->avatar();
+      avatar->setDelegate(nullptr);
+      avatar->setBigSize(true);
+      avatar->setTag(section);
+      if (hasSavedPath_) {
+        avatar->setImage(UIImage::imageWithContentsOfFile(Path::imageDirectory() + "/" + kSavedAvatarFile));
+      } else {
+        const auto placeholderImage = UIImage::imageNamed(kAvatarPlaceholder);
+        const auto address =
+            PublicMethod::getImageP100AddressWithSuburl(user_ ? user_->avatarURL.value_or("") : std::string());
+        if (address) {
+          avatar->setImageWithURL_placeholderImage(*address, placeholderImage);
+        } else {
+          avatar->setImage(placeholderImage);
+        }
+      }
+      const auto name = savedName();
+      cell->nickNameLabel()->setText(name ? *name : (user_ ? user_->userName.value_or("") : std::string()));
+      cell->followButton()->setHidden(true);
+      cell->setSeparatorInset(kHiddenSeparator);
+      cell->timeLabel()->setText(statusText(uploadStatus_));
+      const auto retry = cell->reUploadButton();
+      retry->setHidden(uploadStatus_ != UploadStatusFailed);
+      if (uploadStatus_ == UploadStatusFailed) {
+        const auto weak = weakSelf();
+        retry->addTarget_action_forControlEvents(shared_from_this(), "reupload", UIControlEventTouchUpInside,
+                                                 [weak](UIControl&) {
+                                                   if (const auto s = weak.lock()) s->reupload();
+                                                 });
+      }
+      return cell;
+    }
+    case 1: {
+      const auto cell = dequeue<SquareImageCell>(tableView, "imageCell", indexPath);
+      cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+      cell->setUserInteractionEnabled(false);
+      cell->squareImageCellBindSquareObjectWithFaker(work);
+      return cell;
+    }
+    case 2: {
+      const auto cell = dequeue<UITableViewCellWithDigButton>(tableView, "buttonCell", indexPath);
+      cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+      cell->setUserInteractionEnabled(false);
+      cell->setILikeCount("");
+      cell->setCommentCount("");
+      cell->iLikeButton()->setTag(section);
+      cell->commentButton()->setTag(section);
+      cell->iLikeButton()->setDigStatus(0);
+      return cell;
+    }
+    default: {
+      const auto cell = dequeue<UITableViewCellWithAdjustableHeightLabel>(tableView, "contentCell", indexPath);
+      cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+      cell->setUserInteractionEnabled(false);
+      const auto& photos = placeholder.source ? placeholder.source->imageArray
+                                              : std::vector<std::shared_ptr<ImageObject>>{};
+      const std::optional<std::string> content =
+          !photos.empty() && photos.front() ? photos.front()->content : std::nullopt;
+      cell->setTextForContent(AppUtils::replaceTextWithEmoji(content));
+      cell->activityLabel()->setHidden(true);
+      cell->activityImage()->setHidden(true);
+      return cell;
+    }
+  }
+}

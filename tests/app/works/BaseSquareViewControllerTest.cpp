@@ -1,0 +1,183 @@
+// The square feed screen: its page requests, the activity banner mixed in,
+// paging and repeats across pages, failures, deleted works and the push
+// device token report.
+
+#include <gtest/gtest.h>
+
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/frame/views/DeleteItem.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UITableView.h"
+#include "tests/app/works/SquareFeedTestSupport.h"
+
+namespace {
+
+using Ids = std::vector<std::string>;
+
+class BaseSquareViewControllerTest : public SquareFeedTest {};
+
+TEST_F(BaseSquareViewControllerTest, FirstPageAsksForItsStyleAndReplacesTheList) {
+  server.reply("SjIndex", "index", success(feedPage(works(1, 2), 3)));
+  const auto feed = showFeed();
+  EXPECT_EQ(lastFields("SjIndex", "index"),
+            (std::map<std::string, std::string>{
+                {"access_token", kToken}, {"limit", "10"}, {"page", "1"}, {"flagStyle", "14"}}));
+  EXPECT_EQ(listed(*feed), (Ids{"1", "2"}));
+  EXPECT_EQ(feed->totalPage(), 3);
+  EXPECT_TRUE(refreshButton->isEnabled());
+  EXPECT_TRUE(feed->view()->isUserInteractionEnabled());
+  EXPECT_FALSE(Refresh::isHeaderRefreshing(*feed->tableView()));
+  // Two works and the "more" section.
+  EXPECT_EQ(feed->tableView()->numberOfSections(), 3);
+
+  server.reply("SjIndex", "index", success(feedPage(works(5, 1), 1)));
+  pullDown(*feed->tableView());
+  EXPECT_EQ(listed(*feed), (Ids{"5"}));
+  EXPECT_EQ(feed->tableView()->numberOfSections(), 1) << "no more section when there is one page";
+}
+
+TEST_F(BaseSquareViewControllerTest, TheChosenActivityBecomesTheThirdSectionOrEndsAShortList) {
+  const struct {
+    const char* name;
+    int works;
+    bool activitiesFirst;
+    Ids expected;
+  } cases[] = {
+      {"short page, activities first", 3, true, {"1", "2", "3", "activity:9"}},
+      {"short page, activities later", 3, false, {"1", "2", "activity:9", "3"}},
+      {"long page, activities first", 5, true, {"1", "2", "activity:9", "3", "4", "5"}},
+      {"two works, activities later", 2, false, {"1", "2", "activity:9"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    server.reply("SjIndex", "index", success(feedPage(works(1, c.works), 1)));
+    auto feed = std::make_shared<SquareFeedUnderTest>();
+    feed->view();
+    if (c.activitiesFirst) broadcastActivities({activity("9")});
+    feed->PullDown();
+    waitForReplies();
+    if (!c.activitiesFirst) broadcastActivities({activity("9")});
+    EXPECT_EQ(listed(*feed), c.expected);
+    EXPECT_EQ(feed->groupListCount(), static_cast<long long>(c.expected.size()));
+  }
+}
+
+TEST_F(BaseSquareViewControllerTest, EmptyOrFailedFirstPageKeepsTheList) {
+  server.reply("SjIndex", "index", success(feedPage(works(1, 2), 4)));
+  const auto feed = showFeed();
+
+  server.reply("SjIndex", "index", success(feedPage(Value::array(), 4)));
+  pullDown(*feed->tableView());
+  EXPECT_EQ(listed(*feed), (Ids{"1", "2"}));
+  EXPECT_EQ(feed->currentPage(), 1);
+
+  server.reply("SjIndex", "index", refusal("服务器忙"));
+  pullDown(*feed->tableView());
+  EXPECT_EQ(listed(*feed), (Ids{"1", "2"}));
+  EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"服务器忙"}));
+  EXPECT_EQ(feed->totalPage(), 1) << "no automatic paging after a failed first page";
+  EXPECT_FALSE(refreshButton->isEnabled());
+  EXPECT_TRUE(feed->view()->isUserInteractionEnabled());
+  EXPECT_FALSE(Refresh::isHeaderRefreshing(*feed->tableView()));
+}
+
+TEST_F(BaseSquareViewControllerTest, AReplyWithoutAListDoesNotLockTheScreen) {
+  server.reply("SjIndex", "index", success(Value::object()));
+  const auto feed = showFeed();
+  EXPECT_TRUE(feed->view()->isUserInteractionEnabled());
+  EXPECT_FALSE(Refresh::isHeaderRefreshing(*feed->tableView()));
+  EXPECT_TRUE(refreshButton->isEnabled());
+  EXPECT_TRUE(feed->isRequestDone());
+}
+
+TEST_F(BaseSquareViewControllerTest, NextPagesLoadNearTheEndAndDropARepeatAcrossTheBoundary) {
+  Value first = works(1, 10);
+  server.reply("SjIndex", "index", success(feedPage(first, 2)));
+  const auto feed = showFeed();
+  // Page 2 starts with the last work of page 1 (a new work pushed it down); 3 and 13 share an id but are apart.
+  Value second = Value::array({work({"10"}), work({"11"}), work({"3"})});
+  server.reply("SjIndex", "index", success(feedPage(second, 5)));
+  cell(*feed, 5, 0);
+  waitForReplies();
+  EXPECT_EQ(sent("SjIndex", "index", "page"), (Ids{"1", "2"}));
+  EXPECT_EQ(listed(*feed), (Ids{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "3"}));
+  EXPECT_EQ(feed->totalPage(), 2) << "later pages leave the page count";
+  EXPECT_EQ(feed->currentPage(), 2);
+  feed->PushUp();
+  waitForReplies();
+  EXPECT_EQ(sent("SjIndex", "index", "page").size(), 2u) << "nothing past the last page";
+}
+
+TEST_F(BaseSquareViewControllerTest, AFailedNextPageStepsBack) {
+  server.reply("SjIndex", "index", success(feedPage(works(1, 10), 3)));
+  const auto feed = showFeed();
+  server.reply("SjIndex", "index", refusal("稍后再试"));
+  feed->PushUp();
+  waitForReplies();
+  EXPECT_EQ(feed->currentPage(), 1);
+  EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"稍后再试"}));
+}
+
+TEST_F(BaseSquareViewControllerTest, ADeletedWorkLeavesEveryFeedButTheBannerStays) {
+  server.replyByDefault("SjIndex", "index",
+                        success(feedPage(Value::array({work({"1"}), work({"2"}), work({"1"}), work({"3"})}), 1)));
+  const auto feed = showFeed();
+  auto other = std::make_shared<SquareFeedUnderTest>();
+  other->view();
+  other->PullDown();
+  waitForReplies();
+  broadcastActivities({activity("9")});
+  EXPECT_EQ(listed(*feed), (Ids{"1", "2", "activity:9", "1", "3"}));
+  NSNotificationCenter::defaultCenter().postNotificationName(DeleteItem::kDeleteSucceededNotification, "1");
+  EXPECT_EQ(listed(*feed), (Ids{"2", "activity:9", "3"}));
+  EXPECT_EQ(listed(*other), (Ids{"2", "activity:9", "3"}));
+  EXPECT_EQ(feed->groupListCount(), 5) << "the recorded length stays";
+}
+
+TEST_F(BaseSquareViewControllerTest, ReportsTheDeviceTokenWhileItIsNotKnownToBeTheSame) {
+  const struct {
+    const char* name;
+    std::optional<Value> sameToken;
+    std::optional<Value> deviceToken;
+    Ids sentTokens;
+  } cases[] = {
+      {"never reported", std::nullopt, Value("<0a1b2c3d 4e5f>"), {"0a1b2c3d4e5f"}},
+      {"flag false", Value(0), Value("<ab cd>"), {"abcd"}},
+      {"same token", Value(1), Value("<ab cd>"), {}},
+      {"no token", std::nullopt, std::nullopt, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    server.replyByDefault("SjIndex", "index", success(feedPage(Value::array(), 1)));
+    server.replyByDefault("SjUser", "reDeviceTokens", success(Value::object()));
+    const auto defaults = NSUserDefaults::standardUserDefaults();
+    defaults->removeObjectForKey(PreferenceKeys::kIsSameToken);
+    defaults->removeObjectForKey(PreferenceKeys::kDeviceToken);
+    if (c.sameToken) defaults->setObject_forKey(*c.sameToken, PreferenceKeys::kIsSameToken);
+    if (c.deviceToken) defaults->setObject_forKey(*c.deviceToken, PreferenceKeys::kDeviceToken);
+    auto feed = std::make_shared<SquareFeedUnderTest>();
+    feed->view();
+    waitForReplies();
+    EXPECT_EQ(sent("SjUser", "reDeviceTokens", "mobile_token"), c.sentTokens);
+    if (!c.sentTokens.empty()) {
+      EXPECT_EQ(lastFields("SjUser", "reDeviceTokens").at("access_token"), kToken);
+    }
+  }
+  EXPECT_TRUE(toastTexts(window).empty());
+}
+
+TEST_F(BaseSquareViewControllerTest, GoToSquareSelectsTheFirstTab) {
+  server.replyByDefault("SjIndex", "index", success(feedPage(works(1, 1), 1)));
+  const auto feed = showFeed();
+  tabs->setViewControllers({feed, std::make_shared<UIViewController>()});
+  tabs->setSelectedIndex(1);
+  NSNotificationCenter::defaultCenter().postNotificationName(BaseSquareViewController::kGoToSquareNotification);
+  EXPECT_EQ(tabs->selectedIndex(), 0u);
+}
+
+}  // namespace

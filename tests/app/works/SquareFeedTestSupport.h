@@ -1,0 +1,62 @@
+#pragma once
+// What the square feed tests share: the works test set-up (signed in as user
+// 1 "我自己", loopback server, UI faults collected), a feed of the hot style
+// shown as the first tab of a tab bar whose navigation item carries the
+// container's refresh button, feed entries as the server sends them, and
+// readers for the rows the feed draws.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/works/BaseSquareViewController.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UITabBarController.h"
+#include "tests/app/works/WorksTestSupport.h"
+
+class UITableViewCell;
+
+// Stands in for the concrete feeds, which only set the style and title.
+class SquareFeedUnderTest : public BaseSquareViewController {
+ public:
+  void viewDidLoad() override {
+    setStyle(14);
+    BaseSquareViewController::viewDidLoad();
+  }
+};
+
+struct WorkFixture {
+  std::string id;
+  std::string uid = "2";
+  int likers = 0;
+  int comments = 0;
+  std::string table = "squgrouppic";
+  int photos = 1;
+};
+
+class SquareFeedTest : public WorksTest {
+ protected:
+  static constexpr const char* kUserName = "我自己";
+
+  void SetUp() override;
+
+  // A work entry of the feed list; the publisher is user `uid`.
+  static Value work(const WorkFixture& fixture);
+  static Value works(int first, int count);
+  static Value banner(const std::string& activityId);
+  static Value feedPage(const Value& list, int totalPage);
+  // An activity of the launch broadcast.
+  static std::shared_ptr<HuoDongObject> activity(const std::string& id, const std::string& joined = "0");
+  static void broadcastActivities(std::vector<std::shared_ptr<HuoDongObject>> activities);
+
+  // Shows the feed (its first page is answered by what the test scripted);
+  // `activities` are broadcast once its view has loaded, before it appears.
+  std::shared_ptr<SquareFeedUnderTest> showFeed(std::vector<std::shared_ptr<HuoDongObject>> activities = {});
+  // The group ids (works) and "activity:<id>" (banners) of the feed, in order.
+  static std::vector<std::string> listed(const BaseSquareViewController& feed);
+  // The drawn cell of a row, scrolled into view first.
+  static std::shared_ptr<UITableViewCell> cell(const BaseSquareViewController& feed, long section, long row);
+
+  std::shared_ptr<UITabBarController> tabs;
+  std::shared_ptr<UIBarButtonItem> refreshButton;
+};

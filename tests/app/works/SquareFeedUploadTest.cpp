@@ -1,0 +1,212 @@
+// The pending work in the square feed: the placeholder row and its upload
+// state, and the retry of a failed upload (which photos it sends, when it
+// submits, and its failures).
+
+#include <gtest/gtest.h>
+
+#include "app/base/storage/DataBaseTool.h"
+#include "app/base/storage/Path.h"
+#include "app/frame/views/DeleteItem.h"
+#include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
+#include "app/publishing/UploadNotifications.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+#include "tests/app/works/SquareFeedTestSupport.h"
+
+namespace {
+
+using Ids = std::vector<std::string>;
+
+class SquareFeedUploadTest : public SquareFeedTest {
+ protected:
+  // The pending list: one row per photo with its attachment id ("0" until uploaded).
+  void pending(const std::vector<std::string>& attachIds) {
+    DataBaseTool::creatTable();
+    const std::string folder = Path::imageDirectory() + "/tempImage";
+    ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(folder, true));
+    for (std::size_t i = 0; i < attachIds.size(); ++i) {
+      const std::string file = folder + "/" + std::to_string(i) + ".jpg";
+      ASSERT_TRUE(AtomicFile::write(file, "\xFF\xD8\xFF"));
+      auto photo = ImageObject::init();
+      photo->img_url = file;
+      photo->image_id = std::to_string(i);
+      photo->attatch_id = attachIds[i];
+      photo->content = "新作品";
+      DataBaseTool::insertImage(*photo);
+      // Rows start at "0"; an uploaded photo gets its id afterwards.
+      if (attachIds[i] != "0") DataBaseTool::updateImage(*photo);
+    }
+  }
+
+  static void post(const char* name, Value object = nullptr) {
+    NSNotificationCenter::defaultCenter().postNotificationName(name, std::move(object));
+    RunLoopTesting::runUntilIdle();
+  }
+
+  std::shared_ptr<UITableViewCellWithAvatarFollowButton> placeholderRow(const BaseSquareViewController& feed) {
+    return std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(cell(feed, 0, 0));
+  }
+
+  static const Value& failure() {
+    static const Value object = {{"access_token", kToken}, {"content", "新作品"}, {"title", ""}, {"type", "squ"}};
+    return object;
+  }
+};
+
+TEST_F(SquareFeedUploadTest, ThePlaceholderFollowsTheUploadUntilTheNextPullDown) {
+  pending({"0", "0"});
+  server.reply("SjIndex", "index", success(feedPage(works(1, 10), 1)));
+  const auto feed = showFeed();
+
+  post(ZavoUploadDidStartNotification);
+  ASSERT_EQ(listed(*feed).size(), 11u);
+  EXPECT_EQ(listed(*feed).front(), "pending");
+  EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送中...");
+  EXPECT_TRUE(placeholderRow(*feed)->reUploadButton()->isHidden());
+  EXPECT_EQ(placeholderRow(*feed)->nickNameLabel()->text(), kUserName);
+
+  pullDown(*feed->tableView());
+  EXPECT_TRUE(server.requests("SjIndex", "index").size() == 1u) << "no reload while the work uploads";
+
+  post(ZavoUploadDidFailNotification, failure());
+  EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送失败!");
+  EXPECT_FALSE(placeholderRow(*feed)->reUploadButton()->isHidden());
+  EXPECT_EQ(feed->reuploadParameter(), failure());
+
+  post(ZavoUploadDidFailNotification);
+  EXPECT_EQ(feed->reuploadParameter(), failure()) << "a failure without an object keeps the last one";
+
+  post(ZavoUploadDidStartNotification, failure());
+  EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送中...");
+  EXPECT_EQ(listed(*feed).size(), 11u) << "a restart adds no second placeholder";
+
+  post(ZavoUploadDidFinishNotification, Value::object());
+  EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送成功!");
+  EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(Path::dataDirectory() + "/postImage.sqlite"));
+  EXPECT_EQ(posted(BaseSquareViewController::kUploadFinishNotification).size(), 1u);
+
+  server.reply("SjIndex", "index", success(feedPage(works(1, 3), 1)));
+  pullDown(*feed->tableView());
+  EXPECT_EQ(listed(*feed), (Ids{"1", "2", "3"}));
+  EXPECT_FALSE(feed->reuploadParameter().has_value());
+  feed->reupload();
+  EXPECT_EQ(feed->uploadStatus(), UploadStatusFinished) << "nothing to retry after a pull-down";
+}
+
+TEST_F(SquareFeedUploadTest, TheSavedNameIsShownInsteadOfTheStoredOne) {
+  pending({"0"});
+  ASSERT_TRUE(AtomicFile::write(Path::dataDirectory() + "/savedName.txt", "New"));
+  server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
+  const auto feed = showFeed();
+  post(ZavoUploadDidStartNotification);
+  EXPECT_EQ(placeholderRow(*feed)->nickNameLabel()->text(), "New");
+}
+
+TEST_F(SquareFeedUploadTest, NoPlaceholderOnceTheListChangedSinceItsLoad) {
+  pending({"0"});
+  server.reply("SjIndex", "index", success(feedPage(works(1, 3), 1)));
+  const auto feed = showFeed();
+  NSNotificationCenter::defaultCenter().postNotificationName(DeleteItem::kDeleteSucceededNotification, "2");
+  post(ZavoUploadDidStartNotification);
+  EXPECT_EQ(listed(*feed), (Ids{"1", "3"}));
+}
+
+TEST_F(SquareFeedUploadTest, AStartFromTheUploadQueueIsHandledOnTheMainThread) {
+  pending({"0"});
+  server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
+  const auto feed = showFeed();
+  DispatchQueue::serial("uploadImageBackground")->async([] {
+    NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidStartNotification);
+  });
+  RunLoopTesting::runUntilIdle();
+  EXPECT_EQ(listed(*feed), (Ids{"pending", "1", "2"}));
+  EXPECT_EQ(feed->uploadStatus(), UploadStatusUploading);
+}
+
+TEST_F(SquareFeedUploadTest, RetryAfterASubmitFailureSendsNoPhotoAndSubmitsAtTheFirstTick) {
+  pending({"41", "42"});
+  server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
+  server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
+  const auto feed = showFeed();
+  post(ZavoUploadDidStartNotification);
+  Value submitFailure = failure();
+  submitFailure["attach_ids"] = "41,42";
+  submitFailure["tags"] = "风景";
+  post(ZavoUploadDidFailNotification, submitFailure);
+
+  ASSERT_TRUE(Finger::tap(placeholderRow(*feed)->reUploadButton()));
+  EXPECT_EQ(feed->uploadStatus(), UploadStatusUploading);
+  RunLoopTesting::runUntilIdle();
+  EXPECT_TRUE(server.requests("SjSecUserCenter", "uploadImg").empty());
+  RunLoopTesting::advance(2.0);
+  waitForReplies();
+  const auto submitted = lastFields("SjSecUserCenter", "submitPost");
+  EXPECT_EQ(submitted.at("attach_ids"), "41,42");
+  EXPECT_EQ(submitted.at("tags"), "风景");
+  RunLoopTesting::runUntilIdle();
+  EXPECT_EQ(feed->uploadStatus(), UploadStatusFinished);
+  EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送成功!");
+}
+
+TEST_F(SquareFeedUploadTest, RetrySendsOnlyUnsentPhotosUnderTheirPlaceAndWaitsForThemAll) {
+  pending({"0", "51", "0"});
+  server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
+  server.replyWhen("SjSecUserCenter", "uploadImg", "photos[0][file_extention]", ".jpg",
+                   success(Value::array({{{"old_name", Path::imageDirectory() + "/tempImage/0.jpg"},
+                                          {"attach_id", "60"}}})));
+  server.replyWhen("SjSecUserCenter", "uploadImg", "photos[2][file_extention]", ".jpg",
+                   success(Value::array({{{"old_name", Path::imageDirectory() + "/tempImage/2.jpg"},
+                                          {"attach_id", "62"}}})));
+  server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
+  const auto feed = showFeed();
+  post(ZavoUploadDidStartNotification);
+  post(ZavoUploadDidFailNotification, failure());
+
+  feed->reupload();
+  RunLoopTesting::runUntilIdle();
+  ASSERT_TRUE(server.waitForRequests("SjSecUserCenter", "uploadImg", 2));
+  waitForReplies();
+  const auto photos = server.requests("SjSecUserCenter", "uploadImg");
+  ASSERT_EQ(photos.size(), 2u);
+  for (const auto& request : photos) EXPECT_EQ(request.field("type"), "squ") << "the failure's fields go with each photo";
+  EXPECT_TRUE(photos[0].hasField("photos[0][file_code]") || photos[1].hasField("photos[0][file_code]"));
+  EXPECT_TRUE(photos[0].hasField("photos[2][file_code]") || photos[1].hasField("photos[2][file_code]"));
+  EXPECT_EQ(feed->upLoadArray().size(), 2u);
+
+  RunLoopTesting::advance(2.0);
+  waitForReplies();
+  EXPECT_EQ(lastFields("SjSecUserCenter", "submitPost").at("attach_ids"), "60,51,62");
+}
+
+TEST_F(SquareFeedUploadTest, ARefusedRetryPhotoFailsTheRetryAndNothingIsSubmitted) {
+  pending({"0", "71", "0"});
+  server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
+  server.replyByDefault("SjSecUserCenter", "uploadImg", refusal("图片太大"));
+  const auto feed = showFeed();
+  post(ZavoUploadDidStartNotification);
+  post(ZavoUploadDidFailNotification, failure());
+
+  feed->reupload();
+  RunLoopTesting::runUntilIdle();
+  ASSERT_TRUE(server.waitForRequests("SjSecUserCenter", "uploadImg", 2));
+  waitForReplies();
+  RunLoopTesting::runUntilIdle();
+  EXPECT_EQ(posted(ZavoUploadDidFailNotification).size(), 3u) << "the first upload's failure, then one per refusal";
+  ASSERT_FALSE(toastTexts(window).empty());
+  EXPECT_EQ(toastTexts(window).back(), "图片太大");
+  RunLoopTesting::advance(4.0);
+  waitForReplies();
+  EXPECT_TRUE(server.requests("SjSecUserCenter", "submitPost").empty());
+  EXPECT_EQ(feed->uploadStatus(), UploadStatusFailed);
+  // The photo that had been accepted before is off the list; the others wait for the next retry.
+  const auto rows = DataBaseTool::getAllImage().value_or(std::vector<std::shared_ptr<ImageObject>>{});
+  EXPECT_EQ(rows.size(), 2u);
+}
+
+}  // namespace
