@@ -1,5 +1,483 @@
 #include "app/people/PersonalCenterViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
+// CommentInputBar.h uses NSTimeInterval without its header.
+#include "platform/foundation/RunLoop.h"
+#include "app/activities/CommentInputBar.h"
+#include "app/activities/WorkSharing.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/Path.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "app/frame/SettingTableViewController.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/messages/ZavoNotificationCenter.h"
+#include "app/people/EditPersonalInfoViewController.h"
+#include "app/people/FollowOrFansViewController.h"
+#include "app/people/PersonalProfileHeaderView.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/image/ImageDownloader.h"
+#include "platform/image/ImageManager.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UIWindow.h"
+
+namespace {
+
+constexpr CGFloat kActionBarHeight = 48;
+// The viewer's bar rests this far below the screen while closed.
+constexpr CGFloat kActionBarParking = 144;
+constexpr CGFloat kClosedActionBarHeight = 264;
+constexpr NSTimeInterval kViewerOpenDuration = 0.2;
+constexpr NSTimeInterval kViewerCloseDuration = 0.5;
+constexpr CGFloat kViewerTop = 64;
+constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
+constexpr const char* kCancelTitle = "取消";
+constexpr const char* kEditTitle = "编辑资料";
+constexpr const char* kFollowTitle = "我关注的";
+constexpr const char* kFansTitle = "我的粉丝";
+
+std::string stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
+
+std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+
+CGSize screenSize() { return UIScreen::mainScreen().bounds().size; }
+
+}  // namespace
+
 std::shared_ptr<PersonalCenterViewController> PersonalCenterViewController::init() {
   return std::make_shared<PersonalCenterViewController>();
+}
+
+PersonalCenterViewController::PersonalCenterViewController() = default;
+
+PersonalCenterViewController::~PersonalCenterViewController() {
+  NSNotificationCenter::defaultCenter().removeObserver(this);
+  // The avatar viewer sits on the window; it goes with the screen.
+  if (alphaView_) alphaView_->removeFromSuperview();
+  if (actionView_) actionView_->removeFromSuperview();
+}
+
+std::weak_ptr<PersonalCenterViewController> PersonalCenterViewController::weakSelf() {
+  return std::static_pointer_cast<PersonalCenterViewController>(shared_from_this());
+}
+
+void PersonalCenterViewController::prepareData() {
+  status_ = 1;
+  request_ = true;
+  groupListArray_.clear();
+  fansTip_ = "0";
+  pageLimit_ = kPageLimit;
+  imageCurrentPage_ = 1;
+  imageTotalPage_ = 2;
+  // The stored account would only be copied onto an existing user record; a
+  // new screen has none, so the header waits for the profile reply.
+}
+
+void PersonalCenterViewController::viewDidLoad() {
+  UIViewController::viewDidLoad();
+  prepareData();
+  isLargeIcon_ = false;
+  // Pictures the server may replace (avatar, covers) are revalidated soon.
+  UIImageView::imageManager()->imageDownloader()->setValue_forHTTPHeaderField("max-age=5", "Cache-control");
+  tableView()->setScrollsToTop(true);
+  // The comment bar first: the table covers it until it is brought forward.
+  commentBar();
+  view()->addSubview(tableView());
+  view()->addSubview(settingButton());
+
+  auto& center = NSNotificationCenter::defaultCenter();
+  const auto weak = weakSelf();
+  center.addObserver(shared_from_this(), kGoToSquareNotification, [weak](const NSNotification&) {
+    if (const auto self = weak.lock()) self->gotosquar();
+  });
+  center.addObserver(shared_from_this(), NEW_NOTIFICATION, [weak](const NSNotification& note) {
+    if (const auto self = weak.lock()) self->getNotify(note);
+  });
+  center.addObserver(shared_from_this(), kChangeSucceedNotification, [weak](const NSNotification&) {
+    if (const auto self = weak.lock()) self->reloadView();
+  });
+  center.addObserver(shared_from_this(), kDeleteSucceedNotification, [weak](const NSNotification& note) {
+    if (const auto self = weak.lock()) self->deletePullDown(note);
+  });
+}
+
+void PersonalCenterViewController::viewWillAppear(bool animated) {
+  UIViewController::viewWillAppear(animated);
+  MobClick::beginLogPageView(kPageName);
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(true, false);
+  setNavBarButton();
+  if (!isLoaded_ && EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+    Refresh::headerBeginRefreshing(*tableView());
+  }
+  UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
+}
+
+void PersonalCenterViewController::viewWillDisappear(bool animated) {
+  UIViewController::viewWillDisappear(animated);
+  MobClick::endLogPageView(kPageName);
+  UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::Default);
+}
+
+void PersonalCenterViewController::setNavBarButton() {
+  if (const auto tabs = tabBarController()) {
+    const auto item = tabs->navigationItem();
+    item->setHidesBackButton(true);
+    item->setLeftBarButtonItem(nullptr);
+    item->setRightBarButtonItem(nullptr);
+    item->setTitleView(nullptr);
+    item->setTitle("");
+  }
+  if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(true, true);
+}
+
+// ---- Loading
+
+void PersonalCenterViewController::PullDown() {
+  isLoaded_ = true;
+  request_ = false;
+  pageLimit_ = kPageLimit;
+  imageCurrentPage_ = 1;
+  requestProfile(true);
+  const auto weak = weakSelf();
+  ++worksInFlight_;
+  view()->setUserInteractionEnabled(false);
+  // Issued from a queue of its own; the answers come back on the main loop.
+  dispatch_async(dispatch_queue_create("fetchGroup"), [weak] {
+    const auto self = weak.lock();
+    if (self) self->requestWorks(1, true);
+  });
+}
+
+void PersonalCenterViewController::PushUp() {
+  if (imageCurrentPage_ >= imageTotalPage_) {
+    Refresh::footerEndRefreshing(*tableView());
+    return;
+  }
+  request_ = false;
+  if (!isLargePic_ && imageCurrentPage_ != 1 && !groupListArray_.empty()) {
+    // The load-more row under the grid shows its spinner.
+    tableView()->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(1, 1)},
+                                                         UITableViewRowAnimation::Automatic);
+  }
+  ++imageCurrentPage_;
+  ++worksInFlight_;
+  view()->setUserInteractionEnabled(false);
+  requestWorks(imageCurrentPage_, false);
+}
+
+void PersonalCenterViewController::requestProfile(bool firstPage) {
+  const auto weak = weakSelf();
+  PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
+      stored(PreferenceKeys::kUserId),
+      [weak](std::shared_ptr<UserObject> user) {
+        if (const auto self = weak.lock()) self->user_ = std::move(user);
+      },
+      [weak, firstPage](bool success, const std::string& reply) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (!success) {
+          if (firstPage) self->loadFinished_ = false;
+          Alert::showAlert(reply);
+          return;
+        }
+        self->tableView()->reloadData();
+        if (!firstPage) return;
+        if (self->user_) {
+          const std::string path = Path::dataDirectory() + "/" + kSavedNameFile;
+          NSError error;
+          if (!NSFileManager::defaultManager()->writeString_toFile_atomically(text(self->user_->userName), path, true,
+                                                                            &error)) {
+            LOG_WARN("nickname not saved: {}", error.localizedDescription);
+          }
+        }
+        self->loadFinished_ = true;
+      });
+}
+
+void PersonalCenterViewController::requestWorks(int page, bool firstPage) {
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] = stored(PreferenceKeys::kAccessToken);
+  parameters["limit"] = std::to_string(pageLimit_);
+  parameters["page"] = std::to_string(page);
+  parameters["flagStyle"] = "5";
+  const auto weak = weakSelf();
+  PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
+      parameters,
+      [weak, firstPage](std::optional<std::vector<SquareFeedItem>> items) {
+        const auto self = weak.lock();
+        if (!self) return;
+        std::vector<std::shared_ptr<SquareObject>> works;
+        for (const auto& item : items.value_or(std::vector<SquareFeedItem>{})) {
+          // Activity banners belong to the square only.
+          if (const auto* work = std::get_if<std::shared_ptr<SquareObject>>(&item); work && *work) {
+            works.push_back(*work);
+          }
+        }
+        self->takeWorks(works, firstPage);
+        self->request_ = true;
+      },
+      [weak, firstPage](bool success, const std::string& totalPage) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (success) {
+          if (firstPage) self->imageCurrentPage_ = 1;
+          self->imageTotalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+        } else if (!firstPage) {
+          // The same page is asked for on the next pull-up.
+          --self->imageCurrentPage_;
+        }
+        // A failed page never answers the completion: stop waiting here too.
+        self->request_ = true;
+        if (--self->worksInFlight_ <= 0) {
+          self->worksInFlight_ = 0;
+          self->view()->setUserInteractionEnabled(true);
+        }
+        self->tableView()->reloadData();
+        if (firstPage) {
+          Refresh::headerEndRefreshing(*self->tableView());
+        } else {
+          Refresh::footerEndRefreshing(*self->tableView());
+        }
+      });
+}
+
+void PersonalCenterViewController::takeWorks(const std::vector<std::shared_ptr<SquareObject>>& works,
+                                             bool firstPage) {
+  // An empty first page leaves the listed works in place.
+  if (works.empty()) return;
+  if (firstPage) groupListArray_.clear();
+  groupListArray_.insert(groupListArray_.end(), works.begin(), works.end());
+}
+
+void PersonalCenterViewController::reloadView() { requestProfile(false); }
+
+// ---- Broadcasts
+
+void PersonalCenterViewController::getNotify(const NSNotification& note) {
+  const std::string notify = SafeStringForKey::safeStringForKey(note.object, "new_notify");
+  const std::string followed = SafeStringForKey::safeStringForKey(note.object, "new_followed");
+  if (notify == "0" || followed == "0") return;
+  // Counters without a fans count bring no news for the badge.
+  if (followed == SafeStringForKey::kNilDescription) return;
+  fansTip_ = followed;
+  tableView()->reloadData();
+}
+
+void PersonalCenterViewController::deletePullDown(const NSNotification& note) {
+  const std::string deleted = note.object.is_string() ? note.object.get<std::string>() : describe(note.object);
+  std::erase_if(groupListArray_, [&](const std::shared_ptr<SquareObject>& work) {
+    return work && work->source && work->source->gruopID && *work->source->gruopID == deleted;
+  });
+  tableView()->reloadData();
+}
+
+void PersonalCenterViewController::gotosquar() {
+  if (const auto tabs = tabBarController()) tabs->setSelectedIndex(0);
+}
+
+// ---- Header
+
+std::shared_ptr<PersonalProfileHeaderView> PersonalCenterViewController::makeHeader() {
+  auto header = PersonalProfileHeaderView::instancePersonalProfileHeaderView();
+  if (!header) return nullptr;
+  header_ = header;
+  header->setFrame(CGRectMake(0, 0, screenSize().width, kHeaderHeight));
+  header->setStatus(status_);
+  const auto self = std::static_pointer_cast<PersonalCenterViewController>(shared_from_this());
+  const auto weak = weakSelf();
+  if (const auto avatar = header->avatar()) avatar->setUserInteractionEnabled(true);
+  header->setAvatarDelegate(self);
+
+  const std::shared_ptr<UserData> counts = user_ ? user_->userdata : nullptr;
+  if (const auto label = header->userNameLabel()) label->setText(user_ ? text(user_->userName) : "");
+  if (const auto label = header->followCount()) label->setText(counts ? text(counts->following_count) : "");
+  if (const auto label = header->fansCount()) label->setText(counts ? text(counts->followed_count) : "");
+  const std::string intro = user_ ? text(user_->descr) : "";
+  if (const auto label = header->profileLabel()) label->setText(intro.empty() ? kNoIntro : "简介:" + intro);
+  header->setFansTipCount(fansTip_);
+
+  if (const auto follow = header->followView()) {
+    follow->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(self, "selectFollow:", [weak](auto&) {
+      if (const auto screen = weak.lock()) screen->selectFollow();
+    }));
+  }
+  if (const auto fans = header->fansView()) {
+    fans->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(self, "selectFans:", [weak](auto&) {
+      if (const auto screen = weak.lock()) screen->selectFans();
+    }));
+  }
+  if (const auto button = header->selectFollowButton()) button->setEnabled(loadFinished_);
+  if (const auto button = header->selectFansButton()) button->setEnabled(loadFinished_);
+
+  if (const auto avatar = header->avatar()) {
+    const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
+    const auto address =
+        user_ ? PublicMethod::getImageP100AddressWithSuburl(text(user_->avatarURL)) : std::optional<std::string>();
+    if (address) {
+      avatar->setImageWithURL_placeholderImage_options_completed(
+          *address, placeholder, ImageLoadRefreshCached,
+          [](std::shared_ptr<UIImage> image, const NSError*, ImageCacheType, const std::string&) {
+            if (image) saveAvatar(image);
+          });
+    } else {
+      avatar->setImage(placeholder);
+    }
+  }
+
+  if (const auto edit = header->editButton()) {
+    edit->setHidden(false);
+    edit->addTarget_action_forControlEvents(self, "editInfo:", UIControlEventTouchUpInside, [weak](UIControl&) {
+      if (const auto screen = weak.lock()) screen->editInfo();
+    });
+  }
+  if (const auto button = header->messageButton()) button->setHidden(true);
+  if (const auto button = header->followButton()) button->setHidden(true);
+
+  if (const auto cover = header->backImg()) {
+    const std::string saved = Path::imageDirectory() + "/" + kSavedCoverFile;
+    std::shared_ptr<UIImage> picture;
+    if (NSFileManager::defaultManager()->fileExistsAtPath(saved)) picture = UIImage::imageWithContentsOfFile(saved);
+    cover->setImage(picture ? picture : UIImage::imageNamed(kDefaultCover));
+  }
+  return header;
+}
+
+void PersonalCenterViewController::saveAvatar(const std::shared_ptr<UIImage>& image) {
+  const std::string path = Path::imageDirectory() + "/" + kSavedAvatarFile;
+  NSError error;
+  if (!NSFileManager::defaultManager()->writeData_toFile_atomically(UIImageJPEGRepresentation(image, 1.0), path, true,
+                                                                  &error)) {
+    LOG_WARN("avatar not saved: {}", error.localizedDescription);
+  }
+}
+
+// ---- Avatar viewer
+
+const std::shared_ptr<UIView>& PersonalCenterViewController::actionView() {
+  if (actionView_) return actionView_;
+  const CGSize screen = screenSize();
+  actionView_ = UIView::initWithFrame(CGRectMake(0, screen.height + kActionBarParking, screen.width, kActionBarHeight));
+  actionView_->setBackgroundColor(UIColor::blackColor());
+  auto cancel = UIButton::buttonWithType(UIButtonType::Custom);
+  cancel->setFrame(CGRectMake(0, 0, screen.width, kActionBarHeight));
+  cancel->setTag(kCancelViewerTag);
+  cancel->setTitle_forState(kCancelTitle, UIControlStateNormal);
+  const auto weak = weakSelf();
+  cancel->addTarget_action_forControlEvents(shared_from_this(), "selectBtn:", UIControlEventTouchUpInside,
+                                            [weak](UIControl& sender) {
+                                              if (const auto self = weak.lock()) self->selectBtn(sender);
+                                            });
+  actionView_->addSubview(cancel);
+  return actionView_;
+}
+
+void PersonalCenterViewController::didClickedAvatarImageView(AvatarImageView&) {
+  if (const auto tabs = tabBarController()) tabs->tabBar()->setHidden(true);
+  const CGSize screen = screenSize();
+  const auto bar = actionView();
+  UIView::animateWithDuration_animations(kViewerOpenDuration, [bar, screen] {
+    bar->setFrame(CGRectMake(0, screen.height - kActionBarHeight, screen.width, kActionBarHeight));
+  });
+  alphaView_ = UIView::initWithFrame(CGRectMake(0, 0, screen.width, screen.height));
+  alphaView_->setBackgroundColor(UIColor::blackColor());
+  auto picture = UIImageView::initWithFrame(CGRectMake(0, kViewerTop, screen.width, screen.height - 144));
+  picture->setContentMode(UIViewContentMode::ScaleAspectFit);
+  const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
+  const auto address =
+      user_ ? PublicMethod::getImageP720AddressWithSuburl(text(user_->avatarURL)) : std::optional<std::string>();
+  if (address) {
+    picture->setImageWithURL_placeholderImage(*address, placeholder);
+  } else {
+    picture->setImage(placeholder);
+  }
+  alphaView_->addSubview(picture);
+  std::shared_ptr<UIWindow> window;
+  if (const auto delegate = UIApplication::sharedApplication().delegate()) window = delegate->window();
+  if (!window) window = view()->window();
+  if (!window) return;
+  window->addSubview(alphaView_);
+  window->addSubview(bar);
+}
+
+void PersonalCenterViewController::selectBtn(UIControl& sender) {
+  if (sender.tag() != kCancelViewerTag) return;
+  if (alphaView_) alphaView_->removeFromSuperview();
+  const CGSize screen = screenSize();
+  const auto bar = actionView();
+  UIView::animateWithDuration_animations(kViewerCloseDuration, [bar, screen] {
+    bar->setFrame(CGRectMake(0, screen.height + kActionBarParking, screen.width, kClosedActionBarHeight));
+  });
+  if (const auto tabs = tabBarController()) tabs->tabBar()->setHidden(false);
+}
+
+// ---- Settings button and openers
+
+const std::shared_ptr<UIButton>& PersonalCenterViewController::settingButton() {
+  if (settingButton_) return settingButton_;
+  settingButton_ = UIButton::buttonWithType(UIButtonType::Custom);
+  settingButton_->setFrame(CGRectMake(view()->bounds().size.width - 8 - 45, 25, 45, 30));
+  settingButton_->setImage_forState(UIImage::imageNamed("setting"), UIControlStateNormal);
+  settingButton_->setBackgroundColor(UIColor::colorWithWhite_alpha(0, 0.3));
+  settingButton_->layer()->setCornerRadius(3);
+  const auto weak = weakSelf();
+  settingButton_->addTarget_action_forControlEvents(shared_from_this(), "setting", UIControlEventTouchUpInside,
+                                                    [weak](UIControl&) {
+                                                      if (const auto self = weak.lock()) self->setting();
+                                                    });
+  return settingButton_;
+}
+
+void PersonalCenterViewController::push(const std::shared_ptr<UIViewController>& screen) {
+  if (!screen) return;
+  if (const auto navigation = navigationController()) navigation->pushViewController_animated(screen, true);
+}
+
+void PersonalCenterViewController::editInfo() {
+  auto editor = EditPersonalInfoViewController::init();
+  editor->setTitle(kEditTitle);
+  push(editor);
+}
+
+void PersonalCenterViewController::selectFollow() {
+  // Without the profile there is no user id to list.
+  if (!user_) return;
+  auto list = FollowOrFansViewController::initWithCustom_isFans_userID(false, false, text(user_->user_id));
+  list->setTitle(kFollowTitle);
+  push(list);
+}
+
+void PersonalCenterViewController::selectFans() {
+  fansTip_ = "0";
+  if (header_) header_->redDot()->removeFromSuperview();
+  if (!user_) return;
+  auto list = FollowOrFansViewController::initWithCustom_isFans_userID(false, true, text(user_->user_id));
+  list->setTitle(kFansTitle);
+  push(list);
+}
+
+void PersonalCenterViewController::setting() { push(SettingTableViewController::initWithStyle(UITableViewStyle::Grouped)); }
+
+std::optional<NSInteger> PersonalCenterViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) {
+  return avatar.tag();
 }

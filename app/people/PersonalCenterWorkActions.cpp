@@ -1,0 +1,112 @@
+// The actions of a work's card in the personal centre: like with its local
+// update, the comment bar, and the share menu with report and delete.
+
+// CommentInputBar.h uses NSTimeInterval without its header.
+#include "platform/foundation/RunLoop.h"
+#include "app/activities/CommentInputBar.h"
+#include "app/activities/WorkSharing.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/frame/views/DigButton.h"
+#include "app/people/PersonalCenterViewController.h"
+#include "app/people/WorkCards.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/NSIndexPath.h"
+
+namespace {
+
+std::string stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
+
+}  // namespace
+
+const std::shared_ptr<CommentInputBar>& PersonalCenterViewController::commentBar() {
+  if (commentBar_) return commentBar_;
+  commentBar_ = CommentInputBar::initWithHostView(view());
+  const auto weak = weakSelf();
+  commentBar_->setOnSend([weak](NSInteger index, const std::string& text) {
+    if (const auto self = weak.lock()) self->sendComment(index, text);
+  });
+  return commentBar_;
+}
+
+NSInteger PersonalCenterViewController::commentIndexButton() const {
+  return commentBar_ ? commentBar_->commentIndexButton() : 0;
+}
+
+const std::shared_ptr<WorkSharing>& PersonalCenterViewController::sharing() {
+  if (sharing_) return sharing_;
+  const auto weak = weakSelf();
+  sharing_ = WorkSharing::initWithWorks([weak] {
+    const auto self = weak.lock();
+    return self ? self->groupListArray_ : std::vector<std::shared_ptr<SquareObject>>{};
+  });
+  return sharing_;
+}
+
+void PersonalCenterViewController::iLike(DigButton& sender) {
+  publishType_ = kPublishTypeLike;
+  const NSInteger index = sender.tag();
+  const auto work = workAt(index);
+  if (!work) return;
+  // The button has already flipped: 1 means the user likes the work now.
+  const bool liked = sender.digStatus() == 1;
+  work->feed_data_count["is_digged"] = liked ? "1" : "0";
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] = stored(PreferenceKeys::kAccessToken);
+  parameters["feed_id"] = work->feedID.value_or("");
+  PublicMethod::likeAGruopWithParameters_aAct_responseBlock(parameters, liked ? "add_digg" : "del_digg",
+                                                            [](bool success, const std::string& reply) {
+                                                              if (!success) Alert::showAlert(reply);
+                                                            });
+  tempPullDown(index);
+}
+
+void PersonalCenterViewController::comment(DigButton& sender) {
+  commentBar()->comment(sender.tag());
+  publishType_ = kPublishTypeComment;
+}
+
+void PersonalCenterViewController::share(DigButton& sender) { sharing()->share(sender.tag(), view()); }
+
+void PersonalCenterViewController::tempPullDown(NSInteger index) {
+  const auto work = workAt(index);
+  if (!work) return;
+  if (publishType_ == kPublishTypeLike) {
+    WorkCards::applyLike(*work, user_, stored(PreferenceKeys::kUserId));
+  } else if (publishType_ == kPublishTypeComment) {
+    if (pendingComment_.empty()) return;
+    WorkCards::applyComment(*work, user_ ? user_->userName.value_or("") : "", pendingComment_);
+  } else {
+    return;
+  }
+  const NSInteger section = index + 1;
+  const auto sections = numberOfSectionsInTableView(*tableView()).value_or(1);
+  if (isLargePic_ && section < sections) {
+    tableView()->reloadSections_withRowAnimation(NSIndexSet{section},
+                                                 UITableViewRowAnimation::Automatic);
+  } else {
+    tableView()->reloadData();
+  }
+}
+
+void PersonalCenterViewController::sendComment(NSInteger index, const std::string& text) {
+  if (text.empty()) return;
+  const auto work = workAt(index);
+  if (!work) return;
+  publishType_ = kPublishTypeComment;
+  pendingComment_ = text;
+  tempPullDown(index);
+  pendingComment_.clear();
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] = stored(PreferenceKeys::kAccessToken);
+  parameters["content"] = text;
+  // Every work of this page is commented as a square work.
+  parameters["source_table"] = WorkCards::kSquareTable;
+  parameters["source_id"] = WorkCards::groupID(*work);
+  parameters["if_share_feed"] = "0";
+  parameters["to_comment_id"] = work->feedID.value_or("");
+  parameters["to_uid"] = WorkCards::publisherID(*work);
+  PublicMethod::sendCommentWithParameters_responseBlock(parameters, [](bool, const std::string&) {});
+}

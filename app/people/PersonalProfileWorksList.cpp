@@ -1,0 +1,219 @@
+// The works of a user's profile page: the rows below its header and works
+// bar (PersonalWorksList with the profile's options), the like, comment, ding
+// and share actions of the cards, the comment bar and the share menu. A work
+// deleted from here is announced with DELETESUCCEED; the page keeps it until
+// it is opened anew.
+//
+// What the list needs beside the page's own state (the list, the comment bar,
+// the share menu, the photo browser's answers) is kept per page in a table of
+// its own, dropped with the page.
+
+#include <map>
+
+#include "platform/foundation/RunLoop.h"
+#include "app/activities/CommentInputBar.h"
+#include "app/activities/WorkSharing.h"
+#include "app/base/model/SquareObject.h"
+#include "app/base/model/UserObject.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/Alert.h"
+#include "app/frame/views/BrowserDelegate.h"
+#include "app/frame/views/BrowserView.h"
+#include "app/frame/views/DigButton.h"
+#include "app/people/PersonalProfileTableViewController.h"
+#include "app/people/PersonalWorksList.h"
+#include "app/people/WorkCards.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/UIViewController.h"
+
+namespace {
+
+constexpr NSInteger kPublishTypeComment = 1;
+constexpr NSInteger kPublishTypeLike = 2;
+
+std::string stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
+
+// Answers the photo browser for the page's works (the page itself is no
+// browser delegate).
+class ProfileWorksBrowser : public UIViewController, public BrowserDelegate {
+ public:
+  std::vector<std::string> photoURLArrayForBrowser(BrowserView& browser) override {
+    const auto list = list_.lock();
+    return list ? list->photoURLArray(browser.tag()) : std::vector<std::string>{};
+  }
+  std::vector<std::shared_ptr<UIImage>> placeholderImageForBrowser(BrowserView& browser) override {
+    const auto list = list_.lock();
+    return list ? list->placeholderImages(browser.tag()) : std::vector<std::shared_ptr<UIImage>>{};
+  }
+  std::weak_ptr<PersonalWorksList> list_;
+};
+
+struct ProfileWorks {
+  std::weak_ptr<PersonalProfileTableViewController> page;
+  std::shared_ptr<PersonalWorksList> list;
+  std::shared_ptr<CommentInputBar> bar;
+  std::shared_ptr<WorkSharing> sharing;
+  std::shared_ptr<ProfileWorksBrowser> browser;
+};
+
+std::map<const PersonalProfileTableViewController*, std::shared_ptr<ProfileWorks>>& registry() {
+  static std::map<const PersonalProfileTableViewController*, std::shared_ptr<ProfileWorks>> pages;
+  return pages;
+}
+
+// The page's works state; pages that are gone lose theirs first, so a new
+// page at a freed address never finds an old one.
+ProfileWorks& worksOf(PersonalProfileTableViewController& page) {
+  auto& pages = registry();
+  std::erase_if(pages, [](const auto& entry) { return entry.second->page.expired(); });
+  auto& state = pages[&page];
+  if (!state) {
+    state = std::make_shared<ProfileWorks>();
+    state->page = std::static_pointer_cast<PersonalProfileTableViewController>(page.shared_from_this());
+  }
+  return *state;
+}
+
+std::shared_ptr<SquareObject> workAt(PersonalProfileTableViewController& page, NSInteger index) {
+  auto& works = page.groupListArray();
+  if (index < 0 || static_cast<std::size_t>(index) >= works.size()) return nullptr;
+  return works[static_cast<std::size_t>(index)];
+}
+
+void reloadCard(PersonalProfileTableViewController& page, NSInteger index) {
+  const auto table = page.tableView();
+  const NSInteger section = index + 1;
+  if (page.isLargePic() && section < table->numberOfSections()) {
+    table->reloadSections_withRowAnimation(NSIndexSet{section}, UITableViewRowAnimation::Automatic);
+  } else {
+    table->reloadData();
+  }
+}
+
+void likeWork(PersonalProfileTableViewController& page, DigButton& sender) {
+  page.publishType = kPublishTypeLike;
+  const NSInteger index = sender.tag();
+  const auto work = workAt(page, index);
+  if (!work) return;
+  const bool liked = sender.digStatus() == 1;
+  work->feed_data_count["is_digged"] = liked ? "1" : "0";
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] = stored(PreferenceKeys::kAccessToken);
+  parameters["feed_id"] = work->feedID.value_or("");
+  PublicMethod::likeAGruopWithParameters_aAct_responseBlock(parameters, liked ? "add_digg" : "del_digg",
+                                                            [](bool success, const std::string& reply) {
+                                                              if (!success) Alert::showAlert(reply);
+                                                            });
+  WorkCards::applyLike(*work, page.selfUser(), stored(PreferenceKeys::kUserId));
+  LOG_DEBUG("点赞");
+  reloadCard(page, index);
+}
+
+void sendComment(PersonalProfileTableViewController& page, NSInteger index, const std::string& text) {
+  const auto work = workAt(page, index);
+  if (!work || text.empty()) return;
+  page.publishType = kPublishTypeComment;
+  const auto viewer = page.selfUser();
+  WorkCards::applyComment(*work, viewer ? viewer->userName.value_or("") : "", text);
+  reloadCard(page, index);
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] = stored(PreferenceKeys::kAccessToken);
+  parameters["content"] = text;
+  // Activity works too go out as square comments from this page.
+  parameters["source_table"] = WorkCards::kSquareTable;
+  parameters["source_id"] = WorkCards::groupID(*work);
+  parameters["if_share_feed"] = "0";
+  parameters["to_comment_id"] = work->feedID.value_or("");
+  parameters["to_uid"] = WorkCards::publisherID(*work);
+  PublicMethod::sendCommentWithParameters_responseBlock(parameters, [](bool, const std::string&) {});
+}
+
+}  // namespace
+
+void PersonalProfileTableViewController::setupWorksList() {
+  auto& state = worksOf(*this);
+  const auto self = std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  const std::weak_ptr<PersonalProfileTableViewController> weak = self;
+
+  PersonalWorksList::Host host;
+  host.works = [this]() -> const std::vector<std::shared_ptr<SquareObject>>& { return groupListArray_; };
+  host.isLargePic = [this] { return isLargePic_; };
+  host.hasMorePages = [this] { return currentPage_ < totalPage_; };
+  host.request = [this] { return request_; };
+  host.selfUser = [this] { return selfUser_; };
+  host.iLike = [weak](DigButton& sender) {
+    if (const auto page = weak.lock()) likeWork(*page, sender);
+  };
+  host.comment = [weak](DigButton& sender) {
+    const auto page = weak.lock();
+    if (!page) return;
+    page->publishType = kPublishTypeComment;
+    page->commentIndexButton = sender.tag();
+    worksOf(*page).bar->comment(sender.tag());
+  };
+  // The ding button of a profile card does nothing.
+  host.digGroup = [](DigButton&) {};
+  host.share = [weak](DigButton& sender) {
+    if (const auto page = weak.lock()) worksOf(*page).sharing->share(sender.tag(), page->view());
+  };
+  // The list lives in the page's entry and goes with it.
+  state.list = PersonalWorksList::initWithPage_options_host(self, PersonalWorksList::profileOptions(), std::move(host));
+  state.browser = std::make_shared<ProfileWorksBrowser>();
+  state.browser->list_ = state.list;
+  state.list->setBrowserDelegate(state.browser);
+  state.list->registerCells(*tableView());
+
+  state.bar = CommentInputBar::initWithHostView(view());
+  state.bar->setOnSend([weak](NSInteger index, const std::string& text) {
+    if (const auto page = weak.lock()) sendComment(*page, index, text);
+  });
+  state.sharing = WorkSharing::initWithWorks([weak] {
+    const auto page = weak.lock();
+    return page ? page->groupListArray() : std::vector<std::shared_ptr<SquareObject>>{};
+  });
+}
+
+NSInteger PersonalProfileTableViewController::worksNumberOfRowsInSection(UITableView&, NSInteger section) {
+  return worksOf(*this).list->numberOfRowsInSection(section);
+}
+
+std::shared_ptr<UITableViewCell> PersonalProfileTableViewController::worksCellForRowAtIndexPath(
+    UITableView& tableView, const NSIndexPath& indexPath) {
+  return worksOf(*this).list->cellForRowAtIndexPath(tableView, indexPath);
+}
+
+CGFloat PersonalProfileTableViewController::worksHeightForRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+  return worksOf(*this).list->heightForRowAtIndexPath(indexPath, view()->bounds().size.width);
+}
+
+void PersonalProfileTableViewController::worksDidSelectRowAtIndexPath(UITableView& tableView,
+                                                                      const NSIndexPath& indexPath) {
+  worksOf(*this).list->didSelectRowAtIndexPath(tableView, indexPath);
+}
+
+bool PersonalProfileTableViewController::worksShouldHighlightRowAtIndexPath(UITableView&, const NSIndexPath&) {
+  return isLargePic_;
+}
+
+void PersonalProfileTableViewController::worksDidHighlightRowAtIndexPath(UITableView& tableView,
+                                                                         const NSIndexPath& indexPath,
+                                                                         bool highlighted) {
+  PersonalWorksList::highlightCard(tableView, indexPath, highlighted);
+}
+
+NSInteger PersonalProfileTableViewController::collectionView_numberOfItemsInSection(UICollectionView& collectionView,
+                                                                                   NSInteger section) {
+  return worksOf(*this).list->collectionView_numberOfItemsInSection(collectionView, section);
+}
+
+std::shared_ptr<UICollectionViewCell> PersonalProfileTableViewController::collectionView_cellForItemAtIndexPath(
+    UICollectionView& collectionView, const NSIndexPath& indexPath) {
+  return worksOf(*this).list->collectionView_cellForItemAtIndexPath(collectionView, indexPath);
+}
+
+void PersonalProfileTableViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                                                                const NSIndexPath& indexPath) {
+  worksOf(*this).list->collectionView_didSelectItemAtIndexPath(collectionView, indexPath);
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The large-picture cards of a person's works (the personal centre and the
+// profile page): which row of a card shows what, the row heights, the local
+// like and comment updates, and the screens a card opens. A card is one table
+// section per work: the photo, the action bar, the text, the likers strip
+// when the work has likers, then its inline comments.
+//
+//   const auto row = WorkCards::rowAt(*work, indexPath.row);
+//   if (row.kind == WorkCards::RowKind::Comment) line = WorkCards::commentLine(*work->commentArray[row.comment]);
+//   height = WorkCards::heightForRow(*work, indexPath.row, width, WorkCards::kCentreHeights);
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/base/model/SquareObject.h"
+#include "platform/foundation/Geometry.h"
+#include "platform/ui/UITypes.h"
+
+class CommentViewController;
+class ContentObject;
+class LikeViewController;
+class UIImage;
+class UIViewController;
+
+namespace WorkCards {
+
+inline constexpr const char* kSquareTable = "squgrouppic";
+inline constexpr const char* kActivityTable = "activitygrouppic";
+inline constexpr std::size_t kMaxLikers = 14;
+inline constexpr std::size_t kMaxComments = 5;
+inline constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
+inline constexpr const char* kEmptyText = "用户还没有任何作品哦";
+
+bool isSquareWork(const SquareObject& work);
+bool isActivityWork(const SquareObject& work);
+// A counter of feed_data_count as text ("(null)" when missing).
+std::string counter(const SquareObject& work, std::string_view key);
+NSInteger counterValue(const SquareObject& work, std::string_view key);
+bool counterFlag(const SquareObject& work, std::string_view key);
+std::string groupID(const SquareObject& work);
+std::string publisherID(const SquareObject& work);
+
+enum class RowKind { Photo, Buttons, Text, Likers, Comment, CommentHead };
+struct Row {
+  RowKind kind;
+  // The comment shown (Comment rows only).
+  std::size_t comment = 0;
+};
+
+// C + 4 rows with likers, C + 3 without.
+NSInteger numberOfRows(const SquareObject& work);
+Row rowAt(const SquareObject& work, NSInteger row);
+
+// The pads of the two pages: the comment rows and the comment head differ.
+struct HeightRules {
+  // Added to a measured comment that is not the section's last row.
+  CGFloat commentPad;
+  // Row 3 of a card without likers (its first comment).
+  CGFloat firstCommentPad;
+  // Row 8 of a card with likers.
+  CGFloat rowEightPad;
+  // The comment head, and row 8 without likers.
+  CGFloat headHeight;
+};
+inline constexpr HeightRules kCentreHeights{8, 8, 8, 30};
+inline constexpr HeightRules kProfileHeights{13, 12, 13, 36};
+
+CGFloat heightForRow(const SquareObject& work, NSInteger row, CGFloat viewWidth, const HeightRules& rules);
+// "name : text" of a comment, emoji codes as they are.
+std::string commentLine(const SquareObject& work, std::size_t comment);
+// The text row's height: 16 plus the text (and the activity title and 20).
+CGFloat textRowHeight(const SquareObject& work);
+
+// ---- Local updates after a like or a comment (nothing is rolled back).
+// Liked (is_digged true): `self` goes first unless a liker of that name is
+// listed, and digg_count rises; unliked: the first liker with `storedUserId`
+// goes and digg_count falls. At most 14 likers remain. `self` may be null
+// before the profile is read: the count still changes.
+void applyLike(SquareObject& work, const std::shared_ptr<UserObject>& self, const std::string& storedUserId);
+// A non-empty text goes first among the comments (at most 5 remain) and
+// comment_count rises.
+void applyComment(SquareObject& work, const std::string& selfName, const std::string& text);
+// Whether a liker carries that name.
+bool likedBy(const SquareObject& work, const std::optional<std::string>& userName);
+
+// ---- What a card opens
+// The work's detail page titled "正文" with its content copied in; null for
+// a work that is neither a square nor an activity work.
+std::shared_ptr<UIViewController> detailPageFor(const SquareObject& work);
+std::shared_ptr<LikeViewController> likersPageFor(const SquareObject& work);
+std::shared_ptr<CommentViewController> commentsPageFor(const SquareObject& work);
+// The photos' 720 addresses and their memory-cached pictures (an empty image
+// for one not in memory).
+std::vector<std::string> photoAddresses(const SquareObject& work);
+std::vector<std::shared_ptr<UIImage>> cachedPhotos(const SquareObject& work);
+// The first photo's path, or empty.
+std::string firstPhotoPath(const SquareObject& work);
+
+// A tap in a comment line: the text after the name (starting with "：" or
+// ":" once blanks are gone) means the comment list; any other the name of a
+// user, returned without blanks and "@". Empty for the comment list.
+std::string commentLineTarget(const std::string& tapped, bool& opensComments);
+
+}  // namespace WorkCards

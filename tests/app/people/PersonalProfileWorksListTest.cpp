@@ -1,0 +1,218 @@
+// The works of another user's profile page against a scripted server: the
+// cards' like state read from the likers, the profile's row heights, likes
+// and comments sent as square ones, the share menu without delete, and the
+// likers strip's count item.
+
+#include <gtest/gtest.h>
+
+#include "platform/foundation/RunLoop.h"
+#include "app/activities/CommentInputBar.h"
+#include "app/base/model/SquareObject.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/LikeLIstTableViewCell.h"
+#include "app/frame/views/SquCommentTableViewCell.h"
+#include "app/frame/views/UITableViewCellWithDigButton.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/people/PersonalProfileTableViewController.h"
+#include "app/works/LikeViewController.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/ModalAlert.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PopMenu.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIScreen.h"
+#include "tests/app/messages/ChatTestSupport.h"
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+
+Reply success(const Value& data) { return Reply::json({{"status", 1}, {"info", ""}, {"data", data}}); }
+
+Value person(const std::string& id, const std::string& name) {
+  return {{"user_id", id}, {"user_name", name}, {"user_data", {{"photo_count", "2"}}}};
+}
+
+Value work(const std::string& id, const std::string& table, const Value& likers, int comments) {
+  Value lines = Value::array();
+  for (int i = 0; i < comments; ++i) {
+    lines.push_back({{"content", "评" + std::to_string(i)}, {"userInfo", {{"user_name", "客"}}}});
+  }
+  return {{"feed_id", "f" + id},
+          {"app_row_table", table},
+          {"userInfo", {{"user_id", "8"}, {"user_name", "阿八"}}},
+          {"source",
+           {{"id", "g" + id}, {"content", "作品"}, {"act_id", "a3"}, {"activity_title", "夏日"},
+            {"dataList", {{{"img_url", "/p/" + id + ".jpg"}}}}}},
+          {"feed_digg_user_list", likers},
+          {"comment_list", lines},
+          {"feed_data_count",
+           {{"comment_count", std::to_string(comments)},
+            {"digg_count", std::to_string(likers.size())},
+            {"ding_count", "0"},
+            {"is_digged", "0"},
+            {"is_dinged", "1"}}}};
+}
+
+std::shared_ptr<ZavoAtTextView> findTextView(const std::shared_ptr<UIView>& view) {
+  if (auto text = std::dynamic_pointer_cast<ZavoAtTextView>(view)) return text;
+  for (const auto& subview : view->subviews()) {
+    if (auto text = findTextView(subview)) return text;
+  }
+  return nullptr;
+}
+
+class PersonalProfileWorksListTest : public ChatTest {
+ protected:
+  void SetUp() override {
+    ChatTest::SetUp();
+    server.replyByDefault("SjUserCenter", "user_profile", success(person("8", "阿八")));
+    server.replyWhen("SjUserCenter", "user_profile", "user_id", "1", success(person("1", "小周")));
+    Value list = Value::array();
+    // Work 1: the viewer among two likers, no comments; work 2: an activity
+    // work without likers and with six comments.
+    list.push_back(work("1", "squgrouppic", Value::array({person("9", "小九"), person("1", "小周")}), 0));
+    list.push_back(work("2", "activitygrouppic", Value::array(), 6));
+    server.replyByDefault("SjIndex", "index",
+                          success({{"feedList", list}, {"total_page", 1}, {"total_count", 2}}));
+    server.replyByDefault("SjSqu", "add_digg", success(Value::object()));
+    server.replyByDefault("SjSqu", "del_digg", success(Value::object()));
+    server.replyByDefault("SjSqu", "add_comment", success(Value::object()));
+  }
+  void TearDown() override {
+    ModalAlert::dismissAllForTesting();
+    ChatTest::TearDown();
+  }
+
+  void openInLargeView() {
+    page = PersonalProfileTableViewController::initWithCustom_withUserID(true, "8");
+    navigation->pushViewController_animated(page, false);
+    settle();
+    page->largeSelect();
+    page->tableView()->layoutIfNeeded();
+  }
+  void settle() {
+    waitForReplies();
+    RunLoopTesting::waitUntil([this] { return page->request(); }, 10.0);
+    waitForReplies();
+  }
+  std::shared_ptr<UITableViewCell> cell(NSInteger section, NSInteger row) {
+    const auto table = page->tableView();
+    const auto path = NSIndexPath::indexPathForRow_inSection(row, section);
+    table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    return table->cellForRowAtIndexPath(path);
+  }
+  std::shared_ptr<UITableViewCellWithDigButton> buttons(NSInteger section) {
+    return std::dynamic_pointer_cast<UITableViewCellWithDigButton>(cell(section, 1));
+  }
+  CGFloat height(NSInteger section, NSInteger row) {
+    return page->worksHeightForRowAtIndexPath(*page->tableView(), NSIndexPath::indexPathForRow_inSection(row, section));
+  }
+
+  std::shared_ptr<PersonalProfileTableViewController> page;
+};
+
+TEST_F(PersonalProfileWorksListTest, LikeStateComesFromTheViewersNameAmongTheLikers) {
+  openInLargeView();
+  ASSERT_EQ(page->groupListArray().size(), 2u);
+  ASSERT_TRUE(buttons(1));
+  EXPECT_EQ(buttons(1)->iLikeButton()->digStatus(), 1) << "is_digged says 0, the likers name the viewer";
+  EXPECT_EQ(buttons(2)->iLikeButton()->digStatus(), 0);
+  // The ding button carries the section and shows is_dinged.
+  EXPECT_EQ(buttons(2)->digButton()->tag(), 2);
+  EXPECT_TRUE(buttons(2)->digButton()->isSelected());
+
+  // Unliking drops the viewer's entry and one from the count.
+  ASSERT_TRUE(Finger::tap(buttons(1)->iLikeButton()));
+  waitForReplies();
+  RunLoopTesting::advance(1.0);
+  const auto unlikes = server.requests("SjSqu", "del_digg");
+  ASSERT_EQ(unlikes.size(), 1u);
+  EXPECT_EQ(unlikes[0].field("feed_id"), "f1");
+  const auto& first = *page->groupListArray()[0];
+  ASSERT_EQ(first.likeArray.size(), 1u);
+  EXPECT_EQ(first.likeArray[0]->userName, "小九");
+  EXPECT_EQ(first.feed_data_count["digg_count"], "1");
+
+  // Liking the activity work puts the viewer first and brings the likers row.
+  ASSERT_TRUE(Finger::tap(buttons(2)->iLikeButton()));
+  waitForReplies();
+  EXPECT_EQ(server.requests("SjSqu", "add_digg").size(), 1u);
+  const auto& second = *page->groupListArray()[1];
+  ASSERT_EQ(second.likeArray.size(), 1u);
+  EXPECT_EQ(second.likeArray[0]->userName, "小周");
+  EXPECT_TRUE(std::dynamic_pointer_cast<LikeLIstTableViewCell>(cell(2, 3)));
+}
+
+TEST_F(PersonalProfileWorksListTest, ProfileRowHeights) {
+  openInLargeView();
+  const auto table = page->tableView();
+  // Work 2: no likers, six comments: comments from row 3, the head on row 8.
+  ASSERT_EQ(table->numberOfRowsInSection(2), 9);
+  EXPECT_TRUE(std::dynamic_pointer_cast<SquCommentTableViewCell>(cell(2, 3)));
+  const CGFloat line = SquCommentTableViewCell::getContentLabelSizeWithText("客 : 评0").height;
+  EXPECT_DOUBLE_EQ(height(2, 3), line + 12);
+  EXPECT_DOUBLE_EQ(height(2, 4), SquCommentTableViewCell::getContentLabelSizeWithText("客 : 评1").height + 13);
+  EXPECT_DOUBLE_EQ(height(2, 8), 36);
+  EXPECT_DOUBLE_EQ(height(2, 0), page->view()->bounds().size.width);
+  EXPECT_DOUBLE_EQ(height(2, 1), 44);
+  // Work 1: the likers strip of three items.
+  EXPECT_DOUBLE_EQ(height(1, 3), LikeLIstTableViewCell::getCollectionViewSizeWithImageCount(3).height + 5);
+}
+
+TEST_F(PersonalProfileWorksListTest, CommentOnAnActivityWorkGoesOutAsASquareComment) {
+  openInLargeView();
+  ASSERT_TRUE(Finger::tap(buttons(2)->commentButton()));
+  EXPECT_EQ(page->commentIndexButton, 1);
+  page->view()->layoutIfNeeded();
+  // The bar the page made is the one on its view.
+  const auto field = findTextView(page->view());
+  ASSERT_TRUE(field);
+  field->setText("好看");
+  // The bar rides up on the keyboard.
+  RunLoopTesting::advance(1.0);
+  ASSERT_TRUE(Finger::tap("发送")) << Finger::lastError();
+  waitForReplies();
+  const auto sent = server.requests("SjSqu", "add_comment");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].field("source_table"), "squgrouppic");
+  EXPECT_EQ(sent[0].field("source_id"), "g2");
+  EXPECT_EQ(sent[0].field("if_share_feed"), "0");
+  EXPECT_EQ(sent[0].field("to_comment_id"), "f2");
+  EXPECT_EQ(sent[0].field("to_uid"), "8");
+  const auto& second = *page->groupListArray()[1];
+  ASSERT_EQ(second.commentArray.size(), 6u) << "the new comment in, the last one out";
+  EXPECT_EQ(second.commentArray[0]->content, "好看");
+  EXPECT_EQ(second.feed_data_count["comment_count"], "7");
+}
+
+TEST_F(PersonalProfileWorksListTest, AnotherUsersWorksOfferNoDelete) {
+  openInLargeView();
+  ASSERT_TRUE(Finger::tap(buttons(1)->downButton()));
+  std::shared_ptr<PopMenu> menu;
+  for (const auto& view : page->view()->subviews()) {
+    if (auto shown = std::dynamic_pointer_cast<PopMenu>(view)) menu = shown;
+  }
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->items().size(), 4u);
+  EXPECT_EQ(menu->items()[3]->title(), "举报");
+}
+
+TEST_F(PersonalProfileWorksListTest, LikersCountOpensTheLikersOfAnActivityWorkAsSuch) {
+  openInLargeView();
+  ASSERT_TRUE(Finger::tap(buttons(2)->iLikeButton()));
+  waitForReplies();
+  const auto strip = std::dynamic_pointer_cast<LikeLIstTableViewCell>(cell(2, 3));
+  ASSERT_TRUE(strip);
+  page->collectionView_didSelectItemAtIndexPath(*strip->collectionView(), NSIndexPath::indexPathForItem_inSection(1, 0));
+  waitForReplies();
+  const auto likers = std::dynamic_pointer_cast<LikeViewController>(navigation->topViewController());
+  ASSERT_TRUE(likers);
+  EXPECT_TRUE(likers->activitySeed());
+  EXPECT_EQ(likers->groupId(), "g2");
+  EXPECT_EQ(likers->title(), "喜欢");
+}
+
+}  // namespace
