@@ -86,14 +86,25 @@ void ContentTest::scriptLikers(const std::string& mod, const std::string& act, i
   server.reply(mod, act, success({{key, people(count, 201, false)}, {"total_page", totalPage}, {"total_count", totalCount}}));
 }
 
+void ContentTest::showTabs(const std::shared_ptr<ContentViewController>& page) {
+  // Below the photos the tabs may start off screen: a drag brings them up
+  // (and, coming to rest, the bars back).
+  const auto table = page->tableView();
+  const CGFloat tabs = table->rectForHeaderInSection(1).origin.y;
+  if (tabs - table->contentOffset().y > page->view()->bounds().size.height - 120) {
+    ASSERT_TRUE(table->scrollTo(CGPointMake(0, tabs - 100)));
+  }
+  table->layoutIfNeeded();
+}
+
 void ContentTest::tapLikeTab(const std::shared_ptr<ContentViewController>& page) {
-  page->tableView()->layoutIfNeeded();
+  showTabs(page);
   ASSERT_TRUE(Finger::tap(page->iLikeButton())) << Finger::lastError();
   waitForReplies();
 }
 
 void ContentTest::tapCommentTab(const std::shared_ptr<ContentViewController>& page) {
-  page->tableView()->layoutIfNeeded();
+  showTabs(page);
   ASSERT_TRUE(Finger::tap(page->commentButton())) << Finger::lastError();
   waitForReplies();
 }

@@ -230,10 +230,14 @@ TEST_F(ContentViewControllerActionsTest, TheShareMenuOffersDeleteOnlyOnTheOwnWor
 
 TEST_F(ContentViewControllerActionsTest, ReportingOnlyThanksTheUser) {
   const auto page = openQuiet(squareWork(0), true);
-  const auto before = server.requests().size();
   pickShareItem(page, 3);
   EXPECT_EQ(toastTexts(window).back(), "举报成功，等待管理员处理");
-  EXPECT_EQ(server.requests().size(), before);
+  // Pictures aside (no action), the only call is the comment list.
+  for (const auto& request : server.requests()) {
+    if (!request.act.empty()) {
+      EXPECT_EQ(request.act, "comment_squ_list");
+    }
+  }
 }
 
 TEST_F(ContentViewControllerActionsTest, WeChatItemsNeedAUsableClientAndSendTheWorksPage) {

@@ -12,7 +12,8 @@ ServerReply detail(const Call& call, SampleData& data) {
   const SampleWork* work = data.work(call.field("group_id"));
   if (!work) return ServerReply::refusal("作品不存在");
   Value detail = {{"group_id", work->group_id},
-                  {"app_row_id", work->group_id},
+                  // The feed id: likes of the detail page are sent with it.
+                  {"app_row_id", work->feed_id},
                   {"source_table", SampleRecords::workTable(*work)},
                   {"group_descr", work->content},
                   {"create_format_time", SampleRecords::timeText(work->publish_time, data.now)},

@@ -1,0 +1,75 @@
+// The detail page and the liker list against the built sample server: every
+// call they make is answered, and likes and comments are kept.
+
+#include <gtest/gtest.h>
+
+#include "app/base/server/PublicMethod.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/works/ContentViewController.h"
+#include "app/works/LikeViewController.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UITableView.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/works/ContentTestSupport.h"
+
+namespace {
+
+class ContentSampleServerTest : public ContentTest {
+ protected:
+  void SetUp() override {
+    ContentTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(sampleServer.start(&error)) << error;
+    Settings settings = sampleServer.settings();
+    settings.dataRoot = dataRoot_->path();
+    Settings::set(settings);
+    signIn("sample-token-1", "1");
+  }
+  void TearDown() override {
+    EXPECT_TRUE(toastTexts(window).empty() || toastTexts(window).back() == "评论成功")
+        << "a toast is a failure (server log: " << sampleServer.logPath() << ")";
+    HTTPRequestManager::shutdownNetworking();
+    ContentTest::TearDown();
+  }
+
+  SampleServerProcess sampleServer;
+};
+
+TEST_F(ContentSampleServerTest, AFetchedWorkShowsItsListsAndKeepsALikeAndAComment) {
+  std::shared_ptr<ContentObject> fetched;
+  PublicMethod::getContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
+      {{"access_token", "sample-token-1"}, {"group_id", "2"}},
+      [&fetched](std::shared_ptr<ContentObject> work) { fetched = std::move(work); }, nullptr);
+  waitForReplies();
+  ASSERT_TRUE(fetched);
+  const auto page = ContentViewController::initWithGroupID_isCustom("2", true);
+  page->setContentObject(fetched);
+  page->setTitle("正文");
+  push(page);
+  const auto comments = page->contentObject()->commentArray.size();
+
+  tapLikeTab(page);
+  const auto likers = page->contentObject()->likeArray.size();
+  // What the server keeps is checked here; the taps themselves are the other tests' business.
+  page->likeButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  waitForReplies();
+  tapLikeTab(page);
+  EXPECT_EQ(page->contentObject()->likeArray.size(), page->contentObject()->isDiged ? likers + 1 : likers - 1);
+
+  tapCommentTab(page);
+  page->textView()->setText("样例评论");
+  page->sendComment();
+  waitForReplies();
+  EXPECT_EQ(page->contentObject()->commentArray.size(), std::min<std::size_t>(comments + 1, 10));
+
+  const auto likerList = LikeViewController::init();
+  likerList->setGroupId("2");
+  likerList->setTitle("喜欢");
+  push(likerList);
+  EXPECT_EQ(likerList->likeArray().size(), page->contentObject()->likeArray.size());
+}
+
+}  // namespace
