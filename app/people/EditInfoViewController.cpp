@@ -28,11 +28,18 @@ bool composingChinese(const UITextInput& input) {
   return UITextInputMode::currentInputMode()->primaryLanguage() == "zh-Hans" && input.markedTextRange().has_value();
 }
 
+// The first `cap` UTF-16 units, less a character that would be cut in two
+// (an emoji outside the basic plane), which would leave a broken text.
+std::string wholeCharactersToIndex(const std::string& text, std::size_t cap) {
+  const NSRange last = Text::rangeOfComposedCharacterSequenceAtIndex(text, cap - 1);
+  return Text::substringToIndex(text, last.location + last.length > cap ? last.location : cap);
+}
+
 // The text cut to `cap` UTF-16 units, or nothing when it fits (or while a
 // Chinese syllable is still being composed).
 std::optional<std::string> cutToCap(const UITextInput& input, const std::string& text, std::size_t cap) {
   if (composingChinese(input) || Text::length(text) <= cap) return std::nullopt;
-  return Text::substringToIndex(text, cap);
+  return wholeCharactersToIndex(text, cap);
 }
 
 }  // namespace

@@ -440,7 +440,10 @@ void EditPersonalInfoViewController::textFiledEditChanged(const NSNotification&)
   if (UITextInputMode::currentInputMode()->primaryLanguage() == "zh-Hans" && field->markedTextRange()) return;
   const std::string text = field->text();
   if (Text::length(text) <= kNicknameCap) return;
-  field->setText(Text::substringToIndex(text, kNicknameCap));
+  // A character that would be cut in two (an emoji) goes whole.
+  const NSRange last = Text::rangeOfComposedCharacterSequenceAtIndex(text, kNicknameCap - 1);
+  field->setText(
+      Text::substringToIndex(text, last.location + last.length > kNicknameCap ? last.location : kNicknameCap));
   Alert::showAlert(kTooLongToast);
 }
 

@@ -1,0 +1,318 @@
+// The profile page against a scripted server: the one first load (two
+// profiles and the works), the header for another user's and one's own page,
+// follow and unfollow, the lists and screens it opens, paging of the works,
+// the avatar viewer and the pop on a changed profile.
+
+#include <gtest/gtest.h>
+
+#include "app/frame/SettingTableViewController.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/messages/ChatTableViewController.h"
+#include "app/people/EditPersonalInfoViewController.h"
+#include "app/people/FollowOrFansViewController.h"
+#include "app/people/PersonalProfileHeaderView.h"
+#include "app/people/PersonalProfileTableViewController.h"
+#include "platform/services/MobClick.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/app/people/ProfileTestSupport.h"
+
+namespace {
+
+struct Person {
+  std::string id;
+  std::string name;
+  std::string descr;
+  bool followed = false;
+  bool follows = false;
+};
+
+Value profile(const Person& p) {
+  return {{"user_id", p.id},
+          {"user_name", p.name},
+          {"descr", p.descr},
+          {"user_avatar", "/a/" + p.id + ".jpg"},
+          {"is_followed", p.followed ? 1 : 0},
+          {"is_follow", p.follows ? 1 : 0},
+          {"user_data", {{"following_count", "12"}, {"followed_count", "345"}, {"photo_count", "7"}}}};
+}
+
+Value work(const std::string& id) {
+  return {{"feed_id", "f" + id},
+          {"app_row_table", "squgrouppic"},
+          {"userInfo", {{"user_id", "2"}, {"user_name", "阿青"}}},
+          {"source", {{"id", "g" + id}, {"content", "作品" + id}, {"dataList", {{{"img_url", "/p/" + id + ".jpg"}}}}}},
+          {"feed_data_count", {{"comment_count", "0"}, {"digg_count", "0"}, {"is_digged", "0"}}}};
+}
+
+Value banner(const std::string& id) { return {{"app_row_table", "activity"}, {"activity_id", id}, {"title", "活动"}}; }
+
+Value works(std::vector<Value> entries, int totalPage) {
+  Value list = Value::array();
+  for (auto& e : entries) list.push_back(std::move(e));
+  return {{"feedList", list}, {"total_page", totalPage}, {"total_count", 40}};
+}
+
+class PersonalProfileTableViewControllerTest : public ProfileTest {
+ protected:
+  void SetUp() override {
+    ProfileTest::SetUp();
+    server.replyByDefault("SjUserCenter", "user_profile", success(profile({"2", "阿青", "拍山"})));
+    server.replyWhen("SjUserCenter", "user_profile", "user_id", kUserId, success(profile({kUserId, "小明", ""})));
+    server.replyByDefault("SjIndex", "index", success(works({work("1"), banner("a1"), work("2")}, 1)));
+  }
+  std::shared_ptr<PersonalProfileTableViewController> open(bool custom, const std::string& id) {
+    auto page = PersonalProfileTableViewController::initWithCustom_withUserID(custom, id);
+    push(page);
+    RunLoopTesting::runUntilIdle();
+    waitForReplies();
+    page->tableView()->layoutIfNeeded();
+    return page;
+  }
+  static std::shared_ptr<PersonalProfileHeaderView> header(PersonalProfileTableViewController& page) {
+    page.tableView()->layoutIfNeeded();
+    return std::dynamic_pointer_cast<PersonalProfileHeaderView>(page.tableView()->headerViewForSection(0));
+  }
+  void pushUp(PersonalProfileTableViewController& page) {
+    page.PushUp();
+    waitForReplies();
+  }
+};
+
+TEST_F(PersonalProfileTableViewControllerTest, FirstLoadAsksBothProfilesAndEighteenWorksWithoutBanners) {
+  MobClick::resetForTesting();
+  const auto page = open(true, "2");
+  EXPECT_EQ(sent("SjUserCenter", "user_profile", "user_id"), (std::vector<std::string>{"2", kUserId}));
+  EXPECT_EQ(sent("SjIndex", "index", "limit"), std::vector<std::string>{"18"});
+  EXPECT_EQ(sent("SjIndex", "index", "page"), std::vector<std::string>{"1"});
+  EXPECT_EQ(sent("SjIndex", "index", "flagStyle"), std::vector<std::string>{"5"});
+  EXPECT_EQ(sent("SjIndex", "index", "other_uid"), std::vector<std::string>{"2"});
+  EXPECT_EQ(sent("SjIndex", "index", "access_token"), std::vector<std::string>{kToken});
+  EXPECT_TRUE(page->isLoaded());
+  EXPECT_TRUE(page->view()->isUserInteractionEnabled());
+  ASSERT_EQ(page->groupListArray().size(), 2u);
+  ASSERT_TRUE(page->user());
+  EXPECT_EQ(page->user()->userName, "阿青");
+  ASSERT_TRUE(page->selfUser());
+  EXPECT_EQ(page->selfUser()->userName, "小明");
+  EXPECT_TRUE(navigation->isNavigationBarHidden());
+  EXPECT_EQ(MobClick::pageEvents().back(), (PageEvent{true, "他人个人中心"}));
+  EXPECT_EQ(page->totalPage(), 1);
+
+  // Later pull-downs only end their spinner.
+  pullDown(*page->tableView());
+  EXPECT_EQ(server.requests("SjIndex", "index").size(), 1u);
+  EXPECT_EQ(server.requests("SjUserCenter", "user_profile").size(), 2u);
+  EXPECT_FALSE(Refresh::isHeaderRefreshing(*page->tableView()));
+}
+
+TEST_F(PersonalProfileTableViewControllerTest, AnotherUsersHeaderOffersFollowAndMessage) {
+  const auto page = open(true, "2");
+  const auto h = header(*page);
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->frame().size.height, PersonalProfileHeaderView::kHeight);
+  EXPECT_EQ(h->userNameLabel()->text(), "阿青");
+  EXPECT_EQ(h->followCount()->text(), "12");
+  EXPECT_EQ(h->fansCount()->text(), "345");
+  EXPECT_EQ(h->profileLabel()->text(), "简介:拍山");
+  EXPECT_TRUE(h->editButton()->isHidden());
+  EXPECT_FALSE(h->messageButton()->isHidden());
+  EXPECT_FALSE(h->followButton()->isHidden());
+  EXPECT_EQ(h->avatarDelegate(), page);
+  EXPECT_EQ(h->status(), 1);
+  EXPECT_EQ(page->backButton()->superview(), page->view());
+  EXPECT_EQ(page->settingButton()->superview(), nullptr);
+}
+
+TEST_F(PersonalProfileTableViewControllerTest, FollowButtonSaysWhereTheTwoStand) {
+  struct Case {
+    bool followed;
+    bool follows;
+    const char* title;
+    NSInteger tag;
+  };
+  const Case cases[] = {{false, false, "+关注", 102},
+                        {false, true, "+关注", 102},
+                        {true, false, "√已关注", 101},
+                        {true, true, "=相互关注", 103}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    server.replyByDefault("SjUserCenter", "user_profile", success(profile({"2", "阿青", "", c.followed, c.follows})));
+    const auto page = open(true, "2");
+    const auto button = header(*page)->followButton();
+    EXPECT_EQ(button->titleForState(UIControlStateNormal), c.title);
+    EXPECT_EQ(button->tag(), c.tag);
+    EXPECT_EQ(button->isSelected(), c.follows);
+    EXPECT_EQ(header(*page)->profileLabel()->text(), "简介:这家伙什么都没有留");
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::runUntilIdle();
+  }
+}
+
+TEST_F(PersonalProfileTableViewControllerTest, UntilTheProfileArrivesTheHeaderShowsAnEmptyUser) {
+  server.replyByDefault("SjUserCenter", "user_profile", refusal("用户不存在"));
+  const auto page = open(true, "2");
+  EXPECT_EQ(takeToasts(), std::vector<std::string>{"用户不存在"});
+  const auto h = header(*page);
+  EXPECT_EQ(h->userNameLabel()->text(), "");
+  EXPECT_EQ(h->followCount()->text(), "");
+  EXPECT_EQ(h->profileLabel()->text(), "简介:这家伙什么都没有留");
+  EXPECT_EQ(h->followButton()->titleForState(UIControlStateNormal), "+关注");
+  EXPECT_TRUE(page->view()->isUserInteractionEnabled());
+}
+
+TEST_F(PersonalProfileTableViewControllerTest, FollowingFlipsAtOnceAndRedrawsOnSuccess) {
+  const auto page = open(true, "2");
+  server.reply("SjUser", "add_interest", success(Value::object()));
+  const auto button = header(*page)->followButton();
+  ASSERT_TRUE(Finger::tap(button));
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_TRUE(page->user()->isFollowed);
+  waitForReplies();
+  EXPECT_EQ(sent("SjUser", "add_interest", "token"), std::vector<std::string>{kToken});
+  EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), std::vector<std::string>{"2"});
+  const auto redrawn = header(*page)->followButton();
+  EXPECT_EQ(redrawn->titleForState(UIControlStateNormal), "√已关注");
+  EXPECT_TRUE(redrawn->isEnabled());
+
+  // A refused unfollow keeps the new state and the button disabled until a redraw.
+  server.reply("SjUser", "un_interest", refusal("失败"));
+  ASSERT_TRUE(Finger::tap(redrawn));
+  waitForReplies();
+  EXPECT_EQ(sent("SjUser", "un_interest", "user_id_list"), std::vector<std::string>{"2"});
+  EXPECT_FALSE(page->user()->isFollowed);
+  EXPECT_FALSE(redrawn->isEnabled());
+  EXPECT_TRUE(takeToasts().empty());
+}
+
+TEST_F(PersonalProfileTableViewControllerTest, HeaderOpensTheListsTheChatAndTheEditor) {
+  struct Case {
+    const char* what;
+    bool custom;
+    std::function<std::shared_ptr<UIView>(PersonalProfileHeaderView&)> target;
+    std::function<void(const std::shared_ptr<UIViewController>&)> check;
+  };
+  const Case cases[] = {
+      {"follow list", true, [](PersonalProfileHeaderView& h) { return h.followView(); },
+       [](const std::shared_ptr<UIViewController>& top) {
+         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
+         ASSERT_TRUE(list);
+         EXPECT_TRUE(list->custom());
+         EXPECT_FALSE(list->isFans());
+         EXPECT_EQ(list->userID(), "2");
+         EXPECT_EQ(list->title(), "他关注的");
+       }},
+      {"fans list", true, [](PersonalProfileHeaderView& h) { return h.fansView(); },
+       [](const std::shared_ptr<UIViewController>& top) {
+         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
+         ASSERT_TRUE(list);
+         EXPECT_TRUE(list->isFans());
+         EXPECT_EQ(list->title(), "他的粉丝");
+       }},
+      {"chat", true, [](PersonalProfileHeaderView& h) { return h.messageButton(); },
+       [](const std::shared_ptr<UIViewController>& top) {
+         EXPECT_TRUE(std::dynamic_pointer_cast<ChatTableViewController>(top));
+       }},
+      {"editor", false, [](PersonalProfileHeaderView& h) { return h.editButton(); },
+       [](const std::shared_ptr<UIViewController>& top) {
+         EXPECT_TRUE(std::dynamic_pointer_cast<EditPersonalInfoViewController>(top));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.replyByDefault("SjUserCenter", "followed_list", success(Value::object()));
+    server.replyByDefault("SjUserCenter", "follow_list", success(Value::object()));
+    server.replyByDefault("SjUserCenter", "message_detail", success(Value::object()));
+    const auto page = open(c.custom, c.custom ? "2" : kUserId);
+    ASSERT_TRUE(Finger::tap(c.target(*header(*page))));
+    RunLoopTesting::advance(1);
+    waitForReplies();
+    c.check(top());
+    navigation->popToViewController_animated(navigation->viewControllers().front(), false);
+    RunLoopTesting::runUntilIdle();
+    takeToasts();
+  }
+}
+
+TEST_F(PersonalProfileTableViewControllerTest, OwnPageOffersEditingAndSettings) {
+  const auto page = open(false, kUserId);
+  const auto h = header(*page);
+  EXPECT_FALSE(h->editButton()->isHidden());
+  EXPECT_TRUE(h->messageButton()->isHidden());
+  EXPECT_TRUE(h->followButton()->isHidden());
+  ASSERT_EQ(page->settingButton()->superview(), page->view());
+  ASSERT_TRUE(Finger::tap(page->settingButton()));
+  RunLoopTesting::advance(1);
+  EXPECT_TRUE(std::dynamic_pointer_cast<SettingTableViewController>(top()));
+}
+
+TEST_F(PersonalProfileTableViewControllerTest, AUserWithoutWorksShowsOnlyTheHeader) {
+  server.replyByDefault("SjIndex", "index", success(works({}, 1)));
+  const auto page = open(true, "2");
+  EXPECT_EQ(page->tableView()->numberOfSections(), 1);
+  page->largeSelect();
+  EXPECT_EQ(page->tableView()->numberOfSections(), 1);
+}
+
+TEST_F(PersonalProfileTableViewControllerTest, BarSwitchesBetweenGridAndLargeView) {
+  server.replyByDefault("SjIndex", "index", success(works({work("1"), work("2"), work("3")}, 2)));
+  const auto page = open(true, "2");
+  EXPECT_EQ(page->tableView()->numberOfSections(), 2);
+  const auto bar = page->tableView()->headerViewForSection(1);
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(Finger::tap(bar->viewWithTag(92)));
+  EXPECT_TRUE(page->isLargePic());
+  // One section per work and the load-more section while more pages exist.
+  EXPECT_EQ(page->tableView()->numberOfSections(), 5);
+  ASSERT_TRUE(Finger::tap(page->tableView()->headerViewForSection(1)->viewWithTag(91)));
+  EXPECT_FALSE(page->isLargePic());
+  EXPECT_EQ(page->tableView()->numberOfSections(), 2);
+}
+
+TEST_F(PersonalProfileTableViewControllerTest, LoadMoreGoesOnePagePastTheCountAndBackAfterAFailure) {
+  server.replyByDefault("SjIndex", "index", success(works({work("1")}, 3)));
+  const auto page = open(true, "2");
+  EXPECT_EQ(page->totalPage(), 3);
+
+  server.reply("SjIndex", "index", refusal("忙"));
+  pushUp(*page);
+  EXPECT_EQ(page->currentPage(), 1);
+  EXPECT_TRUE(takeToasts().empty());
+
+  for (int i = 0; i < 3; ++i) pushUp(*page);
+  EXPECT_EQ(page->currentPage(), 4);
+  pushUp(*page);
+  EXPECT_EQ(sent("SjIndex", "index", "page"), (std::vector<std::string>{"1", "2", "2", "3", "4"}));
+  EXPECT_EQ(page->groupListArray().size(), 4u);
+  EXPECT_TRUE(page->request());
+}
+
+TEST_F(PersonalProfileTableViewControllerTest, AvatarViewerShowsThePictureUntilCancelled) {
+  const auto page = open(true, "2");
+  ASSERT_TRUE(Finger::tap(header(*page)->avatar()));
+  RunLoopTesting::advance(0.3);
+  ASSERT_TRUE(page->alphaView());
+  EXPECT_EQ(page->alphaView()->superview(), window);
+  EXPECT_EQ(page->actionView()->frame().origin.y, 568 - 48);
+  ASSERT_TRUE(Finger::tap("取消"));
+  RunLoopTesting::advance(0.6);
+  EXPECT_EQ(page->alphaView()->superview(), nullptr);
+  EXPECT_GT(page->actionView()->frame().origin.y, 568);
+}
+
+TEST_F(PersonalProfileTableViewControllerTest, AChangedProfilePopsTheTopScreenOncePerLivePage) {
+  const auto first = open(true, "2");
+  const auto second = open(true, "3");
+  navigation->pushViewController_animated(std::make_shared<UIViewController>(), false);
+  RunLoopTesting::runUntilIdle();
+  NSNotificationCenter::defaultCenter().postNotificationName("changesucceed");
+  RunLoopTesting::advance(1);
+  EXPECT_EQ(top(), first);
+}
+
+}  // namespace
