@@ -9,6 +9,12 @@ void ChatTest::SetUp() {
   FrameTest::SetUp();
   UIFaults::setCollecting(true);
   signIn(kToken, kUserId);
+  // Profile pages opened here load at once; they get empty answers.
+  server.replyByDefault("SjUserCenter", "user_profile",
+                        LoopbackServer::Reply::json({{"status", 1}, {"data", Value::object()}}));
+  server.replyByDefault("SjIndex", "index",
+                        LoopbackServer::Reply::json(
+                            {{"status", 1}, {"data", {{"feedList", Value::array()}, {"total_page", 1}}}}));
   delegate = std::make_shared<ChatTestDelegate>();
   window = showKeyWindow();
   delegate->window_ = window;

@@ -152,18 +152,33 @@ TEST_F(OpenersTest, ProfileByNameIsPushedWithTheRepliedUserId) {
       {"refusal", true, Reply::json({{"status", 0}, {"error_info", "用户不存在"}}), std::nullopt, false},
       {"transport failure", true, Reply::dropped(), std::nullopt, true},
   };
+  bool pagePushed = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
-    server.reply("SjUserCenter", "user_profile", c.reply);
+    // Only the look-up by name gets the case's reply: profile pages opened
+    // here load at once (by id) and get empty answers.
+    server.replyWhen("SjUserCenter", "user_profile", "user_name", "阿青", c.reply);
+    server.replyByDefault("SjUserCenter", "user_profile",
+                          LoopbackServer::Reply::json({{"status", 1}, {"data", Value::object()}}));
+    server.replyByDefault("SjIndex", "index",
+                          LoopbackServer::Reply::json(
+                              {{"status", 1}, {"data", {{"feedList", Value::array()}, {"total_page", 1}}}}));
     // The indicator is not touched: it stays as it was.
     UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(true);
 
     PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(c.custom, "阿青");
     waitForOutcome("profile of 阿青 ");
 
-    EXPECT_TRUE(indicatorOn());
-    const auto requests = server.requests("SjUserCenter", "user_profile");
+    // A pushed profile page loads at once and uses the indicator itself, so
+    // the indicator tells only until the first page is pushed.
+    if (!pagePushed) {
+      EXPECT_TRUE(indicatorOn());
+    }
+    pagePushed = pagePushed || c.userId.has_value();
+    std::vector<LoopbackServer::Request> requests;
+    for (const auto& request : server.requests("SjUserCenter", "user_profile"))
+      if (request.hasField("user_name")) requests.push_back(request);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].form(), (Value{{"access_token", "token-abc"}, {"user_name", "阿青"}}));
     EXPECT_EQ(toastTexts(delegate->window_),

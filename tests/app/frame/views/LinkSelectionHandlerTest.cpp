@@ -55,10 +55,14 @@ TEST_F(LinkSelectionHandlerTest, TagsOpenTheTagPageAndOtherLinksAProfileByName) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.link);
     navigation->popToRootViewControllerAnimated(false);
-    const std::size_t asked = server.requests("SjUserCenter", "user_profile").size();
+    std::size_t asked = 0;
+    for (const auto& request : server.requests("SjUserCenter", "user_profile")) asked += request.hasField("user_name");
     linkSelectionHandler(NSMakeRange(0, 1), c.link);
     const auto top = afterReplies();
-    const auto requests = server.requests("SjUserCenter", "user_profile");
+    // Only the look-ups by name: an opened profile page asks by id itself.
+    std::vector<LoopbackServer::Request> requests;
+    for (const auto& request : server.requests("SjUserCenter", "user_profile"))
+      if (request.hasField("user_name")) requests.push_back(request);
     if (c.tag) {
       const auto tagPage = std::dynamic_pointer_cast<TagViewController>(top);
       ASSERT_TRUE(tagPage);

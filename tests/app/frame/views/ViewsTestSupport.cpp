@@ -9,6 +9,12 @@ void ViewsTest::SetUp() {
   FrameTest::SetUp();
   UIFaults::setCollecting(true);
   BrowserView::resetForTesting();
+  // Profile pages opened here load at once; they get empty answers.
+  server.replyByDefault("SjUserCenter", "user_profile",
+                        LoopbackServer::Reply::json({{"status", 1}, {"data", Value::object()}}));
+  server.replyByDefault("SjIndex", "index",
+                        LoopbackServer::Reply::json(
+                            {{"status", 1}, {"data", {{"feedList", Value::array()}, {"total_page", 1}}}}));
   window = showKeyWindow();
   home = std::make_shared<UIViewController>();
   navigation = UINavigationController::initWithRootViewController(home);
