@@ -1,0 +1,66 @@
+// Publishing against the built sample server: a two-photo work is uploaded,
+// submitted and then appears in the square feed with its text.
+
+#include <gtest/gtest.h>
+
+#include "app/base/model/SourceObject.h"
+#include "app/base/model/SquareFeedItem.h"
+#include "app/base/model/SquareObject.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/publishing/UploadNotifications.h"
+#include "app/publishing/UploadRequests.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/publishing/ComposeTestSupport.h"
+
+namespace {
+
+class PublishSampleServerTest : public ComposeTest {
+ protected:
+  void SetUp() override {
+    ComposeTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(sampleServer.start(&error)) << error;
+    Settings settings = sampleServer.settings();
+    settings.dataRoot = dataRoot_->path();
+    Settings::set(settings);
+    signIn("sample-token-1", "1");
+  }
+  void TearDown() override {
+    EXPECT_TRUE(toasts().empty()) << "a toast is a failure (server log: " << sampleServer.logPath() << ")";
+    HTTPRequestManager::shutdownNetworking();
+    ComposeTest::TearDown();
+  }
+  SampleServerProcess sampleServer;
+};
+
+TEST_F(PublishSampleServerTest, APublishedWorkAppearsInTheSquare) {
+  present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+  pick(2);
+  type("#海边# 样例作品");
+  compose->send();
+  RunLoopTesting::advance(0.5);
+  waitForReplies();
+  RunLoopTesting::advance(UploadRequests::kTickInterval);
+  waitForReplies();
+  ASSERT_EQ(posted(ZavoUploadDidFinishNotification).size(), 1u);
+
+  std::vector<SquareFeedItem> feed;
+  PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
+      {{"access_token", "sample-token-1"}, {"page", "1"}, {"limit", "10"}, {"flagStyle", "14"}},
+      [&feed](auto items) {
+        if (items) feed = *items;
+      },
+      nullptr);
+  waitForReplies();
+  std::shared_ptr<SquareObject> work;
+  for (const auto& item : feed) {
+    const auto* entry = std::get_if<std::shared_ptr<SquareObject>>(&item);
+    if (entry && (*entry)->source && (*entry)->source->content.value_or("") == "#海边# 样例作品") work = *entry;
+  }
+  ASSERT_TRUE(work) << "the new work is in the feed's first page";
+  EXPECT_EQ(work->source->imageArray.size(), 2u);
+}
+
+}  // namespace
