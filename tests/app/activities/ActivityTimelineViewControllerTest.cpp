@@ -1,0 +1,272 @@
+// The activities tab: its three galleries load page by page from their own
+// action and filter, show the empty and end texts, join activities, take the
+// start-up list and open an activity's detail page.
+
+#include <gtest/gtest.h>
+
+#include "app/activities/ActivityTimelineViewController.h"
+#include "app/activities/BaseActivityViewController.h"
+#include "app/activities/DetailViewController.h"
+#include "app/activities/LatestActivityViewController.h"
+#include "app/activities/MeActivityViewController.h"
+#include "app/activities/OldActivityViewController.h"
+#include "app/activities/ZZGallerySliderCell.h"
+#include "app/activities/ZZGallerySliderLayout.h"
+#include "app/frame/AppDelegate.h"
+#include "app/frame/views/DigButton.h"
+#include "app/publishing/PublishViewController.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationItem.h"
+#include "tests/app/activities/ActivitiesTestSupport.h"
+
+namespace {
+
+class ActivityTimelineViewControllerTest : public ActivitiesTest {
+ protected:
+  Reply page(const Value& list, int totalPage) { return success(listPage("act_list", list, totalPage)); }
+
+  std::shared_ptr<ActivityTimelineViewController> showTab(const Value& firstPage, int totalPage = 3) {
+    server.reply("SjActivity", "index", page(firstPage, totalPage));
+    timeline = ActivityTimelineViewController::init();
+    tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({std::make_shared<UIViewController>(), timeline});
+    tabs->setSelectedIndex(1);
+    push(tabs);
+    return timeline;
+  }
+  std::shared_ptr<BaseActivityViewController> latest() const { return timeline->latestVC(); }
+  std::shared_ptr<ZZGallerySliderCell> tile(const std::shared_ptr<BaseActivityViewController>& list, NSInteger item) {
+    const auto gallery = list->galleryCollectionView();
+    gallery->layoutIfNeeded();
+    return std::dynamic_pointer_cast<ZZGallerySliderCell>(
+        gallery->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(item, 0)));
+  }
+  void scrollGallery(const std::shared_ptr<BaseActivityViewController>& list, CGFloat offset) {
+    list->galleryCollectionView()->setContentOffset(CGPointMake(0, offset));
+    waitForReplies();
+  }
+
+  std::shared_ptr<ActivityTimelineViewController> timeline;
+};
+
+TEST_F(ActivityTimelineViewControllerTest, EachPageAsksItsOwnActionAndFilter) {
+  showTab(activityList(1, 2));
+  EXPECT_EQ(timeline->viewControllers().size(), 3u);
+  EXPECT_EQ(timeline->latestVC()->title(), "最新");
+  EXPECT_EQ(timeline->oldVC()->title(), "往期");
+  EXPECT_EQ(timeline->meVC()->title(), "关注");
+  EXPECT_EQ(latest()->dataArray().size(), 2u);
+  EXPECT_EQ(latest()->layout()->count(), 2u);
+
+  server.reply("SjActivity", "oldIndex", page(activityList(5, 1), 1));
+  timeline->setSelectedIndex(1);
+  waitForReplies();
+  server.reply("SjActivity", "index", page(activityList(8, 1), 1));
+  timeline->setSelectedIndex(2);
+  waitForReplies();
+
+  EXPECT_EQ(sent("SjActivity", "index", "flag"), (std::vector<std::string>{"1", "4"}));
+  EXPECT_EQ(sent("SjActivity", "oldIndex", "flag"), std::vector<std::string>{"1"});
+  EXPECT_EQ(sent("SjActivity", "index", "limit"), (std::vector<std::string>{"15", "15"}));
+  EXPECT_EQ(sent("SjActivity", "oldIndex", "page"), std::vector<std::string>{"1"});
+  EXPECT_EQ(sent("SjActivity", "index", "access_token"), (std::vector<std::string>{kToken, kToken}));
+  EXPECT_EQ(timeline->oldVC()->dataArray().size(), 1u);
+  EXPECT_EQ(latest()->dataArray().size(), 2u) << "each page keeps its own list";
+
+  // Back on a page that holds activities: no new request.
+  timeline->setSelectedIndex(0);
+  waitForReplies();
+  EXPECT_EQ(server.requests("SjActivity", "index").size(), 2u);
+
+  // The refresh button refreshes the page shown only.
+  timeline->setSelectedIndex(1);
+  waitForReplies();
+  server.reply("SjActivity", "oldIndex", page(activityList(6, 2), 1));
+  const auto refresh = tabs->navigationItem()->rightBarButtonItem();
+  ASSERT_TRUE(refresh);
+  timeline->refresh();
+  waitForReplies();
+  EXPECT_EQ(server.requests("SjActivity", "oldIndex").size(), 2u);
+  EXPECT_EQ(server.requests("SjActivity", "index").size(), 2u);
+  EXPECT_EQ(timeline->oldVC()->dataArray().size(), 2u);
+  EXPECT_TRUE(refresh->isEnabled());
+}
+
+TEST_F(ActivityTimelineViewControllerTest, AnEmptyListSaysSoUntilActivitiesCome) {
+  showTab(Value::array(), 1);
+  const auto label = latest()->emptyLab();
+  EXPECT_EQ(label->text(), "你还没有活动，快去参加吧~");
+  EXPECT_EQ(label->superview(), latest()->galleryCollectionView());
+
+  server.reply("SjActivity", "index", page(activityList(1, 1), 1));
+  latest()->refresh();
+  waitForReplies();
+  EXPECT_EQ(latest()->dataArray().size(), 1u);
+  EXPECT_EQ(label->superview(), nullptr);
+}
+
+TEST_F(ActivityTimelineViewControllerTest, PagesAreAskedOnlyBelowTheLastPage) {
+  showTab(activityList(1, 3), 3);
+  const auto list = latest();
+  // The offset at which the last activity is in front asks for the next page.
+  server.reply("SjActivity", "index", page(activityList(4, 2), 3));
+  list->pushUp();
+  waitForReplies();
+  EXPECT_EQ(list->dataArray().size(), 5u);
+  EXPECT_EQ(list->CurrentPage(), 2);
+  EXPECT_EQ(sent("SjActivity", "index", "page"), (std::vector<std::string>{"1", "2"}));
+
+  // Page 3 is the last one: never asked; the end text shows instead.
+  list->pushUp();
+  waitForReplies();
+  EXPECT_EQ(server.requests("SjActivity", "index").size(), 2u);
+  EXPECT_EQ(list->LAB()->text(), "更多活动，敬请期待~");
+  EXPECT_EQ(list->LAB()->superview(), list->galleryCollectionView());
+  list->pushUp();
+  EXPECT_EQ(list->CurrentPage(), 4) << "each trigger advances the counter";
+  EXPECT_EQ(server.requests("SjActivity", "index").size(), 2u);
+
+  // A pull-down starts over.
+  server.reply("SjActivity", "index", page(activityList(1, 1), 3));
+  list->refresh();
+  waitForReplies();
+  EXPECT_EQ(list->CurrentPage(), 1);
+  EXPECT_EQ(list->dataArray().size(), 1u);
+}
+
+TEST_F(ActivityTimelineViewControllerTest, AFailedNextPageIsAskedAgainAndAnEmptyOneChangesNothing) {
+  showTab(activityList(1, 2), 5);
+  const auto list = latest();
+  server.reply("SjActivity", "index", refusal("忙"));
+  list->pushUp();
+  waitForReplies();
+  EXPECT_EQ(list->CurrentPage(), 1);
+  EXPECT_EQ(list->dataArray().size(), 2u);
+
+  server.reply("SjActivity", "index", page(Value::array(), 5));
+  list->pushUp();
+  waitForReplies();
+  EXPECT_EQ(sent("SjActivity", "index", "page"), (std::vector<std::string>{"1", "2", "2"}));
+  EXPECT_EQ(list->dataArray().size(), 2u);
+}
+
+TEST_F(ActivityTimelineViewControllerTest, AnEmptyGalleryAsksOnEveryScroll) {
+  showTab(Value::array(), 1);
+  const auto list = latest();
+  EXPECT_EQ(list->CurrentPage(), 1);
+  scrollGallery(list, 3);
+  scrollGallery(list, 6);
+  EXPECT_GE(list->CurrentPage(), 3);
+  EXPECT_EQ(server.requests("SjActivity", "index").size(), 1u) << "page 1 of 1: no request";
+}
+
+TEST_F(ActivityTimelineViewControllerTest, ARefusedFirstPageToastsAndKeepsTheList) {
+  showTab(activityList(1, 2));
+  server.reply("SjActivity", "index", refusal("活动暂停"));
+  latest()->refresh();
+  waitForReplies();
+  EXPECT_EQ(latest()->dataArray().size(), 2u);
+  const auto toasts = toastTexts(window);
+  ASSERT_FALSE(toasts.empty());
+  EXPECT_EQ(toasts.back(), "活动暂停");
+  EXPECT_TRUE(tabs->navigationItem()->rightBarButtonItem()->isEnabled());
+}
+
+TEST_F(ActivityTimelineViewControllerTest, JoiningFollowsTheActivitysReviewRule) {
+  struct Case {
+    long long isCheck;
+    ActivityRelationship relation;
+    bool joinShown;
+    const char* title;
+  };
+  for (const Case& c : {Case{1, ActivityRelationshipPending, true, "等待审核"},
+                        Case{0, ActivityRelationshipJoined, false, "上传作品"}}) {
+    SCOPED_TRACE(c.isCheck);
+    server.reset();
+    Value list = Value::array();
+    ActivityRecord record{"1"};
+    record.isCheck = c.isCheck;
+    list.push_back(activityJSON(record));
+    showTab(list, 1);
+    const auto join = tile(latest(), 1)->joinGameButton();
+    ASSERT_EQ(join->titleForState(UIControlStateNormal), "参加活动");
+    server.reply("SjActivity", "userAddAct", success(Value::object()));
+    join->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    waitForReplies();
+    EXPECT_EQ(sent("SjActivity", "userAddAct", "actID"), std::vector<std::string>{"1"});
+    EXPECT_EQ(latest()->dataArray()[0]->self_activityRelationship, c.relation);
+    const auto after = tile(latest(), 1);
+    EXPECT_EQ(!after->joinGameButton()->isHidden(), c.joinShown);
+    if (c.joinShown) {
+      EXPECT_EQ(after->joinGameButton()->titleForState(UIControlStateNormal), c.title);
+      EXPECT_FALSE(after->joinGameButton()->isUserInteractionEnabled());
+    } else {
+      EXPECT_EQ(after->pubLishButton()->titleForState(UIControlStateNormal), c.title);
+    }
+    EXPECT_EQ(toastTexts(window).back(), "申请参加成功！");
+    navigation->popToRootViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
+
+TEST_F(ActivityTimelineViewControllerTest, AFailedJoinChangesNothing) {
+  showTab(activityList(1, 1), 1);
+  server.reply("SjActivity", "userAddAct", refusal("名额已满"));
+  tile(latest(), 1)->joinGameButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  waitForReplies();
+  EXPECT_EQ(latest()->dataArray()[0]->self_activityRelationship, ActivityRelationshipNotJoined);
+  EXPECT_EQ(toastTexts(window).back(), "名额已满");
+}
+
+TEST_F(ActivityTimelineViewControllerTest, TilesAndCountButtonsOpenTheActivity) {
+  showTab(activityList(1, 2), 1);
+  const auto list = latest();
+  for (const auto& open : std::vector<std::function<void()>>{
+           [&] { list->collectionView_didSelectItemAtIndexPath(*list->galleryCollectionView(),
+                                                               NSIndexPath::indexPathForItem_inSection(1, 0)); },
+           [&] { tile(list, 1)->photoCountButton()->sendActionsForControlEvents(UIControlEventTouchUpInside); },
+           [&] { tile(list, 1)->zavofanCountButton()->sendActionsForControlEvents(UIControlEventTouchUpInside); }}) {
+    open();
+    waitForReplies();
+    const auto detail = std::dynamic_pointer_cast<DetailViewController>(top());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->activityID(), "1");
+    EXPECT_EQ(detail->title(), "活动详情");
+    EXPECT_EQ(detail->huodong(), list->dataArray()[0]);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
+
+TEST_F(ActivityTimelineViewControllerTest, AJoinedActivityPublishesIntoItself) {
+  Value list = Value::array();
+  ActivityRecord record{"4"};
+  record.relation = ActivityRelationshipJoined;
+  list.push_back(activityJSON(record));
+  showTab(list, 1);
+  tile(latest(), 1)->pubLishButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  waitForReplies();
+  const auto presented = std::dynamic_pointer_cast<UINavigationController>(navigation->presentedViewController());
+  ASSERT_TRUE(presented);
+  EXPECT_TRUE(std::dynamic_pointer_cast<PublishViewController>(presented->topViewController()));
+}
+
+TEST_F(ActivityTimelineViewControllerTest, TheStartUpListFillsEveryLoadedPage) {
+  showTab(activityList(1, 1), 1);
+  server.reply("SjActivity", "oldIndex", page(activityList(5, 1), 1));
+  timeline->setSelectedIndex(1);
+  waitForReplies();
+  auto startUp = std::make_shared<HuoDongList>();
+  for (int i = 0; i < 4; ++i) startUp->push_back(HuoDongObject::parseHuoDongWithDictionary(activityJSON({"s" + std::to_string(i)})));
+  NSNotificationCenter::defaultCenter().postNotificationName(GetHuoDongInfoNotification, nullptr, nullptr, startUp);
+  EXPECT_EQ(latest()->dataArray().size(), 4u);
+  EXPECT_EQ(timeline->oldVC()->dataArray().size(), 4u) << "whatever the page's own action";
+  EXPECT_EQ(latest()->layout()->count(), 4u);
+  EXPECT_EQ(latest()->TotalPage(), 1);
+}
+
+}  // namespace

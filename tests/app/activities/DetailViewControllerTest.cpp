@@ -1,0 +1,396 @@
+// The activity detail page: loading and paging its works and participants,
+// the tabs, the header's join button, the card rows of the large view and
+// the local updates after a like or a comment.
+
+#include <gtest/gtest.h>
+
+#include "app/activities/CommentInputBar.h"
+#include "app/activities/DetailViewController.h"
+#include "app/activities/PerCtrTableViewCell.h"
+#include "app/activities/ZavoFanTableViewCell.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/CommentHeadTableViewCell.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/SquCommentTableViewCell.h"
+#include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
+#include "app/frame/views/UITableViewCellWithDigButton.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/publishing/UploadNotifications.h"
+#include "app/works/CommentViewController.h"
+#include "app/works/LikeViewController.h"
+#include "platform/ui/BlurModalView.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/StatusBarNotification.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+#include "tests/app/activities/ActivitiesTestSupport.h"
+
+namespace {
+
+Value works(std::initializer_list<WorkRecord> records) {
+  Value list = Value::array();
+  for (const auto& record : records) list.push_back(workJSON(record));
+  return list;
+}
+
+class DetailViewControllerTest : public ActivitiesTest {
+ protected:
+  Reply worksPage(const Value& list, int totalPage) { return success(listPage("feedList", list, totalPage)); }
+  Reply peoplePage(const Value& list, int totalPage) { return success(listPage("user_list", list, totalPage)); }
+
+  std::shared_ptr<DetailViewController> open(const Value& firstPage, int totalPage = 1, ActivityRecord record = {"7"}) {
+    server.replyByDefault("SjUserCenter", "user_profile",
+                          success({{"user_id", "1"}, {"user_name", "小明"}, {"user_avatar", "/a/1.jpg"}}));
+    server.reply("SjActivity", "actWorks", worksPage(firstPage, totalPage));
+    page = DetailViewController::initWithActivityId(record.id);
+    page->setTitle("活动详情");
+    page->setHuodong(HuoDongObject::parseHuoDongWithDictionary(activityJSON(record)));
+    push(page);
+    return page;
+  }
+  template <class Cell>
+  std::shared_ptr<Cell> row(NSInteger section, NSInteger r) {
+    const auto table = page->tableView();
+    const auto path = NSIndexPath::indexPathForRow_inSection(r, section);
+    table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    return std::dynamic_pointer_cast<Cell>(table->cellForRowAtIndexPath(path));
+  }
+  std::shared_ptr<PerCtrTableViewCell> header() {
+    page->tableView()->setContentOffset(CGPointMake(0, 0));
+    page->tableView()->layoutIfNeeded();
+    return page->header();
+  }
+  std::vector<std::shared_ptr<SquareObject>>& list() { return page->huodong()->groupListArray; }
+  void large() {
+    page->largeSelect();
+    waitForReplies();
+  }
+
+  std::shared_ptr<DetailViewController> page;
+};
+
+TEST_F(DetailViewControllerTest, TheFirstAppearanceLoadsTheWorks) {
+  open(works({{"1"}, {"2"}}));
+  EXPECT_EQ(sent("SjActivity", "actWorks", "actId"), std::vector<std::string>{"7"});
+  EXPECT_EQ(sent("SjActivity", "actWorks", "limit"), std::vector<std::string>{"18"});
+  EXPECT_EQ(sent("SjActivity", "actWorks", "display"), std::vector<std::string>{"1"});
+  EXPECT_EQ(sent("SjActivity", "actWorks", "page"), std::vector<std::string>{"1"});
+  EXPECT_EQ(list().size(), 2u);
+  EXPECT_TRUE(page->request());
+  EXPECT_TRUE(page->view()->isUserInteractionEnabled());
+  const auto table = page->tableView();
+  EXPECT_EQ(table->numberOfSections(), 2) << "grid view";
+  EXPECT_EQ(table->numberOfRowsInSection(1), 2);
+  EXPECT_EQ(page->user()->userName.value_or(""), "小明");
+  ASSERT_TRUE(header());
+  EXPECT_EQ(header()->nameLabel()->text(), "活动7");
+  EXPECT_EQ(header()->timeLabel()->text(), "2015-03-01--2015-03-31");
+  EXPECT_EQ(header()->zavoFanCount()->text(), "3") << "as the server sent it";
+}
+
+TEST_F(DetailViewControllerTest, AnActivityWithoutWorksSaysSo) {
+  open(Value::array());
+  const auto table = page->tableView();
+  EXPECT_EQ(table->numberOfSections(), 1);
+  EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+  const auto cell = row<UITableViewCell>(0, 0);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->textLabel()->text(), "快来上传作品(￣ε(#￣)");
+  EXPECT_EQ(page->tableView_heightForHeaderInSection(*table, 1), 0.1);
+}
+
+TEST_F(DetailViewControllerTest, PagingAsksOnePageMoreThanTheTotalThenStops) {
+  open(works({{"1"}}), 1);
+  const auto table = page->tableView();
+  server.reply("SjActivity", "actWorks", worksPage(Value::array(), 1));
+  page->PushUp();
+  waitForReplies();
+  EXPECT_EQ(sent("SjActivity", "actWorks", "page"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(list().size(), 1u) << "an empty page changes nothing";
+  page->PushUp();
+  waitForReplies();
+  EXPECT_EQ(server.requests("SjActivity", "actWorks").size(), 2u);
+  EXPECT_TRUE(page->request());
+  EXPECT_FALSE(Refresh::isFooterRefreshing(*table));
+
+  // A pull-down with an empty list keeps the works; the next pull-up asks page 2.
+  server.reply("SjActivity", "actWorks", worksPage(Value::array(), 3));
+  page->PullDown();
+  waitForReplies();
+  EXPECT_EQ(list().size(), 1u);
+  server.reply("SjActivity", "actWorks", worksPage(works({{"2"}}), 3));
+  page->PushUp();
+  waitForReplies();
+  EXPECT_EQ(sent("SjActivity", "actWorks", "page").back(), "2");
+  EXPECT_EQ(list().size(), 2u);
+
+  // A failed page is asked again.
+  server.reply("SjActivity", "actWorks", refusal("忙"));
+  page->PushUp();
+  waitForReplies();
+  EXPECT_EQ(page->imageCurrentPage(), 2);
+  EXPECT_TRUE(page->view()->isUserInteractionEnabled());
+}
+
+TEST_F(DetailViewControllerTest, TheParticipantsTabLoadsOnceThenOnlyReloads) {
+  open(works({{"1"}}));
+  server.reply("SjActivity", "addActZavofan",
+               peoplePage(Value::array({participantJSON("3", 0), participantJSON("4", 1)}), 1));
+  page->selectZavofan();
+  waitForReplies();
+  EXPECT_EQ(page->status(), 1);
+  EXPECT_EQ(sent("SjActivity", "addActZavofan", "actId"), std::vector<std::string>{"7"});
+  EXPECT_EQ(sent("SjActivity", "addActZavofan", "display"), std::vector<std::string>{"(none)"});
+  EXPECT_EQ(page->tableView()->numberOfRowsInSection(1), 2);
+
+  page->selectImageGroup();
+  page->selectZavofan();
+  RunLoopTesting::advance(0.3);
+  waitForReplies();
+  EXPECT_EQ(server.requests("SjActivity", "addActZavofan").size(), 1u);
+  EXPECT_EQ(server.requests("SjActivity", "actWorks").size(), 1u);
+}
+
+TEST_F(DetailViewControllerTest, TheOrganiserPassesAndRejectsInPlace) {
+  ActivityRecord mine{"7"};
+  mine.organiser = kUserId;
+  open(works({{"1"}}), 1, mine);
+  server.reply("SjActivity", "addActZavofan",
+               peoplePage(Value::array({participantJSON("1", 0), participantJSON("3", -1)}), 1));
+  page->selectZavofan();
+  waitForReplies();
+  for (NSInteger r : {0, 1}) {
+    const auto cell = row<ZavoFanTableViewCell>(1, r);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->passButton()->isHidden()) << "also on the organiser's own row";
+    EXPECT_TRUE(cell->fansButton()->isHidden());
+  }
+  EXPECT_TRUE(row<ZavoFanTableViewCell>(1, 1)->rejectButton()->isSelected());
+
+  server.reply("SjActivity", "userPassAct", success(Value::object()));
+  row<ZavoFanTableViewCell>(1, 1)->passButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  waitForReplies();
+  EXPECT_EQ(sent("SjActivity", "userPassAct", "otherUid"), std::vector<std::string>{"3"});
+  EXPECT_EQ(sent("SjActivity", "userPassAct", "actID"), std::vector<std::string>{"7"});
+  const auto passed = row<ZavoFanTableViewCell>(1, 1);
+  ASSERT_TRUE(passed);
+  EXPECT_TRUE(passed->passButton()->isSelected());
+  EXPECT_FALSE(passed->rejectButton()->isSelected());
+
+  server.reply("SjActivity", "userRefuseAct", refusal("不行"));
+  row<ZavoFanTableViewCell>(1, 0)->rejectButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  waitForReplies();
+  EXPECT_EQ(page->huodong()->joinedArray[0]->userStatus, ParticipantStatusPending);
+  EXPECT_EQ(toastTexts(window).back(), "操作失败!");
+}
+
+TEST_F(DetailViewControllerTest, OtherViewersFollowParticipantsButNotThemselves) {
+  open(works({{"1"}}));
+  server.reply("SjActivity", "addActZavofan",
+               peoplePage(Value::array({participantJSON("1", 0), participantJSON("3", 1, true, true)}), 1));
+  page->selectZavofan();
+  waitForReplies();
+  const auto own = row<ZavoFanTableViewCell>(1, 0);
+  EXPECT_TRUE(own->passButton()->isHidden());
+  EXPECT_TRUE(own->fansButton()->isHidden());
+  const auto other = row<ZavoFanTableViewCell>(1, 1);
+  const auto follow = other->fansButton();
+  EXPECT_FALSE(follow->isHidden());
+  EXPECT_TRUE(follow->isSelected());
+  ASSERT_TRUE(follow->imageForState(UIControlStateSelected));
+  EXPECT_EQ(follow->imageForState(UIControlStateSelected)->name(), "eachfans");
+
+  server.reply("SjUser", "un_interest", success(Value::object()).withDelay(0.2));
+  follow->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  EXPECT_FALSE(follow->isEnabled()) << "no second tap while the first runs";
+  waitForReplies();
+  EXPECT_TRUE(follow->isEnabled());
+  EXPECT_EQ(sent("SjUser", "un_interest", "user_id_list"), std::vector<std::string>{"3"});
+  EXPECT_EQ(sent("SjUser", "un_interest", "token"), std::vector<std::string>{kToken});
+}
+
+TEST_F(DetailViewControllerTest, TheJoinButtonFollowsRelationAndState) {
+  struct Case {
+    long long relation, timeStatus, status;
+    const char* title;
+    bool enabled;
+  };
+  const Case cases[] = {{-2, 1, 0, "参加活动", true}, {-2, 0, 0, "报名结束", false}, {1, 0, 1, "活动结束", false},
+                        {0, 1, 0, "等待审核", true},  {-1, 1, 0, "已被拒绝", true}, {1, 1, 0, "上传作品", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ActivityRecord record{"7"};
+    record.relation = c.relation;
+    record.timeStatus = c.timeStatus;
+    record.status = c.status;
+    open(Value::array(), 1, record);
+    const auto join = header()->joinGameButton();
+    EXPECT_EQ(join->titleForState(UIControlStateNormal), c.title);
+    EXPECT_EQ(join->isEnabled(), c.enabled);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
+
+TEST_F(DetailViewControllerTest, JoiningSelectsTheButtonUntilTheNextReload) {
+  open(works({{"1"}}));
+  server.reply("SjActivity", "userAddAct", success(Value::object()));
+  const auto join = header()->joinGameButton();
+  Finger::tap(join);
+  EXPECT_TRUE(join->isSelected());
+  EXPECT_EQ(join->currentTitle(), "等待审核");
+  waitForReplies();
+  EXPECT_EQ(toastTexts(window).back(), "申请参加成功！");
+  page->tableView()->reloadData();
+  EXPECT_FALSE(header()->joinGameButton()->isSelected());
+}
+
+TEST_F(DetailViewControllerTest, ACardHasItsRowsAndItsSixthCommentHeadsTheList) {
+  WorkRecord noLikers{"1"};
+  noLikers.comments = 6;
+  WorkRecord fewComments{"2"};
+  fewComments.likers = 2;
+  fewComments.comments = 6;
+  fewComments.commentCount = 5;
+  WorkRecord manyComments{"3"};
+  manyComments.likers = 2;
+  manyComments.comments = 6;
+  manyComments.commentCount = 9;
+  open(works({noLikers, fewComments, manyComments}));
+  large();
+  const auto table = page->tableView();
+  EXPECT_EQ(table->numberOfSections(), 4);
+  EXPECT_EQ(table->numberOfRowsInSection(1), 10);
+  EXPECT_EQ(table->numberOfRowsInSection(2), 11);
+  EXPECT_TRUE(row<CommentHeadTableViewCell>(1, 9)) << "no likers: the sixth entry is the head";
+  EXPECT_TRUE(row<SquCommentTableViewCell>(2, 10)) << "comment_count 5: a comment";
+  const auto head = row<CommentHeadTableViewCell>(3, 10);
+  ASSERT_TRUE(head);
+  EXPECT_EQ(head->label()->text(), "评论详情");
+  EXPECT_EQ(page->tableView_heightForRowAtIndexPath(*table, NSIndexPath::indexPathForRow_inSection(0, 1)), 70);
+  EXPECT_EQ(page->tableView_heightForRowAtIndexPath(*table, NSIndexPath::indexPathForRow_inSection(2, 1)), 44);
+
+  const auto publisher = row<UITableViewCellWithAvatarFollowButton>(1, 0);
+  EXPECT_EQ(publisher->nickNameLabel()->text(), "作者2");
+  EXPECT_EQ(publisher->avatar()->tag(), 2);
+  EXPECT_FALSE(publisher->followButton()->isHidden());
+
+  Finger::tap(row<CommentHeadTableViewCell>(3, 10));
+  waitForReplies();
+  const auto comments = std::dynamic_pointer_cast<CommentViewController>(top());
+  ASSERT_TRUE(comments);
+  EXPECT_EQ(comments->title(), "评论");
+}
+
+TEST_F(DetailViewControllerTest, OwnWorksAndFollowedPublishersHaveNoFollowButton) {
+  WorkRecord own{"1"};
+  own.publisher = kUserId;
+  open(works({own}));
+  large();
+  EXPECT_TRUE(row<UITableViewCellWithAvatarFollowButton>(1, 0)->followButton()->isHidden());
+}
+
+TEST_F(DetailViewControllerTest, ALikeShowsAtOnceAndTheListKeepsFourteen) {
+  WorkRecord full{"1"};
+  full.likers = 14;
+  open(works({full}));
+  large();
+  const auto like = row<UITableViewCellWithDigButton>(1, 2)->iLikeButton();
+  server.reply("SjSqu", "add_digg", success(Value::object()));
+  Finger::tap(like);
+  waitForReplies();
+  EXPECT_EQ(list()[0]->likeArray.size(), 14u);
+  EXPECT_EQ(list()[0]->likeArray.front()->userName.value_or(""), "小明");
+  EXPECT_EQ(list()[0]->feed_data_count["digg_count"], "15");
+  EXPECT_EQ(sent("SjSqu", "add_digg", "feed_id"), std::vector<std::string>{"f1"});
+
+  server.reply("SjSqu", "del_digg", refusal("不行"));
+  Finger::tap(row<UITableViewCellWithDigButton>(1, 2)->iLikeButton());
+  waitForReplies();
+  EXPECT_EQ(server.requests("SjSqu", "del_digg").size(), 1u);
+  EXPECT_EQ(list()[0]->feed_data_count["digg_count"], "14") << "the local change stays";
+  EXPECT_EQ(list()[0]->feed_data_count["is_digged"], "0");
+  EXPECT_EQ(toastTexts(window).back(), "不行");
+}
+
+TEST_F(DetailViewControllerTest, ACommentShowsAtOnceAndGoesOutForTheActivityWork) {
+  WorkRecord five{"1"};
+  five.comments = 5;
+  open(works({five}));
+  large();
+  Finger::tap(row<UITableViewCellWithDigButton>(1, 2)->commentButton());
+  const auto field = page->textView();
+  ASSERT_TRUE(field->isFirstResponder());
+  EXPECT_EQ(page->publishType(), DetailViewController::PublishTypeComment);
+  server.reply("SjSqu", "add_comment", success(Value::object()));
+  field->type("好看");
+  page->inputBar()->sendComment();
+  waitForReplies();
+  const auto& work = *list()[0];
+  EXPECT_EQ(work.commentArray.size(), 5u);
+  EXPECT_EQ(work.commentArray.front()->content.value_or(""), "好看");
+  EXPECT_EQ(work.feed_data_count["comment_count"], "6");
+  EXPECT_EQ(field->text(), "");
+  EXPECT_EQ(sent("SjSqu", "add_comment", "source_table"), std::vector<std::string>{"activitygrouppic"});
+  EXPECT_EQ(sent("SjSqu", "add_comment", "source_id"), std::vector<std::string>{"g1"});
+  EXPECT_EQ(sent("SjSqu", "add_comment", "to_comment_id"), std::vector<std::string>{"f1"});
+  EXPECT_EQ(sent("SjSqu", "add_comment", "to_uid"), std::vector<std::string>{"2"});
+  EXPECT_EQ(sent("SjSqu", "add_comment", "if_share_feed"), std::vector<std::string>{"(none)"});
+
+  // An empty field only hides the bar.
+  page->inputBar()->sendComment();
+  waitForReplies();
+  EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), 1u);
+  EXPECT_EQ(list()[0]->commentArray.size(), 5u);
+}
+
+TEST_F(DetailViewControllerTest, GridAndLargeTogglesSwitchTheView) {
+  open(works({{"1"}, {"2"}}));
+  const auto table = page->tableView();
+  EXPECT_EQ(page->tableView_heightForHeaderInSection(*table, 1), 40);
+  page->tableView_viewForHeaderInSection(*table, 1);
+  page->largeBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  EXPECT_TRUE(page->isLargePic());
+  EXPECT_EQ(table->numberOfSections(), 3);
+  page->tableView_viewForHeaderInSection(*table, 1);
+  ASSERT_TRUE(page->largeBtn()->imageForState(UIControlStateNormal));
+  EXPECT_EQ(page->largeBtn()->imageForState(UIControlStateNormal)->name(), "bcolor2");
+  page->collectionSelect();
+  EXPECT_EQ(table->numberOfSections(), 2);
+}
+
+TEST_F(DetailViewControllerTest, TheDetailsTabShowsTheActivitysPage) {
+  open(works({{"1"}}));
+  page->selectDetail();
+  waitForReplies();
+  ASSERT_TRUE(page->detailModal());
+  EXPECT_EQ(page->status(), 0);
+}
+
+TEST_F(DetailViewControllerTest, BackgroundUploadsShowInTheBanner) {
+  open(works({{"1"}}));
+  auto& center = NSNotificationCenter::defaultCenter();
+  center.postNotificationName(ZavoUploadDidStartNotification);
+  EXPECT_EQ(StatusBarNotification::currentStatus(), "发送中...");
+  center.postNotificationName(ZavoUploadDidProgressingNotification, 0.5);
+  server.reply("SjActivity", "actWorks", worksPage(works({{"1"}, {"2"}}), 1));
+  center.postNotificationName(ZavoUploadDidFinishNotification);
+  waitForReplies();
+  RunLoopTesting::advance(1);
+  EXPECT_FALSE(StatusBarNotification::isVisible());
+  EXPECT_EQ(list().size(), 2u) << "the works load again";
+  center.postNotificationName(ZavoUploadDidFailNotification);
+  EXPECT_EQ(toastTexts(window).back(), "发送失败！");
+}
+
+TEST(DetailViewControllerText, CountsNonOverlappingPieces) {
+  EXPECT_EQ(DetailViewController::getSubStringShowNumsInStringBy_andSubstring("aaaa", "aa"), 2u);
+  EXPECT_EQ(DetailViewController::getSubStringShowNumsInStringBy_andSubstring("#春# #夏#", "#"), 4u);
+  EXPECT_EQ(DetailViewController::getSubStringShowNumsInStringBy_andSubstring("abc", "x"), 0u);
+}
+
+}  // namespace
