@@ -83,6 +83,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::pendingRowCell(UITabl
       placeholder.user->user_id = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId);
       placeholder.user->userName = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
       const auto cell = dequeue<UITableViewCellWithAvatarFollowButton>(tableView, "avatarCell", indexPath);
+      if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
       cell->setUserInteractionEnabled(true);
       const auto avatar = cell->avatar();
@@ -119,6 +120,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::pendingRowCell(UITabl
     }
     case 1: {
       const auto cell = dequeue<SquareImageCell>(tableView, "imageCell", indexPath);
+      if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
       cell->setUserInteractionEnabled(false);
       cell->squareImageCellBindSquareObjectWithFaker(work);
@@ -126,6 +128,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::pendingRowCell(UITabl
     }
     case 2: {
       const auto cell = dequeue<UITableViewCellWithDigButton>(tableView, "buttonCell", indexPath);
+      if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
       cell->setUserInteractionEnabled(false);
       cell->setILikeCount("");
@@ -137,6 +140,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::pendingRowCell(UITabl
     }
     default: {
       const auto cell = dequeue<UITableViewCellWithAdjustableHeightLabel>(tableView, "contentCell", indexPath);
+      if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
       cell->setUserInteractionEnabled(false);
       const auto& photos = placeholder.source ? placeholder.source->imageArray

@@ -138,9 +138,12 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
   const NSInteger section = indexPath.section;
   if (static_cast<std::size_t>(section) >= groupListArray_.size()) {
     const auto cell = dequeue<MoreTableViewCell>(tableView, kMoreCell, indexPath);
+    if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
     cell->setUserInteractionEnabled(false);
-    cell->indicator()->startAnimating();
-    if (request_) cell->indicator()->stopAnimating();
+    if (const auto spinner = cell->indicator()) {
+      spinner->startAnimating();
+      if (request_) spinner->stopAnimating();
+    }
     return cell;
   }
   const auto& item = groupListArray_[static_cast<std::size_t>(section)];
@@ -154,6 +157,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
   switch (row.kind) {
     case SquareRowLayout::Publisher: {
       const auto cell = dequeue<UITableViewCellWithAvatarFollowButton>(tableView, kAvatarCell, indexPath);
+      if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
       cell->setUserInteractionEnabled(true);
       const auto avatar = cell->avatar();
@@ -192,6 +196,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
     }
     case SquareRowLayout::Photo: {
       const auto cell = dequeue<SquareImageCell>(tableView, kImageCell, indexPath);
+      if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
       cell->setUserInteractionEnabled(true);
       cell->squareImageCellBindSquareObject(work);
@@ -203,6 +208,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
     }
     case SquareRowLayout::ActionBar: {
       const auto cell = dequeue<UITableViewCellWithDigButton>(tableView, kButtonCell, indexPath);
+      if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
       cell->setUserInteractionEnabled(true);
       const auto wire = [&](const std::shared_ptr<DigButton>& button, const char* name,
@@ -226,6 +232,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
     }
     case SquareRowLayout::Text: {
       const auto cell = dequeue<UITableViewCellWithAdjustableHeightLabel>(tableView, kContentCell, indexPath);
+      if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
       cell->setUserInteractionEnabled(true);
       if (work->app_row_table == kActivityTable) {
@@ -266,6 +273,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
     case SquareRowLayout::Comment: {
       const auto cell =
           std::dynamic_pointer_cast<SquCommentTableViewCell>(tableView.dequeueReusableCellWithIdentifier(kCommentCell));
+      if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
       cell->setInTextForSquCommet(AppUtils::replaceTextWithEmoji(SquareRowLayout::commentLine(*work, row.comment)));
       const NSIndexPath path = indexPath;
@@ -277,6 +285,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
     case SquareRowLayout::CommentDetails: {
       const auto cell = std::dynamic_pointer_cast<CommentHeadTableViewCell>(
           tableView.dequeueReusableCellWithIdentifier(kCommentHeadCell));
+      if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
       cell->commentImageView()->setImage(UIImage::imageNamed("arrow"));
       cell->label()->setText("评论详情");
@@ -290,6 +299,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::bannerCell(UITableVie
                                                                       const NSIndexPath& indexPath,
                                                                       const SquareListItem& item) {
   const auto cell = dequeue<HuoDongTableViewCell>(tableView, HuoDongTableViewCell::kReuseIdentifier, indexPath);
+  if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
   cell->setNameLabel(text(SquareListItems::title(item)));
   const auto poster = cell->BGimageView();
   poster->setAlpha(0);

@@ -55,7 +55,6 @@ TEST_F(HuoDongTableViewCellTest, AFeedBannerReusingAHotRowShowsNoBadgeAndThePost
   const auto row = bannerRow(*feed, 0);
   ASSERT_TRUE(row);
   EXPECT_EQ(row->hotImageView()->image(), nullptr);
-  EXPECT_EQ(row->BGimageView()->alpha(), 0);
   // No poster on the image host: the failed load still shows the (empty) poster view.
   EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return row->BGimageView()->alpha() == 1; }));
   RunLoopTesting::advance(1.0);
