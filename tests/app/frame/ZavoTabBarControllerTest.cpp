@@ -121,7 +121,10 @@ TEST_F(ZavoTabBarControllerTest, TheCentreTabOpensTheComposeScreenUnlessAWorkIsU
       EXPECT_EQ(compose->publishType(), PublishTypeWork);
       EXPECT_TRUE(toastTexts(window).empty());
       ASSERT_TRUE(Finger::tap("取消"));
-      RunLoopTesting::runUntilIdle();
+      RunLoopTesting::advance(1);
+      // The compose screen asks before it closes.
+      ASSERT_TRUE(Finger::tap("确定"));
+      RunLoopTesting::advance(1);
       EXPECT_FALSE(root->presentedViewController());
     } else {
       EXPECT_FALSE(presented);
