@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kCellIdentifier = "cell";
 constexpr NSInteger kLogOutSection = 2;
 // Status bar and navigation bar.
-constexpr CGFloat kTopBarHeight = 64;
 
 std::shared_ptr<UILabel> makeAccessoryLabel(const std::string& text) {
   auto label = UILabel::initWithFrame(CGRectMake(0, 0, 100, 44));
@@ -70,9 +69,6 @@ void SettingTableViewController::viewDidLoad() {
   titleArray_ = {"清理缓存", "隐私政策", "当前版本", "关于我们", "用户反馈", "退出当前账号"};
   tableView()->registerClass_forCellReuseIdentifier<UITableViewCell>(kCellIdentifier);
   tableView()->setSeparatorInset(UIEdgeInsets{});
-  // The top bar lies over the view; the first section starts below it.
-  tableView()->setContentInset(UIEdgeInsetsMake(kTopBarHeight, 0, 0, 0));
-  tableView()->setContentOffset(CGPointMake(0, -kTopBarHeight));
 }
 
 void SettingTableViewController::viewWillAppear(bool animated) {

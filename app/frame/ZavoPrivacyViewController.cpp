@@ -92,8 +92,6 @@ std::shared_ptr<UITextView> ZavoPrivacyViewController::textView() {
   if (!textView_) {
     textView_ = UITextView::initWithFrame(frame);
     textView_->setEditable(false);
-    // The top bar lies over the view, as the platform would inset the text.
-    textView_->setContentInset(UIEdgeInsetsMake(64, 0, 0, 0));
     textView_->setFont(UIFont::systemFontOfSize(14));
     textView_->setAttributedText(styledPolicyText());
   }

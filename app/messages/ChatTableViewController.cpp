@@ -28,7 +28,6 @@ constexpr const char* kDefaultTitle = "私信";
 constexpr double kSecondsPerDay = 86400;
 constexpr double kTimeLineGap = 119;
 // Status bar and navigation bar.
-constexpr CGFloat kTopBarHeight = 64;
 
 std::optional<std::string> stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key); }
 
@@ -73,10 +72,6 @@ void ChatTableViewController::viewDidLoad() {
   LOG_INFO("USERID:{},LISTID:{}", userID_.value_or("(null)"), listID_.empty() ? "(null)" : listID_);
   const auto table = messageTableView();
   table->setBackgroundColor(UIColor::rgb255(238, 238, 238));
-  // The top bar lies over the view; the first message starts below it.
-  table->setContentInset(UIEdgeInsetsMake(kTopBarHeight, 0, 0, 0));
-  table->setScrollIndicatorInsets(UIEdgeInsetsMake(kTopBarHeight, 0, 0, 0));
-  table->setContentOffset(CGPointMake(0, -kTopBarHeight));
   const auto weak = weakSelf();
   PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
       stored(PreferenceKeys::kUserId).value_or(""),

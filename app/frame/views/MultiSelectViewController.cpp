@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr CGFloat kTopBarHeight = 64;
 
 const std::vector<std::string>& allKeys() {
   static const std::vector<std::string> keys = [] {
@@ -53,9 +52,6 @@ std::shared_ptr<UITableView> MultiSelectViewController::tableView() {
     tableView_ = UITableView::initWithFrame_style(CGRectZero, UITableViewStyle::Plain);
     tableView_->setShowsVerticalScrollIndicator(false);
     tableView_->setScrollsToTop(true);
-    // The navigation bar lies over the view; the search bar starts below it.
-    tableView_->setContentInset(UIEdgeInsetsMake(kTopBarHeight, 0, 0, 0));
-    tableView_->setContentOffset(CGPointMake(0, -kTopBarHeight));
     tableView_->setDataSource(self);
     tableView_->setDelegate(self);
   }

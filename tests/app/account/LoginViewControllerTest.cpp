@@ -144,6 +144,9 @@ TEST_F(LoginViewControllerTest, FieldsAreCappedAtThirtyAndSixteenUnits) {
 TEST_F(LoginViewControllerTest, ASuccessStoresTheFourKeysInOrderAndPushesTheTabBar) {
   server.reply("SjUser", "authorize", signedIn(kAccount));
   server.replyByDefault("SjUserCenter", "get_new_notify", Reply::json({{"status", 1}, {"data", {{"new_notify", "0"}}}}));
+  // The square tab under the tab bar loads its first page.
+  server.replyByDefault("SjIndex", "index",
+                        Reply::json({{"status", 1}, {"data", {{"feedList", Value::array()}, {"total_page", 1}}}}));
   fill("13800000002", "sample2");
   tapLogin();
   EXPECT_FALSE(screen->loginButton()->isEnabled());

@@ -79,6 +79,10 @@ class OpenersTest : public AppTest {
       if (box != navigation->view()) box->removeFromSuperview();
     }
     server.reset();
+    // A pushed activity page loads its works and the viewer's profile.
+    server.replyByDefault("SjActivity", "actWorks",
+                          Reply::json({{"status", 1}, {"data", {{"group_list", Value::array()}}}}));
+    server.replyByDefault("SjUserCenter", "user_profile", Reply::json({{"status", 1}, {"data", Value::object()}}));
   }
 
   std::vector<std::shared_ptr<UIViewController>> pushed() const {
@@ -116,6 +120,8 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
     PublicMethod::pushToActivityDetailWithActID("1");
     EXPECT_TRUE(indicatorOn());
     waitForOutcome("activity 1 ");
+    // A pushed page starts loading its own lists; they end too.
+    if (c.pushes) RunLoopTesting::waitUntil([&] { return !indicatorOn(); }, 10.0);
 
     EXPECT_FALSE(indicatorOn());
     const auto requests = server.requests("SjActivity", "actInfo");
