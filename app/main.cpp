@@ -100,6 +100,12 @@ int main(int argc, char** argv) {
     status = shell.run();
     application.terminate();
   }
+  // Background work still under way would run against shared objects while
+  // the process tears them down: let replies and queues finish first, then
+  // stop the network and drain what its last replies queued.
+  RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 0; }, 5.0);
+  RunLoopTesting::runUntilIdle();
   HTTPRequestManager::shutdownNetworking();
+  RunLoopTesting::runUntilIdle();
   return status;
 }
