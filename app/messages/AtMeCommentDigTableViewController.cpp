@@ -6,9 +6,9 @@
 #include "app/base/util/Alert.h"
 #include "app/base/util/AppUtils.h"
 #include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
+#include "app/frame/views/UITableViewCellWithAvatarReplyButton.h"
 #include "app/messages/CommentDigTableViewCell.h"
-#include "app/messages/NoticeTextCell.h"
-#include "app/messages/NoticeUserCell.h"
 #include "app/publishing/PublishViewController.h"
 #include "app/works/ContentViewController.h"
 #include "platform/foundation/Log.h"
@@ -139,8 +139,8 @@ void AtMeCommentDigTableViewController::viewDidLoad() {
   CommentDigTableViewCell::registerLayoutClass();
   table->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle(CommentDigTableViewCell::kLayoutName),
                                             kCommentCellIdentifier);
-  table->registerClass_forCellReuseIdentifier<NoticeUserCell>(kAvatarCellIdentifier);
-  table->registerClass_forCellReuseIdentifier<NoticeTextCell>(kContentCellIdentifier);
+  table->registerClass_forCellReuseIdentifier<UITableViewCellWithAvatarReplyButton>(kAvatarCellIdentifier);
+  table->registerClass_forCellReuseIdentifier<UITableViewCellWithAdjustableHeightLabel>(kContentCellIdentifier);
   const auto self = std::static_pointer_cast<AtMeCommentDigTableViewController>(shared_from_this());
   Refresh::addHeaderWithTarget_action(*table, self, &AtMeCommentDigTableViewController::PullDown);
   Refresh::addFooterWithTarget_action(*table, self, &AtMeCommentDigTableViewController::PushUp);
@@ -241,11 +241,11 @@ std::shared_ptr<UITableViewCell> AtMeCommentDigTableViewController::avatarRow(UI
                                                                             const NSIndexPath& indexPath) {
   const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kAvatarCellIdentifier, indexPath);
   // A cell of another class means the row kind failed to load (reported as a fault).
-  auto cell = std::dynamic_pointer_cast<NoticeUserCell>(dequeued);
+  auto cell = std::dynamic_pointer_cast<UITableViewCellWithAvatarReplyButton>(dequeued);
   if (!cell) return dequeued;
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
   const NoticeFields notice = fieldsOf(cellList_.at(static_cast<std::size_t>(indexPath.section)));
-  const auto& replyButton = cell->replyButton();
+  const auto replyButton = cell->replyButton();
   if (type_ == NoticeTypeDig) {
     replyButton->setHidden(true);
   } else {
@@ -259,7 +259,7 @@ std::shared_ptr<UITableViewCell> AtMeCommentDigTableViewController::avatarRow(UI
                                                    });
   }
   const auto& user = notice.user;
-  const auto& avatar = cell->avatar();
+  const auto avatar = cell->avatar();
   avatar->setTag(static_cast<NSInteger>(integerValue(Value(user ? value(user->user_id) : ""))));
   avatar->setDelegate(std::static_pointer_cast<AtMeCommentDigTableViewController>(shared_from_this()));
   const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
@@ -278,7 +278,7 @@ std::shared_ptr<UITableViewCell> AtMeCommentDigTableViewController::avatarRow(UI
 std::shared_ptr<UITableViewCell> AtMeCommentDigTableViewController::contentRow(UITableView& tableView,
                                                                              const NSIndexPath& indexPath) {
   const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kContentCellIdentifier, indexPath);
-  auto cell = std::dynamic_pointer_cast<NoticeTextCell>(dequeued);
+  auto cell = std::dynamic_pointer_cast<UITableViewCellWithAdjustableHeightLabel>(dequeued);
   if (!cell) return dequeued;
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
   const NoticeFields notice = fieldsOf(cellList_.at(static_cast<std::size_t>(indexPath.section)));
@@ -333,7 +333,8 @@ std::optional<CGFloat> AtMeCommentDigTableViewController::tableView_heightForRow
     case ContentRow: {
       const NoticeItem* notice = noticeAt(indexPath.section);
       const auto content = notice ? fieldsOf(*notice).content : std::nullopt;
-      return NoticeTextCell::getContentLabelSizeWithText(content).height + kTextPadding;
+      const std::string text = content.value_or(std::string());
+      return UITableViewCellWithAdjustableHeightLabel::getContentLabelSizeWithText(text).height + kTextPadding;
     }
     case ReferenceRow:
       return kReferenceRowHeight;

@@ -16,10 +16,10 @@
 #include "app/frame/views/BrowserView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/ImageCollectionViewCell.h"
+#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
+#include "app/frame/views/UITableViewCellWithAvatarAccusationButton.h"
+#include "app/frame/views/UITableViewCellWithCollectionView.h"
 #include "app/frame/views/ZavoColors.h"
-#include "app/messages/NoticePhotoGridCell.h"
-#include "app/messages/NoticeTextCell.h"
-#include "app/messages/NoticeUserCell.h"
 #include "app/works/ContentViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/image/UIImage.h"
@@ -28,6 +28,7 @@
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINib.h"
 #include "platform/ui/UIWindow.h"
 
 namespace {
@@ -72,9 +73,11 @@ void AtMeTableViewController::prepareData() {
 
 void AtMeTableViewController::setupTableView() {
   const auto table = tableView();
-  table->registerClass_forCellReuseIdentifier<NoticeUserCell>(kAvatarCellIdentifier);
-  table->registerClass_forCellReuseIdentifier<NoticePhotoGridCell>(kImageCellIdentifier);
-  table->registerClass_forCellReuseIdentifier<NoticeTextCell>(kContentCellIdentifier);
+  table->registerClass_forCellReuseIdentifier<UITableViewCellWithAvatarAccusationButton>(kAvatarCellIdentifier);
+  UITableViewCellWithCollectionView::registerLayoutClass();
+  table->registerNib_forCellReuseIdentifier(UINib::nibWithNibName_bundle(UITableViewCellWithCollectionView::kNibName),
+                                            kImageCellIdentifier);
+  table->registerClass_forCellReuseIdentifier<UITableViewCellWithAdjustableHeightLabel>(kContentCellIdentifier);
   table->setSeparatorInset(kHiddenSeparator);
   const auto self = std::static_pointer_cast<AtMeTableViewController>(shared_from_this());
   Refresh::addHeaderWithTarget_action(*table, self, &AtMeTableViewController::PullDown);
@@ -176,7 +179,7 @@ std::vector<std::string> AtMeTableViewController::photoPaths(NSInteger index) co
 CGFloat AtMeTableViewController::cellHeightForIndex(std::size_t index) {
   const std::size_t count = photoPaths(static_cast<NSInteger>(index)).size();
   if (count == 1) return view()->bounds().size.width;
-  return NoticePhotoGridCell::getCollectionViewSizeWithImageCount(count).height;
+  return UITableViewCellWithCollectionView::getCollectionViewSizeWithImageCount(static_cast<NSInteger>(count)).height;
 }
 
 std::optional<NSInteger> AtMeTableViewController::numberOfSectionsInTableView(UITableView&) {
@@ -193,10 +196,10 @@ std::shared_ptr<UITableViewCell> AtMeTableViewController::tableView_cellForRowAt
   if (indexPath.row == AvatarRow) {
     const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kAvatarCellIdentifier, indexPath);
     // A cell of another class means the row kind failed to load (reported as a fault).
-    auto cell = std::dynamic_pointer_cast<NoticeUserCell>(dequeued);
+    auto cell = std::dynamic_pointer_cast<UITableViewCellWithAvatarAccusationButton>(dequeued);
     if (!cell) return dequeued;
     const Value& user = member(entry, "user_info");
-    const auto& avatar = cell->avatar();
+    const auto avatar = cell->avatar();
     avatar->setDelegate(self);
     // The entry's index: the avatar's delegate reads the user id from the entry.
     avatar->setTag(indexPath.section);
@@ -212,23 +215,27 @@ std::shared_ptr<UITableViewCell> AtMeTableViewController::tableView_cellForRowAt
     row = cell;
   } else if (indexPath.row == ContentRow) {
     const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kContentCellIdentifier, indexPath);
-    auto cell = std::dynamic_pointer_cast<NoticeTextCell>(dequeued);
+    auto cell = std::dynamic_pointer_cast<UITableViewCellWithAdjustableHeightLabel>(dequeued);
     if (!cell) return dequeued;
     cell->setTextForContent(AppUtils::replaceTextWithEmoji(mentionText(entry)));
     cell->setBackgroundColor(ZavoColors::barBackground());
     row = cell;
   } else {
     const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kImageCellIdentifier, indexPath);
-    auto cell = std::dynamic_pointer_cast<NoticePhotoGridCell>(dequeued);
+    auto cell = std::dynamic_pointer_cast<UITableViewCellWithCollectionView>(dequeued);
     if (!cell) return dequeued;
-    const auto& grid = cell->collectionView();
-    grid->setDelegate(self);
-    grid->setDataSource(self);
-    grid->setTag(indexPath.section);
+    // Outlets are weak and a layout may leave one out.
+    if (const auto grid = cell->collectionView()) {
+      grid->setDelegate(self);
+      grid->setDataSource(self);
+      grid->setTag(indexPath.section);
+      // The shared grid passes taps to its row; here a photo tap opens the browser.
+      grid->setUserInteractionEnabled(true);
+    }
     cell->setCollectionViewFrameWithImageCount(photoPaths(indexPath.section).size());
-    cell->followButton()->setHidden(true);
-    cell->accusationButton()->setHidden(false);
-    grid->reloadData();
+    if (const auto follow = cell->followButton()) follow->setHidden(true);
+    if (const auto report = cell->accusationButton()) report->setHidden(false);
+    if (const auto grid = cell->collectionView()) grid->reloadData();
     row = cell;
   }
   row->setSeparatorInset(kHiddenSeparator);
@@ -243,7 +250,8 @@ std::optional<CGFloat> AtMeTableViewController::tableView_heightForRowAtIndexPat
     case AvatarRow:
       return kAvatarRowHeight;
     case ContentRow: {
-      const CGFloat height = NoticeTextCell::getContentLabelSizeWithText(mentionText(*entry)).height;
+      const CGFloat height =
+          UITableViewCellWithAdjustableHeightLabel::getContentLabelSizeWithText(mentionText(*entry)).height;
       LOG_DEBUG("mention {} text height {}", indexPath.section, height);
       return height + kTextPadding;
     }
@@ -310,7 +318,7 @@ NSInteger AtMeTableViewController::collectionView_numberOfItemsInSection(UIColle
 std::shared_ptr<UICollectionViewCell> AtMeTableViewController::collectionView_cellForItemAtIndexPath(
     UICollectionView& collectionView, const NSIndexPath& indexPath) {
   const auto dequeued = collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath(
-      NoticePhotoGridCell::kPhotoCellIdentifier, indexPath);
+      UITableViewCellWithCollectionView::kImageCellIdentifier, indexPath);
   auto cell = std::dynamic_pointer_cast<ImageCollectionViewCell>(dequeued);
   if (!cell) return dequeued;
   const auto paths = photoPaths(collectionView.tag());

@@ -6,11 +6,11 @@
 
 #include "app/activities/DetailViewController.h"
 #include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
+#include "app/frame/views/UITableViewCellWithAvatarReplyButton.h"
 #include "app/frame/views/ZavoAtLabel.h"
 #include "app/messages/AtMeCommentDigTableViewController.h"
 #include "app/messages/CommentDigTableViewCell.h"
-#include "app/messages/NoticeTextCell.h"
-#include "app/messages/NoticeUserCell.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "app/publishing/PublishViewController.h"
 #include "app/works/ContentViewController.h"
@@ -139,13 +139,13 @@ TEST_F(AtMeCommentDigTableViewControllerTest, EachKindAsksItsActionAndShowsItsNo
     EXPECT_EQ(list->tableView()->numberOfSections(), 2);
     EXPECT_EQ(MobClick::pageEvents().back(), (PageEvent{true, kind.pageName}));
 
-    const auto head = row<NoticeUserCell>(list, 1, 0);
+    const auto head = row<UITableViewCellWithAvatarReplyButton>(list, 1, 0);
     ASSERT_TRUE(head);
     EXPECT_EQ(head->nickNameLabel()->text(), "阿青");
     EXPECT_EQ(head->timeLabel()->text(), "刚刚");
     EXPECT_EQ(head->avatar()->tag(), 2) << "the acting user's id";
     EXPECT_EQ(head->replyButton()->isHidden(), !kind.replies);
-    const auto text = row<NoticeTextCell>(list, 1, 1);
+    const auto text = row<UITableViewCellWithAdjustableHeightLabel>(list, 1, 1);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->textForContent(), "看😄2") << "emoji codes replaced";
     const auto item = row<CommentDigTableViewCell>(list, 1, 2);
@@ -321,7 +321,9 @@ TEST_F(AtMeCommentDigTableViewControllerTest, AReplyAnswersTheNoticeInTheCompose
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
     const auto list = open(c.type, Value::array({notice(fixture("1"))}));
-    ASSERT_TRUE(Finger::tap(row<NoticeUserCell>(list, 0, 0)->replyButton())) << Finger::lastError();
+    const auto head = row<UITableViewCellWithAvatarReplyButton>(list, 0, 0);
+    ASSERT_TRUE(head);
+    ASSERT_TRUE(Finger::tap(head->replyButton())) << Finger::lastError();
     waitForReplies();
     const auto presented = std::dynamic_pointer_cast<UINavigationController>(navigation->presentedViewController());
     ASSERT_TRUE(presented);
@@ -351,7 +353,7 @@ TEST_F(AtMeCommentDigTableViewControllerTest, AnAvatarOpensTheActingUsersProfile
     Value entry = notice(fixture("1"));
     entry["user_info"]["user_id"] = c.userId;
     const auto list = open(NoticeTypeComment, Value::array({entry}));
-    ASSERT_TRUE(Finger::tap(row<NoticeUserCell>(list, 0, 0)->avatar())) << Finger::lastError();
+    ASSERT_TRUE(Finger::tap(row<UITableViewCellWithAvatarReplyButton>(list, 0, 0)->avatar())) << Finger::lastError();
     waitForReplies();
     const auto profile = std::dynamic_pointer_cast<PersonalProfileTableViewController>(top());
     ASSERT_TRUE(profile);
