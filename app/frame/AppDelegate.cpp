@@ -4,6 +4,7 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/EncryptedPreferences.h"
+#include "app/frame/AppLayoutClasses.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/frame/ProloguePageViewController.h"
 #include "app/frame/ZavoTabBarController.h"
@@ -56,6 +57,8 @@ std::shared_ptr<AppDelegate> AppDelegate::shared() {
 
 bool AppDelegate::application_didFinishLaunchingWithOptions(UIApplication& application, const Value& launchOptions) {
   LOG_INFO("{}", launchOptions);
+  // Before any screen loads a layout file.
+  registerAppLayoutClasses();
   isLaunchOptionEmpty_ = !hasRemoteNotification(launchOptions);
   application.setStatusBarStyle(UIStatusBarStyle::Default);
   ProgressHUD::setBackgroundColor(UIColor::colorWithWhite_alpha(0, 0.7));

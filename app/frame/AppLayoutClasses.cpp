@@ -1,7 +1,3 @@
-#include "app/frame/AppLayoutClasses.h"
-
-#include <mutex>
-
 #include "app/account/BindingPhoneTextField.h"
 #include "app/account/BindingPhoneViewController.h"
 #include "app/account/ConfirmVerifyCodeViewController.h"
@@ -13,6 +9,9 @@
 #include "app/account/SignUpViewController.h"
 #include "app/account/TypeTextField.h"
 #include "app/account/VerifyCodeViewController.h"
+#include "app/activities/PerCtrTableViewCell.h"
+#include "app/activities/ZavoFanTableViewCell.h"
+#include "app/frame/AppLayoutClasses.h"
 #include "app/frame/views/AllLikeCollectionViewCell.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
@@ -33,8 +32,15 @@
 #include "app/frame/views/ZavoActivityLabel.h"
 #include "app/frame/views/ZavoAtLabel.h"
 #include "app/frame/views/ZavoAtTextView.h"
+#include "app/messages/CommentDigTableViewCell.h"
+#include "app/messages/MessageTableViewCell.h"
+#include "app/people/DiscoverInterstTableViewCell.h"
+#include "app/people/InteristTableViewCell.h"
+#include "app/people/PersonalProfileHeaderView.h"
+#include "app/people/TAGTableViewCell.h"
 #include "app/works/CommentTableViewCell.h"
 #include "app/works/SquareImageCell.h"
+#include "app/works/TagHeaderView.h"
 #include "platform/ui/LayoutClassRegistry.h"
 #include "platform/ui/LinkLabel.h"
 
@@ -66,6 +72,16 @@ void registerAppLayoutClasses() {
     FansTableViewCell::registerLayoutClass();
     PersonalProfileBodyTableViewCell::registerLayoutClass();
     SquareImageCell::registerLayoutClass();
+    // Rows and headers of the message, people, tag and activity screens.
+    CommentDigTableViewCell::registerLayoutClass();
+    MessageCentre::MessageTableViewCell::registerLayoutClass();
+    DiscoverInterstTableViewCell::registerLayoutClass();
+    InteristTableViewCell::registerLayoutClass();
+    PersonalProfileHeaderView::registerLayoutClass();
+    TAGTableViewCell::registerLayoutClass();
+    TagHeaderView::registerLayoutClass();
+    PerCtrTableViewCell::registerLayoutClass();
+    ZavoFanTableViewCell::registerLayoutClass();
     CommentTableViewCell::registerLayoutClass();
     MultiSelectTableViewCell::registerLayoutClass();
     MultiSelectSearchResultTableViewCell::registerLayoutClass();
