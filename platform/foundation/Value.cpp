@@ -263,13 +263,13 @@ bool parseConversion(std::string_view fmt, std::size_t start, Conversion& c) {
   return std::string_view("@dDiuUxXfFeEgG%").find(c.conv) != std::string_view::npos;
 }
 
-// One printf conversion over a single argument of the type `spec` expects.
+// One printf conversion over a single argument of the type `conversion` expects.
 template <typename T>
-std::string printfOne(const std::string& spec, T value) {
-  const int n = std::snprintf(nullptr, 0, spec.c_str(), value);
+std::string printfOne(const std::string& conversion, T value) {
+  const int n = std::snprintf(nullptr, 0, conversion.c_str(), value);
   if (n <= 0) return {};
   std::string out(static_cast<std::size_t>(n) + 1, '\0');
-  std::snprintf(out.data(), out.size(), spec.c_str(), value);
+  std::snprintf(out.data(), out.size(), conversion.c_str(), value);
   out.resize(static_cast<std::size_t>(n));
   return out;
 }

@@ -59,7 +59,7 @@ Value profile(const std::string& intro = "爱拍照") {
           {"user_data", {{"following_count", "3"}, {"followed_count", "5"}, {"photo_count", "7"}}}};
 }
 
-struct Spec {
+struct WorkFixture {
   std::string feed;
   std::string group;
   std::string table = "squgrouppic";
@@ -68,30 +68,30 @@ struct Spec {
   int comments = 0;
 };
 
-Value entry(const Spec& spec) {
+Value entry(const WorkFixture& work) {
   Value likers = Value::array();
-  for (int i = 0; i < spec.likers; ++i) {
+  for (int i = 0; i < work.likers; ++i) {
     likers.push_back({{"user_id", std::to_string(50 + i)}, {"user_name", "赞" + std::to_string(i)}});
   }
   Value comments = Value::array();
-  for (int i = 0; i < spec.comments; ++i) {
+  for (int i = 0; i < work.comments; ++i) {
     comments.push_back({{"content", "评" + std::to_string(i)}, {"userInfo", {{"user_name", "客" + std::to_string(i)}}}});
   }
-  return {{"feed_id", spec.feed},
-          {"app_row_table", spec.table},
-          {"share_url", "https://share/" + spec.feed},
-          {"userInfo", {{"user_id", spec.owner}, {"user_name", spec.owner == "1" ? "小周" : "别人"}}},
+  return {{"feed_id", work.feed},
+          {"app_row_table", work.table},
+          {"share_url", "https://share/" + work.feed},
+          {"userInfo", {{"user_id", work.owner}, {"user_name", work.owner == "1" ? "小周" : "别人"}}},
           {"source",
-           {{"id", spec.group},
-            {"content", "作品" + spec.feed},
+           {{"id", work.group},
+            {"content", "作品" + work.feed},
             {"act_id", "a9"},
             {"activity_title", "夏日"},
-            {"dataList", {{{"img_url", "/p/" + spec.feed + ".jpg"}}}}}},
+            {"dataList", {{{"img_url", "/p/" + work.feed + ".jpg"}}}}}},
           {"feed_digg_user_list", likers},
           {"comment_list", comments},
           {"feed_data_count",
-           {{"comment_count", std::to_string(spec.comments)},
-            {"digg_count", std::to_string(spec.likers)},
+           {{"comment_count", std::to_string(work.comments)},
+            {"digg_count", std::to_string(work.likers)},
             {"ding_count", "0"},
             {"is_digged", "0"}}}};
 }
