@@ -14,6 +14,11 @@ constexpr CGFloat kPlainInset = 20;
 }  // namespace
 
 void TypeTextField::drawRect(const CGRect& rect) {
+  drawLeftViewAndFrame(rect);
+  layer()->setBorderColor(UIColor::colorWithRed_green_blue_alpha(0.8, 0.8, 0.8, 1.0));
+}
+
+void TypeTextField::drawLeftViewAndFrame(const CGRect& rect) {
   UITextField::drawRect(rect);
   const CGFloat height = rect.size.height;
   std::shared_ptr<UIView> left;
@@ -29,7 +34,6 @@ void TypeTextField::drawRect(const CGRect& rect) {
   setLeftView(left);
   setLeftViewMode(UITextFieldViewMode::Always);
   layer()->setBorderWidth(1.0);
-  layer()->setBorderColor(UIColor::colorWithRed_green_blue_alpha(0.8, 0.8, 0.8, 1.0));
 }
 
 void TypeTextField::registerLayoutClass() {

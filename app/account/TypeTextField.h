@@ -20,6 +20,11 @@ class TypeTextField : public UITextField {
 
   static void registerLayoutClass();
 
+ protected:
+  // The left view (icon column, or a plain margin without an icon) and the
+  // 1-point frame; the frame's colour is left to the caller.
+  void drawLeftViewAndFrame(const CGRect& rect);
+
  private:
   std::shared_ptr<UIImage> leftViewImage_;
 };
