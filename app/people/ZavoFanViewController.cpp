@@ -435,21 +435,7 @@ void ZavoFanViewController::openCover(const Value& cover) {
         [weak, page](std::shared_ptr<ActivityContent> work) {
           const auto self = weak.lock();
           if (!self || !work) return;
-          ContentObject& shown = *page->contentObject();
-          shown.imageUrlArray.insert(shown.imageUrlArray.end(), work->imageUrlArray.begin(),
-                                     work->imageUrlArray.end());
-          shown.content = work->content;
-          shown.activity_Title = work->activity_Title;
-          shown.activityID = work->actID;
-          shown.time = work->time;
-          shown.user = work->user;
-          shown.groupID = work->groupID;
-          shown.appRowID = work->feedID;
-          shown.commentCount = work->commentCount;
-          shown.likeCount = work->likeCount;
-          shown.dingCount = work->dingCount;
-          shown.isDiged = work->isDiged;
-          shown.webURL = work->webURL;
+          work->copyInto(*page->contentObject());
           page->setTitle(kDetailTitle);
           self->pushScreen(page);
         },

@@ -1,5 +1,6 @@
 #include "app/base/model/ActivityContent.h"
 
+#include "app/base/model/ContentObject.h"
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 
@@ -35,4 +36,20 @@ std::shared_ptr<ActivityContent> ActivityContent::parseActivityContentObjectWith
   }
   work->webURL = Reading::plain(dictionary, "share_url");
   return work;
+}
+
+void ActivityContent::copyInto(ContentObject& shown) const {
+  shown.imageUrlArray.insert(shown.imageUrlArray.end(), imageUrlArray.begin(), imageUrlArray.end());
+  shown.content = content;
+  shown.activity_Title = activity_Title;
+  shown.activityID = actID;
+  shown.time = time;
+  shown.user = user;
+  shown.groupID = groupID;
+  shown.appRowID = feedID;
+  shown.commentCount = commentCount;
+  shown.likeCount = likeCount;
+  shown.dingCount = dingCount;
+  shown.isDiged = isDiged;
+  shown.webURL = webURL;
 }

@@ -10,6 +10,8 @@
 #include "app/base/model/UserObject.h"
 #include "platform/foundation/Value.h"
 
+class ContentObject;
+
 class ActivityContent {
  public:
   std::shared_ptr<UserObject> user;
@@ -31,4 +33,8 @@ class ActivityContent {
 
   static std::shared_ptr<ActivityContent> init();
   static std::shared_ptr<ActivityContent> parseActivityContentObjectWithDictionay(const Value& dictionary);
+
+  // Fills a detail page's content with this work: its photos are appended,
+  // the other fields replaced.
+  void copyInto(ContentObject& shown) const;
 };
