@@ -94,7 +94,13 @@ TEST_F(WorkUploadTest, AThreePhotoWorkIsStoredUploadedPhotoByPhotoAndSubmittedOn
   ASSERT_EQ(photos.size(), 3u);
   for (std::size_t i = 0; i < photos.size(); ++i) {
     SCOPED_TRACE(i);
-    const auto form = formOf(photos[i]);
+    // The photos go out together, so they may arrive in any order: find the
+    // request that carries photo i.
+    const std::string code = UploadRequests::photoFieldName(static_cast<long long>(i), "file_code");
+    Value form = Value::object();
+    for (const auto& photo : photos) {
+      if (formOf(photo).contains(code)) form = formOf(photo);
+    }
     const auto stored = NSFileManager::defaultManager()->contentsAtPath(photoPath(i));
     ASSERT_TRUE(stored) << "the JPEG file of photo " << i;
     EXPECT_EQ(form.value(UploadRequests::photoFieldName(static_cast<long long>(i), "file_code"), ""),
