@@ -3,6 +3,7 @@
 // follow and unfollow, the lists and screens it opens, paging of the works,
 // the avatar viewer and the pop on a changed profile.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/frame/SettingTableViewController.h"
@@ -87,7 +88,8 @@ class PersonalProfileTableViewControllerTest : public ProfileTest {
 TEST_F(PersonalProfileTableViewControllerTest, FirstLoadAsksBothProfilesAndEighteenWorksWithoutBanners) {
   MobClick::resetForTesting();
   const auto page = open(true, "2");
-  EXPECT_EQ(sent("SjUserCenter", "user_profile", "user_id"), (std::vector<std::string>{"2", kUserId}));
+  // Both profiles are asked at once, so they may reach the server in either order.
+  EXPECT_THAT(sent("SjUserCenter", "user_profile", "user_id"), ::testing::UnorderedElementsAre("2", kUserId));
   EXPECT_EQ(sent("SjIndex", "index", "limit"), std::vector<std::string>{"18"});
   EXPECT_EQ(sent("SjIndex", "index", "page"), std::vector<std::string>{"1"});
   EXPECT_EQ(sent("SjIndex", "index", "flagStyle"), std::vector<std::string>{"5"});
