@@ -231,12 +231,16 @@ TEST_F(AtMeCommentDigTableViewControllerTest, TheReferredItemShowsItsPosterOrIts
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fixture.id);
+    // The picture's load is held until the test lets it end (here: fail).
+    const std::string gate = "picture " + c.fixture.id;
+    if (!c.picture.empty()) server.serve(c.picture.substr(host.size()), Reply::status(404).heldUntil(gate));
     const auto list = open(c.type, Value::array({notice(c.fixture)}));
     const auto picture = row<CommentDigTableViewCell>(list, 0, 2)->referenceImageView();
     EXPECT_EQ(picture->imageURL(), c.picture);
     if (!c.picture.empty()) {
-      // Hidden until the load ends (here: fails), then faded in.
+      // Hidden until the load ends, then faded in.
       EXPECT_EQ(picture->alpha(), 0);
+      server.release(gate);
       ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return picture->alpha() == 1; }, 5));
       const auto fade = picture->layer()->animationForKey("opacity");
       ASSERT_TRUE(fade);
