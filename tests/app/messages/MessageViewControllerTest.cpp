@@ -3,6 +3,7 @@
 // that open the notice lists and the chats, starting a chat from the person
 // picker, and the two broadcasts it hears.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -242,7 +243,8 @@ TEST_F(MessageViewControllerTest, ASwipeDeletesAConversationAtOnceWhateverTheSer
   EXPECT_TRUE(centre->messageListArray().empty());
   EXPECT_EQ(table->numberOfRowsInSection(1), 0);
   EXPECT_EQ(table->numberOfRowsInSection(0), 3) << "the notice rows stay";
-  EXPECT_EQ(sent("SjOther", "delMsgList", "listId"), (std::vector<std::string>{"5", "6"}));
+  // The two deletions go out without waiting for each other, so either may arrive first.
+  EXPECT_THAT(sent("SjOther", "delMsgList", "listId"), ::testing::UnorderedElementsAre("5", "6"));
   EXPECT_EQ(sent("SjOther", "delMsgList", "access_token").front(), kToken);
   EXPECT_TRUE(toastTexts(window).empty());
   EXPECT_FALSE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)))
