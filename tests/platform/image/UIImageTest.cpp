@@ -24,7 +24,10 @@ void writeFile(const fs::path& path, const Bytes& bytes) {
 class UIImageNamedTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("image-resources-" + std::to_string(::getpid()));
+    // The bundle and a folder beside it, both inside this process's own
+    // folder, since other test processes run the same fixture at once.
+    root_ = fs::temp_directory_path() / ("image-resources-" + std::to_string(::getpid()));
+    folder_ = root_ / "bundle";
     fs::create_directories(folder_);
     ResourceImages::setBundle(NSBundle::bundleWithPath(folder_.string()));
     writeFile(folder_ / "logo.png", ImageFixtures::png(10, 6, true));
@@ -39,9 +42,9 @@ class UIImageNamedTest : public ::testing::Test {
   void TearDown() override {
     ResourceImages::setBundle(nullptr);
     UIGraphicsSetMainScreenScale(2);
-    fs::remove_all(folder_);
-    fs::remove_all(folder_.parent_path() / "outside");
+    fs::remove_all(root_);
   }
+  fs::path root_;
   fs::path folder_;
   ImageSettingsScope settings_;
 };
