@@ -17,14 +17,19 @@ function(zavo_library target sources deps)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${ZAVO_ROOT})
     target_link_libraries(${target} PUBLIC ${deps})
-    target_compile_definitions(${target} PUBLIC ZAVO_SOURCE_ROOT="${ZAVO_ROOT}")
     zavo_warnings(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${ZAVO_ROOT})
     target_link_libraries(${target} INTERFACE ${deps})
-    target_compile_definitions(${target} INTERFACE ZAVO_SOURCE_ROOT="${ZAVO_ROOT}")
   endif()
+endfunction()
+
+# zavo_source_paths(<file> <DEFINE=value>...): absolute paths given to the one
+# file that needs them, so every other unit compiles the same in any checkout
+# and the compiler cache serves clones and worktrees alike.
+function(zavo_source_paths file)
+  set_property(SOURCE ${file} APPEND PROPERTY COMPILE_DEFINITIONS ${ARGN})
 endfunction()
 
 # zavo_module(<name> [DEPS <targets...>])
