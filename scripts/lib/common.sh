@@ -33,8 +33,9 @@ zavo_install_deps() { zavo_install_packages "${ZAVO_PACKAGES[@]}"; }
 
 # zavo_build [TARGET...]: configure once, then build with every core.
 zavo_build() {
-  local werror=OFF
-  [ "${CI:-}" = "true" ] && werror=ON
+  # Warnings are errors in every build, so CI and a developer compile alike
+  # and share the compiler cache.
+  local werror=ON
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
   if [ ! -f "$ZAVO_BUILD/build.ninja" ]; then
     cmake -S "$ZAVO_ROOT" -B "$ZAVO_BUILD" -G Ninja -DZAVO_WERROR=$werror >/dev/null
