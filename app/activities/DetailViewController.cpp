@@ -10,6 +10,7 @@
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/util/PerformBlockAfterDelay.h"
+#include "app/base/util/RunOnMain.h"
 #include "app/frame/views/CommentHeadTableViewCell.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
 #include "app/frame/views/MoreTableViewCell.h"
@@ -108,9 +109,12 @@ void DetailViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   const auto weak = weakSelf();
   auto& center = NSNotificationCenter::defaultCenter();
+  // The upload's start comes from its own queue: the banner is built on main.
   const auto observe = [&](const char* name, void (DetailViewController::*handler)(const NSNotification&)) {
     center.addObserver(shared_from_this(), name, [weak, handler](const NSNotification& note) {
-      if (const auto self = weak.lock()) ((*self).*handler)(note);
+      RunOnMain::run([weak, handler, note] {
+        if (const auto self = weak.lock()) ((*self).*handler)(note);
+      });
     });
   };
   observe(ZavoUploadDidStartNotification, &DetailViewController::handlerUploadStart);

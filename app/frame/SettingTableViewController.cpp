@@ -2,12 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "app/base/storage/Addtions.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/frame/ZavoAboutViewController.h"
 #include "app/frame/ZavoPrivacyViewController.h"
 #include "app/messages/ZavoNotificationCenter.h"
+#include "app/publishing/PendingWork.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
@@ -43,6 +46,20 @@ void removeIgnoringErrors(const std::string& path) {
   if (!files->fileExistsAtPath(path)) return;
   NSError error;
   if (!files->removeItemAtPath(path, &error)) LOG_WARN("cache clearing: {} stays: {}", path, error.description());
+}
+
+// Removes `path` and everything beneath it except the `kept` files (and the
+// folders that lead to them).
+void removeKeeping(const std::string& path, const std::vector<std::string>& kept) {
+  if (std::find(kept.begin(), kept.end(), path) != kept.end()) return;
+  const bool leadsToKept =
+      std::any_of(kept.begin(), kept.end(), [&](const std::string& file) { return file.starts_with(path + "/"); });
+  if (!leadsToKept) {
+    removeIgnoringErrors(path);
+    return;
+  }
+  const auto names = NSFileManager::defaultManager()->contentsOfDirectoryAtPath(path);
+  for (const auto& name : names.value_or(std::vector<std::string>{})) removeKeeping(path + "/" + name, kept);
 }
 
 }  // namespace
@@ -184,7 +201,9 @@ void SettingTableViewController::clearCache() {
     removeIgnoringErrors(Path::imageDirectory() + "/savedAvatar.jpg");
     removeIgnoringErrors(Path::dataDirectory() + "/savedName.txt");
     removeIgnoringErrors(Path::dataDirectory() + "/savedInfo.plist");
-    removeIgnoringErrors(Path::resourcesDirectory());
+    // The work waiting to be published is the user's, not cache.
+    PendingWork::shared()->withFilesHeld(
+        [](const std::vector<std::string>& kept) { removeKeeping(Path::resourcesDirectory(), kept); });
     const auto cache = ImageCache::sharedImageCache();
     cache->clearMemory();
     cache->clearDiskOnCompletion([weak, freed] {
@@ -197,6 +216,8 @@ void SettingTableViewController::clearCache() {
 void SettingTableViewController::logOut() {
   if (auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(true);
   ZavoNotificationCenter::stopPostNotification();
+  // The account's pending work goes with it; nothing of it may reach the next account.
+  PendingWork::shared()->stopAndDiscardForSignOut();
   for (const char* key : {"access_token", "user_id", "user_name"}) EncryptedPreferences::removeEncryptedValueForKey(key);
   LOG_INFO("signed out");
 }

@@ -4,9 +4,11 @@
 
 #include "app/base/server/PublicMethod.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/RunOnMain.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/ZavoColors.h"
 #include "app/messages/ZavoNotificationCenter.h"
+#include "app/publishing/PendingWork.h"
 #include "app/publishing/PublishViewController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/image/UIImage.h"
@@ -69,16 +71,24 @@ void ZavoTabBarController::observe() {
     };
   };
   center.addObserver(self, NEW_NOTIFICATION, route(&ZavoTabBarController::getNotigy));
-  center.addObserver(self, ZavoUploadDidStartNotification, route(&ZavoTabBarController::handlerUploadStart));
-  center.addObserver(self, ZavoUploadDidProgressingNotification, route(&ZavoTabBarController::handlerUploadProgress));
-  center.addObserver(self, ZavoUploadDidFinishNotification, route(&ZavoTabBarController::handlerUploadFinish));
-  center.addObserver(self, ZavoUploadDidFailNotification, route(&ZavoTabBarController::handlerUploadFail));
+  // The upload's start comes from its own queue: every upload handler runs on main.
+  const auto onMain = [weak](void (ZavoTabBarController::*handler)(const NSNotification&)) {
+    return [weak, handler](const NSNotification& note) {
+      RunOnMain::run([weak, handler, note] {
+        if (auto s = weak.lock()) ((*s).*handler)(note);
+      });
+    };
+  };
+  center.addObserver(self, ZavoUploadDidStartNotification, onMain(&ZavoTabBarController::handlerUploadStart));
+  center.addObserver(self, ZavoUploadDidProgressingNotification, onMain(&ZavoTabBarController::handlerUploadProgress));
+  center.addObserver(self, ZavoUploadDidFinishNotification, onMain(&ZavoTabBarController::handlerUploadFinish));
+  center.addObserver(self, ZavoUploadDidFailNotification, onMain(&ZavoTabBarController::handlerUploadFail));
 }
 
 bool ZavoTabBarController::tabBarController_shouldSelectViewController(
     UITabBarController&, const std::shared_ptr<UIViewController>& viewController) {
   if (!std::dynamic_pointer_cast<UIImagePickerController>(viewController)) return true;
-  if (uploadStatus() < UploadStatusUploading) {
+  if (uploadStatus() < UploadStatusUploading && !PendingWork::shared()->busy()) {
     auto compose = PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt);
     auto wrapper = UINavigationController::initWithRootViewController(compose);
     if (auto root = navigationController()) root->presentViewController_animated_completion(wrapper, true);

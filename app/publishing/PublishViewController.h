@@ -2,7 +2,7 @@
 // The compose screen, always shown modally as the root of its own navigation
 // controller. Its mode decides title, placeholder, tools and what "发送" does:
 // a work (up to nine photos and a text with #tags# and @names, uploaded in
-// the background by WorkUpload), or a comment, reply or forward sent at once.
+// the background by PendingWork), or a comment, reply or forward sent at once.
 // The text keeps to 140 UTF-16 units whichever way it is changed.
 
 #include <memory>

@@ -1,5 +1,5 @@
-// What "发送" does: a work is checked, stored as the pending work (JPEG files
-// and rows) and handed to a background WorkUpload as the screen closes; a
+// What "发送" does: a work is checked and handed to the pending-work
+// coordinator, which stores and publishes it as the screen closes; a
 // comment, reply or forward is posted at once and closes the screen when the
 // server accepts it.
 
@@ -13,10 +13,9 @@
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/publishing/ComposeTextRules.h"
+#include "app/publishing/PendingWork.h"
 #include "app/publishing/PublishViewController.h"
 #include "app/publishing/TopicCollectionView.h"
-#include "app/publishing/UploadRequests.h"
-#include "app/publishing/WorkUpload.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
@@ -86,41 +85,22 @@ void PublishViewController::sendWork() {
     pickTopic();
     return;
   }
-  UploadRequests::removePendingList();
-  DataBaseTool::creatTable();
   tags_ = tagsFromBoard();
-
-  const std::string folder = Path::imageDirectory() + "/tempImage";
-  const bool made = NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(folder, true);
-  LOG_INFO("{}", made ? "文件夹创建成功" : "文件夹创建失败");
-  for (std::size_t i = 0; i < imageArray_.size(); ++i) {
-    const Bytes jpeg = imageCompressGreaterThan1M(imageArray_[i]);
-    const std::string path = folder + "/photos[" + std::to_string(i) + "].jpg";
-    if (!AtomicFile::write(path, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()))) {
-      LOG_WARN("cannot write {}", path);
-    }
-    ImageObject row;
-    row.img_url = path;
-    row.image_id = std::to_string(i);
-    row.content = text;
-    DataBaseTool::insertImage(row);
-  }
-
-  setIndicator(true);
-  if (sendItem_) sendItem_->setEnabled(false);
-  WorkUpload::Work work;
+  PendingWork::Work work;
   work.content = text;
   work.tags = tags_;
   work.SQU = SQU_;
   work.actID = actID_;
-  work.thumbnail = imageArray_.front();
-  work.photoCount = imageArray_.size();
-  work.owner = shared_from_this();
+  // Refused (with its toast) while another work is still being published:
+  // the screen then stays open with everything the user put in.
+  if (!PendingWork::shared()->send(work, imageArray_)) return;
+
+  setIndicator(true);
+  if (sendItem_) sendItem_->setEnabled(false);
   const auto closing = navigationController() ? std::static_pointer_cast<UIViewController>(navigationController())
                                               : shared_from_this();
   closing->dismissViewControllerAnimated_completion(
       false, [] { NSNotificationCenter::defaultCenter().postNotificationName("gotosquar"); });
-  WorkUpload::start(std::move(work));
   textView()->resignFirstResponder();
 }
 

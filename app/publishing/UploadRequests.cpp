@@ -2,7 +2,6 @@
 
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ZavoHTTPRequestManager.h"
-#include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Base64.h"
@@ -49,12 +48,6 @@ std::shared_ptr<HTTPRequestOperation> postForm(const std::string& mod, const std
 
 std::string UploadRequests::pendingDatabasePath() { return Path::dataDirectory() + "/postImage.sqlite"; }
 
-void UploadRequests::removePendingList() {
-  const auto files = NSFileManager::defaultManager();
-  const std::string path = pendingDatabasePath();
-  if (files->fileExistsAtPath(path) && !files->removeItemAtPath(path)) LOG_WARN("cannot remove {}", path);
-}
-
 std::string UploadRequests::photoFieldName(long long index, const std::string& field) {
   return "photos[" + std::to_string(index) + "][" + field + "]";
 }
@@ -84,23 +77,6 @@ std::shared_ptr<HTTPRequestOperation> UploadRequests::postPhoto(const Value& for
     });
   }
   return operation;
-}
-
-void UploadRequests::recordAcceptedPhoto(const Value& data) {
-  if (!data.is_array() || data.empty() || !data.front().is_object()) return;
-  ImageObject row;
-  row.img_url = SafeStringForKey::safeStringForKey(data.front(), "old_name");
-  row.attatch_id = SafeStringForKey::safeStringForKey(data.front(), "attach_id");
-  DataBaseTool::updateImage(row);
-}
-
-void UploadRequests::dropUploadedRows() {
-  const auto rows = DataBaseTool::getAllImage();
-  if (!rows) return;
-  for (const auto& row : *rows) {
-    const std::string id = row->attatch_id.value_or("0");
-    if (id != "0") DataBaseTool::deleteImage(id);
-  }
 }
 
 std::string UploadRequests::joinedAttachIds(const std::vector<std::shared_ptr<ImageObject>>& rows, bool skipMissing) {

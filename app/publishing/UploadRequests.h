@@ -39,11 +39,8 @@ class UploadRequests {
   static constexpr const char* kSquareType = "squ";
   static constexpr const char* kActivityType = "activity";
 
-  // "postImage.sqlite" in the data folder: the pending list, removed whole
-  // when a work is published or replaced.
+  // "postImage.sqlite" in the data folder: the pending list (PendingWork owns it).
   static std::string pendingDatabasePath();
-  // Removes the pending list (a missing file is fine).
-  static void removePendingList();
 
   // "photos[<index>][<field>]".
   static std::string photoFieldName(long long index, const std::string& field);
@@ -55,14 +52,6 @@ class UploadRequests {
   // body's progress whenever at least one byte is expected.
   static std::shared_ptr<HTTPRequestOperation> postPhoto(const Value& form, ProgressHandler progress,
                                                           ReplyHandler onReply, FailureHandler onFailure);
-  // From an accepted photo's reply data (an array whose first element holds
-  // old_name and attach_id): stores the attachment id in that photo's row.
-  // Anything else is ignored.
-  static void recordAcceptedPhoto(const Value& data);
-  // Deletes every row that already has an attachment id, so that a retry
-  // sends only the photos never accepted.
-  static void dropUploadedRows();
-
   // The attachment ids of `rows` in order, joined by ","; with `skipMissing`
   // the rows still at "0" are left out.
   static std::string joinedAttachIds(const std::vector<std::shared_ptr<ImageObject>>& rows, bool skipMissing);

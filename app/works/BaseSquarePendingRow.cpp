@@ -12,6 +12,7 @@
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
 #include "app/frame/views/ZavoActivityLabel.h"
+#include "app/publishing/PendingWork.h"
 #include "app/works/SquareImageCell.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
@@ -70,6 +71,21 @@ void BaseSquareViewController::checkOut() {
     groupListArray_.insert(groupListArray_.begin(), sendContentSqu_);
   }
   if (tableView_) tableView_->reloadData();
+}
+
+void BaseSquareViewController::keepPendingPlaceholder() {
+  // A work still waiting to be published stays on top across reloads (and
+  // across launches), so "重发" is always within reach.
+  const auto status = PendingWork::shared()->status();
+  if (status == UploadStatusFinished) return;
+  uploadStatus_ = status;
+  doneUpload_ = status != UploadStatusUploading;
+  sendContentSqu_ = SquareObject::init();
+  sendContentSqu_->isFake = true;
+  sendContentSqu_->user = UserObject::init();
+  sendContentSqu_->source = SourceObject::init();
+  sendContentSqu_->source->imageArray = DataBaseTool::getAllImage().value_or(std::vector<std::shared_ptr<ImageObject>>{});
+  groupListArray_.insert(groupListArray_.begin(), sendContentSqu_);
 }
 
 std::shared_ptr<UITableViewCell> BaseSquareViewController::pendingRowCell(UITableView& tableView,

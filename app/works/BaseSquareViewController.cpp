@@ -233,6 +233,7 @@ void BaseSquareViewController::mergeFirstPage(std::vector<SquareFeedItem> items)
       }
     }
     groupListCount_ = static_cast<long long>(groupListArray_.size());
+    keepPendingPlaceholder();
   }
   squFinish_ = true;
   request_ = true;

@@ -116,7 +116,6 @@ class BaseSquareViewController : public UIViewController,
   bool shouldShowUploadView() const { return shouldShowUploadView_; }
   UploadStatus uploadStatus() const { return uploadStatus_; }
   const std::optional<Value>& reuploadParameter() const { return reuploadParameter_; }
-  const std::vector<std::shared_ptr<ImageObject>>& upLoadArray() const { return upLoadArray_; }
   bool hasSavedPath() const { return hasSavedPath_; }
   long commentIndexButton() const { return commentIndexButton_; }
   bool iskeyBoard() const { return iskeyBoard_; }
@@ -217,20 +216,20 @@ class BaseSquareViewController : public UIViewController,
 
   // ---- Pending work and its upload
   void checkOut();
+  // Puts the placeholder of the pending work at the head of a freshly loaded list.
+  void keepPendingPlaceholder();
   void handlerUploadStart(const NSNotification& note);
   void handlerUploadProgress(const NSNotification& note);
   void handlerUploadFinish(const NSNotification& note);
   void handlerUploadFail(const NSNotification& note);
+  // "重发": asks the pending-work coordinator for a new attempt.
   void reupload();
-  void clockTick(NSTimer& timer);
   void deleteItem() {}
 
  protected:
   std::weak_ptr<BaseSquareViewController> weakSelf();
 
  private:
-  struct Reupload;
-
   void registerCells(UITableView& table);
   void requestPage(std::int32_t page, bool first);
   void mergeFirstPage(std::vector<SquareFeedItem> items);
@@ -288,10 +287,8 @@ class BaseSquareViewController : public UIViewController,
   bool shouldShowUploadView_ = false;
   UploadStatus uploadStatus_ = UploadStatusFinished;
   std::optional<Value> reuploadParameter_;
-  std::vector<std::shared_ptr<ImageObject>> upLoadArray_;
   bool hasSavedPath_ = false;
   long commentIndexButton_ = 0;
   bool iskeyBoard_ = true;
   std::shared_ptr<SquareObject> sendContentSqu_;
-  std::shared_ptr<Reupload> currentReupload_;
 };

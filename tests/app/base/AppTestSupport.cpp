@@ -1,6 +1,7 @@
 #include "tests/app/base/AppTestSupport.h"
 
 #include "app/base/storage/EncryptedPreferences.h"
+#include "app/publishing/PendingWork.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
@@ -11,12 +12,14 @@ void AppTest::SetUp() {
   UIApplication::sharedApplication().resetForTesting();
   UIScreen::mainScreen().resetForTesting();
   UIView::setAnimationsEnabled(true);
+  PendingWork::resetForTesting();
   dataRoot_ = std::make_unique<ScopedDataRoot>();
   EncryptedPreferences::setKeyPhrase(Settings::shared().keyPhrase);
 }
 
 void AppTest::TearDown() {
   RunLoopTesting::reset();
+  PendingWork::resetForTesting();
   UIApplication::sharedApplication().resetForTesting();
   UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(false);
   dataRoot_.reset();

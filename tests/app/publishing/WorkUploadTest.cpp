@@ -1,7 +1,7 @@
-// Publishing a work in the background: the pending photo files and rows,
-// the start notification and one uploadImg request per photo, the submit
-// after the 2-second tick once all photos are in, and the failures of a
-// refused photo, a lost network and a refused submit.
+// Publishing a work from the compose screen: the pending photo files and
+// rows, the start notification and one uploadImg request per photo, the
+// submit after the 2-second tick once all photos are in, and the failures of
+// a refused photo, a lost network and a refused submit.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@
 #include "app/base/storage/Path.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/publishing/InnerTopicCollectionViewCell.h"
+#include "app/publishing/PendingWork.h"
 #include "app/publishing/TopicCollectionView.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/publishing/UploadRequests.h"
-#include "app/publishing/WorkUpload.h"
 #include "app/frame/views/DigButton.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/NSFileManager.h"
@@ -147,7 +147,7 @@ TEST_F(WorkUploadTest, AnActivityWorkIsPostedIntoItsActivity) {
   EXPECT_EQ(posted(ZavoUploadDidFinishNotification).size(), 1u);
 }
 
-TEST_F(WorkUploadTest, ARefusedPhotoFailsTheWorkAndDropsTheRowsAlreadyAccepted) {
+TEST_F(WorkUploadTest, ARefusedPhotoFailsTheWorkAndKeepsTheRowsAlreadyAccepted) {
   answerPhoto(0, accepted(0));
   answerPhoto(1, Reply::json({{"status", 0}, {"error_info", "图片太大"}}).heldUntil("second"));
   answerPhoto(2, accepted(2).heldUntil("third"));
@@ -164,23 +164,24 @@ TEST_F(WorkUploadTest, ARefusedPhotoFailsTheWorkAndDropsTheRowsAlreadyAccepted) 
   const auto failed = posted(ZavoUploadDidFailNotification);
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_EQ(failed[0].object, (Value{{"access_token", "token-abc"}, {"content", "#人像# #风景# 看海"}, {"title", ""},
-                                     {"type", "squ"}}));
-  EXPECT_EQ(attachIds(), (std::vector<std::string>{"0", "0"})) << "the accepted first photo's row is gone";
+                                     {"tags", "人像|风景|"}, {"type", "squ"}}))
+      << "the failure keeps the tags for the retry";
+  EXPECT_EQ(attachIds(), (std::vector<std::string>{"100", "0", "0"})) << "the accepted first photo's row stays";
 
   server.release("third");
   waitForReplies();
-  EXPECT_EQ(attachIds(), (std::vector<std::string>{"0", "102"})) << "a later acceptance is still recorded";
+  EXPECT_EQ(attachIds(), (std::vector<std::string>{"100", "0", "102"})) << "a later acceptance is still recorded";
   RunLoopTesting::advance(UploadRequests::kTickInterval * 3);
   waitForReplies();
   EXPECT_TRUE(server.requests("SjSecUserCenter", "submitPost").empty()) << "a failed work is never submitted";
 }
 
-TEST_F(WorkUploadTest, WithoutNetworkEachPhotoFailsOnceAndTheRowsStay) {
+TEST_F(WorkUploadTest, WithoutNetworkTheWorkFailsOnceAndTheRowsStay) {
   server.replyByDefault("SjSecUserCenter", "uploadImg", Reply::dropped());
   composeWork(2);
   sendAndSettle();
-  EXPECT_EQ(toasts(), (std::vector<std::string>{"网络连接失败!", "网络连接失败!"}));
-  EXPECT_EQ(posted(ZavoUploadDidFailNotification).size(), 2u);
+  EXPECT_EQ(toasts(), (std::vector<std::string>{"网络连接失败!"})) << "one send, one failure";
+  EXPECT_EQ(posted(ZavoUploadDidFailNotification).size(), 1u);
   EXPECT_EQ(attachIds(), (std::vector<std::string>{"0", "0"}));
   RunLoopTesting::advance(UploadRequests::kTickInterval * 3);
   waitForReplies();
@@ -201,27 +202,18 @@ TEST_F(WorkUploadTest, ARefusedSubmitFailsWithItsFormAndKeepsTheRows) {
   EXPECT_EQ(attachIds(), std::vector<std::string>{"100"});
 }
 
-TEST_F(WorkUploadTest, APendingPhotoWhoseFileIsGoneFailsTheWorkInsteadOfTickingForever) {
-  answerPhoto(0, accepted(0));
-  ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(
-      Path::imageDirectory() + "/tempImage", true));
-  const Bytes jpeg = UIImageJPEGRepresentation(photo(8, 10), 1.0);
-  ASSERT_TRUE(NSFileManager::defaultManager()->writeData_toFile_atomically(jpeg, photoPath(0), true));
-  DataBaseTool::creatTable();
-  for (std::size_t i = 0; i < 2; ++i) {
-    ImageObject row;
-    row.img_url = photoPath(i);
-    DataBaseTool::insertImage(row);
-  }
-  WorkUpload::Work work;
-  work.content = "#a# b";
-  work.photoCount = 2;
-  WorkUpload::start(work);
+TEST_F(WorkUploadTest, APendingPhotoWhoseFileIsGoneFailsTheRetryInsteadOfTickingForever) {
+  server.replyByDefault("SjSecUserCenter", "uploadImg", Reply::dropped());
+  composeWork(2);
+  sendAndSettle();
+  ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+  ASSERT_TRUE(NSFileManager::defaultManager()->removeItemAtPath(photoPath(1)));
+  PendingWork::shared()->retry();
   RunLoopTesting::advance(0.5);
   waitForReplies();
-  EXPECT_EQ(toasts(), std::vector<std::string>{WorkUpload::kUnreadablePhotoToast});
-  EXPECT_EQ(posted(ZavoUploadDidFailNotification).size(), 1u);
-  EXPECT_EQ(server.requests("SjSecUserCenter", "uploadImg").size(), 1u) << "the readable photo still goes";
+  EXPECT_EQ(toasts().back(), PendingWork::kUnreadablePhotoToast);
+  EXPECT_EQ(posted(ZavoUploadDidFailNotification).size(), 2u);
+  EXPECT_EQ(server.requests("SjSecUserCenter", "uploadImg").size(), 3u) << "the readable photo still goes";
   RunLoopTesting::advance(UploadRequests::kTickInterval * 2);
   waitForReplies();
   EXPECT_TRUE(server.requests("SjSecUserCenter", "submitPost").empty());

@@ -8,6 +8,7 @@
 #include "app/base/storage/Path.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
+#include "app/publishing/PendingWork.h"
 #include "app/publishing/UploadNotifications.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Dispatch.h"
@@ -25,13 +26,15 @@ using Ids = std::vector<std::string>;
 
 class SquareFeedUploadTest : public SquareFeedTest {
  protected:
-  // The pending list: one row per photo with its attachment id ("0" until uploaded).
-  void pending(const std::vector<std::string>& attachIds) {
+  // The pending list: one row per photo with its attachment id ("0" until
+  // uploaded). With `asWork` the work's fields are stored too, so the
+  // coordinator finds it at its next start as a work waiting for "重发".
+  void pending(const std::vector<std::string>& attachIds, bool asWork = false) {
     DataBaseTool::creatTable();
     const std::string folder = Path::imageDirectory() + "/tempImage";
     ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(folder, true));
     for (std::size_t i = 0; i < attachIds.size(); ++i) {
-      const std::string file = folder + "/" + std::to_string(i) + ".jpg";
+      const std::string file = PendingWork::photoPath(i);
       ASSERT_TRUE(AtomicFile::write(file, "\xFF\xD8\xFF"));
       auto photo = ImageObject::init();
       photo->img_url = file;
@@ -42,6 +45,10 @@ class SquareFeedUploadTest : public SquareFeedTest {
       // Rows start at "0"; an uploaded photo gets its id afterwards.
       if (attachIds[i] != "0") DataBaseTool::updateImage(*photo);
     }
+    if (!asWork) return;
+    const Value fields = {{"content", "新作品"}, {"tags", "风景|"}, {"SQU", true}, {"photoCount", attachIds.size()}};
+    ASSERT_TRUE(AtomicFile::write(PendingWork::workFilePath(), toJSON(fields)));
+    PendingWork::resetForTesting();
   }
 
   static void post(const char* name, Value object = nullptr) {
@@ -88,7 +95,6 @@ TEST_F(SquareFeedUploadTest, ThePlaceholderFollowsTheUploadUntilTheNextPullDown)
 
   post(ZavoUploadDidFinishNotification, Value::object());
   EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送成功!");
-  EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(Path::dataDirectory() + "/postImage.sqlite"));
   EXPECT_EQ(posted(BaseSquareViewController::kUploadFinishNotification).size(), 1u);
 
   server.reply("SjIndex", "index", success(feedPage(works(1, 3), 1)));
@@ -129,44 +135,50 @@ TEST_F(SquareFeedUploadTest, AStartFromTheUploadQueueIsHandledOnTheMainThread) {
   EXPECT_EQ(feed->uploadStatus(), UploadStatusUploading);
 }
 
-TEST_F(SquareFeedUploadTest, RetryAfterASubmitFailureSendsNoPhotoAndSubmitsAtTheFirstTick) {
-  pending({"41", "42"});
+TEST_F(SquareFeedUploadTest, AWorkLeftFromTheLastRunShowsOnTopAsFailedAndRetrySubmitsItAtTheFirstTick) {
+  pending({"41", "42"}, true);
   server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
   server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
   const auto feed = showFeed();
-  post(ZavoUploadDidStartNotification);
-  Value submitFailure = failure();
-  submitFailure["attach_ids"] = "41,42";
-  submitFailure["tags"] = "风景";
-  post(ZavoUploadDidFailNotification, submitFailure);
+  EXPECT_EQ(listed(*feed), (Ids{"pending", "1", "2"}));
+  EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送失败!");
+  ASSERT_FALSE(placeholderRow(*feed)->reUploadButton()->isHidden());
 
   ASSERT_TRUE(Finger::tap(placeholderRow(*feed)->reUploadButton()));
   EXPECT_EQ(feed->uploadStatus(), UploadStatusUploading);
   RunLoopTesting::runUntilIdle();
+  EXPECT_EQ(listed(*feed), (Ids{"pending", "1", "2"})) << "the retry's start adds no second placeholder";
   EXPECT_TRUE(server.requests("SjSecUserCenter", "uploadImg").empty());
   RunLoopTesting::advance(2.0);
   waitForReplies();
   const auto submitted = lastFields("SjSecUserCenter", "submitPost");
   EXPECT_EQ(submitted.at("attach_ids"), "41,42");
-  EXPECT_EQ(submitted.at("tags"), "风景");
+  EXPECT_EQ(submitted.at("tags"), "风景|");
   RunLoopTesting::runUntilIdle();
   EXPECT_EQ(feed->uploadStatus(), UploadStatusFinished);
   EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送成功!");
+  EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFinished);
+}
+
+TEST_F(SquareFeedUploadTest, AFailedWorkStaysOnTopAcrossAPullDown) {
+  pending({"0"}, true);
+  server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
+  const auto feed = showFeed();
+  server.reply("SjIndex", "index", success(feedPage(works(3, 2), 1)));
+  pullDown(*feed->tableView());
+  EXPECT_EQ(listed(*feed), (Ids{"pending", "3", "4"})) << "the work is not stranded by a reload";
+  EXPECT_FALSE(placeholderRow(*feed)->reUploadButton()->isHidden());
 }
 
 TEST_F(SquareFeedUploadTest, RetrySendsOnlyUnsentPhotosUnderTheirPlaceAndWaitsForThemAll) {
-  pending({"0", "51", "0"});
+  pending({"0", "51", "0"}, true);
   server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
   server.replyWhen("SjSecUserCenter", "uploadImg", "photos[0][file_extention]", ".jpg",
-                   success(Value::array({{{"old_name", Path::imageDirectory() + "/tempImage/0.jpg"},
-                                          {"attach_id", "60"}}})));
+                   success(Value::array({{{"old_name", PendingWork::photoPath(0)}, {"attach_id", "60"}}})));
   server.replyWhen("SjSecUserCenter", "uploadImg", "photos[2][file_extention]", ".jpg",
-                   success(Value::array({{{"old_name", Path::imageDirectory() + "/tempImage/2.jpg"},
-                                          {"attach_id", "62"}}})));
+                   success(Value::array({{{"old_name", PendingWork::photoPath(2)}, {"attach_id", "62"}}})));
   server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
   const auto feed = showFeed();
-  post(ZavoUploadDidStartNotification);
-  post(ZavoUploadDidFailNotification, failure());
 
   feed->reupload();
   RunLoopTesting::runUntilIdle();
@@ -174,39 +186,38 @@ TEST_F(SquareFeedUploadTest, RetrySendsOnlyUnsentPhotosUnderTheirPlaceAndWaitsFo
   waitForReplies();
   const auto photos = server.requests("SjSecUserCenter", "uploadImg");
   ASSERT_EQ(photos.size(), 2u);
-  for (const auto& request : photos) EXPECT_EQ(request.field("type"), "squ") << "the failure's fields go with each photo";
+  for (const auto& request : photos) {
+    EXPECT_EQ(request.field("type"), "squ") << "the work's fields go with each photo";
+    EXPECT_EQ(request.field("tags"), "风景|");
+  }
   EXPECT_TRUE(photos[0].hasField("photos[0][file_code]") || photos[1].hasField("photos[0][file_code]"));
   EXPECT_TRUE(photos[0].hasField("photos[2][file_code]") || photos[1].hasField("photos[2][file_code]"));
-  EXPECT_EQ(feed->upLoadArray().size(), 2u);
 
   RunLoopTesting::advance(2.0);
   waitForReplies();
   EXPECT_EQ(lastFields("SjSecUserCenter", "submitPost").at("attach_ids"), "60,51,62");
 }
 
-TEST_F(SquareFeedUploadTest, ARefusedRetryPhotoFailsTheRetryAndNothingIsSubmitted) {
-  pending({"0", "71", "0"});
+TEST_F(SquareFeedUploadTest, ARefusedRetryPhotoFailsTheRetryOnceAndKeepsEveryRow) {
+  pending({"0", "71", "0"}, true);
   server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
   server.replyByDefault("SjSecUserCenter", "uploadImg", refusal("图片太大"));
   const auto feed = showFeed();
-  post(ZavoUploadDidStartNotification);
-  post(ZavoUploadDidFailNotification, failure());
 
   feed->reupload();
   RunLoopTesting::runUntilIdle();
   ASSERT_TRUE(server.waitForRequests("SjSecUserCenter", "uploadImg", 2));
   waitForReplies();
   RunLoopTesting::runUntilIdle();
-  EXPECT_EQ(posted(ZavoUploadDidFailNotification).size(), 3u) << "the first upload's failure, then one per refusal";
+  EXPECT_EQ(posted(ZavoUploadDidFailNotification).size(), 1u) << "one tap, one failure";
   ASSERT_FALSE(toastTexts(window).empty());
   EXPECT_EQ(toastTexts(window).back(), "图片太大");
   RunLoopTesting::advance(4.0);
   waitForReplies();
   EXPECT_TRUE(server.requests("SjSecUserCenter", "submitPost").empty());
   EXPECT_EQ(feed->uploadStatus(), UploadStatusFailed);
-  // The photo that had been accepted before is off the list; the others wait for the next retry.
   const auto rows = DataBaseTool::getAllImage().value_or(std::vector<std::shared_ptr<ImageObject>>{});
-  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows.size(), 3u) << "the accepted photo keeps its row and id for the next retry";
 }
 
 }  // namespace

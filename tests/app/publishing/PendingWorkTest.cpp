@@ -1,0 +1,394 @@
+// The pending-work coordinator against the loopback server, scripted photo
+// by photo, under the manual clock: what reaches the server, what the user
+// sees (toasts, failure broadcasts) and what stays in the pending store, for
+// each way a publication can go.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "app/base/storage/DataBaseTool.h"
+#include "app/base/storage/Path.h"
+#include "app/frame/SettingTableViewController.h"
+#include "app/publishing/PendingWork.h"
+#include "app/publishing/UploadNotifications.h"
+#include "app/publishing/UploadRequests.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/app/publishing/ComposeTestSupport.h"
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+using Ids = std::vector<std::string>;
+
+constexpr const char* kPhoto = "uploadImg";
+constexpr const char* kModule = "SjSecUserCenter";
+
+std::vector<std::string> attachIds() {
+  std::vector<std::string> ids;
+  for (const auto& row : DataBaseTool::getAllImage().value_or(std::vector<std::shared_ptr<ImageObject>>{})) {
+    ids.push_back(row->attatch_id.value_or("?"));
+  }
+  return ids;
+}
+
+class PendingWorkTest : public ComposeTest {
+ public:
+  using ComposeTest::posted;
+  using ComposeTest::server;
+
+  static Reply accepted(std::size_t i, int id) {
+    return Reply::json({{"status", 1},
+                        {"data", Value::array({{{"old_name", PendingWork::photoPath(i)},
+                                                {"attach_id", std::to_string(id)}}})}});
+  }
+  static Reply refused(const std::string& info) { return Reply::json({{"status", 0}, {"error_info", info}}); }
+
+  void answerPhoto(std::size_t i, Reply reply) {
+    server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(static_cast<long long>(i), "old_name"),
+                     PendingWork::photoPath(i), std::move(reply));
+  }
+  // Every uploadImg request so far, by photo index.
+  std::vector<std::size_t> photoRequests(std::size_t photos) const {
+    std::vector<std::size_t> counts(photos, 0);
+    for (const auto& request : server.requests(kModule, kPhoto)) {
+      for (std::size_t i = 0; i < photos; ++i) {
+        if (request.hasField(UploadRequests::photoFieldName(static_cast<long long>(i), "file_code"))) ++counts[i];
+      }
+    }
+    return counts;
+  }
+  std::vector<LoopbackServer::Request> submits() const {
+    auto all = server.requests(kModule, "submitPost");
+    for (auto& post : server.requests("SjActivity", "postAct")) all.push_back(post);
+    return all;
+  }
+
+  bool send(std::size_t photos, bool square = true) {
+    PendingWork::Work work;
+    work.content = "#人像# 看海";
+    work.tags = "人像|";
+    work.SQU = square;
+    if (!square) work.actID = "88";
+    if (!window) window = showKeyWindow();
+    std::vector<std::shared_ptr<UIImage>> images;
+    for (std::size_t i = 0; i < photos; ++i) images.push_back(photo(8, static_cast<std::uint8_t>(40 * (i + 1))));
+    const bool started = PendingWork::shared()->send(work, images);
+    // Stored and sent; replies are awaited by settle() where none is held.
+    RunLoopTesting::runUntilIdle();
+    return started;
+  }
+  void settle() {
+    RunLoopTesting::runUntilIdle();
+    waitForReplies();
+    collectToasts();
+  }
+  // Waits (real time) until exactly `count` photo requests are unanswered.
+  void waitForHeld(std::size_t requests, std::size_t inFlight) {
+    ASSERT_TRUE(server.waitForRequests(kModule, kPhoto, requests));
+    // Real time, without moving the manual clock (that would fire the tick
+    // and the requests' time-outs).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (HTTPRequestManager::postsInFlight() != inFlight) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "photo requests still out";
+      NSRunLoop::mainRunLoop().runOnce();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    RunLoopTesting::runUntilIdle();
+    collectToasts();
+  }
+  // Toasts fade after a few seconds of the clock: gather each as it shows.
+  void collectToasts() {
+    if (!window) return;
+    for (const auto& box : window->subviews()) {
+      if (box->subviews().size() != 1 || seenBoxes_.contains(box.get())) continue;
+      if (const auto label = std::dynamic_pointer_cast<UILabel>(box->subviews().front())) {
+        seenBoxes_.insert(box.get());
+        seenToasts_.push_back(label->text());
+      }
+    }
+  }
+  const std::vector<std::string>& seenToasts() {
+    collectToasts();
+    return seenToasts_;
+  }
+  void tick() {
+    collectToasts();
+    RunLoopTesting::advance(2.0);
+    waitForReplies();
+    collectToasts();
+  }
+  void retry() {
+    PendingWork::shared()->retry();
+    RunLoopTesting::runUntilIdle();
+  }
+
+ protected:
+  void SetUp() override {
+    ComposeTest::SetUp();
+    for (const char* name : {ZavoUploadDidStartNotification, ZavoUploadDidProgressingNotification,
+                             ZavoUploadDidFinishNotification, ZavoUploadDidFailNotification}) {
+      NSNotificationCenter::defaultCenter().addObserver(listener_, name, [this](const NSNotification& note) {
+        const std::lock_guard lock(orderMutex_);
+        order_.push_back(note.name);
+      });
+    }
+    PendingWork::shared()->setPolicy(
+        {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 1.0); }, 2.0});
+  }
+  void TearDown() override {
+    NSNotificationCenter::defaultCenter().removeObserver(listener_.get());
+    ComposeTest::TearDown();
+  }
+
+  // The upload broadcasts in the order they were posted.
+  std::vector<std::string> notificationOrder() {
+    const std::lock_guard lock(orderMutex_);
+    return order_;
+  }
+
+ private:
+  std::set<const void*> seenBoxes_;
+  std::vector<std::string> seenToasts_;
+  std::shared_ptr<int> listener_ = std::make_shared<int>(0);
+  std::mutex orderMutex_;
+  std::vector<std::string> order_;
+};
+
+struct UploadCase {
+  const char* name;
+  std::size_t photos;
+  std::function<void(PendingWorkTest&)> play;
+  // uploadImg requests per photo.
+  std::vector<std::size_t> photoRequests;
+  // attach_ids of each submit, in order.
+  Ids submitted;
+  std::size_t failures;
+  std::vector<std::string> toasts;
+  UploadStatus status;
+  // The pending rows' attachment ids at the end (none once published).
+  Ids rows;
+};
+
+const UploadCase kCases[] = {
+    {"AllAccepted", 3,
+     [](PendingWorkTest& t) {
+       for (std::size_t i = 0; i < 3; ++i) t.answerPhoto(i, PendingWorkTest::accepted(i, 100 + static_cast<int>(i)));
+       t.server.reply(kModule, "submitPost", Value{{"status", 1}});
+       ASSERT_TRUE(t.send(3));
+       t.settle();
+       t.tick();
+       t.tick();
+     },
+     {1, 1, 1}, {"100,101,102"}, 0, {}, UploadStatusFinished, {}},
+
+    {"RefusedPhotoWhileAnotherIsSlowThenRetry", 3,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
+       t.answerPhoto(1, PendingWorkTest::refused("图片太大"));
+       t.answerPhoto(1, PendingWorkTest::accepted(1, 201));
+       t.answerPhoto(2, PendingWorkTest::accepted(2, 102).heldUntil("slow"));
+       t.server.reply(kModule, "submitPost", Value{{"status", 1}});
+       ASSERT_TRUE(t.send(3));
+       t.waitForHeld(3, 1);
+       EXPECT_EQ(attachIds(), (Ids{"100", "0", "0"})) << "the refusal keeps the accepted row";
+       t.retry();
+       t.waitForHeld(4, 1);
+       EXPECT_EQ(PendingWork::shared()->status(), UploadStatusUploading);
+       RunLoopTesting::advance(2.0);
+       EXPECT_TRUE(t.submits().empty()) << "the retry waits for the photo still in flight";
+       t.server.release("slow");
+       t.settle();
+       t.tick();
+     },
+     {1, 2, 1}, {"100,201,102"}, 1, {"图片太大"}, UploadStatusFinished, {}},
+
+    {"EveryPhotoFailsInTransport", 2,
+     [](PendingWorkTest& t) {
+       t.server.replyByDefault(kModule, kPhoto, Reply::dropped());
+       ASSERT_TRUE(t.send(2));
+       t.settle();
+       t.tick();
+       t.tick();
+     },
+     {1, 1}, {}, 1, {"网络连接失败!"}, UploadStatusFailed, {"0", "0"}},
+
+    {"AcceptedWithoutAttachmentId", 2,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
+       t.answerPhoto(1, Reply::json({{"status", 1}, {"data", Value::array({{{"old_name", PendingWork::photoPath(1)}}})}}));
+       ASSERT_TRUE(t.send(2));
+       t.settle();
+       t.tick();
+     },
+     {1, 1}, {}, 1, {"网络连接失败!"}, UploadStatusFailed, {"100", "0"}},
+
+    {"AcceptedForAPhotoNoRowKnows", 1,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, Reply::json({{"status", 1},
+                                     {"error_info", "未知图片"},
+                                     {"data", Value::array({{{"old_name", "/elsewhere.jpg"}, {"attach_id", "7"}}})}}));
+       ASSERT_TRUE(t.send(1));
+       t.settle();
+       t.tick();
+     },
+     {1}, {}, 1, {"未知图片"}, UploadStatusFailed, {"0"}},
+
+    {"SubmitRefusedThenRetried", 1,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
+       t.server.reply(kModule, "submitPost", Value{{"status", 0}, {"error_info", "内容违规"}});
+       t.server.reply(kModule, "submitPost", Value{{"status", 1}});
+       ASSERT_TRUE(t.send(1));
+       t.settle();
+       t.tick();
+       EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+       t.retry();
+       t.tick();
+     },
+     {1}, {"100", "100"}, 1, {"内容违规"}, UploadStatusFinished, {}},
+
+    {"ProgressAfterAFailure", 2,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, PendingWorkTest::refused("图片太大"));
+       // Big enough for the client to report the body's progress.
+       t.answerPhoto(1, PendingWorkTest::accepted(1, 101).heldUntil("late"));
+       ASSERT_TRUE(t.send(2));
+       t.waitForHeld(2, 1);
+       t.server.release("late");
+       t.settle();
+       t.tick();
+     },
+     {1, 1}, {}, 1, {"图片太大"}, UploadStatusFailed, {"0", "101"}},
+
+    {"RetryTappedTwice", 2,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
+       t.answerPhoto(1, PendingWorkTest::refused("图片太大"));
+       t.answerPhoto(1, PendingWorkTest::accepted(1, 201).heldUntil("retry"));
+       t.server.reply(kModule, "submitPost", Value{{"status", 1}});
+       ASSERT_TRUE(t.send(2));
+       t.settle();
+       EXPECT_TRUE(PendingWork::shared()->retry());
+       EXPECT_FALSE(PendingWork::shared()->retry()) << "a second tap, or a tap on another feed, is ignored";
+       t.waitForHeld(3, 1);
+       t.server.release("retry");
+       t.settle();
+       t.tick();
+     },
+     {1, 2}, {"100,201"}, 1, {"图片太大"}, UploadStatusFinished, {}},
+
+    {"SecondSendWhileARequestIsInFlight", 2,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, PendingWorkTest::refused("图片太大"));
+       t.answerPhoto(1, PendingWorkTest::accepted(1, 101).heldUntil("held"));
+       ASSERT_TRUE(t.send(2));
+       t.waitForHeld(2, 1);
+       EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+       EXPECT_FALSE(t.send(3)) << "refused while the failed work still has a request out";
+       t.server.release("held");
+       t.settle();
+       EXPECT_EQ(PendingWork::shared()->work()->photoCount, 2u) << "the first work is untouched";
+     },
+     {1, 1}, {}, 1, {"图片太大", PendingWork::kBusyToast}, UploadStatusFailed, {"0", "101"}},
+
+    {"SignOutMidUploadDropsTheLateReply", 1,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, PendingWorkTest::accepted(0, 100).heldUntil("held"));
+       t.answerPhoto(0, PendingWorkTest::accepted(0, 300));
+       ASSERT_TRUE(t.send(1));
+       t.waitForHeld(1, 1);
+       PendingWork::shared()->stopAndDiscardForSignOut();
+       EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::databasePath()));
+       ASSERT_TRUE(t.send(1)) << "nothing of the old work is left to wait for";
+       t.server.release("held");
+       t.settle();
+     },
+     {2}, {}, 0, {}, UploadStatusUploading, {"300"}},
+
+    {"CacheClearedMidUpload", 2,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, PendingWorkTest::accepted(0, 100).heldUntil("held"));
+       t.answerPhoto(1, PendingWorkTest::accepted(1, 101).heldUntil("held"));
+       t.server.reply(kModule, "submitPost", Value{{"status", 1}});
+       ASSERT_TRUE(t.send(2));
+       t.waitForHeld(2, 2);
+       const auto settings = SettingTableViewController::initWithStyle(UITableViewStyle::Grouped);
+       settings->view();
+       settings->tableView_didSelectRowAtIndexPath(*settings->tableView(), NSIndexPath::indexPathForRow_inSection(0, 0));
+       RunLoopTesting::runUntilIdle();
+       EXPECT_TRUE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::photoPath(1)));
+       t.server.release("held");
+       t.settle();
+       t.tick();
+     },
+     {1, 1}, {"100,101"}, 0, {}, UploadStatusFinished, {}},
+
+    {"ActivityWork", 1,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
+       t.server.reply("SjActivity", "postAct", Value{{"status", 1}});
+       ASSERT_TRUE(t.send(1, false));
+       t.settle();
+       t.tick();
+       const auto posts = t.server.requests("SjActivity", "postAct");
+       ASSERT_EQ(posts.size(), 1u);
+       EXPECT_EQ(posts[0].field("type"), "activity");
+       EXPECT_EQ(posts[0].field("actID"), "88");
+     },
+     {1}, {"100"}, 0, {}, UploadStatusFinished, {}},
+};
+
+}  // namespace
+
+class PendingWorkCase : public PendingWorkTest, public ::testing::WithParamInterface<UploadCase> {};
+
+TEST_P(PendingWorkCase, PublishesOnceAndLosesNothing) {
+  const UploadCase& c = GetParam();
+  c.play(*this);
+  if (HasFatalFailure()) return;
+  settle();
+  EXPECT_EQ(photoRequests(c.photos), c.photoRequests);
+  Ids submitted;
+  for (const auto& post : submits()) {
+    submitted.push_back(post.field("attach_ids"));
+    EXPECT_EQ(post.field("tags"), "人像|") << "every submit carries the tags";
+  }
+  EXPECT_EQ(submitted, c.submitted);
+  const auto fails = posted(ZavoUploadDidFailNotification);
+  EXPECT_EQ(fails.size(), c.failures);
+  for (const auto& fail : fails) EXPECT_EQ(fail.object.value("tags", ""), "人像|") << "a failure keeps the tags";
+  EXPECT_EQ(seenToasts(), c.toasts);
+  EXPECT_EQ(PendingWork::shared()->status(), c.status);
+  if (c.status == UploadStatusFinished) {
+    EXPECT_EQ(posted(ZavoUploadDidFinishNotification).size(), 1u);
+    for (const char* suffix : {"", "-journal"}) {
+      EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::databasePath() + suffix));
+    }
+    EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::workFilePath()));
+  }
+  EXPECT_EQ(attachIds(), c.rows);
+  // Nothing says the work uploads again once it failed, unless a retry started it.
+  bool failedSeen = false;
+  for (const auto& name : notificationOrder()) {
+    if (name == ZavoUploadDidFailNotification) failedSeen = true;
+    if (name == ZavoUploadDidStartNotification) failedSeen = false;
+    if (failedSeen) {
+      EXPECT_NE(name, ZavoUploadDidProgressingNotification);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, PendingWorkCase, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<UploadCase>& info) { return std::string(info.param.name); });
