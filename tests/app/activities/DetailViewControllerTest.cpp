@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/DetailViewController.h"
 #include "app/activities/PerCtrTableViewCell.h"
@@ -19,6 +21,7 @@
 #include "app/publishing/UploadNotifications.h"
 #include "app/works/CommentViewController.h"
 #include "app/works/LikeViewController.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/ui/BlurModalView.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/Refresh.h"
@@ -385,6 +388,22 @@ TEST_F(DetailViewControllerTest, BackgroundUploadsShowInTheBanner) {
   EXPECT_EQ(list().size(), 2u) << "the works load again";
   center.postNotificationName(ZavoUploadDidFailNotification);
   EXPECT_EQ(toastTexts(window).back(), "发送失败！");
+}
+
+TEST_F(DetailViewControllerTest, AStartFromTheUploadQueueBuildsTheBannerOnTheMainQueue) {
+  open(works({{"1"}}));
+  const auto queue = DispatchQueue::serial("uploadImageBackground");
+  std::atomic<bool> shownOnQueue{false};
+  queue->async([&shownOnQueue] {
+    NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidStartNotification);
+    shownOnQueue = StatusBarNotification::isVisible();
+  });
+  queue->sync([] {});
+  EXPECT_FALSE(shownOnQueue) << "the banner is not built on the upload queue";
+  EXPECT_FALSE(StatusBarNotification::isVisible());
+  RunLoopTesting::runUntilIdle();
+  EXPECT_TRUE(StatusBarNotification::isVisible());
+  EXPECT_EQ(StatusBarNotification::currentStatus(), "发送中...");
 }
 
 TEST(DetailViewControllerText, CountsNonOverlappingPieces) {
