@@ -70,6 +70,7 @@ struct SampleServer::Impl {
   void waitWhileHeld(const Call& call) {
     if (call.mod != "SjSecUserCenter" || call.act != "uploadImg") return;
     std::unique_lock lock(holdMutex);
+    if (holding && !stopping) LOG_INFO("holding uploadImg");
     holdChanged.wait(lock, [this] { return !holding || stopping; });
   }
 

@@ -1,0 +1,181 @@
+// A work outlives the app being killed mid-upload, as a person would meet
+// it: the built sample server holding every uploadImg reply, the built app
+// sending a 3-photo work from the device shell and ended with SIGKILL while
+// its photos are held, then started again on the same data folder. The
+// square shows the work on top as failed; "重发" publishes it once, with each
+// photo once.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/Value.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/platform/foundation/TempFolder.h"
+
+extern char** environ;
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::size_t occurrences(const std::string& text, const std::string& piece) {
+  std::size_t count = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++count;
+  return count;
+}
+
+// The app under the device shell, its commands written to a pipe so it stays
+// up (and can be killed) after the last one.
+class ShellApp {
+ public:
+  ShellApp(const std::string& settings, const std::string& dataDir, const std::string& output) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (output + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    std::vector<std::string> arguments = {ZAVO_APP, "--shell", "--settings", settings, "--data-dir", dataDir};
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, ZAVO_APP, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[0]);
+    input_ = ends[1];
+  }
+  ~ShellApp() {
+    if (input_ >= 0) close(input_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool started() const { return pid_ > 0; }
+  void play(const std::string& commands) {
+    const std::string text = commands + "\n";
+    EXPECT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  void killHard() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+  // Ends the input and waits (real time) for the app to leave.
+  bool finish(int limitSeconds) {
+    close(input_);
+    input_ = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    pid_ = -1;
+    return true;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+bool holdUploads(const Settings& settings, bool hold) {
+  const std::regex hostPort(R"(http://([^:/]+):(\d+))");
+  std::smatch match;
+  if (!std::regex_search(settings.imageHost, match, hostPort)) return false;
+  httplib::Client client(match[1].str(), std::stoi(match[2].str()));
+  const auto reply = client.Post("/sample/hold-uploads", "hold=" + std::string(hold ? "1" : "0"),
+                                 "application/x-www-form-urlencoded");
+  return reply && reply->status == 200;
+}
+
+bool waitFor(const std::function<bool()>& done, int limitSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+TEST(PublishSurvivesKillTest, AWorkSentBeforeTheAppWasKilledIsPublishedOnceByRetryAtTheNextLaunch) {
+  SampleServerProcess sampleServer;
+  std::string problem;
+  ASSERT_TRUE(sampleServer.start(&problem)) << problem;
+  TempFolder folder;
+  const Settings settings = sampleServer.settings();
+  const std::string settingsPath = folder.path() + "/settings.json";
+  std::ofstream(settingsPath) << toJSON(Value{{"serverAddress", settings.serverAddress},
+                                              {"imageHost", settings.imageHost}});
+  const std::string data = folder.path() + "/data";
+  const std::string roll = data + "/Media/Photos/Camera Roll";
+  ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(roll, true));
+  for (int i = 0; i < 4; ++i) {
+    Bytes pixels(64 * 48 * 3, static_cast<std::uint8_t>(50 * i + 20));
+    const Bytes jpeg = UIImageJPEGRepresentation(UIImage::imageWithPixels(64, 48, CGPixelFormat::RGB8, pixels), 0.9);
+    std::ofstream(roll + "/IMG_000" + std::to_string(i + 1) + ".jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  }
+  ASSERT_TRUE(holdUploads(settings, true));
+
+  {
+    ShellApp app(settingsPath, data, folder.path() + "/first.txt");
+    ASSERT_TRUE(app.started());
+    app.play("tap 登录\ntap #3\ntype 13800000001\ntap #6\ntype sample1\ntap #9\nwait 3\ntab 2\nwait 1\ntap #9\n"
+             "wait 1\nselect 0\nwait 1\ntap #8\ntap #12\ntap #16\ntap 下一步(3)\nwait 1\ntap #4\n"
+             "type #人像# 看海\ntap 发送\nwait 2\nscreen");
+    ASSERT_TRUE(waitFor([&] { return occurrences(readFile(sampleServer.logPath()), "holding uploadImg") >= 3; }, 60))
+        << readFile(folder.path() + "/first.txt");
+    app.killHard();
+  }
+  ASSERT_TRUE(holdUploads(settings, false));
+
+  ShellApp again(settingsPath, data, folder.path() + "/second.txt");
+  ASSERT_TRUE(again.started());
+  again.play("wait 3\nscreen\ntap 重发\nwait 5\nscreen\nquit");
+  ASSERT_TRUE(again.finish(60));
+  const std::string screens = readFile(folder.path() + "/second.txt");
+  const auto failed = screens.find("\"发送失败!\"");
+  ASSERT_NE(failed, std::string::npos) << "the work is on top as failed\n" << screens;
+  EXPECT_NE(screens.find("\"重发\"", failed), std::string::npos);
+  EXPECT_NE(screens.find("\"发送成功!\"", failed), std::string::npos) << screens;
+
+  const std::string log = readFile(sampleServer.logPath());
+  ASSERT_EQ(occurrences(log, "SjSecUserCenter/submitPost"), 1u) << "exactly one new work\n" << log;
+  const std::regex ids(R"re(SjSecUserCenter/submitPost .*"attach_ids":"([0-9,]*)")re");
+  std::smatch match;
+  ASSERT_TRUE(std::regex_search(log, match, ids)) << log;
+  std::set<std::string> distinct;
+  std::stringstream list(match[1].str());
+  for (std::string id; std::getline(list, id, ',');) distinct.insert(id);
+  EXPECT_EQ(distinct.size(), 3u) << "each photo once: " << match[1].str();
+  EXPECT_EQ(occurrences(match[1].str(), ",") + 1, 3u) << match[1].str();
+}
+
+}  // namespace
