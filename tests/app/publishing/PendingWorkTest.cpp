@@ -350,6 +350,9 @@ const UploadCase kCases[] = {
      {1}, {"100"}, 0, {}, UploadStatusFinished, {}},
 };
 
+// Cases print by name in test reports.
+void PrintTo(const UploadCase& c, std::ostream* out) { *out << c.name; }
+
 }  // namespace
 
 class PendingWorkCase : public PendingWorkTest, public ::testing::WithParamInterface<UploadCase> {};
