@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "app/base/storage/Addtions.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/frame/ZavoAboutViewController.h"
 #include "app/frame/ZavoPrivacyViewController.h"
 #include "app/messages/ZavoNotificationCenter.h"
@@ -197,6 +197,7 @@ void SettingTableViewController::clearCache() {
 void SettingTableViewController::logOut() {
   if (auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(true);
   ZavoNotificationCenter::stopPostNotification();
-  for (const char* key : {"access_token", "user_id", "user_name"}) EncryptedPreferences::removeEncryptedValueForKey(key);
+  // Every key, file and list of the account goes; the pending work stays publishing's.
+  SignedInAccount::signOut();
   LOG_INFO("signed out");
 }

@@ -1,10 +1,10 @@
 #include "app/publishing/WorkUpload.h"
 
 #include "app/base/model/ImageObject.h"
-#include "app/base/storage/DataBaseTool.h"
-#include "app/base/storage/EncryptedPreferences.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/server/FailureToast.h"
+#include "app/base/storage/DataBaseTool.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/publishing/UploadRequests.h"
@@ -39,7 +39,7 @@ bool WorkUpload::isTicking() const {
 
 Value WorkUpload::baseForm() const {
   Value form = Value::object();
-  form["access_token"] = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  form["access_token"] = SignedInAccount::token();
   form["content"] = work_.content;
   form["title"] = "";
   return form;
@@ -47,7 +47,7 @@ Value WorkUpload::baseForm() const {
 
 Value WorkUpload::photoFailureForm() const {
   Value form = Value::object();
-  form["access_token"] = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  form["access_token"] = SignedInAccount::token();
   form["content"] = work_.content;
   form["title"] = "";
   form["type"] = work_.SQU ? UploadRequests::kSquareType : UploadRequests::kActivityType;
