@@ -87,7 +87,7 @@ class AccountSwitchSampleTest : public AccountTest {
     EXPECT_FALSE(FindFriendsViewController::friendsList()->empty()) << "阿青 is found by her number";
     auto liked = std::make_shared<bool>(false);
     ServerCall::post(
-        "SjSqu", "add_digg", {{"access_token", SignedInAccount::token()}, {"feed_id", "1"}}, IndicatorUse::Untouched,
+        "SjSqu", "add_digg", {{"access_token", SignedInAccount::token()}, {"feed_id", "502"}}, IndicatorUse::Untouched,
         [liked](const ReplyEnvelope& envelope) { *liked = envelope.succeeded(); }, [](const NSError&) {});
     waitForReplies();
     EXPECT_TRUE(*liked);

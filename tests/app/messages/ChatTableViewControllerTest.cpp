@@ -472,7 +472,7 @@ TEST_F(ChatTableViewControllerTest, IncomingAvatarsComeOnlyFromTheKnownPartner) 
 
   // Opened for user 2, a reply naming user 3 does not give the avatar or the
   // profile a tap opens.
-  server.reply("SjUserCenter", "message_detail", page({detail("在吗", false, kStart)}, 1, stranger));
+  server.reply("SjUserCenter", "message_detail", page(Value::array({detail("在吗", false, kStart)}), 1, stranger));
   const auto chat = ChatTableViewController::initWithToUserID("2");
   open(chat);
   ASSERT_EQ(chat->messages().size(), 1u);
@@ -487,17 +487,17 @@ TEST_F(ChatTableViewControllerTest, IncomingAvatarsComeOnlyFromTheKnownPartner) 
   waitForReplies();
 
   // A reply naming the partner is used as before.
-  server.reply("SjUserCenter", "message_detail", page({detail("在吗", false, kStart)}, 2, partner));
+  server.reply("SjUserCenter", "message_detail", page(Value::array({detail("在吗", false, kStart)}), 2, partner));
   const auto known = ChatTableViewController::initWithToUserID("2");
   open(known);
   EXPECT_EQ(known->messages()[0]->avatarUrl(), partnerAvatar);
 
   // Opened by conversation: the first reply names the partner; an older page
   // naming someone else keeps the partner's record.
-  server.reply("SjUserCenter", "message_detail", page({detail("在吗", false, kStart)}, 2, partner));
+  server.reply("SjUserCenter", "message_detail", page(Value::array({detail("在吗", false, kStart)}), 2, partner));
   const auto byList = ChatTableViewController::initWithListID("7");
   open(byList);
-  server.reply("SjUserCenter", "message_detail", page({detail("早", false, kStart - 600)}, 2, stranger));
+  server.reply("SjUserCenter", "message_detail", page(Value::array({detail("早", false, kStart - 600)}), 2, stranger));
   byList->loadMoreMessagesScrollTotop();
   waitForReplies();
   ASSERT_EQ(byList->messages().size(), 2u);
