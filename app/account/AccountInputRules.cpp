@@ -1,4 +1,5 @@
 #include "app/account/AccountInputRules.h"
+#include "app/base/util/TextCap.h"
 
 #include "platform/foundation/NSRegularExpression.h"
 #include "platform/foundation/Text.h"
@@ -27,7 +28,7 @@ std::optional<std::u16string> changedText(std::string_view text, NSRange range, 
 bool applyCap(UITextField& field, NSRange range, std::string_view replacement, std::size_t cap) {
   const auto result = changedText(field.text(), range, replacement);
   if (!result || result->size() <= cap) return true;
-  field.setText(Text::fromUTF16(std::u16string_view(*result).substr(0, cap)));
+  field.setText(TextCap::capped(Text::fromUTF16(*result), cap));
   return false;
 }
 

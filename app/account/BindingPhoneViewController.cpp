@@ -5,8 +5,8 @@
 #include "app/account/AccountInputRules.h"
 #include "app/account/ConfirmVerifyCodeViewController.h"
 #include "app/base/server/ServerCall.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/GreenColorButton.h"
@@ -116,7 +116,7 @@ void BindingPhoneViewController::confirm(UIControl& sender) {
   const auto control = std::static_pointer_cast<UIControl>(sender.shared_from_this());
   const std::weak_ptr<BindingPhoneViewController> weak = self;
   const Value parameters = {{PreferenceKeys::kAccessToken,
-                             EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("")},
+                             SignedInAccount::token()},
                             {"phone", number}};
   ServerCall::post(
       "SjOther", "bindingPhoneFirst", parameters, IndicatorUse::OffOnReply,

@@ -5,8 +5,8 @@
 #include "app/account/BindingPhoneTextField.h"
 #include "app/account/BindingPhoneViewController.h"
 #include "app/base/server/ServerCall.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/PureColorImage.h"
 #include "app/base/util/SafeStringForKey.h"
@@ -24,7 +24,7 @@ constexpr const char* kNibName = "ConfirmVerifyCodeViewController";
 
 Value signedInForm(Value fields) {
   Value form = {{PreferenceKeys::kAccessToken,
-                 EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("")}};
+                 SignedInAccount::token()}};
   for (auto& [key, value] : fields.items()) form[key] = value;
   return form;
 }

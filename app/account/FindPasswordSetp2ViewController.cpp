@@ -95,11 +95,12 @@ bool FindPasswordSetp2ViewController::textFieldShouldReturn(UITextField&) {
 void FindPasswordSetp2ViewController::confirm(UIControl&) {
   const std::string typed = account() ? account()->text() : "";
   if (typed.empty()) return;
-  if (integerValue(Value(typed)) != code_) {
+  if (hasCode_ && integerValue(Value(typed)) != code_) {
     Alert::showAlert(kWrongCodeToast);
     return;
   }
   auto next = FindPasswordSetp3ViewController::init();
+  next->setPhone(phone_);
   next->setCode(typed);
   if (auto nav = navigationController()) nav->pushViewController_animated(next, true);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The second step of the password reset ("输入验证码"), from the layout file
-// "FindPasswordSetp2ViewController": the typed code is compared with the one
-// step 1's reply carried (as integers), and a match opens step 3 with the
-// code as typed. "重新发送验证码" asks for the code again and then counts
+// "FindPasswordSetp2ViewController": when step 1's reply carried the code, the
+// typed one is compared with it (as integers) first; otherwise nothing is
+// compared here and the server decides on step 3. Step 3 gets the number and
+// the code as typed. "重新发送验证码" asks for the code again and then counts
 // down 60 seconds (ResendCountdown).
 
 #include <cstddef>
@@ -37,7 +38,12 @@ class FindPasswordSetp2ViewController : public UIViewController, public UITextFi
   const std::string& phone() const { return phone_; }
   void setPhone(const std::string& phone) { phone_ = phone; }
   std::int64_t code() const { return code_; }
-  void setCode(std::int64_t code) { code_ = code; }
+  void setCode(std::int64_t code) {
+    code_ = code;
+    hasCode_ = true;
+  }
+  // Whether step 1's reply carried a code to compare with.
+  bool hasCode() const { return hasCode_; }
 
   void confirm(UIControl& sender);
   void resend(UIControl& sender);
@@ -71,5 +77,6 @@ class FindPasswordSetp2ViewController : public UIViewController, public UITextFi
   std::weak_ptr<GreenColorButton> reSendButton_;
   std::string phone_;
   std::int64_t code_ = 0;
+  bool hasCode_ = false;
   ResendCountdown countdown_;
 };

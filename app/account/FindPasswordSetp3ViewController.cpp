@@ -79,8 +79,9 @@ void FindPasswordSetp3ViewController::confirm(UIControl& sender) {
   const auto control = std::static_pointer_cast<UIControl>(sender.shared_from_this());
   const std::weak_ptr<FindPasswordSetp3ViewController> weak =
       std::static_pointer_cast<FindPasswordSetp3ViewController>(shared_from_this());
+  const Value parameters = {{"tel", phone_}, {"pwd", first}, {"rePwd", second}, {"code", code_}};
   ServerCall::post(
-      "SjNoLogin", "updatePwd", Value{{"pwd", first}, {"rePwd", second}, {"code", code_}}, IndicatorUse::OffOnReply,
+      "SjNoLogin", "updatePwd", parameters, IndicatorUse::OffOnReply,
       [weak, control](const ReplyEnvelope& envelope) {
         if (auto screen = weak.lock()) screen->handleReply(control, envelope);
       },

@@ -1,7 +1,8 @@
 #pragma once
 // The last step of the password reset ("新密码"), from the layout file
 // "FindPasswordSetp3ViewController": the new password twice, sent with the
-// code as typed on step 2 (SjNoLogin/updatePwd). Success shows an alert
+// number of step 1 and the code as typed on step 2 (SjNoLogin/updatePwd),
+// which the server checks. Success shows an alert
 // whose button returns to the login screen; a refusal with error_id 115 goes
 // back to step 2 half a second later.
 
@@ -31,6 +32,9 @@ class FindPasswordSetp3ViewController : public UIViewController, public UIAlertV
   // Set by step 2 before the push: the code exactly as typed there.
   const std::string& code() const { return code_; }
   void setCode(const std::string& code) { code_ = code; }
+  // Set by step 2 before the push: the number as typed on step 1.
+  const std::string& phone() const { return phone_; }
+  void setPhone(const std::string& phone) { phone_ = phone; }
 
   void confirm(UIControl& sender);
   // The success alert: back to the login screen.
@@ -55,4 +59,5 @@ class FindPasswordSetp3ViewController : public UIViewController, public UIAlertV
   std::weak_ptr<TypeTextField> accountAgain_;
   std::weak_ptr<GreenColorButton> confirmButton_;
   std::string code_;
+  std::string phone_;
 };

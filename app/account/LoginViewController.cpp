@@ -8,9 +8,9 @@
 #include "app/account/SignedInState.h"
 #include "app/account/TypeTextField.h"
 #include "app/base/server/ServerCall.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/HideKeyboard.h"
 #include "app/frame/AppDelegate.h"
@@ -188,7 +188,7 @@ void LoginViewController::delayMethod(NSTimer& timer) {
   const Value& token = timer.userInfo();
   if (token.is_null()) return;
   const Value parameters = {
-      {PreferenceKeys::kAccessToken, EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("")},
+      {PreferenceKeys::kAccessToken, SignedInAccount::token()},
       {"mobile_token", token}};
   // Success and failure alike are left alone.
   ServerCall::post(

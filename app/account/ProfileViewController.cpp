@@ -3,11 +3,12 @@
 #include <mutex>
 
 #include "app/base/server/ServerCall.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/HideKeyboard.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/base/util/TextCap.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/GreenColorButton.h"
 #include "app/people/DiscoverInterstTableViewController.h"
@@ -169,7 +170,7 @@ void ProfileViewController::textFiledEditChanged(const NSNotification&) {
   if (UITextInputMode::currentInputMode()->primaryLanguage() == "zh-Hans" && field->markedTextRange()) return;
   const std::string text = field->text();
   if (Text::length(text) <= kNicknameCap) return;
-  field->setText(Text::substringToIndex(text, kNicknameCap));
+  field->setText(TextCap::capped(text, kNicknameCap));
   Alert::showAlert(kTooLongToast);
 }
 
@@ -211,7 +212,7 @@ void ProfileViewController::next(UIControl* sender) {
 
   const Value avatarForm = {
       {"user_name", nickname},
-      {"access_token", EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("")},
+      {"access_token", SignedInAccount::token()},
       {"avatar_file", Base64::encode(jpeg)},
       {"avtar_file_extension", "jpg"}};
   const std::weak_ptr<ProfileViewController> weak = std::static_pointer_cast<ProfileViewController>(shared_from_this());

@@ -1,9 +1,8 @@
 #include "app/account/SignedInState.h"
 
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/SafeStringForKey.h"
-#include "platform/foundation/NSUserDefaults.h"
 
 namespace SignedInState {
 
@@ -14,15 +13,6 @@ bool hasUsableToken(const Value& data) {
   return !text.empty() && text != SafeStringForKey::kNilDescription;
 }
 
-void store(const Value& data, std::initializer_list<const char*> keys) {
-  for (const char* key : keys) {
-    if (findKey(data, key)) {
-      EncryptedPreferences::setEncryptedValue_forKey(SafeStringForKey::safeStringForKey(data, key), key);
-    } else {
-      EncryptedPreferences::removeEncryptedValueForKey(key);
-    }
-  }
-  NSUserDefaults::standardUserDefaults()->synchronize();
-}
+void store(const Value& data, std::initializer_list<const char*> keys) { SignedInAccount::store(data, keys); }
 
 }  // namespace SignedInState

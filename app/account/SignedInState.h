@@ -11,9 +11,9 @@ namespace SignedInState {
 // number, not empty, not null.
 bool hasUsableToken(const Value& data);
 
-// Stores each key's value of `data` (read as safe text) in the encrypted
-// preferences, in the order given, then synchronises the preferences. A key
-// the data lacks is removed, so no earlier user's value stays behind.
+// Stores each key's value of `data` through the account owner
+// (SignedInAccount::store): a key the data lacks is removed, and a different
+// account's data is cleared first, so nothing of an earlier user stays.
 void store(const Value& data, std::initializer_list<const char*> keys);
 
 }  // namespace SignedInState

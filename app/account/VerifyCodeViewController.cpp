@@ -160,8 +160,10 @@ void VerifyCodeViewController::handleConfirmReply(const std::shared_ptr<UIContro
     Alert::showAlert(kMissingTokenOnResend);
     return;
   }
-  // The avatar is chosen on the next step.
-  SignedInState::store(*data, {PreferenceKeys::kAccessToken, PreferenceKeys::kUserId, PreferenceKeys::kUserName});
+  // The avatar is chosen on the next step: an avatar the reply lacks is removed
+  // rather than left from an earlier account.
+  SignedInState::store(*data, {PreferenceKeys::kAccessToken, PreferenceKeys::kUserId, PreferenceKeys::kUserName,
+                               PreferenceKeys::kUserAvatar});
   ZavoNotificationCenter::startPostNotification();
   if (auto nav = navigationController()) nav->pushViewController_animated(ProfileViewController::init(), true);
 }

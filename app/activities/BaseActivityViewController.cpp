@@ -7,8 +7,8 @@
 #include "app/activities/ZZGallerySliderCell.h"
 #include "app/activities/ZZGallerySliderLayout.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -201,7 +201,7 @@ void BaseActivityViewController::pushUp() {
 void BaseActivityViewController::requestPage(NSInteger page, bool firstPage) {
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] =
-      EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+      SignedInAccount::token();
   parameters["page"] = std::to_string(page);
   parameters["limit"] = std::to_string(pageLimit_);
   parameters["flag"] = style_;
@@ -316,7 +316,7 @@ void BaseActivityViewController::joinedGame(UIButton& sender) {
   if (!activity) return;
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] =
-      EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+      SignedInAccount::token();
   parameters["actID"] = text(activity->activity_id);
   const auto weak = weakSelf();
   const auto button = std::static_pointer_cast<UIButton>(sender.shared_from_this());

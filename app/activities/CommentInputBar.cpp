@@ -1,5 +1,6 @@
 #include "app/activities/CommentInputBar.h"
 
+#include "app/base/util/TextCap.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
@@ -216,12 +217,10 @@ void CommentInputBar::ZavoEmojiKeyboardView_didSelectEmoji(ZavoEmojiKeyboardView
 void CommentInputBar::userdidClickBackButtonForZavoEmojiKeyboardView(ZavoEmojiKeyboardView&) {
   const std::string text = textView_->text();
   if (text.empty()) return;
-  const unsigned long cursor = std::min<unsigned long>(textView_->selectedRange().location, Text::length(text));
-  if (cursor == 0) return;
-  unsigned long cut = 1;
-  if (cursor >= 2 && stringContainsEmoji(Text::substringWithRange(text, NSMakeRange(cursor - 2, 2)))) cut = 2;
-  textView_->setText(Text::substringToIndex(text, cursor - cut) + Text::substringFromIndex(text, cursor));
-  textView_->setSelectedRange(NSMakeRange(cursor - cut, 0));
+  const auto deletion = TextCap::deleteBackward(text, textView_->selectedRange().location);
+  if (!deletion) return;
+  textView_->setText(deletion->text);
+  textView_->setSelectedRange(NSMakeRange(deletion->cursor, 0));
   textViewDidChange(*textView_);
 }
 

@@ -7,8 +7,8 @@
 #include "app/activities/WorkSharing.h"
 #include "app/activities/ZavoFanTableViewCell.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/PerformBlockAfterDelay.h"
 #include "app/base/util/RunOnMain.h"
 #include "app/frame/views/CommentHeadTableViewCell.h"
@@ -54,10 +54,6 @@ constexpr CGFloat kDetailInsetWidth = 25;
 constexpr CGFloat kDetailInsetHeight = 50;
 
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
-
-std::string storedToken() {
-  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
-}
 
 CGFloat screenWidth() { return UIScreen::mainScreen().bounds().size.width; }
 
@@ -199,7 +195,7 @@ void DetailViewController::setHeaderTabsTakeTouches(bool on) {
 void DetailViewController::PullDown() {
   request_ = false;
   const auto weak = weakSelf();
-  const std::string userId = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId).value_or("");
+  const std::string userId = SignedInAccount::userId().value_or("");
   PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
       userId,
       [weak](std::shared_ptr<UserObject> user) {
@@ -254,7 +250,7 @@ void DetailViewController::PushUp() {
 
 void DetailViewController::requestWorksPage(int page, bool firstPage) {
   Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = storedToken();
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["actId"] = activityID_;
   parameters["page"] = std::to_string(page);
   parameters["limit"] = std::to_string(pageLimit_);
@@ -296,7 +292,7 @@ void DetailViewController::requestWorksPage(int page, bool firstPage) {
 
 void DetailViewController::requestParticipantsPage(int page, bool firstPage) {
   Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = storedToken();
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["actId"] = firstPage ? activityID_ : text(huodong_->activity_id);
   parameters["page"] = std::to_string(page);
   parameters["limit"] = std::to_string(pageLimit_);

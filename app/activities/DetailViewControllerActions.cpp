@@ -9,8 +9,8 @@
 #include "app/activities/WorkSharing.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ZavoHTTPRequestManager.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/AccusationActivity.h"
@@ -42,8 +42,6 @@ constexpr std::size_t kMaxLikers = 14;
 constexpr std::size_t kMaxComments = 5;
 
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
-
-std::string token() { return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or(""); }
 
 long long counterValue(const SquareObject& work, const char* key) {
   const Value* value = findKey(work.feed_data_count, key);
@@ -141,7 +139,7 @@ std::shared_ptr<UIActivityViewController> DetailViewController::activityVC() {
 void DetailViewController::joinGame(UIButton& sender) {
   sender.setSelected(true);
   Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = token();
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["actID"] = text(huodong_->activity_id);
   PublicMethod::joinActivityWithParameters_responseBlock(parameters, [](bool success, const std::string& message) {
     Alert::showAlert(success ? "申请参加成功！" : message);
@@ -159,7 +157,7 @@ void DetailViewController::follow(UIButton& sender) {
   if (!work) return;
   sender.setHidden(true);
   Value parameters = Value::object();
-  parameters["token"] = token();
+  parameters["token"] = SignedInAccount::token();
   parameters["user_id_list"] = work->user ? text(work->user->user_id) : "";
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(
       parameters, "add_interest", [work](bool success, const std::string& message) {
@@ -191,7 +189,7 @@ void DetailViewController::tempPullDown(NSInteger index) {
     if (comment.empty()) return;
     auto entry = CommentObject::init();
     entry->user = UserObject::init();
-    entry->user->userName = user_ ? user_->userName : EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
+    entry->user->userName = user_ ? user_->userName : SignedInAccount::userName();
     entry->content = comment;
     work->commentArray.insert(work->commentArray.begin(), entry);
     if (work->commentArray.size() > kMaxComments) work->commentArray.pop_back();
@@ -213,7 +211,7 @@ void DetailViewController::sendWorkComment(NSInteger index, const std::string& c
   // The local copy first; the field still holds the text.
   tempPullDown(index);
   Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = token();
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["content"] = comment;
   parameters["source_table"] = "activitygrouppic";
   parameters["source_id"] = work->source ? text(work->source->gruopID) : "";

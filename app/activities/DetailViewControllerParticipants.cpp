@@ -6,8 +6,8 @@
 #include "app/activities/DetailViewController.h"
 #include "app/activities/ZavoFanTableViewCell.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
@@ -22,7 +22,7 @@ constexpr const char* kFailed = "操作失败!";
 
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
 
-std::string viewerId() { return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId).value_or(""); }
+std::string viewerId() { return SignedInAccount::userId().value_or(""); }
 
 }  // namespace
 
@@ -105,7 +105,7 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
   const auto participant = joined[static_cast<std::size_t>(row)];
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] =
-      EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+      SignedInAccount::token();
   parameters["actID"] = text(huodong_->activity_id);
   parameters["otherUid"] = participant->user ? text(participant->user->user_id) : "";
   const auto weak = weakSelf();
@@ -137,7 +137,7 @@ void DetailViewController::followOther(UIButton& sender) {
   auto& button = static_cast<DigButton&>(sender);
   button.setEnabled(false);
   Value parameters = Value::object();
-  parameters["token"] = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  parameters["token"] = SignedInAccount::token();
   parameters["user_id_list"] = std::to_string(sender.tag());
   const auto held = std::static_pointer_cast<UIButton>(sender.shared_from_this());
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(

@@ -7,8 +7,8 @@
 #include "app/activities/DetailViewController.h"
 #include "app/activities/WorkSharing.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/AppUtils.h"
 #include "app/frame/views/AllLikeCollectionViewCell.h"
@@ -205,7 +205,7 @@ std::shared_ptr<UITableViewCell> DetailViewController::largeWorkCell(UITableView
     cell->nickNameLabel()->setText(work->user ? text(work->user->userName) : "");
     cell->timeLabel()->setText(text(work->publish_time));
     const auto follow = cell->followButton();
-    const std::string viewer = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId).value_or("");
+    const std::string viewer = SignedInAccount::userId().value_or("");
     if (follow) {
       if (std::atoll(text(work->uid).c_str()) == std::atoll(viewer.c_str())) {
         follow->setHidden(true);
@@ -319,7 +319,7 @@ std::shared_ptr<UITableViewCell> DetailViewController::commentCell(UITableView& 
         return;
       }
       const std::string name = Text::stringByReplacingOccurrencesOfString(tapped, "@", "");
-      const auto viewer = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName).value_or("");
+      const auto viewer = SignedInAccount::userName().value_or("");
       PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(name != viewer, name);
     });
   }
@@ -553,7 +553,7 @@ void DetailViewController::iLike(UIButton& sender) {
   work->feed_data_count["is_digged"] = liked ? "1" : "0";
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] =
-      EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+      SignedInAccount::token();
   parameters["feed_id"] = text(work->feedID);
   LOG_DEBUG("like feed {}", text(work->feedID));
   PublicMethod::likeAActivityGruopWithParameters_aAct_responseBlock(

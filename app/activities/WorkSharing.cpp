@@ -2,8 +2,8 @@
 
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ZavoHTTPRequestManager.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/SendMsgToWeiBoActivity.h"
@@ -86,7 +86,7 @@ void WorkSharing::share(NSInteger index, const std::shared_ptr<UIView>& view) {
   // A new menu for every work, so one work's delete never shows on another.
   if (activityShareMenu_ && activityShareMenu_->isShowed()) return;
   activityShareMenu_.reset();
-  const auto viewer = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId);
+  const auto viewer = SignedInAccount::userId();
   if (work->user && viewer && text(work->user->user_id) == *viewer) items.push_back(deleteMenuItem());
   activityShareMenu_ = PopMenu::initWithFrame_items(view->bounds(), std::move(items));
   activityShareMenu_->setMenuAnimationType(1);
@@ -178,7 +178,7 @@ void WorkSharing::alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteg
   const std::string groupId = work->source ? text(work->source->gruopID) : "";
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] =
-      EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+      SignedInAccount::token();
   parameters["group_id"] = groupId;
   parameters["app_row_id"] = text(work->feedID);
   LOG_DEBUG("delete group {} row {}", groupId, text(work->feedID));

@@ -4,8 +4,9 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/EncryptedPreferences.h"
-#include "app/frame/AppLayoutClasses.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
+#include "app/frame/AppLayoutClasses.h"
 #include "app/frame/ProloguePageViewController.h"
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/ZavoColors.h"
@@ -116,7 +117,7 @@ void AppDelegate::setRootView(const Value&) {
   navigationController_->navigationBar()->setBarTintColor(ZavoColors::barBackground());
   navigationController_->navigationBar()->setTintColor(UIColor::grayColor());
 
-  if (EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+  if (SignedInAccount::accessToken()) {
     navigationController_->pushViewController_animated(tabBarController_, false);
     if (isLaunchOptionEmpty_) tabBarController_->setSelectedIndex(ZavoTabBarController::SquareTab);
     window_->setRootViewController(navigationController_);
@@ -128,7 +129,7 @@ void AppDelegate::setRootView(const Value&) {
 
 void AppDelegate::prepareData() {
   const Value parameters = {
-      {PreferenceKeys::kAccessToken, EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("")},
+      {PreferenceKeys::kAccessToken, SignedInAccount::token()},
       {"page", "1"},
       {"limit", "20"},
       {"flag", "1"}};

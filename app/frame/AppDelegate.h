@@ -47,6 +47,9 @@ class AppDelegate : public UIApplicationDelegate,
   const std::string& wbCurrentUserID() const { return wbCurrentUserID_; }
   bool isLaunchOptionEmpty() const { return isLaunchOptionEmpty_; }
   std::shared_ptr<ZavoTabBarController> tabBarController() const { return tabBarController_; }
+  // The tab bar on screen: the topmost on the root stack (sign-in and sign-up
+  // push their own), else the launch one.
+  std::shared_ptr<ZavoTabBarController> visibleTabBarController() const;
   std::shared_ptr<UINavigationController> navigationController() const { return navigationController_; }
 
   bool application_didFinishLaunchingWithOptions(UIApplication& application, const Value& launchOptions) override;

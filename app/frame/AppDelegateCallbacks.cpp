@@ -100,6 +100,18 @@ void AppDelegate::application_didFailToRegisterForRemoteNotificationsWithError(U
   LOG_INFO("注册失败，无法获取设备ID, 具体错误: {}", error.localizedDescription);
 }
 
+std::shared_ptr<ZavoTabBarController> AppDelegate::visibleTabBarController() const {
+  // Sign-in and sign-up push tab bars of their own over the launch one: the
+  // one on screen is the topmost on the root stack.
+  if (navigationController_) {
+    const auto screens = navigationController_->viewControllers();
+    for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+      if (auto tabBar = std::dynamic_pointer_cast<ZavoTabBarController>(*it)) return tabBar;
+    }
+  }
+  return tabBarController_;
+}
+
 void AppDelegate::application_didReceiveRemoteNotification(UIApplication&, const Value& userInfo) {
   UMFeedback::didReceiveRemoteNotification(userInfo);
 }
@@ -110,9 +122,10 @@ void AppDelegate::application_didReceiveRemoteNotification_fetchCompletionHandle
   UMFeedback::didReceiveRemoteNotification(userInfo);
   const auto state = application.applicationState();
   // Opened by the user: the app was not in front when it came.
-  if (!userInfo.is_null() && state != UIApplicationState::Active && tabBarController_) {
+  const auto tabBar = visibleTabBarController();
+  if (!userInfo.is_null() && state != UIApplicationState::Active && tabBar) {
     const bool newFans = SafeStringForKey::safeStringForKey(userInfo, "style") == "newFans";
-    tabBarController_->setSelectedIndex(newFans ? ZavoTabBarController::MeTab : ZavoTabBarController::MessagesTab);
+    tabBar->setSelectedIndex(newFans ? ZavoTabBarController::MeTab : ZavoTabBarController::MessagesTab);
   }
   if (completion) completion(UIBackgroundFetchResult::NoData);
 }

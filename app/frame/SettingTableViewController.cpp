@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/base/storage/Addtions.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/frame/ZavoAboutViewController.h"
 #include "app/frame/ZavoPrivacyViewController.h"
 #include "app/messages/ZavoNotificationCenter.h"
@@ -218,6 +218,7 @@ void SettingTableViewController::logOut() {
   ZavoNotificationCenter::stopPostNotification();
   // The account's pending work goes with it; nothing of it may reach the next account.
   PendingWork::shared()->stopAndDiscardForSignOut();
-  for (const char* key : {"access_token", "user_id", "user_name"}) EncryptedPreferences::removeEncryptedValueForKey(key);
+  // Every key, file and list of the account goes.
+  SignedInAccount::signOut();
   LOG_INFO("signed out");
 }

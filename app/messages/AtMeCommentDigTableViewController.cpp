@@ -1,8 +1,8 @@
 #include "app/messages/AtMeCommentDigTableViewController.h"
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/AppUtils.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -63,13 +63,9 @@ std::string sourceField(const NoticeFields& notice, std::optional<std::string> M
   return notice.msgSource ? value((*notice.msgSource).*field) : std::string();
 }
 
-std::optional<std::string> storedToken() {
-  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken);
-}
-
 Value signedInParameters() {
   Value parameters = Value::object();
-  if (const auto token = storedToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
   return parameters;
 }
 

@@ -6,8 +6,8 @@
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/AppUtils.h"
 #include "app/base/util/SafeStringForKey.h"
@@ -95,7 +95,7 @@ void AtMeTableViewController::viewDidLoad() {
 
 void AtMeTableViewController::requestPage(int page, std::function<void(const ReplyEnvelope*)> handler) {
   Value parameters = Value::object();
-  if (const auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+  if (const auto token = SignedInAccount::accessToken()) {
     parameters[PreferenceKeys::kAccessToken] = *token;
   }
   parameters["limit"] = std::to_string(pageLimit_);

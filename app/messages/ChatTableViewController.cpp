@@ -4,9 +4,9 @@
 
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/CoreDataManager.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/people/PersonalProfileTableViewController.h"
@@ -29,12 +29,10 @@ constexpr double kSecondsPerDay = 86400;
 constexpr double kTimeLineGap = 119;
 // Status bar and navigation bar.
 
-std::optional<std::string> stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key); }
-
 Value signedInParameters() {
   Value parameters = Value::object();
   // Without a token the server refuses, and the refusal is handled as one.
-  if (auto token = stored(PreferenceKeys::kAccessToken)) parameters[PreferenceKeys::kAccessToken] = *token;
+  if (auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
   return parameters;
 }
 
@@ -74,7 +72,7 @@ void ChatTableViewController::viewDidLoad() {
   table->setBackgroundColor(UIColor::rgb255(238, 238, 238));
   const auto weak = weakSelf();
   PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
-      stored(PreferenceKeys::kUserId).value_or(""),
+      SignedInAccount::userId().value_or(""),
       [weak](std::shared_ptr<UserObject> user) {
         if (const auto self = weak.lock()) self->user_ = std::move(user);
       },
@@ -114,8 +112,8 @@ void ChatTableViewController::loadDataSource() {
         const auto self = weak.lock();
         if (!self) return;
         self->messageDetailList_ = std::move(details);
-        self->messageInfo_ = info;
-        self->setMessages(self->getTextMessagesFromMessageInfo_detailList(info, self->messageDetailList_));
+        self->messageInfo_ = self->partnerInfo(info);
+        self->setMessages(self->getTextMessagesFromMessageInfo_detailList(self->messageInfo_, self->messageDetailList_));
         self->setLoadingMoreMessage(false);
       },
       [weak](bool success, const std::string&) {
@@ -147,8 +145,8 @@ void ChatTableViewController::loadMoreMessagesScrollTotop() {
       [weak](const Value& info, std::vector<std::shared_ptr<MessageDetail>> details) {
         const auto self = weak.lock();
         if (!self) return;
-        self->messageInfo_ = info;
-        self->insertOldMessages(self->getTextMessagesFromMessageInfo_detailList(info, details));
+        self->messageInfo_ = self->partnerInfo(info);
+        self->insertOldMessages(self->getTextMessagesFromMessageInfo_detailList(self->messageInfo_, details));
       },
       [weak](bool success, const std::string& text) {
         const auto self = weak.lock();
@@ -165,6 +163,19 @@ void ChatTableViewController::loadMoreMessagesScrollTotop() {
       [weak](const std::string& totalPage, const std::string&) {
         if (const auto self = weak.lock()) self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
       });
+}
+
+Value ChatTableViewController::partnerInfo(const Value& info) const {
+  // The partner is the user the screen was opened for, else the one the
+  // first reply named.
+  std::optional<std::string> partner = userID_;
+  if (!partner && findKey(messageInfo_, "to_user_id")) {
+    partner = SafeStringForKey::safeStringForKey(messageInfo_, "to_user_id");
+  }
+  if (!partner || SafeStringForKey::safeStringForKey(info, "to_user_id") == *partner) return info;
+  LOG_WARN("message_info names another user than the chat partner {}; not used", *partner);
+  if (SafeStringForKey::safeStringForKey(messageInfo_, "to_user_id") == *partner) return messageInfo_;
+  return Value{{"to_user_id", *partner}};
 }
 
 std::vector<std::shared_ptr<ChatMessage>> ChatTableViewController::getTextMessagesFromMessageInfo_detailList(
@@ -260,7 +271,7 @@ void ChatTableViewController::didSelectedAvatarOnMessage_atIndexPath(const std::
   if (!message) return;
   const bool incoming = message->bubbleMessageType() == BubbleMessageTypeReceiving;
   const std::string id = incoming ? SafeStringForKey::safeStringForKey(messageInfo_, "to_user_id")
-                                  : stored(PreferenceKeys::kUserId).value_or("");
+                                  : SignedInAccount::userId().value_or("");
   const long long userID = integerValue(Value(id));
   if (userID == 0) return;
   const auto navigation = rootNavigationController();

@@ -47,6 +47,10 @@ class ChatTableViewController : public MessageTableViewController {
   // The message_info record of the latest reply: to_user_id, to_user_name,
   // to_user_avatar.
   const Value& messageInfo() const { return messageInfo_; }
+  // The message_info of a reply when it names this chat's partner (the user
+  // the screen was opened for, else the one the first reply named); for
+  // another user, the record kept so far, or the partner's id alone.
+  Value partnerInfo(const Value& info) const;
   // Page 1 as the server sent it.
   const std::vector<std::shared_ptr<MessageDetail>>& messageDetailList() const { return messageDetailList_; }
 

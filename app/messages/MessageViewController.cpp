@@ -3,8 +3,8 @@
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/CoreDataManager.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -154,7 +154,7 @@ void MessageViewController::setNavBarButton() {
 
 void MessageViewController::requestPage(int page, bool withLimit, std::function<void(const ReplyEnvelope*)> handler) {
   Value parameters = Value::object();
-  if (const auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+  if (const auto token = SignedInAccount::accessToken()) {
     parameters[PreferenceKeys::kAccessToken] = *token;
   }
   if (withLimit) parameters["limit"] = std::to_string(pageLimit_);
@@ -291,7 +291,7 @@ void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITab
   const auto row = static_cast<std::size_t>(indexPath.row);
   if (row >= messageListArray_.size()) return;
   Value parameters = Value::object();
-  if (const auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+  if (const auto token = SignedInAccount::accessToken()) {
     parameters[PreferenceKeys::kAccessToken] = *token;
   }
   parameters["listId"] = text(messageListArray_[row], "list_id");

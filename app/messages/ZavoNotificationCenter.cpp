@@ -2,8 +2,8 @@
 
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/CoreDataManager.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
 
@@ -45,7 +45,7 @@ void ZavoNotificationCenter::stopPostNotification() {
 
 void ZavoNotificationCenter::getNewNotification() {
   if (isExecuting_) return;
-  const auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken);
+  const auto token = SignedInAccount::accessToken();
   if (!token) {
     LOG_DEBUG("unread poll skipped: not signed in");
     return;

@@ -5,8 +5,8 @@
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/ZavoTabBarController.h"
@@ -164,7 +164,7 @@ void DiscoverInterstTableViewController::next() {
   }
   if (nextItem_) nextItem_->setEnabled(false);
   const Value form = {
-      {"token", EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("")},
+      {"token", SignedInAccount::token()},
       {"user_id_list", list}};
   const auto weak = weakSelf();
   ServerCall::post(

@@ -3,9 +3,10 @@
 #include <mutex>
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/TextCap.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Text.h"
@@ -31,8 +32,7 @@ bool composingChinese(const UITextInput& input) {
 // The first `cap` UTF-16 units, less a character that would be cut in two
 // (an emoji outside the basic plane), which would leave a broken text.
 std::string wholeCharactersToIndex(const std::string& text, std::size_t cap) {
-  const NSRange last = Text::rangeOfComposedCharacterSequenceAtIndex(text, cap - 1);
-  return Text::substringToIndex(text, last.location + last.length > cap ? last.location : cap);
+  return TextCap::capped(text, cap);
 }
 
 // The text cut to `cap` UTF-16 units, or nothing when it fits (or while a
@@ -155,7 +155,7 @@ void EditInfoViewController::textViewEditChanged(const NSNotification&) {
 
 void EditInfoViewController::done() {
   if (saveItem_) saveItem_->setEnabled(false);
-  const std::string token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  const std::string token = SignedInAccount::token();
   Value form = Value::object();
   if (editType_ == EditInfoTypeName) {
     form["user_name"] = NameTf_ ? NameTf_->text() : std::string();

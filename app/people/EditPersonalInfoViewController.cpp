@@ -2,12 +2,13 @@
 
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/Compress.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/base/util/TextCap.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/people/EditInfoViewController.h"
 #include "app/people/TableViewCellWithAvatar.h"
@@ -136,7 +137,7 @@ std::shared_ptr<UITableView> EditPersonalInfoViewController::tableView() {
 void EditPersonalInfoViewController::loadInfo() {
   setIndicator(true);
   const Value form = {
-      {"access_token", EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("")}};
+      {"access_token", SignedInAccount::token()}};
   // The request keeps the screen alive until it has answered.
   const auto self = std::static_pointer_cast<EditPersonalInfoViewController>(shared_from_this());
   ServerCall::post(
@@ -419,7 +420,7 @@ void EditPersonalInfoViewController::done() {
     return;
   }
   const Value form = {
-      {"access_token", EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("")},
+      {"access_token", SignedInAccount::token()},
       {"avatar_file", base64},
       {"avtar_file_extension", "jpg"}};
   const std::weak_ptr<EditPersonalInfoViewController> weak =
@@ -441,9 +442,7 @@ void EditPersonalInfoViewController::textFiledEditChanged(const NSNotification&)
   const std::string text = field->text();
   if (Text::length(text) <= kNicknameCap) return;
   // A character that would be cut in two (an emoji) goes whole.
-  const NSRange last = Text::rangeOfComposedCharacterSequenceAtIndex(text, kNicknameCap - 1);
-  field->setText(
-      Text::substringToIndex(text, last.location + last.length > kNicknameCap ? last.location : kNicknameCap));
+  field->setText(TextCap::capped(text, kNicknameCap));
   Alert::showAlert(kTooLongToast);
 }
 

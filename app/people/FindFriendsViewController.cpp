@@ -1,11 +1,12 @@
 #include "app/people/FindFriendsViewController.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/account/BindingPhoneViewController.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -60,14 +61,17 @@ constexpr std::size_t kMaxCovers = 3;
 // Pushes a row's separator off screen.
 constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
 
-// Kept for the whole run, shared by every find-friends screen.
+// Kept for the whole run, shared by every find-friends screen, and belongs to
+// the account it was filled for: once the account's data is cleared (log-out,
+// another account signing in) the list counts as never filled.
 std::shared_ptr<FindFriendsViewController::FriendList>& sharedFriends() {
   static std::shared_ptr<FindFriendsViewController::FriendList> list;
+  static std::uint64_t generation = SignedInAccount::generation();
+  if (generation != SignedInAccount::generation()) {
+    generation = SignedInAccount::generation();
+    list.reset();
+  }
   return list;
-}
-
-std::optional<std::string> storedToken() {
-  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken);
 }
 
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
@@ -250,7 +254,7 @@ void FindFriendsViewController::requestFriendsList() {
   placeIndicator();
   indicator()->startAnimating();
   Value parameters = Value::object();
-  if (const auto token = storedToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
   parameters["phone_numbers"] = phones_;
   const auto weak = weakSelf();
   PublicMethod::findFriendsWithParameters_competionBlock_responseBlock(
@@ -277,7 +281,7 @@ void FindFriendsViewController::follow(UIControl& sender) {
   const auto person = friendAt(sender.tag());
   if (!person || !person->user) return;
   Value parameters = Value::object();
-  if (const auto token = storedToken()) parameters["token"] = *token;
+  if (const auto token = SignedInAccount::accessToken()) parameters["token"] = *token;
   parameters["user_id_list"] = text(person->user->user_id);
   const std::weak_ptr<UIControl> weakButton = std::static_pointer_cast<UIControl>(sender.shared_from_this());
   const std::weak_ptr<ZavoFanObject> weakFriend = person;

@@ -2,9 +2,9 @@
 
 #include "app/base/model/UserObject.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
@@ -24,8 +24,6 @@
 namespace {
 
 constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
-
-std::string storedValue(std::string_view key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
 
 }  // namespace
 
@@ -141,7 +139,7 @@ void FollowOrFansViewController::pushUp() {
 }
 
 void FollowOrFansViewController::requestPage(int32_t page, bool append) {
-  const Value form = {{"access_token", storedValue(PreferenceKeys::kAccessToken)},
+  const Value form = {{"access_token", SignedInAccount::token()},
                       {"user_id", userID_},
                       {"limit", std::to_string(pageLimit_)},
                       {"page", std::to_string(page)}};
@@ -218,7 +216,7 @@ std::shared_ptr<UITableViewCell> FollowOrFansViewController::tableView_cellForRo
                                               if (auto screen = weak.lock(); screen && button)
                                                 screen->followOther(*button);
                                             });
-  toggle->setHidden(user->user_id.value_or("") == storedValue(PreferenceKeys::kUserId));
+  toggle->setHidden(user->user_id.value_or("") == SignedInAccount::userId().value_or(""));
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
   return cell;
 }
@@ -237,7 +235,7 @@ void FollowOrFansViewController::followOther(DigButton& sender) {
   const auto& user = fansFollowList_[index];
   const bool follow = sender.digStatus() == 1;
   user->isFollowed = follow;
-  const Value form = {{"token", storedValue(PreferenceKeys::kAccessToken)}, {"user_id_list", user->user_id.value_or("")}};
+  const Value form = {{"token", SignedInAccount::token()}, {"user_id_list", user->user_id.value_or("")}};
   const std::weak_ptr<UIControl> button = std::static_pointer_cast<UIControl>(sender.shared_from_this());
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(form, follow ? "add_interest" : "un_interest",
                                                                [button](bool, const std::string&) {

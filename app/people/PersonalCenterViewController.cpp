@@ -4,13 +4,12 @@
 #include <cmath>
 
 // CommentInputBar.h uses NSTimeInterval without its header.
-#include "platform/foundation/RunLoop.h"
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/WorkSharing.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/SettingTableViewController.h"
@@ -23,6 +22,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/image/ImageDownloader.h"
 #include "platform/image/ImageManager.h"
 #include "platform/image/ImageRepresentation.h"
@@ -56,8 +56,6 @@ constexpr const char* kCancelTitle = "取消";
 constexpr const char* kEditTitle = "编辑资料";
 constexpr const char* kFollowTitle = "我关注的";
 constexpr const char* kFansTitle = "我的粉丝";
-
-std::string stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
 
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
 
@@ -127,7 +125,7 @@ void PersonalCenterViewController::viewWillAppear(bool animated) {
   MobClick::beginLogPageView(kPageName);
   if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(true, false);
   setNavBarButton();
-  if (!isLoaded_ && EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+  if (!isLoaded_ && SignedInAccount::accessToken()) {
     Refresh::headerBeginRefreshing(*tableView());
   }
   UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
@@ -189,7 +187,7 @@ void PersonalCenterViewController::PushUp() {
 void PersonalCenterViewController::requestProfile(bool firstPage) {
   const auto weak = weakSelf();
   PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
-      stored(PreferenceKeys::kUserId),
+      SignedInAccount::userId().value_or(""),
       [weak](std::shared_ptr<UserObject> user) {
         if (const auto self = weak.lock()) self->user_ = std::move(user);
       },
@@ -217,7 +215,7 @@ void PersonalCenterViewController::requestProfile(bool firstPage) {
 
 void PersonalCenterViewController::requestWorks(int page, bool firstPage) {
   Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = stored(PreferenceKeys::kAccessToken);
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["limit"] = std::to_string(pageLimit_);
   parameters["page"] = std::to_string(page);
   parameters["flagStyle"] = "5";

@@ -2,22 +2,20 @@
 // update, the comment bar, and the share menu with report and delete.
 
 // CommentInputBar.h uses NSTimeInterval without its header.
-#include "platform/foundation/RunLoop.h"
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/WorkSharing.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/views/DigButton.h"
 #include "app/people/PersonalCenterViewController.h"
 #include "app/people/WorkCards.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/NSIndexPath.h"
 
 namespace {
-
-std::string stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
 
 }  // namespace
 
@@ -54,7 +52,7 @@ void PersonalCenterViewController::iLike(DigButton& sender) {
   const bool liked = sender.digStatus() == 1;
   work->feed_data_count["is_digged"] = liked ? "1" : "0";
   Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = stored(PreferenceKeys::kAccessToken);
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["feed_id"] = work->feedID.value_or("");
   PublicMethod::likeAGruopWithParameters_aAct_responseBlock(parameters, liked ? "add_digg" : "del_digg",
                                                             [](bool success, const std::string& reply) {
@@ -74,7 +72,7 @@ void PersonalCenterViewController::tempPullDown(NSInteger index) {
   const auto work = workAt(index);
   if (!work) return;
   if (publishType_ == kPublishTypeLike) {
-    WorkCards::applyLike(*work, user_, stored(PreferenceKeys::kUserId));
+    WorkCards::applyLike(*work, user_, SignedInAccount::userId().value_or(""));
   } else if (publishType_ == kPublishTypeComment) {
     if (pendingComment_.empty()) return;
     WorkCards::applyComment(*work, user_ ? user_->userName.value_or("") : "", pendingComment_);
@@ -100,7 +98,7 @@ void PersonalCenterViewController::sendComment(NSInteger index, const std::strin
   tempPullDown(index);
   pendingComment_.clear();
   Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = stored(PreferenceKeys::kAccessToken);
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["content"] = text;
   // Every work of this page is commented as a square work.
   parameters["source_table"] = WorkCards::kSquareTable;

@@ -6,9 +6,9 @@
 #include "app/base/model/UserData.h"
 #include "app/base/model/UserObject.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/SettingTableViewController.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -43,8 +43,6 @@ constexpr const char* kCover = "bg123.jpg";
 constexpr NSInteger kViewerCancelTag = 103;
 
 CGSize screenSize() { return UIScreen::mainScreen().bounds().size; }
-
-std::string storedValue(std::string_view key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
 
 std::string savedFile(const char* name) { return Path::imageDirectory() + "/" + name; }
 
@@ -217,7 +215,7 @@ void PersonalProfileTableViewController::PullDown() {
         page->setTakesTouches(true);
       });
   PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
-      storedValue(PreferenceKeys::kUserId),
+      SignedInAccount::userId().value_or(""),
       [weak](std::shared_ptr<UserObject> viewer) {
         if (auto page = weak.lock()) page->selfUser_ = std::move(viewer);
       },
@@ -242,7 +240,7 @@ void PersonalProfileTableViewController::PushUp() {
 
 void PersonalProfileTableViewController::requestWorksPage(bool first) {
   setTakesTouches(false);
-  const Value form = {{"access_token", storedValue(PreferenceKeys::kAccessToken)},
+  const Value form = {{"access_token", SignedInAccount::token()},
                       {"limit", std::to_string(pageLimit_)},
                       {"page", std::to_string(currentPage_)},
                       {"flagStyle", "5"},
@@ -501,7 +499,7 @@ void PersonalProfileTableViewController::follow(UIControl& sender) {
   const std::string act = user_->isFollowed ? "un_interest" : "add_interest";
   user_->isFollowed = !user_->isFollowed;
   sender.setEnabled(false);
-  const Value form = {{"token", storedValue(PreferenceKeys::kAccessToken)}, {"user_id_list", user_->user_id.value_or("")}};
+  const Value form = {{"token", SignedInAccount::token()}, {"user_id_list", user_->user_id.value_or("")}};
   const std::weak_ptr<PersonalProfileTableViewController> weak =
       std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(form, act, [weak](bool success, const std::string&) {

@@ -10,14 +10,13 @@
 
 #include <map>
 
-#include "platform/foundation/RunLoop.h"
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/WorkSharing.h"
 #include "app/base/model/SquareObject.h"
 #include "app/base/model/UserObject.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/views/BrowserDelegate.h"
 #include "app/frame/views/BrowserView.h"
@@ -26,14 +25,13 @@
 #include "app/people/PersonalWorksList.h"
 #include "app/people/WorkCards.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIViewController.h"
 
 namespace {
 
 constexpr NSInteger kPublishTypeComment = 1;
 constexpr NSInteger kPublishTypeLike = 2;
-
-std::string stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
 
 // Answers the photo browser for the page's works (the page itself is no
 // browser delegate).
@@ -100,13 +98,13 @@ void likeWork(PersonalProfileTableViewController& page, DigButton& sender) {
   const bool liked = sender.digStatus() == 1;
   work->feed_data_count["is_digged"] = liked ? "1" : "0";
   Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = stored(PreferenceKeys::kAccessToken);
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["feed_id"] = work->feedID.value_or("");
   PublicMethod::likeAGruopWithParameters_aAct_responseBlock(parameters, liked ? "add_digg" : "del_digg",
                                                             [](bool success, const std::string& reply) {
                                                               if (!success) Alert::showAlert(reply);
                                                             });
-  WorkCards::applyLike(*work, page.selfUser(), stored(PreferenceKeys::kUserId));
+  WorkCards::applyLike(*work, page.selfUser(), SignedInAccount::userId().value_or(""));
   LOG_DEBUG("点赞");
   reloadCard(page, index);
 }
@@ -119,7 +117,7 @@ void sendComment(PersonalProfileTableViewController& page, NSInteger index, cons
   WorkCards::applyComment(*work, viewer ? viewer->userName.value_or("") : "", text);
   reloadCard(page, index);
   Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = stored(PreferenceKeys::kAccessToken);
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["content"] = text;
   // Activity works too go out as square comments from this page.
   parameters["source_table"] = WorkCards::kSquareTable;

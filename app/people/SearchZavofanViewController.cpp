@@ -1,8 +1,8 @@
 #include "app/people/SearchZavofanViewController.h"
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FansTableViewCell.h"
@@ -52,8 +52,6 @@ const UIColor kFieldGrey = UIColor::colorWithRed_green_blue_alpha(0.937255, 0.93
 const UIColor kGreen = UIColor::colorWithRed_green_blue_alpha(0.6, 0.78, 0.2, 1);
 // Pushes a row's separator off screen.
 constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
-
-std::optional<std::string> stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key); }
 
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
 
@@ -189,7 +187,7 @@ bool SearchZavofanViewController::textFieldShouldReturn(UITextField& textField) 
   netAccessStart();
   currentPage_ = 1;
   Value search = Value::object();
-  if (const auto token = stored(PreferenceKeys::kAccessToken)) search[PreferenceKeys::kAccessToken] = *token;
+  if (const auto token = SignedInAccount::accessToken()) search[PreferenceKeys::kAccessToken] = *token;
   search["keyWords"] = keyWords;
   search["page"] = "1";
   search["limit"] = std::to_string(pageLimit_);
@@ -214,7 +212,7 @@ bool SearchZavofanViewController::textFieldShouldReturn(UITextField& textField) 
       });
 
   Value count = Value::object();
-  if (const auto token = stored(PreferenceKeys::kAccessToken)) count[PreferenceKeys::kAccessToken] = *token;
+  if (const auto token = SignedInAccount::accessToken()) count[PreferenceKeys::kAccessToken] = *token;
   count["keyWords"] = keyWords;
   PublicMethod::getTagNumberWithParameter_competionBlock_responseBlock(
       count,
@@ -239,7 +237,7 @@ void SearchZavofanViewController::PushUp() {
   }
   ++currentPage_;
   Value parameters = Value::object();
-  if (const auto token = stored(PreferenceKeys::kAccessToken)) parameters[PreferenceKeys::kAccessToken] = *token;
+  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
   parameters["limit"] = std::to_string(pageLimit_);
   parameters["page"] = std::to_string(currentPage_);
   parameters["keyWords"] = fieldText();
@@ -280,7 +278,7 @@ void SearchZavofanViewController::followOther(UIControl& sender) {
   button->setEnabled(false);
   const std::string act = button->digStatus() == 1 ? "add_interest" : "un_interest";
   Value parameters = Value::object();
-  if (const auto token = stored(PreferenceKeys::kAccessToken)) parameters["token"] = *token;
+  if (const auto token = SignedInAccount::accessToken()) parameters["token"] = *token;
   parameters["user_id_list"] = std::to_string(button->tag());
   const std::weak_ptr<UIControl> weakButton = std::static_pointer_cast<UIControl>(button->shared_from_this());
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(parameters, act, [weakButton](bool, const std::string&) {
@@ -375,7 +373,7 @@ std::shared_ptr<UITableViewCell> SearchZavofanViewController::userRow(UITableVie
                                               if (const auto self = weak.lock()) self->followOther(sender);
                                             });
   // Reused rows: shown on every row but the signed-in user's own.
-  button->setHidden(text(user.user_id) == text(stored(PreferenceKeys::kUserId)));
+  button->setHidden(text(user.user_id) == text(SignedInAccount::userId()));
   return cell;
 }
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/BrowserImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/ImageCollectionViewCell.h"
 #include "app/frame/views/RootNavigation.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "app/frame/views/UITableViewCellWithCollectionView.h"
-#include "app/frame/views/BrowserImageView.h"
 #include "app/people/CoverPictureLoading.h"
 #include "app/people/DashHeaderView.h"
 #include "app/people/FindFriendsViewController.h"
@@ -57,10 +57,6 @@ constexpr CGFloat kFindFriendsSide = 32;
 constexpr std::size_t kMaxCovers = 3;
 // Pushes a row's separator off screen.
 constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
-
-std::optional<std::string> storedToken() {
-  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken);
-}
 
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
 
@@ -197,7 +193,7 @@ void ZavoFanViewController::PushUp() {
 
 void ZavoFanViewController::requestPage(bool official, int page, bool firstPage) {
   Value parameters = Value::object();
-  if (const auto token = storedToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
   parameters["limit"] = std::to_string(pageLimit_);
   parameters["page"] = std::to_string(page);
   const auto weak = weakSelf();
@@ -288,7 +284,7 @@ void ZavoFanViewController::follow(UIControl& sender) {
   const auto user = userAt(sender.tag());
   if (!user || !user->user) return;
   Value parameters = Value::object();
-  if (const auto token = storedToken()) parameters["token"] = *token;
+  if (const auto token = SignedInAccount::accessToken()) parameters["token"] = *token;
   parameters["user_id_list"] = text(user->user->user_id);
   const std::weak_ptr<UIControl> weakButton =
       std::static_pointer_cast<UIControl>(sender.shared_from_this());
@@ -424,7 +420,7 @@ void ZavoFanViewController::openCover(const Value& cover) {
   if (!groupId || groupId->is_null()) return;
   const std::string id = SafeStringForKey::safeStringForKey(cover, "group_id");
   Value parameters = Value::object();
-  if (const auto token = storedToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
   parameters["group_id"] = id;
   const auto weak = weakSelf();
 

@@ -1,3 +1,4 @@
+#include "app/base/util/TextCap.h"
 #include "app/publishing/ComposeTextRules.h"
 
 #include "platform/foundation/Text.h"
@@ -22,12 +23,6 @@ bool isEmojiSequence(const std::u16string& sequence) {
          unit == 0x303D || unit == 0x00A9 || unit == 0x00AE;
 }
 
-std::u16string cutUnits(const std::u16string& units, unsigned long limit) {
-  if (units.size() <= limit) return units;
-  unsigned long end = limit;
-  if (end > 0 && isHighSurrogate(units[end - 1])) --end;
-  return units.substr(0, end);
-}
 
 }  // namespace
 
@@ -40,13 +35,11 @@ std::optional<std::string> ComposeTextRules::limitTypedChange(const std::string&
   const std::u16string result =
       units.substr(0, start) + Text::toUTF16(replacement) + units.substr(start + length);
   if (result.size() <= kMaxLength) return std::nullopt;
-  return Text::fromUTF16(cutUnits(result, kMaxLength));
+  return TextCap::capped(Text::fromUTF16(result), kMaxLength);
 }
 
 std::string ComposeTextRules::cutToLimit(const std::string& text) {
-  const std::u16string units = Text::toUTF16(text);
-  if (units.size() <= kMaxLength) return text;
-  return Text::fromUTF16(cutUnits(units, kMaxLength));
+  return TextCap::capped(text, kMaxLength);
 }
 
 std::optional<ComposeTextRules::Edit> ComposeTextRules::insertAtCursor(const std::string& text,
@@ -71,13 +64,9 @@ std::string ComposeTextRules::removeFirstTag(const std::string& text, const std:
 
 std::optional<ComposeTextRules::Edit> ComposeTextRules::deleteBackward(const std::string& text,
                                                                        unsigned long cursor) {
-  const std::u16string units = Text::toUTF16(text);
-  if (units.empty() || cursor == 0) return std::nullopt;
-  const unsigned long at = std::min<unsigned long>(cursor, units.size());
-  unsigned long count = 1;
-  if (at >= 2 && stringContainsEmoji(Text::fromUTF16(units.substr(at - 2, 2)))) count = 2;
-  const std::u16string result = units.substr(0, at - count) + units.substr(at);
-  return Edit{Text::fromUTF16(result), at - count};
+  const auto deletion = TextCap::deleteBackward(text, cursor);
+  if (!deletion) return std::nullopt;
+  return Edit{deletion->text, deletion->cursor};
 }
 
 bool ComposeTextRules::stringContainsEmoji(const std::string& text) {

@@ -5,7 +5,7 @@
 #include "app/base/model/ImageObject.h"
 #include "app/base/server/FailureToast.h"
 #include "app/base/storage/DataBaseTool.h"
-#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/util/Alert.h"
@@ -524,7 +524,7 @@ void PendingWork::stopTimerLocked() {
 
 Value PendingWork::formLocked() const {
   Value form = Value::object();
-  form["access_token"] = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  form["access_token"] = SignedInAccount::token();
   form["content"] = work_ ? work_->content : "";
   form["title"] = "";
   form["tags"] = work_ ? work_->tags : "";

@@ -1,9 +1,9 @@
 #include "app/publishing/PublishViewController.h"
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/BrowserImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
@@ -194,7 +194,7 @@ void PublishViewController::viewWillDisappear(bool animated) {
 void PublishViewController::didReceiveMemoryWarning() { LOG_WARN("PublishViewController receivre mem warning"); }
 
 void PublishViewController::getPersonalInfo() {
-  const std::string userId = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId).value_or("");
+  const std::string userId = SignedInAccount::userId().value_or("");
   PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
       userId,
       [weak = weak_from_this()](std::shared_ptr<UserObject> user) {

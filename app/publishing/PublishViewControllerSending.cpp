@@ -6,9 +6,9 @@
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/DataBaseTool.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
@@ -107,7 +107,7 @@ void PublishViewController::sendWork() {
 void PublishViewController::sendText() {
   const std::string text = textView()->text();
   Value form = Value::object();
-  form["access_token"] = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+  form["access_token"] = SignedInAccount::token();
   std::string content = text;
   if (publishType_ == PublishTypeComment && isCommentOtherComment_) content = "回复@" + userNmae_ + " ：" + text;
   form["content"] = content;

@@ -2,8 +2,8 @@
 
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/ServerCall.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Log.h"
@@ -56,7 +56,7 @@ void SearchTableViewController::loadFollowList() {
   spinner_->startAnimating();
   const Value parameters = {
       {PreferenceKeys::kAccessToken,
-       EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("")},
+       SignedInAccount::token()},
       {"limit", "100000"},
       {"page", "1"}};
   const std::weak_ptr<UIViewController> weak = weak_from_this();

@@ -1,8 +1,8 @@
 #include "app/works/BaseSquareViewController.h"
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/AppDelegate.h"
@@ -30,8 +30,6 @@ enum ShareChoice : NSInteger { Weibo = 0, WeChatChat = 1, WeChatMoments = 2, Rep
 constexpr const char* kShareTitle = "这焦点、这曝光、这构图→_→";
 constexpr const char* kActivityTable = "activitygrouppic";
 constexpr const char* kSquareTable = "squgrouppic";
-
-std::string token() { return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or(""); }
 
 std::string counter(const SquareObject& work, const char* key) {
   return SafeStringForKey::safeStringForKey(work.feed_data_count, key);
@@ -76,7 +74,7 @@ void BaseSquareViewController::iLike(UIControl& sender) {
   const std::string action = liked ? "add_digg" : "del_digg";
   work->feed_data_count["is_digged"] = liked ? "1" : "0";
   tempPullDown(sender.tag());
-  const Value parameters = {{PreferenceKeys::kAccessToken, token()}, {"feed_id", work->feedID.value_or("")}};
+  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"feed_id", work->feedID.value_or("")}};
   const auto response = [](bool success, const std::string& text) {
     if (!success) Alert::showAlert(text);
   };
@@ -96,7 +94,7 @@ void BaseSquareViewController::tempPullDown(NSInteger section) {
       work->feed_data_count["is_digged"] = "1";
       work->likeArray.insert(work->likeArray.begin(), user_ ? user_ : UserObject::init());
     } else {
-      const std::string me = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId).value_or("");
+      const std::string me = SignedInAccount::userId().value_or("");
       const auto mine = std::find_if(work->likeArray.begin(), work->likeArray.end(),
                                      [&me](const auto& liker) { return liker && liker->user_id == me; });
       if (mine != work->likeArray.end()) {
@@ -116,7 +114,7 @@ void BaseSquareViewController::tempPullDown(NSInteger section) {
     if (!textView_ || textView_->text().empty()) return;
     auto comment = CommentObject::init();
     comment->user = UserObject::init();
-    comment->user->userName = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
+    comment->user->userName = SignedInAccount::userName();
     comment->content = textView_->text();
     work->commentArray.insert(work->commentArray.begin(), comment);
     if (work->commentArray.size() > kMostInlineComments) work->commentArray.pop_back();
@@ -140,7 +138,7 @@ void BaseSquareViewController::sendComment() {
   if (!work) return;
   const std::string text = textView_->text();
   tempPullDown(commentIndexButton_);
-  const Value parameters = {{PreferenceKeys::kAccessToken, token()},
+  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"content", text},
                             {"source_table", work->app_row_table.value_or("")},
                             {"source_id", work->source ? work->source->gruopID.value_or("") : std::string()},
@@ -155,7 +153,7 @@ void BaseSquareViewController::follow(UIControl& sender) {
   const auto work = workAt(sender.tag());
   if (!work) return;
   const auto publisher = work->user;
-  const Value parameters = {{"token", token()},
+  const Value parameters = {{"token", SignedInAccount::token()},
                             {"user_id_list", publisher ? publisher->user_id.value_or("") : std::string()}};
   sender.setHidden(true);
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(
@@ -173,7 +171,7 @@ void BaseSquareViewController::share(UIControl& sender) {
   const NSInteger section = sender.tag();
   const auto work = workAt(section);
   if (!work) return;
-  const std::string me = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId).value_or("");
+  const std::string me = SignedInAccount::userId().value_or("");
   const bool ownWork = work->user && !me.empty() && work->user->user_id.value_or("") == me;
   if (popMenu_) popMenu_->dismissMenu();
   popMenu_ = PopMenu::initWithFrame_items(view()->bounds(), shareItems(ownWork));
@@ -304,7 +302,7 @@ void BaseSquareViewController::alertView_clickedButtonAtIndex(UIAlertView& alert
   if (!work) return;
   const std::string groupID = work->source ? work->source->gruopID.value_or("") : std::string();
   const Value parameters = {
-      {PreferenceKeys::kAccessToken, token()}, {"group_id", groupID}, {"app_row_id", work->feedID.value_or("")}};
+      {PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"group_id", groupID}, {"app_row_id", work->feedID.value_or("")}};
   PublicMethod::deleteItemWithParameters_responseBlock(parameters, [groupID](bool success, const std::string& text) {
     if (!success) {
       Alert::showAlert(text);

@@ -1,5 +1,6 @@
 #include "app/works/BaseSquareViewController.h"
 
+#include "app/base/util/TextCap.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
@@ -19,7 +20,6 @@ constexpr double kBarAnimationDuration = 0.35;
 constexpr CGFloat kEmojiKeyboardHeight = 250;
 
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 bool isEmojiUnit(char16_t unit) {
   if (unit >= 0x2100 && unit <= 0x27FF) return true;
@@ -199,21 +199,10 @@ void BaseSquareViewController::ZavoEmojiKeyboardView_didSelectEmoji(ZavoEmojiKey
 
 void BaseSquareViewController::userdidClickBackButtonForZavoEmojiKeyboardView(ZavoEmojiKeyboardView&) {
   if (!textView_) return;
-  std::u16string text = Text::toUTF16(textView_->text());
-  if (text.empty()) return;
-  const std::size_t cursor = std::min<std::size_t>(textView_->selectedRange().location, text.size());
-  std::size_t count = 0;
-  if (cursor >= 2 && stringContainsEmoji(text.substr(cursor - 2, 2))) {
-    count = 2;
-  } else if (cursor >= 1) {
-    count = 1;
-    // Never leave half a surrogate pair behind: the rest would not be text.
-    if (cursor >= 2 && isLowSurrogate(text[cursor - 1]) && isHighSurrogate(text[cursor - 2])) count = 2;
-  }
-  const std::size_t start = cursor - count;
-  text.erase(start, count);
-  textView_->setText(Text::fromUTF16(text));
-  textView_->setSelectedRange(NSMakeRange(start, 0));
+  const auto deletion = TextCap::deleteBackward(textView_->text(), textView_->selectedRange().location);
+  if (!deletion) return;
+  textView_->setText(deletion->text);
+  textView_->setSelectedRange(NSMakeRange(deletion->cursor, 0));
   textViewDidChange(*textView_);
 }
 

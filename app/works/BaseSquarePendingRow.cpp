@@ -2,9 +2,9 @@
 
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/DataBaseTool.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/AppUtils.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
@@ -96,8 +96,8 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::pendingRowCell(UITabl
   switch (indexPath.row) {
     case 0: {
       if (!placeholder.user) placeholder.user = UserObject::init();
-      placeholder.user->user_id = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId);
-      placeholder.user->userName = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
+      placeholder.user->user_id = SignedInAccount::userId();
+      placeholder.user->userName = SignedInAccount::userName();
       const auto cell = dequeue<UITableViewCellWithAvatarFollowButton>(tableView, "avatarCell", indexPath);
       if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);

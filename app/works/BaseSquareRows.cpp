@@ -2,9 +2,9 @@
 
 #include "app/base/model/ContentObject.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/AppUtils.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -69,7 +69,7 @@ std::string sourceText(const SquareObject& work, std::optional<std::string> Sour
 }
 
 std::string signedInUserID() {
-  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId).value_or("");
+  return SignedInAccount::userId().value_or("");
 }
 
 template <typename Cell>
@@ -490,6 +490,6 @@ void BaseSquareViewController::handleCommentLink(const std::string& tapped, cons
     return;
   }
   std::erase(trimmed, '@');
-  const auto ownName = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
+  const auto ownName = SignedInAccount::userName();
   PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(trimmed != ownName.value_or(""), trimmed);
 }

@@ -5,9 +5,9 @@
 
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/DeleteItem.h"
@@ -25,10 +25,6 @@
 #include "platform/ui/UITableView.h"
 
 namespace {
-
-std::string token() {
-  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
-}
 
 std::mt19937& randomSource() {
   static std::mt19937 source{std::random_device{}()};
@@ -86,7 +82,7 @@ void BaseSquareViewController::viewDidLoad() {
   center.addObserver(self, ZavoUploadDidFailNotification, route(&BaseSquareViewController::handlerUploadFail));
 
   randomNumber_ = 0;
-  if (EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) prepareData();
+  if (SignedInAccount::accessToken()) prepareData();
 
   setAutomaticallyAdjustsScrollViewInsets(false);
   const auto table = tableView();
@@ -111,9 +107,9 @@ void BaseSquareViewController::prepareData() {
   const auto sameToken = NSUserDefaults::standardUserDefaults()->objectForKey(PreferenceKeys::kIsSameToken);
   if (!sameToken || integerValue(*sameToken) == 0) sendDeviceToken();
   user_ = UserObject::init();
-  user_->user_id = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId);
-  user_->userName = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
-  user_->avatarURL = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserAvatar);
+  user_->user_id = SignedInAccount::userId();
+  user_->userName = SignedInAccount::userName();
+  user_->avatarURL = SignedInAccount::userAvatar();
 }
 
 void BaseSquareViewController::viewWillAppear(bool animated) {
@@ -171,7 +167,7 @@ void BaseSquareViewController::PushUp() {
 }
 
 void BaseSquareViewController::requestPage(std::int32_t page, bool first) {
-  const Value parameters = {{PreferenceKeys::kAccessToken, token()},
+  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"limit", std::to_string(pageLimit_)},
                             {"page", std::to_string(page)},
                             {"flagStyle", std::to_string(style_)}};
@@ -323,7 +319,7 @@ void BaseSquareViewController::sendDeviceToken() {
   std::string hex = stored->is_string() ? stored->get<std::string>() : describe(*stored);
   std::erase_if(hex, [](char c) { return c == '<' || c == '>' || c == ' '; });
   if (hex.empty()) return;
-  const Value parameters = {{PreferenceKeys::kAccessToken, token()}, {"mobile_token", hex}};
+  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"mobile_token", hex}};
   // The reply is read and nothing is done with it; a failure is not reported.
   ServerCall::post(
       "SjUser", "reDeviceTokens", parameters, IndicatorUse::Untouched,

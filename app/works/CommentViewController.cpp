@@ -1,10 +1,11 @@
 #include "app/works/CommentViewController.h"
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/AppUtils.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/base/util/TextCap.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
@@ -54,7 +55,6 @@ std::string commentText(const CommentObject& comment) {
 }
 
 bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 bool isEmojiSequence(std::u16string_view sequence) {
   if (sequence.empty()) return false;
@@ -275,7 +275,7 @@ void CommentViewController::PushUp() {
 void CommentViewController::requestPage(bool firstPage) {
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] =
-      EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+      SignedInAccount::token();
   parameters["group_id"] = contentObject_ ? value(contentObject_->groupID) : "";
   parameters["limit"] = std::to_string(pageLimit_);
   parameters["page"] = std::to_string(commentCurrentPage_);
@@ -401,7 +401,7 @@ void CommentViewController::sendComment() {
   const auto owner = contentObject_ ? contentObject_->user : nullptr;
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] =
-      EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
+      SignedInAccount::token();
   parameters["content"] = text;
   parameters["source_table"] = activitySeed_ ? "activitygrouppic" : "squgrouppic";
   parameters["source_id"] = contentObject_ ? value(contentObject_->groupID) : "";
@@ -496,19 +496,10 @@ void CommentViewController::ZavoEmojiKeyboardView_didSelectEmoji(ZavoEmojiKeyboa
 
 void CommentViewController::userdidClickBackButtonForZavoEmojiKeyboardView(ZavoEmojiKeyboardView&) {
   const auto field = textView();
-  const std::u16string text = Text::toUTF16(field->text());
-  const std::size_t caret = std::min<std::size_t>(field->selectedRange().location, text.size());
-  if (text.empty() || caret == 0) return;
-  std::size_t count = 1;
-  if (caret >= 2 && stringContainsEmoji(text.substr(caret - 2, 2))) {
-    count = 2;
-  } else if (caret >= 2 && isLowSurrogate(text[caret - 1]) && isHighSurrogate(text[caret - 2])) {
-    // Never leave half of a character outside the emoji ranges behind.
-    count = 2;
-  }
-  const std::size_t start = caret - count;
-  field->setText(Text::fromUTF16(text.substr(0, start) + text.substr(caret)));
-  field->setSelectedRange(NSMakeRange(start, 0));
+  const auto deletion = TextCap::deleteBackward(field->text(), field->selectedRange().location);
+  if (!deletion) return;
+  field->setText(deletion->text);
+  field->setSelectedRange(NSMakeRange(deletion->cursor, 0));
 }
 
 bool CommentViewController::stringContainsEmoji(const std::u16string& text) {

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/SelfTableViewCell.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
@@ -30,8 +30,6 @@
 namespace {
 
 const UIColor kBackground = UIColor::rgb255(239, 239, 244);
-
-std::string stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
 
 int asInt(const std::string& text) { return static_cast<int>(integerValue(Value(text))); }
 
@@ -149,9 +147,9 @@ void ContentViewController::prepareData() {
       });
 
   tempUser_ = CommentObject::init();
-  tempUser_->user->user_id = stored(PreferenceKeys::kUserId);
-  tempUser_->user->userName = stored(PreferenceKeys::kUserName);
-  tempUser_->user->avatarURL = stored(PreferenceKeys::kUserAvatar);
+  tempUser_->user->user_id = SignedInAccount::userId().value_or("");
+  tempUser_->user->userName = SignedInAccount::userName().value_or("");
+  tempUser_->user->avatarURL = SignedInAccount::userAvatar().value_or("");
 
   pageLimit_ = 10;
   commentCurrentPage_ = commentTotalPage_ = fowardCurrentPage_ = fowardTotalPage_ = 1;
@@ -236,7 +234,7 @@ void ContentViewController::reloadListSection() {
 // ---- Lists
 
 Value ContentViewController::listParameters(std::optional<int> page) const {
-  Value parameters = {{PreferenceKeys::kAccessToken, stored(PreferenceKeys::kAccessToken)},
+  Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                       {"group_id", contentObject_ ? contentObject_->groupID.value_or("") : std::string()}};
   if (page) {
     parameters["limit"] = std::to_string(pageLimit_);

@@ -2,9 +2,10 @@
 // sending a comment, the like button, and deleting the work.
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/TextCap.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
@@ -22,8 +23,6 @@
 #include "platform/ui/UITableView.h"
 
 namespace {
-
-std::string stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
 
 template <class Page>
 UIControl::Action on(const std::shared_ptr<Page>& page, void (Page::*op)()) {
@@ -207,14 +206,10 @@ void ContentViewController::ZavoEmojiKeyboardView_didSelectEmoji(ZavoEmojiKeyboa
 }
 
 void ContentViewController::userdidClickBackButtonForZavoEmojiKeyboardView(ZavoEmojiKeyboardView&) {
-  const std::u16string current = Text::toUTF16(textView_->text());
-  const std::size_t cursor = std::min<std::size_t>(textView_->selectedRange().location, current.size());
-  if (current.empty() || cursor == 0) return;
-  std::size_t length = 1;
-  if (cursor >= 2 && stringContainsEmoji(Text::fromUTF16(current.substr(cursor - 2, 2)))) length = 2;
-  const std::u16string changed = current.substr(0, cursor - length) + current.substr(cursor);
-  textView_->setText(Text::fromUTF16(changed));
-  textView_->setSelectedRange(NSMakeRange(cursor - length, 0));
+  const auto deletion = TextCap::deleteBackward(textView_->text(), textView_->selectedRange().location);
+  if (!deletion) return;
+  textView_->setText(deletion->text);
+  textView_->setSelectedRange(NSMakeRange(deletion->cursor, 0));
   textViewDidChange(*textView_);
 }
 
@@ -234,7 +229,7 @@ void ContentViewController::sendComment() {
   const std::string text = textView_->text();
   if (text.empty()) return;
   const ContentObject& work = content();
-  Value parameters = {{PreferenceKeys::kAccessToken, stored(PreferenceKeys::kAccessToken)},
+  Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                       {"content", text},
                       {"source_id", work.groupID.value_or("")},
                       {"to_comment_id", work.appRowID.value_or("")},
@@ -262,7 +257,7 @@ void ContentViewController::sendComment() {
 void ContentViewController::likeGroup() {
   ContentObject& work = content();
   const bool liked = likeButton_->digStatus() == 1;
-  const std::string me = stored(PreferenceKeys::kUserId);
+  const std::string me = SignedInAccount::userId().value_or("");
   if (liked) {
     work.likeArray.push_back(tempUser_);
   } else {
@@ -272,7 +267,7 @@ void ContentViewController::likeGroup() {
   }
   reloadListSection();
   work.isDiged = liked;
-  const Value parameters = {{PreferenceKeys::kAccessToken, stored(PreferenceKeys::kAccessToken)},
+  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"feed_id", work.appRowID.value_or("")}};
   const auto answered = [](bool success, const std::string& text) {
     if (!success) Alert::showAlert(text);
@@ -287,7 +282,7 @@ void ContentViewController::likeGroup() {
 
 void ContentViewController::forward(DigButton& sender) {
   const bool liked = sender.digStatus() == 1;
-  const Value parameters = {{PreferenceKeys::kAccessToken, stored(PreferenceKeys::kAccessToken)},
+  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"feed_id", content().appRowID.value_or("")}};
   const std::weak_ptr<ContentViewController> weak = self();
   PublicMethod::likeAGruopWithParameters_aAct_responseBlock(parameters, liked ? "add_digg" : "del_digg",
@@ -310,7 +305,7 @@ void ContentViewController::alertView_clickedButtonAtIndex(UIAlertView&, NSInteg
   if (buttonIndex == 0) return;
   const ContentObject& work = content();
   const std::string groupId = work.groupID.value_or("");
-  const Value parameters = {{PreferenceKeys::kAccessToken, stored(PreferenceKeys::kAccessToken)},
+  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"group_id", groupId},
                             {"app_row_id", work.appRowID.value_or("")}};
   PublicMethod::deleteItemWithParameters_responseBlock(parameters, [groupId](bool success, const std::string& text) {

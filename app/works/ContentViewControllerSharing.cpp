@@ -3,8 +3,8 @@
 // to the outside clients, and the share sheet with its report-back.
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/AccusationActivity.h"
@@ -58,7 +58,7 @@ std::vector<std::shared_ptr<MenuItem>> menuItems(bool ownWork) {
 
 bool ContentViewController::isOwnWork() {
   const ContentObject& work = content();
-  const std::string me = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId).value_or("");
+  const std::string me = SignedInAccount::userId().value_or("");
   return work.user && !me.empty() && work.user->user_id.value_or("") == me;
 }
 

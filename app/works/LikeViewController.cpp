@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FansTableViewCell.h"
@@ -20,8 +20,6 @@
 namespace {
 
 const UIColor kBackground = UIColor::rgb255(239, 239, 244);
-
-std::string stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key).value_or(""); }
 
 NSInteger asInteger(const std::optional<std::string>& text) {
   return text ? static_cast<NSInteger>(integerValue(Value(*text))) : 0;
@@ -81,7 +79,7 @@ void LikeViewController::prepareData() {
 }
 
 Value LikeViewController::pageParameters(int page) const {
-  return Value{{PreferenceKeys::kAccessToken, stored(PreferenceKeys::kAccessToken)},
+  return Value{{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                {"group_id", groupId_},
                {"limit", std::to_string(pageLimit_)},
                {"page", std::to_string(page)}};
@@ -176,7 +174,7 @@ std::shared_ptr<UITableViewCell> LikeViewController::tableView_cellForRowAtIndex
                                             [weak](UIControl& sender) {
                                               if (const auto screen = weak.lock()) screen->followOther(sender);
                                             });
-  button->setHidden(user->user_id.value_or("") == stored(PreferenceKeys::kUserId));
+  button->setHidden(user->user_id.value_or("") == SignedInAccount::userId().value_or(""));
   row->setSelectionStyle(UITableViewCellSelectionStyle::None);
   return cell;
 }
@@ -190,7 +188,7 @@ void LikeViewController::followOther(UIControl& sender) {
   for (const auto& liker : likeArray_) {
     if (liker->user && liker->user->user_id.value_or("") == userId) liker->user->isFollowed = follow;
   }
-  const Value parameters = {{"token", stored(PreferenceKeys::kAccessToken)}, {"user_id_list", userId}};
+  const Value parameters = {{"token", SignedInAccount::token()}, {"user_id_list", userId}};
   const std::weak_ptr<UIView> weakButton = std::static_pointer_cast<UIView>(sender.shared_from_this());
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(
       parameters, follow ? "add_interest" : "un_interest", [weakButton](bool, const std::string&) {

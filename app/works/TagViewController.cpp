@@ -1,8 +1,8 @@
 #include "app/works/TagViewController.h"
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/PerformBlockAfterDelay.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -42,10 +42,6 @@ constexpr const char* kDetailTitle = "正文";
 constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
 
 std::string value(const std::optional<std::string>& text) { return text.value_or(""); }
-
-std::string storedToken() {
-  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken).value_or("");
-}
 
 NSInteger integerOf(const std::string& text) { return static_cast<NSInteger>(integerValue(Value(text))); }
 
@@ -119,7 +115,7 @@ void TagViewController::prepareData() {
 }
 
 Value TagViewController::searchParameters(NSInteger page, const char* isUser) const {
-  return Value{{PreferenceKeys::kAccessToken, storedToken()},
+  return Value{{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                {"limit", std::to_string(pageLimit_)},
                {"page", std::to_string(page)},
                {"keyWords", keyWord_},
@@ -336,7 +332,7 @@ std::shared_ptr<UITableViewCell> TagViewController::personRow(UITableView& table
   if (const auto profile = cell->profileLabel()) profile->setText(value(person->descr));
 
   const auto button = cell->fansButton();
-  const auto signedInName = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
+  const auto signedInName = SignedInAccount::userName();
   if (signedInName && person->userName == *signedInName) {
     button->setHidden(true);
     return cell;
@@ -450,7 +446,7 @@ void TagViewController::collectionView_didSelectItemAtIndexPath(UICollectionView
 
 void TagViewController::openWorkDetailByGroupID(const TagSingleObejct& work) {
   const std::string groupID = value(work.group_id);
-  const Value parameters{{PreferenceKeys::kAccessToken, storedToken()}, {"group_id", groupID}};
+  const Value parameters{{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"group_id", groupID}};
   const auto weak = weakSelf();
   if (work.table == kSquareWorkTable) {
     const auto page = ContentViewController::initWithGroupID_isCustom(groupID, true);
@@ -517,7 +513,7 @@ void TagViewController::follow(UIControl& sender) {
   const bool following = button->digStatus() == 1;
   const bool before = person->isFollowed;
   person->isFollowed = following;
-  const Value parameters{{"token", storedToken()}, {"user_id_list", value(person->user_id)}};
+  const Value parameters{{"token", SignedInAccount::token()}, {"user_id_list", value(person->user_id)}};
   // The button may be reused by another row before the answer: hold it weakly.
   std::weak_ptr<UIControl> weakButton = std::static_pointer_cast<UIControl>(button->shared_from_this());
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(

@@ -11,16 +11,19 @@
 
 #include "platform/foundation/Value.h"
 #include "tools/sample-server/SampleServer.h"
+#include "tools/sample-server/SampleSms.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: zavo-sample-server [--port N] [--host ADDRESS] [--data-dir FOLDER] [--hold-uploads]\n"
+    "                          [--code-lifetime SECONDS]\n"
     "\n"
     "  --port N           port to listen on (default 8765; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
     "  --data-dir FOLDER  where uploaded photos are kept (default: a folder in the temporary folder)\n"
     "  --hold-uploads     hold every uploadImg reply until POST /sample/hold-uploads with hold=0\n"
+    "  --code-lifetime S  how long an SMS code stays good (default 600 seconds)\n"
     "  --help             show this text\n"
     "\n"
     "Serves POST index.php?app=..&mod=..&act=.. and the pictures of the sample data set\n"
@@ -28,6 +31,10 @@ constexpr const char* kUsage =
     "is answered {\"status\":0,\"error_info\":...}.\n"
     "POST /sample/hold-uploads with the form field hold=1 holds uploadImg replies from then on;\n"
     "hold=0 lets every held one go and stops holding.\n"
+    "\n"
+    "SMS codes (sign-up, password reset, phone binding) are random, never in a reply: each\n"
+    "one is printed on its own log line, \"sample SMS to 139****1111 (注册): the code is ...\",\n"
+    "and kept in FOLDER/sms-outbox/<number>. A code allows 5 tries.\n"
     "\n"
     "Sample accounts (sign in with the number or the name, and the password beside them):\n"
     "  13800000001  sample1  小明\n"
@@ -45,6 +52,7 @@ int usageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   SampleServerOptions options;
+  double codeLifetime = SampleSms::kLifetimeSeconds;
   options.dataDir = (std::filesystem::temp_directory_path() / "zavo-sample-server").string();
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
@@ -67,6 +75,10 @@ int main(int argc, char** argv) {
       options.host = value;
     } else if (flag == "--data-dir") {
       options.dataDir = value;
+    } else if (flag == "--code-lifetime") {
+      char* end = nullptr;
+      codeLifetime = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || codeLifetime < 0) return usageError("bad code lifetime " + value);
     } else {
       return usageError("unknown option " + flag);
     }
@@ -79,6 +91,7 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+  SampleSms::configure((std::filesystem::path(options.dataDir) / "sms-outbox").string(), codeLifetime);
   SampleServer server(options);
   std::string error;
   if (!server.start(&error)) {

@@ -6,8 +6,8 @@
 #include "app/base/model/HuoDongObject.h"
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/ServerCall.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "platform/foundation/Log.h"
@@ -28,7 +28,7 @@ std::atomic<bool>& versionCheckRunning() {
 Value signedInParameters() {
   Value parameters = Value::object();
   // Without a token the server refuses, which the openers ignore.
-  if (auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+  if (auto token = SignedInAccount::accessToken()) {
     parameters[PreferenceKeys::kAccessToken] = *token;
   }
   return parameters;

@@ -2,8 +2,8 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Log.h"
 
@@ -26,7 +26,7 @@ void PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(const std:
                                                                       ResponseBlock response) {
   Value parameters = Value::object();
   // Reached only while signed in; without a token the server refuses.
-  if (auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+  if (auto token = SignedInAccount::accessToken()) {
     parameters[PreferenceKeys::kAccessToken] = *token;
   }
   parameters["user_id"] = userId;
@@ -58,7 +58,7 @@ void PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock
   op.parameters = parameters;
   op.listKey = "group_list";
   // The users page never offers the signed-in user to themself.
-  op.parseEntry = [me = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId)](
+  op.parseEntry = [me = SignedInAccount::userId()](
                       const Value& entry) -> std::optional<std::shared_ptr<ZavoFanObject>> {
     auto fan = ZavoFanObject::parseWithDictionary(entry);
     if (me && fan->user->user_id == *me) return std::nullopt;
@@ -143,7 +143,7 @@ void PublicMethod::editPersonalInfoWithParameters_responseBlock(const Value& par
 
 void PublicMethod::isBindingMobilePhoneWithCompetionBlock(BindingBlock completion) {
   Value parameters = Value::object();
-  if (auto token = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken)) {
+  if (auto token = SignedInAccount::accessToken()) {
     parameters[PreferenceKeys::kAccessToken] = *token;
   }
   ServerCall::post(

@@ -173,6 +173,17 @@ std::shared_ptr<NSManagedObject> CoreDataManager::getInterestPeopleEntityWithUse
 
 std::shared_ptr<NSManagedObject> CoreDataManager::getAccountEntity() { return ObjectStore::findFirst("AccountEntity"); }
 
+void CoreDataManager::removeAccountRecords() {
+  bool removed = false;
+  for (const char* entity : {"AccountEntity", "NewNotificationEntity"}) {
+    while (const auto record = ObjectStore::findFirst(entity)) {
+      record->deleteEntity();
+      removed = true;
+    }
+  }
+  if (removed) saveAndWait();
+}
+
 std::shared_ptr<NSManagedObject> CoreDataManager::getNewNotificationEntity() {
   return ObjectStore::findFirst("NewNotificationEntity");
 }

@@ -42,6 +42,9 @@ class CoreDataManager {
   static std::shared_ptr<NSManagedObject> getInterestPeopleEntityWithUserId(std::string_view userId);
   static std::shared_ptr<NSManagedObject> getAccountEntity();
   static std::shared_ptr<NSManagedObject> getNewNotificationEntity();
+  // Deletes the records of the signed-in account (the account and its unread
+  // counters), so the next account starts without them.
+  static void removeAccountRecords();
 
   static constexpr const char* kModelResource = "ZavoModel";
   static constexpr const char* kStoreName = "Zavo.sqlite";

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <string>
 
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/RootNavigation.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "platform/foundation/Log.h"
@@ -102,7 +102,7 @@ void AvatarImageView::checkUserInfoWithUID() {
   if (!owner) return;
   const std::optional<NSInteger> userId = owner->userIDForAvatarImageVIew(*this);
   if (!userId || *userId == 0) return;
-  const auto ownId = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId);
+  const auto ownId = SignedInAccount::userId();
   const long long signedIn = ownId ? integerValue(Value(*ownId)) : 0;
   const bool custom = *userId != signedIn;
   RootNavigation::push(PersonalProfileTableViewController::initWithCustom_withUserID(custom, std::to_string(*userId)));

@@ -1,7 +1,7 @@
 #include "app/frame/views/DeleteItem.h"
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "platform/foundation/NSNotificationCenter.h"
 
@@ -24,7 +24,7 @@ void DeleteItem::alertView_clickedButtonAtIndex(UIAlertView&, NSInteger buttonIn
 void DeleteItem::alertView_didDismissWithButtonIndex(UIAlertView&, NSInteger) { keptWhileAsking_.reset(); }
 
 void DeleteItem::deleteWork() {
-  const Value parameters{{"access_token", EncryptedPreferences::decryptedValueForKey("access_token").value_or("")},
+  const Value parameters{{"access_token", SignedInAccount::token()},
                          {"group_id", group_id_},
                          {"app_row_id", app_row_id_}};
   PublicMethod::deleteItemWithParameters_responseBlock(

@@ -1,8 +1,8 @@
 #include "app/frame/views/LinkSelectionHandler.h"
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/RootNavigation.h"
 #include "app/works/TagViewController.h"
 #include "platform/foundation/Log.h"
@@ -33,7 +33,7 @@ void linkSelectionHandler(NSRange, const std::string& text) {
     return;
   }
   const std::string name = withoutFirstCharacter(text);
-  const auto ownName = EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
+  const auto ownName = SignedInAccount::userName();
   const bool custom = !(ownName && *ownName == name);
   PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(custom, name);
 }

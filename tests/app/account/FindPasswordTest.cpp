@@ -40,6 +40,7 @@ class FindPasswordTest : public AccountTest {
   }
   std::shared_ptr<FindPasswordSetp3ViewController> openStep3(const std::string& code) {
     auto step3 = FindPasswordSetp3ViewController::init();
+    step3->setPhone("13800000004");
     step3->setCode(code);
     open(step3);
     return step3;
@@ -104,7 +105,7 @@ TEST_F(FindPasswordTest, APickedCountryGoesAlongAndTheNumberIsCutAtEleven) {
   ASSERT_EQ(codeRequests().size(), 1u);
   EXPECT_EQ(codeRequests()[0].field("country_code"), "001");
   ASSERT_TRUE(topAs<FindPasswordSetp2ViewController>());
-  EXPECT_EQ(topAs<FindPasswordSetp2ViewController>()->code(), 0) << "no random in the reply";
+  EXPECT_FALSE(topAs<FindPasswordSetp2ViewController>()->hasCode()) << "no random in the reply";
 }
 
 TEST_F(FindPasswordTest, StepOneRefusalsAndFailuresStayWithTheirToast) {
@@ -179,6 +180,35 @@ TEST_F(FindPasswordTest, StepTwoMatchesTheTypedCodeAsAnInteger) {
   EXPECT_EQ(step2->account()->text(), "1234567890");
 }
 
+TEST_F(FindPasswordTest, WithoutACodeFromStepOneTheServerDecides) {
+  // Codes are checked by the server: step 2 compares nothing and hands the
+  // number and the code as typed to step 3.
+  auto step2 = FindPasswordSetp2ViewController::init();
+  step2->setPhone("13800000004");
+  open(step2);
+  step2->account()->setText("583920");
+  ASSERT_TRUE(Finger::tap(step2->confirmButton()));
+  RunLoopTesting::runUntilIdle();
+  const auto step3 = topAs<FindPasswordSetp3ViewController>();
+  ASSERT_TRUE(step3);
+  EXPECT_TRUE(toasts().empty());
+  EXPECT_EQ(step3->phone(), "13800000004");
+  EXPECT_EQ(step3->code(), "583920");
+
+  // A wrong or expired code is the server's refusal 115: back to step 2.
+  server.reply("SjNoLogin", "updatePwd",
+               Reply::json({{"status", 0}, {"error_info", "验证码错误或已过期"}, {"error_id", 115}}));
+  step3->account()->setText("fresh-pass");
+  step3->accountAgain()->setText("fresh-pass");
+  ASSERT_TRUE(Finger::tap(step3->confirmButton()));
+  waitForReplies();
+  EXPECT_EQ(server.requests("SjNoLogin", "updatePwd")[0].field("tel"), "13800000004");
+  EXPECT_EQ(toasts(), std::vector<std::string>{"验证码错误或已过期"});
+  RunLoopTesting::advance(FindPasswordSetp3ViewController::kBackToCodeDelay);
+  RunLoopTesting::runUntilIdle();
+  EXPECT_EQ(top(), step2);
+}
+
 TEST_F(FindPasswordTest, StepTwoResendsToTheNumberAloneAndCountsDown) {
   const auto step2 = openStep2(4321);
   EXPECT_EQ(step2->title(), "输入验证码");
@@ -250,7 +280,7 @@ TEST_F(FindPasswordTest, StepThreeSendsMatchingPasswordsWithTheTypedCode) {
   server.release("reply");
   waitForReplies();
   EXPECT_EQ(server.requests("SjNoLogin", "updatePwd")[0].form(),
-            Value({{"pwd", "abc"}, {"rePwd", "abc"}, {"code", "004321ab"}}))
+            Value({{"tel", "13800000004"}, {"pwd", "abc"}, {"rePwd", "abc"}, {"code", "004321ab"}}))
       << "no length rule here; the code as typed";
 
   const auto alert = ModalAlert::topAlert();

@@ -1,6 +1,9 @@
 // The account screens against the built sample server: a new user signs up
-// with the sample code and then signs in; a password is reset and the new
-// one signs in; a signed-in user binds a phone, which the server then knows.
+// with the code the server "texted" and then signs in; a password is reset
+// and the new one signs in; a signed-in user binds a phone, which the server
+// then knows. The codes are read from the server's code store, never from a
+// reply. And the code store itself: no reply holds a code, updatePwd needs the
+// number's current code, five wrong tries end it, an expired one is refused.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,8 @@
 #include "app/account/TypeTextField.h"
 #include "app/account/VerifyCodeViewController.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/ReplyEnvelope.h"
+#include "app/base/server/ServerCall.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/GreenColorButton.h"
@@ -28,8 +33,6 @@
 #include "tests/app/base/server/SampleServerProcess.h"
 
 namespace {
-
-constexpr const char* kSampleCode = "123456";
 
 class SampleAccountTest : public AccountTest {
  protected:
@@ -53,11 +56,25 @@ class SampleAccountTest : public AccountTest {
     return topAs<ZavoTabBarController>() != nullptr;
   }
   static std::optional<std::string> stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key); }
+  // The code the server holds for that number now ("" when none).
+  std::string codeFor(const std::string& number) const { return sampleServer.smsCode(number).value_or(""); }
+  // Posts one call and answers its reply (null after a transport failure).
+  static Value post(const char* mod, const char* act, const Value& form) {
+    auto reply = std::make_shared<Value>();
+    ServerCall::post(
+        mod, act, form, IndicatorUse::Untouched, [reply](const ReplyEnvelope& envelope) { *reply = envelope.reply(); },
+        [](const NSError&) {});
+    waitForReplies();
+    return *reply;
+  }
+  static Value newPassword(const std::string& tel, const std::string& code, const std::string& password) {
+    return post("SjNoLogin", "updatePwd", {{"tel", tel}, {"pwd", password}, {"rePwd", password}, {"code", code}});
+  }
 
   SampleServerProcess sampleServer;
 };
 
-TEST_F(SampleAccountTest, ANewUserSignsUpWithTheSampleCodeAndThenSignsIn) {
+TEST_F(SampleAccountTest, ANewUserSignsUpWithTheTextedCodeAndThenSignsIn) {
   const auto signUp = SignUpViewController::init();
   open(signUp);
   signUp->phoneNumber()->setText("13900001111");
@@ -70,7 +87,7 @@ TEST_F(SampleAccountTest, ANewUserSignsUpWithTheSampleCodeAndThenSignsIn) {
   tap(code->confirmButton());
   EXPECT_EQ(toasts(), std::vector<std::string>{"验证码错误"});
   letToastsGo();
-  code->verifyCodeTextField()->setText(kSampleCode);
+  code->verifyCodeTextField()->setText(codeFor("13900001111"));
   tap(code->confirmButton());
   const auto profile = topAs<ProfileViewController>();
   ASSERT_TRUE(profile) << testing::PrintToString(toasts());
@@ -108,7 +125,7 @@ TEST_F(SampleAccountTest, AResetPasswordSignsIn) {
   tap(step1->confirmButton());
   const auto step2 = topAs<FindPasswordSetp2ViewController>();
   ASSERT_TRUE(step2) << testing::PrintToString(toasts());
-  step2->account()->setText(kSampleCode);
+  step2->account()->setText(codeFor("13800000004"));
   tap(step2->confirmButton());
   const auto step3 = topAs<FindPasswordSetp3ViewController>();
   ASSERT_TRUE(step3);
@@ -134,7 +151,7 @@ TEST_F(SampleAccountTest, ABoundPhoneIsKnownToTheServer) {
   tap(step1->confirmButton());
   const auto step2 = topAs<ConfirmVerifyCodeViewController>();
   ASSERT_TRUE(step2) << testing::PrintToString(toasts());
-  step2->verifyCodeTextField()->setText(kSampleCode);
+  step2->verifyCodeTextField()->setText(codeFor("13912340004"));
   tap(step2->confirmButton());
   ASSERT_TRUE(Finger::tapAlertButton("确定"));
   RunLoopTesting::runUntilIdle();
@@ -147,6 +164,113 @@ TEST_F(SampleAccountTest, ABoundPhoneIsKnownToTheServer) {
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->first, "13912340004");
   EXPECT_TRUE(answer->second);
+}
+
+bool holdsCode(const Value& reply, const std::string& code) {
+  return code.empty() || toJSON(reply).find(code) != std::string::npos;
+}
+
+TEST_F(SampleAccountTest, NoReplyHoldsTheCodeItTexted) {
+  const Value reset = post("SjNoLogin", "reTelYzm", {{"tel", "13800000004"}, {"country_code", "0086"}});
+  EXPECT_EQ(reset.value("status", 0), 1) << toJSON(reset);
+  const Value signUp = post("SjUser", "register_step1",
+                            {{"mobile", "13900002222"}, {"password", "newpass1"}, {"country_code", "0086"}});
+  EXPECT_EQ(signUp.value("status", 0), 1) << toJSON(signUp);
+  const Value bind = post("SjOther", "bindingPhoneFirst", {{"access_token", "sample-token-4"}, {"phone", "13912340004"}});
+  EXPECT_EQ(bind.value("status", 0), 1) << toJSON(bind);
+  const struct {
+    const char* number;
+    const Value& reply;
+  } sent[] = {{"13800000004", reset}, {"13900002222", signUp}, {"13912340004", bind}};
+  for (const auto& [number, reply] : sent) {
+    const std::string code = codeFor(number);
+    EXPECT_EQ(code.size(), 6u) << number;
+    EXPECT_FALSE(holdsCode(reply, code)) << toJSON(reply);
+    EXPECT_FALSE(reply.contains("data") && reply["data"].is_object() && reply["data"].contains("random"))
+        << toJSON(reply);
+  }
+}
+
+TEST_F(SampleAccountTest, UpdatePwdNeedsTheNumbersCurrentCode) {
+  post("SjNoLogin", "reTelYzm", {{"tel", "13800000004"}});
+  post("SjNoLogin", "reTelYzm", {{"tel", "13800000003"}});
+  const std::string code4 = codeFor("13800000004");
+  const std::string code3 = codeFor("13800000003");
+  ASSERT_FALSE(code4.empty());
+  const std::string wrong = code4 == "000000" ? "000001" : "000000";
+  const struct {
+    const char* what;
+    std::string tel;
+    std::string code;
+  } refusals[] = {
+      {"a wrong code", "13800000004", wrong},
+      {"another number's code", "13800000004", code3 == code4 ? wrong : code3},
+      {"the right code for no number", "", code4},
+      {"the right code for another number", "13800000005", code4},
+      {"no code", "13800000004", ""},
+  };
+  for (const auto& refusal : refusals) {
+    const Value reply = newPassword(refusal.tel, refusal.code, "taken-over");
+    EXPECT_EQ(reply.value("status", 1), 0) << refusal.what;
+    EXPECT_EQ(reply.value("error_id", 0), 115) << refusal.what;
+  }
+  // Nothing changed: the old passwords still sign in, the new one does not.
+  EXPECT_TRUE(logIn("13800000004", "sample4"));
+  ZavoNotificationCenter::stopPostNotification();
+  EXPECT_TRUE(logIn("13800000005", "sample5"));
+  ZavoNotificationCenter::stopPostNotification();
+  EXPECT_FALSE(logIn("13800000004", "taken-over"));
+  letToastsGo();
+
+  // The right code for its number resets once; the code is then used up.
+  EXPECT_EQ(newPassword("13800000004", code4, "fresh-pass").value("status", 0), 1);
+  EXPECT_FALSE(sampleServer.smsCode("13800000004"));
+  EXPECT_EQ(newPassword("13800000004", code4, "again-pass").value("error_id", 0), 115);
+  EXPECT_TRUE(logIn("13800000004", "fresh-pass"));
+}
+
+TEST_F(SampleAccountTest, FiveWrongTriesEndTheCode) {
+  post("SjNoLogin", "reTelYzm", {{"tel", "13800000004"}});
+  const std::string code = codeFor("13800000004");
+  ASSERT_FALSE(code.empty());
+  const std::string wrong = code == "111111" ? "222222" : "111111";
+  for (int attempt = 1; attempt <= 5; ++attempt) {
+    EXPECT_TRUE(sampleServer.smsCode("13800000004")) << "try " << attempt;
+    EXPECT_EQ(newPassword("13800000004", wrong, "taken-over").value("error_id", 0), 115) << "try " << attempt;
+  }
+  EXPECT_FALSE(sampleServer.smsCode("13800000004"));
+  EXPECT_EQ(newPassword("13800000004", code, "taken-over").value("error_id", 0), 115);
+  EXPECT_TRUE(logIn("13800000004", "sample4"));
+}
+
+// A server whose codes have expired by the time they are checked.
+class ExpiredCodeTest : public SampleAccountTest {
+ protected:
+  void SetUp() override {
+    sampleServer.setCodeLifetime(0);
+    SampleAccountTest::SetUp();
+  }
+};
+
+TEST_F(ExpiredCodeTest, AnExpiredCodeIsRefusedEverywhere) {
+  post("SjNoLogin", "reTelYzm", {{"tel", "13800000004"}});
+  const std::string code = codeFor("13800000004");
+  ASSERT_FALSE(code.empty());
+  EXPECT_EQ(newPassword("13800000004", code, "taken-over").value("error_id", 0), 115);
+  EXPECT_TRUE(logIn("13800000004", "sample4"));
+  ZavoNotificationCenter::stopPostNotification();
+
+  const Value signUp = post("SjUser", "register_step1",
+                            {{"mobile", "13900003333"}, {"password", "newpass1"}, {"country_code", "0086"}});
+  const std::string token = signUp.value("data", Value::object()).value("regisiter_token", "");
+  const Value step2 = post("SjUser", "register_step2",
+                           {{"regisiter_token", token}, {"captcha_code", codeFor("13900003333")}});
+  EXPECT_EQ(step2.value("status", 1), 0) << toJSON(step2);
+
+  post("SjOther", "bindingPhoneFirst", {{"access_token", "sample-token-4"}, {"phone", "13912340004"}});
+  const Value bind = post("SjOther", "bindingPhoneTwo",
+                          {{"access_token", "sample-token-4"}, {"phone", "13912340004"}, {"yzm", codeFor("13912340004")}});
+  EXPECT_EQ(bind.value("status", 1), 0) << toJSON(bind);
 }
 
 }  // namespace

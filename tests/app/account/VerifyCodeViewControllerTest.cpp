@@ -82,7 +82,7 @@ TEST_F(VerifyCodeTest, AConfirmationSignsTheNewUserInAndOpensTheProfileStep) {
   EXPECT_EQ(stored("access_token"), "tok-new");
   EXPECT_EQ(stored("user_id"), "1042");
   EXPECT_EQ(stored("user_name"), "新用户1042");
-  EXPECT_EQ(stored("user_avatar"), "/earlier/avatar.jpg") << "the avatar is left as it was";
+  EXPECT_FALSE(stored("user_avatar")) << "an earlier account's avatar does not stay with the new user";
   EXPECT_EQ(server.requests("SjUserCenter", "get_new_notify").size(), 1u) << "the unread poll started";
   EXPECT_TRUE(topAs<ProfileViewController>());
   EXPECT_TRUE(screen->confirmButton()->isEnabled());

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "app/account/LoginViewController.h"
+#include "app/account/TypeTextField.h"
 #include "app/base/model/HuoDongObject.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/ProloguePageViewController.h"
 #include "app/frame/ZavoTabBarController.h"
+#include "app/frame/views/GreenColorButton.h"
 #include "app/messages/ZavoNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/services/ServiceCalls.h"
@@ -17,6 +20,7 @@
 #include "platform/services/UMessage.h"
 #include "platform/services/WXApi.h"
 #include "platform/services/WeiboSDK.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIDevice.h"
@@ -291,6 +295,38 @@ TEST_F(AppDelegateTest, AnOpenedPushChoosesTheMeOrMessagesTab) {
     UIApplication::sharedApplication().terminate();
     UIApplication::sharedApplication().resetForTesting();
   }
+}
+
+TEST_F(AppDelegateTest, APushAfterAnInAppSignInSelectsTheTabOnScreen) {
+  server.reply("SjUser", "authorize",
+               Reply::json({{"status", 1},
+                            {"data", {{"access_token", "token-abc"}, {"user_id", "1"}, {"user_name", "小明"},
+                                      {"user_avatar", "/a/1.jpg"}}}}));
+  launch();
+  RunLoopTesting::runUntilIdle();
+  const auto nav = app->navigationController();
+  const auto login = LoginViewController::init();
+  nav->pushViewController_animated(login, false);
+  RunLoopTesting::runUntilIdle();
+  login->account()->setText("13800000001");
+  login->password()->setText("sample1");
+  ASSERT_TRUE(Finger::tap(login->loginButton())) << Finger::lastError();
+  waitForReplies();
+  RunLoopTesting::runUntilIdle();
+  const auto shown = std::dynamic_pointer_cast<ZavoTabBarController>(nav->topViewController());
+  ASSERT_TRUE(shown) << "the sign-in pushed its tab bar";
+  ASSERT_NE(shown, app->tabBarController()) << "the launch tab bar is not the one on screen";
+  EXPECT_EQ(app->visibleTabBarController(), shown);
+
+  UIApplication::sharedApplication().setApplicationState(UIApplicationState::Background);
+  UIApplication::sharedApplication().deliverRemoteNotification_fetchCompletionHandler(kPushPayload, nullptr);
+  EXPECT_EQ(shown->selectedIndex(), ZavoTabBarController::MeTab);
+  EXPECT_EQ(nav->topViewController(), shown);
+  UIApplication::sharedApplication().deliverRemoteNotification_fetchCompletionHandler({{"style", "comment"}}, nullptr);
+  EXPECT_EQ(shown->selectedIndex(), ZavoTabBarController::MessagesTab);
+  ZavoNotificationCenter::stopPostNotification();
+  UIApplication::sharedApplication().terminate();
+  UIApplication::sharedApplication().resetForTesting();
 }
 
 TEST_F(AppDelegateTest, TheNewVersionAlertOpensTheStoreOrSkipsTheVersion) {

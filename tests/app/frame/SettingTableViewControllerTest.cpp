@@ -250,9 +250,9 @@ TEST_F(SettingTableViewControllerTest, LogOutReturnsToTheIntroPagesAndForgetsThe
   EXPECT_EQ(navigation->topViewController(), intro);
   EXPECT_TRUE(navigation->isNavigationBarHidden()) << "the intro pages' own rule";
   EXPECT_EQ(ZavoNotificationCenter::sharedCenter(), nullptr);
-  for (const char* key : {"access_token", "user_id", "user_name"})
+  // The avatar goes too: the next account must not show it.
+  for (const char* key : {"access_token", "user_id", "user_name", "user_avatar"})
     EXPECT_FALSE(EncryptedPreferences::decryptedValueForKey(key)) << key;
-  EXPECT_EQ(EncryptedPreferences::decryptedValueForKey("user_avatar"), "http://img.example/me.jpg");
 
   RunLoopTesting::advance(ZavoNotificationCenter::kPollInterval * 2);
   waitForReplies();

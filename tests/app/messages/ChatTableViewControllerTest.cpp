@@ -465,6 +465,46 @@ TEST_F(ChatTableViewControllerTest, AnAvatarTapOpensTheProfileOfItsSender) {
   }
 }
 
+TEST_F(ChatTableViewControllerTest, IncomingAvatarsComeOnlyFromTheKnownPartner) {
+  const Value partner = {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", "/a/2.jpg"}};
+  const Value stranger = {{"to_user_id", "3"}, {"to_user_name", "林间拍客"}, {"to_user_avatar", "/a/3.jpg"}};
+  const std::string partnerAvatar = imageHost() + "/a/2.jpg!168x168.webp";
+
+  // Opened for user 2, a reply naming user 3 does not give the avatar or the
+  // profile a tap opens.
+  server.reply("SjUserCenter", "message_detail", page(Value::array({detail("在吗", false, kStart)}), 1, stranger));
+  const auto chat = ChatTableViewController::initWithToUserID("2");
+  open(chat);
+  ASSERT_EQ(chat->messages().size(), 1u);
+  EXPECT_EQ(chat->messages()[0]->avatarUrl(), "");
+  EXPECT_EQ(chat->messageInfo().value("to_user_id", ""), "2");
+  ASSERT_TRUE(Finger::tap(row(chat, 0)->avatarButton())) << Finger::lastError();
+  waitForReplies();
+  const auto profile = std::dynamic_pointer_cast<PersonalProfileTableViewController>(top());
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->userID(), "2");
+  navigation->popToRootViewControllerAnimated(false);
+  waitForReplies();
+
+  // A reply naming the partner is used as before.
+  server.reply("SjUserCenter", "message_detail", page(Value::array({detail("在吗", false, kStart)}), 2, partner));
+  const auto known = ChatTableViewController::initWithToUserID("2");
+  open(known);
+  EXPECT_EQ(known->messages()[0]->avatarUrl(), partnerAvatar);
+
+  // Opened by conversation: the first reply names the partner; an older page
+  // naming someone else keeps the partner's record.
+  server.reply("SjUserCenter", "message_detail", page(Value::array({detail("在吗", false, kStart)}), 2, partner));
+  const auto byList = ChatTableViewController::initWithListID("7");
+  open(byList);
+  server.reply("SjUserCenter", "message_detail", page(Value::array({detail("早", false, kStart - 600)}), 2, stranger));
+  byList->loadMoreMessagesScrollTotop();
+  waitForReplies();
+  ASSERT_EQ(byList->messages().size(), 2u);
+  EXPECT_EQ(byList->messages()[0]->avatarUrl(), partnerAvatar);
+  EXPECT_EQ(byList->messageInfo().value("to_user_id", ""), "2");
+}
+
 TEST_F(ChatTableViewControllerTest, AnswersAfterTheScreenIsGoneChangeNothing) {
   server.reply("SjUserCenter", "message_detail", page(details(3, kStart, "m"), 1).heldUntil("reply"));
   auto chat = ChatTableViewController::initWithListID("7");

@@ -1,5 +1,5 @@
 // Module SjOther, binding a phone number to the signed-in account:
-// bindingPhoneFirst ("texts" the fixed sample code to the number) and
+// bindingPhoneFirst ("texts" a fresh code to the number) and
 // bindingPhoneTwo (the code; the number becomes the account's bound one,
 // which isBindingMoblie then answers).
 
@@ -44,7 +44,7 @@ ServerReply second(const Call& call, SampleData& data) {
   if (!me) return ServerReply::refusal("请先登录");
   const auto it = pendingBindings().find(me->user_id);
   if (it == pendingBindings().end() || it->second != call.field("phone")) return ServerReply::refusal("请先获取验证码");
-  if (call.field("yzm") != SampleSms::kCode) return ServerReply::refusal("验证码错误");
+  if (!SampleSms::check(it->second, call.field("yzm"))) return ServerReply::refusal("验证码错误");
   me->tel = it->second;
   pendingBindings().erase(it);
   return ServerReply::envelope(Value::object(), "绑定成功");

@@ -1,5 +1,5 @@
 // Module SjUser, the sign-up calls: register_step1 (number and password; a
-// sign-up token, and the fixed sample code "texted"), register_resend_captcha,
+// sign-up token, and a fresh code "texted"), register_resend_captcha,
 // register_step2 (the code; the new user is made and signed in),
 // register_avatar (nickname and avatar of the signed-in new user) and
 // interest_list (groups of people to follow, which close sign-up).
@@ -55,7 +55,7 @@ ServerReply resend(const Call& call, SampleData&) {
 ServerReply step2(const Call& call, SampleData& data) {
   const auto it = pending().find(call.field("regisiter_token"));
   if (it == pending().end()) return ServerReply::refusal("注册已过期，请重新注册");
-  if (call.field("captcha_code") != SampleSms::kCode) return ServerReply::refusal("验证码错误");
+  if (!SampleSms::check(it->second.mobile, call.field("captcha_code"))) return ServerReply::refusal("验证码错误");
   const PendingSignUp signUp = it->second;
   pending().erase(it);
   if (numberTaken(signUp.mobile, data)) return ServerReply::refusal("该手机号已注册");

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -23,6 +24,14 @@ constexpr const char* kSettingsMark = "zavo-sample-server: settings ";
 SampleServerProcess::~SampleServerProcess() { stop(); }
 
 std::string SampleServerProcess::logPath() const { return dataDir_.path() + "/server.log"; }
+
+std::optional<std::string> SampleServerProcess::smsCode(const std::string& number) const {
+  std::ifstream file(dataDir_.path() + "/data/sms-outbox/" + number);
+  if (!file) return std::nullopt;
+  std::string code;
+  std::getline(file, code);
+  return code;
+}
 
 bool SampleServerProcess::start(std::string* error) {
   const auto fail = [&](std::string reason) {
@@ -41,6 +50,10 @@ bool SampleServerProcess::start(std::string* error) {
   const std::string program = ZAVO_SAMPLE_SERVER;
   const std::string dataDir = dataDir_.path() + "/data";
   std::vector<std::string> arguments = {program, "--port", "0", "--data-dir", dataDir};
+  if (codeLifetime_) {
+    arguments.push_back("--code-lifetime");
+    arguments.push_back(std::to_string(*codeLifetime_));
+  }
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Settings.h"
@@ -23,6 +24,12 @@ class SampleServerProcess {
   // The settings in force with the server as product server and image host.
   Settings settings() const;
   std::string logPath() const;
+  // How long the server keeps an SMS code good (its --code-lifetime); set
+  // before start. 0 makes every code expired when it is checked.
+  void setCodeLifetime(double seconds) { codeLifetime_ = seconds; }
+  // The current SMS code of `number`, from the server's code store (its
+  // outbox); nothing when none is good.
+  std::optional<std::string> smsCode(const std::string& number) const;
 
  private:
   void stop();
@@ -31,5 +38,6 @@ class SampleServerProcess {
   int output_ = -1;
   std::string serverAddress_;
   std::string imageHost_;
+  std::optional<double> codeLifetime_;
   TempFolder dataDir_;
 };

@@ -1,0 +1,95 @@
+#include "app/base/storage/SignedInAccount.h"
+
+#include "app/base/storage/CoreDataManager.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/Path.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSUserDefaults.h"
+
+namespace {
+
+constexpr const char* kSignedInKeys[] = {PreferenceKeys::kAccessToken, PreferenceKeys::kUserId,
+                                         PreferenceKeys::kUserName, PreferenceKeys::kUserAvatar};
+
+std::uint64_t& generationCounter() {
+  static std::uint64_t counter = 0;
+  return counter;
+}
+
+void removeFile(const std::string& path) {
+  const auto files = NSFileManager::defaultManager();
+  if (!files->fileExistsAtPath(path)) return;
+  NSError error;
+  if (!files->removeItemAtPath(path, &error)) LOG_WARN("account file {} stays: {}", path, error.description());
+}
+
+}  // namespace
+
+std::optional<std::string> SignedInAccount::accessToken() {
+  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kAccessToken);
+}
+
+std::string SignedInAccount::token() { return accessToken().value_or(""); }
+
+std::optional<std::string> SignedInAccount::userId() {
+  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId);
+}
+
+std::optional<std::string> SignedInAccount::userName() {
+  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserName);
+}
+
+std::optional<std::string> SignedInAccount::userAvatar() {
+  return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserAvatar);
+}
+
+bool SignedInAccount::isSignedIn() { return accessToken().has_value(); }
+
+void SignedInAccount::store(const Value& data, std::initializer_list<const char*> keys) {
+  const std::optional<std::string> arriving =
+      findKey(data, PreferenceKeys::kUserId)
+          ? std::optional<std::string>(SafeStringForKey::safeStringForKey(data, PreferenceKeys::kUserId))
+          : std::nullopt;
+  if (!arriving || arriving != userId()) {
+    // Another account (or an unknown one): nothing of the earlier one stays.
+    for (const char* key : kSignedInKeys) EncryptedPreferences::removeEncryptedValueForKey(key);
+    clearAccountData();
+  }
+  for (const char* key : keys) {
+    if (findKey(data, key)) {
+      EncryptedPreferences::setEncryptedValue_forKey(SafeStringForKey::safeStringForKey(data, key), key);
+    } else {
+      EncryptedPreferences::removeEncryptedValueForKey(key);
+    }
+  }
+  NSUserDefaults::standardUserDefaults()->synchronize();
+}
+
+void SignedInAccount::signOut() {
+  for (const char* key : kSignedInKeys) EncryptedPreferences::removeEncryptedValueForKey(key);
+  clearAccountData();
+}
+
+void SignedInAccount::clearAccountData() {
+  for (const std::string& path : accountFiles()) removeFile(path);
+  const auto defaults = NSUserDefaults::standardUserDefaults();
+  for (const std::string& key : accountPreferenceKeys()) defaults->removeObjectForKey(key);
+  defaults->synchronize();
+  CoreDataManager::removeAccountRecords();
+  ++generationCounter();
+  LOG_INFO("account data cleared");
+}
+
+std::uint64_t SignedInAccount::generation() { return generationCounter(); }
+
+std::vector<std::string> SignedInAccount::accountFiles() {
+  const std::string images = Path::imageDirectory() + "/";
+  const std::string data = Path::dataDirectory() + "/";
+  return {images + kSavedAvatarFile, images + kSavedCoverFile, data + kSavedNameFile,
+          data + kSavedInfoFile,     data + kFansListFile,     data + kFollowListFile};
+}
+
+std::vector<std::string> SignedInAccount::accountPreferenceKeys() { return {kFollowListPreference}; }

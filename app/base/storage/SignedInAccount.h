@@ -1,0 +1,66 @@
+#pragma once
+// The one owner of the signed-in account.
+//
+// The token, user id, name and avatar path live in the encrypted preferences;
+// nothing else reads or writes those four entries. The owner also knows every
+// file and entry that belongs to the account signed in (the saved name,
+// avatar and cover pictures, the cached follow and fans lists, the follow
+// list preference, the account's records in the object store: the account
+// and its unread counters) and removes all of them at log-out and before a different
+// account's sign-in or sign-up is stored, so nothing of one account reaches
+// the next. In-memory lists that belong to an account (the address-book
+// friends) are kept with the generation they were filled in and count as
+// empty once it has moved on.
+//
+// Main thread, like the screens that call it.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+class SignedInAccount {
+ public:
+  // Nothing when no one is signed in.
+  static std::optional<std::string> accessToken();
+  // The token as a request field: empty when no one is signed in.
+  static std::string token();
+  static std::optional<std::string> userId();
+  static std::optional<std::string> userName();
+  // The avatar's path on the image host, as the sign-in reply gave it.
+  static std::optional<std::string> userAvatar();
+  static bool isSignedIn();
+
+  // Stores each key's value of a sign-in or sign-up reply's `data` (read as
+  // safe text), in the order given, and synchronises. A listed key the data
+  // lacks is removed. When the data names another user than the one stored
+  // (or none is stored), everything of the earlier account is removed first.
+  static void store(const Value& data, std::initializer_list<const char*> keys);
+
+  // Log-out: removes the four signed-in entries and every per-account file,
+  // entry and list. The pending work is not touched here: publishing owns it.
+  static void signOut();
+
+  // Removes the per-account files, entries and lists, keeping the signed-in
+  // entries.
+  static void clearAccountData();
+
+  // Moves on with every clearing; per-account lists in memory compare it.
+  static std::uint64_t generation();
+
+  // Every file of the account, with its folder (for clearing and checks).
+  static std::vector<std::string> accountFiles();
+  // Plain preference entries of the account.
+  static std::vector<std::string> accountPreferenceKeys();
+
+  static constexpr const char* kSavedNameFile = "savedName.txt";
+  static constexpr const char* kSavedInfoFile = "savedInfo.plist";
+  static constexpr const char* kSavedAvatarFile = "savedAvatar.jpg";
+  static constexpr const char* kSavedCoverFile = "savedPost.jpg";
+  static constexpr const char* kFansListFile = "fansList.plist";
+  static constexpr const char* kFollowListFile = "followList.plist";
+  static constexpr const char* kFollowListPreference = "followList";
+};

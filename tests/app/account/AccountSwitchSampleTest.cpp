@@ -1,0 +1,165 @@
+// Against the built sample server: one user signs in and uses the app (the
+// personal centre, the follow list, find friends, a like), logs out in the
+// settings, and another user signs in, or a new number signs up. Nothing of
+// the first user shows anywhere afterwards: no screen, file, key or list.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/account/LoginViewController.h"
+#include "app/account/ProfileViewController.h"
+#include "app/account/SignUpViewController.h"
+#include "app/account/TypeTextField.h"
+#include "app/account/VerifyCodeViewController.h"
+#include "app/base/server/ReplyEnvelope.h"
+#include "app/base/server/ServerCall.h"
+#include "app/base/storage/SignedInAccount.h"
+#include "app/frame/SettingTableViewController.h"
+#include "app/frame/ZavoTabBarController.h"
+#include "app/frame/views/GreenColorButton.h"
+#include "app/messages/ZavoNotificationCenter.h"
+#include "app/people/FindFriendsViewController.h"
+#include "app/people/FollowOrFansViewController.h"
+#include "app/people/PersonalCenterViewController.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/services/ABAddressBook.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/ScreenDump.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
+#include "tests/app/account/AccountTestSupport.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+
+namespace {
+
+// What the first user's session may leave: their name, the names of the
+// people they follow (阿青, 林间拍客) and of the friend their contacts found.
+const char* const kFirstUsersTraces[] = {"小明", "阿青", "林间拍客"};
+
+class AccountSwitchSampleTest : public AccountTest {
+ protected:
+  void SetUp() override {
+    AccountTest::SetUp();
+    std::string problem;
+    ASSERT_TRUE(sampleServer.start(&problem)) << problem;
+    Settings settings = sampleServer.settings();
+    settings.dataRoot = dataRoot_->path();
+    Settings::set(settings);
+    // The first user's address book holds 阿青's number.
+    const std::string contacts = dataRoot_->path() + "/contacts.json";
+    std::ofstream(contacts) << Value::array({{{"name", "青"}, {"phones", {"13800000002"}}}}).dump();
+    ABAddressBook::setContactsFile(contacts);
+    ABAddressBook::setAuthorizationStatus(kABAuthorizationStatusAuthorized);
+  }
+  void TearDown() override {
+    ZavoNotificationCenter::stopPostNotification();
+    HTTPRequestManager::shutdownNetworking();
+    AccountTest::TearDown();
+  }
+  void tap(const std::shared_ptr<UIView>& view) {
+    ASSERT_TRUE(Finger::tap(view)) << Finger::lastError();
+    waitForReplies();
+  }
+  void logIn(const std::string& account, const std::string& password) {
+    const auto login = LoginViewController::init();
+    open(login);
+    login->account()->setText(account);
+    login->password()->setText(password);
+    tap(login->loginButton());
+    ASSERT_TRUE(topAs<ZavoTabBarController>()) << testing::PrintToString(toasts());
+  }
+  // The first user's session: every place that keeps something of the account.
+  void useTheAppAsTheFirstUser() {
+    logIn("13800000001", "sample1");
+    ASSERT_EQ(SignedInAccount::userName(), "小明");
+    open(PersonalCenterViewController::init());
+    waitForReplies();
+    const auto follows = FollowOrFansViewController::initWithCustom_isFans_userID(false, false, "1");
+    open(follows);
+    waitForReplies();
+    EXPECT_EQ(follows->fansFollowList().size(), 2u) << "小明 follows 阿青 and 林间拍客";
+    open(FindFriendsViewController::init());
+    waitForReplies();
+    ASSERT_TRUE(FindFriendsViewController::friendsList());
+    EXPECT_FALSE(FindFriendsViewController::friendsList()->empty()) << "阿青 is found by her number";
+    auto liked = std::make_shared<bool>(false);
+    ServerCall::post(
+        "SjSqu", "add_digg", {{"access_token", SignedInAccount::token()}, {"feed_id", "502"}}, IndicatorUse::Untouched,
+        [liked](const ReplyEnvelope& envelope) { *liked = envelope.succeeded(); }, [](const NSError&) {});
+    waitForReplies();
+    EXPECT_TRUE(*liked);
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(Value::array({"阿青", "林间拍客"}), "followList");
+    std::vector<std::string> kept;
+    for (const std::string& path : SignedInAccount::accountFiles()) {
+      if (NSFileManager::defaultManager()->fileExistsAtPath(path)) kept.push_back(path);
+    }
+    EXPECT_FALSE(kept.empty()) << "the session kept files of the account";
+  }
+  void logOutInTheSettings() {
+    const auto settings = SettingTableViewController::initWithStyle(UITableViewStyle::Grouped);
+    open(settings);
+    settings->tableView_didSelectRowAtIndexPath(*settings->tableView(), NSIndexPath::indexPathForRow_inSection(0, 2));
+    waitForReplies();
+    ASSERT_FALSE(SignedInAccount::isSignedIn());
+  }
+  // Nothing of the first user in the keys, the files, the lists and the screens
+  // of the account signed in now (`userId`, following nobody).
+  void expectNothingOfTheFirstUser(const std::string& userId) {
+    EXPECT_EQ(SignedInAccount::userId(), userId);
+    for (const auto& value : {SignedInAccount::userName(), SignedInAccount::userAvatar()}) {
+      EXPECT_NE(value.value_or(""), "小明");
+      EXPECT_EQ(value.value_or("").find("/1"), std::string::npos) << *value;
+    }
+    for (const std::string& path : SignedInAccount::accountFiles()) {
+      EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(path)) << path;
+    }
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->objectForKey("followList"));
+    const auto friends = FindFriendsViewController::friendsList();
+    EXPECT_TRUE(!friends || friends->empty()) << "the first user's friends list went with them";
+
+    const auto follows = FollowOrFansViewController::initWithCustom_isFans_userID(false, false, userId);
+    open(follows);
+    const std::string beforeReply = ScreenDump::describe(window);
+    waitForReplies();
+    EXPECT_TRUE(follows->fansFollowList().empty()) << "the new account follows nobody";
+    const auto centre = PersonalCenterViewController::init();
+    open(centre);
+    waitForReplies();
+    const std::string screens = beforeReply + ScreenDump::describe(window);
+    for (const char* trace : kFirstUsersTraces) EXPECT_EQ(screens.find(trace), std::string::npos) << trace << screens;
+  }
+
+  SampleServerProcess sampleServer;
+};
+
+TEST_F(AccountSwitchSampleTest, AnotherUserSignedInAfterLogOutSeesNothingOfTheFirst) {
+  useTheAppAsTheFirstUser();
+  logOutInTheSettings();
+  logIn("13800000004", "sample4");
+  EXPECT_EQ(SignedInAccount::userName(), "Luna_摄影");
+  expectNothingOfTheFirstUser("4");
+}
+
+TEST_F(AccountSwitchSampleTest, ANewNumberSignedUpAfterLogOutSeesNothingOfTheFirst) {
+  useTheAppAsTheFirstUser();
+  logOutInTheSettings();
+  const auto signUp = SignUpViewController::init();
+  open(signUp);
+  signUp->phoneNumber()->setText("13900005555");
+  signUp->password()->setText("newpass1");
+  tap(signUp->signUpButton());
+  const auto code = topAs<VerifyCodeViewController>();
+  ASSERT_TRUE(code) << testing::PrintToString(toasts());
+  code->verifyCodeTextField()->setText(sampleServer.smsCode("13900005555").value_or(""));
+  tap(code->confirmButton());
+  ASSERT_TRUE(topAs<ProfileViewController>()) << testing::PrintToString(toasts());
+  EXPECT_FALSE(SignedInAccount::userAvatar()) << "sign-up stores no avatar, and the first user's is gone";
+  const std::string newId = SignedInAccount::userId().value_or("");
+  ASSERT_FALSE(newId.empty());
+  expectNothingOfTheFirstUser(newId);
+}
+
+}  // namespace
