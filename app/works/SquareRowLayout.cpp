@@ -1,5 +1,7 @@
 #include "app/works/SquareRowLayout.h"
 
+#include <functional>
+
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/SquCommentTableViewCell.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
@@ -62,6 +64,56 @@ std::string commentLine(const SquareObject& work, NSInteger index) {
 CGFloat commentHeight(const SquareObject& work, NSInteger index, bool extraLine) {
   const std::string line = commentLine(work, index) + (extraLine ? "\n" : "");
   return SquCommentTableViewCell::getContentLabelSizeWithText(line).height + 8;
+}
+
+namespace {
+
+constexpr std::size_t kPruneAbove = 4096;
+
+void mix(std::uint64_t& hash, std::uint64_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+}
+
+void mix(std::uint64_t& hash, const std::string& text) { mix(hash, std::hash<std::string>{}(text)); }
+
+// What a work's row heights depend on. Records are compared by identity: a
+// changed comment, photo or text arrives as a new record.
+std::uint64_t fingerprintOf(const SquareObject& work, CGFloat width) {
+  std::uint64_t hash = 0;
+  mix(hash, std::hash<CGFloat>{}(width));
+  mix(hash, work.isFake ? 1 : 0);
+  mix(hash, work.app_row_table.value_or(""));
+  mix(hash, reinterpret_cast<std::uintptr_t>(work.source.get()));
+  if (work.source) {
+    mix(hash, work.source->content.value_or(""));
+    mix(hash, work.source->activity_Title.value_or(""));
+    for (const auto& photo : work.source->imageArray) {
+      mix(hash, reinterpret_cast<std::uintptr_t>(photo.get()));
+      if (photo) mix(hash, photo->content.value_or(""));
+    }
+  }
+  mix(hash, work.likeArray.size());
+  mix(hash, work.commentArray.size());
+  for (const auto& comment : work.commentArray) mix(hash, reinterpret_cast<std::uintptr_t>(comment.get()));
+  mix(hash, SafeStringForKey::safeStringForKey(work.feed_data_count, "comment_count"));
+  return hash;
+}
+
+}  // namespace
+
+std::vector<CGFloat>* HeightCache::rowsOf(const std::shared_ptr<SquareObject>& work, CGFloat width) {
+  if (!work) return nullptr;
+  if (works_.size() > kPruneAbove) {
+    std::erase_if(works_, [](const auto& entry) { return entry.second.work.expired(); });
+  }
+  const std::uint64_t fingerprint = fingerprintOf(*work, width);
+  auto& entry = works_[work.get()];
+  if (entry.work.lock() != work || entry.fingerprint != fingerprint) {
+    entry.work = work;
+    entry.fingerprint = fingerprint;
+    entry.rows.clear();
+  }
+  return &entry.rows;
 }
 
 CGFloat textHeight(const SquareObject& work) {
