@@ -30,7 +30,7 @@ void NSManagedObjectContext::noteChanged(NSManagedObject& object) {
   reindex(slot, object);
 }
 
-void NSManagedObjectContext::unindex(Slot& slot, std::int64_t id) {
+void NSManagedObjectContext::unindexLinks(Slot& slot, std::int64_t id) {
   for (const std::int64_t target : slot.linkTargets) {
     if (const auto owners = linkedFrom_.find(target); owners != linkedFrom_.end()) {
       owners->second.erase(id);
@@ -38,6 +38,9 @@ void NSManagedObjectContext::unindex(Slot& slot, std::int64_t id) {
     }
   }
   slot.linkTargets.clear();
+}
+
+void NSManagedObjectContext::unindexValues(Slot& slot, std::int64_t id) {
   for (const auto& [attribute, value] : slot.indexedValues) {
     if (const auto ids = idsByValue_.find(ValueKey{slot.entity, attribute, value}); ids != idsByValue_.end()) {
       ids->second.erase(id);
@@ -49,31 +52,41 @@ void NSManagedObjectContext::unindex(Slot& slot, std::int64_t id) {
 
 void NSManagedObjectContext::reindex(Slot& slot, const NSManagedObject& object) {
   const std::int64_t id = object.objectID();
-  unindex(slot, id);
-  slot.entity = object.entityName();
-  idsByEntity_[slot.entity].insert(id);
-  // A deleted record links nowhere and is found by no value.
-  if (object.isDeleted()) return;
-  for (const auto& [name, targets] : object.relations_) {
-    for (const std::int64_t target : targets) {
-      linkedFrom_[target].insert(id);
-      slot.linkTargets.push_back(target);
+  if (slot.entity.empty()) {
+    slot.entity = object.entityName();
+    idsByEntity_[slot.entity].insert(id);
+  }
+  // A deleted record links nowhere and is found by no value. Most changes
+  // touch neither its links nor its indexed values: those stay as they are.
+  std::vector<std::int64_t> targets;
+  std::vector<std::pair<std::string, std::string>> values;
+  if (!object.isDeleted()) {
+    for (const auto& [name, linked] : object.relations_) targets.insert(targets.end(), linked.begin(), linked.end());
+    if (const auto indexed = indexedAttributes_.find(slot.entity); indexed != indexedAttributes_.end()) {
+      for (const auto& attribute : indexed->second) {
+        if (const auto value = object.attributes_.find(attribute); value != object.attributes_.end()) {
+          values.emplace_back(attribute, value->second);
+        }
+      }
     }
   }
-  const auto indexed = indexedAttributes_.find(slot.entity);
-  if (indexed == indexedAttributes_.end()) return;
-  for (const auto& attribute : indexed->second) {
-    const auto value = object.attributes_.find(attribute);
-    if (value == object.attributes_.end()) continue;
-    idsByValue_[ValueKey{slot.entity, attribute, value->second}].insert(id);
-    slot.indexedValues.emplace_back(attribute, value->second);
+  if (targets != slot.linkTargets) {
+    unindexLinks(slot, id);
+    for (const std::int64_t target : targets) linkedFrom_[target].insert(id);
+    slot.linkTargets = std::move(targets);
+  }
+  if (values != slot.indexedValues) {
+    unindexValues(slot, id);
+    for (const auto& [attribute, value] : values) idsByValue_[ValueKey{slot.entity, attribute, value}].insert(id);
+    slot.indexedValues = std::move(values);
   }
 }
 
 void NSManagedObjectContext::forget(std::int64_t id) {
   const auto slot = registry_.find(id);
   if (slot == registry_.end()) return;
-  unindex(slot->second, id);
+  unindexLinks(slot->second, id);
+  unindexValues(slot->second, id);
   if (const auto ids = idsByEntity_.find(slot->second.entity); ids != idsByEntity_.end()) ids->second.erase(id);
   pendingIDs_.erase(id);
   registry_.erase(slot);

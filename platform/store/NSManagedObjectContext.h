@@ -81,7 +81,8 @@ class NSManagedObjectContext : public std::enable_shared_from_this<NSManagedObje
   void registerObject(const std::shared_ptr<NSManagedObject>& object);
   // Brings the indexes up to date with the record's relations and values.
   void reindex(Slot& slot, const NSManagedObject& object);
-  void unindex(Slot& slot, std::int64_t id);
+  void unindexLinks(Slot& slot, std::int64_t id);
+  void unindexValues(Slot& slot, std::int64_t id);
   // Drops a record from the registry and the indexes.
   void forget(std::int64_t id);
   // Live records of an entity (not deleted), by id.
