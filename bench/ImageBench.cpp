@@ -66,17 +66,33 @@ void BM_WebPDecode_Pipeline(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
 }
 
-// libwebp's one-call decoder in the same output mode the pipeline picks.
+// libwebp's decoder straight into malloc'd memory, in the output the
+// pipeline gives: RGB, or premultiplied RGBA (MODE_rgbA) when the picture has
+// alpha; single-threaded, as the pipeline decodes.
 void BM_WebPDecode_Bare(benchmark::State& state) {
   const bool alpha = state.range(0) != 0;
   const Bytes& bytes = webpBytes(alpha);
   for (auto _ : state) {
-    int w = 0, h = 0;
-    std::uint8_t* pixels = alpha ? WebPDecodeRGBA(bytes.data(), bytes.size(), &w, &h)
-                                 : WebPDecodeRGB(bytes.data(), bytes.size(), &w, &h);
-    if (!pixels) state.SkipWithError("decode failed");
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(bytes.data(), bytes.size(), &config.input) != VP8_STATUS_OK) {
+      state.SkipWithError("decode failed");
+      break;
+    }
+    const bool hasAlpha = config.input.has_alpha != 0;
+    const std::size_t stride = static_cast<std::size_t>(config.input.width) * (hasAlpha ? 4 : 3);
+    const std::size_t length = stride * static_cast<std::size_t>(config.input.height);
+    auto* pixels = static_cast<std::uint8_t*>(std::malloc(length));
+    config.output.colorspace = hasAlpha ? MODE_rgbA : MODE_RGB;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = pixels;
+    config.output.u.RGBA.stride = static_cast<int>(stride);
+    config.output.u.RGBA.size = length;
+    if (pixels == nullptr || WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) {
+      state.SkipWithError("decode failed");
+    }
     benchmark::DoNotOptimize(pixels);
-    WebPFree(pixels);
+    WebPFreeDecBuffer(&config.output);
+    std::free(pixels);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes.size()));
 }

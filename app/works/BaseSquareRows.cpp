@@ -174,7 +174,9 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
       } else {
         const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
         if (const auto address = PublicMethod::getImageP100AddressWithSuburl(text(publisher->avatarURL))) {
-          avatar->setImageWithURL_placeholderImage_options(*address, placeholder, ImageLoadRefreshCached);
+          // The cache first: refreshing every shown avatar would download
+          // the same few pictures again on every row while the feed scrolls.
+          avatar->setImageWithURL_placeholderImage_options(*address, placeholder, 0);
         } else {
           avatar->setImage(placeholder);
         }
@@ -334,7 +336,13 @@ std::optional<CGFloat> BaseSquareViewController::tableView_heightForRowAtIndexPa
   const auto work = workAt(section);
   const CGFloat width = view()->bounds().size.width;
   if (!work) return width / 2;
-  if (work->isFake) {
+  // Every reload asks for every row of the list; each is measured once.
+  return rowHeights_.height(work, indexPath.row, width, [&] { return measuredRowHeight(*work, indexPath); });
+}
+
+CGFloat BaseSquareViewController::measuredRowHeight(const SquareObject& work, const NSIndexPath& indexPath) {
+  const NSInteger section = indexPath.section;
+  if (work.isFake) {
     switch (indexPath.row) {
       case 0:
         return 70;
@@ -343,34 +351,34 @@ std::optional<CGFloat> BaseSquareViewController::tableView_heightForRowAtIndexPa
       case 2:
         return 44;
       default:
-        return SquareRowLayout::textHeight(*work);
+        return SquareRowLayout::textHeight(work);
     }
   }
   const NSInteger row = indexPath.row;
-  const bool likers = !work->likeArray.empty();
-  const auto comments = static_cast<NSInteger>(work->commentArray.size());
+  const bool likers = !work.likeArray.empty();
+  const auto comments = static_cast<NSInteger>(work.commentArray.size());
   const NSInteger commentOffset = likers ? 5 : 4;
   const NSInteger lastRow = comments > 0 ? comments + (likers ? 4 : 3) : -1;
-  if (row == lastRow) return SquareRowLayout::commentHeight(*work, row - commentOffset, true);
+  if (row == lastRow) return SquareRowLayout::commentHeight(work, row - commentOffset, true);
   switch (row) {
     case 0:
       return 70;
     case 1:
       return cellHeightForIndex(static_cast<std::size_t>(section));
     case 3:
-      return SquareRowLayout::textHeight(*work);
+      return SquareRowLayout::textHeight(work);
     case 2:
       return 44;
     case 4:
-      if (likers) return likePeopleListCellHeight(static_cast<NSInteger>(work->likeArray.size()) + 1) + 5;
-      return SquareRowLayout::commentHeight(*work, 0, false);
+      if (likers) return likePeopleListCellHeight(static_cast<NSInteger>(work.likeArray.size()) + 1) + 5;
+      return SquareRowLayout::commentHeight(work, 0, false);
     case 9:
-      if (likers) return SquareRowLayout::commentHeight(*work, 4, false);
+      if (likers) return SquareRowLayout::commentHeight(work, 4, false);
       return 30;
     case 10:
       return 30;
     default:
-      return SquareRowLayout::commentHeight(*work, row - commentOffset, false);
+      return SquareRowLayout::commentHeight(work, row - commentOffset, false);
   }
 }
 

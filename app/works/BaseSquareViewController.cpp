@@ -175,12 +175,15 @@ void BaseSquareViewController::requestPage(std::int32_t page, bool first) {
   // A reply without a list reaches only the response; it then counts as an
   // empty page, so the refresh button and paging do not stay locked.
   const auto merged = std::make_shared<bool>(false);
+  // The number of list entries the table showed before a next page.
+  const auto shownItems = std::make_shared<std::size_t>(0);
   PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
       parameters,
-      [weak, first, merged](std::optional<std::vector<SquareFeedItem>> items) {
+      [weak, first, merged, shownItems](std::optional<std::vector<SquareFeedItem>> items) {
         const auto self = weak.lock();
         if (!self) return;
         *merged = true;
+        *shownItems = self->groupListArray_.size();
         std::vector<SquareFeedItem> list = items ? std::move(*items) : std::vector<SquareFeedItem>{};
         if (first) {
           self->mergeFirstPage(std::move(list));
@@ -188,10 +191,11 @@ void BaseSquareViewController::requestPage(std::int32_t page, bool first) {
           self->mergeNextPage(std::move(list));
         }
       },
-      [weak, first, merged](bool success, const std::string& text) {
+      [weak, first, merged, shownItems](bool success, const std::string& text) {
         const auto self = weak.lock();
         if (!self) return;
         if (success && !*merged) {
+          *shownItems = self->groupListArray_.size();
           if (first) {
             self->mergeFirstPage({});
           } else {
@@ -212,8 +216,32 @@ void BaseSquareViewController::requestPage(std::int32_t page, bool first) {
           Alert::showAlert(text);
           self->currentPage_ -= 1;
         }
-        self->tableView()->reloadData();
+        if (!first && success) {
+          self->appendPage(*shownItems);
+        } else {
+          self->tableView()->reloadData();
+        }
       });
+}
+
+void BaseSquareViewController::appendPage(std::size_t shownItems) {
+  // A next page only adds works at the end (and the "more" row moves after
+  // them or goes): the table inserts their sections and keeps the rest as it
+  // is, instead of loading every section again.
+  const auto table = tableView();
+  const auto items = static_cast<NSInteger>(groupListArray_.size());
+  const auto before = static_cast<NSInteger>(shownItems);
+  const NSInteger shownMore = table->numberOfSections() - before;
+  if (items <= before || shownMore < 0 || shownMore > 1) {
+    table->reloadData();
+    return;
+  }
+  NSIndexSet added;
+  for (NSInteger section = before; section < items + (hasMoreSection() ? 1 : 0); ++section) added.insert(section);
+  table->beginUpdates();
+  if (shownMore == 1) table->deleteSections_withRowAnimation({before}, UITableViewRowAnimation::None);
+  table->insertSections_withRowAnimation(added, UITableViewRowAnimation::None);
+  table->endUpdates();
 }
 
 void BaseSquareViewController::mergeFirstPage(std::vector<SquareFeedItem> items) {

@@ -32,6 +32,7 @@
 #include "app/publishing/UploadNotifications.h"
 #include "app/base/model/SquareFeedItem.h"
 #include "app/works/SquareListItem.h"
+#include "app/works/SquareRowLayout.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UICollectionViewDataSource.h"
@@ -234,11 +235,14 @@ class BaseSquareViewController : public UIViewController,
   void requestPage(std::int32_t page, bool first);
   void mergeFirstPage(std::vector<SquareFeedItem> items);
   void mergeNextPage(std::vector<SquareFeedItem> items);
+  // Shows the works a next page added after the first `shownItems` entries.
+  void appendPage(std::size_t shownItems);
   void insertChosenActivity(std::size_t atIndex);
   void setRefreshButtonEnabled(bool enabled);
   void endRefreshing();
   void reloadPlaceholderRow();
   std::shared_ptr<SquareObject> workAt(NSInteger section) const;
+  CGFloat measuredRowHeight(const SquareObject& work, const NSIndexPath& indexPath);
   bool hasMoreSection() const;
   void setSectionHighlighted(UITableView& tableView, NSInteger section, bool highlighted);
 
@@ -291,4 +295,5 @@ class BaseSquareViewController : public UIViewController,
   long commentIndexButton_ = 0;
   bool iskeyBoard_ = true;
   std::shared_ptr<SquareObject> sendContentSqu_;
+  SquareRowLayout::HeightCache rowHeights_;
 };

@@ -1,5 +1,9 @@
 #include "app/works/SquareRowLayout.h"
 
+#include <functional>
+#include <optional>
+#include <string_view>
+
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/SquCommentTableViewCell.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
@@ -62,6 +66,69 @@ std::string commentLine(const SquareObject& work, NSInteger index) {
 CGFloat commentHeight(const SquareObject& work, NSInteger index, bool extraLine) {
   const std::string line = commentLine(work, index) + (extraLine ? "\n" : "");
   return SquCommentTableViewCell::getContentLabelSizeWithText(line).height + 8;
+}
+
+namespace {
+
+constexpr std::size_t kPruneAbove = 4096;
+
+void mix(std::uint64_t& hash, std::uint64_t value) {
+  hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+}
+
+void mix(std::uint64_t& hash, const std::optional<std::string>& text) {
+  mix(hash, text ? std::hash<std::string_view>{}(*text) : 1);
+}
+
+void mix(std::uint64_t& hash, const Value* value) {
+  if (value == nullptr) {
+    mix(hash, 2);
+  } else if (value->is_string()) {
+    mix(hash, std::hash<std::string_view>{}(value->get_ref<const std::string&>()));
+  } else {
+    mix(hash, std::hash<Value>{}(*value));
+  }
+}
+
+// What a work's row heights depend on, read in place (the table asks for
+// every row of the list on each reload). Records are compared by identity: a
+// changed comment or photo arrives as a new record.
+std::uint64_t fingerprintOf(const SquareObject& work, CGFloat width) {
+  std::uint64_t hash = 0;
+  mix(hash, std::hash<CGFloat>{}(width));
+  mix(hash, work.isFake ? 1 : 0);
+  mix(hash, work.app_row_table);
+  mix(hash, reinterpret_cast<std::uintptr_t>(work.source.get()));
+  if (work.source) {
+    mix(hash, work.source->content);
+    mix(hash, work.source->activity_Title);
+    for (const auto& photo : work.source->imageArray) {
+      mix(hash, reinterpret_cast<std::uintptr_t>(photo.get()));
+      if (photo) mix(hash, photo->content);
+    }
+  }
+  mix(hash, work.likeArray.size());
+  mix(hash, work.commentArray.size());
+  for (const auto& comment : work.commentArray) mix(hash, reinterpret_cast<std::uintptr_t>(comment.get()));
+  mix(hash, findKey(work.feed_data_count, "comment_count"));
+  return hash;
+}
+
+}  // namespace
+
+std::vector<CGFloat>* HeightCache::rowsOf(const std::shared_ptr<SquareObject>& work, CGFloat width) {
+  if (!work) return nullptr;
+  if (works_.size() > kPruneAbove) {
+    std::erase_if(works_, [](const auto& entry) { return entry.second.work.expired(); });
+  }
+  const std::uint64_t fingerprint = fingerprintOf(*work, width);
+  auto& entry = works_[work.get()];
+  if (entry.work.lock() != work || entry.fingerprint != fingerprint) {
+    entry.work = work;
+    entry.fingerprint = fingerprint;
+    entry.rows.clear();
+  }
+  return &entry.rows;
 }
 
 CGFloat textHeight(const SquareObject& work) {

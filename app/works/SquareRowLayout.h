@@ -5,7 +5,11 @@
 // row once the work has six or more comments.
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "app/base/model/SquareObject.h"
 #include "platform/foundation/Geometry.h"
@@ -31,5 +35,35 @@ CGFloat commentHeight(const SquareObject& work, NSInteger index, bool extraLine)
 // The text row: the work's text (and activity title), or the pending work's
 // text for its placeholder.
 CGFloat textHeight(const SquareObject& work);
+
+// The measured row heights of works, each kept while what it depends on (the
+// width, the work's text and photo records, its likers, comments and comment
+// count) stays the same, so a list that grows or reloads measures only the
+// rows it has not measured yet.
+class HeightCache {
+ public:
+  template <typename Measure>
+  CGFloat height(const std::shared_ptr<SquareObject>& work, NSInteger row, CGFloat width, Measure&& measure) {
+    auto* kept = rowsOf(work, width);
+    const auto index = static_cast<std::size_t>(row);
+    if (kept == nullptr || row < 0) return measure();
+    if (index >= kept->size()) kept->resize(index + 1, -1);
+    if ((*kept)[index] < 0) (*kept)[index] = measure();
+    return (*kept)[index];
+  }
+  void clear() { works_.clear(); }
+
+ private:
+  struct Entry {
+    std::weak_ptr<SquareObject> work;
+    std::uint64_t fingerprint = 0;
+    // -1: not measured yet.
+    std::vector<CGFloat> rows;
+  };
+  // The kept heights of the work, emptied when its fingerprint changed.
+  std::vector<CGFloat>* rowsOf(const std::shared_ptr<SquareObject>& work, CGFloat width);
+
+  std::unordered_map<const SquareObject*, Entry> works_;
+};
 
 }  // namespace SquareRowLayout

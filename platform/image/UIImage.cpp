@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/Settings.h"
 #include "platform/image/CGContext.h"
 #include "platform/image/ImageError.h"
 #include "platform/image/ImageFormat.h"
+#include "platform/image/ImageMemoryCache.h"
 #include "platform/image/JPEGCodec.h"
 #include "platform/image/PNGCodec.h"
 #include "platform/image/ResourceImages.h"
@@ -24,6 +28,14 @@ struct UIImage::Impl {
 };
 
 namespace {
+
+// Named images once decoded (see imageNamed).
+constexpr long long kNamedImageBytes = 32LL * 1024 * 1024;
+
+ImageMemoryCache& namedImages() {
+  static ImageMemoryCache cache(kNamedImageBytes);
+  return cache;
+}
 
 std::shared_ptr<UIImage> make(UIImage::Impl impl) {
   return std::make_shared<UIImage>(std::make_shared<UIImage::Impl>(std::move(impl)));
@@ -61,10 +73,26 @@ UIImage::~UIImage() = default;
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
   const auto found = ResourceImages::find(name, UIGraphicsMainScreenScale());
   if (!found) return nullptr;
+  // Named images are read-only resources that screens ask for again and
+  // again (each cell, each drag step): each is decoded once and kept while
+  // the memory bound allows. The key has the file's size and time, so a
+  // resource replaced under the same name is read again.
+  std::error_code sizeFailed, timeFailed;
+  const auto bytes = std::filesystem::file_size(found->path, sizeFailed);
+  const auto written = std::filesystem::last_write_time(found->path, timeFailed);
+  const std::string key =
+      sizeFailed || timeFailed ? std::string()
+             : name + '\n' + found->path + '\n' + std::to_string(found->scale) + '\n' + std::to_string(bytes) + '\n' +
+                   std::to_string(written.time_since_epoch().count()) + '\n' +
+                   std::to_string(Settings::shared().maxImagePixels);
+  if (!key.empty()) {
+    if (auto kept = namedImages().image(key)) return kept;
+  }
   auto image = imageWithContentsOfFile(found->path);
   if (!image) return nullptr;
   image->impl_->scale = found->scale;
   image->impl_->name = name;
+  if (!key.empty()) namedImages().setImage(key, image);
   return image;
 }
 

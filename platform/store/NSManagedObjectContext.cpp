@@ -17,13 +17,79 @@ std::shared_ptr<NSManagedObjectContext> NSManagedObjectContext::contextWithStore
 }
 
 void NSManagedObjectContext::registerObject(const std::shared_ptr<NSManagedObject>& object) {
-  registry_[object->objectID()].object = object;
+  auto& slot = registry_[object->objectID()];
+  slot.object = object;
+  reindex(slot, *object);
 }
 
 void NSManagedObjectContext::noteChanged(NSManagedObject& object) {
   auto& slot = registry_[object.objectID()];
   slot.pending = object.shared_from_this();
   slot.object = slot.pending;
+  pendingIDs_.insert(object.objectID());
+  reindex(slot, object);
+}
+
+void NSManagedObjectContext::unindexLinks(Slot& slot, std::int64_t id) {
+  for (const std::int64_t target : slot.linkTargets) {
+    if (const auto owners = linkedFrom_.find(target); owners != linkedFrom_.end()) {
+      owners->second.erase(id);
+      if (owners->second.empty()) linkedFrom_.erase(owners);
+    }
+  }
+  slot.linkTargets.clear();
+}
+
+void NSManagedObjectContext::unindexValues(Slot& slot, std::int64_t id) {
+  for (const auto& [attribute, value] : slot.indexedValues) {
+    if (const auto ids = idsByValue_.find(ValueKey{slot.entity, attribute, value}); ids != idsByValue_.end()) {
+      ids->second.erase(id);
+      if (ids->second.empty()) idsByValue_.erase(ids);
+    }
+  }
+  slot.indexedValues.clear();
+}
+
+void NSManagedObjectContext::reindex(Slot& slot, const NSManagedObject& object) {
+  const std::int64_t id = object.objectID();
+  if (slot.entity.empty()) {
+    slot.entity = object.entityName();
+    idsByEntity_[slot.entity].insert(id);
+  }
+  // A deleted record links nowhere and is found by no value. Most changes
+  // touch neither its links nor its indexed values: those stay as they are.
+  std::vector<std::int64_t> targets;
+  std::vector<std::pair<std::string, std::string>> values;
+  if (!object.isDeleted()) {
+    for (const auto& [name, linked] : object.relations_) targets.insert(targets.end(), linked.begin(), linked.end());
+    if (const auto indexed = indexedAttributes_.find(slot.entity); indexed != indexedAttributes_.end()) {
+      for (const auto& attribute : indexed->second) {
+        if (const auto value = object.attributes_.find(attribute); value != object.attributes_.end()) {
+          values.emplace_back(attribute, value->second);
+        }
+      }
+    }
+  }
+  if (targets != slot.linkTargets) {
+    unindexLinks(slot, id);
+    for (const std::int64_t target : targets) linkedFrom_[target].insert(id);
+    slot.linkTargets = std::move(targets);
+  }
+  if (values != slot.indexedValues) {
+    unindexValues(slot, id);
+    for (const auto& [attribute, value] : values) idsByValue_[ValueKey{slot.entity, attribute, value}].insert(id);
+    slot.indexedValues = std::move(values);
+  }
+}
+
+void NSManagedObjectContext::forget(std::int64_t id) {
+  const auto slot = registry_.find(id);
+  if (slot == registry_.end()) return;
+  unindexLinks(slot->second, id);
+  unindexValues(slot->second, id);
+  if (const auto ids = idsByEntity_.find(slot->second.entity); ids != idsByEntity_.end()) ids->second.erase(id);
+  pendingIDs_.erase(id);
+  registry_.erase(slot);
 }
 
 bool NSManagedObjectContext::isLive(std::int64_t id) const {
@@ -78,16 +144,26 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::objectWithID(std::int64
 
 std::vector<std::shared_ptr<NSManagedObject>> NSManagedObjectContext::liveObjects(std::string_view entity) {
   std::vector<std::shared_ptr<NSManagedObject>> objects;
-  for (auto slot = registry_.begin(); slot != registry_.end();) {
-    auto object = slot->second.object.lock();
+  const auto ids = idsByEntity_.find(entity);
+  if (ids == idsByEntity_.end()) {
+    return objects;
+  }
+  std::vector<std::int64_t> gone;
+  for (const std::int64_t id : ids->second) {
+    const auto slot = registry_.find(id);
+    auto object = slot == registry_.end() ? nullptr : slot->second.object.lock();
     if (!object) {
-      slot = registry_.erase(slot);
+      gone.push_back(id);
       continue;
     }
     if (object->entityName() == entity && !object->isDeleted()) {
       objects.push_back(std::move(object));
     }
-    ++slot;
+  }
+  // Records nobody holds any more leave the registry.
+  for (const std::int64_t id : gone) {
+    ids->second.erase(id);
+    forget(id);
   }
   return objects;
 }
@@ -130,11 +206,24 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::findFirstByAttribute_wi
     LOG_ERROR("find by unknown entity or attribute {}.{}", entity, attribute);
     return nullptr;
   }
-  auto inMemory = liveObjects(entity);
-  std::erase_if(inMemory, [&](const std::shared_ptr<NSManagedObject>& object) {
-    const auto current = object->valueForKey(attribute);
-    return !current || *current != value;
-  });
+  // The first find by an attribute starts indexing it for this entity.
+  auto& indexed = indexedAttributes_[std::string(entity)];
+  if (indexed.insert(std::string(attribute)).second) {
+    for (const auto& object : liveObjects(entity)) {
+      reindex(registry_[object->objectID()], *object);
+    }
+  }
+  std::vector<std::shared_ptr<NSManagedObject>> inMemory;
+  if (const auto ids = idsByValue_.find(ValueKey{std::string(entity), std::string(attribute), std::string(value)});
+      ids != idsByValue_.end()) {
+    for (const std::int64_t id : ids->second) {
+      const auto slot = registry_.find(id);
+      auto object = slot == registry_.end() ? nullptr : slot->second.object.lock();
+      if (!object || object->isDeleted()) continue;
+      const auto current = object->valueForKey(attribute);
+      if (current && *current == value) inMemory.push_back(std::move(object));
+    }
+  }
   NSError error;
   const auto stored = store_->recordIDs(std::string(entity), std::string(attribute), std::string(value), &error);
   return firstOf(std::move(inMemory), stored.value_or(std::vector<std::int64_t>{}));
@@ -198,9 +287,16 @@ void NSManagedObjectContext::deleteObject(const std::shared_ptr<NSManagedObject>
 }
 
 void NSManagedObjectContext::removeLinksTo(std::int64_t id) {
+  const auto linked = linkedFrom_.find(id);
+  if (linked == linkedFrom_.end()) {
+    return;
+  }
+  const auto ownerIDs = std::move(linked->second);
+  linkedFrom_.erase(linked);
   std::vector<std::shared_ptr<NSManagedObject>> changed;
-  for (auto& [ownerID, slot] : registry_) {
-    auto owner = slot.object.lock();
+  for (const std::int64_t ownerID : ownerIDs) {
+    const auto slot = registry_.find(ownerID);
+    auto owner = slot == registry_.end() ? nullptr : slot->second.object.lock();
     if (!owner || owner->isDeleted()) {
       continue;
     }
@@ -217,18 +313,17 @@ void NSManagedObjectContext::removeLinksTo(std::int64_t id) {
   }
 }
 
-bool NSManagedObjectContext::hasChanges() const {
-  return std::any_of(registry_.begin(), registry_.end(), [](const auto& entry) { return entry.second.pending; });
-}
+bool NSManagedObjectContext::hasChanges() const { return !pendingIDs_.empty(); }
 
 bool NSManagedObjectContext::saveToPersistentStoreAndWait(NSError* error) {
   NSPersistentStore::Changes changes;
   std::vector<std::shared_ptr<NSManagedObject>> written;
-  for (const auto& [id, slot] : registry_) {
-    if (!slot.pending) {
+  for (const std::int64_t id : pendingIDs_) {
+    const auto slot = registry_.find(id);
+    if (slot == registry_.end() || !slot->second.pending) {
       continue;
     }
-    const auto& object = slot.pending;
+    const auto& object = slot->second.pending;
     written.push_back(object);
     if (object->isDeleted()) {
       if (!object->isInserted()) {
@@ -268,10 +363,11 @@ bool NSManagedObjectContext::saveToPersistentStoreAndWait(NSError* error) {
     object->changedAttributes_.clear();
     object->changedRelations_.clear();
     if (object->isDeleted()) {
-      registry_.erase(object->objectID());
+      forget(object->objectID());
       pendingDeletes_.erase(object->objectID());
     } else {
       registry_[object->objectID()].pending.reset();
+      pendingIDs_.erase(object->objectID());
     }
   }
   return true;

@@ -10,11 +10,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Error.h"
@@ -66,10 +69,22 @@ class NSManagedObjectContext : public std::enable_shared_from_this<NSManagedObje
     std::weak_ptr<NSManagedObject> object;
     // Held while the record has unsaved changes (inserted, changed, deleted).
     std::shared_ptr<NSManagedObject> pending;
+    // What the indexes below hold for this record, to take it out again.
+    std::string entity;
+    std::vector<std::int64_t> linkTargets;
+    std::vector<std::pair<std::string, std::string>> indexedValues;
   };
+  // (entity, attribute, value).
+  using ValueKey = std::tuple<std::string, std::string, std::string>;
 
   void noteChanged(NSManagedObject& object);
   void registerObject(const std::shared_ptr<NSManagedObject>& object);
+  // Brings the indexes up to date with the record's relations and values.
+  void reindex(Slot& slot, const NSManagedObject& object);
+  void unindexLinks(Slot& slot, std::int64_t id);
+  void unindexValues(Slot& slot, std::int64_t id);
+  // Drops a record from the registry and the indexes.
+  void forget(std::int64_t id);
   // Live records of an entity (not deleted), by id.
   std::vector<std::shared_ptr<NSManagedObject>> liveObjects(std::string_view entity);
   bool isLive(std::int64_t id) const;
@@ -82,6 +97,18 @@ class NSManagedObjectContext : public std::enable_shared_from_this<NSManagedObje
   std::shared_ptr<NSPersistentStore> store_;
   std::shared_ptr<const NSManagedObjectModel> model_;
   std::unordered_map<std::int64_t, Slot> registry_;
+  // Indexes over the registry, so that finds, deletes and saves cost by the
+  // records they touch, not by everything in memory. They may name records
+  // no longer in memory; every use checks the record itself.
+  std::map<std::string, std::set<std::int64_t>, std::less<>> idsByEntity_;
+  // Target id -> ids of the records in memory whose relations hold it.
+  std::unordered_map<std::int64_t, std::set<std::int64_t>> linkedFrom_;
+  // Entity -> its attributes that have been searched by value (and so are
+  // indexed from then on).
+  std::map<std::string, std::set<std::string, std::less<>>, std::less<>> indexedAttributes_;
+  std::map<ValueKey, std::set<std::int64_t>> idsByValue_;
+  // Records with unsaved changes.
+  std::set<std::int64_t> pendingIDs_;
   // Deleted in memory, not yet in the file.
   std::set<std::int64_t> pendingDeletes_;
   std::vector<SaveCompletion> pendingCompletions_;

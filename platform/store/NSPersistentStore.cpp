@@ -129,55 +129,59 @@ std::optional<std::vector<std::int64_t>> NSPersistentStore::recordIDs(const std:
   return collectIDs(*query, error);
 }
 
-bool NSPersistentStore::writeRecord(const RecordChange& change, NSError* error) {
+SQLiteStatement* NSPersistentStore::prepared(Prepared& statements, std::string_view sql, NSError* error) {
+  auto found = statements.find(sql);
+  if (found == statements.end()) {
+    auto statement = db_->prepare(sql, error);
+    if (!statement) {
+      return nullptr;
+    }
+    found = statements.emplace(sql, std::move(*statement)).first;
+  }
+  found->second.reset();
+  return &found->second;
+}
+
+bool NSPersistentStore::writeRecord(const RecordChange& change, Prepared& statements, NSError* error) {
   if (change.inserted) {
-    auto insert = db_->prepare("INSERT INTO records (id, entity) VALUES (?, ?)", error);
+    auto* insert = prepared(statements, "INSERT INTO records (id, entity) VALUES (?, ?)", error);
     if (!insert || !insert->bind(1, change.id).bind(2, change.entity).run(error)) {
       return false;
     }
   }
-  if (!change.attributes.empty()) {
-    auto set = db_->prepare("INSERT OR REPLACE INTO attributes (record_id, name, value) VALUES (?, ?, ?)", error);
-    auto remove = db_->prepare("DELETE FROM attributes WHERE record_id = ? AND name = ?", error);
-    if (!set || !remove) {
+  for (const auto& [name, value] : change.attributes) {
+    auto* statement =
+        value ? prepared(statements, "INSERT OR REPLACE INTO attributes (record_id, name, value) VALUES (?, ?, ?)", error)
+              : prepared(statements, "DELETE FROM attributes WHERE record_id = ? AND name = ?", error);
+    if (!statement) {
       return false;
     }
-    for (const auto& [name, value] : change.attributes) {
-      SQLiteStatement& statement = value ? *set : *remove;
-      statement.reset();
-      statement.bind(1, change.id).bind(2, name);
-      if (value) {
-        statement.bind(3, *value);
-      }
-      if (!statement.run(error)) {
-        return false;
-      }
+    statement->bind(1, change.id).bind(2, name);
+    if (value) {
+      statement->bind(3, *value);
+    }
+    if (!statement->run(error)) {
+      return false;
     }
   }
-  if (!change.relations.empty()) {
-    auto clear = db_->prepare("DELETE FROM relations WHERE owner_id = ? AND name = ?", error);
-    auto link = db_->prepare("INSERT INTO relations (owner_id, name, position, target_id) VALUES (?, ?, ?, ?)", error);
-    if (!clear || !link) {
+  for (const auto& [name, targets] : change.relations) {
+    auto* clear = prepared(statements, "DELETE FROM relations WHERE owner_id = ? AND name = ?", error);
+    if (!clear || !clear->bind(1, change.id).bind(2, name).run(error)) {
       return false;
     }
-    for (const auto& [name, targets] : change.relations) {
-      clear->reset();
-      if (!clear->bind(1, change.id).bind(2, name).run(error)) {
+    std::int64_t position = 0;
+    for (const std::int64_t target : targets) {
+      auto* link =
+          prepared(statements, "INSERT INTO relations (owner_id, name, position, target_id) VALUES (?, ?, ?, ?)", error);
+      if (!link || !link->bind(1, change.id).bind(2, name).bind(3, position++).bind(4, target).run(error)) {
         return false;
-      }
-      std::int64_t position = 0;
-      for (const std::int64_t target : targets) {
-        link->reset();
-        if (!link->bind(1, change.id).bind(2, name).bind(3, position++).bind(4, target).run(error)) {
-          return false;
-        }
       }
     }
   }
   return true;
 }
 
-bool NSPersistentStore::deleteRecord(std::int64_t id, NSError* error) {
+bool NSPersistentStore::deleteRecord(std::int64_t id, Prepared& statements, NSError* error) {
   constexpr const char* kStatements[] = {
       "DELETE FROM records WHERE id = ?",
       "DELETE FROM attributes WHERE record_id = ?",
@@ -185,7 +189,7 @@ bool NSPersistentStore::deleteRecord(std::int64_t id, NSError* error) {
       "DELETE FROM relations WHERE target_id = ?",
   };
   for (const char* sql : kStatements) {
-    auto statement = db_->prepare(sql, error);
+    auto* statement = prepared(statements, sql, error);
     if (!statement || !statement->bind(1, id).run(error)) {
       return false;
     }
@@ -198,15 +202,18 @@ bool NSPersistentStore::write(const Changes& changes, NSError* error) {
   if (!transaction) {
     return false;
   }
+  // Finalized before the transaction ends, whatever the outcome.
+  Prepared statements;
   for (const auto& change : changes.records) {
-    if (!writeRecord(change, error)) {
+    if (!writeRecord(change, statements, error)) {
       return false;
     }
   }
   for (const std::int64_t id : changes.deleted) {
-    if (!deleteRecord(id, error)) {
+    if (!deleteRecord(id, statements, error)) {
       return false;
     }
   }
+  statements.clear();
   return transaction->commit(error);
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Error.h"
@@ -68,8 +69,12 @@ class NSPersistentStore {
       : db_(std::move(db)), lastRecordID_(lastRecordID) {}
 
  private:
-  [[nodiscard]] bool writeRecord(const RecordChange& change, NSError* error);
-  [[nodiscard]] bool deleteRecord(std::int64_t id, NSError* error);
+  // The statements of one write, each prepared once for all its records.
+  using Prepared = std::map<std::string_view, SQLiteStatement>;
+  // Reset and ready for new bindings; nullptr (with `error`) when it cannot be prepared.
+  [[nodiscard]] SQLiteStatement* prepared(Prepared& statements, std::string_view sql, NSError* error);
+  [[nodiscard]] bool writeRecord(const RecordChange& change, Prepared& statements, NSError* error);
+  [[nodiscard]] bool deleteRecord(std::int64_t id, Prepared& statements, NSError* error);
   [[nodiscard]] std::optional<std::vector<std::int64_t>> collectIDs(SQLiteStatement& query, NSError* error);
 
   std::unique_ptr<SQLiteDatabase> db_;

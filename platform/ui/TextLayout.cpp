@@ -18,12 +18,19 @@ namespace {
 constexpr CGFloat kEpsilon = 1e-9;
 const char16_t kEllipsis[] = u"\u2026";
 
+// Creating an iterator converts ICU's rules each time; each thread prepares
+// one of each kind once and clones it, which shares the converted rules.
 std::unique_ptr<icu::BreakIterator> makeBreaks(bool lines, const icu::UnicodeString& text) {
+  thread_local std::unique_ptr<icu::BreakIterator> prepared[2];
+  auto& kind = prepared[lines ? 1 : 0];
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(lines ? icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status)
-                                               : icu::BreakIterator::createCharacterInstance(
-                                                     icu::Locale::getRoot(), status));
-  if (U_FAILURE(status) || !it) {
+  if (!kind) {
+    kind.reset(lines ? icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status)
+                     : icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) kind.reset();
+  }
+  std::unique_ptr<icu::BreakIterator> it(kind ? kind->clone() : nullptr);
+  if (!it) {
     LOG_ERROR("ICU break iterator unavailable: {}", u_errorName(status));
     return nullptr;
   }

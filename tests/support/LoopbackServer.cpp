@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -208,7 +209,17 @@ struct LoopbackServer::Impl {
           64, reply.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
       return;
     }
-    response.set_content(reply.body, reply.contentType);
+    if (reply.body.empty()) {
+      response.set_content(reply.body, reply.contentType);
+      return;
+    }
+    // Sent as it is, as the sample server does: the HTTP library would
+    // otherwise compress text replies (Brotli at its highest quality).
+    auto body = std::make_shared<const std::string>(reply.body);
+    response.set_content_provider(body->size(), reply.contentType,
+                                  [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                    return sink.write(body->data() + offset, length);
+                                  });
   }
 
   void handlePost(const httplib::Request& raw, httplib::Response& response, const httplib::ContentReader& reader) {

@@ -4,6 +4,7 @@
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 
 namespace {
@@ -60,13 +61,35 @@ void PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
   op.act = "index";
   op.parameters = parameters;
   op.listKey = "feedList";
-  op.parseEntry = [](const Value& entry) -> std::optional<SquareFeedItem> {
-    if (!isActivityBannerEntry(entry)) CoreDataManager::addGroupEntity(entry);
+  // The works are stored on the next turn of the main loop, after the feed
+  // has its records: the screen shows its rows without waiting for the
+  // object store, which nothing on it reads.
+  auto toStore = std::make_shared<std::vector<Value>>();
+  op.parseEntry = [toStore](const Value& entry) -> std::optional<SquareFeedItem> {
+    if (!isActivityBannerEntry(entry)) toStore->push_back(entry);
     return parseSquareFeedItem(entry);
   };
   op.successText = ServerOperation::dataMemberSafeText("total_page");
   op.respondWhenListIsMissing = true;
-  ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), nullptr);
+  const auto storeLater = [toStore] {
+    if (toStore->empty()) return;
+    dispatch_async(dispatch_get_main_queue(), [works = std::move(*toStore)] {
+      for (const Value& work : works) CoreDataManager::addGroupEntity(work);
+    });
+    toStore->clear();
+  };
+  ServerOperation::standardListOperation(
+      std::move(op),
+      ListCompletionBlock<SquareFeedItem>(
+          [completion = std::move(completion), storeLater](std::optional<std::vector<SquareFeedItem>> items) {
+            if (completion) completion(std::move(items));
+            storeLater();
+          }),
+      ResponseBlock([response = std::move(response), storeLater](bool success, const std::string& text) {
+        if (response) response(success, text);
+        storeLater();
+      }),
+      nullptr);
 }
 
 void PublicMethod::getContentFromTagViewControllerWithParameters_competionBlock_responseBlock(

@@ -1,6 +1,9 @@
 #include "app/base/util/AppUtils.h"
 
 #include <map>
+#include <memory>
+#include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,15 +17,12 @@ namespace {
 
 constexpr const char* kTokenPattern = R"(\[[a-zA-Z0-9_]+\])";
 
+using EmojiTable = std::map<std::string, std::string, std::less<>>;
+
 // Token to emoji, from the first list of the table; the first row of a token wins.
-std::map<std::string, std::string, std::less<>> emojiTable() {
-  std::map<std::string, std::string, std::less<>> table;
-  const auto path = NSBundle::mainBundle()->pathForResource_ofType("EmojisList", "plist");
-  if (!path) {
-    LOG_WARN("the emoji table EmojisList is missing");
-    return table;
-  }
-  const auto root = PropertyList::arrayWithContentsOfFile(*path);
+EmojiTable readEmojiTable(const std::string& path) {
+  EmojiTable table;
+  const auto root = PropertyList::arrayWithContentsOfFile(path);
   if (!root || root->empty() || !root->front().is_array()) return table;
   for (const Value& entry : root->front()) {
     const Value* text = findKey(entry, "text");
@@ -33,11 +33,31 @@ std::map<std::string, std::string, std::less<>> emojiTable() {
   return table;
 }
 
+// The table is a read-only resource: it is read once for its bundle path and
+// kept (every comment row and drag step asks for it).
+std::shared_ptr<const EmojiTable> emojiTable() {
+  static std::mutex mutex;
+  static std::string keptPath;
+  static std::shared_ptr<const EmojiTable> kept;
+  const auto path = NSBundle::mainBundle()->pathForResource_ofType("EmojisList", "plist");
+  if (!path) {
+    LOG_WARN("the emoji table EmojisList is missing");
+    return std::make_shared<const EmojiTable>();
+  }
+  const std::lock_guard lock(mutex);
+  if (!kept || keptPath != *path) {
+    kept = std::make_shared<const EmojiTable>(readEmojiTable(*path));
+    keptPath = *path;
+  }
+  return kept;
+}
+
 }  // namespace
 
 std::string AppUtils::replaceTextWithEmoji(const std::optional<std::string>& text) {
   if (!text || text->empty()) return std::string();
-  const auto table = emojiTable();
+  const auto kept = emojiTable();
+  const EmojiTable& table = *kept;
   static const auto tokens =
       NSRegularExpression::regularExpressionWithPattern_options_error(kTokenPattern, NSRegularExpressionCaseInsensitive);
   if (table.empty() || !tokens) return *text;

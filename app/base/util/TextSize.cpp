@@ -17,13 +17,18 @@ CGSize limitAtWidth(CGFloat width) { return CGSizeMake(width, std::numeric_limit
 namespace TextSize {
 
 CGSize textSize(const UILabel& label) {
-  if (label.text().empty()) return CGSizeZero;
+  return textSize(label.text(), label.font(), label.lineBreakMode(), label.textAlignment(), label.bounds().size.width);
+}
+
+CGSize textSize(const std::string& text, const UIFont& font, NSLineBreakMode lineBreakMode,
+                NSTextAlignment alignment, CGFloat width) {
+  if (text.empty()) return CGSizeZero;
   NSParagraphStyle paragraph;
-  paragraph.lineBreakMode = label.lineBreakMode();
-  paragraph.alignment = label.textAlignment();
-  const NSAttributes attributes = {{NSFontAttributeName, label.font()}, {NSParagraphStyleAttributeName, paragraph}};
-  return NSStringDrawing::boundingRectWithSize_options_attributes_context(
-             label.text(), limitAtWidth(label.bounds().size.width), kOptions, attributes)
+  paragraph.lineBreakMode = lineBreakMode;
+  paragraph.alignment = alignment;
+  const NSAttributes attributes = {{NSFontAttributeName, font}, {NSParagraphStyleAttributeName, paragraph}};
+  return NSStringDrawing::boundingRectWithSize_options_attributes_context(text, limitAtWidth(width), kOptions,
+                                                                          attributes)
       .size;
 }
 

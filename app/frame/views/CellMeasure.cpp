@@ -17,13 +17,10 @@ CGFloat keyWindowWidth() {
   return window ? window->bounds().size.width : mainScreenWidth();
 }
 
-CGSize textSize(const std::string& text, CGFloat fontSize, CGFloat indentation, CGFloat width) {
-  const auto label = UILabel::initWithFrame(CGRectMake(indentation, 0, width, std::numeric_limits<float>::max()));
-  label->setFont(UIFont::systemFontOfSize(fontSize));
-  label->setNumberOfLines(0);
-  label->setLineBreakMode(NSLineBreakMode::ByWordWrapping);
-  label->setText(text);
-  return TextSize::textSize(*label);
+CGSize textSize(const std::string& text, CGFloat fontSize, CGFloat, CGFloat width) {
+  // As a multi-line word-wrapping label of that width would measure it.
+  return TextSize::textSize(text, UIFont::systemFontOfSize(fontSize), NSLineBreakMode::ByWordWrapping,
+                            NSTextAlignment::Left, width);
 }
 
 }  // namespace CellMeasure

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
+#include <functional>
 #include <limits>
 
+#include "platform/foundation/RunLoopDiagnostics.h"
 #include "platform/foundation/runloop/Scheduler.h"
 #include "platform/foundation/runloop/TimerImpl.h"
 
@@ -14,7 +17,36 @@ constexpr NSTimeInterval kNever = std::numeric_limits<NSTimeInterval>::infinity(
 // Longest single wait; loops look again after it even if nobody woke them.
 constexpr double kMaxWaitSeconds = 3600;
 
+// Set and called on the main thread only.
+RunLoopDiagnostics::TaskObserver& mainTaskObserver() {
+  static RunLoopDiagnostics::TaskObserver observer;
+  return observer;
+}
+
 }  // namespace
+
+void RunLoopDiagnostics::setMainTaskObserver(TaskObserver observer) { mainTaskObserver() = std::move(observer); }
+
+double RunLoopDiagnostics::threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+template <typename Task>
+void LoopCore::runTask(Task&& task) {
+  if (!isMain_ || !mainTaskObserver()) {
+    task();
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const double startThread = RunLoopDiagnostics::threadSeconds();
+  task();
+  const double thread = RunLoopDiagnostics::threadSeconds() - startThread;
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  // The task may have removed the observer.
+  if (const auto& observer = mainTaskObserver()) observer(took.count(), thread);
+}
 
 std::shared_ptr<LoopCore> LoopCore::make(bool isMain) {
   auto core = std::make_shared<LoopCore>(isMain);
@@ -92,8 +124,10 @@ bool LoopCore::runDue() {
     batch.swap(blocks_);
   }
   for (auto& block : batch) {
-    block();
-    block = nullptr;
+    runTask([&] {
+      block();
+      block = nullptr;
+    });
     ran = true;
   }
 
@@ -154,12 +188,14 @@ bool LoopCore::runDue() {
       }
     }
     ran = true;
-    if (timer) {
-      timer->impl().runBlock(*timer);
-      if (!timer->repeats()) timer->invalidate();
-    } else {
-      block();
-    }
+    runTask([&] {
+      if (timer) {
+        timer->impl().runBlock(*timer);
+        if (!timer->repeats()) timer->invalidate();
+      } else {
+        block();
+      }
+    });
   }
   return ran;
 }

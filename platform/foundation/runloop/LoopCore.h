@@ -67,6 +67,10 @@ class LoopCore : public std::enable_shared_from_this<LoopCore> {
   // `realDeadlineSeconds` from now when positive). Called with the lock held.
   void waitLocked(std::unique_lock<std::mutex>& lock, double realSeconds);
 
+  // Runs one block or timer firing, timed for the main-task observer.
+  template <typename Task>
+  void runTask(Task&& task);
+
   const bool isMain_;
   mutable std::mutex mutex_;
   std::condition_variable cv_;

@@ -27,6 +27,7 @@
 #include "app/messages/ZavoNotificationCenter.h"
 #include "app/people/DiscoverInterstTableViewController.h"
 #include "app/people/FindFriendsViewController.h"
+#include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UITextField.h"
 #include "tests/app/account/AccountTestSupport.h"
@@ -41,6 +42,10 @@ class SampleAccountTest : public AccountTest {
     std::string problem;
     ASSERT_TRUE(sampleServer.start(&problem)) << problem;
     Settings::set(sampleServer.settings());
+  }
+  void TearDown() override {
+    HTTPRequestManager::shutdownNetworking();
+    AccountTest::TearDown();
   }
   void tap(const std::shared_ptr<UIView>& view) {
     ASSERT_TRUE(Finger::tap(view)) << Finger::lastError();

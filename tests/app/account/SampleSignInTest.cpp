@@ -11,6 +11,7 @@
 #include "app/frame/views/GreenColorButton.h"
 #include "app/messages/ZavoNotificationCenter.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UINavigationController.h"
 #include "tests/app/base/server/SampleServerProcess.h"
@@ -32,6 +33,10 @@ class SampleSignInTest : public FrameTest {
     screen = LoginViewController::init();
     root->pushViewController_animated(screen, false);
     RunLoopTesting::runUntilIdle();
+  }
+  void TearDown() override {
+    HTTPRequestManager::shutdownNetworking();
+    FrameTest::TearDown();
   }
   void logIn(const std::string& account, const std::string& password) {
     screen->account()->setText(account);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/frame/views/SquCommentTableViewCell.h"
 #include "app/works/SquareRowLayout.h"
 #include "tests/app/base/AppTestSupport.h"
@@ -81,6 +83,53 @@ TEST_F(SquareRowLayoutTest, TextRowHeightByTable) {
   const CGFloat squareHeight = SquareRowLayout::textHeight(*square);
   square->app_row_table = "activitygrouppic";
   EXPECT_GT(SquareRowLayout::textHeight(*square), squareHeight + 20 - 1);
+}
+
+// Heights are measured once per row and kept while nothing they depend on
+// changes; any change measures the work's rows again.
+TEST_F(SquareRowLayoutTest, KeptHeightsAreMeasuredAgainWhenTheWorkChanges) {
+  SquareRowLayout::HeightCache cache;
+  int measured = 0;
+  const auto height = [&](const std::shared_ptr<SquareObject>& square, NSInteger row, CGFloat width) {
+    return cache.height(square, row, width, [&] {
+      ++measured;
+      return static_cast<CGFloat>(100 * row) + static_cast<CGFloat>(square->commentArray.size()) + width / 1000;
+    });
+  };
+  auto square = work(1, 2, "2");
+  square->source = SourceObject::init();
+  square->source->content = "内容";
+  EXPECT_DOUBLE_EQ(height(square, 3, 320), 302.32);
+  EXPECT_DOUBLE_EQ(height(square, 3, 320), 302.32);
+  EXPECT_DOUBLE_EQ(height(square, 5, 320), 502.32);
+  EXPECT_EQ(measured, 2);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"a comment added", [&] { square->commentArray.push_back(CommentObject::init()); }},
+      {"a comment replaced", [&] { square->commentArray.back() = CommentObject::init(); }},
+      {"a liker added", [&] { square->likeArray.push_back(UserObject::init()); }},
+      {"the comment count", [&] { square->feed_data_count["comment_count"] = "9"; }},
+      {"the text", [&] { square->source->content = "新内容"; }},
+      {"pending", [&] { square->isFake = true; }},
+  };
+  for (const auto& change : changes) {
+    change.apply();
+    measured = 0;
+    height(square, 3, 320);
+    height(square, 3, 320);
+    EXPECT_EQ(measured, 1) << change.what;
+  }
+  measured = 0;
+  height(square, 3, 375);
+  EXPECT_EQ(measured, 1) << "another width";
+  // Another work, even with the same contents, is measured for itself.
+  const auto twin = std::make_shared<SquareObject>(*square);
+  height(twin, 3, 375);
+  EXPECT_EQ(measured, 2);
 }
 
 }  // namespace

@@ -129,4 +129,63 @@ TEST_F(ObjectStoreFindTest, MisusedRelationsAndAttributesChangeNothing) {
   EXPECT_TRUE(group->relatedObjects("photo_list").empty());
 }
 
+// Finds by value and the unlinking of deleted records go through indexes the
+// context keeps of its records; these follow every change, drop and reload.
+TEST_F(ObjectStoreFindTest, FindsByValueFollowChangesMadeAfterTheFirstFind) {
+  auto first = create("User", {{"user_id", "u1"}});
+  const auto second = create("User", {{"user_id", "u2"}});
+  ASSERT_EQ(ObjectStore::findFirstByAttribute_withValue("User", "user_id", "u1"), first);
+
+  ASSERT_TRUE(first->setValue_forKey(std::string("u9"), "user_id"));
+  auto later = create("User", {{"user_id", "u5"}});
+  second->deleteEntity();
+  const auto cleared = create("User", {{"user_id", "u7"}});
+  ASSERT_TRUE(cleared->setValue_forKey(std::nullopt, "user_id"));
+
+  const auto findID = [](const char* id) { return ObjectStore::findFirstByAttribute_withValue("User", "user_id", id); };
+  EXPECT_EQ(findID("u1"), nullptr);
+  EXPECT_EQ(findID("u9"), first);
+  EXPECT_EQ(findID("u5"), later);
+  EXPECT_EQ(findID("u2"), nullptr);
+  EXPECT_EQ(findID("u7"), nullptr);
+
+  save();
+  const auto firstID = first->objectID();
+  first.reset();
+  later.reset();
+  // Dropped from memory, found in the file, changed again in memory.
+  const auto reloaded = findID("u9");
+  ASSERT_TRUE(reloaded);
+  EXPECT_EQ(reloaded->objectID(), firstID);
+  ASSERT_TRUE(reloaded->setValue_forKey(std::string("u3"), "user_id"));
+  EXPECT_EQ(findID("u9"), nullptr);
+  EXPECT_EQ(findID("u3"), reloaded);
+  EXPECT_EQ(findID("u5")->valueForKey("user_id"), "u5");
+}
+
+TEST_F(ObjectStoreFindTest, DeletingARecordUnlinksItFromTheRecordsThatPointAtItNow) {
+  const auto author = create("User", {{"user_id", "a"}});
+  const auto other = create("User", {{"user_id", "b"}});
+  const auto group = create("Group", {{"group_id", "g1"}});
+  const auto interest = create("Interest", {{"interest_name", "街拍"}});
+  ASSERT_TRUE(group->setRelatedObject("user_info", author));
+  ASSERT_TRUE(interest->setRelatedObjects("interest_people", {author, other}));
+  save();
+  // The group now points at the other user: deleting the author leaves it alone.
+  ASSERT_TRUE(group->setRelatedObject("user_info", other));
+  author->deleteEntity();
+  EXPECT_EQ(group->relatedObject("user_info"), other);
+  EXPECT_EQ(storetest::valuesOf(interest->relatedObjects("interest_people"), "user_id"),
+            (std::vector<std::string>{"b"}));
+  other->deleteEntity();
+  EXPECT_EQ(group->relatedObject("user_info"), nullptr);
+  EXPECT_TRUE(interest->relatedObjects("interest_people").empty());
+  save();
+  reopen();
+  const auto stored = ObjectStore::findFirstByAttribute_withValue("Group", "group_id", "g1");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->relatedObject("user_info"), nullptr);
+  EXPECT_FALSE(ObjectStore::defaultContext()->hasChanges());
+}
+
 }  // namespace

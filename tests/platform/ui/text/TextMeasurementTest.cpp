@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/ui/NSStringDrawing.h"
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/TextMetrics.h"
@@ -127,6 +129,58 @@ TEST(TextMeasurementTest, LimitsCutLinesAndTruncateTheTail) {
   const TextLayout tall(NSAttributedString("abcdefghijklmnopqrstuvwx"), c);
   EXPECT_EQ(tall.lines().size(), 2u);
   EXPECT_FALSE(tall.lines()[1].truncated);
+}
+
+// Measured sizes are kept by text, attributes, limits and options: asking
+// again, in any order and from another thread, answers what measuring anew
+// answers; an attachment's size is read each time, as it can change.
+TEST(TextMeasurementTest, RepeatedMeasurementsAnswerForTheirOwnSettings) {
+  const std::string text = "ab cd 摄影";
+  const auto fresh = [&](CGFloat width, const UIFont& font, NSLineBreakMode mode, unsigned options) {
+    NSParagraphStyle style;
+    style.lineBreakMode = mode;
+    return NSAttributedString(text, {{NSFontAttributeName, font}, {NSParagraphStyleAttributeName, style}})
+        .boundingRectWithSize_options_context({width, 0}, options)
+        .size;
+  };
+  const auto kept = [&](CGFloat width, const UIFont& font, NSLineBreakMode mode, unsigned options) {
+    NSParagraphStyle style;
+    style.lineBreakMode = mode;
+    return NSStringDrawing::boundingRectWithSize_options_attributes_context(
+               text, {width, 0}, options, {{NSFontAttributeName, font}, {NSParagraphStyleAttributeName, style}})
+        .size;
+  };
+  struct Case {
+    CGFloat width;
+    UIFont font;
+    NSLineBreakMode mode;
+    unsigned options;
+  };
+  const Case cases[] = {
+      {22, kFont, NSLineBreakMode::ByWordWrapping, NSStringDrawingUsesLineFragmentOrigin},
+      {22, kFont, NSLineBreakMode::ByCharWrapping, NSStringDrawingUsesLineFragmentOrigin},
+      {22, UIFont::systemFontOfSize(20), NSLineBreakMode::ByWordWrapping, NSStringDrawingUsesLineFragmentOrigin},
+      {40, kFont, NSLineBreakMode::ByWordWrapping, NSStringDrawingUsesLineFragmentOrigin},
+      {22, kFont, NSLineBreakMode::ByWordWrapping, 0},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(kept(c.width, c.font, c.mode, c.options), fresh(c.width, c.font, c.mode, c.options))
+          << "width " << c.width << " size " << c.font.pointSize() << " round " << round;
+    }
+  }
+  CGSize elsewhere;
+  std::thread([&] { elsewhere = kept(22, kFont, NSLineBreakMode::ByWordWrapping, NSStringDrawingUsesLineFragmentOrigin); })
+      .join();
+  EXPECT_EQ(elsewhere, fresh(22, kFont, NSLineBreakMode::ByWordWrapping, NSStringDrawingUsesLineFragmentOrigin));
+
+  auto attachment = NSTextAttachment::init();
+  const NSAttributes withAttachment = {{NSFontAttributeName, kFont}, {NSAttachmentAttributeName, attachment}};
+  const std::string mark = "\uFFFC";
+  attachment->setBounds(CGRectMake(0, 0, 30, 40));
+  EXPECT_EQ(NSStringDrawing::sizeWithAttributes(mark, withAttachment), CGSizeMake(30, 40));
+  attachment->setBounds(CGRectMake(0, 0, 8, 20));
+  EXPECT_EQ(NSStringDrawing::sizeWithAttributes(mark, withAttachment), CGSizeMake(8, 20));
 }
 
 TEST(TextMeasurementTest, LabelSizeThatFits) {

@@ -1,0 +1,279 @@
+// How long the main loop stays busy at a stretch while a person uses the
+// square, with the real feed screen against the loopback test server (its
+// replies carry the fields the sample server sends, see FeedFixture.h).
+//
+// - MainLoop/SquarePagedTo1000: the hot feed is opened and dragged down step
+//   by step; near the end of the list it asks for the next page (10 works a
+//   page) until 1,000 works are listed and the last one has been shown. Each
+//   main-loop task (a queued block or a timer's firing) and each drag step
+//   is timed. Counters: "longest_task_over_frame" (the longest task's main
+//   thread processor time as a ratio to a 16 ms frame; goal: below 1),
+//   "longest_task_cpu_ms", "longest_task_real_ms" (real time, which on a
+//   busy machine includes time other processes ran), "tasks_over_frame" (by
+//   processor time) and "works".
+// - MainLoop/LaunchVsRoundTrip: from opening the feed screen (a new screen;
+//   the store already holds the page, as on every launch but the first)
+//   until its first rows are laid out, against one plain HTTP
+//   round trip of the same call (same form, same reply bytes, same server,
+//   a kept-alive connection as the app has). Counter
+//   "launch_over_round_trip" (goal: at most 3).
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/base/storage/CoreDataManager.h"
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/frame/AppLayoutClasses.h"
+#include "app/works/HotSquareViewController.h"
+#include "bench/FeedFixture.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/RunLoopDiagnostics.h"
+#include "platform/net/FormEncoding.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScreen.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/LoopbackServer.h"
+
+namespace {
+
+using Steady = std::chrono::steady_clock;
+
+constexpr double kFrameSeconds = 0.016;
+constexpr int kPageSize = 10;
+constexpr int kPages = 100;
+constexpr const char* kToken = "token-bench";
+// A long drag step: about a third of the screen.
+constexpr CGFloat kDragStep = 180;
+constexpr double kWaitSeconds = 20;
+
+class BenchDelegate : public UIApplicationDelegate {
+ public:
+  std::shared_ptr<UIWindow> window() const override { return window_; }
+  std::shared_ptr<UIWindow> window_;
+};
+
+// A signed-in user with a fresh data folder and object store, a key window
+// with a navigation stack, and the loopback server as product server.
+struct App {
+  LoopbackServer server;
+  std::unique_ptr<ScopedDataRoot> root;
+  std::shared_ptr<BenchDelegate> delegate = std::make_shared<BenchDelegate>();
+  std::shared_ptr<UIWindow> window;
+  std::shared_ptr<UINavigationController> navigation;
+
+  App() {
+    setMainThreadToCurrent();
+    Clock::useManualClock();
+    Log::setLevel(Log::Level::Warn);
+    UIApplication::sharedApplication().resetForTesting();
+    UIScreen::mainScreen().resetForTesting();
+    root = std::make_unique<ScopedDataRoot>();
+    Settings settings = server.settings();
+    settings.dataRoot = root->path();
+    Settings::set(settings);
+    NSUserDefaults::resetStandardUserDefaults();
+    EncryptedPreferences::setKeyPhrase(Settings::shared().keyPhrase);
+    registerAppLayoutClasses();
+    Reachability::sharedManager()->setStatusForTesting(ReachabilityStatus::ReachableViaWiFi);
+    if (!CoreDataManager::setupCoreDataStack()) throw std::runtime_error("object store set-up failed");
+    EncryptedPreferences::setEncryptedValue_forKey(kToken, PreferenceKeys::kAccessToken);
+    EncryptedPreferences::setEncryptedValue_forKey("1", PreferenceKeys::kUserId);
+    EncryptedPreferences::setEncryptedValue_forKey("摄影师1", PreferenceKeys::kUserName);
+    NSUserDefaults::standardUserDefaults()->setObject_forKey(1, PreferenceKeys::kIsSameToken);
+    window = UIWindow::initWithFrame(UIScreen::mainScreen().bounds());
+    window->makeKeyAndVisible();
+    delegate->window_ = window;
+    navigation = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    window->setRootViewController(navigation);
+    UIApplication::sharedApplication().setDelegate(delegate);
+    RunLoopTesting::runUntilIdle();
+  }
+
+  ~App() {
+    RunLoopDiagnostics::setMainTaskObserver(nullptr);
+    navigation->popToRootViewControllerAnimated(false);
+    HTTPRequestManager::shutdownNetworking();
+    RunLoopTesting::runUntilIdle();
+    CoreDataManager::cleanUp();
+    RunLoopTesting::reset();
+    UIApplication::sharedApplication().resetForTesting();
+    root.reset();
+    Clock::useSystemClock();
+  }
+
+  // The hot feed as the first tab, pushed on the stack.
+  std::shared_ptr<HotSquareViewController> openFeed() {
+    auto feed = HotSquareViewController::init();
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({feed});
+    navigation->pushViewController_animated(tabs, false);
+    return feed;
+  }
+
+  static std::string pageReply(int page) {
+    return toJSON(FeedFixture::page(FeedFixture::list(page * kPageSize, kPageSize, false), kPages,
+                                    kPages * kPageSize));
+  }
+};
+
+// Collects the durations of main-loop tasks while it lives: real time, and
+// the main thread's processor time.
+struct TaskTimes {
+  struct Task {
+    double real;
+    double thread;
+  };
+  std::vector<Task> tasks;
+  TaskTimes() {
+    tasks.reserve(1 << 16);
+    RunLoopDiagnostics::setMainTaskObserver([this](double real, double thread) { tasks.push_back({real, thread}); });
+  }
+  ~TaskTimes() { RunLoopDiagnostics::setMainTaskObserver(nullptr); }
+  template <typename Step>
+  void time(Step&& step) {
+    const auto start = Steady::now();
+    const double startThread = RunLoopDiagnostics::threadSeconds();
+    step();
+    tasks.push_back({std::chrono::duration<double>(Steady::now() - start).count(),
+                     RunLoopDiagnostics::threadSeconds() - startThread});
+  }
+};
+
+void SquarePagedTo1000(benchmark::State& state) {
+  double longest = 0;
+  double longestThread = 0;
+  long overFrame = 0;
+  std::size_t works = 0;
+  for (auto _ : state) {
+    App app;
+    for (int page = 0; page < kPages; ++page) {
+      app.server.reply("SjIndex", "index", LoopbackServer::Reply::text(App::pageReply(page), "application/json"));
+    }
+    TaskTimes tasks;
+    std::shared_ptr<HotSquareViewController> feed;
+    tasks.time([&] { feed = app.openFeed(); });
+    RunLoopTesting::waitUntil([&] { return !feed->groupListArray().empty(); }, kWaitSeconds);
+    const auto table = feed->tableView();
+    CGFloat y = 0;
+    for (;;) {
+      const bool lastPage = feed->currentPage() >= feed->totalPage();
+      const CGFloat bottom = table->maximumContentOffset().y;
+      if (y >= bottom) {
+        if (lastPage && feed->isRequestDone()) break;
+        // At the end while the next page is on its way: the loop serves the reply.
+        const std::size_t listed = feed->groupListArray().size();
+        if (!RunLoopTesting::waitUntil(
+                [&] { return feed->groupListArray().size() > listed || (lastPage && feed->isRequestDone()); },
+                kWaitSeconds)) {
+          state.SkipWithError("the next page did not arrive");
+          break;
+        }
+        continue;
+      }
+      y = std::min(bottom, y + kDragStep);
+      tasks.time([&] { table->scrollTo(CGPointMake(0, y)); });
+      NSRunLoop::mainRunLoop().runOnce();
+    }
+    works = feed->groupListArray().size();
+    for (const auto& task : tasks.tasks) {
+      longest = std::max(longest, task.real);
+      longestThread = std::max(longestThread, task.thread);
+      if (task.thread >= kFrameSeconds) ++overFrame;
+    }
+  }
+  // Processor time of the main thread: on a shared, busy machine the real
+  // time of a task also counts the time other processes had the processor.
+  state.counters["longest_task_over_frame"] = longestThread / kFrameSeconds;
+  state.counters["longest_task_cpu_ms"] = longestThread * 1000;
+  state.counters["longest_task_real_ms"] = longest * 1000;
+  state.counters["tasks_over_frame"] = static_cast<double>(overFrame);
+  state.counters["works"] = static_cast<double>(works);
+}
+BENCHMARK(SquarePagedTo1000)->Name("MainLoop/SquarePagedTo1000")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+// One POST of the feed call on a kept-alive connection; the reply's bytes.
+struct PlainClient {
+  CURL* easy = curl_easy_init();
+  std::string body;
+  ~PlainClient() { curl_easy_cleanup(easy); }
+  std::size_t post(const std::string& url, const std::string& form) {
+    body.clear();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, form.c_str());
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip");
+    curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+    return curl_easy_perform(easy) == CURLE_OK ? body.size() : 0;
+  }
+};
+
+void LaunchVsRoundTrip(benchmark::State& state) {
+  App app;
+  const std::string reply = App::pageReply(0);
+  const std::string url = app.server.address("SjIndex", "index");
+  const std::string form = FormEncoding::queryString(
+      Value{{"access_token", kToken}, {"limit", "10"}, {"page", "1"}, {"flagStyle", "14"}});
+  PlainClient plain;
+  // A first call of each kind opens the connections.
+  app.server.reply("SjIndex", "index", LoopbackServer::Reply::text(reply, "application/json"));
+  plain.post(url, form);
+  Steady::duration launching{};
+  Steady::duration roundTrips{};
+  for (auto _ : state) {
+    app.server.reply("SjIndex", "index", LoopbackServer::Reply::text(reply, "application/json"));
+    const auto start = Steady::now();
+    const auto feed = app.openFeed();
+    const auto table = feed->tableView();
+    const bool shown = RunLoopTesting::waitUntil(
+        [&] {
+          if (feed->groupListArray().empty()) return false;
+          table->layoutIfNeeded();
+          return !table->visibleCells().empty();
+        },
+        kWaitSeconds);
+    const auto middle = Steady::now();
+    if (!shown) state.SkipWithError("the first rows did not show");
+    app.server.reply("SjIndex", "index", LoopbackServer::Reply::text(reply, "application/json"));
+    const auto before = Steady::now();
+    if (plain.post(url, form) != reply.size()) state.SkipWithError("the plain round trip failed");
+    const auto end = Steady::now();
+    launching += middle - start;
+    roundTrips += end - before;
+    state.PauseTiming();
+    app.navigation->popToRootViewControllerAnimated(false);
+    app.server.reset();
+    RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 0; }, kWaitSeconds);
+    RunLoopTesting::runUntilIdle();
+    state.ResumeTiming();
+  }
+  state.counters["launch_over_round_trip"] =
+      roundTrips.count() > 0 ? static_cast<double>(launching.count()) / static_cast<double>(roundTrips.count()) : 0;
+  state.counters["round_trip_us"] =
+      std::chrono::duration<double, std::micro>(roundTrips).count() / static_cast<double>(state.iterations());
+}
+BENCHMARK(LaunchVsRoundTrip)->Name("MainLoop/LaunchVsRoundTrip")->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
