@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -50,6 +51,27 @@ struct SampleServer::Impl {
   Router router = Router::withRegisteredModules();
   httplib::Server server;
   int port = 0;
+
+  std::mutex holdMutex;
+  std::condition_variable holdChanged;
+  bool holding = false;
+  bool stopping = false;
+
+  void setHolding(bool hold) {
+    {
+      const std::lock_guard lock(holdMutex);
+      holding = hold;
+    }
+    holdChanged.notify_all();
+    LOG_INFO("uploadImg replies {}", hold ? "held" : "released");
+  }
+
+  // Blocks an uploadImg request while uploads are held.
+  void waitWhileHeld(const Call& call) {
+    if (call.mod != "SjSecUserCenter" || call.act != "uploadImg") return;
+    std::unique_lock lock(holdMutex);
+    holdChanged.wait(lock, [this] { return !holding || stopping; });
+  }
 
   ServerReply handle(const Call& call) {
     LOG_INFO("{} {}/{} {}", call.method, call.mod, call.act, toJSON(Log::redacted(call.form())));
@@ -111,7 +133,19 @@ bool SampleServer::start(std::string* error) {
       auto form = Call::parseForm(body);
       fields.insert(fields.end(), std::make_move_iterator(form.begin()), std::make_move_iterator(form.end()));
     }
-    send(impl.handle(makeCall("POST", std::move(fields))), response);
+    const Call call = makeCall("POST", std::move(fields));
+    impl.waitWhileHeld(call);
+    send(impl.handle(call), response);
+  });
+  impl.server.Post("/sample/hold-uploads", [&impl](const httplib::Request& request, httplib::Response& response) {
+    const std::string hold = request.get_param_value("hold");
+    if (hold != "0" && hold != "1") {
+      response.status = 400;
+      response.set_content("hold must be 1 or 0\n", "text/plain");
+      return;
+    }
+    impl.setHolding(hold == "1");
+    response.set_content(hold == "1" ? "held\n" : "released\n", "text/plain");
   });
   impl.server.Get("/index.php", [&impl](const httplib::Request& request, httplib::Response& response) {
     send(impl.handle(makeCall("GET", queryOf(request.target))), response);
@@ -132,12 +166,23 @@ bool SampleServer::start(std::string* error) {
     return false;
   }
   impl.data.imageHost = imageHost();
+  // Held uploads each keep a worker, so there are enough for a whole work
+  // (nine photos) plus the calls that go on meanwhile.
+  impl.server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  impl.holding = impl.options.holdUploads;
   return true;
 }
 
 void SampleServer::run() { impl_->server.listen_after_bind(); }
 
+void SampleServer::holdUploads(bool hold) { impl_->setHolding(hold); }
+
 void SampleServer::stop() {
+  {
+    const std::lock_guard lock(impl_->holdMutex);
+    impl_->stopping = true;
+  }
+  impl_->holdChanged.notify_all();
   // run() may not have started listening yet; stopping before it does would be lost.
   while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   impl_->server.stop();

@@ -11,6 +11,8 @@ struct SampleServerOptions {
   int port = 8765;
   // Uploaded files go here.
   std::string dataDir;
+  // Starts with uploadImg replies held (see holdUploads).
+  bool holdUploads = false;
 };
 
 class SampleServer {
@@ -27,6 +29,12 @@ class SampleServer {
   // has been called).
   void run();
   void stop();
+
+  // While held, every uploadImg request waits unanswered (and unhandled)
+  // until the hold ends; ending it lets every waiting request go on. Also
+  // reachable as POST /sample/hold-uploads with hold=1 or hold=0, so a test
+  // can stall a photo mid-upload.
+  void holdUploads(bool hold);
 
   int port() const;
   // "http://HOST:PORT/index.php"

@@ -15,16 +15,19 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zavo-sample-server [--port N] [--host ADDRESS] [--data-dir FOLDER]\n"
+    "usage: zavo-sample-server [--port N] [--host ADDRESS] [--data-dir FOLDER] [--hold-uploads]\n"
     "\n"
     "  --port N           port to listen on (default 8765; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
     "  --data-dir FOLDER  where uploaded photos are kept (default: a folder in the temporary folder)\n"
+    "  --hold-uploads     hold every uploadImg reply until POST /sample/hold-uploads with hold=0\n"
     "  --help             show this text\n"
     "\n"
     "Serves POST index.php?app=..&mod=..&act=.. and the pictures of the sample data set\n"
     "(<path>!w720.webp, <path>!168x168.webp, <path>!w720.jpg). A call it does not serve yet\n"
     "is answered {\"status\":0,\"error_info\":...}.\n"
+    "POST /sample/hold-uploads with the form field hold=1 holds uploadImg replies from then on;\n"
+    "hold=0 lets every held one go and stops holding.\n"
     "\n"
     "Sample accounts (sign in with the number or the name, and the password beside them):\n"
     "  13800000001  sample1  小明\n"
@@ -48,6 +51,10 @@ int main(int argc, char** argv) {
     if (flag == "--help" || flag == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    }
+    if (flag == "--hold-uploads") {
+      options.holdUploads = true;
+      continue;
     }
     if (i + 1 >= argc) return usageError(flag + " needs a value");
     const std::string value = argv[++i];
