@@ -376,6 +376,14 @@ bool DeviceShell::findTarget(const std::string& verb, const std::string& arg, Sp
     report("no visible, enabled view a finger can reach shows \"" + text + "\"");
     return false;
   }
+  // A label inside the cell that also shows its text is one target: the
+  // inner view stands for both.
+  const std::vector<const Spot*> matches = best;
+  std::erase_if(best, [&](const Spot* outer) {
+    return std::any_of(matches.begin(), matches.end(), [&](const Spot* inner) {
+      return inner != outer && inner->entry.view->isDescendantOfView(outer->entry.view.get());
+    });
+  });
   // The top-most of equals: the last one drawn.
   spot = *best.back();
   if (best.size() > 1) {

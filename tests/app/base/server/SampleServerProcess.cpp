@@ -24,7 +24,7 @@ SampleServerProcess::~SampleServerProcess() { stop(); }
 
 std::string SampleServerProcess::logPath() const { return dataDir_.path() + "/server.log"; }
 
-bool SampleServerProcess::start(std::string* error) {
+bool SampleServerProcess::start(std::string* error, const std::vector<std::string>& extraArguments) {
   const auto fail = [&](std::string reason) {
     if (error) *error = std::move(reason);
     stop();
@@ -41,6 +41,7 @@ bool SampleServerProcess::start(std::string* error) {
   const std::string program = ZAVO_SAMPLE_SERVER;
   const std::string dataDir = dataDir_.path() + "/data";
   std::vector<std::string> arguments = {program, "--port", "0", "--data-dir", dataDir};
+  arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

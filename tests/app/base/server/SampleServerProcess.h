@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Settings.h"
 #include "tests/platform/foundation/TempFolder.h"
@@ -19,7 +20,8 @@ class SampleServerProcess {
 
   // Starts the program and waits (real time, at most 20 s) for the settings
   // line it prints once it serves; false with a reason otherwise.
-  bool start(std::string* error);
+  // `extraArguments` follow the port and data folder (e.g. --hold-uploads).
+  bool start(std::string* error, const std::vector<std::string>& extraArguments = {});
   // The settings in force with the server as product server and image host.
   Settings settings() const;
   std::string logPath() const;
