@@ -2,6 +2,7 @@
 // (typed at a prompt, or played as a script); --tour plays the short tour.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -117,5 +118,11 @@ int main(int argc, char** argv) {
   RunLoopTesting::runUntilIdle();
   HTTPRequestManager::shutdownNetworking();
   RunLoopTesting::runUntilIdle();
-  return status;
+  // A queue's own run loop may still be running on its thread (an upload
+  // whose photos never all answered keeps its 2-second timer): destroying
+  // the shared objects under it at exit corrupted the heap. The store was
+  // closed on terminate; leave without running the destructors.
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
 }
