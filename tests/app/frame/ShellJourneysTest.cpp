@@ -37,20 +37,43 @@ struct Played {
 
 class ShellJourneysTest : public ::testing::Test {
  protected:
-  // Starts the sample server (with `serverArguments`) and plays `script`.
+  // One sample server serves the journeys that need no switch of their own
+  // (each signs in afresh, from its own data folder): starting one per
+  // journey is slow on a busy machine.
+  static void SetUpTestSuite() {
+    shared_ = new SampleServerProcess;
+    if (!shared_->start(&sharedProblem_)) {
+      delete shared_;
+      shared_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete shared_;
+    shared_ = nullptr;
+  }
+
+  // Plays `script` against the shared server, or against a server of its
+  // own started with `serverArguments`, from a fresh data folder.
   Played play(const std::string& script, const std::vector<std::string>& appArguments = {},
               const std::vector<std::string>& serverArguments = {}, bool withPhoto = false) {
     Played played;
-    std::string problem;
-    if (!server_.start(&problem, serverArguments)) {
-      ADD_FAILURE() << problem;
+    SampleServerProcess* server = shared_;
+    if (!serverArguments.empty()) {
+      std::string problem;
+      if (!own_.start(&problem, serverArguments)) {
+        ADD_FAILURE() << problem;
+        return played;
+      }
+      server = &own_;
+    } else if (!server) {
+      ADD_FAILURE() << sharedProblem_;
       return played;
     }
-    const Settings settings = server_.settings();
+    const Settings settings = server->settings();
     const std::string settingsPath = folder_.path() + "/settings.json";
     std::ofstream(settingsPath) << toJSON(Value{{"serverAddress", settings.serverAddress},
                                                 {"imageHost", settings.imageHost}});
-    const std::string data = folder_.path() + "/data";
+    const std::string data = folder_.path() + "/data" + std::to_string(++plays_);
     if (withPhoto) {
       // One photo in the phone's camera roll.
       const fs::path roll = fs::path(data) / "Media/Photos/Camera Roll";
@@ -77,9 +100,15 @@ class ShellJourneysTest : public ::testing::Test {
     return played.screens.substr(at, next == std::string::npos ? std::string::npos : next - at);
   }
 
-  SampleServerProcess server_;
+  static SampleServerProcess* shared_;
+  static std::string sharedProblem_;
+  SampleServerProcess own_;
   TempFolder folder_;
+  int plays_ = 0;
 };
+
+SampleServerProcess* ShellJourneysTest::shared_ = nullptr;
+std::string ShellJourneysTest::sharedProblem_;
 
 TEST_F(ShellJourneysTest, ATapRightAfterAPresentationReachesTheNewScreenAndTheTagBoardTakesTaps) {
   // The camera tab presents the compose screen; the very next tap reaches

@@ -54,7 +54,7 @@ bool SampleServerProcess::start(std::string* error, const std::vector<std::strin
   }
 
   std::string output;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
     const auto mark = output.find(kSettingsMark);
     const auto newline = mark == std::string::npos ? std::string::npos : output.find('\n', mark);

@@ -18,8 +18,9 @@ class SampleServerProcess {
   SampleServerProcess(const SampleServerProcess&) = delete;
   SampleServerProcess& operator=(const SampleServerProcess&) = delete;
 
-  // Starts the program and waits (real time, at most 20 s) for the settings
-  // line it prints once it serves; false with a reason otherwise.
+  // Starts the program and waits (real time, at most 60 s: a busy machine is
+  // slow to start it) for the settings line it prints once it serves; false
+  // with a reason otherwise.
   // `extraArguments` follow the port and data folder (e.g. --hold-uploads).
   bool start(std::string* error, const std::vector<std::string>& extraArguments = {});
   // The settings in force with the server as product server and image host.
