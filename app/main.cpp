@@ -2,6 +2,7 @@
 // (typed at a prompt, or played as a script); --tour plays the short tour.
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -19,11 +20,17 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zavo [--shell | --tour] [--settings PATH] [--data-dir FOLDER]\n"
+    "usage: zavo [--shell [--keep-going] | --tour] [--settings PATH] [--data-dir FOLDER]\n"
     "\n"
     "  --shell            run the app under the device shell (the default): commands\n"
-    "                     come from standard input, typed at a prompt or played as a\n"
-    "                     script; type help for the list\n"
+    "                     come from standard input, typed at a prompt or, when it is\n"
+    "                     not a terminal, played as a script (each command echoed,\n"
+    "                     then the screen). The shell's command help lists every\n"
+    "                     command with an example. A script stops at the first\n"
+    "                     command that reports a problem (a line starting with \"! \")\n"
+    "                     and the exit status is 1 whenever one did, else 0\n"
+    "  --keep-going       play the whole script even after a problem (the exit\n"
+    "                     status is still 1), for exploring\n"
     "  --tour             play the short tour (intro pages, sign-in with a sample\n"
     "                     account, the tab bar and its badges, the unread poll), print\n"
     "                     every screen and exit 0 when every step did what it should\n"
@@ -46,6 +53,7 @@ int usageError(const std::string& message) {
 
 struct Options {
   bool tour = false;
+  bool keepGoing = false;
   std::string dataDir;
 };
 
@@ -63,6 +71,8 @@ int main(int argc, char** argv) {
       options.tour = true;
     } else if (arg == "--shell") {
       options.tour = false;
+    } else if (arg == "--keep-going") {
+      options.keepGoing = true;
     } else if (arg == "--settings" || arg == "--data-dir") {
       if (i + 1 >= argc) return usageError(arg + " needs a value");
       if (arg == "--data-dir") options.dataDir = argv[i + 1];
@@ -97,6 +107,7 @@ int main(int argc, char** argv) {
     application.setDelegate(delegate);
     application.launchWithOptions(nullptr);
     AppShell shell(std::cin, std::cout, AppShell::standardInputIsTerminal());
+    shell.setKeepGoing(options.keepGoing);
     status = shell.run();
     application.terminate();
   }
@@ -107,5 +118,11 @@ int main(int argc, char** argv) {
   RunLoopTesting::runUntilIdle();
   HTTPRequestManager::shutdownNetworking();
   RunLoopTesting::runUntilIdle();
-  return status;
+  // A queue's own run loop may still be running on its thread (an upload
+  // whose photos never all answered keeps its 2-second timer): destroying
+  // the shared objects under it at exit corrupted the heap. The store was
+  // closed on terminate; leave without running the destructors.
+  std::cout.flush();
+  std::fflush(nullptr);
+  std::_Exit(status);
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The device shell of the running app: the platform's shell, except that
-// before printing a screen it also waits (a bounded while) for the server
-// requests in flight, so the screen shows their answers.
+// settling also waits a bounded while for the server requests in flight, so
+// the screen shows their answers when they come quickly. A request the server
+// holds does not hold the shell: after kReplyWaitSeconds it prints what shows
+// meanwhile ("发送中..."), and `wait` lets more time pass. Under the manual
+// clock (the tour) the clock stands still while replies travel, so the wait
+// is in real time, up to kManualClockReplyWaitSeconds.
 
 #include <iosfwd>
 
@@ -9,10 +13,14 @@
 
 class AppShell : public DeviceShell {
  public:
-  static constexpr double kReplyWaitSeconds = 15.0;
+  static constexpr double kReplyWaitSeconds = 1.0;
+  static constexpr double kManualClockReplyWaitSeconds = 15.0;
 
   AppShell(std::istream& in, std::ostream& out, bool interactive) : DeviceShell(in, out, interactive) {}
 
-  void settle() override;
   using DeviceShell::printScreen;
+
+ protected:
+  bool awaitingReplies() const override;
+  double replyWaitSeconds() const override;
 };

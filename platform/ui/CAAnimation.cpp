@@ -1,7 +1,18 @@
 #include "platform/ui/CAAnimation.h"
 
+#include "platform/ui/CAAnimationsRunning.h"
+
+namespace {
+// Started, not stopped, and ending by itself.
+int gRunningFinite = 0;
+}  // namespace
+
+int CAAnimationsRunning::count() { return gRunningFinite; }
+
 CAAnimation::~CAAnimation() {
   if (timer_) timer_->invalidate();
+  // Dropped with its timer (a test resetting the run loop) without stopping.
+  if (started_ && !stopped_ && !std::isinf(activeDuration())) --gRunningFinite;
 }
 
 NSTimeInterval CAAnimation::activeDuration() const {
@@ -17,6 +28,7 @@ void CAAnimation::start(NSTimeInterval addedAt, std::function<void()> onDue) {
   if (auto d = delegate()) d->animationDidStart(*this);
   const NSTimeInterval total = activeDuration();
   if (std::isinf(total)) return;
+  ++gRunningFinite;
   // The timer keeps the animation alive until it is due, so a completion still
   // comes when nobody else holds the animation any more.
   timer_ = NSTimer::timerWithTimeInterval_repeats_block(
@@ -30,6 +42,7 @@ void CAAnimation::start(NSTimeInterval addedAt, std::function<void()> onDue) {
 void CAAnimation::stop(bool finished) {
   if (stopped_) return;
   stopped_ = true;
+  if (started_ && !std::isinf(activeDuration())) --gRunningFinite;
   if (timer_) {
     timer_->invalidate();
     timer_.reset();

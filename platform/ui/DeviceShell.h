@@ -1,39 +1,76 @@
 #pragma once
-// A text console for the running app: reads commands, acts as a finger would,
-// and prints the screen after each.
+// A text console for the running app: reads commands, acts as a finger and a
+// keyboard would, and prints the screen after each (`help` lists them all).
 //
-//   tap TEXT | tap #N   tap the view showing TEXT, or view N of the dump
-//   type TEXT           type into the focused text input (else the first on screen)
-//   back                the back button of the navigation stack on screen
-//   tab N               tab N (from 0) of the tab bar on screen
-//   alert N             button N of the top alert
-//   wait SECONDS        let time pass: advance the clock, run what falls due
-//   scroll N | pull down | pull up | select ROW   the list on screen (ListShellCommands.h)
-//   screen              print the screen again
-//   help, quit
+// After every command the shell settles before it prints: it runs what is
+// queued and lets the clock pass until no animation, transition or
+// presentation is under way (at most kAnimationSettleSeconds), and waits a
+// bounded while for the replies a subclass says are pending
+// (replyWaitSeconds); `wait` lets more time pass.
+//
+// The printed screen is the key window, then, while the keyboard is up, the
+// keyboard: one line with its frame (its height) for the system keys, or the
+// input view shown instead (an emoji or tag board) with its keys, numbered
+// after the window's views so `tap #N` and `tap TEXT` reach them.
+//
+// `tap TEXT` prefers a view that takes touches (a control, a cell, a view
+// with a gesture recogniser, or a view inside one) over a plain label, the
+// top-most among equals, and says so when several match. Swipes, scrolls and
+// pinches go to the top-most scroll view under the finger.
 //
 // From a terminal it prompts; otherwise it plays its input as a script,
-// echoing each command, and stops at the end.
+// echoing each command. A command that cannot be done prints a line starting
+// with "! "; a script then stops there with status 1, unless keep-going is on,
+// when it plays on (and still ends with status 1).
 
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/foundation/Geometry.h"
+#include "platform/ui/ScreenDump.h"
+
+class UIView;
 class UIWindow;
+class UITextInput;
 
 class DeviceShell {
  public:
+  static constexpr double kAnimationSettleSeconds = 5.0;
+  // How long `long-press` holds the finger down.
+  static constexpr double kLongPressSeconds = 0.8;
+
   DeviceShell(std::istream& in, std::ostream& out, bool interactive);
   virtual ~DeviceShell() = default;
   DeviceShell(const DeviceShell&) = delete;
   DeviceShell& operator=(const DeviceShell&) = delete;
 
   static bool standardInputIsTerminal();
+  static const char* helpText();
 
-  // Runs until quit or the end of the input; answers the exit status.
+  // A script plays on after a command reports a problem.
+  void setKeepGoing(bool on) { keepGoing_ = on; }
+  // Runs until quit or the end of the input (or, in a script without
+  // keep-going, the first problem); answers 1 when any command reported a
+  // problem, else 0.
   int run();
   // One command line; NO after quit.
   bool execute(const std::string& line);
+  // Commands that reported a problem so far.
+  int problemCount() const { return problems_; }
+
+  // What a finger can touch: the key window's views, then those of the
+  // keyboard's input view, numbered in that order.
+  struct Spot {
+    std::shared_ptr<UIWindow> window;
+    ScreenDump::Entry entry;
+  };
+  std::vector<Spot> spots() const;
+
+  // Lets queued work run, animations and transitions finish and pending
+  // replies arrive (bounded), before the screen is printed.
+  virtual void settle();
 
  protected:
   // `type TEXT`: by default the text goes key by key to the key window's
@@ -41,10 +78,13 @@ class DeviceShell {
   // editing as a tap would); while an alert with a text field shows, to it.
   virtual bool typeText(const std::string& text);
   virtual std::shared_ptr<UIWindow> window() const;
-  // Lets queued work run (transitions, callbacks) before the screen is printed.
-  virtual void settle();
+  // Replies still on their way that settling waits for (none here).
+  virtual bool awaitingReplies() const { return false; }
+  // The longest wait for them after one command, in seconds.
+  virtual double replyWaitSeconds() const { return 0; }
   void printScreen();
   std::ostream& out() { return out_; }
+  void report(const std::string& problem);
 
  private:
   bool back();
@@ -53,9 +93,23 @@ class DeviceShell {
   bool wait(const std::string& arg);
   void listCommand(const std::string& verb, const std::string& arg);
   bool tap(const std::string& arg);
-  void report(const std::string& problem);
+  bool key(const std::string& arg);
+  bool clear();
+  bool link(const std::string& arg);
+  bool swipe(const std::string& arg);
+  bool doubleTap(const std::string& arg);
+  bool longPress(const std::string& arg);
+  bool pinch(const std::string& arg);
+  // The spot `tap` would touch for TEXT or #N; reports and answers NO when none.
+  bool findTarget(const std::string& verb, const std::string& arg, Spot& spot);
+  // The text input keys go to: the first responder, else the first text
+  // input on screen; null when none (or the first responder is no text input).
+  UITextInput* focusedInput();
+  void letTimePass(double seconds);
 
   std::istream& in_;
   std::ostream& out_;
   bool interactive_;
+  bool keepGoing_ = false;
+  int problems_ = 0;
 };

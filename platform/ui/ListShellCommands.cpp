@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/ui/Finger.h"
+#include "platform/ui/ModalAlert.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/UIEvent.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UITableView.h"
@@ -46,6 +49,26 @@ std::shared_ptr<UIScrollView> mainScrollView(const std::shared_ptr<UIWindow>& wi
   return best;
 }
 
+std::shared_ptr<UIScrollView> scrollViewUnderFinger(const std::shared_ptr<UIWindow>& window, bool listsOnly) {
+  if (!window) return nullptr;
+  window->layoutIfNeeded();
+  const CGRect b = window->bounds();
+  UIEvent probe({}, 0);
+  std::shared_ptr<UIScrollView> first;
+  for (auto v = window->hitTest_withEvent(CGPointMake(CGRectGetMidX(b), CGRectGetMidY(b)), &probe); v; v = v->superview()) {
+    auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
+    if (!sv) continue;
+    if (listsOnly && !std::dynamic_pointer_cast<UITableView>(sv) && !std::dynamic_pointer_cast<UICollectionView>(sv))
+      continue;
+    if (!first) first = sv;
+    // A zoom page inside a pager moves only with its pager: the first one
+    // whose content is larger than it, else the first one found.
+    const CGSize content = sv->contentSize(), size = sv->bounds().size;
+    if (sv->isScrollEnabled() && (content.width > size.width || content.height > size.height)) return sv;
+  }
+  return first ? first : mainScrollView(window, listsOnly);
+}
+
 bool scroll(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem) {
   char* end = nullptr;
   const double by = std::strtod(arg.c_str(), &end);
@@ -53,7 +76,7 @@ bool scroll(const std::shared_ptr<UIWindow>& window, const std::string& arg, std
     problem = "scroll takes a number of points (negative goes back)";
     return false;
   }
-  auto sv = mainScrollView(window);
+  auto sv = scrollViewUnderFinger(window);
   if (!sv) {
     problem = "nothing on screen scrolls";
     return false;
@@ -76,7 +99,7 @@ bool pull(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::
     problem = "pull down or pull up";
     return false;
   }
-  auto sv = mainScrollView(window);
+  auto sv = scrollViewUnderFinger(window);
   if (!sv) {
     problem = "nothing on screen scrolls";
     return false;
@@ -95,18 +118,48 @@ bool select(const std::shared_ptr<UIWindow>& window, const std::string& arg, std
     problem = "select takes a row: R, or S.R for row R of section S";
     return false;
   }
-  auto sv = mainScrollView(window, true);
-  bool ok = false;
-  if (auto table = std::dynamic_pointer_cast<UITableView>(sv))
-    ok = table->tapRowAtIndexPath(*path);
-  else if (auto collection = std::dynamic_pointer_cast<UICollectionView>(sv))
-    ok = collection->tapItemAtIndexPath(*path);
-  else {
+  auto sv = scrollViewUnderFinger(window, true);
+  if (!sv) {
     problem = "there is no list on screen";
     return false;
   }
-  if (!ok) problem = "there is no row " + path->description() + " a finger can reach";
-  return ok;
+  if (ModalAlert::topAlert()) {
+    problem = "an alert is showing: press one of its buttons";
+    return false;
+  }
+  // Scrolled into view, then touched on the row's background: the list's own
+  // highlight and selection, whatever control lies inside the row.
+  if (auto table = std::dynamic_pointer_cast<UITableView>(sv)) {
+    std::shared_ptr<UITableViewCell> cell;
+    if (path->section < table->numberOfSections() && path->row < table->numberOfRowsInSection(path->section)) {
+      table->scrollToRowAtIndexPath_atScrollPosition_animated(*path, UITableViewScrollPosition::None, false);
+      table->layoutIfNeeded();
+      cell = table->cellForRowAtIndexPath(*path);
+    }
+    CGPoint point;
+    if (!cell || !Finger::touchPoint(cell, point)) {
+      problem = "there is no row " + path->description() + " a finger can reach";
+      return false;
+    }
+    table->cellTouchBegan(*cell);
+    table->cellTouchEnded(*cell, true);
+    return true;
+  }
+  auto collection = std::dynamic_pointer_cast<UICollectionView>(sv);
+  std::shared_ptr<UICollectionViewCell> cell;
+  if (path->section < collection->numberOfSections() && path->row < collection->numberOfItemsInSection(path->section)) {
+    collection->scrollToItemAtIndexPath_atScrollPosition_animated(*path, UICollectionViewScrollPositionNone, false);
+    collection->layoutIfNeeded();
+    cell = collection->cellForItemAtIndexPath(*path);
+  }
+  CGPoint point;
+  if (!cell || !Finger::touchPoint(cell, point)) {
+    problem = "there is no item " + path->description() + " a finger can reach";
+    return false;
+  }
+  collection->cellTouchBegan(*cell);
+  collection->cellTouchEnded(*cell, true);
+  return true;
 }
 
 }  // namespace ListShellCommands

@@ -115,13 +115,11 @@ std::string describeAlerts() {
   return out;
 }
 
-std::string describe(const std::shared_ptr<UIWindow>& given) {
-  auto window = given ? given : UIApplication::sharedApplication().keyWindow();
-  std::string out = describeAlerts();
-  if (!window) return out + "(no window)\n";
-  for (const auto& e : entries(window)) {
+std::string describeEntries(const std::vector<Entry>& entries, int depthOffset) {
+  std::string out;
+  for (const auto& e : entries) {
     const auto& l = e.line;
-    out += std::string(static_cast<std::size_t>(e.depth) * 2, ' ');
+    out += std::string(static_cast<std::size_t>(e.depth + depthOffset) * 2, ' ');
     out += fmt::format("#{} {} ({},{},{},{})", e.index, l.kind, formatNumber(l.frame.origin.x),
                        formatNumber(l.frame.origin.y), formatNumber(l.frame.size.width),
                        formatNumber(l.frame.size.height));
@@ -131,6 +129,13 @@ std::string describe(const std::shared_ptr<UIWindow>& given) {
     out += "\n";
   }
   return out;
+}
+
+std::string describe(const std::shared_ptr<UIWindow>& given) {
+  auto window = given ? given : UIApplication::sharedApplication().keyWindow();
+  std::string out = describeAlerts();
+  if (!window) return out + "(no window)\n";
+  return out + describeEntries(entries(window));
 }
 
 }  // namespace ScreenDump

@@ -33,6 +33,8 @@ struct Entry {
 
 std::vector<Entry> entries(const std::shared_ptr<UIWindow>& window);
 std::string describeAlerts();
+// Entries as lines, each indented by its depth plus `depthOffset`.
+std::string describeEntries(const std::vector<Entry>& entries, int depthOffset = 0);
 // The key window when `window` is null.
 std::string describe(const std::shared_ptr<UIWindow>& window = nullptr);
 // A number as the dump writes it: whole numbers without a point, else up to two decimals.

@@ -202,6 +202,7 @@ void UIScrollView::describeForDump(DumpLine& line) const {
   const CGPoint o = contentOffset();
   if (o != CGPointZero)
     line.flags.push_back("offset=" + ScreenDump::formatNumber(o.x) + "," + ScreenDump::formatNumber(o.y));
+  if (std::fabs(zoomScale_ - 1.0) >= 0.005) line.flags.push_back("zoom=" + ScreenDump::formatNumber(zoomScale_));
   if (refreshHeader_ && refreshHeader_->isRefreshing()) line.flags.push_back("refreshing");
   if (refreshFooter_ && refreshFooter_->isRefreshing()) line.flags.push_back("loading-more");
 }

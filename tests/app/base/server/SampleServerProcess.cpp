@@ -33,7 +33,7 @@ std::optional<std::string> SampleServerProcess::smsCode(const std::string& numbe
   return code;
 }
 
-bool SampleServerProcess::start(std::string* error) {
+bool SampleServerProcess::start(std::string* error, const std::vector<std::string>& extraArguments) {
   const auto fail = [&](std::string reason) {
     if (error) *error = std::move(reason);
     stop();
@@ -54,6 +54,7 @@ bool SampleServerProcess::start(std::string* error) {
     arguments.push_back("--code-lifetime");
     arguments.push_back(std::to_string(*codeLifetime_));
   }
+  arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -66,7 +67,7 @@ bool SampleServerProcess::start(std::string* error) {
   }
 
   std::string output;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (std::chrono::steady_clock::now() < deadline) {
     const auto mark = output.find(kSettingsMark);
     const auto newline = mark == std::string::npos ? std::string::npos : output.find('\n', mark);

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Settings.h"
 #include "tests/platform/foundation/TempFolder.h"
@@ -18,9 +19,11 @@ class SampleServerProcess {
   SampleServerProcess(const SampleServerProcess&) = delete;
   SampleServerProcess& operator=(const SampleServerProcess&) = delete;
 
-  // Starts the program and waits (real time, at most 20 s) for the settings
-  // line it prints once it serves; false with a reason otherwise.
-  bool start(std::string* error);
+  // Starts the program and waits (real time, at most 60 s: a busy machine is
+  // slow to start it) for the settings line it prints once it serves; false
+  // with a reason otherwise.
+  // `extraArguments` follow the port and data folder (e.g. --hold-uploads).
+  bool start(std::string* error, const std::vector<std::string>& extraArguments = {});
   // The settings in force with the server as product server and image host.
   Settings settings() const;
   std::string logPath() const;
