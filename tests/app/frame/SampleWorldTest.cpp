@@ -39,6 +39,12 @@ class SampleWorldTest : public ::testing::Test {
     ASSERT_TRUE(shell.start(ZAVO_APP, settingsPath, folder.path() + "/data", logPath, &problem)) << problem;
   }
 
+  void TearDown() override {
+    if (!shell.started()) return;
+    EXPECT_EQ(shell.finish(), 0) << "the app leaves cleanly at the end of its input\n--- app log ---\n"
+                                 << readFile(logPath);
+  }
+
   // Plays commands; a failure carries the app's and the server's logs.
   std::string play(const std::string& commands) {
     std::string problem;

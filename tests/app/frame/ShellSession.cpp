@@ -19,7 +19,7 @@ constexpr const char* kEndOfHelp = "quit          leave\n";
 
 }  // namespace
 
-ShellSession::~ShellSession() { stop(); }
+ShellSession::~ShellSession() { finish(); }
 
 bool ShellSession::start(const std::string& app, const std::string& settingsPath, const std::string& dataDir,
                          const std::string& logPath, std::string* error) {
@@ -84,17 +84,20 @@ std::string ShellSession::play(const std::string& commands, std::string* error, 
   }
 }
 
-void ShellSession::stop() {
+int ShellSession::finish() {
   if (input_ >= 0) close(input_);
   input_ = -1;
+  int result = -1;
   if (pid_ > 0) {
     // The end of its input makes the shell leave; a stuck one is stopped.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     int status = 0;
+    bool stopped = false;
     while (waitpid(pid_, &status, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() > deadline) {
         kill(pid_, SIGKILL);
         waitpid(pid_, &status, 0);
+        stopped = true;
         break;
       }
       // Drain what it still prints, so it never blocks on a full pipe.
@@ -102,8 +105,10 @@ void ShellSession::stop() {
       pollfd ready{output_, POLLIN, 0};
       if (::poll(&ready, 1, 50) > 0 && read(output_, buffer, sizeof buffer) <= 0) ::poll(nullptr, 0, 50);
     }
+    if (!stopped && WIFEXITED(status)) result = WEXITSTATUS(status);
     pid_ = -1;
   }
   if (output_ >= 0) close(output_);
   output_ = -1;
+  return result;
 }

@@ -25,9 +25,12 @@ class ShellSession {
   // them; "" with `error` set when the shell ended or took longer than
   // `limitSeconds` of real time.
   std::string play(const std::string& commands, std::string* error, int limitSeconds = 60);
+  // Ends the input and waits (at most 10 s) for the shell to leave: its exit
+  // status, or -1 when it had to be stopped or died of a signal.
+  int finish();
+  bool started() const { return pid_ > 0; }
 
  private:
-  void stop();
 
   pid_t pid_ = -1;
   int input_ = -1;
