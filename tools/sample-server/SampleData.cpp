@@ -79,6 +79,7 @@ SampleComment comment(std::string id, std::string uid, std::string content, std:
 // #风光#, photos 1 to 3, the oldest a year old), users 8 to 27 who follow users
 // 1 and 7, like and comment on user 7's works, and 15 more open activities.
 void addCrowd(SampleData& data) {
+  static_assert(SampleData::kCrowdFrom == 7);
   data.users.push_back(makeUser(7, "光与影", "风光与城市，每周更新", {"1"}));
   const char* const names[] = {"北岸", "七月的云", "阿木", "胶片猫", "南山南", "拾光者", "远山", "木子",
                                "夏至未至", "青柠", "大鱼", "小鹿", "晚风", "星河", "橘子汽水", "半夏",
@@ -228,6 +229,22 @@ std::vector<std::pair<std::string, int>> SampleData::picturePaths() const {
     for (const auto& photo : work.photos) paths.emplace_back(photo.img_url, std::stoi(work.group_id));
   }
   for (const auto& activity : activities) paths.emplace_back(activity.poster, std::stoi(activity.activity_id));
+  return paths;
+}
+
+std::vector<std::pair<std::string, int>> SampleData::leadPicturePaths() const {
+  const auto lead = [](const std::string& userId) { return std::stoi(userId) < kCrowdFrom; };
+  std::vector<std::pair<std::string, int>> paths;
+  for (const auto& user : users) {
+    if (lead(user.user_id)) paths.emplace_back(user.avatar, std::stoi(user.user_id));
+  }
+  for (const auto& work : works) {
+    if (!lead(work.uid)) continue;
+    for (const auto& photo : work.photos) paths.emplace_back(photo.img_url, std::stoi(work.group_id));
+  }
+  for (const auto& activity : activities) {
+    if (lead(activity.uid)) paths.emplace_back(activity.poster, std::stoi(activity.activity_id));
+  }
   return paths;
 }
 

@@ -150,6 +150,10 @@ class SampleData {
   static std::vector<std::string> tagsOf(const std::string& content);
   // Every picture path of the data set with the number drawn on it.
   std::vector<std::pair<std::string, int>> picturePaths() const;
+  // Those of users 1 to 6 (not the crowd), their works and their activities.
+  std::vector<std::pair<std::string, int>> leadPicturePaths() const;
+  // The first user id of the crowd.
+  static constexpr int kCrowdFrom = 7;
 
   // The number of unread private messages sent to the user.
   long long unreadMessages(const std::string& userId) const;

@@ -1,5 +1,7 @@
 #include "tools/sample-server/SamplePictures.h"
 
+#include <future>
+
 
 namespace {
 
@@ -54,6 +56,21 @@ void SamplePictures::drawOnRequest(const std::vector<std::pair<std::string, int>
   const std::lock_guard lock(mutex_);
   for (const auto& [path, number] : paths) {
     if (!pictures_.contains(path)) waiting_[path] = number;
+  }
+}
+
+void SamplePictures::drawNow(const std::vector<std::pair<std::string, int>>& paths) {
+  std::vector<std::future<std::pair<std::string, Styles>>> jobs;
+  for (const auto& [path, number] : paths) {
+    jobs.push_back(std::async(std::launch::async, [path, number] {
+      return std::make_pair(path, encode(draw(path, number)));
+    }));
+  }
+  for (auto& job : jobs) {
+    auto [path, styles] = job.get();
+    const std::lock_guard lock(mutex_);
+    waiting_.erase(path);
+    pictures_.try_emplace(path, std::move(styles));
   }
 }
 

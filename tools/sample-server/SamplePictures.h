@@ -3,8 +3,9 @@
 // in the three styles the app asks for, "<path>!w720.webp" (720 wide),
 // "<path>!168x168.webp" (centred square) and "<path>!w720.jpg". The data set's
 // pictures are drawn in code (a gradient, a shape and the user's, work's or
-// activity's number) on their first request, so the server starts at once
-// however many the data set holds; uploads are added from their JPEG.
+// activity's number): the first users' at start-up, the crowd's on their first
+// request, so the server starts quickly and its first screens answer at once;
+// uploads are added from their JPEG.
 
 #include <map>
 #include <mutex>
@@ -20,6 +21,8 @@ class SamplePictures {
  public:
   // Notes every (path, number); each is drawn and encoded when first asked for.
   void drawOnRequest(const std::vector<std::pair<std::string, int>>& paths);
+  // Draws and encodes these (path, number) now, in parallel.
+  void drawNow(const std::vector<std::pair<std::string, int>>& paths);
   // Encodes `picture` in every style under `path` (a path served already keeps its picture).
   void add(const std::string& path, const Canvas& picture);
   bool has(const std::string& path) const;

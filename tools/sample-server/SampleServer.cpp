@@ -96,6 +96,7 @@ bool SampleServer::start(std::string* error) {
   }
   impl.data = SampleData::makeDefault(impl.options.dataDir);
   impl.pictures.drawOnRequest(impl.data.picturePaths());
+  impl.pictures.drawNow(impl.data.leadPicturePaths());
 
   // Read through a content reader: the library's own form parsing refuses
   // bodies above 8 KB, and a Base64 photo is far larger.
