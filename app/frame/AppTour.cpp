@@ -72,10 +72,11 @@ class Tour {
         {"the login button: the tab bar comes with the unread badges",
          [this] { return tapCommand(login() ? login()->loginButton() : nullptr); },
          [this] { return badged(); }},
+        // Nothing new happened in between, so the counters read the same.
         {"ten seconds later the unread counters are polled again", [] { return std::string("wait 10"); },
          [this]() -> Problem {
            if (auto problem = badged()) return problem;
-           if (firstBadges_ == badges()) return "the badges did not change after the second poll";
+           if (firstBadges_ != badges()) return "the badges changed with nothing new to count";
            return std::nullopt;
          }},
     };

@@ -37,9 +37,11 @@ bool isConnectionFailure(const NSError& error) {
 }  // namespace
 
 std::shared_ptr<ImageManager> ImageManager::sharedManager() {
-  static const std::shared_ptr<ImageManager> instance =
-      create(ImageCache::sharedImageCache(), ImageDownloader::sharedDownloader());
-  return instance;
+  // Never destroyed: image views that outlive static destruction (the
+  // application's window goes at exit) still cancel their loads through it.
+  static const auto* const instance =
+      new std::shared_ptr<ImageManager>(create(ImageCache::sharedImageCache(), ImageDownloader::sharedDownloader()));
+  return *instance;
 }
 
 std::shared_ptr<ImageManager> ImageManager::create(std::shared_ptr<ImageCache> cache,

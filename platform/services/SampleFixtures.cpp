@@ -1,5 +1,7 @@
 #include "platform/services/SampleFixtures.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -33,6 +35,34 @@ bool writeFile(const fs::path& path, const Bytes& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
+}
+
+// A landscape of its own for photo `number`: a sky fading to the horizon, a
+// sun and two rows of hills, their colours moved along by the number.
+std::shared_ptr<UIImage> scenery(std::size_t width, std::size_t height, int number) {
+  Bytes pixels(width * height * 3);
+  const double hue = (number * 37 % 100) / 100.0;
+  const double sunX = width * (0.2 + 0.6 * ((number * 29) % 10) / 10.0);
+  const double sunY = height * 0.3;
+  const double sunR = std::min(width, height) * 0.08;
+  for (std::size_t y = 0; y < height; ++y) {
+    const double v = static_cast<double>(y) / static_cast<double>(height);
+    for (std::size_t x = 0; x < width; ++x) {
+      const double u = static_cast<double>(x) / static_cast<double>(width);
+      const double near = 0.72 + 0.06 * std::sin(u * 9 + number);
+      const double far = 0.58 + 0.08 * std::sin(u * 5 + number * 0.7);
+      double r = 90 + 120 * v * (1 - hue), g = 140 + 60 * v, b = 230 - 90 * v * hue;
+      const double dx = static_cast<double>(x) - sunX, dy = static_cast<double>(y) - sunY;
+      if (dx * dx + dy * dy < sunR * sunR) r = 255, g = 220, b = 120;
+      if (v > far) r = 70 + 60 * hue, g = 110, b = 120 - 40 * hue;
+      if (v > near) r = 40 + 40 * hue, g = 90 + 30 * (1 - v), b = 60;
+      std::uint8_t* p = &pixels[(y * width + x) * 3];
+      p[0] = static_cast<std::uint8_t>(std::clamp(r, 0.0, 255.0));
+      p[1] = static_cast<std::uint8_t>(std::clamp(g, 0.0, 255.0));
+      p[2] = static_cast<std::uint8_t>(std::clamp(b, 0.0, 255.0));
+    }
+  }
+  return UIImage::imageWithPixels(width, height, CGPixelFormat::RGB8, std::move(pixels));
 }
 
 bool writeText(const fs::path& path, const std::string& text) { return writeFile(path, Bytes(text.begin(), text.end())); }
@@ -84,6 +114,50 @@ bool writePhotoLibrary(const std::string& folder) {
   ok &= writeText(videos / "clip1.mp4", "a video the library does not read");
   ok &= writeText(videos / "clip2.mov", "another video");
   if (!ok) LOG_ERROR("sample photo library: could not write every file in {}", folder);
+  return ok;
+}
+
+bool writeShowcaseLibrary(const std::string& folder) {
+  struct Photo {
+    const char* album;
+    const char* name;
+    std::size_t width;
+    std::size_t height;
+    int exifOrientation;  // 0: none written
+  };
+  // Stored sizes: the two photos on their side show upright as portrait and landscape.
+  const Photo photos[] = {
+      {"Camera Roll", "IMG_1001.jpg", 1600, 1200, 0}, {"Camera Roll", "IMG_1002.jpg", 1200, 1600, 0},
+      {"Camera Roll", "IMG_1003.jpg", 1080, 1080, 0}, {"Camera Roll", "IMG_1004.jpg", 3000, 1000, 0},
+      {"Camera Roll", "IMG_1005.jpg", 1600, 1200, 6}, {"Camera Roll", "IMG_1006.jpg", 1200, 900, 8},
+      {"Camera Roll", "IMG_1007.jpg", 6000, 4000, 1}, {"旅行", "海边.jpg", 2048, 1536, 0},
+      {"旅行", "古镇.jpg", 1536, 2048, 0},            {"旅行", "雪山.jpg", 2400, 1600, 0},
+      {"旅行", "草原.jpg", 1920, 1080, 0},            {"旅行", "湖.jpg", 1080, 1350, 0},
+      {"街拍", "路口.jpg", 1280, 960, 0},             {"街拍", "雨夜.jpg", 960, 1280, 3},
+      {"街拍", "橱窗.png", 800, 800, 0},
+  };
+  std::error_code ec;
+  const fs::path root(folder);
+  fs::remove_all(root, ec);
+  bool ok = true;
+  int number = 0;
+  for (const Photo& photo : photos) {
+    const fs::path album = root / photo.album;
+    fs::create_directories(album, ec);
+    if (ec) {
+      LOG_ERROR("showcase photo library: cannot make {}: {}", album.string(), ec.message());
+      return false;
+    }
+    const auto picture = scenery(photo.width, photo.height, ++number);
+    const std::string name = photo.name;
+    if (name.ends_with(".png")) {
+      ok &= writeFile(album / name, UIImagePNGRepresentation(picture));
+    } else {
+      const Bytes jpeg = UIImageJPEGRepresentation(picture, 0.85);
+      ok &= writeFile(album / name, photo.exifOrientation ? withExifOrientation(jpeg, photo.exifOrientation) : jpeg);
+    }
+  }
+  if (!ok) LOG_ERROR("showcase photo library: could not write every file in {}", folder);
   return ok;
 }
 

@@ -13,6 +13,15 @@
 //   Videos/       clip1.mp4, clip2.mov          videos only
 // Address book: four people whose numbers are written with blanks, hyphens,
 // "+86", a landline, a short number and none at all.
+//
+// The showcase library, for trying the app by hand (scripts/run fills a fresh
+// data folder with it): fifteen photos of sky, sun and hills in three albums,
+//   Camera Roll/  IMG_1001.jpg .. IMG_1007.jpg  landscape, portrait, square, a
+//                                               panorama, two stored on their
+//                                               side (EXIF 6 and 8) and one
+//                                               6000 x 4000
+//   旅行/         five landscape and portrait photos
+//   街拍/         three, one of them a PNG
 
 #include <cstddef>
 #include <string>
@@ -33,6 +42,8 @@ inline constexpr std::size_t kMarkSide = 8;
 
 // Replaces `folder` with the sample library; answers NO when it cannot be written.
 bool writePhotoLibrary(const std::string& folder);
+// Replaces `folder` with the showcase library; NO when it cannot be written.
+bool writeShowcaseLibrary(const std::string& folder);
 // Writes the sample contacts file (folders made as needed).
 bool writeAddressBook(const std::string& file);
 const std::vector<Contact>& contacts();

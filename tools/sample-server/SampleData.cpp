@@ -12,17 +12,24 @@ constexpr std::int64_t kNow = 1777608000;
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kDay = 24 * kHour;
 
+// 13800000001 for user 1, 13800000027 for user 27.
+std::string mobileOf(int n) {
+  const std::string digits = std::to_string(n);
+  return "138" + std::string(8 - digits.size(), '0') + digits;
+}
+
 SampleUser makeUser(int n, std::string name, std::string descr, std::set<std::string> following) {
   const std::string id = std::to_string(n);
   return SampleUser{id,
                     std::move(name),
                     std::move(descr),
                     "/sample/avatars/" + id + ".jpg",
-                    "1380000000" + id,
+                    mobileOf(n),
                     "sample" + id,
                     "sample-token-" + id,
                     std::move(following),
-                    ""};
+                    "",
+                    {}};
 }
 
 SampleWork makeWork(int n, std::string uid, std::string content, int photoCount, std::int64_t age,
@@ -66,6 +73,45 @@ SampleConversation longConversation() {
 
 SampleComment comment(std::string id, std::string uid, std::string content, std::int64_t age, std::string to = "") {
   return SampleComment{std::move(id), std::move(uid), std::move(content), std::move(to), kNow - age};
+}
+
+// The crowd that makes every list page: user 7 with 40 works (most tagged
+// #风光#, photos 1 to 3, the oldest a year old), users 8 to 27 who follow users
+// 1 and 7, like and comment on user 7's works, and 15 more open activities.
+void addCrowd(SampleData& data) {
+  static_assert(SampleData::kCrowdFrom == 7);
+  data.users.push_back(makeUser(7, "光与影", "风光与城市，每周更新", {"1"}));
+  const char* const names[] = {"北岸", "七月的云", "阿木", "胶片猫", "南山南", "拾光者", "远山", "木子",
+                               "夏至未至", "青柠", "大鱼", "小鹿", "晚风", "星河", "橘子汽水", "半夏",
+                               "老杨", "慢门", "取景框", "白露"};
+  for (int i = 0; i < 20; ++i) data.users.push_back(makeUser(8 + i, names[i], "", {"1", "7"}));
+  const char* const places[] = {"海边的清晨", "城墙上的落日", "山顶的云海", "雨后的街道", "湖面的倒影",
+                                "雪后的村庄", "桥下的光", "麦田与风", "夜里的灯塔", "秋天的银杏"};
+  for (int i = 0; i < 40; ++i) {
+    const int n = 100 + i;
+    const std::string tag = i % 8 == 7 ? "#城市# " : "#风光# ";
+    std::set<std::string> likes;
+    for (int j = 0; j < i % 5; ++j) likes.insert(std::to_string(8 + (i + j) % 20));
+    // Newest first: 11 days old, then every 9 days older, the last ones in 2025.
+    data.works.push_back(makeWork(n, "7", tag + places[i % std::size(places)], 1 + i % 3, 11 * kDay + i * 9 * kDay,
+                                  std::move(likes), {}));
+  }
+  SampleWork* talkedAbout = data.work("100");
+  const char* const remarks[] = {"太美了", "这是哪里？", "构图很舒服", "色调喜欢", "求参数", "收藏了"};
+  for (int i = 0; i < 15; ++i) {
+    talkedAbout->comments.push_back(comment(std::to_string(1000 - i), std::to_string(8 + i),
+                                            remarks[i % std::size(remarks)], 11 * kDay - (i + 1) * 3 * kHour));
+  }
+  const char* const titles[] = {"海岸线", "老城记忆", "云上的日子", "雨季", "湖光", "冬日村落", "桥", "麦浪",
+                                "灯塔", "银杏大道", "街头人像", "夜航", "花市", "山径", "晨跑的人"};
+  for (int i = 0; i < 15; ++i) {
+    const std::string id = std::to_string(4 + i);
+    data.activities.push_back(SampleActivity{id, i % 3 == 0 ? "7" : std::to_string(8 + i), titles[i],
+                                             std::string("欢迎报名「") + titles[i] + "」主题拍摄。", "杭州",
+                                             "/sample/posters/" + id + ".jpg", kNow - (i + 1) * kDay,
+                                             kNow + (40 + i) * kDay, kNow - (i + 1) * kDay, kNow + (20 + i) * kDay,
+                                             {{"7", 1}, {std::to_string(8 + (i + 1) % 20), 0}}});
+  }
 }
 
 template <typename Items, typename Key>
@@ -126,6 +172,8 @@ SampleData SampleData::makeDefault(std::string dataDir) {
       SampleConversation{"2", "4", "1", {message("4", "4", "可以约拍吗？", 50 * 60, true)}},
       longConversation(),
   };
+  addCrowd(data);
+  data.markAllUnread();
   return data;
 }
 
@@ -184,11 +232,28 @@ std::vector<std::pair<std::string, int>> SampleData::picturePaths() const {
   return paths;
 }
 
+std::vector<std::pair<std::string, int>> SampleData::leadPicturePaths() const {
+  const auto lead = [](const std::string& userId) { return std::stoi(userId) < kCrowdFrom; };
+  std::vector<std::pair<std::string, int>> paths;
+  for (const auto& user : users) {
+    if (lead(user.user_id)) paths.emplace_back(user.avatar, std::stoi(user.user_id));
+  }
+  for (const auto& work : works) {
+    if (!lead(work.uid)) continue;
+    for (const auto& photo : work.photos) paths.emplace_back(photo.img_url, std::stoi(work.group_id));
+  }
+  for (const auto& activity : activities) {
+    if (lead(activity.uid)) paths.emplace_back(activity.poster, std::stoi(activity.activity_id));
+  }
+  return paths;
+}
+
 bool SampleData::setLike(const std::string& groupId, const std::string& userId, bool liked) {
   SampleWork* target = work(groupId);
   if (!target || !user(userId)) return false;
   if (liked) {
-    target->likes.insert(userId);
+    SampleUser* owner = user(target->uid);
+    if (target->likes.insert(userId).second && owner && userId != owner->user_id) ++owner->unread.digg;
   } else {
     target->likes.erase(userId);
   }
@@ -199,7 +264,7 @@ bool SampleData::setFollow(const std::string& userId, const std::string& otherId
   SampleUser* follower = user(userId);
   if (!follower || !user(otherId) || userId == otherId) return false;
   if (following) {
-    follower->following.insert(otherId);
+    if (follower->following.insert(otherId).second) ++user(otherId)->unread.followed;
   } else {
     follower->following.erase(otherId);
   }
@@ -211,6 +276,10 @@ const SampleComment* SampleData::addComment(const std::string& groupId, const st
   SampleWork* target = work(groupId);
   if (!target || !user(userId)) return nullptr;
   target->comments.push_back({nextId(), userId, content, toUserId, now});
+  if (userId != target->uid) {
+    if (SampleUser* owner = user(target->uid)) ++owner->unread.comment;
+  }
+  noteMentions(content, userId);
   return &target->comments.back();
 }
 
@@ -245,6 +314,7 @@ const SampleWork* SampleData::publishWork(const std::string& userId, const std::
     if (!attachment || attachment->uid != userId) return nullptr;
     work.photos.push_back({nextId(), attachment->img_url, ""});
   }
+  noteMentions(content, userId);
   works.insert(works.begin(), std::move(work));
   return &works.front();
 }
@@ -282,6 +352,46 @@ SampleConversation* SampleData::sendMessage(const std::string& fromId, const std
   }
   it->messages.push_back({nextId(), fromId, content, now, true});
   return &*it;
+}
+
+bool SampleData::mentions(const std::string& content, const SampleUser& user) {
+  return content.find("@" + user.userName) != std::string::npos;
+}
+
+void SampleData::noteMentions(const std::string& content, const std::string& authorId) {
+  for (auto& other : users) {
+    if (other.user_id != authorId && mentions(content, other)) ++other.unread.at;
+  }
+}
+
+long long SampleData::unreadMessages(const std::string& userId) const {
+  long long count = 0;
+  for (const auto& conversation : conversations) {
+    if (!conversation.has(userId)) continue;
+    count += std::count_if(conversation.messages.begin(), conversation.messages.end(),
+                           [&](const SampleMessage& m) { return m.unread && m.from != userId; });
+  }
+  return count;
+}
+
+void SampleData::markAllUnread() {
+  for (auto& me : users) {
+    me.unread = {};
+    for (const auto& other : users) {
+      if (other.following.contains(me.user_id)) ++me.unread.followed;
+    }
+    for (const auto& work : works) {
+      if (work.uid != me.user_id && mentions(work.content, me)) ++me.unread.at;
+      for (const auto& comment : work.comments) {
+        if (comment.uid == me.user_id) continue;
+        if (mentions(comment.content, me)) ++me.unread.at;
+        if (work.uid == me.user_id) ++me.unread.comment;
+      }
+      if (work.uid == me.user_id) {
+        me.unread.digg += static_cast<long long>(work.likes.size() - work.likes.count(me.user_id));
+      }
+    }
+  }
 }
 
 std::string SampleData::nextId() { return std::to_string(++lastId_); }

@@ -5,7 +5,13 @@
 // calls (likes, follows, comments, joins and their review, messages, profile
 // edits, deletions, uploads); nothing is kept between runs but the uploaded
 // files in the data folder. Notices are not stored: they are read off the
-// works, comments and likes as they stand.
+// works, comments and likes as they stand. A fresh server has seen nobody
+// read anything: every notice of the set starts unread.
+//
+// Besides the few users the tests talk about, a crowd (users 7 to 27) fills
+// the lists so every one of them pages: user 7 ("光与影") has 40 works, most
+// tagged #风光#, the oldest from the year before; the crowd follows users 1
+// and 7, comments on user 7's first work and organises more activities.
 //
 // Picture fields hold paths on the image host ("/sample/works/3-1.jpg"); the
 // picture server renders each path of the data set (see SamplePictures).
@@ -17,6 +23,17 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
+
+// What a user has not yet seen: others' comments on their works, likes of
+// them, mentions of "@name", new fans. Each event by another user counts one;
+// reading the list clears its counter. (Unread private messages are the
+// messages' own flags.)
+struct SampleUnread {
+  long long comment = 0;
+  long long digg = 0;
+  long long at = 0;
+  long long followed = 0;
+};
 
 struct SampleUser {
   std::string user_id;
@@ -30,6 +47,7 @@ struct SampleUser {
   std::set<std::string> following;
   // The bound phone number; empty when none is bound.
   std::string tel;
+  SampleUnread unread;
 };
 
 struct SampleComment {
@@ -132,8 +150,19 @@ class SampleData {
   static std::vector<std::string> tagsOf(const std::string& content);
   // Every picture path of the data set with the number drawn on it.
   std::vector<std::pair<std::string, int>> picturePaths() const;
+  // Those of users 1 to 6 (not the crowd), their works and their activities.
+  std::vector<std::pair<std::string, int>> leadPicturePaths() const;
+  // The first user id of the crowd.
+  static constexpr int kCrowdFrom = 7;
 
-  // State changes; each answers false when a user or work is unknown.
+  // The number of unread private messages sent to the user.
+  long long unreadMessages(const std::string& userId) const;
+  // Counts, for each user, every notice of the data set as unread.
+  void markAllUnread();
+
+  // State changes; each answers false when a user or work is unknown. Likes,
+  // comments, follows and mentions by another user count as unread for the
+  // user they reach.
   bool setLike(const std::string& groupId, const std::string& userId, bool liked);
   bool setFollow(const std::string& userId, const std::string& otherId, bool following);
   const SampleComment* addComment(const std::string& groupId, const std::string& userId, const std::string& content,
@@ -157,5 +186,9 @@ class SampleData {
   std::string nextId();
 
  private:
+  static bool mentions(const std::string& content, const SampleUser& user);
+  // One unread mention for every other user "@name"d in the text.
+  void noteMentions(const std::string& content, const std::string& authorId);
+
   std::int64_t lastId_ = 1000;
 };

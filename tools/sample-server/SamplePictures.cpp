@@ -2,6 +2,7 @@
 
 #include <future>
 
+
 namespace {
 
 constexpr std::uint32_t kPalette[][2] = {
@@ -51,7 +52,14 @@ SamplePictures::Styles SamplePictures::encode(const Canvas& picture) {
                 asString(wide.encodeJPEG())};
 }
 
-void SamplePictures::renderAll(const std::vector<std::pair<std::string, int>>& paths) {
+void SamplePictures::drawOnRequest(const std::vector<std::pair<std::string, int>>& paths) {
+  const std::lock_guard lock(mutex_);
+  for (const auto& [path, number] : paths) {
+    if (!pictures_.contains(path)) waiting_[path] = number;
+  }
+}
+
+void SamplePictures::drawNow(const std::vector<std::pair<std::string, int>>& paths) {
   std::vector<std::future<std::pair<std::string, Styles>>> jobs;
   for (const auto& [path, number] : paths) {
     jobs.push_back(std::async(std::launch::async, [path, number] {
@@ -61,24 +69,44 @@ void SamplePictures::renderAll(const std::vector<std::pair<std::string, int>>& p
   for (auto& job : jobs) {
     auto [path, styles] = job.get();
     const std::lock_guard lock(mutex_);
-    pictures_[path] = std::move(styles);
+    waiting_.erase(path);
+    pictures_.try_emplace(path, std::move(styles));
   }
+}
+
+const SamplePictures::Styles* SamplePictures::stylesOf(const std::string& path) const {
+  int number = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    if (const auto it = pictures_.find(path); it != pictures_.end()) return &it->second;
+    const auto waiting = waiting_.find(path);
+    if (waiting == waiting_.end()) return nullptr;
+    number = waiting->second;
+  }
+  // Drawn outside the lock, so other pictures are served meanwhile; two first
+  // requests may both draw it, and both get the same picture.
+  Styles styles = encode(draw(path, number));
+  const std::lock_guard lock(mutex_);
+  waiting_.erase(path);
+  // Entries of a std::map stay where they are, so the pointer outlives the lock.
+  return &pictures_.try_emplace(path, std::move(styles)).first->second;
 }
 
 void SamplePictures::add(const std::string& path, const Canvas& picture) {
   Styles styles = encode(picture);
   const std::lock_guard lock(mutex_);
-  pictures_[path] = std::move(styles);
+  // The first stays: a reply may be reading it.
+  pictures_.try_emplace(path, std::move(styles));
 }
 
 bool SamplePictures::has(const std::string& path) const {
   const std::lock_guard lock(mutex_);
-  return pictures_.contains(path);
+  return pictures_.contains(path) || waiting_.contains(path);
 }
 
 std::size_t SamplePictures::count() const {
   const std::lock_guard lock(mutex_);
-  return pictures_.size();
+  return pictures_.size() + waiting_.size();
 }
 
 std::optional<ServerReply> SamplePictures::reply(const std::string& requestPath) const {
@@ -89,11 +117,11 @@ std::optional<ServerReply> SamplePictures::reply(const std::string& requestPath)
   if (bang == std::string::npos) return std::nullopt;
   const std::string base = path.substr(0, bang);
   const std::string style = path.substr(bang + 1);
-  const std::lock_guard lock(mutex_);
-  const auto it = pictures_.find(base);
-  if (it == pictures_.end()) return std::nullopt;
-  if (style == "w720.webp") return ServerReply::bytes(it->second.webp720, "image/webp");
-  if (style == "168x168.webp") return ServerReply::bytes(it->second.webp168, "image/webp");
-  if (style == "w720.jpg") return ServerReply::bytes(it->second.jpeg720, "image/jpeg");
-  return std::nullopt;
+  if (style != "w720.webp" && style != "168x168.webp" && style != "w720.jpg") return std::nullopt;
+  const Styles* styles = stylesOf(base);
+  if (!styles) return std::nullopt;
+  // Stored styles are never replaced, so reading them needs no lock.
+  if (style == "w720.webp") return ServerReply::bytes(styles->webp720, "image/webp");
+  if (style == "168x168.webp") return ServerReply::bytes(styles->webp168, "image/webp");
+  return ServerReply::bytes(styles->jpeg720, "image/jpeg");
 }

@@ -38,6 +38,7 @@ std::string timeText(std::int64_t seconds, std::int64_t now) {
   if (age < 60) return "刚刚";
   if (age < 3600) return std::to_string(age / 60) + "分钟前";
   if (age < 24 * 3600) return std::to_string(age / 3600) + "小时前";
+  if (formatted(seconds, "yyyy") != formatted(now, "yyyy")) return dayText(seconds);
   return formatted(seconds, "MM-dd");
 }
 
@@ -153,7 +154,8 @@ Value feedEntry(const SampleWork& work, const SampleUser* me, const SampleData& 
                  {"app", "squ"},
                  {"app_row_table", workTable(work)},
                  {"app_row_id", work.group_id},
-                 {"publish_time", std::to_string(work.publish_time)},
+                 // Feeds carry the time as the clients show it.
+                 {"publish_time", timeText(work.publish_time, data.now)},
                  {"from", "iPhone"},
                  {"client_ip", "127.0.0.1"},
                  {"share_url", "http://share.zavo.test/work/" + work.group_id},

@@ -14,7 +14,8 @@
 
 namespace SampleRecords {
 
-// "刚刚", "5分钟前", "3小时前", else the day ("04-28"), Beijing time.
+// "刚刚", "5分钟前", "3小时前", else the day ("04-28"), with the year for a
+// day of another year ("2025-12-30"); Beijing time.
 std::string timeText(std::int64_t seconds, std::int64_t now);
 // "2026-05-01", Beijing time.
 std::string dayText(std::int64_t seconds);

@@ -132,7 +132,8 @@ bool SampleServer::start(std::string* error) {
     return false;
   }
   impl.data = SampleData::makeDefault(impl.options.dataDir);
-  impl.pictures.renderAll(impl.data.picturePaths());
+  impl.pictures.drawOnRequest(impl.data.picturePaths());
+  impl.pictures.drawNow(impl.data.leadPicturePaths());
 
   // Read through a content reader: the library's own form parsing refuses
   // bodies above 8 KB, and a Base64 photo is far larger.

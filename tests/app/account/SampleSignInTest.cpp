@@ -1,8 +1,10 @@
 // Sign-in and the unread poll against the built sample server: its sample
 // accounts, its refusal of a wrong password, device tokens, and counters
-// that move on from one poll to the next.
+// that move only with what other users do.
 
 #include <gtest/gtest.h>
+
+#include <httplib.h>
 
 #include "app/account/LoginViewController.h"
 #include "app/account/TypeTextField.h"
@@ -64,17 +66,41 @@ TEST_F(SampleSignInTest, AWrongPasswordIsRefusedAndASampleAccountSignsIn) {
   EXPECT_TRUE(std::dynamic_pointer_cast<ZavoTabBarController>(root->topViewController()));
 }
 
-TEST_F(SampleSignInTest, TheCountersMoveOnFromPollToPoll) {
+// The counters count what others do: still with nothing new, one up for
+// another user's comment, and the comments' count gone once they are read.
+TEST_F(SampleSignInTest, TheCountersMoveOnlyWithAnotherUsersDoingAndClearWhenRead) {
   logIn("13800000001", "sample1");
   ASSERT_EQ(posted(NEW_NOTIFICATION).size(), 1u);
-  RunLoopTesting::advance(ZavoNotificationCenter::kPollInterval);
-  waitForReplies();
-  const auto notes = posted(NEW_NOTIFICATION);
-  ASSERT_EQ(notes.size(), 2u);
-  EXPECT_NE(notes[0].object, notes[1].object);
+  const auto poll = [&] {
+    RunLoopTesting::advance(ZavoNotificationCenter::kPollInterval);
+    waitForReplies();
+    return posted(NEW_NOTIFICATION).back().object;
+  };
+  const auto number = [](const Value& counters, const char* key) { return std::stol(counters.value(key, "-1")); };
+  const Value first = posted(NEW_NOTIFICATION).front().object;
   for (const char* key : {"new_notify", "new_followed", "new_comment", "new_at", "new_digg", "new_message"}) {
-    EXPECT_TRUE(notes[1].object.contains(key)) << key;
+    EXPECT_TRUE(first.contains(key)) << key;
   }
+  EXPECT_EQ(poll(), first) << "nothing happened, nothing moves";
+
+  // 阿青 (user 2, with her own token) comments on 小明's first work.
+  httplib::Client other(sampleServer.settings().imageHost);
+  const auto sent = other.Post("/index.php?app=zavo&mod=SjSqu&act=add_comment",
+                               httplib::Params{{"access_token", "sample-token-2"}, {"source_id", "1"},
+                                               {"content", "好久不见"}, {"to_uid", "0"}});
+  ASSERT_TRUE(sent && sent->body.find("评论成功") != std::string::npos);
+  const Value commented = poll();
+  EXPECT_EQ(number(commented, "new_comment"), number(first, "new_comment") + 1);
+  EXPECT_EQ(number(commented, "new_notify"), number(first, "new_notify") + 1);
+  EXPECT_EQ(number(commented, "new_digg"), number(first, "new_digg"));
+
+  // 小明 reads the comments on his works.
+  const auto read = other.Post("/index.php?app=zavo&mod=SjUserCenter&act=comment_me_list",
+                               httplib::Params{{"access_token", "sample-token-1"}, {"page", "1"}, {"limit", "10"}});
+  ASSERT_TRUE(read && read->status == 200);
+  const Value after = poll();
+  EXPECT_EQ(number(after, "new_comment"), 0);
+  EXPECT_EQ(number(after, "new_notify"), number(commented, "new_notify") - number(commented, "new_comment"));
 }
 
 TEST_F(SampleSignInTest, ADeviceTokenIsTakenOnlyFromASignedInDevice) {

@@ -48,18 +48,22 @@ TEST_F(PublishSampleServerTest, APublishedWorkAppearsInTheSquare) {
 
   std::vector<SquareFeedItem> feed;
   PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
-      {{"access_token", "sample-token-1"}, {"page", "1"}, {"limit", "10"}, {"flagStyle", "14"}},
+      {{"access_token", "sample-token-1"}, {"page", "1"}, {"limit", "10"}, {"flagStyle", "1"}},
       [&feed](auto items) {
         if (items) feed = *items;
       },
       nullptr);
   waitForReplies();
+  // The latest feed, newest first: the new work leads it.
   std::shared_ptr<SquareObject> work;
   for (const auto& item : feed) {
-    const auto* entry = std::get_if<std::shared_ptr<SquareObject>>(&item);
-    if (entry && (*entry)->source && (*entry)->source->content.value_or("") == "#海边# 样例作品") work = *entry;
+    if (const auto* entry = std::get_if<std::shared_ptr<SquareObject>>(&item)) {
+      work = *entry;
+      break;
+    }
   }
-  ASSERT_TRUE(work) << "the new work is in the feed's first page";
+  ASSERT_TRUE(work && work->source) << "the latest feed has works";
+  EXPECT_EQ(work->source->content.value_or(""), "#海边# 样例作品") << "the new work is the first of the latest feed";
   EXPECT_EQ(work->source->imageArray.size(), 2u);
 }
 

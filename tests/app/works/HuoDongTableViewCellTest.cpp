@@ -36,7 +36,14 @@ TEST_F(HuoDongTableViewCellTest, HotBadgeFromFiftyJoined) {
     const auto row = bannerRow(*feed, 1);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->hotImageView()->image() != nullptr, c.hot);
-    EXPECT_EQ(row->hdImageView()->image(), UIImage::imageNamed("plaza_tag_active"));
+    // The activity badge is the bundle's picture (a real one, not two missing images compared).
+    const auto badge = row->hdImageView()->image();
+    const auto bundled = UIImage::imageNamed("plaza_tag_active");
+    ASSERT_TRUE(badge && bundled);
+    EXPECT_EQ(badge->name(), "plaza_tag_active");
+    EXPECT_EQ(badge->size().width, bundled->size().width);
+    EXPECT_EQ(badge->size().height, bundled->size().height);
+    EXPECT_GT(badge->size().width, 0);
     EXPECT_EQ(row->nameTitle()->attributedText().string(), "活动9");
     navigation->popViewControllerAnimated(false);
     waitForReplies();

@@ -1,7 +1,8 @@
 // Module SjUserCenter, the signed-in user's notices, read off the data set as
 // it stands: mentions of "@name" in others' works and comments, others'
 // comments on the user's works, and others' likes of them (the like notices
-// come under comment_me_list too). Newest first.
+// come under comment_me_list too). Newest first. Reading a list clears the
+// user's unread counter of its kind.
 
 #include <algorithm>
 
@@ -101,10 +102,13 @@ std::vector<Notice> likesOfMine(const SampleUser& me, const SampleData& data) {
   return found;
 }
 
+// Reading a list clears its unread counter.
 ServerReply notices(const Call& call, SampleData& data, const char* listKey,
-                    std::vector<Notice> (*collect)(const SampleUser&, const SampleData&)) {
-  const SampleUser* me = SampleRecords::signedIn(call, data);
+                    std::vector<Notice> (*collect)(const SampleUser&, const SampleData&),
+                    long long SampleUnread::*counter) {
+  SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
+  me->unread.*counter = 0;
   auto found = collect(*me, data);
   std::stable_sort(found.begin(), found.end(), [](const Notice& a, const Notice& b) { return a.time > b.time; });
   const auto page = SampleRecords::paging(call, found.size());
@@ -114,12 +118,15 @@ ServerReply notices(const Call& call, SampleData& data, const char* listKey,
 }
 
 [[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
-  router.add("SjUserCenter", "at_me_list",
-             [](const Call& call, SampleData& data) { return notices(call, data, "at_me_list", mentions); });
-  router.add("SjUserCenter", "comment_me_list",
-             [](const Call& call, SampleData& data) { return notices(call, data, "comment_me_list", commentsOnMine); });
-  router.add("SjUserCenter", "digg_me_list",
-             [](const Call& call, SampleData& data) { return notices(call, data, "comment_me_list", likesOfMine); });
+  router.add("SjUserCenter", "at_me_list", [](const Call& call, SampleData& data) {
+    return notices(call, data, "at_me_list", mentions, &SampleUnread::at);
+  });
+  router.add("SjUserCenter", "comment_me_list", [](const Call& call, SampleData& data) {
+    return notices(call, data, "comment_me_list", commentsOnMine, &SampleUnread::comment);
+  });
+  router.add("SjUserCenter", "digg_me_list", [](const Call& call, SampleData& data) {
+    return notices(call, data, "comment_me_list", likesOfMine, &SampleUnread::digg);
+  });
 });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Module SjUserCenter, people: a user's fans and whom they follow (both
 // lists under followed_list), and editing the signed-in user's profile.
+// Reading one's own fans clears the new-fans counter.
 
 #include "platform/foundation/Base64.h"
 #include "tools/sample-server/Router.h"
@@ -8,10 +9,11 @@
 namespace {
 
 ServerReply people(const Call& call, SampleData& data, bool fans) {
-  const SampleUser* me = SampleRecords::signedIn(call, data);
+  SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
   const SampleUser* whose = call.field("user_id").empty() ? me : data.user(call.field("user_id"));
   if (!whose) return ServerReply::refusal("用户不存在");
+  if (fans && whose == me) me->unread.followed = 0;
   std::vector<const SampleUser*> found;
   for (const auto& user : data.users) {
     const bool listed = fans ? user.following.contains(whose->user_id) : whose->following.contains(user.user_id);

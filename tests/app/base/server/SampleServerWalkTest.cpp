@@ -391,7 +391,8 @@ TEST_F(SampleServerWalkTest, ActivitiesJoinPassAndReject) {
           form({{"page", "1"}, {"limit", "20"}, {"flag", flag}}), act, c, r, i);
     });
   };
-  EXPECT_EQ(activities("index", "1").size(), 2u);
+  // The first users' two current activities and the crowd's fifteen.
+  EXPECT_EQ(activities("index", "1").size(), 17u);
   EXPECT_EQ(activities("oldIndex", "1").size(), 1u);
   const auto mine = activities("index", "4");
   ASSERT_EQ(mine.size(), 1u);

@@ -1,0 +1,114 @@
+#include "tests/app/frame/ShellSession.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// The last line of the shell's "help" list.
+constexpr const char* kEndOfHelp = "quit          leave\n";
+
+}  // namespace
+
+ShellSession::~ShellSession() { finish(); }
+
+bool ShellSession::start(const std::string& app, const std::string& settingsPath, const std::string& dataDir,
+                         const std::string& logPath, std::string* error) {
+  int toShell[2];
+  int fromShell[2];
+  if (pipe2(toShell, O_CLOEXEC) != 0 || pipe2(fromShell, O_CLOEXEC) != 0) {
+    if (error) *error = "no pipes";
+    return false;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, toShell[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, fromShell[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> arguments = {app, "--shell", "--settings", settingsPath, "--data-dir", dataDir};
+  std::vector<char*> argv;
+  for (auto& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const int spawned = posix_spawn(&pid_, app.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(toShell[0]);
+  close(fromShell[1]);
+  input_ = toShell[1];
+  output_ = fromShell[0];
+  if (spawned != 0) {
+    pid_ = -1;
+    if (error) *error = "could not start " + app;
+    return false;
+  }
+  return true;
+}
+
+std::string ShellSession::play(const std::string& commands, std::string* error, int limitSeconds) {
+  const std::string batch = commands + "\nhelp\n";
+  if (write(input_, batch.data(), batch.size()) != static_cast<ssize_t>(batch.size())) {
+    if (error) *error = "the shell took no input";
+    return {};
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+  while (true) {
+    const auto end = pending_.find(kEndOfHelp);
+    if (end != std::string::npos) {
+      std::string printed = pending_.substr(0, end + std::string(kEndOfHelp).size());
+      pending_.erase(0, printed.size());
+      return printed;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) {
+      if (error) *error = "the shell did not finish in time; it printed:\n" + pending_;
+      return {};
+    }
+    pollfd ready{output_, POLLIN, 0};
+    if (::poll(&ready, 1, static_cast<int>(left)) <= 0) continue;
+    char buffer[65536];
+    const ssize_t got = read(output_, buffer, sizeof buffer);
+    if (got <= 0) {
+      if (error) *error = "the shell ended; it printed:\n" + pending_;
+      return {};
+    }
+    pending_.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+int ShellSession::finish() {
+  if (input_ >= 0) close(input_);
+  input_ = -1;
+  int result = -1;
+  if (pid_ > 0) {
+    // The end of its input makes the shell leave; a stuck one is stopped.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    int status = 0;
+    bool stopped = false;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, &status, 0);
+        stopped = true;
+        break;
+      }
+      // Drain what it still prints, so it never blocks on a full pipe.
+      char buffer[4096];
+      pollfd ready{output_, POLLIN, 0};
+      if (::poll(&ready, 1, 50) > 0 && read(output_, buffer, sizeof buffer) <= 0) ::poll(nullptr, 0, 50);
+    }
+    if (!stopped && WIFEXITED(status)) result = WEXITSTATUS(status);
+    pid_ = -1;
+  }
+  if (output_ >= 0) close(output_);
+  output_ = -1;
+  return result;
+}
