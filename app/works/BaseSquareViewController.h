@@ -235,6 +235,8 @@ class BaseSquareViewController : public UIViewController,
   void requestPage(std::int32_t page, bool first);
   void mergeFirstPage(std::vector<SquareFeedItem> items);
   void mergeNextPage(std::vector<SquareFeedItem> items);
+  // Stops the spinner of the "more" row on screen.
+  void stopMoreSpinner();
   void insertChosenActivity(std::size_t atIndex);
   void setRefreshButtonEnabled(bool enabled);
   void endRefreshing();
