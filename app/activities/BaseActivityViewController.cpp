@@ -188,12 +188,14 @@ void BaseActivityViewController::PullDown() {
 }
 
 void BaseActivityViewController::pushUp() {
-  CurrentPage_ += 1;
+  // One page at a time: the scroll events while one is on its way ask nothing.
+  if (loading_) return;
   if (CurrentPage_ >= TotalPage_) {
-    // The end text; no request, and the counter stays advanced.
+    // Every page is here: the end text, no request.
     if (galleryCollectionView_) galleryCollectionView_->addSubview(LAB());
     return;
   }
+  CurrentPage_ += 1;
   setRefreshButtonEnabled(false);
   requestPage(CurrentPage_, false);
 }
@@ -206,10 +208,17 @@ void BaseActivityViewController::requestPage(NSInteger page, bool firstPage) {
   parameters["limit"] = std::to_string(pageLimit_);
   parameters["flag"] = style_;
   const auto weak = weakSelf();
+  // A pull-down replaces the list: a next page asked before it is dropped.
+  const unsigned generation = firstPage ? ++generation_ : generation_;
+  loading_ = true;
+  const auto current = [weak, generation]() -> std::shared_ptr<BaseActivityViewController> {
+    const auto self = weak.lock();
+    return self && self->generation_ == generation ? self : nullptr;
+  };
   PublicMethod::getActivityInfoWithParameter_actType_competionBlock_responseBlock_infoBlock(
       parameters, requestPath_,
-      [weak, firstPage](std::optional<std::vector<std::shared_ptr<HuoDongObject>>> activities) {
-        const auto self = weak.lock();
+      [current, firstPage](std::optional<std::vector<std::shared_ptr<HuoDongObject>>> activities) {
+        const auto self = current();
         if (!self || !activities) return;
         self->setRefreshButtonEnabled(true);
         if (firstPage) {
@@ -232,13 +241,14 @@ void BaseActivityViewController::requestPage(NSInteger page, bool firstPage) {
         self->layout_->setContentSize(self->dataArray_.size());
         self->reloadAll();
       },
-      [weak, firstPage](bool success, const std::string& message) {
-        const auto self = weak.lock();
+      [current, firstPage](bool success, const std::string& message) {
+        const auto self = current();
         if (!self) return;
+        self->loading_ = false;
         self->setRefreshButtonEnabled(true);
         if (firstPage) {
           Refresh::headerEndRefreshing(*self->tableView());
-          if (!success) Alert::showAlert(message);
+          if (!success && !message.empty()) Alert::showAlert(message);
           return;
         }
         if (success) {
@@ -247,8 +257,8 @@ void BaseActivityViewController::requestPage(NSInteger page, bool firstPage) {
           self->CurrentPage_ -= 1;
         }
       },
-      [weak](const std::string&, const std::string& totalPage) {
-        if (const auto self = weak.lock()) self->TotalPage_ = std::atoi(totalPage.c_str());
+      [current](const std::string&, const std::string& totalPage) {
+        if (const auto self = current()) self->TotalPage_ = std::atoi(totalPage.c_str());
       });
 }
 

@@ -119,6 +119,9 @@ class BaseActivityViewController : public UIViewController,
   NSInteger CurrentPage_ = 1;
   NSInteger pageLimit_ = kPageLimit;
   NSInteger TotalPage_ = 1;
+  // A page request is on its way; the pull-down's count of list loads.
+  bool loading_ = false;
+  unsigned generation_ = 0;
   std::shared_ptr<UITableView> tableView_;
   std::shared_ptr<UICollectionView> galleryCollectionView_;
   std::shared_ptr<ZZGallerySliderLayout> layout_;

@@ -1,6 +1,7 @@
 #include "app/activities/CommentInputBar.h"
 
 #include "app/base/util/TextCap.h"
+#include "app/base/model/SquareObject.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
@@ -126,13 +127,17 @@ std::shared_ptr<ZavoEmojiKeyboardView> CommentInputBar::emojiView() {
   return emojiView_;
 }
 
-void CommentInputBar::comment(NSInteger workIndex) {
+void CommentInputBar::comment(NSInteger workIndex, std::shared_ptr<SquareObject> work) {
   textView_->setKeyboardType(UIKeyboardType::Default);
   commentIndexButton_ = workIndex;
+  commentWork_ = std::move(work);
   textView_->becomeFirstResponder();
 }
 
 bool CommentInputBar::textViewShouldBeginEditing(UITextView& textView) {
+  // The band only comes with an editing that begins: left over a refused
+  // one, it would lie unseen over the host and take its taps.
+  if (Text::length(textView.text()) > kMaxLength) return false;
   const auto host = host_.lock();
   if (host) {
     if (tempBtn_) tempBtn_->removeFromSuperview();
@@ -147,7 +152,7 @@ bool CommentInputBar::textViewShouldBeginEditing(UITextView& textView) {
     host->addSubview(tempBtn_);
     host->bringSubviewToFront(buttonPanel_);
   }
-  return Text::length(textView.text()) <= kMaxLength;
+  return true;
 }
 
 bool CommentInputBar::textViewShouldEndEditing(UITextView&) {
@@ -201,8 +206,12 @@ void CommentInputBar::sendComment() {
   hideButtonPanel();
   const std::string text = textView_->text();
   if (text.empty()) return;
-  if (onSend_) onSend_(commentIndexButton_, text);
+  if (onSend_) onSend_(commentWork_, text);
   textView_->setText("");
+}
+
+void CommentInputBar::restoreText(const std::string& text) {
+  if (textView_->text().empty()) textView_->setText(text);
 }
 
 void CommentInputBar::ZavoEmojiKeyboardView_didSelectEmoji(ZavoEmojiKeyboardView&, const std::string& emoji) {

@@ -2,14 +2,16 @@
 // The comment input that rides on the keyboard: a 44-point bar with a toggle
 // between the system keyboard and the emoji keyboard, an @-aware text field
 // and a send button. It waits below the host view's bottom edge until a
-// keyboard shows. The host opens it for one work (`comment`), and is handed
-// the text on send (`onSend`, after the bar is hidden); the bar clears the
-// field afterwards. A text already over 140 characters cannot start editing
+// keyboard shows. The host opens it for one work (`comment`, with the work's
+// record, so a reload of the host's list meanwhile never moves the comment to
+// another work), and is handed that work and the text on send (`onSend`,
+// after the bar is hidden); the bar clears the field afterwards, and the host
+// puts the text back with `restoreText` when the comment fails. A text already over 140 characters cannot start editing
 // again, and the emoji keyboard never makes it longer than 140.
 //
 //   bar_ = CommentInputBar::initWithHostView(view());
-//   bar_->setOnSend([weak](NSInteger index, const std::string& text) { ... });
-//   ... a work's comment button: bar_->comment(sender.tag());
+//   bar_->setOnSend([weak](const std::shared_ptr<SquareObject>& work, const std::string& text) { ... });
+//   ... a work's comment button: bar_->comment(sender.tag(), workAt(sender.tag()));
 
 #include <functional>
 #include <memory>
@@ -23,6 +25,7 @@
 #include "platform/ui/UITypes.h"
 
 class DigButton;
+class SquareObject;
 class UIButton;
 class UIView;
 class ZavoAtTextView;
@@ -40,7 +43,7 @@ class CommentInputBar : public UITextViewDelegate,
   static constexpr const char* kSendTitle = "发送";
   static constexpr NSInteger kTextViewTag = 999;
 
-  using SendBlock = std::function<void(NSInteger workIndex, const std::string& text)>;
+  using SendBlock = std::function<void(const std::shared_ptr<SquareObject>& work, const std::string& text)>;
 
   // Builds the bar and adds its panel to `hostView` below its bottom edge;
   // observes the keyboard until the bar goes.
@@ -50,8 +53,11 @@ class CommentInputBar : public UITextViewDelegate,
 
   void setOnSend(SendBlock block) { onSend_ = std::move(block); }
 
-  // Opens the system keyboard for the work at `workIndex`.
-  void comment(NSInteger workIndex);
+  // Opens the system keyboard for `work`, shown at `workIndex` of the list.
+  void comment(NSInteger workIndex, std::shared_ptr<SquareObject> work);
+  // Puts a text that failed to go back in the field, unless something new
+  // has been typed there since.
+  void restoreText(const std::string& text);
   // Hides the bar; a non-empty text goes to onSend, then the field is cleared.
   void sendComment();
   void changeKeyBoard();
@@ -80,6 +86,7 @@ class CommentInputBar : public UITextViewDelegate,
   const std::shared_ptr<UIButton>& tempBtn() const { return tempBtn_; }
   bool iskeyBoard() const { return iskeyBoard_; }
   NSInteger commentIndexButton() const { return commentIndexButton_; }
+  const std::shared_ptr<SquareObject>& commentWork() const { return commentWork_; }
 
  private:
   void build(const std::shared_ptr<UIView>& hostView);
@@ -96,5 +103,6 @@ class CommentInputBar : public UITextViewDelegate,
   std::shared_ptr<UIButton> tempBtn_;
   bool iskeyBoard_ = true;
   NSInteger commentIndexButton_ = 0;
+  std::shared_ptr<SquareObject> commentWork_;
   SendBlock onSend_;
 };

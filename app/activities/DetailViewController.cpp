@@ -123,8 +123,8 @@ void DetailViewController::viewDidLoad() {
   view()->addSubview(tableView());
   tableView()->setScrollsToTop(true);
   inputBar_ = CommentInputBar::initWithHostView(view());
-  inputBar_->setOnSend([weak](NSInteger index, const std::string& comment) {
-    if (const auto self = weak.lock()) self->sendWorkComment(index, comment);
+  inputBar_->setOnSend([weak](const std::shared_ptr<SquareObject>& work, const std::string& comment) {
+    if (const auto self = weak.lock()) self->sendWorkComment(work, comment);
   });
   workSharing_ = WorkSharing::initWithWorks([weak] {
     const auto self = weak.lock();

@@ -177,7 +177,11 @@ class DetailViewController : public UIViewController,
   void requestParticipantsPage(int page, bool firstPage);
   void reloadLater();
   void sendActivityShare(NSInteger choice);
-  void sendWorkComment(NSInteger index, const std::string& text);
+  void sendWorkComment(const std::shared_ptr<SquareObject>& work, const std::string& text);
+  // The local copy of a like or a comment (publishType) on that work, then
+  // its section redrawn.
+  void applyLocalUpdate(const std::shared_ptr<SquareObject>& work);
+  void reloadWork(const std::shared_ptr<SquareObject>& work);
   std::shared_ptr<UIView> worksToggleHeader(UITableView& tableView);
   // Works tab rows.
   NSInteger worksSections() const;

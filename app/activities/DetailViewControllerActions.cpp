@@ -2,6 +2,7 @@
 // into it, following a publisher, the local update after a like or a
 // comment, and the banner of a background upload.
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/activities/CommentInputBar.h"
@@ -170,13 +171,19 @@ void DetailViewController::follow(UIButton& sender) {
       });
 }
 
-void DetailViewController::tempPullDown(NSInteger index) {
-  const auto work = workAt(index);
+void DetailViewController::tempPullDown(NSInteger index) { applyLocalUpdate(workAt(index)); }
+
+void DetailViewController::applyLocalUpdate(const std::shared_ptr<SquareObject>& work) {
   if (!work) return;
   if (publishType_ == PublishTypeLike) {
     if (counterValue(*work, "is_digged") == 0) {
-      if (!work->likeArray.empty()) work->likeArray.erase(work->likeArray.begin());
-      work->feed_data_count["digg_count"] = std::to_string(counterValue(*work, "digg_count") - 1);
+      // The viewer's own entry goes, wherever it stands among the likers.
+      const auto viewer = SignedInAccount::userId().value_or("");
+      const auto own = std::find_if(work->likeArray.begin(), work->likeArray.end(), [&viewer](const auto& liker) {
+        return liker && liker->user_id.value_or("") == viewer;
+      });
+      if (own != work->likeArray.end()) work->likeArray.erase(own);
+      work->feed_data_count["digg_count"] = std::to_string(std::max(0LL, counterValue(*work, "digg_count") - 1));
     } else {
       // Before the viewer's profile has come, there is no one to show.
       if (user_) work->likeArray.insert(work->likeArray.begin(), user_);
@@ -197,19 +204,26 @@ void DetailViewController::tempPullDown(NSInteger index) {
   } else {
     return;
   }
-  if (isLargePic_ && status_ == 0)
-    tableView()->reloadSections_withRowAnimation(NSIndexSet{index + 1},
-                                                 UITableViewRowAnimation::Automatic);
+  reloadWork(work);
+}
+
+void DetailViewController::reloadWork(const std::shared_ptr<SquareObject>& work) {
+  const auto& list = works();
+  const auto found = std::find(list.begin(), list.end(), work);
+  const auto section = static_cast<NSInteger>(found - list.begin()) + 1;
+  if (found != list.end() && isLargePic_ && status_ == 0 && section < tableView()->numberOfSections())
+    tableView()->reloadSections_withRowAnimation(NSIndexSet{section}, UITableViewRowAnimation::Automatic);
   else
     tableView()->reloadData();
 }
 
-void DetailViewController::sendWorkComment(NSInteger index, const std::string& comment) {
-  const auto work = workAt(index);
+void DetailViewController::sendWorkComment(const std::shared_ptr<SquareObject>& work, const std::string& comment) {
   if (!work) return;
   publishType_ = PublishTypeComment;
   // The local copy first; the field still holds the text.
-  tempPullDown(index);
+  const auto pushedOut = work->commentArray.size() >= kMaxComments ? work->commentArray.back() : nullptr;
+  applyLocalUpdate(work);
+  const auto added = work->commentArray.empty() ? nullptr : work->commentArray.front();
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["content"] = comment;
@@ -217,7 +231,26 @@ void DetailViewController::sendWorkComment(NSInteger index, const std::string& c
   parameters["source_id"] = work->source ? text(work->source->gruopID) : "";
   parameters["to_comment_id"] = text(work->feedID);
   parameters["to_uid"] = work->user ? text(work->user->user_id) : "";
-  PublicMethod::sendActivityCommentWithParameters_responseBlock(parameters, nullptr);
+  const auto weak = weakSelf();
+  PublicMethod::sendActivityCommentWithParameters_responseBlock(
+      parameters, [weak, work, added, pushedOut, comment](bool success, const std::string& message) {
+        if (success) return;
+        // A transport failure has already shown the server-call layer's toast.
+        if (!message.empty()) Alert::showAlert(message);
+        const auto self = weak.lock();
+        if (!self) return;
+        // The comment did not go: its local copy goes too, and the text
+        // returns to the field to be sent again.
+        const auto entry = std::find(work->commentArray.begin(), work->commentArray.end(), added);
+        if (added && entry != work->commentArray.end()) {
+          work->commentArray.erase(entry);
+          if (pushedOut) work->commentArray.push_back(pushedOut);
+          work->feed_data_count["comment_count"] =
+              std::to_string(std::max(0LL, counterValue(*work, "comment_count") - 1));
+        }
+        if (self->inputBar_) self->inputBar_->restoreText(comment);
+        self->reloadWork(work);
+      });
 }
 
 void DetailViewController::handlerUploadStart(const NSNotification&) { StatusBarNotification::showWithStatus("发送中..."); }

@@ -49,10 +49,8 @@ std::shared_ptr<UITableViewCell> DetailViewController::participantCell(UITableVi
   const auto follow = cell->fansButton();
   const std::string viewer = viewerId();
   const bool owner = !viewer.empty() && text(huodong_->user_id) == viewer;
+  cell->showReviewButtons(owner);
   if (owner) {
-    if (pass) pass->setHidden(false);
-    if (reject) reject->setHidden(false);
-    follow->setHidden(true);
     if (pass && reject) {
       if (participant->userStatus == ParticipantStatusPassed) {
         pass->setSelected(true);
@@ -79,9 +77,6 @@ std::shared_ptr<UITableViewCell> DetailViewController::participantCell(UITableVi
     }
     return cell;
   }
-  if (pass) pass->setHidden(true);
-  if (reject) reject->setHidden(true);
-  follow->setHidden(false);
   follow->setDigStatus(user->isFollowed ? 1 : 0);
   follow->setImageNormal(UIImage::imageNamed("fans"));
   if (text(user->user_id) == viewer) {
@@ -136,11 +131,26 @@ void DetailViewController::rejectSomebody(UIButton& sender) { reviewParticipant(
 void DetailViewController::followOther(UIButton& sender) {
   auto& button = static_cast<DigButton&>(sender);
   button.setEnabled(false);
+  const std::string userId = std::to_string(sender.tag());
+  // The participant's record, so that a reload shows what the server took.
+  std::shared_ptr<UserObject> user;
+  for (const auto& participant : huodong_->joinedArray)
+    if (participant && participant->user && text(participant->user->user_id) == userId) user = participant->user;
+  const bool following = button.digStatus() == 1;
   Value parameters = Value::object();
   parameters["token"] = SignedInAccount::token();
-  parameters["user_id_list"] = std::to_string(sender.tag());
-  const auto held = std::static_pointer_cast<UIButton>(sender.shared_from_this());
+  parameters["user_id_list"] = userId;
+  const auto held = std::static_pointer_cast<DigButton>(sender.shared_from_this());
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(
-      parameters, button.digStatus() == 1 ? "add_interest" : "un_interest",
-      [held](bool, const std::string&) { held->setEnabled(true); });
+      parameters, following ? "add_interest" : "un_interest",
+      [held, user, following](bool success, const std::string& message) {
+        held->setEnabled(true);
+        if (success) {
+          if (user) user->isFollowed = following;
+          return;
+        }
+        // Not taken: the toggle shows the old state again.
+        held->setDigStatus(following ? 0 : 1);
+        if (!message.empty()) Alert::showAlert(message);
+      });
 }

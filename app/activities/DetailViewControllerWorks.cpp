@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/base/model/ReadingRules.h"
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/DetailViewController.h"
 #include "app/activities/WorkSharing.h"
@@ -102,9 +103,10 @@ void fillContent(ContentObject& content, const SquareObject& work) {
   content.user = work.user;
   content.groupID = work.source ? work.source->gruopID : std::nullopt;
   content.appRowID = work.feedID;
-  content.commentCount = counter(work, "comment_count");
-  content.likeCount = counter(work, "digg_count");
-  content.dingCount = counter(work, "ding_count");
+  // A count the reply lacks stays absent (shown as "0").
+  content.commentCount = Reading::plain(work.feed_data_count, "comment_count");
+  content.likeCount = Reading::plain(work.feed_data_count, "digg_count");
+  content.dingCount = Reading::plain(work.feed_data_count, "ding_count");
   content.isDiged = counterValue(work, "is_digged") != 0;
   content.webURL = work.share_url;
 }
@@ -565,7 +567,7 @@ void DetailViewController::iLike(UIButton& sender) {
 
 void DetailViewController::comment(UIButton& sender) {
   publishType_ = PublishTypeComment;
-  inputBar_->comment(sender.tag());
+  inputBar_->comment(sender.tag(), workAt(sender.tag()));
 }
 
 void DetailViewController::share(UIButton& sender) { workSharing_->share(sender.tag(), view()); }

@@ -1,5 +1,7 @@
 #include "app/activities/WorkSharing.h"
 
+#include <utility>
+
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ZavoHTTPRequestManager.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -91,14 +93,14 @@ void WorkSharing::share(NSInteger index, const std::shared_ptr<UIView>& view) {
   activityShareMenu_ = PopMenu::initWithFrame_items(view->bounds(), std::move(items));
   activityShareMenu_->setMenuAnimationType(1);
   const std::weak_ptr<WorkSharing> weak = weak_from_this();
-  activityShareMenu_->setDidSelectedItemCompletion([weak, index](const std::shared_ptr<MenuItem>&, NSInteger choice) {
-    if (const auto self = weak.lock()) self->choose(choice, index);
-  });
+  activityShareMenu_->setDidSelectedItemCompletion(
+      [weak, index, work](const std::shared_ptr<MenuItem>&, NSInteger choice) {
+        if (const auto self = weak.lock()) self->choose(choice, index, work);
+      });
   activityShareMenu_->showMenuAtView(view);
 }
 
-void WorkSharing::choose(NSInteger choice, NSInteger index) {
-  const auto work = workAt(index);
+void WorkSharing::choose(NSInteger choice, NSInteger index, const std::shared_ptr<SquareObject>& work) {
   if (!work) return;
   switch (choice) {
     case ChoiceWeibo: {
@@ -131,6 +133,7 @@ void WorkSharing::choose(NSInteger choice, NSInteger index) {
           "", kDeleteQuestion, shared_from_this(), "取消", {"确认"});
       deleteAlert_->setTintColor(UIColor::redColor());
       deleteAlert_->setTag(index);
+      deleteWork_ = work;
       deleteAlert_->show();
       break;
     }
@@ -172,9 +175,9 @@ std::shared_ptr<WXMediaMessage> WorkSharing::getMediaMessage(const SquareObject&
 }
 
 void WorkSharing::alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteger buttonIndex) {
-  if (buttonIndex == 0) return;
-  const auto work = workAt(alertView.tag());
-  if (!work) return;
+  if (&alertView != deleteAlert_.get()) return;
+  const auto work = std::exchange(deleteWork_, nullptr);
+  if (buttonIndex == 0 || !work) return;
   const std::string groupId = work->source ? text(work->source->gruopID) : "";
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] =

@@ -32,8 +32,9 @@ class WorkSharing : public UIAlertViewDelegate, public std::enable_shared_from_t
   static constexpr const char* kDeleteSucceed = "DELETESUCCEED";
   static constexpr const char* kActivityWorkTable = "activitygrouppic";
 
-  // `works` reads the host's current list (the alert's index is used on it
-  // unchanged when the answer comes).
+  // `works` reads the host's current list. The work is looked up once, when
+  // the menu opens; the menu's choice and the delete confirmation act on that
+  // record, so a reload of the list in between never moves them to another.
   static std::shared_ptr<WorkSharing> initWithWorks(WorksBlock works);
   explicit WorkSharing(WorksBlock works) : works_(std::move(works)) {}
 
@@ -53,15 +54,17 @@ class WorkSharing : public UIAlertViewDelegate, public std::enable_shared_from_t
   // The Weibo text alone.
   static std::string weiboText(const SquareObject& work);
 
-  // The delete confirmation's answer (its tag: the work's index).
+  // The delete confirmation's answer (its tag: the work's index when asked).
   void alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteger buttonIndex) override;
   const std::shared_ptr<UIAlertView>& deleteAlert() const { return deleteAlert_; }
 
  private:
-  void choose(NSInteger choice, NSInteger index);
+  void choose(NSInteger choice, NSInteger index, const std::shared_ptr<SquareObject>& work);
   std::shared_ptr<SquareObject> workAt(NSInteger index) const;
 
   WorksBlock works_;
   std::shared_ptr<PopMenu> activityShareMenu_;
   std::shared_ptr<UIAlertView> deleteAlert_;
+  // The work the delete confirmation asks about.
+  std::shared_ptr<SquareObject> deleteWork_;
 };

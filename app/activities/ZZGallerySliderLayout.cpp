@@ -113,7 +113,8 @@ CGPoint ZZGallerySliderLayout::targetContentOffsetForProposedContentOffset_withS
     n = velocity.y > 0 ? std::ceil(t) : std::floor(t);
   }
   CGFloat target = std::max(static_cast<CGFloat>(n * kPitch), CGFloat{0});
-  const CGFloat last = collectionViewContentSize().height - screenSize().height;
+  // The last activity's place; a gallery of none rests at its first place.
+  const CGFloat last = std::max(collectionViewContentSize().height - screenSize().height, CGFloat{0});
   if (target > last) target = last;
   cv->setDecelerationRate(kDecelerationRate);
   return CGPointMake(0, target);

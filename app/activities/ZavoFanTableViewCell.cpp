@@ -61,3 +61,10 @@ void ZavoFanTableViewCell::awakeFromNib() {
   style(rejectButton(), UIColor::lightGrayColor());
   setAccessoryView(fansButton());
 }
+
+void ZavoFanTableViewCell::showReviewButtons(bool organiser) {
+  if (const auto pass = passButton()) pass->setHidden(!organiser);
+  if (const auto reject = rejectButton()) reject->setHidden(!organiser);
+  fansButton()->setHidden(organiser);
+  setAccessoryView(organiser ? nullptr : fansButton());
+}

@@ -1,7 +1,9 @@
 #pragma once
 // One participant of an activity: avatar, name, and either the organiser's
 // pass and reject buttons or a follow toggle as the accessory view. Loaded
-// from the layout file "ZavoFanTableViewCell".
+// from the layout file "ZavoFanTableViewCell". The toggle is the accessory
+// view only while it shows: an accessory view narrows the content view, and
+// the organiser's "拒绝" at its right end would fall outside it, out of reach.
 
 #include <memory>
 
@@ -25,6 +27,9 @@ class ZavoFanTableViewCell : public UITableViewCell {
   std::shared_ptr<UIButton> rejectButton() const { return rejectButton_.lock(); }
   // Made on first use: 30 x 30, "fans" / "fansed"; the accessory view.
   std::shared_ptr<DigButton> fansButton();
+  // The organiser's pass and reject buttons (no accessory view), or the
+  // follow toggle as the accessory view.
+  void showReviewButtons(bool organiser);
 
   void setNameLable(const std::shared_ptr<UILabel>& v) { nameLable_ = v; }
   void setPassButton(const std::shared_ptr<UIButton>& v) { passButton_ = v; }

@@ -127,12 +127,17 @@ std::shared_ptr<UITableViewCell> SettingTableViewController::tableView_cellForRo
   cell->setAccessoryView(nullptr);
   cell->setSelectionStyle(UITableViewCellSelectionStyle::Default);
 
+  // A label lives in one cell only: the row's cell gets a label of its own
+  // with the text shown so far. Handed from cell to cell, one label would be
+  // pulled out of its new cell when its old cell is cleared for another row.
   if (indexPath.section == 0 && indexPath.row == 0) {
-    cell->setAccessoryView(cacheAccessoryView());
+    cacheAccessoryView_ = makeAccessoryLabel(cacheAccessoryView()->text());
+    cell->setAccessoryView(cacheAccessoryView_);
     measureCacheSizeForRow();
   } else if (indexPath.section == 1 && indexPath.row == 0) {
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-    cell->setAccessoryView(versionAccessoryView());
+    versionAccessoryView_ = makeAccessoryLabel(versionAccessoryView()->text());
+    cell->setAccessoryView(versionAccessoryView_);
   }
   return cell;
 }

@@ -24,8 +24,9 @@ constexpr CGFloat kRingRise = 10;
 constexpr CGFloat kIconSide = 49;
 constexpr CGFloat kIconDrop = 5;
 
+// No badge for nothing new; a count is never shown below zero.
 std::optional<std::string> badgeFor(long long count) {
-  if (count == 0) return std::nullopt;
+  if (count <= 0) return std::nullopt;
   return std::to_string(count);
 }
 

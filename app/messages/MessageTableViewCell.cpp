@@ -4,6 +4,7 @@
 
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/ZavoColors.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/LayoutClassRegistry.h"
 #include "platform/ui/UILabel.h"
 
@@ -52,8 +53,10 @@ const std::shared_ptr<UILabel>& MessageTableViewCell::countLabel() {
 
 void MessageTableViewCell::setTipCount(const std::string& count) {
   tipCount_ = count;
-  countLabel()->setText(count);
-  redDot()->setHidden(count == "0");
+  // Only a count above zero shows; "(null)" or a negative one is no news.
+  const long long unread = integerValue(Value(count));
+  countLabel()->setText(unread > 0 ? std::to_string(unread) : "0");
+  redDot()->setHidden(unread <= 0);
 }
 
 void MessageTableViewCell::awakeFromNib() {

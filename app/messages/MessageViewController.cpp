@@ -1,5 +1,7 @@
 #include "app/messages/MessageViewController.h"
 
+#include <algorithm>
+
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/CoreDataManager.h"
@@ -284,7 +286,7 @@ std::optional<bool> MessageViewController::tableView_canEditRowAtIndexPath(UITab
   return indexPath.section == ConversationSection;
 }
 
-void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITableView& tableView,
+void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITableView&,
                                                                            UITableViewCellEditingStyle style,
                                                                            const NSIndexPath& indexPath) {
   if (style != UITableViewCellEditingStyle::Delete || indexPath.section != ConversationSection) return;
@@ -294,13 +296,36 @@ void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITab
   if (const auto token = SignedInAccount::accessToken()) {
     parameters[PreferenceKeys::kAccessToken] = *token;
   }
-  parameters["listId"] = text(messageListArray_[row], "list_id");
-  // The row goes at once; what the server answers is not looked at.
+  const std::string listId = text(messageListArray_[row], "list_id");
+  parameters["listId"] = listId;
+  // The row goes once the server has taken the deletion; the list may have
+  // been reloaded meanwhile, so the conversation is found again by its id.
+  const auto weak = weakSelf();
   ServerCall::post(
-      "SjOther", "delMsgList", parameters, IndicatorUse::OffOnReply, [](const ReplyEnvelope&) {},
-      [](const NSError& error) { LOG_INFO("conversation deletion not delivered: {}", error.localizedDescription); });
-  messageListArray_.erase(messageListArray_.begin() + static_cast<std::ptrdiff_t>(row));
-  tableView.deleteRowsAtIndexPaths_withRowAnimation({indexPath}, UITableViewRowAnimation::Fade);
+      "SjOther", "delMsgList", parameters, IndicatorUse::OffOnReply,
+      [weak, listId](const ReplyEnvelope& envelope) {
+        if (!envelope.succeeded()) {
+          const std::string reason = envelope.errorInfo();
+          Alert::showAlert(reason.empty() ? FailureToast::kNetworkFailure : reason);
+          return;
+        }
+        if (const auto self = weak.lock()) self->removeConversation(listId);
+      },
+      [](const NSError& error) {
+        LOG_INFO("conversation deletion not delivered: {}", error.localizedDescription);
+        Alert::showAlert(FailureToast::kNetworkFailure);
+      });
+}
+
+void MessageViewController::removeConversation(const std::string& listId) {
+  const auto found = std::find_if(messageListArray_.begin(), messageListArray_.end(),
+                                  [&listId](const Value& entry) { return text(entry, "list_id") == listId; });
+  if (found == messageListArray_.end()) return;
+  const auto row = static_cast<NSInteger>(found - messageListArray_.begin());
+  messageListArray_.erase(found);
+  if (tableView_)
+    tableView_->deleteRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(row, ConversationSection)},
+                                                        UITableViewRowAnimation::Fade);
 }
 
 std::optional<CGFloat> MessageViewController::tableView_heightForRowAtIndexPath(UITableView&,

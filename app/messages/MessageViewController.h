@@ -107,6 +107,9 @@ class MessageViewController : public UIViewController,
 
   std::vector<StaticCell> staticCellArray_;
   std::vector<Value> messageListArray_;
+  // Drops the conversation with that list id and its row (after the server
+  // has taken its deletion).
+  void removeConversation(const std::string& listId);
   int pageLimit_ = kPageLimit;
   int currentPage_ = 0;
   int totalPage_ = 0;

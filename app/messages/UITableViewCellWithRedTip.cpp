@@ -1,6 +1,7 @@
 #include "app/messages/UITableViewCellWithRedTip.h"
 
 #include "app/frame/views/AvatarImageView.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/UILabel.h"
 
 namespace {
@@ -34,8 +35,10 @@ void UITableViewCellWithRedTip::setUp() {
 
 void UITableViewCellWithRedTip::setTipCount(const std::string& count) {
   tipCount_ = count;
-  countLabel_->setText(count);
-  redDot_->setHidden(count == "0");
+  // Only a count above zero shows; "(null)" or a negative one is no news.
+  const long long unread = integerValue(Value(count));
+  countLabel_->setText(unread > 0 ? std::to_string(unread) : "0");
+  redDot_->setHidden(unread <= 0);
 }
 
 void UITableViewCellWithRedTip::layoutSubviews() {

@@ -235,6 +235,15 @@ std::shared_ptr<UITableViewCell> EditPersonalInfoViewController::tableView_cellF
     wireButton(*cell->btn(), kNameButtonTag);
   } else {
     cell->staticLabel()->setText("编辑封面");
+    // A reused nickname cell brings its field along: the cover row shows
+    // no text of its own, and that field is no longer the nickname's.
+    const auto field = cell->textField();
+    if (tf_.lock() == field) {
+      NSNotificationCenter::defaultCenter().removeObserver(this, UITextFieldTextDidChangeNotification);
+      tf_.reset();
+    }
+    field->setDelegate(nullptr);
+    field->setText("");
     wireButton(*cell->btn(), kCoverButtonTag);
   }
   return cell;

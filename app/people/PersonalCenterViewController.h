@@ -22,6 +22,7 @@
 
 #include "app/base/model/SquareObject.h"
 #include "app/base/model/UserObject.h"
+#include "app/people/WorkCards.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
 #include "platform/ui/UICollectionViewDataSource.h"
@@ -126,7 +127,9 @@ class PersonalCenterViewController : public UIViewController,
   void comment(DigButton& sender);
   void share(DigButton& sender);
   void tempPullDown(NSInteger index);
-  void sendComment(NSInteger index, const std::string& text);
+  // Redraws the card at that index (the whole table when it is -1).
+  void reloadWork(NSInteger index);
+  void sendComment(const std::shared_ptr<SquareObject>& work, const std::string& text);
 
   // ---- Mode bar
   void collectionSelect();
@@ -204,6 +207,7 @@ class PersonalCenterViewController : public UIViewController,
   int worksInFlight_ = 0;
   // The comment being sent, for the local update.
   std::string pendingComment_;
+  WorkCards::AddedComment addedComment_;
 
   std::shared_ptr<UITableView> tableView_;
   std::shared_ptr<PersonalProfileHeaderView> header_;

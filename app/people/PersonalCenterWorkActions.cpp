@@ -2,6 +2,10 @@
 // update, the comment bar, and the share menu with report and delete.
 
 // CommentInputBar.h uses NSTimeInterval without its header.
+#include <algorithm>
+#include <utility>
+
+#include "platform/foundation/RunLoop.h"
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/WorkSharing.h"
 #include "app/base/server/PublicMethod.h"
@@ -23,8 +27,8 @@ const std::shared_ptr<CommentInputBar>& PersonalCenterViewController::commentBar
   if (commentBar_) return commentBar_;
   commentBar_ = CommentInputBar::initWithHostView(view());
   const auto weak = weakSelf();
-  commentBar_->setOnSend([weak](NSInteger index, const std::string& text) {
-    if (const auto self = weak.lock()) self->sendComment(index, text);
+  commentBar_->setOnSend([weak](const std::shared_ptr<SquareObject>& work, const std::string& text) {
+    if (const auto self = weak.lock()) self->sendComment(work, text);
   });
   return commentBar_;
 }
@@ -62,7 +66,7 @@ void PersonalCenterViewController::iLike(DigButton& sender) {
 }
 
 void PersonalCenterViewController::comment(DigButton& sender) {
-  commentBar()->comment(sender.tag());
+  commentBar()->comment(sender.tag(), workAt(sender.tag()));
   publishType_ = kPublishTypeComment;
 }
 
@@ -75,13 +79,17 @@ void PersonalCenterViewController::tempPullDown(NSInteger index) {
     WorkCards::applyLike(*work, user_, SignedInAccount::userId().value_or(""));
   } else if (publishType_ == kPublishTypeComment) {
     if (pendingComment_.empty()) return;
-    WorkCards::applyComment(*work, user_ ? user_->userName.value_or("") : "", pendingComment_);
+    addedComment_ = WorkCards::applyComment(*work, user_ ? user_->userName.value_or("") : "", pendingComment_);
   } else {
     return;
   }
+  reloadWork(index);
+}
+
+void PersonalCenterViewController::reloadWork(NSInteger index) {
   const NSInteger section = index + 1;
   const auto sections = numberOfSectionsInTableView(*tableView()).value_or(1);
-  if (isLargePic_ && section < sections) {
+  if (isLargePic_ && index >= 0 && section < sections) {
     tableView()->reloadSections_withRowAnimation(NSIndexSet{section},
                                                  UITableViewRowAnimation::Automatic);
   } else {
@@ -89,14 +97,16 @@ void PersonalCenterViewController::tempPullDown(NSInteger index) {
   }
 }
 
-void PersonalCenterViewController::sendComment(NSInteger index, const std::string& text) {
-  if (text.empty()) return;
-  const auto work = workAt(index);
-  if (!work) return;
+void PersonalCenterViewController::sendComment(const std::shared_ptr<SquareObject>& work, const std::string& text) {
+  if (text.empty() || !work) return;
+  const auto& list = groupListArray_;
+  const auto found = std::find(list.begin(), list.end(), work);
   publishType_ = kPublishTypeComment;
   pendingComment_ = text;
-  tempPullDown(index);
+  addedComment_ = {};
+  if (found != list.end()) tempPullDown(static_cast<NSInteger>(found - list.begin()));
   pendingComment_.clear();
+  const auto added = std::exchange(addedComment_, {});
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["content"] = text;
@@ -106,5 +116,18 @@ void PersonalCenterViewController::sendComment(NSInteger index, const std::strin
   parameters["if_share_feed"] = "0";
   parameters["to_comment_id"] = work->feedID.value_or("");
   parameters["to_uid"] = WorkCards::publisherID(*work);
-  PublicMethod::sendCommentWithParameters_responseBlock(parameters, [](bool, const std::string&) {});
+  const auto weak = weakSelf();
+  PublicMethod::sendCommentWithParameters_responseBlock(
+      parameters, [weak, work, added, text](bool success, const std::string& reply) {
+        if (success) return;
+        // A transport failure has already shown the server-call layer's toast.
+        if (!reply.empty()) Alert::showAlert(reply);
+        const auto self = weak.lock();
+        if (!self) return;
+        WorkCards::undoComment(*work, added);
+        if (self->commentBar_) self->commentBar_->restoreText(text);
+        const auto& works = self->groupListArray_;
+        const auto at = std::find(works.begin(), works.end(), work);
+        self->reloadWork(at == works.end() ? -1 : static_cast<NSInteger>(at - works.begin()));
+      });
 }

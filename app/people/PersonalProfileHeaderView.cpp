@@ -117,9 +117,10 @@ void PersonalProfileHeaderView::setFansTipCount(const std::string& count) {
   fansTipCount_ = count;
   const auto dot = redDot();
   const auto label = countLabel();
-  if (count == "0") {
+  // Only a count above zero shows; "(null)" or a negative one is no news.
+  if (integerValue(Value(count)) <= 0) {
     dot->setHidden(true);
-    label->setText(count);
+    label->setText("0");
     LOG_DEBUG("new fans {}", count);
     return;
   }

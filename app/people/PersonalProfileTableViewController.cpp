@@ -502,9 +502,22 @@ void PersonalProfileTableViewController::follow(UIControl& sender) {
   const Value form = {{"token", SignedInAccount::token()}, {"user_id_list", user_->user_id.value_or("")}};
   const std::weak_ptr<PersonalProfileTableViewController> weak =
       std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
-  PublicMethod::followSomeBodyWithParameters_act_responseBlock(form, act, [weak](bool success, const std::string&) {
-    if (auto page = weak.lock(); page && success) page->tableView()->reloadData();
-  });
+  const auto user = user_;
+  const auto button = std::static_pointer_cast<UIControl>(sender.shared_from_this());
+  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
+      form, act, [weak, user, button](bool success, const std::string& reply) {
+        const auto page = weak.lock();
+        if (!page) return;
+        if (!success) {
+          // Not taken: the old state comes back, the button takes taps again.
+          user->isFollowed = !user->isFollowed;
+          button->setSelected(!button->isSelected());
+          button->setEnabled(true);
+          // A transport failure has already shown the server-call layer's toast.
+          if (!reply.empty()) Alert::showAlert(reply);
+        }
+        page->tableView()->reloadData();
+      });
 }
 
 void PersonalProfileTableViewController::sendMessage(UIControl&) {

@@ -8,6 +8,7 @@
 // the share menu, the photo browser's answers) is kept per page in a table of
 // its own, dropped with the page.
 
+#include <algorithm>
 #include <map>
 
 #include "app/activities/CommentInputBar.h"
@@ -83,11 +84,18 @@ std::shared_ptr<SquareObject> workAt(PersonalProfileTableViewController& page, N
 void reloadCard(PersonalProfileTableViewController& page, NSInteger index) {
   const auto table = page.tableView();
   const NSInteger section = index + 1;
-  if (page.isLargePic() && section < table->numberOfSections()) {
+  if (page.isLargePic() && index >= 0 && section < table->numberOfSections()) {
     table->reloadSections_withRowAnimation(NSIndexSet{section}, UITableViewRowAnimation::Automatic);
   } else {
     table->reloadData();
   }
+}
+
+// Where the work stands in the page's list now (-1 when it has gone).
+NSInteger indexOf(PersonalProfileTableViewController& page, const std::shared_ptr<SquareObject>& work) {
+  const auto& works = page.groupListArray();
+  const auto found = std::find(works.begin(), works.end(), work);
+  return found == works.end() ? -1 : static_cast<NSInteger>(found - works.begin());
 }
 
 void likeWork(PersonalProfileTableViewController& page, DigButton& sender) {
@@ -109,13 +117,13 @@ void likeWork(PersonalProfileTableViewController& page, DigButton& sender) {
   reloadCard(page, index);
 }
 
-void sendComment(PersonalProfileTableViewController& page, NSInteger index, const std::string& text) {
-  const auto work = workAt(page, index);
+void sendComment(PersonalProfileTableViewController& page, const std::shared_ptr<SquareObject>& work,
+                 const std::string& text) {
   if (!work || text.empty()) return;
   page.publishType = kPublishTypeComment;
   const auto viewer = page.selfUser();
-  WorkCards::applyComment(*work, viewer ? viewer->userName.value_or("") : "", text);
-  reloadCard(page, index);
+  const auto added = WorkCards::applyComment(*work, viewer ? viewer->userName.value_or("") : "", text);
+  reloadCard(page, indexOf(page, work));
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["content"] = text;
@@ -125,7 +133,21 @@ void sendComment(PersonalProfileTableViewController& page, NSInteger index, cons
   parameters["if_share_feed"] = "0";
   parameters["to_comment_id"] = work->feedID.value_or("");
   parameters["to_uid"] = WorkCards::publisherID(*work);
-  PublicMethod::sendCommentWithParameters_responseBlock(parameters, [](bool, const std::string&) {});
+  const auto weak = std::weak_ptr<PersonalProfileTableViewController>(
+      std::static_pointer_cast<PersonalProfileTableViewController>(page.shared_from_this()));
+  PublicMethod::sendCommentWithParameters_responseBlock(
+      parameters, [weak, work, added, text](bool success, const std::string& reply) {
+        if (success) return;
+        // A transport failure has already shown the server-call layer's toast.
+        if (!reply.empty()) Alert::showAlert(reply);
+        const auto page = weak.lock();
+        if (!page) return;
+        // The comment did not go: its local copy goes, the text returns to
+        // the field to be sent again.
+        WorkCards::undoComment(*work, added);
+        if (const auto& bar = worksOf(*page).bar) bar->restoreText(text);
+        reloadCard(*page, indexOf(*page, work));
+      });
 }
 
 }  // namespace
@@ -149,7 +171,7 @@ void PersonalProfileTableViewController::setupWorksList() {
     if (!page) return;
     page->publishType = kPublishTypeComment;
     page->commentIndexButton = sender.tag();
-    worksOf(*page).bar->comment(sender.tag());
+    worksOf(*page).bar->comment(sender.tag(), workAt(*page, sender.tag()));
   };
   // The ding button of a profile card does nothing.
   host.digGroup = [](DigButton&) {};
@@ -164,8 +186,8 @@ void PersonalProfileTableViewController::setupWorksList() {
   state.list->registerCells(*tableView());
 
   state.bar = CommentInputBar::initWithHostView(view());
-  state.bar->setOnSend([weak](NSInteger index, const std::string& text) {
-    if (const auto page = weak.lock()) sendComment(*page, index, text);
+  state.bar->setOnSend([weak](const std::shared_ptr<SquareObject>& work, const std::string& text) {
+    if (const auto page = weak.lock()) sendComment(*page, work, text);
   });
   state.sharing = WorkSharing::initWithWorks([weak] {
     const auto page = weak.lock();

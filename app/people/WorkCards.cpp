@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/base/model/ContentObject.h"
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
@@ -43,9 +44,10 @@ void fillCommon(ContentObject& content, const SquareObject& work) {
   content.user = work.user;
   content.groupID = work.source ? work.source->gruopID : std::nullopt;
   content.appRowID = work.feedID;
-  content.commentCount = counter(work, "comment_count");
-  content.likeCount = counter(work, "digg_count");
-  content.dingCount = counter(work, "ding_count");
+  // A count the reply lacks stays absent (shown as "0"), never "(null)".
+  content.commentCount = Reading::plain(work.feed_data_count, "comment_count");
+  content.likeCount = Reading::plain(work.feed_data_count, "digg_count");
+  content.dingCount = Reading::plain(work.feed_data_count, "ding_count");
   content.isDiged = counterFlag(work, "is_digged");
   content.webURL = work.share_url;
 }
@@ -95,7 +97,8 @@ Row rowAt(const SquareObject& work, NSInteger row) {
       if (!likers) return {RowKind::CommentHead};
       return {RowKind::Comment, 4};
     case 9:
-      if (counterValue(work, "comment_count") < 6) return {RowKind::Comment, 4};
+      // With likers, rows 4 to 8 show comments 0 to 4: row 9 is the sixth.
+      if (counterValue(work, "comment_count") < 6) return {RowKind::Comment, 5};
       return {RowKind::CommentHead};
     default:
       break;
@@ -169,20 +172,33 @@ void applyLike(SquareObject& work, const std::shared_ptr<UserObject>& self, cons
       return liker && liker->user_id.value_or("") == storedUserId;
     });
     if (found != likers.end()) likers.erase(found);
-    writeCount(work, "digg_count", counterValue(work, "digg_count") - 1);
+    writeCount(work, "digg_count", std::max<NSInteger>(0, counterValue(work, "digg_count") - 1));
   }
   if (likers.size() > kMaxLikers) likers.pop_back();
 }
 
-void applyComment(SquareObject& work, const std::string& selfName, const std::string& commentText) {
-  if (commentText.empty()) return;
+AddedComment applyComment(SquareObject& work, const std::string& selfName, const std::string& commentText) {
+  if (commentText.empty()) return {};
   auto comment = CommentObject::init();
   comment->user = UserObject::init();
   comment->user->userName = selfName;
   comment->content = commentText;
   work.commentArray.insert(work.commentArray.begin(), comment);
-  if (work.commentArray.size() > kMaxComments) work.commentArray.pop_back();
+  std::shared_ptr<CommentObject> dropped;
+  if (work.commentArray.size() > kMaxComments) {
+    dropped = work.commentArray.back();
+    work.commentArray.pop_back();
+  }
   writeCount(work, "comment_count", counterValue(work, "comment_count") + 1);
+  return {comment, dropped};
+}
+
+void undoComment(SquareObject& work, const AddedComment& added) {
+  const auto found = std::find(work.commentArray.begin(), work.commentArray.end(), added.comment);
+  if (!added.comment || found == work.commentArray.end()) return;
+  work.commentArray.erase(found);
+  if (added.dropped) work.commentArray.push_back(added.dropped);
+  writeCount(work, "comment_count", std::max<NSInteger>(0, counterValue(work, "comment_count") - 1));
 }
 
 bool likedBy(const SquareObject& work, const std::optional<std::string>& name) {

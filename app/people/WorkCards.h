@@ -73,15 +73,23 @@ std::string commentLine(const SquareObject& work, std::size_t comment);
 // The text row's height: 16 plus the text (and the activity title and 20).
 CGFloat textRowHeight(const SquareObject& work);
 
-// ---- Local updates after a like or a comment (nothing is rolled back).
+// ---- Local updates after a like or a comment.
 // Liked (is_digged true): `self` goes first unless a liker of that name is
 // listed, and digg_count rises; unliked: the first liker with `storedUserId`
 // goes and digg_count falls. At most 14 likers remain. `self` may be null
 // before the profile is read: the count still changes.
 void applyLike(SquareObject& work, const std::shared_ptr<UserObject>& self, const std::string& storedUserId);
 // A non-empty text goes first among the comments (at most 5 remain) and
-// comment_count rises.
-void applyComment(SquareObject& work, const std::string& selfName, const std::string& text);
+// comment_count rises; returns the comment added and the one it pushed out
+// (both null for an empty text).
+struct AddedComment {
+  std::shared_ptr<CommentObject> comment;
+  std::shared_ptr<CommentObject> dropped;
+};
+AddedComment applyComment(SquareObject& work, const std::string& selfName, const std::string& text);
+// Takes back a comment the server did not take: it leaves the list, the one
+// it pushed out returns at the end, and comment_count falls (never below 0).
+void undoComment(SquareObject& work, const AddedComment& added);
 // Whether a liker carries that name.
 bool likedBy(const SquareObject& work, const std::optional<std::string>& userName);
 

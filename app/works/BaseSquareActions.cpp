@@ -1,5 +1,7 @@
 #include "app/works/BaseSquareViewController.h"
 
+#include <algorithm>
+
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -105,7 +107,9 @@ void BaseSquareViewController::tempPullDown(NSInteger section) {
                                                               UITableViewRowAnimation::Fade);
         }
       }
-      work->feed_data_count["digg_count"] = std::to_string(integerValue(Value(counter(*work, "digg_count"))) - 1);
+      // A count never goes below zero.
+      work->feed_data_count["digg_count"] =
+          std::to_string(std::max(0LL, static_cast<long long>(integerValue(Value(counter(*work, "digg_count")))) - 1));
       work->feed_data_count["is_digged"] = "0";
     }
     if (work->likeArray.size() > kMostLikers) work->likeArray.pop_back();

@@ -166,7 +166,12 @@ void BaseSquareViewController::moveInputBarWithKeyboardHeight_withDuration(doubl
 }
 
 bool BaseSquareViewController::textViewShouldBeginEditing(UITextView& textView) {
+  // A text over the limit cannot be edited again; the band that closes the
+  // keyboard only comes with an editing that begins, or it would lie
+  // unseen over the feed and take its taps.
+  if (Text::toUTF16(textView.text()).size() > static_cast<std::size_t>(kMaxCommentLength)) return false;
   const auto panel = buttonPanel();
+  if (tempBtn_) tempBtn_->removeFromSuperview();
   tempBtn_ = UIButton::buttonWithType(UIButtonType::Custom);
   tempBtn_->setFrame(CGRectMake(0, 64, panel->frame().size.width, 200));
   tempBtn_->setBackgroundColor(UIColor::clearColor());
@@ -177,7 +182,7 @@ bool BaseSquareViewController::textViewShouldBeginEditing(UITextView& textView) 
                                               });
   view()->addSubview(tempBtn_);
   view()->bringSubviewToFront(panel);
-  return Text::toUTF16(textView.text()).size() < static_cast<std::size_t>(kMaxCommentLength) + 1;
+  return true;
 }
 
 bool BaseSquareViewController::textViewShouldEndEditing(UITextView&) {

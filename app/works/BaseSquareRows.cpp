@@ -1,6 +1,7 @@
 #include "app/works/BaseSquareViewController.h"
 
 #include "app/base/model/ContentObject.h"
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -470,9 +471,10 @@ void BaseSquareViewController::openCommentList(SquareObject& work) {
   content->user = work.user;
   content->groupID = work.source ? work.source->gruopID : std::nullopt;
   content->appRowID = work.feedID;
-  content->commentCount = counter(work, "comment_count");
-  content->likeCount = counter(work, "digg_count");
-  content->dingCount = counter(work, "ding_count");
+  // A count the reply lacks stays absent (shown as "0"), never "(null)".
+  content->commentCount = Reading::plain(work.feed_data_count, "comment_count");
+  content->likeCount = Reading::plain(work.feed_data_count, "digg_count");
+  content->dingCount = Reading::plain(work.feed_data_count, "ding_count");
   content->isDiged = boolValue(Value(counter(work, "is_digged")));
   content->webURL = work.share_url;
   auto comments = CommentViewController::init();

@@ -11,6 +11,7 @@
 #include "app/base/util/Alert.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/DeleteItem.h"
+#include "app/frame/views/MoreTableViewCell.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -18,6 +19,7 @@
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UINavigationItem.h"
@@ -207,14 +209,21 @@ void BaseSquareViewController::requestPage(std::int32_t page, bool first) {
             self->currentPage_ = 1;
             self->totalPage_ = static_cast<std::int32_t>(integerValue(Value(text)));
             self->isnew_ = false;
-          } else {
+          } else if (!text.empty()) {
+            // A transport failure has already shown its own toast.
             Alert::showAlert(text);
           }
           self->view()->setUserInteractionEnabled(true);
           self->endRefreshing();
         } else if (!success) {
-          Alert::showAlert(text);
+          if (!text.empty()) Alert::showAlert(text);
           self->currentPage_ -= 1;
+          // The "more" spinner stops, and the next scroll to the end asks
+          // again. Nothing changed in the list: no reload, which would show
+          // the rows near the end again and ask again at once.
+          self->request_ = true;
+          self->stopMoreSpinner();
+          return;
         }
         if (!first && success) {
           self->appendPage(*shownItems);
@@ -242,6 +251,13 @@ void BaseSquareViewController::appendPage(std::size_t shownItems) {
   if (shownMore == 1) table->deleteSections_withRowAnimation({before}, UITableViewRowAnimation::None);
   table->insertSections_withRowAnimation(added, UITableViewRowAnimation::None);
   table->endUpdates();
+}
+
+void BaseSquareViewController::stopMoreSpinner() {
+  if (!tableView_) return;
+  const auto more = NSIndexPath::indexPathForRow_inSection(0, static_cast<NSInteger>(groupListArray_.size()));
+  if (const auto cell = std::dynamic_pointer_cast<MoreTableViewCell>(tableView_->cellForRowAtIndexPath(more)))
+    if (const auto spinner = cell->indicator()) spinner->stopAnimating();
 }
 
 void BaseSquareViewController::mergeFirstPage(std::vector<SquareFeedItem> items) {
@@ -273,7 +289,11 @@ void BaseSquareViewController::mergeNextPage(std::vector<SquareFeedItem> items) 
     while (index + 1 < groupListArray_.size()) {
       const auto here = SquareListItems::work(groupListArray_[index]);
       const auto next = SquareListItems::work(groupListArray_[index + 1]);
-      if (here && next && here->source && next->source && here->source->gruopID == next->source->gruopID) {
+      const auto groupOf = [](const std::shared_ptr<SquareObject>& work) {
+        return work && work->source ? work->source->gruopID.value_or("") : std::string();
+      };
+      // A work without a group id is never taken for another one.
+      if (!groupOf(here).empty() && groupOf(here) == groupOf(next)) {
         groupListArray_.erase(groupListArray_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
         continue;
       }

@@ -237,6 +237,8 @@ class BaseSquareViewController : public UIViewController,
   void mergeNextPage(std::vector<SquareFeedItem> items);
   // Shows the works a next page added after the first `shownItems` entries.
   void appendPage(std::size_t shownItems);
+  // Stops the spinner of the "more" row on screen.
+  void stopMoreSpinner();
   void insertChosenActivity(std::size_t atIndex);
   void setRefreshButtonEnabled(bool enabled);
   void endRefreshing();

@@ -154,9 +154,12 @@ void ContentViewController::moveInputBarWithKeyboardHeight_withDuration(CGFloat 
 }
 
 bool ContentViewController::textViewShouldBeginEditing(UITextView& textView) {
+  // The band that closes the keyboard only comes with an editing that
+  // begins: left over a refused one, it would lie unseen over the page.
+  if (Text::length(textView.text()) > kCommentLimit) return false;
   view()->addSubview(tempBtn_);
   view()->bringSubviewToFront(buttonPanel());
-  return Text::length(textView.text()) <= kCommentLimit;
+  return true;
 }
 
 bool ContentViewController::textViewShouldEndEditing(UITextView&) {

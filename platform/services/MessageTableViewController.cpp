@@ -1,5 +1,10 @@
 #include "platform/services/MessageTableViewController.h"
 
+#include <algorithm>
+
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/NSValueGeometry.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextView.h"
 
@@ -36,6 +41,40 @@ void MessageTableViewController::buildViews() {
   });
   view()->addSubview(input_);
   if (loadingMore_) setLoadingMoreMessage(true);
+
+  auto& center = NSNotificationCenter::defaultCenter();
+  center.addObserver(self, UIKeyboardWillShowNotification, [weak](const NSNotification& note) {
+    if (auto screen = std::static_pointer_cast<MessageTableViewController>(weak.lock())) screen->keyboardWillShow(note);
+  });
+  center.addObserver(self, UIKeyboardWillHideNotification, [weak](const NSNotification&) {
+    if (auto screen = std::static_pointer_cast<MessageTableViewController>(weak.lock())) screen->placeInputBar(0);
+  });
+}
+
+void MessageTableViewController::keyboardWillShow(const NSNotification& note) {
+  if (!input_) return;
+  // Only the bar's own text view lifts it; another input taking the keyboard
+  // puts it back.
+  if (UIKeyboard::shared().owner() != input_->inputTextView()) {
+    placeInputBar(0);
+    return;
+  }
+  const Value* end = findKey(note.userInfo, UIKeyboardFrameEndUserInfoKey);
+  if (!end) return;
+  // The keyboard's frame is in screen coordinates: the part of the view it covers.
+  const CGRect keyboard = NSValue::CGRectValue(*end);
+  const CGRect shown = view()->convertRect_toView(view()->bounds(), nullptr);
+  placeInputBar(std::max<CGFloat>(0, CGRectGetMaxY(shown) - CGRectGetMinY(keyboard)));
+}
+
+void MessageTableViewController::placeInputBar(CGFloat lift) {
+  if (!input_ || !table_) return;
+  const CGRect bounds = view()->bounds();
+  const CGFloat top = bounds.size.height - lift - MessageInputView::kHeight;
+  input_->setFrame(CGRectMake(0, top, bounds.size.width, MessageInputView::kHeight));
+  table_->setFrame(CGRectMake(0, 0, bounds.size.width, std::max<CGFloat>(0, top)));
+  // The last message stays in sight above the keyboard.
+  if (lift > 0) scrollToBottomAnimated(false);
 }
 
 std::shared_ptr<UITableView> MessageTableViewController::messageTableView() {

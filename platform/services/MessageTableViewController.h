@@ -10,6 +10,8 @@
 // the user drags the table to its top and the screen agrees, the kit asks for
 // older messages (not while loadingMoreMessage is set); the screen puts them
 // above with insertOldMessages, which keeps the rows on screen where they were.
+// While the bar's text view is edited, the bar rides on the keyboard and the
+// table ends above it; when the keyboard goes, both return to the bottom.
 
 #include <memory>
 #include <string>
@@ -23,6 +25,7 @@
 #include "platform/ui/UIViewController.h"
 
 class UILabel;
+struct NSNotification;
 
 class MessageTableViewController : public UIViewController,
                                    public UITableViewDataSource,
@@ -77,6 +80,9 @@ class MessageTableViewController : public UIViewController,
  private:
   void buildViews();
   CGFloat rowHeight(NSInteger row);
+  // Places the bar `lift` points above the view's bottom, the table above it.
+  void placeInputBar(CGFloat lift);
+  void keyboardWillShow(const NSNotification& note);
 
   std::vector<std::shared_ptr<ChatMessage>> messages_;
   std::shared_ptr<UITableView> table_;

@@ -22,9 +22,10 @@ std::shared_ptr<ActivityContent> ActivityContent::parseActivityContentObjectWith
   work->actID = Reading::plain(dictionary, "act_id");
   work->feedID = Reading::plain(dictionary, "feed_id");
   if (const Value* groupData = Reading::dictionaryMember(dictionary, "group_data")) {
-    work->commentCount = Reading::safeText(*groupData, "comment_count");
-    work->likeCount = Reading::safeText(*groupData, "digg_count");
-    work->dingCount = Reading::safeText(*groupData, "ding_count");
+    // A count the reply lacks stays absent (shown as "0"), never "(null)".
+    work->commentCount = Reading::plain(*groupData, "comment_count");
+    work->likeCount = Reading::plain(*groupData, "digg_count");
+    work->dingCount = Reading::plain(*groupData, "ding_count");
     work->isDiged = boolValue(Value(Reading::safeText(*groupData, "is_digged")));
   }
   if (const Value& photos = Reading::member(dictionary, "works_list"); photos.is_array()) {

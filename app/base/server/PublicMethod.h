@@ -103,8 +103,8 @@ class PublicMethod {
   // (NO, error_info as text).
   static void editPersonalInfoWithParameters_responseBlock(const Value& parameters, ResponseBlock response);
   // SjOther/isBindingMoblie with the stored access_token: (tel, YES) for a
-  // bound number, ("", NO) for none, a refusal or a transport failure (with
-  // the toast); nothing when data is not a dictionary. Never touches the
+  // bound number, ("", NO) for none, data that is not a dictionary, a
+  // refusal or a transport failure (with the toast). Never touches the
   // indicator.
   static void isBindingMobilePhoneWithCompetionBlock(BindingBlock completion);
 
@@ -286,10 +286,12 @@ class PublicMethod {
 
   // ---- Cached thumbnails: a picture of the address's path already in the
   // image cache (never the network), else the fallback picture "180".
-  // Keys "!p168" (as cached), "!p350", "!P1080" (redrawn at `size`).
+  // The styles the address builders make first: "!168x168.webp" (as
+  // cached), "!w720.webp", "!w720.jpg" (redrawn at `size`); then the older
+  // "!p168" (as cached), "!p350", "!P1080".
   static std::shared_ptr<UIImage> getThumbNailImageFromBufferURL_withSize(const std::optional<std::string>& url,
                                                                           CGSize size);
-  // Keys "!168x168.webp" (as cached), "!w720.webp", "!w1080.webp" (redrawn at `size`).
+  // Keys "!168x168.webp" (as cached), "!w720.webp", "!w720.jpg", "!w1080.webp" (redrawn at `size`).
   static std::shared_ptr<UIImage> getThumbNailImageFromBufferShareURL_withSize(const std::optional<std::string>& url,
                                                                                CGSize size);
   // The share lookup at 90 x 90.
@@ -299,7 +301,7 @@ class PublicMethod {
   // A decimal count cut to 万 and 亿: up to four digits as they are, five as
   // "d.d万", six to eight as the leading digits and "万", nine as "d.d亿",
   // more as the leading digits and "亿"; digits are cut, never rounded.
-  // Nothing gives "0".
+  // Nothing (or the nil text "(null)") gives "0".
   static std::string getSuffixStringNum(const std::optional<std::string>& count);
   // Seconds since 1970 UTC from a decimal text (fractions allowed); a text
   // without a leading number gives 0.

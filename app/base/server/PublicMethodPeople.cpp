@@ -155,7 +155,11 @@ void PublicMethod::isBindingMobilePhoneWithCompetionBlock(BindingBlock completio
           return;
         }
         const Value* data = envelope.dataDictionary();
-        if (data == nullptr) return;
+        // No dictionary, no number: the caller still hears "not bound".
+        if (data == nullptr) {
+          completion(std::string(), false);
+          return;
+        }
         // A reply without tel binds nothing (its safe text would read "(null)").
         const std::string tel =
             findKey(*data, "tel") != nullptr ? SafeStringForKey::safeStringForKey(*data, "tel") : std::string();

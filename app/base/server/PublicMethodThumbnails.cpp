@@ -1,8 +1,9 @@
 #include "app/base/server/PublicMethod.h"
 
-#include <array>
+#include <initializer_list>
 
 #include "app/base/util/PureColorImage.h"
+#include "app/base/util/SafeStringForKey.h"
 #include "app/base/util/ScaleImage.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
@@ -14,16 +15,27 @@ namespace {
 
 constexpr const char* kFallbackPicture = "180";
 
-// The first suffix answers the cached picture as it is, the others redrawn at `size`.
+struct CachedStyle {
+  const char* suffix;
+  // A square thumbnail is answered as cached; a larger picture is redrawn.
+  bool asCached;
+};
+
+// The styles the address builders make come first: the thumbnail, the
+// 720-wide display picture, the 720-wide JPEG handed to sharing.
+constexpr CachedStyle kBuiltSquare{"!168x168.webp", true};
+constexpr CachedStyle kBuiltDisplay{"!w720.webp", false};
+constexpr CachedStyle kBuiltShare{"!w720.jpg", false};
+
 std::shared_ptr<UIImage> cachedThumbnail(const std::optional<std::string>& url, CGSize size,
-                                         const std::array<const char*, 3>& suffixes) {
+                                         std::initializer_list<CachedStyle> styles) {
   if (!url || url->empty()) return UIImage::imageNamed(kFallbackPicture);
   const std::string base = url->substr(0, url->find('!'));
   const auto cache = ImageManager::sharedManager()->imageCache();
-  for (std::size_t i = 0; i < suffixes.size(); ++i) {
-    const auto cached = cache->imageFromDiskCacheForKey(base + suffixes[i]);
+  for (const auto& style : styles) {
+    const auto cached = cache->imageFromDiskCacheForKey(base + style.suffix);
     if (!cached) continue;
-    return i == 0 ? cached : ScaleImage::scaleImage_toSize(cached, size);
+    return style.asCached ? cached : ScaleImage::scaleImage_toSize(cached, size);
   }
   return UIImage::imageNamed(kFallbackPicture);
 }
@@ -32,12 +44,14 @@ std::shared_ptr<UIImage> cachedThumbnail(const std::optional<std::string>& url, 
 
 std::shared_ptr<UIImage> PublicMethod::getThumbNailImageFromBufferURL_withSize(const std::optional<std::string>& url,
                                                                                CGSize size) {
-  return cachedThumbnail(url, size, {"!p168", "!p350", "!P1080"});
+  // The older style names stay after the ones the builders make.
+  return cachedThumbnail(url, size,
+                         {kBuiltSquare, {"!p168", true}, kBuiltDisplay, kBuiltShare, {"!p350", false}, {"!P1080", false}});
 }
 
 std::shared_ptr<UIImage> PublicMethod::getThumbNailImageFromBufferShareURL_withSize(
     const std::optional<std::string>& url, CGSize size) {
-  return cachedThumbnail(url, size, {"!168x168.webp", "!w720.webp", "!w1080.webp"});
+  return cachedThumbnail(url, size, {kBuiltSquare, kBuiltDisplay, kBuiltShare, {"!w1080.webp", false}});
 }
 
 std::shared_ptr<UIImage> PublicMethod::getThumbNailImageFromBufferURL(const std::optional<std::string>& url) {
@@ -45,7 +59,8 @@ std::shared_ptr<UIImage> PublicMethod::getThumbNailImageFromBufferURL(const std:
 }
 
 std::string PublicMethod::getSuffixStringNum(const std::optional<std::string>& count) {
-  if (!count) return "0";
+  // Nothing, or the text the platform prints for nothing, is no count.
+  if (!count || *count == SafeStringForKey::kNilDescription) return "0";
   const std::string& text = *count;
   const unsigned long length = Text::length(text);
   const auto first = [&text](unsigned long n) { return Text::substringToIndex(text, n); };

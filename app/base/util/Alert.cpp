@@ -52,6 +52,7 @@ void show(const std::string& text) {
 }  // namespace
 
 void Alert::showAlert(const std::string& text) {
+  if (text.empty()) return;
   if (isMainThread()) {
     show(text);
   } else {

@@ -15,6 +15,8 @@ class Alert {
   static constexpr NSTimeInterval kRemovalDelay = 1.5;
 
   // Returns at once; fading and removal run on the main loop. Called off the
-  // main thread, it is shown from the main loop.
+  // main thread, it is shown from the main loop. An empty text shows
+  // nothing: a box without words tells nothing and only blocks the window
+  // (a failure with no text of its own has already shown the layer's toast).
   static void showAlert(const std::string& text);
 };

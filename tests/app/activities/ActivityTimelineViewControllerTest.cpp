@@ -109,26 +109,35 @@ TEST_F(ActivityTimelineViewControllerTest, AnEmptyListSaysSoUntilActivitiesCome)
   EXPECT_EQ(label->superview(), nullptr);
 }
 
-TEST_F(ActivityTimelineViewControllerTest, PagesAreAskedOnlyBelowTheLastPage) {
+TEST_F(ActivityTimelineViewControllerTest, PagesAreAskedUpToTheLastPageOneAtATime) {
   showTab(activityList(1, 3), 3);
   const auto list = latest();
   // The offset at which the last activity is in front asks for the next page.
-  server.reply("SjActivity", "index", page(activityList(4, 2), 3));
+  server.reply("SjActivity", "index", page(activityList(4, 2), 3).withDelay(0.2));
+  list->pushUp();
+  list->pushUp();
   list->pushUp();
   waitForReplies();
   EXPECT_EQ(list->dataArray().size(), 5u);
   EXPECT_EQ(list->CurrentPage(), 2);
-  EXPECT_EQ(sent("SjActivity", "index", "page"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(sent("SjActivity", "index", "page"), (std::vector<std::string>{"1", "2"}))
+      << "no page is asked while one is on its way";
 
-  // Page 3 is the last one: never asked; the end text shows instead.
+  // Page 3 is the last one, and it comes too.
+  server.reply("SjActivity", "index", page(activityList(6, 2), 3));
   list->pushUp();
   waitForReplies();
-  EXPECT_EQ(server.requests("SjActivity", "index").size(), 2u);
+  EXPECT_EQ(list->dataArray().size(), 7u);
+  EXPECT_EQ(list->CurrentPage(), 3);
+
+  // Past the last page: the end text, nothing asked, the counter stays.
+  list->pushUp();
+  list->pushUp();
+  waitForReplies();
+  EXPECT_EQ(server.requests("SjActivity", "index").size(), 3u);
+  EXPECT_EQ(list->CurrentPage(), 3);
   EXPECT_EQ(list->LAB()->text(), "更多活动，敬请期待~");
   EXPECT_EQ(list->LAB()->superview(), list->galleryCollectionView());
-  list->pushUp();
-  EXPECT_EQ(list->CurrentPage(), 4) << "each trigger advances the counter";
-  EXPECT_EQ(server.requests("SjActivity", "index").size(), 2u);
 
   // A pull-down starts over.
   server.reply("SjActivity", "index", page(activityList(1, 1), 3));
@@ -136,6 +145,15 @@ TEST_F(ActivityTimelineViewControllerTest, PagesAreAskedOnlyBelowTheLastPage) {
   waitForReplies();
   EXPECT_EQ(list->CurrentPage(), 1);
   EXPECT_EQ(list->dataArray().size(), 1u);
+}
+
+TEST_F(ActivityTimelineViewControllerTest, TwoPagesShowBoth) {
+  showTab(activityList(1, 3), 2);
+  server.reply("SjActivity", "index", page(activityList(4, 1), 2));
+  latest()->pushUp();
+  waitForReplies();
+  EXPECT_EQ(latest()->dataArray().size(), 4u);
+  EXPECT_EQ(sent("SjActivity", "index", "page"), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST_F(ActivityTimelineViewControllerTest, AFailedNextPageIsAskedAgainAndAnEmptyOneChangesNothing) {
@@ -154,13 +172,13 @@ TEST_F(ActivityTimelineViewControllerTest, AFailedNextPageIsAskedAgainAndAnEmpty
   EXPECT_EQ(list->dataArray().size(), 2u);
 }
 
-TEST_F(ActivityTimelineViewControllerTest, AnEmptyGalleryAsksOnEveryScroll) {
+TEST_F(ActivityTimelineViewControllerTest, AnEmptyGalleryOfOnePageAsksNothingMore) {
   showTab(Value::array(), 1);
   const auto list = latest();
   EXPECT_EQ(list->CurrentPage(), 1);
   scrollGallery(list, 3);
   scrollGallery(list, 6);
-  EXPECT_GE(list->CurrentPage(), 3);
+  EXPECT_EQ(list->CurrentPage(), 1);
   EXPECT_EQ(server.requests("SjActivity", "index").size(), 1u) << "page 1 of 1: no request";
 }
 

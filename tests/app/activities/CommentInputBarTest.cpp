@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/activities/CommentInputBar.h"
+#include "app/base/model/SquareObject.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
 #include "platform/foundation/Text.h"
@@ -21,7 +22,8 @@ class CommentInputBarTest : public AppTest {
     host = UIView::initWithFrame(CGRectMake(0, 0, 320, 568));
     window->addSubview(host);
     bar = CommentInputBar::initWithHostView(host);
-    bar->setOnSend([this](NSInteger index, const std::string& text) { sent.emplace_back(index, text); });
+    bar->setOnSend(
+        [this](const std::shared_ptr<SquareObject>& work, const std::string& text) { sent.emplace_back(work, text); });
   }
   void TearDown() override {
     bar->hideButtonPanel();
@@ -40,12 +42,13 @@ class CommentInputBarTest : public AppTest {
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<UIView> host;
   std::shared_ptr<CommentInputBar> bar;
-  std::vector<std::pair<NSInteger, std::string>> sent;
+  std::vector<std::pair<std::shared_ptr<SquareObject>, std::string>> sent;
 };
 
 TEST_F(CommentInputBarTest, TheBarWaitsBelowAndRidesOnTheKeyboard) {
   EXPECT_GE(barY(), 568);
-  bar->comment(3);
+  const auto work = SquareObject::init();
+  bar->comment(3, work);
   RunLoopTesting::advance(1);
   EXPECT_TRUE(bar->textView()->isFirstResponder());
   EXPECT_EQ(barY(), 568 - UIKeyboard::kHeight - 44);
@@ -54,20 +57,29 @@ TEST_F(CommentInputBarTest, TheBarWaitsBelowAndRidesOnTheKeyboard) {
   bar->textView()->type("好");
   bar->sendComment();
   RunLoopTesting::advance(1);
-  EXPECT_EQ(sent, (std::vector<std::pair<NSInteger, std::string>>{{3, "好"}}));
+  EXPECT_EQ(sent, (std::vector<std::pair<std::shared_ptr<SquareObject>, std::string>>{{work, "好"}}));
+  EXPECT_EQ(bar->commentIndexButton(), 3);
+
+  // A text that did not go comes back, unless something new was typed.
+  bar->restoreText("好");
+  EXPECT_EQ(bar->textView()->text(), "好");
+  bar->textView()->setText("新的");
+  bar->restoreText("好");
+  EXPECT_EQ(bar->textView()->text(), "新的");
+  bar->textView()->setText("");
   EXPECT_EQ(bar->textView()->text(), "");
   EXPECT_EQ(barY(), 568) << "just below the bottom edge once the keyboard has gone";
   EXPECT_TRUE(bar->iskeyBoard());
 
   // Nothing to send: the bar hides all the same.
-  bar->comment(1);
+  bar->comment(1, work);
   bar->sendComment();
   EXPECT_EQ(sent.size(), 1u);
   EXPECT_FALSE(bar->textView()->isFirstResponder());
 }
 
 TEST_F(CommentInputBarTest, SwitchingKeyboardsKeepsTheTextAndCursor) {
-  bar->comment(0);
+  bar->comment(0, nullptr);
   bar->textView()->type("abc");
   bar->textView()->setSelectedRange(NSMakeRange(1, 0));
   bar->changeKeyBoard();
@@ -121,6 +133,7 @@ TEST_F(CommentInputBarTest, DeleteRemovesAWholeEmojiBeforeTheCursor) {
 TEST_F(CommentInputBarTest, ALongTextCannotStartEditingAgain) {
   bar->textView()->setText(std::string(141, 'a'));
   EXPECT_FALSE(bar->textViewShouldBeginEditing(*bar->textView()));
+  EXPECT_FALSE(bar->tempBtn()) << "no unseen band is left over the host";
   bar->textView()->setText(std::string(140, 'a'));
   EXPECT_TRUE(bar->textViewShouldBeginEditing(*bar->textView()));
   bar->textViewShouldEndEditing(*bar->textView());

@@ -2,6 +2,8 @@
 // the tabs, the header's join button, the card rows of the large view and
 // the local updates after a like or a comment.
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +11,7 @@
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/DetailViewController.h"
 #include "app/activities/PerCtrTableViewCell.h"
+#include "app/activities/WorkSharing.h"
 #include "app/activities/ZavoFanTableViewCell.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -24,6 +27,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/BlurModalView.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/PopMenu.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/StatusBarNotification.h"
 #include "platform/ui/UIButton.h"
@@ -191,6 +195,30 @@ TEST_F(DetailViewControllerTest, TheOrganiserPassesAndRejectsInPlace) {
   EXPECT_EQ(toastTexts(window).back(), "操作失败!");
 }
 
+TEST_F(DetailViewControllerTest, TheOrganisersButtonsTakeAFingerAfterReloads) {
+  ActivityRecord mine{"7"};
+  mine.organiser = kUserId;
+  open(works({{"1"}}), 1, mine);
+  server.reply("SjActivity", "addActZavofan",
+               peoplePage(Value::array({participantJSON("3", 0), participantJSON("4", 0)}), 1));
+  page->selectZavofan();
+  waitForReplies();
+  page->tableView()->reloadData();
+  page->tableView()->layoutIfNeeded();
+
+  server.reply("SjActivity", "userRefuseAct", success(Value::object()));
+  const auto reject = row<ZavoFanTableViewCell>(1, 1)->rejectButton();
+  ASSERT_TRUE(Finger::tap(reject)) << Finger::lastError();
+  waitForReplies();
+  EXPECT_EQ(sent("SjActivity", "userRefuseAct", "otherUid"), std::vector<std::string>{"4"});
+  EXPECT_EQ(page->huodong()->joinedArray[1]->userStatus, ParticipantStatusRejected);
+
+  server.reply("SjActivity", "userPassAct", success(Value::object()));
+  ASSERT_TRUE(Finger::tap(row<ZavoFanTableViewCell>(1, 0)->passButton())) << Finger::lastError();
+  waitForReplies();
+  EXPECT_EQ(sent("SjActivity", "userPassAct", "otherUid"), std::vector<std::string>{"3"});
+}
+
 TEST_F(DetailViewControllerTest, OtherViewersFollowParticipantsButNotThemselves) {
   open(works({{"1"}}));
   server.reply("SjActivity", "addActZavofan",
@@ -214,6 +242,33 @@ TEST_F(DetailViewControllerTest, OtherViewersFollowParticipantsButNotThemselves)
   EXPECT_TRUE(follow->isEnabled());
   EXPECT_EQ(sent("SjUser", "un_interest", "user_id_list"), std::vector<std::string>{"3"});
   EXPECT_EQ(sent("SjUser", "un_interest", "token"), std::vector<std::string>{kToken});
+  EXPECT_FALSE(page->huodong()->joinedArray[1]->user->isFollowed) << "the record follows what the server took";
+}
+
+TEST_F(DetailViewControllerTest, AFollowOnAParticipantKeepsWhatTheServerAnswered) {
+  open(works({{"1"}}));
+  server.reply("SjActivity", "addActZavofan", peoplePage(Value::array({participantJSON("3", 1)}), 1));
+  page->selectZavofan();
+  waitForReplies();
+
+  // Accepted: the record is followed, so a reload still shows it followed.
+  server.reply("SjUser", "add_interest", success(Value::object()));
+  ASSERT_TRUE(Finger::tap(row<ZavoFanTableViewCell>(1, 0)->fansButton())) << Finger::lastError();
+  waitForReplies();
+  EXPECT_TRUE(page->huodong()->joinedArray[0]->user->isFollowed);
+  page->tableView()->reloadData();
+  EXPECT_TRUE(row<ZavoFanTableViewCell>(1, 0)->fansButton()->isSelected());
+
+  // Refused: the toggle returns to its old state, with the server's text.
+  server.reply("SjUser", "un_interest", refusal("关注不了"));
+  const auto follow = row<ZavoFanTableViewCell>(1, 0)->fansButton();
+  ASSERT_TRUE(Finger::tap(follow)) << Finger::lastError();
+  waitForReplies();
+  EXPECT_TRUE(follow->isEnabled());
+  EXPECT_TRUE(follow->isSelected());
+  EXPECT_EQ(follow->digStatus(), 1);
+  EXPECT_TRUE(page->huodong()->joinedArray[0]->user->isFollowed);
+  EXPECT_EQ(toastTexts(window).back(), "关注不了");
 }
 
 TEST_F(DetailViewControllerTest, TheJoinButtonFollowsRelationAndState) {
@@ -318,6 +373,91 @@ TEST_F(DetailViewControllerTest, ALikeShowsAtOnceAndTheListKeepsFourteen) {
   EXPECT_EQ(list()[0]->feed_data_count["digg_count"], "14") << "the local change stays";
   EXPECT_EQ(list()[0]->feed_data_count["is_digged"], "0");
   EXPECT_EQ(toastTexts(window).back(), "不行");
+}
+
+TEST_F(DetailViewControllerTest, UnlikingRemovesTheViewersOwnEntry) {
+  WorkRecord liked{"1"};
+  liked.likers = 3;
+  open(works({liked}));
+  auto& work = *list()[0];
+  const auto viewer = UserObject::init();
+  viewer->user_id = kUserId;
+  viewer->userName = "小明";
+  work.likeArray.insert(work.likeArray.begin() + 1, viewer);
+  work.feed_data_count["is_digged"] = "1";
+  work.feed_data_count["digg_count"] = "4";
+  large();
+  server.reply("SjSqu", "del_digg", success(Value::object()));
+  Finger::tap(row<UITableViewCellWithDigButton>(1, 2)->iLikeButton());
+  waitForReplies();
+  std::vector<std::string> names;
+  for (const auto& liker : list()[0]->likeArray) names.push_back(liker->userName.value_or(""));
+  EXPECT_EQ(names, (std::vector<std::string>{"赞0", "赞1", "赞2"}));
+  EXPECT_EQ(list()[0]->feed_data_count["digg_count"], "3");
+}
+
+TEST_F(DetailViewControllerTest, ACommentAndAShareActOnTheWorkTappedThoughTheListReloads) {
+  WorkRecord own{"2"};
+  own.publisher = kUserId;
+  open(works({{"1"}, own}));
+  large();
+  const auto reorder = [this] { std::reverse(list().begin(), list().end()); };
+
+  // The comment button of the second work, then the list reorders before sending.
+  Finger::tap(row<UITableViewCellWithDigButton>(2, 2)->commentButton());
+  reorder();
+  server.reply("SjSqu", "add_comment", success(Value::object()));
+  page->textView()->type("第二个");
+  page->inputBar()->sendComment();
+  waitForReplies();
+  EXPECT_EQ(sent("SjSqu", "add_comment", "to_comment_id"), std::vector<std::string>{"f2"});
+  EXPECT_EQ(list()[0]->commentArray.front()->content.value_or(""), "第二个");
+  EXPECT_TRUE(list()[1]->commentArray.empty());
+  reorder();
+
+  // The share menu of the second (own) work: delete, confirmed after a reorder.
+  page->tableView()->reloadData();
+  Finger::tap(row<UITableViewCellWithDigButton>(2, 2)->downButton());
+  ASSERT_TRUE(page->workSharing()->activityShareMenu());
+  reorder();
+  ASSERT_TRUE(page->workSharing()->activityShareMenu()->selectItemAtIndex(4));
+  waitForReplies();
+  server.reply("SjOther", "delWorks", success(Value::object()));
+  ASSERT_TRUE(Finger::tapAlertButton("确认"));
+  waitForReplies();
+  EXPECT_EQ(sent("SjOther", "delWorks", "group_id"), std::vector<std::string>{"g2"});
+  EXPECT_EQ(sent("SjOther", "delWorks", "app_row_id"), std::vector<std::string>{"f2"});
+}
+
+TEST_F(DetailViewControllerTest, AFailedCommentShowsAsFailedAndKeepsTheText) {
+  struct Case {
+    const char* name;
+    Reply reply;
+    const char* toast;
+  };
+  const Case cases[] = {{"refused", refusal("评论太快了"), "评论太快了"},
+                        {"offline", LoopbackServer::Reply::status(500), "评论失败"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkRecord two{"1"};
+    two.comments = 2;
+    open(works({two}));
+    large();
+    Finger::tap(row<UITableViewCellWithDigButton>(1, 2)->commentButton());
+    server.reply("SjSqu", "add_comment", c.reply);
+    page->textView()->type("没发出去");
+    page->inputBar()->sendComment();
+    waitForReplies();
+    const auto& work = *list()[0];
+    EXPECT_EQ(work.commentArray.size(), 2u) << "the local copy goes";
+    EXPECT_EQ(list()[0]->feed_data_count["comment_count"], "2");
+    EXPECT_EQ(page->textView()->text(), "没发出去");
+    EXPECT_EQ(toastTexts(window).back(), c.toast);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+    // The toast goes, and the window takes touches again.
+    RunLoopTesting::advance(2);
+  }
 }
 
 TEST_F(DetailViewControllerTest, ACommentShowsAtOnceAndGoesOutForTheActivityWork) {

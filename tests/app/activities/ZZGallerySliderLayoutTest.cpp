@@ -224,6 +224,18 @@ TEST_F(ZZGallerySliderLayoutTest, NoTargetPassesTheLastActivity) {
   }
 }
 
+TEST_F(ZZGallerySliderLayoutTest, AnEmptyGalleryRestsAtItsFirstPlace) {
+  showGallery(0);
+  for (const CGFloat velocity : {0.0, 0.4, 2.0, -2.0}) {
+    gallery->setContentOffset(CGPointMake(0, 0));
+    const CGPoint target = layout->targetContentOffsetForProposedContentOffset_withScrollingVelocity(
+        CGPointMake(0, 100), CGPointMake(0, velocity));
+    EXPECT_EQ(target, CGPointMake(0, 0)) << velocity;
+  }
+  gallery->drag(CGPointMake(0, 120), CGPointMake(0, 1));
+  EXPECT_EQ(gallery->contentOffset(), CGPointMake(0, 0));
+}
+
 TEST_F(ZZGallerySliderLayoutTest, AFingerDragComesToRestOnATileAndLaysItOut) {
   showGallery(6);
   gallery->drag(CGPointMake(0, 200), CGPointMake(0, 0.5));

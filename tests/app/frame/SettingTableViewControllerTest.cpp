@@ -13,12 +13,12 @@
 #include "app/frame/ZavoPrivacyViewController.h"
 #include "app/messages/ZavoNotificationCenter.h"
 #include "platform/foundation/NSBundle.h"
+#include "platform/ui/Finger.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/Text.h"
 #include "platform/image/ImageCache.h"
 #include "platform/image/UIImage.h"
 #include "platform/services/UMFeedbackViewController.h"
-#include "platform/ui/Finger.h"
 #include "platform/ui/NSAttributedString.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIFaults.h"
@@ -113,10 +113,22 @@ TEST_F(SettingTableViewControllerTest, RowsTitlesAndAccessoriesByPlace) {
       const bool logOut = path.section == 2;
       EXPECT_EQ(cell->textLabel()->textColor(), logOut ? UIColor::redColor() : UIColor::blackColor());
       EXPECT_EQ(cell->textLabel()->textAlignment(), logOut ? NSTextAlignment::Center : NSTextAlignment::Left);
+      // The label is in its row's cell, on screen, inside the row.
+      const auto inRow = [&cell](const std::shared_ptr<UILabel>& label) {
+        EXPECT_EQ(label->superview(), cell);
+        CGPoint point;
+        EXPECT_TRUE(Finger::touchPoint(label, point));
+        const CGRect frame = label->frame();
+        EXPECT_TRUE(CGRectContainsPoint(cell->bounds(), frame.origin));
+        EXPECT_TRUE(CGRectContainsPoint(cell->bounds(), CGPointMake(CGRectGetMaxX(frame) - 1, CGRectGetMaxY(frame) - 1)));
+      };
       if (path == row(0, 0)) {
         EXPECT_EQ(cell->accessoryView(), settings->cacheAccessoryView());
+        inRow(settings->cacheAccessoryView());
       } else if (path == row(1, 0)) {
         EXPECT_EQ(cell->accessoryView(), settings->versionAccessoryView());
+        inRow(settings->versionAccessoryView());
+        EXPECT_EQ(settings->versionAccessoryView()->text(), version->get<std::string>());
         EXPECT_EQ(cell->selectionStyle(), UITableViewCellSelectionStyle::None);
       } else {
         EXPECT_EQ(cell->accessoryView(), nullptr);

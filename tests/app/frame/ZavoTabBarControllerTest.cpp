@@ -151,11 +151,12 @@ TEST_F(ZavoTabBarControllerTest, BadgesFollowTheUnreadCounters) {
   } cases[] = {
       {"notices and fans", {{"new_notify", "8"}, {"new_followed", "3"}}, {"5", "3"}},
       {"all of them fans", {{"new_notify", "5"}, {"new_followed", "5"}}, {std::nullopt, "5"}},
-      {"more fans than notices", {{"new_notify", "3"}, {"new_followed", "5"}}, {"-2", "5"}},
+      {"more fans than notices", {{"new_notify", "3"}, {"new_followed", "5"}}, {std::nullopt, "5"}},
       {"counters as numbers", {{"new_notify", 4}, {"new_followed", 0}}, {"4", std::nullopt}},
       {"no fans counter", {{"new_notify", "2"}}, {"2", std::nullopt}},
       {"nothing new clears both", {{"new_notify", "0"}, {"new_followed", "4"}}, {std::nullopt, std::nullopt}},
-      {"no notices counter", {{"new_followed", "1"}}, {"-1", "1"}},
+      {"no notices counter", {{"new_followed", "1"}}, {std::nullopt, "1"}},
+      {"counters that are no numbers", {{"new_notify", "(null)"}, {"new_followed", nullptr}}, {std::nullopt, std::nullopt}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextView.h"
@@ -166,6 +167,30 @@ TEST_F(ChatTableViewControllerTest, TheScreenShowsTheBarItsTitleAndReportsItsPag
     waitForReplies();
     EXPECT_EQ(MobClick::pageEvents(), (std::vector<PageEvent>{{true, "私信界面"}, {false, "私信界面"}}));
   }
+}
+
+TEST_F(ChatTableViewControllerTest, TheInputBarRidesOnTheKeyboardWhileTheFieldIsEdited) {
+  const auto chat = ChatTableViewController::initWithListID("7");
+  open(chat);
+  const auto bar = chat->messageInputView();
+  const auto onScreen = [](const std::shared_ptr<UIView>& view) { return view->convertRect_toView(view->bounds(), nullptr); };
+  const CGFloat resting = CGRectGetMaxY(onScreen(bar));
+  EXPECT_EQ(resting, CGRectGetMaxY(onScreen(chat->view())));
+
+  ASSERT_TRUE(Finger::tap(bar->inputTextView())) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(bar->inputTextView()->isFirstResponder());
+  EXPECT_EQ(CGRectGetMaxY(onScreen(bar)), CGRectGetMinY(UIKeyboard::shared().frame())) << "just above the keyboard";
+  EXPECT_LE(CGRectGetMaxY(onScreen(chat->messageTableView())), CGRectGetMinY(onScreen(bar)));
+  // The send button takes a finger there.
+  bar->inputTextView()->setText("在吗");
+  ASSERT_TRUE(Finger::tap(bar->sendButton())) << Finger::lastError();
+  waitForReplies();
+  EXPECT_EQ(lastFields("message_send")["content"], "在吗");
+
+  bar->inputTextView()->resignFirstResponder();
+  RunLoopTesting::advance(1);
+  EXPECT_EQ(CGRectGetMaxY(onScreen(bar)), resting) << "back at the bottom once the keyboard has gone";
 }
 
 TEST_F(ChatTableViewControllerTest, PageOneIsShownOldestFirstWithSidesAndAvatars) {
@@ -326,7 +351,7 @@ TEST_F(ChatTableViewControllerTest, AFailedOlderPageIsToastedAndAskedForAgain) {
   } failures[] = {
       {"refusal", refusal("请稍后再试"), {"请稍后再试"}},
       // The screen's toast has no text then; the layer's own lies on top of it.
-      {"transport failure", Reply::status(500), {"", "网络连接失败！"}},
+      {"transport failure", Reply::status(500), {"网络连接失败！"}},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.name);
@@ -393,7 +418,7 @@ TEST_F(ChatTableViewControllerTest, ASentMessageIsShownOnlyWhenTheServerTookIt) 
     std::vector<std::string> toasts;
   } failures[] = {
       {"refusal", refusal("发送太频繁"), {"发送太频繁"}},
-      {"transport failure", Reply::status(500), {"", "网络连接失败！"}},
+      {"transport failure", Reply::status(500), {"网络连接失败！"}},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.name);

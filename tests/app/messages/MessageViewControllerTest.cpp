@@ -151,6 +151,21 @@ TEST_F(MessageViewControllerTest, NoticeRowsShowNoDotBeforeAnyCountsAreStored) {
   for (NSInteger row = 0; row < 3; ++row) EXPECT_EQ(dot(noticeRow(row)), "hidden") << row;
 }
 
+TEST_F(MessageViewControllerTest, CountsThatAreNoNumbersShowNoBadge) {
+  CoreDataManager::addNewNotificationEntity({{"new_at", "(null)"}, {"new_comment", "-1"}, {"new_digg", nullptr}});
+  Value missing = conversation("6", "林间拍客", "0");
+  missing.erase("new_message_count");
+  answerPageOne(Value::array({conversation("5", "阿青", "(null)"), missing}), 1);
+  centre = showCentre();
+  for (NSInteger row = 0; row < 3; ++row) EXPECT_EQ(dot(noticeRow(row)), "hidden") << row;
+  for (NSInteger row = 0; row < 2; ++row) {
+    const auto cell = conversationRow(row);
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->redDot()->isHidden()) << row;
+    EXPECT_NE(cell->countLabel()->text(), "(null)") << row;
+  }
+}
+
 TEST_F(MessageViewControllerTest, PagesOfFortyGrowWhileBelowTheLastPage) {
   answerPageOne(conversations(1, 2), 3);
   centre = showCentre();
@@ -230,25 +245,55 @@ TEST_F(MessageViewControllerTest, PageOneRepliesWithoutAListKeepTheRows) {
   EXPECT_TRUE(toastTexts(window).empty()) << "page 1 fails silently";
 }
 
-TEST_F(MessageViewControllerTest, ASwipeDeletesAConversationAtOnceWhateverTheServerSays) {
+TEST_F(MessageViewControllerTest, ASwipeDeletesAConversationOnlyWhenTheServerTakesIt) {
   answerPageOne(Value::array({conversation("5", "阿青", "0"), conversation("6", "林间拍客", "0")}), 1);
-  server.replyByDefault("SjOther", "delMsgList", refusal("不行"));
   centre = showCentre();
   const auto table = centre->tableView();
 
-  ASSERT_TRUE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
-  EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"6"}));
+  // Refused or not delivered: the conversation stays, and the failure shows.
+  const struct {
+    const char* name;
+    LoopbackServer::Reply reply;
+    const char* toast;
+  } failures[] = {{"refused", refusal("不行"), "不行"}, {"offline", LoopbackServer::Reply::status(500), "网络连接失败!"}};
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    server.reply("SjOther", "delMsgList", failure.reply);
+    ASSERT_TRUE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+    waitForReplies();
+    EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"5", "6"}));
+    EXPECT_EQ(table->numberOfRowsInSection(1), 2);
+    ASSERT_FALSE(toastTexts(window).empty());
+    EXPECT_EQ(toastTexts(window).back(), failure.toast);
+  }
+
+  server.replyByDefault("SjOther", "delMsgList", success(Value::object()));
+  ASSERT_TRUE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 1)));
+  waitForReplies();
+  EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"5"}));
   ASSERT_TRUE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
   waitForReplies();
   EXPECT_TRUE(centre->messageListArray().empty());
   EXPECT_EQ(table->numberOfRowsInSection(1), 0);
   EXPECT_EQ(table->numberOfRowsInSection(0), 3) << "the notice rows stay";
-  // The two deletions go out without waiting for each other, so either may arrive first.
-  EXPECT_THAT(sent("SjOther", "delMsgList", "listId"), ::testing::UnorderedElementsAre("5", "6"));
+  EXPECT_EQ(sent("SjOther", "delMsgList", "listId"), (std::vector<std::string>{"5", "5", "6", "5"}));
   EXPECT_EQ(sent("SjOther", "delMsgList", "access_token").front(), kToken);
-  EXPECT_TRUE(toastTexts(window).empty());
   EXPECT_FALSE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)))
       << "notice rows cannot be deleted";
+}
+
+TEST_F(MessageViewControllerTest, AConversationDeletedAfterAReloadIsFoundByItsId) {
+  answerPageOne(Value::array({conversation("5", "阿青", "0"), conversation("6", "林间拍客", "0")}), 1);
+  centre = showCentre();
+  server.reply("SjOther", "delMsgList", success(Value::object()).withDelay(0.3));
+  ASSERT_TRUE(centre->tableView()->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 1)));
+  // Meanwhile a new conversation comes first.
+  answerPageOne(Value::array({conversation("7", "新人", "0"), conversation("5", "阿青", "0"),
+                              conversation("6", "林间拍客", "0")}),
+                1);
+  centre->viewWillAppear(false);
+  waitForReplies();
+  EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"7", "5"}));
 }
 
 TEST_F(MessageViewControllerTest, ANoticeRowOpensItsListAndClearsItsCountUntilTheNextPoll) {

@@ -152,8 +152,8 @@ TEST_F(EditInfoViewControllerTest, ARefusedSaveKeepsTheTextAndTheButton) {
   EXPECT_EQ(top(), editor);
   EXPECT_EQ(editor->NameTf()->text(), "小明");
   EXPECT_TRUE(editor->saveItem()->isEnabled());
-  // The layer's toast, then the screen's own of the empty text.
-  EXPECT_EQ(takeToasts(), (std::vector<std::string>{"", "网络连接失败!"}));
+  // The layer's toast only, never an empty one of the screen's.
+  EXPECT_EQ(takeToasts(), (std::vector<std::string>{"网络连接失败!"}));
 }
 
 TEST_F(EditInfoViewControllerTest, LeavingAlwaysAsksFirst) {

@@ -91,6 +91,19 @@ TEST_F(EditPersonalInfoViewControllerTest, RowsShowTheProfileAndDoneWaitsForANew
   EXPECT_NE(editor->avatarURL()->find("/a/1.jpg"), std::string::npos);
 }
 
+TEST_F(EditPersonalInfoViewControllerTest, TheCoverRowShowsItsOwnTitleAfterReloads) {
+  const auto editor = open(success(profile("小明", "爱拍照")));
+  for (int reload = 0; reload < 4; ++reload) {
+    SCOPED_TRACE(reload);
+    const auto cover = row<TableViewCellWithTextField>(*editor, 3);
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->staticLabel()->text(), "编辑封面");
+    EXPECT_EQ(cover->textField()->text(), "") << "never the nickname of a reused row";
+    EXPECT_EQ(row<TableViewCellWithTextField>(*editor, 1)->textField()->text(), "小明");
+    editor->tableView()->reloadData();
+  }
+}
+
 TEST_F(EditPersonalInfoViewControllerTest, ASavedAvatarWinsOverTheServersPicture) {
   const Bytes jpeg = UIImageJPEGRepresentation(square(40, 0x20), 1.0);
   ASSERT_TRUE(NSFileManager::defaultManager()->writeData_toFile_atomically(

@@ -483,12 +483,26 @@ TEST_F(PersonalCenterTest, CommentIsShownAndSentAsASquareComment) {
   EXPECT_EQ(sent[0].field("if_share_feed"), "0");
   EXPECT_EQ(sent[0].field("to_comment_id"), "f1");
   EXPECT_EQ(sent[0].field("to_uid"), "8");
+  // Refused: the local comment is taken back, the text stays to send again.
   const auto& work = *centre->groupListArray()[0];
+  ASSERT_EQ(work.commentArray.size(), 1u);
+  EXPECT_NE(work.commentArray[0]->content, "真好");
+  EXPECT_EQ(work.feed_data_count["comment_count"], "1");
+  EXPECT_EQ(centre->tableView()->numberOfRowsInSection(1), 4);
+  EXPECT_EQ(bar->textView()->text(), "真好");
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{"不行"}) << "a refused comment shows as refused";
+
+  // Accepted: it stays.
+  server.replyByDefault("SjSqu", "add_comment", success(Value::object()));
+  RunLoopTesting::advance(2);
+  ASSERT_TRUE(Finger::tap(buttons->commentButton()));
+  bar->sendComment();
+  waitForReplies();
   ASSERT_EQ(work.commentArray.size(), 2u);
   EXPECT_EQ(work.commentArray[0]->content, "真好");
   EXPECT_EQ(work.feed_data_count["comment_count"], "2");
   EXPECT_EQ(centre->tableView()->numberOfRowsInSection(1), 5);
-  EXPECT_TRUE(toastTexts(window).empty()) << "a refused comment is not shown";
+  EXPECT_EQ(bar->textView()->text(), "");
 }
 
 TEST_F(PersonalCenterTest, ShareMenuDeletesOnlyOwnWorks) {

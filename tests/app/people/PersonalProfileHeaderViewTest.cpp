@@ -72,9 +72,10 @@ TEST_F(PersonalProfileHeaderViewTest, FansBadgeShowsTheCountUpToNineThenNinePlus
     bool shown;
     const char* text;
   };
-  const Case cases[] = {{"0", false, "0"},   {"1", true, "1"},      {"9", true, "9"},   {"10", true, "9+"},
-                        {"57", true, "9+"},  {"1200", true, "9+"},  {"新", true, "新"}, {"", true, ""},
-                        {"0", false, "0"}};
+  // Anything that is no count above zero shows no badge, never "(null)".
+  const Case cases[] = {{"0", false, "0"},  {"1", true, "1"},       {"9", true, "9"},   {"10", true, "9+"},
+                        {"57", true, "9+"}, {"1200", true, "9+"},   {"新", false, "0"}, {"", false, "0"},
+                        {"(null)", false, "0"}, {"-2", false, "0"}, {"0", false, "0"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.count);
     header->setFansTipCount(c.count);

@@ -182,14 +182,39 @@ TEST_F(PersonalProfileTableViewControllerTest, FollowingFlipsAtOnceAndRedrawsOnS
   EXPECT_EQ(redrawn->titleForState(UIControlStateNormal), "√已关注");
   EXPECT_TRUE(redrawn->isEnabled());
 
-  // A refused unfollow keeps the new state and the button disabled until a redraw.
-  server.reply("SjUser", "un_interest", refusal("失败"));
-  ASSERT_TRUE(Finger::tap(redrawn));
-  waitForReplies();
-  EXPECT_EQ(sent("SjUser", "un_interest", "user_id_list"), std::vector<std::string>{"2"});
-  EXPECT_FALSE(page->user()->isFollowed);
-  EXPECT_FALSE(redrawn->isEnabled());
-  EXPECT_TRUE(takeToasts().empty());
+}
+
+TEST_F(PersonalProfileTableViewControllerTest, AFollowNotTakenReturnsToItsOldStateWithTheToast) {
+  const struct {
+    const char* name;
+    bool followed;
+    const char* act;
+    LoopbackServer::Reply reply;
+    const char* toast;
+    const char* title;
+  } cases[] = {
+      {"refused unfollow", true, "un_interest", refusal("失败"), "失败", "√已关注"},
+      {"offline follow", false, "add_interest", LoopbackServer::Reply::status(500), "网络连接失败!", "+关注"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.replyByDefault("SjUserCenter", "user_profile", success(profile({"2", "阿青", "", c.followed, false})));
+    const auto page = open(true, "2");
+    server.reply("SjUser", c.act, c.reply);
+    const auto button = header(*page)->followButton();
+    const bool selected = button->isSelected();
+    ASSERT_TRUE(Finger::tap(button));
+    waitForReplies();
+    EXPECT_EQ(sent("SjUser", c.act, "user_id_list"), std::vector<std::string>{"2"});
+    EXPECT_EQ(page->user()->isFollowed, c.followed);
+    const auto shown = header(*page)->followButton();
+    EXPECT_TRUE(shown->isEnabled());
+    EXPECT_EQ(shown->isSelected(), selected);
+    EXPECT_EQ(shown->titleForState(UIControlStateNormal), c.title);
+    EXPECT_EQ(takeToasts(), std::vector<std::string>{c.toast});
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::runUntilIdle();
+  }
 }
 
 TEST_F(PersonalProfileTableViewControllerTest, HeaderOpensTheListsTheChatAndTheEditor) {

@@ -188,6 +188,42 @@ TEST_F(PersonalProfileWorksListTest, CommentOnAnActivityWorkGoesOutAsASquareComm
   EXPECT_EQ(second.feed_data_count["comment_count"], "7");
 }
 
+TEST_F(PersonalProfileWorksListTest, AFailedCommentShowsAsFailedAndKeepsTheText) {
+  struct Case {
+    const char* name;
+    Reply reply;
+    const char* toast;
+  };
+  const Case cases[] = {
+      {"refused", Reply::json({{"status", 0}, {"error_info", "评论太快了"}}), "评论太快了"},
+      {"offline", Reply::status(500), "评论失败"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    openInLargeView();
+    ASSERT_TRUE(Finger::tap(buttons(2)->commentButton()));
+    page->view()->layoutIfNeeded();
+    const auto field = findTextView(page->view());
+    ASSERT_TRUE(field);
+    field->setText("没发出去");
+    RunLoopTesting::advance(1.0);
+    server.reply("SjSqu", "add_comment", c.reply);
+    ASSERT_TRUE(Finger::tap("发送")) << Finger::lastError();
+    waitForReplies();
+    const auto& second = *page->groupListArray()[1];
+    ASSERT_EQ(second.commentArray.size(), 6u) << "the local copy goes, the one it pushed out returns";
+    EXPECT_EQ(second.commentArray[0]->content, "评0");
+    EXPECT_EQ(second.commentArray[5]->content, "评5");
+    EXPECT_EQ(second.feed_data_count["comment_count"], "6");
+    EXPECT_EQ(field->text(), "没发出去");
+    EXPECT_EQ(toastTexts(window).back(), c.toast);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+    // The toast goes, and the window takes touches again.
+    RunLoopTesting::advance(2);
+  }
+}
+
 TEST_F(PersonalProfileWorksListTest, AnotherUsersWorksOfferNoDelete) {
   openInLargeView();
   ASSERT_TRUE(Finger::tap(buttons(1)->downButton()));

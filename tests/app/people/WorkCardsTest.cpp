@@ -74,7 +74,11 @@ TEST(WorkCardsTest, RowsOfACard) {
        {{RowKind::Photo, 0}, {RowKind::Buttons, 0}, {RowKind::Text, 0}, {RowKind::Likers, 0}, {RowKind::Comment, 0},
         {RowKind::Comment, 1}, {RowKind::Comment, 2}, {RowKind::Comment, 3}, {RowKind::Comment, 4},
         {RowKind::CommentHead, 0}}},
-      {1, 6, "5", 10, {}},
+      // A smaller count: row 9 is a comment, the sixth.
+      {1, 6, "5", 10,
+       {{RowKind::Photo, 0}, {RowKind::Buttons, 0}, {RowKind::Text, 0}, {RowKind::Likers, 0}, {RowKind::Comment, 0},
+        {RowKind::Comment, 1}, {RowKind::Comment, 2}, {RowKind::Comment, 3}, {RowKind::Comment, 4},
+        {RowKind::Comment, 5}}},
   };
   for (const auto& c : cases) {
     const auto w = work(c.likers, c.comments, c.commentCount);
@@ -88,10 +92,9 @@ TEST(WorkCardsTest, RowsOfACard) {
       }
     }
   }
-  // Fewer than six comments: row 9 shows comment 4 again.
+  // Row 9 of such a card shows the sixth comment's own text.
   const auto w = work(1, 6, "5");
-  EXPECT_EQ(WorkCards::rowAt(*w, 9).kind, RowKind::Comment);
-  EXPECT_EQ(WorkCards::rowAt(*w, 9).comment, 4u);
+  EXPECT_NE(WorkCards::commentLine(*w, WorkCards::rowAt(*w, 9).comment), WorkCards::commentLine(*w, 4));
 }
 
 TEST(WorkCardsTest, LikeUpdatesLikersAndCount) {
@@ -111,6 +114,7 @@ TEST(WorkCardsTest, LikeUpdatesLikersAndCount) {
       {"like with 14 listed: 14 kept", true, false, 14, 14, 15, true},
       {"unlike, listed", false, true, 3, 2, 2, false},
       {"unlike, not listed: the count still falls", false, false, 3, 3, 2, false},
+      {"unlike at zero: never below zero", false, false, 0, 0, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

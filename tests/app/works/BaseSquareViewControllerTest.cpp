@@ -9,7 +9,9 @@
 #include "app/frame/views/DeleteItem.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "app/frame/views/MoreTableViewCell.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
 
@@ -112,14 +114,67 @@ TEST_F(BaseSquareViewControllerTest, NextPagesLoadNearTheEndAndDropARepeatAcross
   EXPECT_EQ(sent("SjIndex", "index", "page").size(), 2u) << "nothing past the last page";
 }
 
-TEST_F(BaseSquareViewControllerTest, AFailedNextPageStepsBack) {
-  server.reply("SjIndex", "index", success(feedPage(works(1, 10), 3)));
+TEST_F(BaseSquareViewControllerTest, AFailedNextPageStepsBackStopsTheSpinnerAndIsAskedAgain) {
+  const struct {
+    const char* name;
+    Reply reply;
+    std::vector<std::string> toasts;
+  } cases[] = {
+      {"refused", refusal("稍后再试"), {"稍后再试"}},
+      {"offline", Reply::status(500), {"网络连接失败!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    server.reply("SjIndex", "index", success(feedPage(works(1, 10), 3)));
+    const auto feed = showFeed();
+    server.reply("SjIndex", "index", c.reply);
+    cell(*feed, 5, 0);
+    waitForReplies();
+    EXPECT_EQ(sent("SjIndex", "index", "page"), (Ids{"1", "2"}));
+    EXPECT_EQ(feed->currentPage(), 1);
+    EXPECT_EQ(toastTexts(window), c.toasts) << "one toast, never an empty one";
+    EXPECT_TRUE(feed->isRequestDone()) << "the more spinner stops";
+    const auto more = std::dynamic_pointer_cast<MoreTableViewCell>(
+        feed->tableView_cellForRowAtIndexPath(*feed->tableView(), NSIndexPath::indexPathForRow_inSection(0, 10)));
+    ASSERT_TRUE(more);
+    EXPECT_FALSE(more->indicator()->isAnimating());
+
+    // A later scroll to the end asks for the page again.
+    server.reply("SjIndex", "index", success(feedPage(works(11, 2), 3)));
+    cell(*feed, 0, 0);
+    cell(*feed, 5, 0);
+    waitForReplies();
+    EXPECT_EQ(sent("SjIndex", "index", "page"), (Ids{"1", "2", "2"}));
+    EXPECT_EQ(feed->currentPage(), 2);
+    EXPECT_EQ(listed(*feed).size(), 12u);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+    // The toasts fade out.
+    RunLoopTesting::advance(5);
+  }
+}
+
+TEST_F(BaseSquareViewControllerTest, AnOfflineFirstPageShowsOneToast) {
+  server.reply("SjIndex", "index", Reply::status(500));
+  showFeed();
+  EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"网络连接失败!"}));
+}
+
+TEST_F(BaseSquareViewControllerTest, WorksWithoutAGroupIdAreNeverTakenForRepeats) {
+  Value first = works(1, 10);
+  Value bare = work({"x"});
+  bare["source"].erase("id");
+  first.push_back(bare);
+  server.reply("SjIndex", "index", success(feedPage(first, 2)));
   const auto feed = showFeed();
-  server.reply("SjIndex", "index", refusal("稍后再试"));
-  feed->PushUp();
+  Value other = work({"y"});
+  other["source"].erase("id");
+  other["feed_id"] = "fy";
+  server.reply("SjIndex", "index", success(feedPage(Value::array({other, work({"12"})}), 2)));
+  cell(*feed, 6, 0);
   waitForReplies();
-  EXPECT_EQ(feed->currentPage(), 1);
-  EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"稍后再试"}));
+  ASSERT_EQ(feed->groupListArray().size(), 13u) << "both works without a group id stay";
 }
 
 TEST_F(BaseSquareViewControllerTest, ADeletedWorkLeavesEveryFeedButTheBannerStays) {

@@ -113,9 +113,11 @@ TEST_F(ContentViewControllerActionsTest, EditingCannotBeginAgainPastTheLimit) {
   const auto page = openQuiet(squareWork(0), true);
   page->textView()->setText(std::string(140, 'a'));
   EXPECT_TRUE(page->textViewShouldBeginEditing(*page->textView()));
+  page->textViewShouldEndEditing(*page->textView());
   page->textView()->setText(std::string(141, 'a'));
   EXPECT_FALSE(page->textViewShouldBeginEditing(*page->textView()));
   EXPECT_FALSE(page->textView()->becomeFirstResponder());
+  EXPECT_FALSE(page->tempBtn()->superview()) << "no unseen band is left over the page";
 }
 
 TEST_F(ContentViewControllerActionsTest, TheEmojiKeysInsertAtTheCursorAndDeleteWholeEmoji) {

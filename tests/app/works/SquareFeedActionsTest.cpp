@@ -54,7 +54,7 @@ TEST_F(SquareFeedActionsTest, LikeKeepsFourteenLikersWithTheUserFirst) {
   EXPECT_EQ(actionBar(*feed, 0)->iLikeCount(), "15");
 }
 
-TEST_F(SquareFeedActionsTest, UnlikingTheOnlyLikeRemovesTheLikersRowAndMayGoBelowZero) {
+TEST_F(SquareFeedActionsTest, UnlikingTheOnlyLikeRemovesTheLikersRowAndNeverGoesBelowZero) {
   Value entry = work({"1"});
   entry["feed_digg_user_list"] = Value::array({person("1", kUserName)});
   entry["feed_data_count"]["is_digged"] = "1";
@@ -65,7 +65,7 @@ TEST_F(SquareFeedActionsTest, UnlikingTheOnlyLikeRemovesTheLikersRowAndMayGoBelo
   waitForReplies();
   const auto square = SquareListItems::work(feed->groupListArray()[0]);
   EXPECT_TRUE(square->likeArray.empty());
-  EXPECT_EQ(square->feed_data_count["digg_count"], "-1");
+  EXPECT_EQ(square->feed_data_count["digg_count"], "0");
   EXPECT_EQ(feed->tableView()->numberOfRowsInSection(0), 4);
   EXPECT_EQ(server.requests("SjSqu", "del_digg").size(), 1u);
 }
@@ -105,6 +105,38 @@ TEST_F(SquareFeedActionsTest, ANewCommentLeadsTheFiveInlineCommentsAndIsSent) {
   feed->sendComment();
   waitForReplies();
   EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), 1u) << "an empty text sends nothing";
+}
+
+TEST_F(SquareFeedActionsTest, ACommentPastTheLimitLeavesNoBandOverTheFeed) {
+  const auto feed = feedWith(Value::array({work({"1"}), work({"2"})}));
+  ASSERT_TRUE(Finger::tap(actionBar(*feed, 0)->commentButton()));
+  ASSERT_TRUE(feed->textView()->isFirstResponder());
+  feed->textView()->setText(std::string(141, 'x'));
+  ASSERT_TRUE(Finger::tap(feed->tempBtn())) << "the band closes the keyboard";
+  EXPECT_FALSE(feed->textView()->isFirstResponder());
+
+  // "评论" again: editing cannot begin, and nothing is left over the feed.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    ASSERT_TRUE(Finger::tap(actionBar(*feed, 0)->commentButton()));
+    EXPECT_FALSE(feed->textView()->isFirstResponder());
+    EXPECT_FALSE(feed->tempBtn() && feed->tempBtn()->superview());
+  }
+  EXPECT_EQ(feed->textView()->text(), std::string(141, 'x')) << "the text is kept";
+  // Taps on the feed reach it: the like button of the first work lies where the band was.
+  const auto like = actionBar(*feed, 0)->iLikeButton();
+  server.replyByDefault("SjSqu", "add_digg", success(Value::object()));
+  ASSERT_TRUE(Finger::tap(like)) << Finger::lastError();
+  waitForReplies();
+  EXPECT_EQ(server.requests("SjSqu", "add_digg").size(), 1u);
+
+  // Shortened, it can be edited and sent.
+  feed->textView()->setText(std::string(140, 'x'));
+  ASSERT_TRUE(Finger::tap(actionBar(*feed, 1)->commentButton()));
+  EXPECT_TRUE(feed->textView()->isFirstResponder());
+  server.replyByDefault("SjSqu", "add_comment", success(Value::object()));
+  feed->sendComment();
+  waitForReplies();
+  EXPECT_EQ(lastFields("SjSqu", "add_comment")["to_comment_id"], "f2");
 }
 
 TEST_F(SquareFeedActionsTest, FollowHidesTheButtonAndMarksThePublisher) {
@@ -197,8 +229,10 @@ TEST_F(SquareFeedActionsTest, EmojiKeysRespectTheLimitAndDeleteWholeEmoji) {
   feed->ZavoEmojiKeyboardView_didSelectEmoji(keyboard, "[smile]");
   EXPECT_EQ(text->text(), full) << "141 or more characters are not inserted";
 
+  feed->textViewShouldEndEditing(*text);
   text->setText(std::string(141, 'x'));
   EXPECT_FALSE(feed->textViewShouldBeginEditing(*text));
+  EXPECT_FALSE(feed->tempBtn() && feed->tempBtn()->superview()) << "no band for a refused editing";
   text->setText(std::string(140, 'x'));
   EXPECT_TRUE(feed->textViewShouldBeginEditing(*text));
   feed->textViewShouldEndEditing(*text);

@@ -149,8 +149,8 @@ TEST_F(ActivityContentTest, ReadsTheActivityWork) {
   EXPECT_EQ(work->actID, "31");
   EXPECT_EQ(work->feedID, "900");
   EXPECT_EQ(work->commentCount, "4");
-  EXPECT_EQ(work->likeCount, "");
-  EXPECT_EQ(work->dingCount, "(null)");
+  EXPECT_EQ(work->likeCount, std::nullopt) << "a null count is no count";
+  EXPECT_EQ(work->dingCount, std::nullopt) << "a missing count is no count, shown as 0";
   EXPECT_TRUE(work->isDiged);
   EXPECT_EQ(work->imageUrlArray, std::vector<std::string>{"https://img.example.test//act/w1.jpg!w720.webp"});
   EXPECT_EQ(work->webURL, "https://share.example.test/w77");

@@ -14,6 +14,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
@@ -158,30 +159,30 @@ TEST_F(OpenersTest, ProfileByNameIsPushedWithTheRepliedUserId) {
       {"refusal", true, Reply::json({{"status", 0}, {"error_info", "用户不存在"}}), std::nullopt, false},
       {"transport failure", true, Reply::dropped(), std::nullopt, true},
   };
-  bool pagePushed = false;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
     // Only the look-up by name gets the case's reply: profile pages opened
-    // here load at once (by id) and get empty answers.
+    // here load at once (by id) and get empty answers, held back until the
+    // indicator has been read (the page's own loads switch it off).
+    const std::string pageLoads = std::string("page loads, ") + c.name;
     server.replyWhen("SjUserCenter", "user_profile", "user_name", "阿青", c.reply);
     server.replyByDefault("SjUserCenter", "user_profile",
-                          LoopbackServer::Reply::json({{"status", 1}, {"data", Value::object()}}));
+                          LoopbackServer::Reply::json({{"status", 1}, {"data", Value::object()}}).heldUntil(pageLoads));
     server.replyByDefault("SjIndex", "index",
                           LoopbackServer::Reply::json(
-                              {{"status", 1}, {"data", {{"feedList", Value::array()}, {"total_page", 1}}}}));
+                              {{"status", 1}, {"data", {{"feedList", Value::array()}, {"total_page", 1}}}})
+                              .heldUntil(pageLoads));
     // The indicator is not touched: it stays as it was.
     UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(true);
 
     PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(c.custom, "阿青");
     waitForOutcome("profile of 阿青 ");
-
-    // A pushed profile page loads at once and uses the indicator itself, so
-    // the indicator tells only until the first page is pushed.
-    if (!pagePushed) {
-      EXPECT_TRUE(indicatorOn());
-    }
-    pagePushed = pagePushed || c.userId.has_value();
+    EXPECT_TRUE(indicatorOn());
+    // The pushed page's loads end before the next case begins.
+    server.release(pageLoads);
+    RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 0; }, 10.0);
+    settle();
     std::vector<LoopbackServer::Request> requests;
     for (const auto& request : server.requests("SjUserCenter", "user_profile"))
       if (request.hasField("user_name")) requests.push_back(request);

@@ -174,7 +174,7 @@ TEST_F(PeopleOperationsTest, PhoneBindingCheckSendsTheStoredTokenAndNeverTouches
                  {"bound, number as a number", Replies::success({{"tel", 13800000001LL}}), {"C 13800000001 YES"}},
                  {"not bound", Replies::success({{"tel", ""}}), {"C  NO"}},
                  {"no tel is not bound", Replies::success(Value::object()), {"C  NO"}},
-                 {"data not a dictionary: nothing", Replies::dataNotADictionary(), {}},
+                 {"data not a dictionary is not bound", Replies::dataNotADictionary(), {"C  NO"}},
                  {"refusal", Replies::refusal(), {"C  NO"}},
                  {"transport failure", Replies::transportFailure(), {"C  NO"}, {kOffline}},
              },

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/base/server/PublicMethod.h"
@@ -40,15 +41,17 @@ TEST_F(ThumbnailTest, LooksUpWhatTheCacheHoldsForBothVariants) {
       {"share: the square only", Variant::Share, {"!168x168.webp"}, Expect::AsCached},
       {"share: the 720 only", Variant::Share, {"!w720.webp"}, Expect::Scaled},
       {"share: the 1080 only", Variant::Share, {"!w1080.webp"}, Expect::Scaled},
+      {"share: the shared JPEG only", Variant::Share, {"!w720.jpg"}, Expect::Scaled},
       {"share: the square wins over the 720", Variant::Share, {"!w720.webp", "!168x168.webp"}, Expect::AsCached},
       {"share: plain keys are not share keys", Variant::Share, {"!p168", "!p350"}, Expect::Fallback},
       {"plain: nothing cached", Variant::Plain, {}, Expect::Fallback},
       {"plain: the square only", Variant::Plain, {"!p168"}, Expect::AsCached},
       {"plain: the 350 only", Variant::Plain, {"!p350"}, Expect::Scaled},
       {"plain: the 1080 only", Variant::Plain, {"!P1080"}, Expect::Scaled},
-      // The plain lookup's keys are not what the address builders make.
-      {"plain: the built square only", Variant::Plain, {"!168x168.webp"}, Expect::Fallback},
-      {"plain: the built 720 only", Variant::Plain, {"!w720.webp"}, Expect::Fallback},
+      // What the address builders make is found as well.
+      {"plain: the built square only", Variant::Plain, {"!168x168.webp"}, Expect::AsCached},
+      {"plain: the built 720 only", Variant::Plain, {"!w720.webp"}, Expect::Scaled},
+      {"plain: the built share JPEG only", Variant::Plain, {"!w720.jpg"}, Expect::Scaled},
   };
   const CGSize size = CGSizeMake(50, 40);
   for (const auto& c : cases) {
@@ -70,15 +73,33 @@ TEST_F(ThumbnailTest, LooksUpWhatTheCacheHoldsForBothVariants) {
         EXPECT_EQ(thumbnail->size(), CGSizeMake(180, 180));
         break;
       case Expect::AsCached:
-        EXPECT_EQ(thumbnail, cache()->imageFromMemoryCacheForKey(kBase + (c.variant == Variant::Share
-                                                                               ? "!168x168.webp"
-                                                                               : "!p168")));
+        EXPECT_EQ(thumbnail, cache()->imageFromMemoryCacheForKey(kBase + c.cached.back()));
         EXPECT_EQ(thumbnail->size(), CGSizeMake(168, 168));
         break;
       case Expect::Scaled:
         EXPECT_NE(thumbnail, stored);
         EXPECT_EQ(thumbnail->size(), size);
         break;
+    }
+  }
+}
+
+TEST_F(ThumbnailTest, APictureShownThroughAnyBuiltAddressIsFoundForSharing) {
+  const std::string path = "sample/works/9-1.jpg";
+  using Builder = std::optional<std::string> (*)(std::string_view);
+  const Builder shown[] = {&PublicMethod::getImageP168AddressWithSuburl, &PublicMethod::getImageP720AddressWithSuburl,
+                           &PublicMethod::getImageP1080AddressWithSuburl, &PublicMethod::getImageP350AddressWithSuburl};
+  const Builder asked[] = {&PublicMethod::getImageP720AddressShareWithSuburl,
+                           &PublicMethod::getImageP720AddressWithSuburl, &PublicMethod::getImageP350AddressWithSuburl};
+  for (const Builder show : shown) {
+    for (const Builder ask : asked) {
+      cache()->clearMemory();
+      const auto displayed = show(path);
+      ASSERT_TRUE(displayed);
+      SCOPED_TRACE(*displayed);
+      cache()->storeImage_forKey_toDisk(solid(168, 168), *displayed, false);
+      EXPECT_NE(PublicMethod::getThumbNailImageFromBufferURL(ask(path))->name(), "180");
+      EXPECT_NE(PublicMethod::getThumbNailImageFromBufferURL_withSize(ask(path), {50, 50})->name(), "180");
     }
   }
 }
@@ -115,8 +136,8 @@ TEST(CountTextTest, CutsTo10ThousandsAndHundredMillions) {
       {"1234567890", "12亿"},
       {"", ""},
       {std::nullopt, "0"},
-      // Counts reach this as texts; a missing one read as "(null)" is cut like digits.
-      {"(null)", "(n万"},
+      // A missing count read as the platform's nil text counts as nothing.
+      {"(null)", "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.count.value_or("nothing"));

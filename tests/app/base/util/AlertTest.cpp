@@ -105,11 +105,13 @@ TEST_F(AlertTest, OverlappingToastsNeitherQueueNorReplace) {
   EXPECT_TRUE(touchesOn());
 }
 
-TEST_F(AlertTest, EmptyAndLongTexts) {
+TEST_F(AlertTest, AnEmptyTextShowsNothingAndALongOneKeepsTheBox) {
   Alert::showAlert("");
+  EXPECT_TRUE(boxes().empty());
+  EXPECT_TRUE(touchesOn());
   Alert::showAlert(std::string(400, 'x'));
   const auto shown = boxes();
-  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_EQ(shown.size(), 1u);
   for (const auto& box : shown) {
     EXPECT_EQ(box->frame().size, CGSizeMake(150, 80));
     EXPECT_EQ(box->subviews().front()->frame().size, CGSizeMake(150, 50));
