@@ -45,19 +45,20 @@ zavo_ccache_settings() {
   esac
 }
 
-# zavo_build_estimate [TARGET...]: before a long build (a fresh build folder
-# or a changed shared header), says how many steps are due and roughly how
-# long they take when the compiler cache holds none of them.
+# zavo_build_estimate [TARGET...]: before the first build in a build folder,
+# says how many steps it has and roughly how long they take when the compiler
+# cache holds none of them.
 zavo_build_estimate() {
+  [ -f "$ZAVO_BUILD/.ninja_log" ] && return 0
   local steps
-  steps=$(ninja -C "$ZAVO_BUILD" -n "$@" 2>/dev/null | grep -c '^\[') || true
-  [ "${steps:-0}" -ge 50 ] || return 0
-  # A step costs about this many seconds of one core on average (measured on
-  # a clean build, see docs/architecture.md, Build).
-  local step_seconds=6 cores minutes
+  steps=$(ninja -C "$ZAVO_BUILD" -t commands "$@" 2>/dev/null | wc -l) || return 0
+  [ "$steps" -gt 0 ] || return 0
+  # A step costs about this many seconds of one core on average with an
+  # empty cache (see docs/architecture.md, Build).
+  local step_seconds=8 cores minutes
   cores=$(nproc)
   minutes=$(((steps * step_seconds + cores * 60 - 1) / (cores * 60)))
-  zavo_log "building $steps steps: up to about $minutes min on $cores idle cores with an empty compiler cache; a few minutes when the cache holds them"
+  zavo_log "first build here: $steps steps, about $minutes min on $cores idle cores if the compiler cache is empty (longer on a busy machine), a few minutes if it holds them"
 }
 
 # zavo_build [TARGET...]: configure once, then build with every core.
