@@ -11,15 +11,20 @@ function(zavo_warnings target)
 endfunction()
 
 # Build cost. Every unit pays for the standard library and JSON (Value is
-# nlohmann::ordered_json) before its own few thousand lines, so they are
-# precompiled once: by the first library (zavo_foundation) for every library
-# and program, and by the first test executable, with GoogleTest added, for
-# the tests. The others reuse that, so every target keeps the same compile
-# definitions (a definition one file needs goes on that file). Only
-# third-party headers go in: a project header in the precompiled set would
-# hide a missing include and rebuild everything when it changes.
-# ZAVO_PCH=OFF builds without (for example to check includes).
-option(ZAVO_PCH "Precompile the third-party headers every unit includes" ON)
+# nlohmann::ordered_json) before its own few thousand lines, the tests for
+# GoogleTest too. The tests precompile those headers once: the first test
+# executable builds them and the others reuse that, so every test target keeps
+# the same compile definitions. Only third-party headers go in: a project
+# header in the precompiled set would hide a missing include and rebuild
+# everything when it changes. ZAVO_PCH=OFF builds without.
+#
+# The libraries and programs can do the same (ZAVO_PCH_LIBRARIES, off): for a
+# single file the precompiled header saved about a fifth of the compiler's own
+# time but cost as much again in the system time of loading it (120 MB), and
+# every compiler cache hit hashes it (about 2 s a unit); measured figures in
+# docs/architecture.md, Build. The tests load it once per batch of files.
+option(ZAVO_PCH "Precompile the third-party headers of the tests" ON)
+option(ZAVO_PCH_LIBRARIES "Precompile them for the libraries and programs too" OFF)
 set(ZAVO_PCH_HEADERS
     <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex>
     <optional> <set> <string> <string_view> <unordered_map> <variant> <vector>
@@ -32,6 +37,9 @@ function(zavo_precompile target)
     return()
   endif()
   cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  if(NOT ARG_TESTS AND NOT ZAVO_PCH_LIBRARIES)
+    return()
+  endif()
   set(kind ZAVO_PCH_OWNER)
   set(headers ${ZAVO_PCH_HEADERS})
   if(ARG_TESTS)
