@@ -10,6 +10,58 @@ function(zavo_warnings target)
   endif()
 endfunction()
 
+# Build cost. Every unit pays for the standard library and JSON (Value is
+# nlohmann::ordered_json) before its own few thousand lines, the tests for
+# GoogleTest too. The tests precompile those headers once: the first test
+# executable builds them and the others reuse that, so every test target keeps
+# the same compile definitions. Only third-party headers go in: a project
+# header in the precompiled set would hide a missing include and rebuild
+# everything when it changes. ZAVO_PCH=OFF builds without.
+#
+# The libraries and programs can do the same (ZAVO_PCH_LIBRARIES, off): for a
+# single file the precompiled header saved about a fifth of the compiler's own
+# time but cost as much again in the system time of loading it (120 MB), and
+# every compiler cache hit hashes it (about 2 s a unit); measured figures in
+# docs/architecture.md, Build. The tests load it once per batch of files.
+option(ZAVO_PCH "Precompile the third-party headers of the tests" ON)
+option(ZAVO_PCH_LIBRARIES "Precompile them for the libraries and programs too" OFF)
+set(ZAVO_PCH_HEADERS
+    <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex>
+    <optional> <set> <string> <string_view> <unordered_map> <variant> <vector>
+    <nlohmann/json.hpp> <fmt/format.h>)
+set(ZAVO_TEST_PCH_HEADERS <gtest/gtest.h>)
+
+# zavo_precompile(<target> [TESTS])
+function(zavo_precompile target)
+  if(NOT ZAVO_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  if(NOT ARG_TESTS AND NOT ZAVO_PCH_LIBRARIES)
+    return()
+  endif()
+  set(kind ZAVO_PCH_OWNER)
+  set(headers ${ZAVO_PCH_HEADERS})
+  if(ARG_TESTS)
+    set(kind ZAVO_TEST_PCH_OWNER)
+    list(APPEND headers ${ZAVO_TEST_PCH_HEADERS})
+  endif()
+  get_property(owner GLOBAL PROPERTY ${kind})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${headers})
+    set_property(GLOBAL PROPERTY ${kind} ${target})
+  endif()
+endfunction()
+
+# The test executables compile in batches of files (one unit per batch), which
+# shares the GoogleTest and JSON code each file would otherwise generate. A
+# file that defines the same helper name as another in its batch, or that has
+# its own definitions, compiles alone (SKIP_UNITY_BUILD_INCLUSION).
+option(ZAVO_UNITY_TESTS "Compile the test files in batches" ON)
+set(ZAVO_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per batch")
+
 # zavo_library(<target> <sources> <deps>): a static library, or an interface
 # library while a folder holds no sources yet.
 function(zavo_library target sources deps)
@@ -18,6 +70,7 @@ function(zavo_library target sources deps)
     target_include_directories(${target} PUBLIC ${ZAVO_ROOT})
     target_link_libraries(${target} PUBLIC ${deps})
     zavo_warnings(${target})
+    zavo_precompile(${target})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${ZAVO_ROOT})
@@ -51,6 +104,9 @@ function(zavo_test_suite name folder)
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} zavo_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   zavo_warnings(${name}_tests)
+  zavo_precompile(${name}_tests TESTS)
+  set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ${ZAVO_UNITY_TESTS}
+                                                 UNITY_BUILD_BATCH_SIZE ${ZAVO_UNITY_BATCH_SIZE})
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}

@@ -31,12 +31,43 @@ zavo_install_packages() {
 
 zavo_install_deps() { zavo_install_packages "${ZAVO_PACKAGES[@]}"; }
 
+# The compiler cache serves any checkout: paths below the checkout's parent
+# are hashed relative to it, the build folder's own path is left out, and
+# the precompiled headers (rebuilt in every fresh build folder) are accepted
+# by their contents rather than their times.
+zavo_ccache_settings() {
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$ZAVO_ROOT")}
+  export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
+  local sloppy=pch_defines,time_macros,include_file_mtime,include_file_ctime
+  case ",${CCACHE_SLOPPINESS:-}," in
+    *,pch_defines,*) ;;
+    *) export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:+$CCACHE_SLOPPINESS,}$sloppy ;;
+  esac
+}
+
+# zavo_build_estimate [TARGET...]: before the first build in a build folder,
+# says how many steps it has and roughly how long they take when the compiler
+# cache holds none of them.
+zavo_build_estimate() {
+  [ -f "$ZAVO_BUILD/.ninja_log" ] && return 0
+  local steps
+  steps=$(ninja -C "$ZAVO_BUILD" -t commands "$@" 2>/dev/null | wc -l) || return 0
+  [ "$steps" -gt 0 ] || return 0
+  # A step costs about this many seconds of one core on average with an
+  # empty cache (see docs/architecture.md, Build).
+  local step_seconds=8 cores minutes
+  cores=$(nproc)
+  minutes=$(((steps * step_seconds + cores * 60 - 1) / (cores * 60)))
+  zavo_log "first build here: $steps steps, about $minutes min on $cores idle cores if the compiler cache is empty (longer on a busy machine), a few minutes if it holds them"
+}
+
 # zavo_build [TARGET...]: configure once, then build with every core.
 zavo_build() {
   # Warnings are errors in every build, so CI and a developer compile alike
   # and share the compiler cache.
   local werror=ON
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+  zavo_ccache_settings
   if [ ! -f "$ZAVO_BUILD/build.ninja" ]; then
     cmake -S "$ZAVO_ROOT" -B "$ZAVO_BUILD" -G Ninja -DZAVO_WERROR=$werror >/dev/null
   else
@@ -44,5 +75,6 @@ zavo_build() {
   fi
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done
+  zavo_build_estimate "$@"
   cmake --build "$ZAVO_BUILD" --parallel "$(nproc)" "${targets[@]}"
 }
