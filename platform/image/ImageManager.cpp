@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NoDestructor.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/image/ImageError.h"
 #include "platform/image/UIImage.h"
@@ -37,9 +38,10 @@ bool isConnectionFailure(const NSError& error) {
 }  // namespace
 
 std::shared_ptr<ImageManager> ImageManager::sharedManager() {
-  static const std::shared_ptr<ImageManager> instance =
-      create(ImageCache::sharedImageCache(), ImageDownloader::sharedDownloader());
-  return instance;
+  // Never destroyed: a view torn down while the process exits may still ask it.
+  static NoDestructor<std::shared_ptr<ImageManager>> instance(
+      create(ImageCache::sharedImageCache(), ImageDownloader::sharedDownloader()));
+  return *instance;
 }
 
 std::shared_ptr<ImageManager> ImageManager::create(std::shared_ptr<ImageCache> cache,

@@ -55,10 +55,10 @@ TEST(NSAttributedStringTest, OtherAttributesSurviveAColourChange) {
   s.addAttribute_value_range(NSForegroundColorAttributeName, kBlue, {0, 7});
   s.removeAttribute_range(NSForegroundColorAttributeName, {0, 7});
   const auto attributes = s.attributesAtIndex_effectiveRange(1);
-  ASSERT_NE(attributeAs<std::string>(attributes, NSLinkAttributeName), nullptr);
+  ASSERT_TRUE(attributeAs<std::string>(attributes, NSLinkAttributeName));
   EXPECT_EQ(*attributeAs<std::string>(attributes, NSLinkAttributeName), "@ann");
   EXPECT_EQ(attributeAs<UIFont>(attributes, NSFontAttributeName)->pointSize(), 15);
-  EXPECT_EQ(attributeAs<UIColor>(attributes, NSForegroundColorAttributeName), nullptr);
+  EXPECT_FALSE(attributeAs<UIColor>(attributes, NSForegroundColorAttributeName));
 }
 
 TEST(NSAttributedStringTest, ReplacedTextTakesNeighbouringAttributes) {
@@ -106,9 +106,9 @@ TEST(NSAttributedStringTest, SubstringsAppendsAndAttachments) {
   s.appendAttributedString(NSAttributedString::attributedStringWithAttachment(attachment));
   ASSERT_EQ(s.length(), 6u);
   EXPECT_EQ(s.utf16()[5], NSAttachmentCharacter);
-  const auto* held = attributeAs<std::shared_ptr<NSTextAttachment>>(s.attributesAtIndex_effectiveRange(5),
+  const auto held = attributeAs<std::shared_ptr<NSTextAttachment>>(s.attributesAtIndex_effectiveRange(5),
                                                                     NSAttachmentAttributeName);
-  ASSERT_NE(held, nullptr);
+  ASSERT_TRUE(held);
   EXPECT_EQ(*held, attachment);
 
   // Equal texts with equal attributes compare equal however they were built.
