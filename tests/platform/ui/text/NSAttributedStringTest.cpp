@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <type_traits>
+#include <utility>
+
 #include "platform/ui/NSAttributedString.h"
 #include "tests/platform/ui/text/TextTestSupport.h"
 
@@ -46,6 +50,26 @@ TEST(NSAttributedStringTest, AddRemoveAndEnumerateOverUTF16Ranges) {
   EXPECT_EQ(colourStretches(s), (std::vector<std::string>{"0+1:-", "1+1:red", "2+2:-", "4+1:blue"}));
   EXPECT_EQ(s.attribute_atIndex_effectiveRange(NSForegroundColorAttributeName, 3, &effective), nullptr);
   EXPECT_EQ(effective, NSMakeRange(2, 2));
+}
+
+// Lookups cannot dangle: a value read from attributes is a copy, and a
+// reference into a text cannot be taken from a temporary text.
+static_assert(std::is_same_v<decltype(attributeAs<UIFont>(std::declval<NSAttributes>(), "")), std::optional<UIFont>>);
+template <typename Text>
+concept LooksUpInAStoredText = requires(const Text& text) { text.attribute_atIndex_effectiveRange("", 0); };
+template <typename Text>
+concept LooksUpInATemporaryText = requires { Text().attribute_atIndex_effectiveRange("", 0); };
+static_assert(LooksUpInAStoredText<NSAttributedString>);
+static_assert(!LooksUpInATemporaryText<NSAttributedString>);
+static_assert(std::is_same_v<decltype(NSAttributedString().utf16()), std::u16string>);
+
+TEST(NSAttributedStringTest, AValueReadFromTemporaryAttributesOutlivesThem) {
+  NSMutableAttributedString text("ab", {{NSFontAttributeName, UIFont::systemFontOfSize(15)}});
+  // The attributes returned here are gone at the end of the statement.
+  const auto font = attributeAs<UIFont>(text.attributesAtIndex_effectiveRange(0), NSFontAttributeName);
+  text.setAttributes_range({{NSFontAttributeName, UIFont::systemFontOfSize(30)}}, {0, 2});
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->pointSize(), 15);
 }
 
 TEST(NSAttributedStringTest, OtherAttributesSurviveAColourChange) {
