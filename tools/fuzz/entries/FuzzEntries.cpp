@@ -78,9 +78,14 @@ void roundTrip(const CodedObject& object) {
   if (archived) (void)NSKeyedUnarchiver::unarchiveObjectWithData(*archived, &error);
 }
 
+// Replaces the file's folder with one holding only this file: the
+// preferences set a damaged file aside under a new name each time, and those
+// must not pile up from one input to the next.
 void writeFile(const std::string& path, std::string_view bytes) {
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  const auto folder = std::filesystem::path(path).parent_path();
+  std::filesystem::remove_all(folder, ec);
+  std::filesystem::create_directories(folder, ec);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
