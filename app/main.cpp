@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/frame/AppDelegate.h"
 #include "app/frame/AppShell.h"
 #include "app/frame/AppTour.h"
@@ -86,6 +88,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Everything the app makes in its data folder is its user's alone (files
+  // 0600, folders 0700), also what a library creates on its own.
+  ::umask(077);
   setMainThreadToCurrent();
   NSError error;
   auto settings = Settings::loadFromCommandLine(argc, argv, &error);

@@ -93,7 +93,8 @@ void AppDelegate::application_didRegisterForRemoteNotificationsWithDeviceToken(U
   UMessage::addAlias_type_response(alias, UMFeedback::messageType(), [](const Value& reply, const NSError* error) {
     if (error) LOG_INFO("push alias: {} {}", error->localizedDescription, reply);
   });
-  LOG_INFO("Receive DeviceToken: {}", describe(token));
+  // The token addresses this phone: its length is all the log needs.
+  LOG_INFO("Receive DeviceToken: *** ({} bytes)", deviceToken.size());
 }
 
 void AppDelegate::application_didFailToRegisterForRemoteNotificationsWithError(UIApplication&, const NSError& error) {

@@ -63,9 +63,10 @@ void syncFolderOf(const std::string& path) {
 
 bool write(const std::string& path, std::string_view bytes, std::optional<mode_t> mode, NSError* error) {
   const std::string temporary = temporaryPathFor(path);
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode.value_or(0666));
+  const mode_t permissions = mode.value_or(0600);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
   if (fd < 0) return fail(error, path, "cannot create a temporary file for", errno);
-  bool ok = (!mode || ::fchmod(fd, *mode) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, permissions) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
   const int writeErrno = errno;
   ok = (::close(fd) == 0) && ok;
   if (!ok) {

@@ -13,8 +13,8 @@
 #include "platform/foundation/Error.h"
 
 namespace AtomicFile {
-// `mode` sets the file's exact permissions (0600 for preferences); without it
-// the file is made 0666 less the process's umask, as plain writes are.
+// `mode` sets the file's exact permissions; without it the file is private to
+// the user (0600), as every data file of the app is.
 [[nodiscard]] bool write(const std::string& path, std::string_view bytes, std::optional<mode_t> mode = std::nullopt,
                          NSError* error = nullptr);
 

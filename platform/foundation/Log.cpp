@@ -13,6 +13,8 @@
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include "platform/foundation/PrivateFiles.h"
+
 namespace Log {
 namespace {
 
@@ -93,10 +95,11 @@ spdlog::level::level_enum toSpdlog(Level level) {
   return spdlog::level::info;
 }
 
-constexpr std::array<std::string_view, 16> kSecretKeys = {
+// Beside the keys Log.h lists, "user": the sign-in form's name or number.
+constexpr std::array<std::string_view, 17> kSecretKeys = {
     "access_token", "token",          "password",     "pwd",    "rePwd",  "captcha_code",
     "code",         "yzm",            "regisiter_token", "mobile_token", "phone_numbers", "mobile",
-    "phone",        "tel",            "avatar_file",  "file_code",
+    "phone",        "tel",            "user",         "avatar_file",  "file_code",
 };
 
 // The name a key ends with: "photos[0][file_code]" and its form-encoded
@@ -190,8 +193,9 @@ void setFile(const std::string& path) {
     try {
       std::error_code ec;
       const auto parent = std::filesystem::path(path).parent_path();
-      if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+      if (!parent.empty()) PrivateFiles::createFolders(parent, ec);
       sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+      PrivateFiles::restrictFile(path);
     } catch (const std::exception& e) {
       failure = e.what();
     }

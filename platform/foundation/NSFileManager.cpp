@@ -11,6 +11,7 @@
 #include <sys/statvfs.h>
 
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/foundation/Text.h"
 
 namespace fs = std::filesystem;
@@ -39,6 +40,7 @@ bool writePlain(const std::string& path, std::string_view bytes, NSError* error)
   if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (out) out.flush();
   if (!out) return failWith(error, errnoCode(errno != 0 ? errno : EIO), "cannot write", path);
+  PrivateFiles::restrictFile(path);
   return true;
 }
 
@@ -74,14 +76,15 @@ bool NSFileManager::createDirectoryAtPath_withIntermediateDirectories(const std:
                                                                       NSError* error) const {
   std::error_code ec;
   if (intermediates) {
-    fs::create_directories(path, ec);
-    if (ec) return failWith(error, ec, "cannot make folder", path);
-    if (!fs::is_directory(path, ec)) return failWith(error, errnoCode(ENOTDIR), "cannot make folder", path);
+    if (!PrivateFiles::createFolders(path, ec)) {
+      return failWith(error, ec ? ec : errnoCode(ENOTDIR), "cannot make folder", path);
+    }
     return true;
   }
   if (!fs::create_directory(path, ec)) {
     return failWith(error, ec ? ec : errnoCode(EEXIST), "cannot make folder", path);
   }
+  fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, ec);
   return true;
 }
 

@@ -6,18 +6,22 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSPathUtilities.h"
+#include "platform/foundation/NoDestructor.h"
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/foundation/ValueCoding.h"
 
 namespace {
 
+// Never destroyed: screens torn down while the process exits may still read
+// their preferences.
 std::mutex& standardMutex() {
-  static std::mutex m;
-  return m;
+  static NoDestructor<std::mutex> m;
+  return *m;
 }
 
 std::shared_ptr<NSUserDefaults>& standardSlot() {
-  static std::shared_ptr<NSUserDefaults> slot;
-  return slot;
+  static NoDestructor<std::shared_ptr<NSUserDefaults>> slot;
+  return *slot;
 }
 
 // A free name beside the damaged file, so an earlier one is never overwritten.
@@ -171,7 +175,7 @@ bool NSUserDefaults::writeLocked(NSError* error) {
   NSError failure;
   const auto coded = ValueCoding::encode(values_, &failure);
   std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+  PrivateFiles::createFolders(std::filesystem::path(path_).parent_path(), ec);
   if (coded && AtomicFile::write(path_, toJSON(*coded), 0600, &failure)) {
     dirty_ = false;
     return true;

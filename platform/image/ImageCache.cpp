@@ -1,13 +1,15 @@
 #include "platform/image/ImageCache.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NoDestructor.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
 
 std::shared_ptr<ImageCache> ImageCache::sharedImageCache() {
-  static const std::shared_ptr<ImageCache> instance = create(ImageCachePolicy::fromSettings());
-  return instance;
+  // Never destroyed, like the shared manager that holds it.
+  static NoDestructor<std::shared_ptr<ImageCache>> instance(create(ImageCachePolicy::fromSettings()));
+  return *instance;
 }
 
 std::shared_ptr<ImageCache> ImageCache::create(ImageCachePolicy policy, std::shared_ptr<ImageDecoders> decoders) {

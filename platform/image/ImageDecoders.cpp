@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/foundation/NoDestructor.h"
 #include "platform/image/BuiltInImageDecoder.h"
 #include "platform/image/ImageError.h"
 
 std::shared_ptr<ImageDecoders> ImageDecoders::shared() {
-  static const std::shared_ptr<ImageDecoders> instance = withBuiltIns();
-  return instance;
+  // Never destroyed: decoding on a worker may outlast the exit of main.
+  static NoDestructor<std::shared_ptr<ImageDecoders>> instance(withBuiltIns());
+  return *instance;
 }
 
 std::shared_ptr<ImageDecoders> ImageDecoders::withBuiltIns() {

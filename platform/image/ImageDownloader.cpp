@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/NoDestructor.h"
 #include "platform/net/NetworkThread.h"
 
 namespace {
@@ -37,8 +38,9 @@ void networkGET(const std::string& url, const HTTPHeaderFields& headers, ImageDo
 }  // namespace
 
 std::shared_ptr<ImageDownloader> ImageDownloader::sharedDownloader() {
-  static const std::shared_ptr<ImageDownloader> instance = create();
-  return instance;
+  // Never destroyed, like the shared manager that holds it.
+  static NoDestructor<std::shared_ptr<ImageDownloader>> instance(create());
+  return *instance;
 }
 
 std::shared_ptr<ImageDownloader> ImageDownloader::create(Transport transport) {

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NoDestructor.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/image/ImageError.h"
 #include "platform/image/UIImage.h"
@@ -37,10 +38,9 @@ bool isConnectionFailure(const NSError& error) {
 }  // namespace
 
 std::shared_ptr<ImageManager> ImageManager::sharedManager() {
-  // Never destroyed: image views that outlive static destruction (the
-  // application's window goes at exit) still cancel their loads through it.
-  static const auto* const instance =
-      new std::shared_ptr<ImageManager>(create(ImageCache::sharedImageCache(), ImageDownloader::sharedDownloader()));
+  // Never destroyed: a view torn down while the process exits may still ask it.
+  static NoDestructor<std::shared_ptr<ImageManager>> instance(
+      create(ImageCache::sharedImageCache(), ImageDownloader::sharedDownloader()));
   return *instance;
 }
 

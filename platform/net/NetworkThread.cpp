@@ -3,12 +3,17 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
+#include "platform/foundation/Log.h"
 #include "platform/net/URLError.h"
 
 namespace {
@@ -33,8 +38,43 @@ std::string noProxyList() {
   return list;
 }
 
+constexpr int kMaxRedirects = 5;
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() &&
+         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+
+// "scheme://host:port" of an address (port spelled out), or "" when it does not parse.
+std::string originOf(const std::string& url) {
+  CURLU* parsed = curl_url();
+  if (!parsed) return {};
+  std::string origin;
+  if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+      origin = std::string(scheme) + "://" + host + ":" + port;
+      std::transform(origin.begin(), origin.end(), origin.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+  }
+  curl_url_cleanup(parsed);
+  return origin;
+}
+
 struct Running {
   TransferRequest request;
+  // Redirects already followed to reach request.url.
+  int redirects = 0;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string body;
@@ -93,9 +133,13 @@ void configure(Running& running, const std::string& noProxy) {
   // Addresses come from server replies: never let one reach a file or
   // another protocol, directly or through a redirect.
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+  // What came over https never goes on in the clear.
+  const bool secure = startsWithNoCase(request.url, "https:");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  // A form is never carried along by the library: the thread itself decides
+  // where a redirect of a POST may go (see redirectedRequest).
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.postBody ? 0L : 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
   curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
   // gzip only: Brotli at the quality servers tend to use costs more time
   // than it saves.
@@ -135,6 +179,36 @@ TransferResult resultOf(Running& running, CURLcode code) {
   return result;
 }
 
+bool isRedirectStatus(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The request a redirect of a POST leads to, when it may be followed: only
+// within the origin of the form (same scheme, host and port). 307 and 308 send
+// the form again; 301, 302 and 303 become a GET without it, as browsers do.
+// Anything else is a transport failure, logged without the form.
+std::optional<TransferRequest> redirectedRequest(Running& running, long status, NSError* error) {
+  const char* location = nullptr;
+  curl_easy_getinfo(running.easy, CURLINFO_REDIRECT_URL, &location);
+  if (!location || !*location) return std::nullopt;
+  const std::string target = location;
+  const std::string from = originOf(running.request.url), to = originOf(target);
+  if (from.empty() || to != from) {
+    LOG_WARN("a redirect ({}) of a form from {} to {} was not followed: the form stays with its origin", status,
+             from, to.empty() ? std::string("an unreadable address") : to);
+    *error = URLError::make(URLError::RedirectRefused, "the server redirected the form to another site");
+    return std::nullopt;
+  }
+  if (running.redirects >= kMaxRedirects) {
+    *error = URLError::make(URLError::TooManyRedirects, "too many HTTP redirects");
+    return std::nullopt;
+  }
+  TransferRequest next = std::move(running.request);
+  next.url = target;
+  if (status != 307 && status != 308) next.postBody.reset();
+  return next;
+}
+
 TransferResult cancelledResult() {
   TransferResult result;
   result.cancelled = true;
@@ -161,6 +235,10 @@ struct NetworkThread::Impl {
   void run();
   void start(CURLM* multiHandle, std::map<CURL*, std::unique_ptr<Running>>& running,
              std::vector<TransferRequest> requests);
+  void launch(CURLM* multiHandle, std::map<CURL*, std::unique_ptr<Running>>& running,
+              std::unique_ptr<Running> transfer);
+  // Ends a transfer, or follows the redirect of a form its reply asks for.
+  void finishOrFollow(std::map<CURL*, std::unique_ptr<Running>>& running, CURL* easy, CURLcode code);
   void complete(std::map<CURL*, std::unique_ptr<Running>>& running, CURL* easy, TransferResult result);
 };
 
@@ -169,21 +247,59 @@ void NetworkThread::Impl::start(CURLM* multiHandle, std::map<CURL*, std::unique_
   for (auto& request : requests) {
     auto transfer = std::make_unique<Running>();
     transfer->request = std::move(request);
-    transfer->easy = curl_easy_init();
-    if (!transfer->easy) {
-      finish(transfer->request, TransferResult{false, URLError::make(NSURLErrorUnknown, "cannot start a transfer"),
-                                               0, {}, {}});
-      continue;
-    }
-    configure(*transfer, noProxy);
-    if (curl_multi_add_handle(multiHandle, transfer->easy) != CURLM_OK) {
-      finish(transfer->request, TransferResult{false, URLError::make(NSURLErrorUnknown, "cannot start a transfer"),
-                                               0, {}, {}});
-      continue;
-    }
-    CURL* easy = transfer->easy;
-    running.emplace(easy, std::move(transfer));
+    launch(multiHandle, running, std::move(transfer));
   }
+}
+
+void NetworkThread::Impl::launch(CURLM* multiHandle, std::map<CURL*, std::unique_ptr<Running>>& running,
+                                 std::unique_ptr<Running> transfer) {
+  transfer->easy = curl_easy_init();
+  if (!transfer->easy) {
+    finish(transfer->request,
+           TransferResult{false, URLError::make(NSURLErrorUnknown, "cannot start a transfer"), 0, {}, {}});
+    return;
+  }
+  configure(*transfer, noProxy);
+  if (curl_multi_add_handle(multiHandle, transfer->easy) != CURLM_OK) {
+    finish(transfer->request,
+           TransferResult{false, URLError::make(NSURLErrorUnknown, "cannot start a transfer"), 0, {}, {}});
+    return;
+  }
+  CURL* easy = transfer->easy;
+  running.emplace(easy, std::move(transfer));
+}
+
+void NetworkThread::Impl::finishOrFollow(std::map<CURL*, std::unique_ptr<Running>>& running, CURL* easy,
+                                         CURLcode code) {
+  const auto it = running.find(easy);
+  if (it == running.end()) return;
+  Running& transfer = *it->second;
+  long status = 0;
+  if (code == CURLE_OK) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  if (!transfer.request.postBody || !isRedirectStatus(status)) {
+    complete(running, easy, resultOf(transfer, code));
+    return;
+  }
+  NSError refused;
+  auto next = redirectedRequest(transfer, status, &refused);
+  if (!next) {
+    if (refused.code == 0) {
+      complete(running, easy, resultOf(transfer, code));  // a 3xx without a place to go: the reply as it is
+    } else {
+      TransferResult result;
+      result.error = std::move(refused);
+      complete(running, easy, std::move(result));
+    }
+    return;
+  }
+  auto follow = std::make_unique<Running>();
+  follow->request = std::move(*next);
+  follow->redirects = transfer.redirects + 1;
+  std::unique_ptr<Running> done = std::move(it->second);
+  running.erase(it);
+  curl_multi_remove_handle(multi, easy);
+  done.reset();
+  launch(multi, running, std::move(follow));
 }
 
 void NetworkThread::Impl::complete(std::map<CURL*, std::unique_ptr<Running>>& running, CURL* easy,
@@ -214,9 +330,7 @@ void NetworkThread::Impl::run() {
       if (message->msg != CURLMSG_DONE) continue;
       CURL* easy = message->easy_handle;
       const CURLcode code = message->data.result;
-      const auto it = running.find(easy);
-      if (it == running.end()) continue;
-      complete(running, easy, resultOf(*it->second, code));
+      finishOrFollow(running, easy, code);
     }
 
     const auto now = SteadyClock::now();

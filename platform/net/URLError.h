@@ -14,6 +14,8 @@ constexpr long Cancelled = -999;
 constexpr long BadURL = -1000;
 constexpr long UnsupportedURL = -1002;
 constexpr long TooManyRedirects = -1007;
+// A redirect that would take a form to another site (or from https to http).
+constexpr long RedirectRefused = -1010;
 constexpr long SecureConnectionFailed = -1200;
 constexpr long ServerCertificateUntrusted = -1202;
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "platform/foundation/NSPathUtilities.h"
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/services/ServiceCalls.h"
 #include "platform/services/UMFeedbackViewController.h"
 
@@ -66,8 +67,9 @@ std::string UMFeedback::uuid() {
   }
   s.uuid = randomUUID();
   std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
+  PrivateFiles::createFolders(file.parent_path(), ec);
   std::ofstream(file) << s.uuid << "\n";
+  PrivateFiles::restrictFile(file.string());
   return s.uuid;
 }
 

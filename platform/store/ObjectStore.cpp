@@ -6,6 +6,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSPathUtilities.h"
+#include "platform/foundation/PrivateFiles.h"
 #include "platform/store/NSPersistentStore.h"
 #include "platform/store/ObjectStoreError.h"
 
@@ -40,8 +41,7 @@ bool ObjectStore::setupCoreDataStackWithStoreNamed(const std::string& storeName,
     return fail(error, ObjectStoreOpenError, "no application-support folder");
   }
   std::error_code made;
-  std::filesystem::create_directories(folder, made);
-  if (made) {
+  if (!PrivateFiles::createFolders(folder, made)) {
     return fail(error, ObjectStoreOpenError, "cannot make " + folder.string() + ": " + made.message());
   }
   return setupCoreDataStackWithStoreAtPath((folder / storeName).string(), std::move(model), error);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PrivateFiles.h"
 
 namespace {
 NSError errorOf(sqlite3* db, int result) {
@@ -42,6 +43,8 @@ std::unique_ptr<SQLiteDatabase> SQLiteDatabase::open(const std::string& path, co
   }
   sqlite3_extended_result_codes(handle, 1);
   sqlite3_busy_timeout(handle, options.busyTimeoutMilliseconds);
+  // Its journal files take the database file's permissions.
+  if (!options.readOnly && path != ":memory:" && !path.empty()) PrivateFiles::restrictFile(path);
 
   std::unique_ptr<SQLiteDatabase> db(new SQLiteDatabase(handle, path));
   if (!options.readOnly && options.writeAheadLog) {

@@ -44,7 +44,7 @@ NSAttributes NSAttributedString::attributesAtIndex_effectiveRange(unsigned long 
 
 const NSAttributeValue* NSAttributedString::attribute_atIndex_effectiveRange(const std::string& name,
                                                                              unsigned long index,
-                                                                             NSRange* effective) const {
+                                                                             NSRange* effective) const& {
   if (effective) *effective = {NSNotFound, 0};
   const NSAttributeValue* found = nullptr;
   bool seen = false;

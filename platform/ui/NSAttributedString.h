@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -40,11 +41,15 @@ using NSAttributeValue =
     std::variant<UIFont, UIColor, std::string, NSInteger, NSParagraphStyle, std::shared_ptr<NSTextAttachment>>;
 using NSAttributes = std::map<std::string, NSAttributeValue>;
 
-// The attribute under `name` when it holds a T, else null.
+// A copy of the attribute under `name` when it holds a T, else nothing. A
+// copy, so it stays valid whatever becomes of the attributes it was read from
+// (attributesAtIndex_effectiveRange answers a temporary).
 template <typename T>
-const T* attributeAs(const NSAttributes& attributes, const std::string& name) {
+std::optional<T> attributeAs(const NSAttributes& attributes, const std::string& name) {
   const auto it = attributes.find(name);
-  return it == attributes.end() ? nullptr : std::get_if<T>(&it->second);
+  if (it == attributes.end()) return std::nullopt;
+  const T* value = std::get_if<T>(&it->second);
+  return value ? std::optional<T>(*value) : std::nullopt;
 }
 
 enum NSAttributedStringEnumerationOptions : unsigned {
@@ -71,14 +76,19 @@ class NSAttributedString {
   static NSAttributedString attributedStringWithAttachment(const std::shared_ptr<NSTextAttachment>& attachment);
 
   std::string string() const;
-  const std::u16string& utf16() const { return text_; }
+  const std::u16string& utf16() const& { return text_; }
+  // A temporary text gives its units away rather than a reference into itself.
+  std::u16string utf16() const&& { return text_; }
   unsigned long length() const { return text_.size(); }
 
   // Empty past the end; `effectiveRange` gets the run holding exactly these attributes.
   NSAttributes attributesAtIndex_effectiveRange(unsigned long index, NSRange* effectiveRange = nullptr) const;
   // Null when absent; `effectiveRange` gets the widest range around the index with the same value (or absence).
+  // The value lives in this text, so asking a temporary text is refused.
   const NSAttributeValue* attribute_atIndex_effectiveRange(const std::string& name, unsigned long index,
-                                                           NSRange* effectiveRange = nullptr) const;
+                                                           NSRange* effectiveRange = nullptr) const&;
+  const NSAttributeValue* attribute_atIndex_effectiveRange(const std::string& name, unsigned long index,
+                                                           NSRange* effectiveRange = nullptr) const&& = delete;
   // Calls `block` for each stretch of `range` with one value of the attribute
   // (null where it is absent), in order or, with Reverse, backwards.
   void enumerateAttribute_inRange_options_usingBlock(const std::string& name, NSRange range, unsigned options,

@@ -105,10 +105,10 @@ void TextLayout::measureClusters() {
     while (run + 1 < runs.size() && from >= runs[run].first.location + runs[run].first.length) ++run;
     const NSAttributes& attributes = runs[run].second;
     const std::u16string_view cluster(units.data() + from, length);
-    const UIFont* font = attributeAs<UIFont>(attributes, NSFontAttributeName);
+    const auto font = attributeAs<UIFont>(attributes, NSFontAttributeName);
     const CGFloat size = font ? font->pointSize() : constraints_.defaultFont.pointSize();
     Cluster c{from, length, 0, TextMetrics::lineHeight(size), false, false, size};
-    const auto* attachment = attributeAs<std::shared_ptr<NSTextAttachment>>(attributes, NSAttachmentAttributeName);
+    const auto attachment = attributeAs<std::shared_ptr<NSTextAttachment>>(attributes, NSAttachmentAttributeName);
     if (attachment && *attachment && cluster.size() == 1 && cluster[0] == NSAttachmentCharacter) {
       const CGSize box = (*attachment)->displaySize();
       c.width = box.width;

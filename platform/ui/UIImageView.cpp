@@ -1,5 +1,7 @@
 #include "platform/ui/UIImageView.h"
 
+#include "platform/foundation/NoDestructor.h"
+
 std::shared_ptr<UIImageView> UIImageView::initWithImage(const std::shared_ptr<UIImage>& image) {
   const CGSize size = image ? image->size() : CGSizeZero;
   auto view = std::make_shared<UIImageView>(CGRectMake(0, 0, size.width, size.height));
@@ -10,8 +12,8 @@ std::shared_ptr<UIImageView> UIImageView::initWithImage(const std::shared_ptr<UI
 namespace {
 
 std::shared_ptr<ImageManager>& managerSlot() {
-  static std::shared_ptr<ImageManager> manager;
-  return manager;
+  static NoDestructor<std::shared_ptr<ImageManager>> manager;
+  return *manager;
 }
 
 }  // namespace
@@ -19,8 +21,9 @@ std::shared_ptr<ImageManager>& managerSlot() {
 UIImageView::UIImageView(const CGRect& frame) : UIView(frame) { setUserInteractionEnabled(false); }
 
 UIImageView::~UIImageView() {
-  // The loader keys loads by this address, which a later view may reuse.
-  if (loading_) imageManager()->cancelLoadForTarget(this);
+  // The loader keys loads by this address, which a later view may reuse. The
+  // view holds the manager it loaded with, so that one is still there to ask.
+  if (loadingManager_) loadingManager_->cancelLoadForTarget(this);
 }
 
 std::shared_ptr<ImageManager> UIImageView::imageManager() {
@@ -60,9 +63,10 @@ void UIImageView::setImageWithURL_placeholderImage_options_completed(const std::
                                                                      ImageLoadOptions options,
                                                                      ImageManager::Completion completed) {
   auto manager = imageManager();
+  if (loadingManager_ && loadingManager_ != manager) loadingManager_->cancelLoadForTarget(this);
   manager->cancelLoadForTarget(this);
+  loadingManager_ = manager;
   imageURL_ = url;
-  loading_ = true;
   setImage(placeholder);
   const std::weak_ptr<UIView> weakSelf = weak_from_this();
   manager->loadImageForTarget(this, url, options,
@@ -76,8 +80,7 @@ void UIImageView::setImageWithURL_placeholderImage_options_completed(const std::
 }
 
 void UIImageView::cancelCurrentImageLoad() {
-  if (!loading_) return;
-  imageManager()->cancelLoadForTarget(this);
+  if (loadingManager_) loadingManager_->cancelLoadForTarget(this);
 }
 
 void UIImageView::setImage(const std::shared_ptr<UIImage>& image) {

@@ -65,5 +65,6 @@ class UIImageView : public UIView {
   std::shared_ptr<UIImage> highlightedImage_;
   bool highlighted_ = false;
   std::string imageURL_;
-  bool loading_ = false;
+  // The manager of the last load, kept so the view can cancel it when it goes.
+  std::shared_ptr<ImageManager> loadingManager_;
 };

@@ -3,6 +3,9 @@
 
 ZAVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 ZAVO_BUILD=${ZAVO_BUILD:-$ZAVO_ROOT/build/main}
+# Extra cache settings for a build folder's first configure (scripts/test
+# --sanitize sets its compiler flags here).
+ZAVO_CMAKE_ARGS=(${ZAVO_CMAKE_ARGS[@]+"${ZAVO_CMAKE_ARGS[@]}"})
 
 ZAVO_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
@@ -69,9 +72,9 @@ zavo_build() {
   export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
   zavo_ccache_settings
   if [ ! -f "$ZAVO_BUILD/build.ninja" ]; then
-    cmake -S "$ZAVO_ROOT" -B "$ZAVO_BUILD" -G Ninja -DZAVO_WERROR=$werror >/dev/null
+    cmake -S "$ZAVO_ROOT" -B "$ZAVO_BUILD" -G Ninja -DZAVO_WERROR=$werror ${ZAVO_CMAKE_ARGS[@]+"${ZAVO_CMAKE_ARGS[@]}"} >/dev/null
   else
-    cmake "$ZAVO_BUILD" -DZAVO_WERROR=$werror >/dev/null
+    cmake "$ZAVO_BUILD" -DZAVO_WERROR=$werror ${ZAVO_CMAKE_ARGS[@]+"${ZAVO_CMAKE_ARGS[@]}"} >/dev/null
   fi
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done

@@ -143,6 +143,12 @@ LoopbackServer::Reply LoopbackServer::Reply::heldUntil(std::string gateName) con
   return copy;
 }
 
+LoopbackServer::Reply LoopbackServer::Reply::withHeader(std::string name, std::string value) const {
+  Reply copy = *this;
+  copy.headers.emplace_back(std::move(name), std::move(value));
+  return copy;
+}
+
 struct LoopbackServer::Impl {
   struct Conditional {
     Matcher matcher;
@@ -202,6 +208,7 @@ struct LoopbackServer::Impl {
       }
     }
     response.status = reply.statusCode;
+    for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     if (reply.dropConnection) {
       // Promises a body, then fails to write it: the client sees the
       // connection close in the middle of the reply.

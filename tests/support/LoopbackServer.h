@@ -59,6 +59,8 @@ class LoopbackServer {
     bool dropConnection = false;
     // When set, the reply waits until the test calls release(gate).
     std::string gate;
+    // Extra reply headers, e.g. a redirect's Location.
+    Fields headers;
 
     static Reply json(const Value& value);
     static Reply text(std::string body, std::string contentType = "text/plain; charset=utf-8");
@@ -70,6 +72,7 @@ class LoopbackServer {
     Reply withContentType(std::string type) const;
     Reply withDelay(double seconds) const;
     Reply heldUntil(std::string gateName) const;
+    Reply withHeader(std::string name, std::string value) const;
   };
 
   using Matcher = std::function<bool(const Request&)>;

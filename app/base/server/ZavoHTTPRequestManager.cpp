@@ -5,6 +5,7 @@
 #include "app/base/server/NetworkRequestQueue.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NoDestructor.h"
 
 namespace {
 
@@ -20,12 +21,14 @@ void onMain(std::function<void()> block) {
 }  // namespace
 
 std::shared_ptr<ZavoHTTPRequestManager> ZavoHTTPRequestManager::manager() {
-  static const std::shared_ptr<ZavoHTTPRequestManager> shared = [] {
+  // Never destroyed: a screen torn down while the process exits may still
+  // cancel its requests.
+  static NoDestructor<std::shared_ptr<ZavoHTTPRequestManager>> shared([] {
     auto made = std::make_shared<ZavoHTTPRequestManager>();
     NetworkRequestQueue::initQueue();
     return made;
-  }();
-  return shared;
+  }());
+  return *shared;
 }
 
 ZavoHTTPRequestManager::ZavoHTTPRequestManager() { responseSerializer.acceptableContentTypes.insert("text/html"); }

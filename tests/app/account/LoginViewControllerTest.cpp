@@ -2,6 +2,8 @@
 // length caps, the request as sent, what a reply stores and shows, one login
 // at a time, and logs without secrets.
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "app/account/FindPasswordViewController.h"
@@ -15,6 +17,7 @@
 #include "app/messages/ZavoNotificationCenter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSPathUtilities.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/Finger.h"
@@ -282,21 +285,41 @@ TEST_F(LoginViewControllerTest, LeadsToSignUpAndToFindingThePassword) {
   EXPECT_TRUE(std::dynamic_pointer_cast<FindPasswordViewController>(root->topViewController()));
 }
 
-TEST_F(LoginViewControllerTest, LogsShowNeitherThePasswordNorTheToken) {
+TEST_F(LoginViewControllerTest, LogsShowNeitherTheAccountNorThePasswordNorTheToken) {
+  // What reaches the log file, not only the captured lines.
+  const std::string logFile = NSTemporaryDirectory() + "/sign-in-" + std::to_string(::getpid()) + ".log";
+  (void)NSFileManager::defaultManager()->removeItemAtPath(logFile);
+  Log::setFile(logFile);
   Log::setCapturing(true);
   Log::takeCaptured();
   NSUserDefaults::standardUserDefaults()->setObject_forKey(bytesValue({0xab, 0xcd, 0xef, 0x12}), "device_Token");
-  server.reply("SjUser", "authorize", signedIn(kAccount));
-  fill("13800000002", "pw-very-secret");
-  tapLogin();
-  waitForReplies();
-  const auto lines = Log::takeCaptured();
+  // Signed in by number, then by name.
+  const char* const accounts[] = {"13800000002", "林间拍客"};
+  for (const char* account : accounts) {
+    server.reply("SjUser", "authorize", signedIn(kAccount));
+    fill(account, "pw-very-secret");
+    tapLogin();
+    waitForReplies();
+    root->popToRootViewControllerAnimated(false);
+    screen = LoginViewController::init();
+    root->pushViewController_animated(screen, false);
+    RunLoopTesting::runUntilIdle();
+  }
+  ASSERT_EQ(logins(), 2u);
+  auto lines = Log::takeCaptured();
   Log::setCapturing(false);
+  Log::setFile("");
+  const auto written = NSFileManager::defaultManager()->contentsAtPath(logFile);
+  ASSERT_TRUE(written) << "the log file was written";
+  const std::string file(written->begin(), written->end());
+  EXPECT_NE(file.find("authorize"), std::string::npos) << "the sign-in itself is logged";
+  lines.push_back(file);
+  (void)NSFileManager::defaultManager()->removeItemAtPath(logFile);
   ASSERT_FALSE(lines.empty());
   for (const auto& line : lines) {
-    EXPECT_EQ(line.find("pw-very-secret"), std::string::npos) << line;
-    EXPECT_EQ(line.find("tok-9"), std::string::npos) << line;
-    EXPECT_EQ(line.find("abcdef12"), std::string::npos) << line;
+    for (const char* secret : {"13800000002", "林间拍客", "pw-very-secret", "tok-9", "abcdef12"}) {
+      EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in " << line;
+    }
   }
 }
 

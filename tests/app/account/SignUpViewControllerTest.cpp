@@ -102,12 +102,13 @@ TEST_F(SignUpTest, ComesFromItsLayoutFileWithTagsIconsTitlesAndTheAgreementLink)
   EXPECT_TRUE(link->isSelectable());
   EXPECT_EQ(link->text(), SignUpViewController::kAgreementText);
   NSRange range;
-  const auto* address = link->attributedText().attribute_atIndex_effectiveRange(NSLinkAttributeName, 8, &range);
+  const NSAttributedString shown = link->attributedText();
+  const auto* address = shown.attribute_atIndex_effectiveRange(NSLinkAttributeName, 8, &range);
   ASSERT_TRUE(address && std::get_if<std::string>(address));
   EXPECT_EQ(std::get<std::string>(*address), PublicMethod::getPortPostAddressWithMod_act("About", "secret"));
   EXPECT_EQ(range.location, 6u);
   EXPECT_EQ(range.length, 13u);
-  EXPECT_FALSE(link->attributedText().attribute_atIndex_effectiveRange(NSLinkAttributeName, 2, nullptr));
+  EXPECT_FALSE(shown.attribute_atIndex_effectiveRange(NSLinkAttributeName, 2, nullptr));
 
   open(std::make_shared<UIViewController>());
   const std::vector<PageEvent> pages = {{true, "注册页面"}, {false, "注册页面"}};

@@ -14,6 +14,7 @@
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/GreenColorButton.h"
 #include "app/messages/ZavoNotificationCenter.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/services/ServiceCalls.h"
 #include "platform/services/UMFeedback.h"
@@ -248,7 +249,12 @@ TEST_F(AppDelegateTest, ADeviceTokenIsTheSameOnlyWhenItMatchesTheStoredOne) {
       NSUserDefaults::resetStandardUserDefaults();
     }
     launch();
+    Log::setCapturing(true);
     UIApplication::sharedApplication().deliverDeviceToken(c.token);
+    for (const auto& line : Log::takeCaptured()) {
+      EXPECT_EQ(line.find(AppDelegate::tokenText(bytesValue(c.token))), std::string::npos) << "token logged: " << line;
+    }
+    Log::setCapturing(false);
     const auto defaults = NSUserDefaults::standardUserDefaults();
     EXPECT_EQ(defaults->dataForKey("device_Token"), c.token);
     const auto same = defaults->objectForKey("isSameToken");

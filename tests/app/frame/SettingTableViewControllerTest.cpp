@@ -338,7 +338,7 @@ TEST(ZavoPrivacyViewControllerTest, HeadingsAreBoldAndTheRestIsPlain) {
     EXPECT_EQ(Text::characterAtIndex(text, range.location + range.length), u'\n');
     NSRange run;
     const auto attributes = styled.attributesAtIndex_effectiveRange(range.location, &run);
-    const auto* font = attributeAs<UIFont>(attributes, NSFontAttributeName);
+    const auto font = attributeAs<UIFont>(attributes, NSFontAttributeName);
     ASSERT_TRUE(font);
     EXPECT_EQ(*font, UIFont::boldSystemFontOfSize(16));
     EXPECT_EQ(run.location, range.location);
@@ -351,7 +351,7 @@ TEST(ZavoPrivacyViewControllerTest, HeadingsAreBoldAndTheRestIsPlain) {
     NSRange run;
     const auto attributes = styled.attributesAtIndex_effectiveRange(index, &run);
     if (!headingStarts.count(run.location)) {
-      const auto* font = attributeAs<UIFont>(attributes, NSFontAttributeName);
+      const auto font = attributeAs<UIFont>(attributes, NSFontAttributeName);
       ASSERT_TRUE(font);
       EXPECT_EQ(*font, UIFont::systemFontOfSize(14)) << run.location;
     }

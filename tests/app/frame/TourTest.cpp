@@ -1,10 +1,17 @@
 // The short tour as a person would run it: the built sample server, then the
 // built app in tour mode against it with a fresh data folder. It must end
 // with status 0, having printed every screen from the intro pages to the tab
-// bar with its badges (scripts/run --tour wraps the same).
+// bar with its badges (scripts/run --tour wraps the same), also when it quits
+// while pictures are still loading from a host that never answers.
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <fstream>
 #include <string>
 
@@ -16,6 +23,70 @@
 namespace {
 
 using AppProcess::readFile;
+
+// An image host that accepts every connection and never answers, so each
+// picture load stays in flight until the app gives it up.
+class SilentHost {
+ public:
+  SilentHost() : fd_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listen(fd_, 64);
+    socklen_t length = sizeof address;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] {
+      while (!stopping_) {
+        pollfd waiting{fd_, POLLIN, 0};
+        if (poll(&waiting, 1, 50) <= 0) continue;
+        const int client = accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) continue;
+        held_.push_back(client);
+        ++accepted_;
+      }
+    });
+  }
+  ~SilentHost() {
+    stopping_ = true;
+    thread_.join();
+    for (const int client : held_) close(client);
+    close(fd_);
+  }
+  SilentHost(const SilentHost&) = delete;
+  SilentHost& operator=(const SilentHost&) = delete;
+
+  std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int accepted() const { return accepted_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> accepted_{0};
+  std::vector<int> held_;  // the accepting thread's only
+  std::thread thread_;
+};
+
+TEST(TourTest, QuitsWithStatusZeroWhilePicturesAreStillLoading) {
+  SampleServerProcess sampleServer;
+  std::string problem;
+  ASSERT_TRUE(sampleServer.start(&problem)) << problem;
+  SilentHost images;
+  TempFolder folder;
+  const std::string settingsPath = folder.path() + "/settings.json";
+  std::ofstream(settingsPath) << toJSON(Value{{"serverAddress", sampleServer.settings().serverAddress},
+                                              {"imageHost", images.address()}});
+  const std::string output = folder.path() + "/tour.txt";
+  const std::string log = folder.path() + "/zavo.log";
+  const int status = AppProcess::run(
+      {AppProcess::appPath(), "--tour", "--settings", settingsPath, "--data-dir", folder.path() + "/data"}, "/dev/null",
+      output, log, 120);
+  EXPECT_EQ(status, 0) << readFile(output) << "\n--- log ---\n" << readFile(log);
+  EXPECT_GT(images.accepted(), 0) << "the tab bar's pictures were asked for";
+  EXPECT_NE(readFile(output).find("tour finished"), std::string::npos);
+}
 
 TEST(TourTest, PlaysFromTheIntroPagesToTheTabBarWithBadgesAndExitsZero) {
   SampleServerProcess sampleServer;

@@ -85,8 +85,12 @@ TEST(LogScrub, MasksSecretValuesInEveryWritingStyle) {
   const ScrubCase cases[] = {
       {"form body", "mobile=13800138000&yzm=5531&rePwd=p%40ss&act=reg", {"13800138000", "5531", "p%40ss"},
        {"act=reg", "mobile=***"}},
+      {"sign-in form", "user=13800000001&password=sample1&rewrite=0", {"13800000001", "sample1"},
+       {"user=***", "rewrite=0"}},
+      {"sign-in name in a reply", R"({"user":"林间拍客","phone":"13800000003","uid":3})", {"林间拍客", "13800000003"},
+       {R"("uid":3)"}},
       {"json with nesting",
-       R"({"token":"t-1","user":{"tel":"010-5555","name":"li"},"phone_numbers":["139001","139002"],"n":2})",
+       R"({"token":"t-1","owner":{"tel":"010-5555","name":"li"},"phone_numbers":["139001","139002"],"n":2})",
        {"t-1", "010-5555", "139001", "139002"},
        {R"("name":"li")", R"("n":2)", R"("phone_numbers":***)"}},
       {"description style", "{\n    \"captcha_code\" = \"12 34\";\n    pwd = s3cr3t;\n    page = 1;\n}",
@@ -117,6 +121,8 @@ TEST(LogScrub, SecretKeysByLastNameAsSpelled) {
       {"photos[3][file_code]", true}, {"photos%5B3%5D%5Bfile_code%5D", true},
       {"avatar_file", true},    {"user.mobile", true},
       {"user_id", false},       {"photos[3][old_name]", false},
+      {"user", true},           {"tel", true},
+      {"phone", true},          {"username", false},
       {"tokens", false},        {"", false},
   };
   for (const auto& [key, secret] : cases) EXPECT_EQ(Log::isSecretKey(key), secret) << key;

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/URLError.h"
 #include "tests/support/LoopbackServer.h"
@@ -236,6 +237,50 @@ TEST_F(HTTPRequestManagerTest, ClosedPortGivesTheNoConnectionError) {
   EXPECT_EQ(outcome.successes, 0);
   EXPECT_TRUE(outcome.allOnMain);
   EXPECT_EQ(outcome.error.code, NSURLErrorNotConnectedToInternet);
+}
+
+TEST_F(HTTPRequestManagerTest, AFormIsNeverRedirectedToAnotherOrigin) {
+  LoopbackServer other;  // another port: another origin
+  const Value form = {{"user", "13800000009"}, {"password", "pw-never-sent"}};
+  const struct {
+    const char* name;
+    int status;
+  } cases[] = {{"307 keeps the form", 307}, {"308 keeps the form", 308}, {"302 turns it into a GET", 302}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    other.reset();
+    other.reply("SjUser", "authorize", kEnvelope);
+    server.reply("SjUser", "authorize",
+                 Reply::status(c.status).withHeader("Location", other.address("SjUser", "authorize")));
+    Log::setCapturing(true);
+    const Outcome outcome = post(server.address("SjUser", "authorize"), form);
+    const auto lines = Log::takeCaptured();
+    Log::setCapturing(false);
+    EXPECT_EQ(outcome.successes, 0);
+    EXPECT_EQ(outcome.failures, 1);
+    EXPECT_EQ(outcome.error.code, URLError::RedirectRefused) << outcome.error.description();
+    EXPECT_EQ(server.requests("SjUser", "authorize").size(), 1u);
+    EXPECT_TRUE(other.requests().empty()) << "the second server receives nothing";
+    bool logged = false;
+    for (const auto& line : lines) {
+      logged = logged || line.find("not followed") != std::string::npos;
+      EXPECT_EQ(line.find("pw-never-sent"), std::string::npos) << line;
+      EXPECT_EQ(line.find("13800000009"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(logged) << "the refusal is logged";
+  }
+}
+
+TEST_F(HTTPRequestManagerTest, AFormFollowsARedirectWithinItsOrigin) {
+  server.reply("SjUser", "authorize", Reply::status(307).withHeader("Location", server.address("SjUser", "login")));
+  server.reply("SjUser", "login", kEnvelope);
+  const Outcome outcome = post(server.address("SjUser", "authorize"), {{"user", "小明"}, {"password", "p"}});
+  EXPECT_EQ(outcome.successes, 1);
+  EXPECT_EQ(outcome.value, kEnvelope);
+  const auto followed = server.requests("SjUser", "login");
+  ASSERT_EQ(followed.size(), 1u);
+  EXPECT_EQ(followed[0].form(), Value({{"user", "小明"}, {"password", "p"}})) << "307 sends the same form again";
 }
 
 TEST_F(HTTPRequestManagerTest, OnlyHttpAddressesAreFetched) {

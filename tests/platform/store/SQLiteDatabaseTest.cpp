@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -38,6 +39,20 @@ class SQLiteDatabaseTest : public ::testing::Test {
   TempFolder folder_;
   std::unique_ptr<SQLiteDatabase> db_;
 };
+
+TEST_F(SQLiteDatabaseTest, TheFileAndItsJournalAreTheUsersAlone) {
+  const mode_t saved = ::umask(022);
+  NSError error;
+  auto db = SQLiteDatabase::open(folder_.file("private.sqlite"), &error);
+  ::umask(saved);
+  ASSERT_TRUE(db) << error.description();
+  ASSERT_TRUE(db->execute("CREATE TABLE p (k INTEGER PRIMARY KEY)", &error)) << error.description();
+  for (const char* suffix : {"", "-wal"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat((folder_.file("private.sqlite") + suffix).c_str(), &st), 0) << suffix;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << suffix;
+  }
+}
 
 TEST_F(SQLiteDatabaseTest, OpensInWALModeWithABusyTimeout) {
   EXPECT_EQ(pragma("PRAGMA journal_mode"), "wal");

@@ -59,8 +59,7 @@ TEST(TextSizeTest, TextViewDropsStylingAndMeasuresItsLayout) {
     EXPECT_EQ(TextSize::textSize(*view), c.size);
     EXPECT_EQ(view->text(), c.text);
     if (!c.text.empty()) {
-      EXPECT_EQ(attributeAs<UIFont>(view->attributedText().attributesAtIndex_effectiveRange(0), NSFontAttributeName),
-                nullptr);
+      EXPECT_FALSE(attributeAs<UIFont>(view->attributedText().attributesAtIndex_effectiveRange(0), NSFontAttributeName));
     }
   }
 }
@@ -68,10 +67,10 @@ TEST(TextSizeTest, TextViewDropsStylingAndMeasuresItsLayout) {
 TEST(TextSizeTest, FontAttributeCoversOnlyTheRange) {
   NSMutableAttributedString text("@小明 你好");
   Helper::addFontAttribute_range(text, UIFont::boldSystemFontOfSize(15), NSMakeRange(0, 3));
-  const UIFont* font = attributeAs<UIFont>(text.attributesAtIndex_effectiveRange(2), NSFontAttributeName);
+  const auto font = attributeAs<UIFont>(text.attributesAtIndex_effectiveRange(2), NSFontAttributeName);
   ASSERT_TRUE(font);
   EXPECT_EQ(font->pointSize(), 15);
-  EXPECT_EQ(attributeAs<UIFont>(text.attributesAtIndex_effectiveRange(3), NSFontAttributeName), nullptr);
+  EXPECT_FALSE(attributeAs<UIFont>(text.attributesAtIndex_effectiveRange(3), NSFontAttributeName));
 }
 
 }  // namespace

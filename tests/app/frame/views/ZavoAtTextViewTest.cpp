@@ -32,7 +32,7 @@ class ZavoAtTextViewTest : public ViewsTest {
     const NSAttributedString text = view->attributedText();
     std::string marks;
     for (unsigned long i = 0; i < text.length(); ++i) {
-      const auto* colour = attributeAs<UIColor>(text.attributesAtIndex_effectiveRange(i), NSForegroundColorAttributeName);
+      const auto colour = attributeAs<UIColor>(text.attributesAtIndex_effectiveRange(i), NSForegroundColorAttributeName);
       marks += colour && *colour == ZavoColors::link() ? 'L' : '.';
     }
     return marks;
@@ -69,7 +69,7 @@ TEST_F(ZavoAtTextViewTest, TheCursorAndTheFontStayWhereTheyWere) {
   EXPECT_EQ(view->selectedRange(), NSMakeRange(4, 0));
   const NSAttributedString text = view->attributedText();
   for (unsigned long i = 0; i < text.length(); ++i) {
-    const auto* font = attributeAs<UIFont>(text.attributesAtIndex_effectiveRange(i), NSFontAttributeName);
+    const auto font = attributeAs<UIFont>(text.attributesAtIndex_effectiveRange(i), NSFontAttributeName);
     ASSERT_TRUE(font);
     EXPECT_EQ(*font, UIFont::systemFontOfSize(18));
   }
@@ -99,7 +99,7 @@ TEST_F(ZavoAtTextViewTest, ReadOnlyTheMentionsBecomeLinks) {
   EXPECT_FALSE(view->isScrollEnabled());
   const NSAttributedString text = view->attributedText();
   const auto linkAt = [&](unsigned long i) {
-    const auto* link = attributeAs<std::string>(text.attributesAtIndex_effectiveRange(i), NSLinkAttributeName);
+    const auto link = attributeAs<std::string>(text.attributesAtIndex_effectiveRange(i), NSLinkAttributeName);
     return link ? *link : std::string();
   };
   EXPECT_EQ(linkAt(0), "");
@@ -117,8 +117,7 @@ TEST_F(ZavoAtTextViewTest, ReadOnlyTheMentionsBecomeLinks) {
   // Editable again: setting a text colours it but links nothing.
   view->setCanEdit(true);
   view->setText("@小明");
-  EXPECT_EQ(attributeAs<std::string>(view->attributedText().attributesAtIndex_effectiveRange(0), NSLinkAttributeName),
-            nullptr);
+  EXPECT_FALSE(attributeAs<std::string>(view->attributedText().attributesAtIndex_effectiveRange(0), NSLinkAttributeName));
   EXPECT_EQ(colours(), "LLL");
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <type_traits>
+#include <utility>
+
 #include "platform/ui/NSAttributedString.h"
 #include "tests/platform/ui/text/TextTestSupport.h"
 
@@ -48,6 +52,26 @@ TEST(NSAttributedStringTest, AddRemoveAndEnumerateOverUTF16Ranges) {
   EXPECT_EQ(effective, NSMakeRange(2, 2));
 }
 
+// Lookups cannot dangle: a value read from attributes is a copy, and a
+// reference into a text cannot be taken from a temporary text.
+static_assert(std::is_same_v<decltype(attributeAs<UIFont>(std::declval<NSAttributes>(), "")), std::optional<UIFont>>);
+template <typename Text>
+concept LooksUpInAStoredText = requires(const Text& text) { text.attribute_atIndex_effectiveRange("", 0); };
+template <typename Text>
+concept LooksUpInATemporaryText = requires { Text().attribute_atIndex_effectiveRange("", 0); };
+static_assert(LooksUpInAStoredText<NSAttributedString>);
+static_assert(!LooksUpInATemporaryText<NSAttributedString>);
+static_assert(std::is_same_v<decltype(NSAttributedString().utf16()), std::u16string>);
+
+TEST(NSAttributedStringTest, AValueReadFromTemporaryAttributesOutlivesThem) {
+  NSMutableAttributedString text("ab", {{NSFontAttributeName, UIFont::systemFontOfSize(15)}});
+  // The attributes returned here are gone at the end of the statement.
+  const auto font = attributeAs<UIFont>(text.attributesAtIndex_effectiveRange(0), NSFontAttributeName);
+  text.setAttributes_range({{NSFontAttributeName, UIFont::systemFontOfSize(30)}}, {0, 2});
+  ASSERT_TRUE(font);
+  EXPECT_EQ(font->pointSize(), 15);
+}
+
 TEST(NSAttributedStringTest, OtherAttributesSurviveAColourChange) {
   NSMutableAttributedString s("@ann hi", {{NSFontAttributeName, UIFont::systemFontOfSize(15)}});
   s.addAttribute_value_range(NSLinkAttributeName, std::string("@ann"), {0, 4});
@@ -55,10 +79,10 @@ TEST(NSAttributedStringTest, OtherAttributesSurviveAColourChange) {
   s.addAttribute_value_range(NSForegroundColorAttributeName, kBlue, {0, 7});
   s.removeAttribute_range(NSForegroundColorAttributeName, {0, 7});
   const auto attributes = s.attributesAtIndex_effectiveRange(1);
-  ASSERT_NE(attributeAs<std::string>(attributes, NSLinkAttributeName), nullptr);
+  ASSERT_TRUE(attributeAs<std::string>(attributes, NSLinkAttributeName));
   EXPECT_EQ(*attributeAs<std::string>(attributes, NSLinkAttributeName), "@ann");
   EXPECT_EQ(attributeAs<UIFont>(attributes, NSFontAttributeName)->pointSize(), 15);
-  EXPECT_EQ(attributeAs<UIColor>(attributes, NSForegroundColorAttributeName), nullptr);
+  EXPECT_FALSE(attributeAs<UIColor>(attributes, NSForegroundColorAttributeName));
 }
 
 TEST(NSAttributedStringTest, ReplacedTextTakesNeighbouringAttributes) {
@@ -106,9 +130,9 @@ TEST(NSAttributedStringTest, SubstringsAppendsAndAttachments) {
   s.appendAttributedString(NSAttributedString::attributedStringWithAttachment(attachment));
   ASSERT_EQ(s.length(), 6u);
   EXPECT_EQ(s.utf16()[5], NSAttachmentCharacter);
-  const auto* held = attributeAs<std::shared_ptr<NSTextAttachment>>(s.attributesAtIndex_effectiveRange(5),
+  const auto held = attributeAs<std::shared_ptr<NSTextAttachment>>(s.attributesAtIndex_effectiveRange(5),
                                                                     NSAttachmentAttributeName);
-  ASSERT_NE(held, nullptr);
+  ASSERT_TRUE(held);
   EXPECT_EQ(*held, attachment);
 
   // Equal texts with equal attributes compare equal however they were built.

@@ -46,12 +46,13 @@ TEST_F(PresentationKitsTest, MarkupRunsTakeTheirStylesAndPicturesStandAlone) {
   // The picture stands on a line of its own, centred, scaled to the width.
   const auto text = view->attributedText();
   EXPECT_EQ(text.string(), "Hi \n\uFFFC\nthere you x a<b no end ");
-  const auto* attachment = attributeAs<std::shared_ptr<NSTextAttachment>>(text.attributesAtIndex_effectiveRange(4),
+  const auto attachment = attributeAs<std::shared_ptr<NSTextAttachment>>(text.attributesAtIndex_effectiveRange(4),
                                                                           NSAttachmentAttributeName);
-  ASSERT_NE(attachment, nullptr);
+  ASSERT_TRUE(attachment);
   EXPECT_EQ((*attachment)->bounds().size, CGSizeMake(100, 25));
-  const auto* paragraph = attributeAs<NSParagraphStyle>(text.attributesAtIndex_effectiveRange(4),
+  const auto paragraph = attributeAs<NSParagraphStyle>(text.attributesAtIndex_effectiveRange(4),
                                                         NSParagraphStyleAttributeName);
+  ASSERT_TRUE(paragraph);
   EXPECT_EQ(paragraph->alignment, NSTextAlignment::Center);
   EXPECT_EQ(attributeAs<UIFont>(text.attributesAtIndex_effectiveRange(12), NSFontAttributeName)->pointSize(), 20);
   EXPECT_EQ(attributeAs<UIFont>(text.attributesAtIndex_effectiveRange(0), NSFontAttributeName)->pointSize(), 15);
