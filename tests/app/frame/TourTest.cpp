@@ -14,6 +14,8 @@
 #include <atomic>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 #include "tests/app/base/server/SampleServerProcess.h"
