@@ -58,7 +58,10 @@ class SampleWorldTest : public ::testing::Test {
   std::string signIn() {
     const std::string login = play("tap 登录\ntype 13800000001\ntap 密码\ntype sample1");
     const std::smatch button = lastMatch(login, std::regex(R"re(#(\d+) GreenColorButton[^\n]*"登录")re"));
-    EXPECT_FALSE(button.empty()) << "no login button on:\n" << login;
+    if (button.empty()) {
+      ADD_FAILURE() << "no login button on:\n" << login;
+      return "";
+    }
     return play("tap #" + button[1].str());
   }
 

@@ -15,7 +15,7 @@ extern char** environ;
 namespace {
 
 // The last line of the shell's "help" list.
-constexpr const char* kEndOfHelp = "quit          leave\n";
+constexpr const char* kEndOfHelp = "is a command that could not be done.\n";
 
 }  // namespace
 
