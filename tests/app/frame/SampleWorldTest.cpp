@@ -14,27 +14,20 @@
 
 #include "platform/foundation/Value.h"
 #include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/frame/AppProcess.h"
 #include "tests/app/frame/ShellSession.h"
 #include "tests/platform/foundation/TempFolder.h"
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using AppProcess::readFile;
 
 class SampleWorldTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string problem;
     ASSERT_TRUE(server.start(&problem)) << problem;
-    const Settings settings = server.settings();
-    settingsPath = folder.path() + "/settings.json";
-    std::ofstream(settingsPath) << toJSON(
-        Value{{"serverAddress", settings.serverAddress}, {"imageHost", settings.imageHost}});
+    settingsPath = server.writeAppSettings(folder.path() + "/settings.json");
     logPath = folder.path() + "/zavo.log";
     ASSERT_TRUE(shell.start(ZAVO_APP, settingsPath, folder.path() + "/data", logPath, &problem)) << problem;
   }

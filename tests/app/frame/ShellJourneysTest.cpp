@@ -69,10 +69,7 @@ class ShellJourneysTest : public ::testing::Test {
       ADD_FAILURE() << sharedProblem_;
       return played;
     }
-    const Settings settings = server->settings();
-    const std::string settingsPath = folder_.path() + "/settings.json";
-    std::ofstream(settingsPath) << toJSON(Value{{"serverAddress", settings.serverAddress},
-                                                {"imageHost", settings.imageHost}});
+    const std::string settingsPath = server->writeAppSettings(folder_.path() + "/settings.json");
     const std::string data = folder_.path() + "/data" + std::to_string(++plays_);
     if (withPhoto) {
       // One photo in the phone's camera roll.

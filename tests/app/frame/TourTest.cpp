@@ -95,10 +95,7 @@ TEST(TourTest, PlaysFromTheIntroPagesToTheTabBarWithBadgesAndExitsZero) {
   std::string problem;
   ASSERT_TRUE(sampleServer.start(&problem)) << problem;
   TempFolder folder;
-  const Settings settings = sampleServer.settings();
-  const std::string settingsPath = folder.path() + "/settings.json";
-  std::ofstream(settingsPath) << toJSON(Value{{"serverAddress", settings.serverAddress},
-                                              {"imageHost", settings.imageHost}});
+  const std::string settingsPath = sampleServer.writeAppSettings(folder.path() + "/settings.json");
 
   const std::string output = folder.path() + "/tour.txt";
   const std::string log = folder.path() + "/zavo.log";

@@ -28,18 +28,14 @@
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
 #include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/frame/AppProcess.h"
 #include "tests/platform/foundation/TempFolder.h"
 
 extern char** environ;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using AppProcess::readFile;
 
 std::size_t occurrences(const std::string& text, const std::string& piece) {
   std::size_t count = 0;
@@ -130,9 +126,7 @@ TEST(PublishSurvivesKillTest, AWorkSentBeforeTheAppWasKilledIsPublishedOnceByRet
   ASSERT_TRUE(sampleServer.start(&problem)) << problem;
   TempFolder folder;
   const Settings settings = sampleServer.settings();
-  const std::string settingsPath = folder.path() + "/settings.json";
-  std::ofstream(settingsPath) << toJSON(Value{{"serverAddress", settings.serverAddress},
-                                              {"imageHost", settings.imageHost}});
+  const std::string settingsPath = sampleServer.writeAppSettings(folder.path() + "/settings.json");
   const std::string data = folder.path() + "/data";
   const std::string roll = data + "/Media/Photos/Camera Roll";
   ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(roll, true));

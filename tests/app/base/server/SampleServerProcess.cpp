@@ -96,6 +96,11 @@ Settings SampleServerProcess::settings() const {
   return settings;
 }
 
+std::string SampleServerProcess::writeAppSettings(const std::string& path) const {
+  std::ofstream(path) << toJSON(Value{{"serverAddress", serverAddress_}, {"imageHost", imageHost_}});
+  return path;
+}
+
 void SampleServerProcess::stop() {
   if (pid_ > 0) {
     kill(pid_, SIGTERM);

@@ -26,6 +26,9 @@ class SampleServerProcess {
   bool start(std::string* error, const std::vector<std::string>& extraArguments = {});
   // The settings in force with the server as product server and image host.
   Settings settings() const;
+  // Writes the app's settings file (this server and its image host) as
+  // `path`, for the built app's --settings; answers `path`.
+  std::string writeAppSettings(const std::string& path) const;
   std::string logPath() const;
   // How long the server keeps an SMS code good (its --code-lifetime); set
   // before start. 0 makes every code expired when it is checked.
