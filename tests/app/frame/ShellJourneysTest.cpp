@@ -29,6 +29,9 @@ const char* const kSignIn =
     "tap 登录\n"
     "wait 2\n";
 
+// The sign-in, then the commands of `rest`.
+std::string signedIn(const std::string& rest) { return kSignIn + rest; }
+
 struct Played {
   int status = 0;
   std::string screens;
@@ -110,7 +113,7 @@ std::string ShellJourneysTest::sharedProblem_;
 TEST_F(ShellJourneysTest, ATapRightAfterAPresentationReachesTheNewScreenAndTheTagBoardTakesTaps) {
   // The camera tab presents the compose screen; the very next tap reaches
   // its tool bar's tag button (#13), whose board shows in place of the keys.
-  const Played played = play(std::string(kSignIn) + "tab 2\ntap #13\ntap #胶片#\n");
+  const Played played = play(signedIn("tab 2\ntap #13\ntap #胶片#\n"));
   ASSERT_EQ(played.status, 0) << played.screens << played.log;
   EXPECT_NE(after(played, "tab 2").find("screen=PublishViewController"), std::string::npos) << played.screens;
   const std::string board = after(played, "tap #13");
@@ -123,7 +126,7 @@ TEST_F(ShellJourneysTest, ATapRightAfterAPresentationReachesTheNewScreenAndTheTa
 
 TEST_F(ShellJourneysTest, ASwipeTurnsThePhotoBrowsersPageAndADoubleTapZoomsItToTwice) {
   // The first work of the square has nine photos; #15 is its picture.
-  const Played played = play(std::string(kSignIn) + "tap #15\nswipe left\ndouble-tap #55\n");
+  const Played played = play(signedIn("tap #15\nswipe left\ndouble-tap #55\n"));
   ASSERT_EQ(played.status, 0) << played.screens << played.log;
   EXPECT_NE(after(played, "tap #15").find("BrowserView (0,0,320,568) photo=1/9"), std::string::npos) << played.screens;
   const std::string turned = after(played, "swipe left");
@@ -162,7 +165,7 @@ TEST_F(ShellJourneysTest, BackspaceCorrectsATypoAndReturnRunsTheSearch) {
 }
 
 TEST_F(ShellJourneysTest, ALinkInAWorksTextOpensTheTagPage) {
-  const Played played = play(std::string(kSignIn) + "link #胶片#\n");
+  const Played played = play(signedIn("link #胶片#\n"));
   ASSERT_EQ(played.status, 0) << played.screens << played.log;
   const std::string tag = after(played, "link #胶片#");
   EXPECT_NE(tag.find("screen=TagViewController"), std::string::npos) << tag;
@@ -171,7 +174,7 @@ TEST_F(ShellJourneysTest, ALinkInAWorksTextOpensTheTagPage) {
 
 TEST_F(ShellJourneysTest, SelectOpensTheActivityInsteadOfJoiningIt) {
   // The row's centre holds its "参加活动" button; select touches the row.
-  const Played played = play(std::string(kSignIn) + "tab 1\nwait 1\nselect 1\n");
+  const Played played = play(signedIn("tab 1\nwait 1\nselect 1\n"));
   ASSERT_EQ(played.status, 0) << played.screens << played.log;
   const std::string detail = after(played, "select 1");
   EXPECT_NE(detail.find("screen=DetailViewController"), std::string::npos) << detail;
@@ -198,16 +201,15 @@ TEST_F(ShellJourneysTest, AFailingCommandMakesTheExitStatusNonZero) {
 TEST_F(ShellJourneysTest, SendingShowsWhileTheServerHoldsTheUpload) {
   // The server keeps the photo's upload unanswered: the shell does not wait
   // for it and the square shows the work as being sent.
-  const Played played = play(std::string(kSignIn) +
-                                 "tab 2\n"
-                                 "tap #11\n"
-                                 "tap \"Camera Roll (1)\"\n"
-                                 "tap #4\n"
-                                 "tap 下一步(1)\n"
-                                 "type 新的一卷\n"
-                                 "tap #13\n"
-                                 "tap #胶片#\n"
-                                 "tap 发送\n",
+  const Played played = play(signedIn("tab 2\n"
+                                      "tap #11\n"
+                                      "tap \"Camera Roll (1)\"\n"
+                                      "tap #4\n"
+                                      "tap 下一步(1)\n"
+                                      "type 新的一卷\n"
+                                      "tap #13\n"
+                                      "tap #胶片#\n"
+                                      "tap 发送\n"),
                              {}, {"--hold-uploads"}, true);
   ASSERT_EQ(played.status, 0) << played.screens << played.log;
   const std::string sending = after(played, "tap 发送");
