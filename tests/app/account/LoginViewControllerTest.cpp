@@ -300,7 +300,9 @@ TEST_F(LoginViewControllerTest, LogsShowNeitherTheAccountNorThePasswordNorTheTok
     fill(account, "pw-very-secret");
     tapLogin();
     waitForReplies();
-    root->popToRootViewControllerAnimated(false);
+    // A sign-in puts the tab bar in the window: the next one starts on a new login screen.
+    root = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+    window->setRootViewController(root);
     screen = LoginViewController::init();
     root->pushViewController_animated(screen, false);
     RunLoopTesting::runUntilIdle();
