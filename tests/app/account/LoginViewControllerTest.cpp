@@ -300,7 +300,9 @@ TEST_F(LoginViewControllerTest, LogsShowNeitherTheAccountNorThePasswordNorTheTok
     fill(account, "pw-very-secret");
     tapLogin();
     waitForReplies();
-    // A sign-in puts the tab bar in the window: the next one starts on a new login screen.
+    // A sign-in puts the tab bar in a window of its own: the next one starts
+    // on a new login screen in a new key window.
+    window = showKeyWindow();
     root = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
     window->setRootViewController(root);
     screen = LoginViewController::init();
