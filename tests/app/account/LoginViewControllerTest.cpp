@@ -41,13 +41,17 @@ class LoginViewControllerTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
+    openLoginScreen();
+    ASSERT_TRUE(screen->account() && screen->password() && screen->loginButton()) << "outlets from the layout file";
+  }
+  // A new login screen on a navigation stack in a new key window.
+  void openLoginScreen() {
     window = showKeyWindow();
     root = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
     window->setRootViewController(root);
     screen = LoginViewController::init();
     root->pushViewController_animated(screen, false);
     RunLoopTesting::runUntilIdle();
-    ASSERT_TRUE(screen->account() && screen->password() && screen->loginButton()) << "outlets from the layout file";
   }
   void fill(const std::string& account, const std::string& password) {
     screen->account()->setText(account);
@@ -302,12 +306,7 @@ TEST_F(LoginViewControllerTest, LogsShowNeitherTheAccountNorThePasswordNorTheTok
     waitForReplies();
     // A sign-in puts the tab bar in a window of its own: the next one starts
     // on a new login screen in a new key window.
-    window = showKeyWindow();
-    root = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-    window->setRootViewController(root);
-    screen = LoginViewController::init();
-    root->pushViewController_animated(screen, false);
-    RunLoopTesting::runUntilIdle();
+    openLoginScreen();
   }
   ASSERT_EQ(logins(), 2u);
   auto lines = Log::takeCaptured();
