@@ -14,6 +14,7 @@
 
 #include "app/base/storage/CoreDataManager.h"
 #include "bench/FeedFixture.h"
+#include "bench/ScopedStore.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/platform/foundation/TempFolder.h"
@@ -21,20 +22,6 @@
 namespace {
 
 using Steady = std::chrono::steady_clock;
-
-struct Store {
-  std::unique_ptr<ScopedDataRoot> root;
-  Store() {
-    setMainThreadToCurrent();
-    Log::setLevel(Log::Level::Warn);
-    root = std::make_unique<ScopedDataRoot>();
-    if (!CoreDataManager::setupCoreDataStack()) throw std::runtime_error("object store set-up failed");
-  }
-  ~Store() {
-    CoreDataManager::cleanUp();
-    RunLoopTesting::reset();
-  }
-};
 
 // The feed call's writes for its entries, and the save it asks for.
 void write(const Value& entries) {
@@ -44,7 +31,8 @@ void write(const Value& entries) {
 
 // One refresh of `works` works over a store that holds them.
 Steady::duration refresh(int works) {
-  const Store store;
+  Log::setLevel(Log::Level::Warn);
+  const ScopedStore store;
   const Value entries = FeedFixture::list(0, works, false);
   write(entries);
   const auto start = Steady::now();

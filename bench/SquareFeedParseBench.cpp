@@ -19,6 +19,7 @@
 #include "app/base/model/SquareFeedItem.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "bench/FeedFixture.h"
+#include "bench/ScopedStore.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/platform/foundation/TempFolder.h"
@@ -32,17 +33,6 @@ const std::string& reply(int works) {
   static const std::string hundred = feedReply(100);
   return works == 10 ? ten : hundred;
 }
-
-// A store of its own in a fresh data folder, for as long as it lives.
-struct Store {
-  std::unique_ptr<ScopedDataRoot> root;
-  Store() {
-    setMainThreadToCurrent();
-    root = std::make_unique<ScopedDataRoot>();
-    if (!CoreDataManager::setupCoreDataStack()) throw std::runtime_error("object store set-up failed");
-  }
-  ~Store() { CoreDataManager::cleanUp(); }
-};
 
 // What the feed call does with the bytes: each work entry replaces its
 // stored record, the entries become records, and the save runs.
@@ -67,7 +57,7 @@ void quietLog() { Log::setLevel(Log::Level::Info); }
 
 void Records(benchmark::State& state) {
   quietLog();
-  const Store store;
+  const ScopedStore store;
   const std::string& body = reply(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     auto items = records(body);
@@ -89,7 +79,7 @@ void BareParse(benchmark::State& state) {
 void RecordsVsBareParse(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   quietLog();
-  const Store store;
+  const ScopedStore store;
   const std::string& body = reply(static_cast<int>(state.range(0)));
   Clock::duration building{};
   Clock::duration parsing{};

@@ -62,6 +62,19 @@ endfunction()
 option(ZAVO_UNITY_TESTS "Compile the test files in batches" ON)
 set(ZAVO_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per batch")
 
+# The platform libraries, the sample server and the benchmarks compile in
+# batches too: most of their files are small, so the shared headers and the
+# code generated for them were most of each file's cost. The app library stays
+# file by file, so touching one of its files rebuilds that file alone.
+option(ZAVO_UNITY_PLATFORM "Compile the platform libraries, sample server and benchmarks in batches" ON)
+set(ZAVO_UNITY_PLATFORM_BATCH_SIZE 8 CACHE STRING "Platform files per batch")
+
+# zavo_batch(<target>): compile <target>'s files in batches (ZAVO_UNITY_PLATFORM).
+function(zavo_batch target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZAVO_UNITY_PLATFORM}
+                                             UNITY_BUILD_BATCH_SIZE ${ZAVO_UNITY_PLATFORM_BATCH_SIZE})
+endfunction()
+
 # zavo_library(<target> <sources> <deps>): a static library, or an interface
 # library while a folder holds no sources yet.
 function(zavo_library target sources deps)
@@ -91,6 +104,9 @@ function(zavo_module name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   zavo_library(zavo_${name} "${sources}" "${ARG_DEPS}")
+  if(TARGET zavo_${name} AND sources)
+    zavo_batch(zavo_${name})
+  endif()
 endfunction()
 
 # zavo_test_suite(<name> <folder relative to tests/> LIBS <targets...>)
@@ -107,8 +123,11 @@ function(zavo_test_suite name folder)
   zavo_precompile(${name}_tests TESTS)
   set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ${ZAVO_UNITY_TESTS}
                                                  UNITY_BUILD_BATCH_SIZE ${ZAVO_UNITY_BATCH_SIZE})
+  # Test names carry their module ("app.LoginViewControllerTest.SignsIn"), so
+  # one module's tests can be picked with -R '^app\.'.
   gtest_discover_tests(${name}_tests
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${name}."
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES ENVIRONMENT "ZAVO_SOURCE_ROOT=${ZAVO_ROOT};ZAVO_BUILD_ROOT=${CMAKE_BINARY_DIR}"
                TIMEOUT 120)

@@ -11,15 +11,15 @@
 
 namespace {
 
-struct State {
+struct AddressBookState {
   std::mutex mutex;
   std::string file;
   ABAuthorizationStatus status = kABAuthorizationStatusNotDetermined;
   bool grantWhenAsked = true;
 };
 
-State& state() {
-  static State s;
+AddressBookState& addressBookState() {
+  static AddressBookState s;
   return s;
 }
 
@@ -56,32 +56,32 @@ std::vector<ABRecordRef> readPeople(const std::string& path) {
 }  // namespace
 
 void ABAddressBook::setContactsFile(const std::string& path) {
-  auto& s = state();
+  auto& s = addressBookState();
   std::lock_guard lock(s.mutex);
   s.file = path;
 }
 
 std::string ABAddressBook::contactsFile() {
-  auto& s = state();
+  auto& s = addressBookState();
   std::lock_guard lock(s.mutex);
   return s.file.empty() ? NSStringByAppendingPathComponent(NSHomeDirectory(), "Library/AddressBook/contacts.json")
                         : s.file;
 }
 
 void ABAddressBook::setAuthorizationStatus(ABAuthorizationStatus status) {
-  auto& s = state();
+  auto& s = addressBookState();
   std::lock_guard lock(s.mutex);
   s.status = status;
 }
 
 void ABAddressBook::setGrantsAccessWhenAsked(bool grant) {
-  auto& s = state();
+  auto& s = addressBookState();
   std::lock_guard lock(s.mutex);
   s.grantWhenAsked = grant;
 }
 
 void ABAddressBook::resetForTesting() {
-  auto& s = state();
+  auto& s = addressBookState();
   std::lock_guard lock(s.mutex);
   s.file.clear();
   s.status = kABAuthorizationStatusNotDetermined;
@@ -94,7 +94,7 @@ std::vector<ABRecordRef> ABAddressBook::people() const {
 }
 
 ABAuthorizationStatus ABAddressBookGetAuthorizationStatus() {
-  auto& s = state();
+  auto& s = addressBookState();
   std::lock_guard lock(s.mutex);
   return s.status;
 }
@@ -108,7 +108,7 @@ void ABAddressBookRequestAccessWithCompletion(const ABAddressBookRef& book,
                                               ABAddressBookRequestAccessCompletionHandler completion) {
   bool granted;
   {
-    auto& s = state();
+    auto& s = addressBookState();
     std::lock_guard lock(s.mutex);
     if (s.status == kABAuthorizationStatusNotDetermined)
       s.status = s.grantWhenAsked ? kABAuthorizationStatusAuthorized : kABAuthorizationStatusDenied;

@@ -6,20 +6,20 @@
 
 namespace {
 
-struct State {
+struct MobClickState {
   std::mutex mutex;
   std::vector<PageEvent> pages;
   bool started = false;
 };
 
-State& state() {
-  static State s;
+MobClickState& mobClickState() {
+  static MobClickState s;
   return s;
 }
 
 void page(bool begin, const std::string& name) {
   ServiceCalls::record(MobClick::kService, begin ? "beginLogPageView" : "endLogPageView", Value{{"page", name}});
-  auto& s = state();
+  auto& s = mobClickState();
   std::lock_guard lock(s.mutex);
   s.pages.push_back({begin, name});
 }
@@ -42,7 +42,7 @@ void MobClick::startWithAppkey_reportPolicy_channelId(const std::string& appKey,
                        Value{{"appKey", appKey},
                              {"reportPolicy", static_cast<int>(policy)},
                              {"channelId", channelId ? Value(*channelId) : Value(nullptr)}});
-  auto& s = state();
+  auto& s = mobClickState();
   std::lock_guard lock(s.mutex);
   s.started = true;
 }
@@ -51,19 +51,19 @@ void MobClick::beginLogPageView(const std::string& name) { page(true, name); }
 void MobClick::endLogPageView(const std::string& name) { page(false, name); }
 
 std::vector<PageEvent> MobClick::pageEvents() {
-  auto& s = state();
+  auto& s = mobClickState();
   std::lock_guard lock(s.mutex);
   return s.pages;
 }
 
 bool MobClick::isStarted() {
-  auto& s = state();
+  auto& s = mobClickState();
   std::lock_guard lock(s.mutex);
   return s.started;
 }
 
 void MobClick::resetForTesting() {
-  auto& s = state();
+  auto& s = mobClickState();
   std::lock_guard lock(s.mutex);
   s.pages.clear();
   s.started = false;

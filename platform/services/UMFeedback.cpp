@@ -13,15 +13,15 @@
 
 namespace {
 
-struct State {
+struct FeedbackState {
   std::mutex mutex;
   std::string appKey;
   std::string uuid;
   std::shared_ptr<UMFeedback> shared;
 };
 
-State& state() {
-  static State s;
+FeedbackState& feedbackState() {
+  static FeedbackState s;
   return s;
 }
 
@@ -41,20 +41,20 @@ std::string randomUUID() {
 
 void UMFeedback::setAppkey(const std::string& appKey) {
   ServiceCalls::record(kService, "setAppkey", Value{{"appKey", appKey}});
-  auto& s = state();
+  auto& s = feedbackState();
   std::lock_guard lock(s.mutex);
   s.appKey = appKey;
 }
 
 std::shared_ptr<UMFeedback> UMFeedback::sharedInstance() {
-  auto& s = state();
+  auto& s = feedbackState();
   std::lock_guard lock(s.mutex);
   if (!s.shared) s.shared = std::make_shared<UMFeedback>();
   return s.shared;
 }
 
 std::string UMFeedback::uuid() {
-  auto& s = state();
+  auto& s = feedbackState();
   std::lock_guard lock(s.mutex);
   if (!s.uuid.empty()) return s.uuid;
   namespace fs = std::filesystem;
@@ -91,19 +91,19 @@ void UMFeedback::setFeedbackViewController_shouldPush(const std::shared_ptr<UIVi
 }
 
 void UMFeedback::setUUID(const std::string& uuid) {
-  auto& s = state();
+  auto& s = feedbackState();
   std::lock_guard lock(s.mutex);
   s.uuid = uuid;
 }
 
 std::string UMFeedback::appKey() {
-  auto& s = state();
+  auto& s = feedbackState();
   std::lock_guard lock(s.mutex);
   return s.appKey;
 }
 
 void UMFeedback::resetForTesting() {
-  auto& s = state();
+  auto& s = feedbackState();
   std::lock_guard lock(s.mutex);
   s.appKey.clear();
   s.uuid.clear();

@@ -9,7 +9,7 @@
 
 namespace {
 
-struct State {
+struct PushState {
   std::mutex mutex;
   std::string appKey;
   bool autoAlert = true;
@@ -17,8 +17,8 @@ struct State {
   std::optional<NSError> aliasError;
 };
 
-State& state() {
-  static State s;
+PushState& pushState() {
+  static PushState s;
   return s;
 }
 
@@ -46,7 +46,7 @@ Value describeSettings(const UIUserNotificationSettings& settings) {
 
 void UMessage::startWithAppkey_launchOptions(const std::string& appKey, const Value& launchOptions) {
   ServiceCalls::record(kService, "startWithAppkey", Value{{"appKey", appKey}, {"launchOptions", launchOptions}});
-  auto& s = state();
+  auto& s = pushState();
   std::lock_guard lock(s.mutex);
   s.appKey = appKey;
 }
@@ -64,7 +64,7 @@ void UMessage::registerForRemoteNotificationTypes(std::uint32_t types) {
 void UMessage::registerDeviceToken(const Bytes& deviceToken) {
   // The token identifies the device: the record keeps only its length.
   ServiceCalls::record(kService, "registerDeviceToken", Value{{"bytes", deviceToken.size()}});
-  auto& s = state();
+  auto& s = pushState();
   std::lock_guard lock(s.mutex);
   s.token = deviceToken;
 }
@@ -73,7 +73,7 @@ void UMessage::addAlias_type_response(const std::string& alias, const std::strin
   ServiceCalls::record(kService, "addAlias", Value{{"alias", alias}, {"type", type}});
   std::optional<NSError> error;
   {
-    auto& s = state();
+    auto& s = pushState();
     std::lock_guard lock(s.mutex);
     error = s.aliasError;
   }
@@ -92,7 +92,7 @@ void UMessage::didReceiveRemoteNotification(const Value& userInfo) {
 
 void UMessage::setAutoAlert(bool on) {
   ServiceCalls::record(kService, "setAutoAlert", Value{{"on", on}});
-  auto& s = state();
+  auto& s = pushState();
   std::lock_guard lock(s.mutex);
   s.autoAlert = on;
 }
@@ -105,31 +105,31 @@ void UMessage::setBadgeClear(bool on) {
 void UMessage::setLogEnabled(bool on) { ServiceCalls::record(kService, "setLogEnabled", Value{{"on", on}}); }
 
 void UMessage::setAliasError(std::optional<NSError> error) {
-  auto& s = state();
+  auto& s = pushState();
   std::lock_guard lock(s.mutex);
   s.aliasError = std::move(error);
 }
 
 std::string UMessage::appKey() {
-  auto& s = state();
+  auto& s = pushState();
   std::lock_guard lock(s.mutex);
   return s.appKey;
 }
 
 bool UMessage::autoAlert() {
-  auto& s = state();
+  auto& s = pushState();
   std::lock_guard lock(s.mutex);
   return s.autoAlert;
 }
 
 Bytes UMessage::deviceToken() {
-  auto& s = state();
+  auto& s = pushState();
   std::lock_guard lock(s.mutex);
   return s.token;
 }
 
 void UMessage::resetForTesting() {
-  auto& s = state();
+  auto& s = pushState();
   std::lock_guard lock(s.mutex);
   s.appKey.clear();
   s.autoAlert = true;

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct State {
+struct WeChatState {
   std::mutex mutex;
   bool installed = true;
   bool supported = true;
@@ -17,8 +17,8 @@ struct State {
   std::vector<std::shared_ptr<BaseReq>> sent;
 };
 
-State& state() {
-  static State s;
+WeChatState& weChatState() {
+  static WeChatState s;
   return s;
 }
 
@@ -32,7 +32,7 @@ int errCodeOf(const std::string& url) {
 
 bool WXApi::registerApp(const std::string& appid) {
   ServiceCalls::record(kService, "registerApp", Value{{"appid", appid}});
-  auto& s = state();
+  auto& s = weChatState();
   std::lock_guard lock(s.mutex);
   s.appId = appid;
   return true;
@@ -41,7 +41,7 @@ bool WXApi::registerApp(const std::string& appid) {
 bool WXApi::handleOpenURL_delegate(const std::string& url, const std::shared_ptr<WXApiDelegate>& delegate) {
   bool handled;
   {
-    auto& s = state();
+    auto& s = weChatState();
     std::lock_guard lock(s.mutex);
     handled = s.handles;
   }
@@ -55,19 +55,19 @@ bool WXApi::handleOpenURL_delegate(const std::string& url, const std::shared_ptr
 }
 
 bool WXApi::isWXAppInstalled() {
-  auto& s = state();
+  auto& s = weChatState();
   std::lock_guard lock(s.mutex);
   return s.installed;
 }
 
 bool WXApi::isWXAppSupportApi() {
-  auto& s = state();
+  auto& s = weChatState();
   std::lock_guard lock(s.mutex);
   return s.installed && s.supported;
 }
 
 bool WXApi::sendReq(const std::shared_ptr<BaseReq>& req) {
-  auto& s = state();
+  auto& s = weChatState();
   bool taken;
   {
     std::lock_guard lock(s.mutex);
@@ -80,37 +80,37 @@ bool WXApi::sendReq(const std::shared_ptr<BaseReq>& req) {
 }
 
 void WXApi::setWXAppInstalled(bool installed) {
-  auto& s = state();
+  auto& s = weChatState();
   std::lock_guard lock(s.mutex);
   s.installed = installed;
 }
 
 void WXApi::setWXAppSupportApi(bool supported) {
-  auto& s = state();
+  auto& s = weChatState();
   std::lock_guard lock(s.mutex);
   s.supported = supported;
 }
 
 void WXApi::setHandlesOpenURL(bool handled) {
-  auto& s = state();
+  auto& s = weChatState();
   std::lock_guard lock(s.mutex);
   s.handles = handled;
 }
 
 std::string WXApi::registeredAppId() {
-  auto& s = state();
+  auto& s = weChatState();
   std::lock_guard lock(s.mutex);
   return s.appId;
 }
 
 std::vector<std::shared_ptr<BaseReq>> WXApi::sentRequests() {
-  auto& s = state();
+  auto& s = weChatState();
   std::lock_guard lock(s.mutex);
   return s.sent;
 }
 
 void WXApi::resetForTesting() {
-  auto& s = state();
+  auto& s = weChatState();
   std::lock_guard lock(s.mutex);
   s.installed = true;
   s.supported = true;

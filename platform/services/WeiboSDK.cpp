@@ -8,7 +8,7 @@
 
 namespace {
 
-struct State {
+struct WeiboState {
   std::mutex mutex;
   bool installed = true;
   bool handles = true;
@@ -17,8 +17,8 @@ struct State {
   std::vector<std::shared_ptr<WBBaseRequest>> sent;
 };
 
-State& state() {
-  static State s;
+WeiboState& weiboState() {
+  static WeiboState s;
   return s;
 }
 
@@ -41,14 +41,14 @@ int statusCodeOf(const std::string& url) {
 
 void WeiboSDK::enableDebugMode(bool on) {
   ServiceCalls::record(kService, "enableDebugMode", Value{{"on", on}});
-  auto& s = state();
+  auto& s = weiboState();
   std::lock_guard lock(s.mutex);
   s.debug = on;
 }
 
 bool WeiboSDK::registerApp(const std::string& appKey) {
   ServiceCalls::record(kService, "registerApp", Value{{"appKey", appKey}});
-  auto& s = state();
+  auto& s = weiboState();
   std::lock_guard lock(s.mutex);
   s.appKey = appKey;
   return true;
@@ -57,7 +57,7 @@ bool WeiboSDK::registerApp(const std::string& appKey) {
 bool WeiboSDK::handleOpenURL_delegate(const std::string& url, const std::shared_ptr<WeiboSDKDelegate>& delegate) {
   bool handled;
   {
-    auto& s = state();
+    auto& s = weiboState();
     std::lock_guard lock(s.mutex);
     handled = s.handles;
   }
@@ -83,14 +83,14 @@ bool WeiboSDK::handleOpenURL_delegate(const std::string& url, const std::shared_
 }
 
 bool WeiboSDK::isWeiboAppInstalled() {
-  auto& s = state();
+  auto& s = weiboState();
   std::lock_guard lock(s.mutex);
   return s.installed;
 }
 
 bool WeiboSDK::sendRequest(const std::shared_ptr<WBBaseRequest>& request) {
   {
-    auto& s = state();
+    auto& s = weiboState();
     std::lock_guard lock(s.mutex);
     if (request) s.sent.push_back(request);
   }
@@ -99,37 +99,37 @@ bool WeiboSDK::sendRequest(const std::shared_ptr<WBBaseRequest>& request) {
 }
 
 void WeiboSDK::setWeiboAppInstalled(bool installed) {
-  auto& s = state();
+  auto& s = weiboState();
   std::lock_guard lock(s.mutex);
   s.installed = installed;
 }
 
 void WeiboSDK::setHandlesOpenURL(bool handled) {
-  auto& s = state();
+  auto& s = weiboState();
   std::lock_guard lock(s.mutex);
   s.handles = handled;
 }
 
 std::string WeiboSDK::registeredAppKey() {
-  auto& s = state();
+  auto& s = weiboState();
   std::lock_guard lock(s.mutex);
   return s.appKey;
 }
 
 bool WeiboSDK::debugMode() {
-  auto& s = state();
+  auto& s = weiboState();
   std::lock_guard lock(s.mutex);
   return s.debug;
 }
 
 std::vector<std::shared_ptr<WBBaseRequest>> WeiboSDK::sentRequests() {
-  auto& s = state();
+  auto& s = weiboState();
   std::lock_guard lock(s.mutex);
   return s.sent;
 }
 
 void WeiboSDK::resetForTesting() {
-  auto& s = state();
+  auto& s = weiboState();
   std::lock_guard lock(s.mutex);
   s.installed = true;
   s.handles = true;

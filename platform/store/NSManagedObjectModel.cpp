@@ -8,7 +8,7 @@
 #include "platform/store/ObjectStoreError.h"
 
 namespace {
-bool fail(NSError* error, long code, std::string message) {
+bool failModel(NSError* error, long code, std::string message) {
   LOG_ERROR("object model: {}", message);
   if (error != nullptr) {
     *error = NSError{ObjectStoreErrorDomain, code, std::move(message)};
@@ -20,31 +20,31 @@ bool validate(const std::vector<NSEntityDescription>& entities, NSError* error) 
   std::set<std::string> entityNames;
   for (const auto& entity : entities) {
     if (entity.name.empty()) {
-      return fail(error, ObjectStoreModelInvalidError, "an entity has no name");
+      return failModel(error, ObjectStoreModelInvalidError, "an entity has no name");
     }
     if (!entityNames.insert(entity.name).second) {
-      return fail(error, ObjectStoreModelInvalidError, "entity " + entity.name + " is declared twice");
+      return failModel(error, ObjectStoreModelInvalidError, "entity " + entity.name + " is declared twice");
     }
   }
   for (const auto& entity : entities) {
     std::set<std::string> propertyNames;
     for (const auto& attribute : entity.attributes) {
       if (attribute.empty() || !propertyNames.insert(attribute).second) {
-        return fail(error, ObjectStoreModelInvalidError,
+        return failModel(error, ObjectStoreModelInvalidError,
                     entity.name + ": attribute \"" + attribute + "\" is empty or declared twice");
       }
     }
     for (const auto& relation : entity.relationships) {
       if (relation.name.empty() || !propertyNames.insert(relation.name).second) {
-        return fail(error, ObjectStoreModelInvalidError,
+        return failModel(error, ObjectStoreModelInvalidError,
                     entity.name + ": relation \"" + relation.name + "\" is empty or clashes with another property");
       }
       if (entityNames.count(relation.destinationEntity) == 0) {
-        return fail(error, ObjectStoreModelInvalidError,
+        return failModel(error, ObjectStoreModelInvalidError,
                     entity.name + "." + relation.name + ": unknown destination \"" + relation.destinationEntity + "\"");
       }
       if (relation.ordered && !relation.toMany) {
-        return fail(error, ObjectStoreModelInvalidError, entity.name + "." + relation.name + ": ordered but to-one");
+        return failModel(error, ObjectStoreModelInvalidError, entity.name + "." + relation.name + ": ordered but to-one");
       }
     }
   }
@@ -89,13 +89,13 @@ std::string textMember(const Value& owner, const char* key) {
 bool readRelation(const Value& description, const std::string& entity, NSRelationshipDescription& relation,
                   NSError* error) {
   if (!description.is_object()) {
-    return fail(error, ObjectStoreModelInvalidError, entity + ": a relation is not a dictionary");
+    return failModel(error, ObjectStoreModelInvalidError, entity + ": a relation is not a dictionary");
   }
   relation.name = textMember(description, "name");
   relation.destinationEntity = textMember(description, "destination");
   const std::string where = entity + "." + relation.name;
   if (!readFlag(description, "toMany", relation.toMany) || !readFlag(description, "ordered", relation.ordered)) {
-    return fail(error, ObjectStoreModelInvalidError, where + ": \"toMany\" and \"ordered\" must be true or false");
+    return failModel(error, ObjectStoreModelInvalidError, where + ": \"toMany\" and \"ordered\" must be true or false");
   }
   const Value* rule = findKey(description, "deleteRule");
   if (rule != nullptr) {
@@ -104,7 +104,7 @@ bool readRelation(const Value& description, const std::string& entity, NSRelatio
     } else if (*rule == "nullify") {
       relation.deleteRule = NSDeleteRule::Nullify;
     } else {
-      return fail(error, ObjectStoreModelInvalidError,
+      return failModel(error, ObjectStoreModelInvalidError,
                   where + ": \"deleteRule\" must be \"cascade\" or \"nullify\", not " + toJSON(*rule));
     }
   }
@@ -124,24 +124,24 @@ std::shared_ptr<const NSManagedObjectModel> NSManagedObjectModel::modelWithValue
                                                                                  NSError* error) {
   const Value* list = findKey(description, "entities");
   if (list == nullptr || !list->is_array()) {
-    fail(error, ObjectStoreModelInvalidError, "the model has no \"entities\" list");
+    failModel(error, ObjectStoreModelInvalidError, "the model has no \"entities\" list");
     return nullptr;
   }
   std::vector<NSEntityDescription> entities;
   for (const auto& item : *list) {
     if (!item.is_object()) {
-      fail(error, ObjectStoreModelInvalidError, "an entity is not a dictionary");
+      failModel(error, ObjectStoreModelInvalidError, "an entity is not a dictionary");
       return nullptr;
     }
     NSEntityDescription entity;
     entity.name = textMember(item, "name");
     if (!readNames(item, "attributes", entity.attributes)) {
-      fail(error, ObjectStoreModelInvalidError, entity.name + ": \"attributes\" must be a list of names");
+      failModel(error, ObjectStoreModelInvalidError, entity.name + ": \"attributes\" must be a list of names");
       return nullptr;
     }
     if (const Value* relations = findKey(item, "relationships")) {
       if (!relations->is_array()) {
-        fail(error, ObjectStoreModelInvalidError, entity.name + ": \"relationships\" must be a list");
+        failModel(error, ObjectStoreModelInvalidError, entity.name + ": \"relationships\" must be a list");
         return nullptr;
       }
       for (const auto& relationItem : *relations) {
@@ -161,7 +161,7 @@ std::shared_ptr<const NSManagedObjectModel> NSManagedObjectModel::modelWithConte
                                                                                           NSError* error) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    fail(error, ObjectStoreModelFileError, "cannot read model file " + path);
+    failModel(error, ObjectStoreModelFileError, "cannot read model file " + path);
     return nullptr;
   }
   std::ostringstream text;
@@ -169,7 +169,7 @@ std::shared_ptr<const NSManagedObjectModel> NSManagedObjectModel::modelWithConte
   NSError parseError;
   const auto description = parseJSON(text.str(), &parseError);
   if (!description) {
-    fail(error, ObjectStoreModelFileError, "model file " + path + " is not JSON: " + parseError.localizedDescription);
+    failModel(error, ObjectStoreModelFileError, "model file " + path + " is not JSON: " + parseError.localizedDescription);
     return nullptr;
   }
   NSError modelError;

@@ -21,7 +21,7 @@ std::filesystem::path applicationSupportFolder() {
   return folders.empty() ? std::filesystem::path() : std::filesystem::path(folders.front());
 }
 
-bool fail(NSError* error, long code, std::string message) {
+bool failStore(NSError* error, long code, std::string message) {
   LOG_ERROR("object store: {}", message);
   if (error != nullptr) {
     *error = NSError{ObjectStoreErrorDomain, code, std::move(message)};
@@ -34,15 +34,15 @@ bool ObjectStore::setupCoreDataStackWithStoreNamed(const std::string& storeName,
                                                    std::shared_ptr<const NSManagedObjectModel> model, NSError* error) {
   // A name, not a path: it must not lead out of the support folder.
   if (storeName.empty() || storeName == "." || storeName == ".." || storeName.find('/') != std::string::npos) {
-    return fail(error, ObjectStoreOpenError, "\"" + storeName + "\" is not a store file name");
+    return failStore(error, ObjectStoreOpenError, "\"" + storeName + "\" is not a store file name");
   }
   const std::filesystem::path folder = applicationSupportFolder();
   if (folder.empty()) {
-    return fail(error, ObjectStoreOpenError, "no application-support folder");
+    return failStore(error, ObjectStoreOpenError, "no application-support folder");
   }
   std::error_code made;
   if (!PrivateFiles::createFolders(folder, made)) {
-    return fail(error, ObjectStoreOpenError, "cannot make " + folder.string() + ": " + made.message());
+    return failStore(error, ObjectStoreOpenError, "cannot make " + folder.string() + ": " + made.message());
   }
   return setupCoreDataStackWithStoreAtPath((folder / storeName).string(), std::move(model), error);
 }
@@ -54,7 +54,7 @@ bool ObjectStore::setupCoreDataStackWithStoreAtPath(const std::string& path,
     cleanUp();
   }
   if (!model) {
-    return fail(error, ObjectStoreModelInvalidError, "no object model given for " + path);
+    return failStore(error, ObjectStoreModelInvalidError, "no object model given for " + path);
   }
   auto store = NSPersistentStore::open(path, error);
   if (!store) {
@@ -104,7 +104,7 @@ std::vector<std::shared_ptr<NSManagedObject>> ObjectStore::findAll(std::string_v
 bool ObjectStore::saveToPersistentStoreAndWait(NSError* error) {
   const auto context = defaultContext();
   if (!context) {
-    return fail(error, ObjectStoreNotSetUpError, "save with no store set up");
+    return failStore(error, ObjectStoreNotSetUpError, "save with no store set up");
   }
   return context->saveToPersistentStoreAndWait(error);
 }
@@ -116,7 +116,7 @@ void ObjectStore::saveToPersistentStoreWithCompletion(NSManagedObjectContext::Sa
     return;
   }
   NSError error;
-  fail(&error, ObjectStoreNotSetUpError, "save with no store set up");
+  failStore(&error, ObjectStoreNotSetUpError, "save with no store set up");
   if (completion) {
     // Still answered later on the main loop, as a real save would be.
     dispatch_async(dispatch_get_main_queue(),

@@ -18,7 +18,7 @@ Style& style() {
   return s;
 }
 
-std::shared_ptr<ProgressHUD>& sharedSlot() {
+std::shared_ptr<ProgressHUD>& sharedHUD() {
   static std::shared_ptr<ProgressHUD> view;
   return view;
 }
@@ -36,7 +36,7 @@ UIColor ProgressHUD::hudBackgroundColor() { return style().background; }
 UIColor ProgressHUD::hudForegroundColor() { return style().foreground; }
 
 std::shared_ptr<ProgressHUD> ProgressHUD::sharedView() {
-  auto& view = sharedSlot();
+  auto& view = sharedHUD();
   if (!view) view = std::make_shared<ProgressHUD>();
   return view;
 }
@@ -60,17 +60,17 @@ void ProgressHUD::showInfoWithStatus_maskType(const std::string& status, Progres
 }
 
 void ProgressHUD::dismiss() {
-  if (auto& view = sharedSlot()) view->remove();
+  if (auto& view = sharedHUD()) view->remove();
 }
 
-bool ProgressHUD::isVisible() { return sharedSlot() && sharedSlot()->visible_; }
+bool ProgressHUD::isVisible() { return sharedHUD() && sharedHUD()->visible_; }
 
-std::string ProgressHUD::status() { return sharedSlot() ? sharedSlot()->status_ : std::string(); }
+std::string ProgressHUD::status() { return sharedHUD() ? sharedHUD()->status_ : std::string(); }
 
-ProgressHUD::Look ProgressHUD::look() { return sharedSlot() ? sharedSlot()->look_ : Look::Progress; }
+ProgressHUD::Look ProgressHUD::look() { return sharedHUD() ? sharedHUD()->look_ : Look::Progress; }
 
 ProgressHUDMaskType ProgressHUD::maskType() {
-  return sharedSlot() ? sharedSlot()->mask_ : ProgressHUDMaskType::None;
+  return sharedHUD() ? sharedHUD()->mask_ : ProgressHUDMaskType::None;
 }
 
 NSTimeInterval ProgressHUD::displayDurationForString(const std::string& status) {
@@ -112,8 +112,8 @@ void ProgressHUD::remove() {
 }
 
 void ProgressHUD::resetForTesting() {
-  if (auto& view = sharedSlot()) view->remove();
-  sharedSlot().reset();
+  if (auto& view = sharedHUD()) view->remove();
+  sharedHUD().reset();
   style() = Style();
 }
 

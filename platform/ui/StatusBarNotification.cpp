@@ -10,7 +10,7 @@
 #include "platform/ui/UIWindow.h"
 
 namespace {
-std::shared_ptr<StatusBarNotification>& sharedSlot() {
+std::shared_ptr<StatusBarNotification>& sharedNotification() {
   static std::shared_ptr<StatusBarNotification> slot;
   return slot;
 }
@@ -21,7 +21,7 @@ StatusBarNotification::StatusBarNotification(const CGRect& frame) : UIView(frame
 }
 
 std::shared_ptr<StatusBarNotification> StatusBarNotification::shared() {
-  auto& slot = sharedSlot();
+  auto& slot = sharedNotification();
   if (!slot) {
     const CGFloat width = UIScreen::mainScreen().bounds().size.width;
     slot = std::make_shared<StatusBarNotification>(CGRectMake(0, 0, width, kHeight));
@@ -36,10 +36,10 @@ std::shared_ptr<StatusBarNotification> StatusBarNotification::shared() {
   return slot;
 }
 
-std::shared_ptr<StatusBarNotification> StatusBarNotification::banner() { return sharedSlot(); }
+std::shared_ptr<StatusBarNotification> StatusBarNotification::banner() { return sharedNotification(); }
 
 void StatusBarNotification::resetForTesting() {
-  auto& slot = sharedSlot();
+  auto& slot = sharedNotification();
   if (slot) slot->removeFromSuperview();
   slot.reset();
 }
@@ -76,7 +76,7 @@ void StatusBarNotification::present(const std::string& status) {
 }
 
 void StatusBarNotification::showProgress(CGFloat progress) {
-  auto banner = sharedSlot();
+  auto banner = sharedNotification();
   if (!banner || !banner->visible_) return;
   banner->setProgressValue(progress);
   if (auto window = banner->superview()) window->bringSubviewToFront(banner);
@@ -94,7 +94,7 @@ void StatusBarNotification::layoutSubviews() {
 }
 
 void StatusBarNotification::dismissAnimated(bool animated) {
-  auto banner = sharedSlot();
+  auto banner = sharedNotification();
   if (!banner || !banner->visible_) return;
   banner->visible_ = false;
   const unsigned generation = ++banner->generation_;
@@ -112,17 +112,17 @@ void StatusBarNotification::dismissAnimated(bool animated) {
 }
 
 bool StatusBarNotification::isVisible() {
-  auto banner = sharedSlot();
+  auto banner = sharedNotification();
   return banner && banner->visible_;
 }
 
 std::string StatusBarNotification::currentStatus() {
-  auto banner = sharedSlot();
+  auto banner = sharedNotification();
   return banner && banner->visible_ ? banner->status_ : std::string();
 }
 
 CGFloat StatusBarNotification::currentProgress() {
-  auto banner = sharedSlot();
+  auto banner = sharedNotification();
   return banner && banner->visible_ ? banner->progress_ : 0;
 }
 

@@ -1,4 +1,5 @@
 #include "tests/app/frame/AppProcess.h"
+#include "tests/support/BuildPaths.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,7 +16,7 @@ extern char** environ;
 
 namespace AppProcess {
 
-std::string appPath() { return ZAVO_APP; }
+std::string appPath() { return BuildPaths::app(); }
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path);

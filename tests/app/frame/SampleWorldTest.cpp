@@ -29,7 +29,7 @@ class SampleWorldTest : public ::testing::Test {
     ASSERT_TRUE(server.start(&problem)) << problem;
     settingsPath = server.writeAppSettings(folder.path() + "/settings.json");
     logPath = folder.path() + "/zavo.log";
-    ASSERT_TRUE(shell.start(ZAVO_APP, settingsPath, folder.path() + "/data", logPath, &problem)) << problem;
+    ASSERT_TRUE(shell.start(AppProcess::appPath(), settingsPath, folder.path() + "/data", logPath, &problem)) << problem;
   }
 
   void TearDown() override {

@@ -14,6 +14,7 @@
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/AppProcess.h"
 #include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/BuildPaths.h"
 
 namespace fs = std::filesystem;
 
@@ -78,7 +79,7 @@ class ShellJourneysTest : public ::testing::Test {
       // One photo in the phone's camera roll.
       const fs::path roll = fs::path(data) / "Media/Photos/Camera Roll";
       fs::create_directories(roll);
-      fs::copy_file(fs::path(ZAVO_JOURNEY_PHOTO), roll / "IMG_1.png");
+      fs::copy_file(fs::path(BuildPaths::sourceRoot()) / "resources/180.png", roll / "IMG_1.png");
     }
     const std::string scriptPath = folder_.path() + "/script.txt";
     std::ofstream(scriptPath) << script;

@@ -27,6 +27,9 @@
 #include "platform/ui/UINavigationItem.h"
 #include "tests/app/messages/MessagesTestSupport.h"
 
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace MessageViewControllerTests {
+
 namespace {
 
 Value conversation(const std::string& listId, const std::string& name, const std::string& count,
@@ -389,3 +392,5 @@ TEST_F(MessageViewControllerTest, StartingAChatShowsItUnderThePickerWhichThenGoe
 }
 
 }  // namespace
+
+}  // namespace MessageViewControllerTests

@@ -23,6 +23,9 @@
 #include "platform/ui/UIWindow.h"
 #include "tests/app/people/ProfileTestSupport.h"
 
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace PersonalProfileTableTests {
+
 namespace {
 
 struct Person {
@@ -343,3 +346,5 @@ TEST_F(PersonalProfileTableViewControllerTest, AChangedProfilePopsTheTopScreenOn
 }
 
 }  // namespace
+
+}  // namespace PersonalProfileTableTests

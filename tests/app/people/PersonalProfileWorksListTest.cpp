@@ -24,6 +24,9 @@
 #include "platform/ui/UIScreen.h"
 #include "tests/app/messages/ChatTestSupport.h"
 
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace PersonalProfileWorksListTests {
+
 namespace {
 
 using Reply = LoopbackServer::Reply;
@@ -252,3 +255,5 @@ TEST_F(PersonalProfileWorksListTest, LikersCountOpensTheLikersOfAnActivityWorkAs
 }
 
 }  // namespace
+
+}  // namespace PersonalProfileWorksListTests

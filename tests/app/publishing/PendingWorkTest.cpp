@@ -27,6 +27,9 @@
 #include "platform/ui/UIWindow.h"
 #include "tests/app/publishing/ComposeTestSupport.h"
 
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace PendingWorkTests {
+
 namespace {
 
 using Reply = LoopbackServer::Reply;
@@ -353,8 +356,6 @@ const UploadCase kCases[] = {
 // Cases print by name in test reports.
 void PrintTo(const UploadCase& c, std::ostream* out) { *out << c.name; }
 
-}  // namespace
-
 class PendingWorkCase : public PendingWorkTest, public ::testing::WithParamInterface<UploadCase> {};
 
 TEST_P(PendingWorkCase, PublishesOnceAndLosesNothing) {
@@ -395,3 +396,7 @@ TEST_P(PendingWorkCase, PublishesOnceAndLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Uploads, PendingWorkCase, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<UploadCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+}  // namespace PendingWorkTests

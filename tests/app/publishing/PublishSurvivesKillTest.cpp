@@ -56,11 +56,12 @@ class ShellApp {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (output + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
-    std::vector<std::string> arguments = {ZAVO_APP, "--shell", "--settings", settings, "--data-dir", dataDir};
+    const std::string app = AppProcess::appPath();
+    std::vector<std::string> arguments = {app, "--shell", "--settings", settings, "--data-dir", dataDir};
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, ZAVO_APP, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (posix_spawn(&pid_, app.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(ends[0]);
     input_ = ends[1];

@@ -15,6 +15,7 @@
 #include "platform/ui/UIFaults.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITextInputMode.h"
+#include "tests/support/BuildPaths.h"
 
 void UITest::SetUp() {
   setMainThreadToCurrent();
@@ -46,7 +47,7 @@ std::shared_ptr<UIWindow> UITest::showWindow(const std::shared_ptr<UIViewControl
 }
 
 void expectMatchesGolden(const std::string& name, const std::string& actual) {
-  const std::filesystem::path path = std::filesystem::path(ZAVO_SOURCE_ROOT) / "tests/platform/ui/golden" / name;
+  const std::filesystem::path path = std::filesystem::path(BuildPaths::sourceRoot()) / "tests/platform/ui/golden" / name;
   if (const char* update = std::getenv("ZAVO_UPDATE_GOLDEN"); update && std::string(update) == "1") {
     std::ofstream(path, std::ios::binary) << actual;
     return;

@@ -5,7 +5,7 @@
 
 namespace {
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredGrade = Router::registerModule([](Router& router) {
   router.add("", "", [](const Call&, SampleData&) { return ServerReply::envelope(Value::object()); });
 });
 

@@ -14,7 +14,7 @@ ServerReply actInfo(const Call& call, SampleData& data) {
   return ServerReply::envelope(SampleRecords::activity(*activity, me, data));
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredSjActivityInfo =
     Router::registerModule([](Router& router) { router.add("SjActivity", "actInfo", actInfo); });
 
 }  // namespace

@@ -85,7 +85,7 @@ ServerReply review(const Call& call, SampleData& data, int status) {
   return ServerReply::envelope(Value::object(), status == 1 ? "已通过" : "已拒绝");
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjActivityLists = Router::registerModule([](Router& router) {
   router.add("SjActivity", "index", [](const Call& call, SampleData& data) { return activities(call, data, false); });
   router.add("SjActivity", "oldIndex", [](const Call& call, SampleData& data) { return activities(call, data, true); });
   router.add("SjActivity", "actWorks", works);

@@ -48,7 +48,7 @@ ServerReply likers(const Call& call, SampleData& data) {
   return ServerReply::envelope(SampleRecords::likerPage(*work, me, call, data, "data_list"));
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjActivityWorks = Router::registerModule([](Router& router) {
   router.add("SjActivity", "actGroupDetails", detail);
   router.add("SjActivity", "comment_act_list", comments);
   router.add("SjActivity", "actGroupDiggList", likers);

@@ -45,7 +45,7 @@ ServerReply feed(const Call& call, SampleData& data) {
   return ServerReply::envelope({{"feedList", list}, {"total_page", page.totalPages}, {"total_count", page.total}});
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredSjIndexFeed =
     Router::registerModule([](Router& router) { router.add("SjIndex", "index", feed); });
 
 }  // namespace

@@ -39,7 +39,7 @@ ServerReply newPassword(const Call& call, SampleData& data) {
   return ServerReply::envelope(Value::object(), "修改成功");
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjNoLoginPassword = Router::registerModule([](Router& router) {
   router.add("SjNoLogin", "reTelYzm", resetCode);
   router.add("SjNoLogin", "updatePwd", newPassword);
 });

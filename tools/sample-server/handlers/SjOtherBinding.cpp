@@ -50,7 +50,7 @@ ServerReply second(const Call& call, SampleData& data) {
   return ServerReply::envelope(Value::object(), "绑定成功");
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjOtherBinding = Router::registerModule([](Router& router) {
   router.add("SjOther", "bindingPhoneFirst", first);
   router.add("SjOther", "bindingPhoneTwo", second);
 });

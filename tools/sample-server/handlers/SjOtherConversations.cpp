@@ -19,7 +19,7 @@ ServerReply remove(const Call& call, SampleData& data) {
   return ServerReply::envelope(Value::object(), "删除成功");
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredSjOtherConversations =
     Router::registerModule([](Router& router) { router.add("SjOther", "delMsgList", remove); });
 
 }  // namespace

@@ -83,7 +83,7 @@ ServerReply deleteWork(const Call& call, SampleData& data) {
   return ServerReply::envelope(Value::object(), "删除成功");
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjOtherPeople = Router::registerModule([](Router& router) {
   router.add("SjOther", "zavoPushUser", recommended);
   router.add("SjOther", "findZavoFans", discovered);
   router.add("SjOther", "phoneUserList", friendsByPhone);

@@ -81,7 +81,7 @@ ServerReply searchUsers(const Call& call, SampleData& data) {
        {"total_page", page.totalPages}});
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjOtherSearch = Router::registerModule([](Router& router) {
   router.add("SjOther", "searchKeyWorks", searchTag);
   router.add("SjOther", "keyWordsNum", tagCount);
   router.add("SjOther", "searchUserName", searchUsers);

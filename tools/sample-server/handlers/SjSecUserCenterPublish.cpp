@@ -62,7 +62,7 @@ ServerReply repost(const Call& call, SampleData& data) {
   return ServerReply::envelope(Value::object(), "转发成功");
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjSecUserCenterPublish = Router::registerModule([](Router& router) {
   router.add("SjSecUserCenter", "uploadImg", uploadImage);
   router.add("SjSecUserCenter", "submitPost", [](const Call& call, SampleData& data) { return publish(call, data, ""); });
   router.add("SjActivity", "postAct",

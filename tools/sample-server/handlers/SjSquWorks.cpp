@@ -58,7 +58,7 @@ ServerReply like(const Call& call, SampleData& data, bool liked) {
   return ServerReply::envelope(Value::object(), liked ? "已赞" : "已取消");
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjSquWorks = Router::registerModule([](Router& router) {
   router.add("SjSqu", "detail", detail);
   router.add("SjSqu", "add_comment", addComment);
   router.add("SjSqu", "comment_squ_list", comments);

@@ -46,7 +46,7 @@ ServerReply reDeviceTokens(const Call& call, SampleData& data) {
   return ServerReply::envelope(Value::object(), "ok");
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjUserAccount = Router::registerModule([](Router& router) {
   router.add("SjUser", "authorize", authorize);
   router.add("SjUser", "reDeviceTokens", reDeviceTokens);
 });

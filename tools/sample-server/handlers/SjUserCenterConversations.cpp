@@ -56,7 +56,7 @@ ServerReply list(const Call& call, SampleData& data) {
        {"total_count", page.total}});
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredSjUserCenterConversations =
     Router::registerModule([](Router& router) { router.add("SjUserCenter", "message_list", list); });
 
 }  // namespace

@@ -24,7 +24,7 @@ ServerReply newFollowList(const Call& call, SampleData& data) {
        {"total_count", page.total}});
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule(
+[[maybe_unused]] const bool registeredSjUserCenterFollowPicker = Router::registerModule(
     [](Router& router) { router.add("SjUserCenter", "new_follow_list", newFollowList); });
 
 }  // namespace

@@ -73,7 +73,7 @@ ServerReply sendInto(const Call& call, SampleData& data) {
   return send(call, data, *me, conversation->other(me->user_id));
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjUserCenterMessages = Router::registerModule([](Router& router) {
   router.add("SjUserCenter", "message_detail", detail);
   router.add("SjUserCenter", "message_create", create);
   router.add("SjUserCenter", "message_send", sendInto);

@@ -117,7 +117,7 @@ ServerReply notices(const Call& call, SampleData& data, const char* listKey,
                                 {"total_count", page.total}});
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjUserCenterNotices = Router::registerModule([](Router& router) {
   router.add("SjUserCenter", "at_me_list", [](const Call& call, SampleData& data) {
     return notices(call, data, "at_me_list", mentions, &SampleUnread::at);
   });

@@ -23,7 +23,7 @@ ServerReply newNotify(const Call& call, SampleData& data) {
                                      {"new_message", std::to_string(messages)}});
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjUserCenterNotify = Router::registerModule([](Router& router) {
   router.add("SjUserCenter", "get_new_notify", newNotify);
 });
 

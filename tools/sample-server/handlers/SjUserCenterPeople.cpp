@@ -50,7 +50,7 @@ ServerReply editProfile(const Call& call, SampleData& data) {
   return ServerReply::envelope(Value::object(), "修改成功");
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjUserCenterPeople = Router::registerModule([](Router& router) {
   router.add("SjUserCenter", "followed_list",
              [](const Call& call, SampleData& data) { return people(call, data, true); });
   router.add("SjUserCenter", "follow_list",

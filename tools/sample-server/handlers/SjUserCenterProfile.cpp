@@ -19,7 +19,7 @@ ServerReply profile(const Call& call, SampleData& data) {
   return ServerReply::envelope(SampleRecords::userInfo(*user, me, data));
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool registeredSjUserCenterProfile =
     Router::registerModule([](Router& router) { router.add("SjUserCenter", "user_profile", profile); });
 
 }  // namespace

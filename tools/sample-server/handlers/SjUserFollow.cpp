@@ -27,7 +27,7 @@ ServerReply follow(const Call& call, SampleData& data, bool following) {
   return ServerReply::envelope(Value::object(), following ? "关注成功" : "已取消关注");
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjUserFollow = Router::registerModule([](Router& router) {
   router.add("SjUser", "add_interest", [](const Call& call, SampleData& data) { return follow(call, data, true); });
   router.add("SjUser", "un_interest", [](const Call& call, SampleData& data) { return follow(call, data, false); });
 });

@@ -124,7 +124,7 @@ ServerReply interests(const Call&, SampleData& data) {
   return ServerReply::envelope(Value{{"interest_list", list}});
 }
 
-[[maybe_unused]] const bool registered = Router::registerModule([](Router& router) {
+[[maybe_unused]] const bool registeredSjUserRegister = Router::registerModule([](Router& router) {
   router.add("SjUser", "register_step1", step1);
   router.add("SjUser", "register_resend_captcha", resend);
   router.add("SjUser", "register_step2", step2);

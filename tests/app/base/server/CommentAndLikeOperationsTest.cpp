@@ -6,6 +6,9 @@
 #include "app/base/server/PublicMethod.h"
 #include "tests/app/base/server/OperationTestSupport.h"
 
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace CommentAndLikeOperationsTests {
+
 namespace {
 
 using Reply = LoopbackServer::Reply;
@@ -165,3 +168,5 @@ TEST_F(CommentAndLikeOperationsTest, PullUpHandsOnThePageCountAsText) {
 }
 
 }  // namespace
+
+}  // namespace CommentAndLikeOperationsTests

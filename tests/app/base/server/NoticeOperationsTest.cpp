@@ -6,6 +6,9 @@
 #include "app/base/server/PublicMethod.h"
 #include "tests/app/base/server/OperationTestSupport.h"
 
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace NoticeOperationsTests {
+
 namespace {
 
 using Reply = LoopbackServer::Reply;
@@ -122,3 +125,5 @@ TEST_F(NoticeOperationsTest, DeletingAWorkToastsBeforeItAnswers) {
 }
 
 }  // namespace
+
+}  // namespace NoticeOperationsTests

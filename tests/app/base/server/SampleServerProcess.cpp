@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
+#include "tests/support/BuildPaths.h"
 
 extern char** environ;
 
@@ -47,7 +48,7 @@ bool SampleServerProcess::start(std::string* error, const std::vector<std::strin
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const std::string program = ZAVO_SAMPLE_SERVER;
+  const std::string program = BuildPaths::sampleServer();
   const std::string dataDir = dataDir_.path() + "/data";
   std::vector<std::string> arguments = {program, "--port", "0", "--data-dir", dataDir};
   if (codeLifetime_) {

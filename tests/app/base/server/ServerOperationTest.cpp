@@ -12,6 +12,9 @@
 #include "tests/app/base/AppTestSupport.h"
 #include "tests/support/LoopbackServer.h"
 
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace ServerOperationTests {
+
 namespace {
 
 using namespace ServerOperation;
@@ -228,3 +231,5 @@ TEST_F(ServerOperationTest, RefusalTextAsReceivedOrAsText) {
 }
 
 }  // namespace
+
+}  // namespace ServerOperationTests

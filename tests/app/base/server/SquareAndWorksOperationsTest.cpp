@@ -8,6 +8,9 @@
 #include "app/base/storage/CoreDataManager.h"
 #include "tests/app/base/server/OperationTestSupport.h"
 
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace SquareAndWorksOperationsTests {
+
 namespace {
 
 using Reply = LoopbackServer::Reply;
@@ -166,3 +169,5 @@ TEST_F(SquareAndWorksOperationsTest, LikesGoToTheActionTheCallerNamesInTheSquare
 }
 
 }  // namespace
+
+}  // namespace SquareAndWorksOperationsTests

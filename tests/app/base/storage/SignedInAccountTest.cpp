@@ -16,6 +16,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "tests/app/base/AppTestSupport.h"
+#include "tests/support/BuildPaths.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST_F(SignedInAccountTest, DataWithoutAUserIdIsTreatedAsAnotherAccount) {
 // The signed-in entries have one owner: no other source file of the app reads,
 // writes or removes an encrypted preference (everything else asks the owner).
 TEST(SignedInAccountOwnership, NoOtherAppCodeTouchesTheEncryptedPreferences) {
-  const std::filesystem::path app = std::filesystem::path(ZAVO_SOURCE_ROOT) / "app";
+  const std::filesystem::path app = std::filesystem::path(BuildPaths::sourceRoot()) / "app";
   ASSERT_TRUE(std::filesystem::is_directory(app)) << app;
   const char* calls[] = {"decryptedValueForKey", "setEncryptedValue_forKey", "removeEncryptedValueForKey"};
   const std::filesystem::path owners[] = {app / "base/storage/SignedInAccount.cpp",

@@ -15,6 +15,9 @@
 #include "platform/ui/UILabel.h"
 #include "tests/app/base/AppTestSupport.h"
 
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace DropDownTableViewTests {
+
 namespace {
 
 class Owner : public DropDownDelegate {
@@ -219,3 +222,5 @@ TEST_F(DropDownTableViewTest, TheReportPageIsTitledOnWhite) {
 }
 
 }  // namespace
+
+}  // namespace DropDownTableViewTests

@@ -6,6 +6,9 @@
 #include "platform/ui/UITextView.h"
 #include "tests/platform/ui/text/TextInputTestSupport.h"
 
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace TextViewTests {
+
 namespace {
 
 long count(const std::vector<std::string>& names, const std::string& name) {
@@ -110,3 +113,5 @@ TEST_F(TextViewTest, ScrollingToARangeShowsItsLines) {
 }
 
 }  // namespace
+
+}  // namespace TextViewTests
