@@ -58,7 +58,7 @@ zavo_build_estimate() {
   [ "$steps" -gt 0 ] || return 0
   # A step costs about this many seconds of one core on average with an
   # empty cache (see docs/architecture.md, Build).
-  local step_seconds=8 cores minutes
+  local step_seconds=7 cores minutes
   cores=$(nproc)
   minutes=$(((steps * step_seconds + cores * 60 - 1) / (cores * 60)))
   zavo_log "first build here: $steps steps, about $minutes min on $cores idle cores if the compiler cache is empty (longer on a busy machine), a few minutes if it holds them"
