@@ -208,6 +208,9 @@ TEST_F(WorkUploadTest, APendingPhotoWhoseFileIsGoneFailsTheRetryInsteadOfTicking
   sendAndSettle();
   ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
   ASSERT_TRUE(NSFileManager::defaultManager()->removeItemAtPath(photoPath(1)));
+  // The readable photo goes through this time, so the missing one is the
+  // retry's only failure (a dropped reply could otherwise beat it to the toast).
+  answerPhoto(0, accepted(0));
   PendingWork::shared()->retry();
   RunLoopTesting::advance(0.5);
   waitForReplies();
