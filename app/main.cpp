@@ -1,10 +1,12 @@
 // zavo: the app under the device shell. Commands come from standard input
 // (typed at a prompt, or played as a script); --tour plays the short tour.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zavo [--shell [--keep-going] | --tour] [--settings PATH] [--data-dir FOLDER]\n"
+    "usage: zavo [--shell [--keep-going] [--reply-wait SECONDS] | --tour] [--settings PATH]\n"
+    "            [--data-dir FOLDER]\n"
     "\n"
     "  --shell            run the app under the device shell (the default): commands\n"
     "                     come from standard input, typed at a prompt or, when it is\n"
@@ -33,6 +36,9 @@ constexpr const char* kUsage =
     "                     and the exit status is 1 whenever one did, else 0\n"
     "  --keep-going       play the whole script even after a problem (the exit\n"
     "                     status is still 1), for exploring\n"
+    "  --reply-wait SECONDS  the longest the shell waits for the server's replies\n"
+    "                     after a command before it prints the screen (default 1;\n"
+    "                     a request still unanswered then shows as under way)\n"
     "  --tour             play the short tour (intro pages, sign-in with a sample\n"
     "                     account, the tab bar and its badges, the unread poll), print\n"
     "                     every screen and exit 0 when every step did what it should\n"
@@ -53,9 +59,20 @@ int usageError(const std::string& message) {
   return 2;
 }
 
+// A number of seconds from 0 to a day, or nothing.
+std::optional<double> parseSeconds(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (errno != 0 || end != text.c_str() + text.size() || !(seconds >= 0 && seconds <= 86400)) return std::nullopt;
+  return seconds;
+}
+
 struct Options {
   bool tour = false;
   bool keepGoing = false;
+  double replyWait = -1;
   std::string dataDir;
 };
 
@@ -75,6 +92,17 @@ int main(int argc, char** argv) {
       options.tour = false;
     } else if (arg == "--keep-going") {
       options.keepGoing = true;
+    } else if (arg == "--reply-wait" || arg.starts_with("--reply-wait=")) {
+      std::string value;
+      if (arg == "--reply-wait") {
+        if (i + 1 >= argc) return usageError(arg + " needs a value");
+        value = argv[++i];
+      } else {
+        value = arg.substr(std::strlen("--reply-wait="));
+      }
+      const auto seconds = parseSeconds(value);
+      if (!seconds) return usageError("--reply-wait needs a number of seconds, not \"" + value + "\"");
+      options.replyWait = *seconds;
     } else if (arg == "--settings" || arg == "--data-dir") {
       if (i + 1 >= argc) return usageError(arg + " needs a value");
       if (arg == "--data-dir") options.dataDir = argv[i + 1];
@@ -113,6 +141,7 @@ int main(int argc, char** argv) {
     application.launchWithOptions(nullptr);
     AppShell shell(std::cin, std::cout, AppShell::standardInputIsTerminal());
     shell.setKeepGoing(options.keepGoing);
+    if (options.replyWait >= 0) shell.setReplyWaitSeconds(options.replyWait);
     status = shell.run();
     application.terminate();
   }

@@ -6,5 +6,6 @@
 bool AppShell::awaitingReplies() const { return HTTPRequestManager::postsInFlight() > 0; }
 
 double AppShell::replyWaitSeconds() const {
+  if (replyWait_ >= 0) return replyWait_;
   return Clock::isManual() ? kManualClockReplyWaitSeconds : kReplyWaitSeconds;
 }

@@ -5,7 +5,9 @@
 // holds does not hold the shell: after kReplyWaitSeconds it prints what shows
 // meanwhile ("发送中..."), and `wait` lets more time pass. Under the manual
 // clock (the tour) the clock stands still while replies travel, so the wait
-// is in real time, up to kManualClockReplyWaitSeconds.
+// is in real time, up to kManualClockReplyWaitSeconds. setReplyWaitSeconds
+// sets another bound for both (`zavo --reply-wait SECONDS`), for a slow
+// machine or a script that wants every answer on screen.
 
 #include <iosfwd>
 
@@ -18,9 +20,16 @@ class AppShell : public DeviceShell {
 
   AppShell(std::istream& in, std::ostream& out, bool interactive) : DeviceShell(in, out, interactive) {}
 
+  // The longest the shell waits for replies after a command; negative gives
+  // back the default.
+  void setReplyWaitSeconds(double seconds) { replyWait_ = seconds; }
+
   using DeviceShell::printScreen;
 
  protected:
   bool awaitingReplies() const override;
   double replyWaitSeconds() const override;
+
+ private:
+  double replyWait_ = -1;
 };

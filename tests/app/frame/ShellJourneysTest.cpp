@@ -83,7 +83,9 @@ class ShellJourneysTest : public ::testing::Test {
     }
     const std::string scriptPath = folder_.path() + "/script.txt";
     std::ofstream(scriptPath) << script;
-    std::vector<std::string> arguments = {AppProcess::appPath(), "--shell"};
+    // Every reply the server gives is waited for, however busy the machine;
+    // a later --reply-wait among appArguments wins.
+    std::vector<std::string> arguments = {AppProcess::appPath(), "--shell", "--reply-wait", "60"};
     arguments.insert(arguments.end(), appArguments.begin(), appArguments.end());
     arguments.insert(arguments.end(), {"--settings", settingsPath, "--data-dir", data});
     const std::string output = folder_.path() + "/screens.txt", log = folder_.path() + "/zavo.log";
@@ -183,6 +185,15 @@ TEST_F(ShellJourneysTest, SelectOpensTheActivityInsteadOfJoiningIt) {
   EXPECT_EQ(played.log.find("SjActivity/userAddAct"), std::string::npos) << "no join request went out";
 }
 
+TEST_F(ShellJourneysTest, AReplyWaitThatIsNoNumberOfSecondsIsRefusedBeforeAnythingRuns) {
+  for (const char* value : {"abc", "-1", "", "2s", "1e9"}) {
+    const Played played = play("tap 登录\n", {"--reply-wait", value});
+    EXPECT_EQ(played.status, 2) << value;
+    EXPECT_NE(played.log.find("--reply-wait needs a number of seconds"), std::string::npos) << value << played.log;
+    EXPECT_EQ(played.screens, "") << value;
+  }
+}
+
 TEST_F(ShellJourneysTest, AFailingCommandMakesTheExitStatusNonZero) {
   const std::string script = "tap 登录\ntap 不存在的按钮\ntap 注册新账号\n";
   const Played stopped = play(script);
@@ -211,7 +222,7 @@ TEST_F(ShellJourneysTest, SendingShowsWhileTheServerHoldsTheUpload) {
                                       "tap #13\n"
                                       "tap #胶片#\n"
                                       "tap 发送\n"),
-                             {}, {"--hold-uploads"}, true);
+                             {"--reply-wait", "5"}, {"--hold-uploads"}, true);
   ASSERT_EQ(played.status, 0) << played.screens << played.log;
   const std::string sending = after(played, "tap 发送");
   EXPECT_NE(sending.find("screen=HotSquareViewController"), std::string::npos) << sending;

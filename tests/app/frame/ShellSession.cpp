@@ -34,7 +34,9 @@ bool ShellSession::start(const std::string& app, const std::string& settingsPath
   posix_spawn_file_actions_adddup2(&actions, toShell[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, fromShell[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> arguments = {app, "--shell", "--settings", settingsPath, "--data-dir", dataDir};
+  // Every reply the server gives is waited for, however busy the machine.
+  std::vector<std::string> arguments = {app,          "--shell",    "--reply-wait", "60", "--settings",
+                                        settingsPath, "--data-dir", dataDir};
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
