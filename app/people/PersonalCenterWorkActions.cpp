@@ -107,15 +107,8 @@ void PersonalCenterViewController::sendComment(const std::shared_ptr<SquareObjec
   if (found != list.end()) tempPullDown(static_cast<NSInteger>(found - list.begin()));
   pendingComment_.clear();
   const auto added = std::exchange(addedComment_, {});
-  Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
-  parameters["content"] = text;
   // Every work of this page is commented as a square work.
-  parameters["source_table"] = WorkCards::kSquareTable;
-  parameters["source_id"] = WorkCards::groupID(*work);
-  parameters["if_share_feed"] = "0";
-  parameters["to_comment_id"] = work->feedID.value_or("");
-  parameters["to_uid"] = WorkCards::publisherID(*work);
+  const Value parameters = WorkCards::squareCommentParameters(*work, text);
   const auto weak = weakSelf();
   PublicMethod::sendCommentWithParameters_responseBlock(
       parameters, [weak, work, added, text](bool success, const std::string& reply) {

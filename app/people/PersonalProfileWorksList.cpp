@@ -124,15 +124,8 @@ void sendComment(PersonalProfileTableViewController& page, const std::shared_ptr
   const auto viewer = page.selfUser();
   const auto added = WorkCards::applyComment(*work, viewer ? viewer->userName.value_or("") : "", text);
   reloadCard(page, indexOf(page, work));
-  Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
-  parameters["content"] = text;
   // Activity works too go out as square comments from this page.
-  parameters["source_table"] = WorkCards::kSquareTable;
-  parameters["source_id"] = WorkCards::groupID(*work);
-  parameters["if_share_feed"] = "0";
-  parameters["to_comment_id"] = work->feedID.value_or("");
-  parameters["to_uid"] = WorkCards::publisherID(*work);
+  const Value parameters = WorkCards::squareCommentParameters(*work, text);
   const auto weak = std::weak_ptr<PersonalProfileTableViewController>(
       std::static_pointer_cast<PersonalProfileTableViewController>(page.shared_from_this()));
   PublicMethod::sendCommentWithParameters_responseBlock(

@@ -5,6 +5,8 @@
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
 #include "app/frame/views/SquCommentTableViewCell.h"
@@ -191,6 +193,18 @@ AddedComment applyComment(SquareObject& work, const std::string& selfName, const
   }
   writeCount(work, "comment_count", counterValue(work, "comment_count") + 1);
   return {comment, dropped};
+}
+
+Value squareCommentParameters(const SquareObject& work, const std::string& text) {
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
+  parameters["content"] = text;
+  parameters["source_table"] = kSquareTable;
+  parameters["source_id"] = groupID(work);
+  parameters["if_share_feed"] = "0";
+  parameters["to_comment_id"] = work.feedID.value_or("");
+  parameters["to_uid"] = publisherID(work);
+  return parameters;
 }
 
 void undoComment(SquareObject& work, const AddedComment& added) {

@@ -90,6 +90,9 @@ AddedComment applyComment(SquareObject& work, const std::string& selfName, const
 // Takes back a comment the server did not take: it leaves the list, the one
 // it pushed out returns at the end, and comment_count falls (never below 0).
 void undoComment(SquareObject& work, const AddedComment& added);
+// The form of a comment on `work` sent as a square comment (activity works
+// too), with the signed-in user's token.
+Value squareCommentParameters(const SquareObject& work, const std::string& text);
 // Whether a liker carries that name.
 bool likedBy(const SquareObject& work, const std::optional<std::string>& userName);
 
