@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/foundation/Log.h"
+#include "tools/sample-server/PlainContent.h"
 
 namespace {
 
@@ -216,17 +217,7 @@ struct LoopbackServer::Impl {
           64, reply.contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
       return;
     }
-    if (reply.body.empty()) {
-      response.set_content(reply.body, reply.contentType);
-      return;
-    }
-    // Sent as it is, as the sample server does: the HTTP library would
-    // otherwise compress text replies (Brotli at its highest quality).
-    auto body = std::make_shared<const std::string>(reply.body);
-    response.set_content_provider(body->size(), reply.contentType,
-                                  [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                    return sink.write(body->data() + offset, length);
-                                  });
+    setPlainContent(response, reply.body, reply.contentType);
   }
 
   void handlePost(const httplib::Request& raw, httplib::Response& response, const httplib::ContentReader& reader) {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/foundation/Log.h"
+#include "tools/sample-server/PlainContent.h"
 #include "tools/sample-server/Router.h"
 #include "tools/sample-server/SampleData.h"
 #include "tools/sample-server/SamplePictures.h"
@@ -20,19 +21,7 @@ namespace {
 
 void send(const ServerReply& reply, httplib::Response& response) {
   response.status = reply.status;
-  if (reply.body.empty()) {
-    response.set_content(reply.body, reply.contentType);
-    return;
-  }
-  // A body of known length from a provider goes out as it is: the HTTP
-  // library would otherwise compress every text reply, with Brotli at its
-  // highest quality when the client accepts it, which on loopback costs many
-  // times the transfer it saves.
-  auto body = std::make_shared<const std::string>(reply.body);
-  response.set_content_provider(body->size(), reply.contentType,
-                                [body](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                  return sink.write(body->data() + offset, length);
-                                });
+  setPlainContent(response, reply.body, reply.contentType);
 }
 
 Call::Fields queryOf(const std::string& target) {
