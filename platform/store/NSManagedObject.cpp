@@ -27,6 +27,10 @@ NSManagedObject::NSManagedObject(std::weak_ptr<NSManagedObjectContext> context,
                                  std::int64_t id, bool inserted)
     : context_(std::move(context)), model_(std::move(model)), entity_(entity), id_(id), inserted_(inserted) {}
 
+NSManagedObject::~NSManagedObject() {
+  if (const auto context = context_.lock()) context->objectReleased(id_);
+}
+
 bool NSManagedObject::hasChanges() const {
   return inserted_ || deleted_ || !changedAttributes_.empty() || !changedRelations_.empty();
 }

@@ -70,6 +70,10 @@ class NSManagedObject : public std::enable_shared_from_this<NSManagedObject> {
   // Made by the context (insert or load), never directly.
   NSManagedObject(std::weak_ptr<NSManagedObjectContext> context, std::shared_ptr<const NSManagedObjectModel> model,
                   const NSEntityDescription* entity, std::int64_t id, bool inserted);
+  // Tells the context, which then drops what it kept about the record.
+  ~NSManagedObject();
+  NSManagedObject(const NSManagedObject&) = delete;
+  NSManagedObject& operator=(const NSManagedObject&) = delete;
 
  private:
   friend class NSManagedObjectContext;

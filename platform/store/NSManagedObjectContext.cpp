@@ -16,6 +16,24 @@ std::shared_ptr<NSManagedObjectContext> NSManagedObjectContext::contextWithStore
   return std::make_shared<NSManagedObjectContext>(std::move(store), std::move(model));
 }
 
+void NSManagedObjectContext::objectReleased(std::int64_t id) {
+  const std::lock_guard lock(releasedMutex_);
+  released_.push_back(id);
+}
+
+void NSManagedObjectContext::sweepReleased() {
+  std::vector<std::int64_t> released;
+  {
+    const std::lock_guard lock(releasedMutex_);
+    released.swap(released_);
+  }
+  for (const std::int64_t id : released) {
+    const auto slot = registry_.find(id);
+    // Loaded again since, or still waiting for a save: kept.
+    if (slot != registry_.end() && !slot->second.pending && slot->second.object.expired()) forget(id);
+  }
+}
+
 void NSManagedObjectContext::registerObject(const std::shared_ptr<NSManagedObject>& object) {
   auto& slot = registry_[object->objectID()];
   slot.object = object;
@@ -98,6 +116,7 @@ bool NSManagedObjectContext::isLive(std::int64_t id) const {
 }
 
 std::shared_ptr<NSManagedObject> NSManagedObjectContext::insertNewObjectForEntityForName(std::string_view entity) {
+  sweepReleased();
   const auto* description = model_->entityNamed(entity);
   if (description == nullptr) {
     LOG_ERROR("cannot create a record of unknown entity {}", entity);
@@ -189,6 +208,7 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::firstOf(std::vector<std
 }
 
 std::shared_ptr<NSManagedObject> NSManagedObjectContext::findFirst(std::string_view entity) {
+  sweepReleased();
   if (model_->entityNamed(entity) == nullptr) {
     LOG_ERROR("find in unknown entity {}", entity);
     return nullptr;
@@ -201,6 +221,7 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::findFirst(std::string_v
 std::shared_ptr<NSManagedObject> NSManagedObjectContext::findFirstByAttribute_withValue(std::string_view entity,
                                                                                         std::string_view attribute,
                                                                                         std::string_view value) {
+  sweepReleased();
   const auto* description = model_->entityNamed(entity);
   if (description == nullptr || !description->hasAttribute(attribute)) {
     LOG_ERROR("find by unknown entity or attribute {}.{}", entity, attribute);
@@ -230,6 +251,7 @@ std::shared_ptr<NSManagedObject> NSManagedObjectContext::findFirstByAttribute_wi
 }
 
 std::vector<std::shared_ptr<NSManagedObject>> NSManagedObjectContext::findAll(std::string_view entity) {
+  sweepReleased();
   if (model_->entityNamed(entity) == nullptr) {
     LOG_ERROR("find in unknown entity {}", entity);
     return {};
@@ -250,6 +272,7 @@ std::vector<std::shared_ptr<NSManagedObject>> NSManagedObjectContext::findAll(st
 }
 
 void NSManagedObjectContext::deleteObject(const std::shared_ptr<NSManagedObject>& object) {
+  sweepReleased();
   if (!object || object->isDeleted()) {
     return;
   }
@@ -316,6 +339,7 @@ void NSManagedObjectContext::removeLinksTo(std::int64_t id) {
 bool NSManagedObjectContext::hasChanges() const { return !pendingIDs_.empty(); }
 
 bool NSManagedObjectContext::saveToPersistentStoreAndWait(NSError* error) {
+  sweepReleased();
   NSPersistentStore::Changes changes;
   std::vector<std::shared_ptr<NSManagedObject>> written;
   for (const std::int64_t id : pendingIDs_) {
@@ -335,20 +359,23 @@ bool NSManagedObjectContext::saveToPersistentStoreAndWait(NSError* error) {
     change.id = id;
     change.entity = object->entityName();
     change.inserted = object->isInserted();
+    change.attributes.reserve(object->changedAttributes_.size());
     for (const auto& name : object->changedAttributes_) {
-      change.attributes.emplace(name, object->valueForKey(name));
+      const auto value = object->attributes_.find(name);
+      change.attributes.emplace_back(name, value == object->attributes_.end() ? nullptr : &value->second);
     }
     for (const auto& name : object->changedRelations_) {
       const auto targets = object->relations_.find(name);
-      change.relations.emplace(name,
-                               targets == object->relations_.end() ? std::vector<std::int64_t>{} : targets->second);
+      change.relations.emplace_back(name, targets == object->relations_.end()
+                                              ? std::span<const std::int64_t>{}
+                                              : std::span<const std::int64_t>(targets->second));
     }
     changes.records.push_back(std::move(change));
   }
   if (written.empty()) {
     return true;
   }
-  std::sort(changes.records.begin(), changes.records.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+  // pendingIDs_ is ordered: the records go in id order.
   NSError failure;
   if (!store_->write(changes, &failure)) {
     LOG_ERROR("saving {} changed records to {} failed; they stay unsaved: {} (error {})", written.size(),

@@ -5,13 +5,15 @@
 // fails, none of them, and then keeps them pending for the next save.
 //
 // Records the context holds no unsaved change for are kept only while someone
-// holds them (a later find loads them again), so a long-running app does not
+// holds them (a later find loads them again), and what the context notes
+// about a record goes when the record does, so a long-running app does not
 // keep every record it ever saw in memory.
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -77,6 +79,11 @@ class NSManagedObjectContext : public std::enable_shared_from_this<NSManagedObje
   // (entity, attribute, value).
   using ValueKey = std::tuple<std::string, std::string, std::string>;
 
+  // From a record's destructor, on whatever thread let it go.
+  void objectReleased(std::int64_t id);
+  // Forgets the released records nobody took up again. Called where no
+  // index is being walked.
+  void sweepReleased();
   void noteChanged(NSManagedObject& object);
   void registerObject(const std::shared_ptr<NSManagedObject>& object);
   // Brings the indexes up to date with the record's relations and values.
@@ -112,5 +119,7 @@ class NSManagedObjectContext : public std::enable_shared_from_this<NSManagedObje
   // Deleted in memory, not yet in the file.
   std::set<std::int64_t> pendingDeletes_;
   std::vector<SaveCompletion> pendingCompletions_;
+  std::mutex releasedMutex_;
+  std::vector<std::int64_t> released_;
   bool flushScheduled_ = false;
 };

@@ -44,7 +44,7 @@ std::shared_ptr<NSPersistentStore> NSPersistentStore::open(const std::string& pa
 }
 
 std::optional<NSPersistentStore::Record> NSPersistentStore::load(std::int64_t id, NSError* error) {
-  auto head = db_->prepare("SELECT entity FROM records WHERE id = ?", error);
+  const Borrowed head(cached("SELECT entity FROM records WHERE id = ?", error));
   if (!head) {
     return std::nullopt;
   }
@@ -56,7 +56,7 @@ std::optional<NSPersistentStore::Record> NSPersistentStore::load(std::int64_t id
   Record record;
   record.entity = head->columnText(0).value_or("");
 
-  auto attributes = db_->prepare("SELECT name, value FROM attributes WHERE record_id = ?", error);
+  const Borrowed attributes(cached("SELECT name, value FROM attributes WHERE record_id = ?", error));
   if (!attributes) {
     return std::nullopt;
   }
@@ -72,8 +72,8 @@ std::optional<NSPersistentStore::Record> NSPersistentStore::load(std::int64_t id
     record.attributes[attributes->columnText(0).value_or("")] = attributes->columnText(1).value_or("");
   }
 
-  auto relations =
-      db_->prepare("SELECT name, target_id FROM relations WHERE owner_id = ? ORDER BY name, position", error);
+  const Borrowed relations(
+      cached("SELECT name, target_id FROM relations WHERE owner_id = ? ORDER BY name, position", error));
   if (!relations) {
     return std::nullopt;
   }
@@ -107,7 +107,7 @@ std::optional<std::vector<std::int64_t>> NSPersistentStore::collectIDs(SQLiteSta
 }
 
 std::optional<std::vector<std::int64_t>> NSPersistentStore::recordIDs(const std::string& entity, NSError* error) {
-  auto query = db_->prepare("SELECT id FROM records WHERE entity = ? ORDER BY id", error);
+  const Borrowed query(cached("SELECT id FROM records WHERE entity = ? ORDER BY id", error));
   if (!query) {
     return std::nullopt;
   }
@@ -118,16 +118,21 @@ std::optional<std::vector<std::int64_t>> NSPersistentStore::recordIDs(const std:
 std::optional<std::vector<std::int64_t>> NSPersistentStore::recordIDs(const std::string& entity,
                                                                       const std::string& attribute,
                                                                       const std::string& value, NSError* error) {
-  auto query = db_->prepare(
-      "SELECT r.id FROM attributes a JOIN records r ON r.id = a.record_id "
-      "WHERE a.name = ? AND a.value = ? AND r.entity = ? ORDER BY r.id",
-      error);
+  const Borrowed query(cached(
+      // CROSS JOIN keeps the value index as the outer loop: left to itself
+      // the planner walks every record of the entity and probes each one,
+      // which makes every find cost by the size of the store.
+      "SELECT a.record_id FROM attributes a CROSS JOIN records r ON r.id = a.record_id "
+      "WHERE a.name = ? AND a.value = ? AND r.entity = ? ORDER BY a.record_id",
+      error));
   if (!query) {
     return std::nullopt;
   }
   query->bind(1, attribute).bind(2, value).bind(3, entity);
   return collectIDs(*query, error);
 }
+
+SQLiteStatement* NSPersistentStore::cached(std::string_view sql, NSError* error) { return prepared(reads_, sql, error); }
 
 SQLiteStatement* NSPersistentStore::prepared(Prepared& statements, std::string_view sql, NSError* error) {
   auto found = statements.find(sql);
@@ -158,7 +163,7 @@ bool NSPersistentStore::writeRecord(const RecordChange& change, Prepared& statem
     }
     statement->bind(1, change.id).bind(2, name);
     if (value) {
-      statement->bind(3, *value);
+      statement->bind(3, std::string_view(*value));
     }
     if (!statement->run(error)) {
       return false;

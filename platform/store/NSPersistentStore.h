@@ -12,8 +12,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Error.h"
@@ -28,15 +30,17 @@ class NSPersistentStore {
     std::map<std::string, std::vector<std::int64_t>> relations;
   };
 
+  // Views into the changed records, which the caller keeps alive until the
+  // write returns (a save copies nothing).
   struct RecordChange {
     std::int64_t id = 0;
-    std::string entity;
+    std::string_view entity;
     // Not yet in the file.
     bool inserted = false;
-    // Changed attributes only; nullopt removes the value.
-    std::map<std::string, std::optional<std::string>> attributes;
+    // Changed attributes only; nullptr removes the value.
+    std::vector<std::pair<std::string_view, const std::string*>> attributes;
     // Changed relations only, each with its whole new list of targets.
-    std::map<std::string, std::vector<std::int64_t>> relations;
+    std::vector<std::pair<std::string_view, std::span<const std::int64_t>>> relations;
   };
 
   struct Changes {
@@ -69,14 +73,35 @@ class NSPersistentStore {
       : db_(std::move(db)), lastRecordID_(lastRecordID) {}
 
  private:
-  // The statements of one write, each prepared once for all its records.
+  // Prepared statements by their (literal) SQL text, each prepared once.
   using Prepared = std::map<std::string_view, SQLiteStatement>;
   // Reset and ready for new bindings; nullptr (with `error`) when it cannot be prepared.
   [[nodiscard]] SQLiteStatement* prepared(Prepared& statements, std::string_view sql, NSError* error);
+  // A read statement kept for the life of the connection.
+  [[nodiscard]] SQLiteStatement* cached(std::string_view sql, NSError* error);
+  // A cached statement in use, reset when the use ends so that no read
+  // stays open between calls (an open read would pin the journal).
+  class Borrowed {
+   public:
+    explicit Borrowed(SQLiteStatement* statement) : statement_(statement) {}
+    Borrowed(const Borrowed&) = delete;
+    Borrowed& operator=(const Borrowed&) = delete;
+    ~Borrowed() {
+      if (statement_) statement_->reset();
+    }
+    explicit operator bool() const { return statement_ != nullptr; }
+    SQLiteStatement* operator->() const { return statement_; }
+    SQLiteStatement& operator*() const { return *statement_; }
+
+   private:
+    SQLiteStatement* statement_;
+  };
   [[nodiscard]] bool writeRecord(const RecordChange& change, Prepared& statements, NSError* error);
   [[nodiscard]] bool deleteRecord(std::int64_t id, Prepared& statements, NSError* error);
   [[nodiscard]] std::optional<std::vector<std::int64_t>> collectIDs(SQLiteStatement& query, NSError* error);
 
   std::unique_ptr<SQLiteDatabase> db_;
   std::int64_t lastRecordID_;
+  // Declared after the connection: finalized before it closes.
+  Prepared reads_;
 };

@@ -188,4 +188,47 @@ TEST_F(ObjectStoreFindTest, DeletingARecordUnlinksItFromTheRecordsThatPointAtItN
   EXPECT_FALSE(ObjectStore::defaultContext()->hasChanges());
 }
 
+TEST_F(ObjectStoreFindTest, RecordsLetGoAreLoadedAgainWithNothingLostOrLeftBehind) {
+  {
+    const auto user = create("User", {{"user_id", "u1"}});
+    const auto group = create("Group", {{"group_id", "g1"}, {"group_name", "old"}});
+    ASSERT_TRUE(group->setRelatedObject("user_info", user));
+    save();
+  }
+  const auto findGroup = [] { return ObjectStore::findFirstByAttribute_withValue("Group", "group_id", "g1"); };
+  // Changed, then let go before the save: the change is kept for it, however
+  // many finds run in between.
+  ASSERT_TRUE(findGroup()->setValue_forKey("new"s, "group_name"));
+  ASSERT_TRUE(ObjectStore::findFirst("User"));
+  EXPECT_EQ(findGroup()->valueForKey("group_name"), "new");
+  save();
+  EXPECT_EQ(storetest::storedValues(path_, "Group", "group_name"), (std::vector<std::string>{"new"}));
+
+  // Let go, then taken up again by id before any find tidies up: still one
+  // object for the record, and its change still goes with the save.
+  const auto context = ObjectStore::defaultContext();
+  const auto id = findGroup()->objectID();
+  auto group = context->objectWithID(id);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(findGroup(), group);
+  group.reset();
+  group = context->objectWithID(id);
+  ASSERT_TRUE(group->setValue_forKey("newer"s, "group_name"));
+  group.reset();
+  group = context->objectWithID(id);
+  EXPECT_EQ(findGroup(), group);
+  group.reset();
+
+  // A group nobody holds still loses its link to a user deleted now,
+  // before the save and after it.
+  ObjectStore::findFirstByAttribute_withValue("User", "user_id", "u1")->deleteEntity();
+  EXPECT_EQ(findGroup()->relatedObject("user_info"), nullptr);
+  save();
+  EXPECT_EQ(findGroup()->relatedObject("user_info"), nullptr);
+  EXPECT_EQ(findGroup()->valueForKey("group_name"), "newer");
+  reopen();
+  EXPECT_EQ(findGroup()->relatedObject("user_info"), nullptr);
+  EXPECT_EQ(findGroup()->valueForKey("group_name"), "newer");
+}
+
 }  // namespace

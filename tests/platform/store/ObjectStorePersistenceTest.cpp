@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/foundation/Settings.h"
@@ -238,6 +239,34 @@ TEST_F(ObjectStorePersistenceTest, WithoutAStoreNothingIsFoundAndSavesFail) {
   EXPECT_EQ(ObjectStore::findFirst("User"), nullptr);
   EXPECT_FALSE(ObjectStore::saveToPersistentStoreAndWait(&error));
   EXPECT_EQ(error.code, ObjectStoreNotSetUpError);
+}
+
+TEST_F(ObjectStorePersistenceTest, FindsAndLoadsLeaveNoReadOpen) {
+  {
+    const auto user = create("User", {{"user_id", "u1"}});
+    auto group = makeWork("g1", {"p1", "p2"}, user);
+    save();
+  }
+  // Every kind of read: by value, first of an entity, all of one, and the
+  // loads that follow relations.
+  const auto group = ObjectStore::findFirstByAttribute_withValue("Group", "group_id", "g1");
+  ASSERT_TRUE(group);
+  ASSERT_EQ(group->relatedObjects("photo_list").size(), 2u);
+  ASSERT_TRUE(ObjectStore::findFirst("User"));
+  ASSERT_EQ(ObjectStore::findAll("Photo").size(), 2u);
+  EXPECT_FALSE(ObjectStore::findFirstByAttribute_withValue("Group", "group_id", "none"));
+
+  // A read left open would pin the journal: another connection could not
+  // fold it back into the file.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  sqlite3_stmt* checkpoint = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "PRAGMA wal_checkpoint(TRUNCATE)", -1, &checkpoint, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(checkpoint), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(checkpoint, 0), 0) << "the checkpoint was blocked by a reader";
+  sqlite3_finalize(checkpoint);
+  sqlite3_close(other);
+  EXPECT_EQ(std::filesystem::file_size(path_ + "-wal"), 0u);
 }
 
 }  // namespace
