@@ -2,13 +2,101 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace {
+
+// Builds the same tree as Value::parse, faster: the library's own builder
+// grows each dictionary one member at a time, and as a member's key is const,
+// every growth copies the members already there, nested values and all. Here
+// members and elements wait on two stacks until their container ends, which
+// is then made once at its final size. A key that comes again keeps its first
+// place and takes the later value, as with Value::parse.
+class TreeBuilder : public nlohmann::json_sax<Value> {
+ public:
+  Value take() { return std::move(result_); }
+
+  bool null() override { return add(Value(nullptr)); }
+  bool boolean(bool value) override { return add(Value(value)); }
+  bool number_integer(number_integer_t value) override { return add(Value(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return add(Value(value)); }
+  bool number_float(number_float_t value, const string_t& /*text*/) override { return add(Value(value)); }
+  bool string(string_t& value) override { return add(Value(std::move(value))); }
+  bool binary(binary_t& value) override { return add(Value::binary(std::move(value))); }
+
+  bool start_object(std::size_t /*elements*/) override {
+    starts_.push_back({values_.size(), keys_.size()});
+    return true;
+  }
+  bool key(string_t& key) override {
+    keys_.push_back(std::move(key));
+    return true;
+  }
+  bool end_object() override {
+    const auto [firstValue, firstKey] = starts_.back();
+    starts_.pop_back();
+    Value object(Value::value_t::object);
+    auto& members = object.get_ref<Value::object_t&>();
+    members.reserve(values_.size() - firstValue);
+    for (std::size_t v = firstValue, k = firstKey; v < values_.size(); ++v, ++k) {
+      const auto same = std::find_if(members.begin(), members.end(),
+                                     [&](const auto& member) { return member.first == keys_[k]; });
+      if (same != members.end()) {
+        same->second = std::move(values_[v]);
+      } else {
+        // Past the map's own emplace: it would search for the key again.
+        members.Container::emplace_back(std::move(keys_[k]), std::move(values_[v]));
+      }
+    }
+    values_.resize(firstValue);
+    keys_.resize(firstKey);
+    return add(std::move(object));
+  }
+
+  bool start_array(std::size_t /*elements*/) override {
+    starts_.push_back({values_.size(), keys_.size()});
+    return true;
+  }
+  bool end_array() override {
+    const std::size_t first = starts_.back().first;
+    starts_.pop_back();
+    Value array(Value::value_t::array);
+    array.get_ref<Value::array_t&>().assign(std::make_move_iterator(values_.begin() + static_cast<std::ptrdiff_t>(first)),
+                                            std::make_move_iterator(values_.end()));
+    values_.resize(first);
+    return add(std::move(array));
+  }
+
+  bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
+                   const nlohmann::detail::exception& error) override {
+    error_ = NSError{"JSON", error.id, error.what()};
+    return false;
+  }
+  const NSError& error() const { return error_; }
+
+ private:
+  bool add(Value&& value) {
+    if (starts_.empty()) {
+      result_ = std::move(value);
+    } else {
+      values_.push_back(std::move(value));
+    }
+    return true;
+  }
+
+  Value result_;
+  NSError error_;
+  // Where the open containers' members start on the two stacks.
+  std::vector<std::pair<std::size_t, std::size_t>> starts_;
+  std::vector<Value> values_;
+  std::vector<std::string> keys_;
+};
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -370,7 +458,12 @@ const Value* findKey(const Value& dict, std::string_view key) {
 
 std::optional<Value> parseJSON(std::string_view text, NSError* error) {
   try {
-    return Value::parse(text.begin(), text.end());
+    TreeBuilder builder;
+    if (!Value::sax_parse(text.begin(), text.end(), &builder)) {
+      if (error) *error = builder.error();
+      return std::nullopt;
+    }
+    return builder.take();
   } catch (const Value::exception& e) {
     if (error) *error = NSError{"JSON", e.id, e.what()};
     return std::nullopt;

@@ -155,13 +155,44 @@ TEST(ValueJSON, DecodeKeepsKindsApart) {
   EXPECT_EQ(keys, "statussrbignt");
 }
 
+TEST(ValueJSON, DecodeBuildsTheTreeTheLibraryBuilds) {
+  const std::string deep = std::string(1000, '[') + "{\"k\":[]}" + std::string(1000, ']');
+  const std::string texts[] = {
+      R"({"status":1,"info":"","data":{"feedList":[{"a":1,"b":[1,2,{"c":null}]},{}],"total_page":"3"}})",
+      // A key given twice keeps its first place and takes the later value.
+      R"({"a":1,"b":2,"a":{"x":[3]},"c":[],"b":"last"})",
+      R"([[],{},[[]],[{}],"",0,-0,-1,1.5e300,18446744073709551615,-9223372036854775808,true,false,null])",
+      R"({"中文":"\u6444\u5f71 \ud83d\udcf7","esc":"\"\\\/\b\f\n\r\t","nul":"a\u0000b"})",
+      R"(  "just text"  )",
+      "42",
+      deep,
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text.substr(0, 80));
+    const auto built = parseJSON(text);
+    ASSERT_TRUE(built.has_value());
+    const Value expected = Value::parse(text);
+    EXPECT_EQ(*built, expected);
+    // Same members in the same order, all the way down.
+    EXPECT_EQ(built->dump(), expected.dump());
+  }
+}
+
 TEST(ValueJSON, MalformedTextIsAnError) {
-  const char* bad[] = {"", "{", "{\"a\":}", "[1,]", "nul", "{\"a\":1} trailing", "\"\xff\""};
+  const char* bad[] = {"", "{", "{\"a\":}", "[1,]", "nul", "{\"a\":1} trailing", "\"\xff\"", "1e999", "[1}"};
   for (const char* text : bad) {
     NSError error;
     EXPECT_FALSE(parseJSON(text, &error).has_value()) << text;
     EXPECT_EQ(error.domain, "JSON") << text;
     EXPECT_FALSE(error.localizedDescription.empty()) << text;
+    // The library's own code and message for the fault.
+    try {
+      const Value taken = Value::parse(text);
+      ADD_FAILURE() << "the library took " << text << " as " << taken.dump();
+    } catch (const Value::exception& e) {
+      EXPECT_EQ(error.code, e.id) << text;
+      EXPECT_EQ(error.localizedDescription, e.what()) << text;
+    }
   }
   EXPECT_FALSE(parseJSON("{").has_value());  // no error out-parameter
 }
