@@ -1,6 +1,9 @@
 #include "platform/ui/UINib.h"
 
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "platform/foundation/NSBundle.h"
@@ -13,15 +16,37 @@ namespace {
 
 constexpr const char* kExtension = "layout.json";
 
-std::shared_ptr<UINib> parsed(const std::string& name, const std::string& fileName, const std::string& text) {
+// A layout document, or why there is none.
+struct Parsed {
+  std::shared_ptr<const Value> document;
+  std::optional<NSError> problem;
+};
+
+Parsed parse(const std::string& fileName, const std::string& text) {
   NSError problem;
   auto document = parseJSON(text, &problem);
   if (!document)
-    return std::make_shared<UINib>(name, fileName, std::nullopt,
-                                   NSError{UINibErrorDomain, 2,
-                                           "layout file " + fileName + ": malformed JSON (" +
-                                               problem.localizedDescription + ")"});
-  return std::make_shared<UINib>(name, fileName, std::move(document), std::nullopt);
+    return {nullptr, NSError{UINibErrorDomain, 2,
+                             "layout file " + fileName + ": malformed JSON (" + problem.localizedDescription + ")"}};
+  return {std::make_shared<const Value>(std::move(*document)), std::nullopt};
+}
+
+// Parsed layout files by path, each with the size and time of the file it
+// was read from: screens and cells register the same files again and again.
+struct CachedFile {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type modified;
+  std::shared_ptr<const Value> document;
+};
+
+std::mutex& cacheMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::map<std::string, CachedFile>& cache() {
+  static std::map<std::string, CachedFile> files;
+  return files;
 }
 
 std::shared_ptr<NSBundle>& defaultBundle() {
@@ -35,7 +60,8 @@ void UINib::setBundle(std::shared_ptr<NSBundle> bundle) { defaultBundle() = std:
 
 std::shared_ptr<NSBundle> UINib::bundle() { return defaultBundle() ? defaultBundle() : NSBundle::mainBundle(); }
 
-UINib::UINib(std::string name, std::string fileName, std::optional<Value> document, std::optional<NSError> problem)
+UINib::UINib(std::string name, std::string fileName, std::shared_ptr<const Value> document,
+             std::optional<NSError> problem)
     : name_(std::move(name)), fileName_(std::move(fileName)), document_(std::move(document)),
       problem_(std::move(problem)) {}
 
@@ -44,28 +70,48 @@ std::shared_ptr<UINib> UINib::nibWithNibName_bundle(const std::string& name, con
   const std::string fileName = name + "." + kExtension;
   const auto path = b->pathForResource_ofType(name, kExtension);
   if (!path)
-    return std::make_shared<UINib>(name, fileName, std::nullopt,
+    return std::make_shared<UINib>(name, fileName, nullptr,
                                    NSError{UINibErrorDomain, 3,
                                            "layout file " + fileName + ": not found in " + b->resourcePath()});
+  const auto unreadable = [&] {
+    return std::make_shared<UINib>(name, fileName, nullptr,
+                                   NSError{UINibErrorDomain, 3, "layout file " + fileName + ": cannot be read"});
+  };
+  std::error_code failed;
+  const auto size = std::filesystem::file_size(*path, failed);
+  if (failed) return unreadable();
+  const auto modified = std::filesystem::last_write_time(*path, failed);
+  if (failed) return unreadable();
+  {
+    const std::lock_guard lock(cacheMutex());
+    const auto found = cache().find(*path);
+    if (found != cache().end() && found->second.size == size && found->second.modified == modified)
+      return std::make_shared<UINib>(name, fileName, found->second.document, std::nullopt);
+  }
   std::ifstream in(*path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  if (!in)
-    return std::make_shared<UINib>(name, fileName, std::nullopt,
-                                   NSError{UINibErrorDomain, 3, "layout file " + fileName + ": cannot be read"});
-  return parsed(name, fileName, text.str());
+  if (!in) return unreadable();
+  auto [document, problem] = parse(fileName, text.str());
+  if (document) {
+    const std::lock_guard lock(cacheMutex());
+    cache()[*path] = CachedFile{size, modified, document};
+  }
+  return std::make_shared<UINib>(name, fileName, std::move(document), std::move(problem));
 }
 
 std::shared_ptr<UINib> UINib::nibWithText(const std::string& name, const std::string& text) {
-  return parsed(name, name + "." + kExtension, text);
+  const std::string fileName = name + "." + kExtension;
+  auto [document, problem] = parse(fileName, text);
+  return std::make_shared<UINib>(name, fileName, std::move(document), std::move(problem));
 }
 
 std::vector<std::shared_ptr<UIView>> UINib::instantiateWithOwner_options(const std::shared_ptr<UIResponder>& owner,
                                                                          NSError* error) const {
   NSError problem;
   std::optional<std::vector<std::shared_ptr<UIView>>> objects;
-  if (problem_) {
-    problem = *problem_;
+  if (problem_ || !document_) {
+    problem = problem_.value_or(NSError{UINibErrorDomain, 2, "layout file " + fileName_ + ": no document"});
   } else {
     LayoutFileLoader loader(fileName_, owner);
     objects = loader.load(*document_, problem);

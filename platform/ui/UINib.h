@@ -2,11 +2,13 @@
 // A layout file: a tree of views with their classes, frames, properties,
 // outlets, actions and constraints, in this program's own JSON format
 // (docs/architecture.md, "Lists and layout files"). "<name>.layout.json" in
-// the bundle's resources. The file is read and parsed once per UINib; each
+// the bundle's resources. The file is read and parsed once; each
 // instantiation builds new objects, binds their outlets and actions, and only
 // then wakes them (awakeFromNib, children before their parents). Any problem
 // (a malformed file, an unknown class, property, outlet or action) is an
-// error naming the file, and then no object is made.
+// error naming the file, and then no object is made. A file is parsed
+// again only when it changes: the parsed document is kept by path, size
+// and modification time.
 
 #include <memory>
 #include <optional>
@@ -36,7 +38,7 @@ class UINib {
   // A layout given as text (tests and tools); `name` names it in errors.
   static std::shared_ptr<UINib> nibWithText(const std::string& name, const std::string& text);
 
-  UINib(std::string name, std::string fileName, std::optional<Value> document, std::optional<NSError> problem);
+  UINib(std::string name, std::string fileName, std::shared_ptr<const Value> document, std::optional<NSError> problem);
 
   const std::string& name() const { return name_; }
 
@@ -57,6 +59,7 @@ class UINib {
  private:
   std::string name_;
   std::string fileName_;
-  std::optional<Value> document_;
+  // Shared by every nib of the same unchanged file.
+  std::shared_ptr<const Value> document_;
   std::optional<NSError> problem_;
 };
