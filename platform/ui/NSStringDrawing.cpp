@@ -1,5 +1,6 @@
 #include "platform/ui/NSStringDrawing.h"
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,21 +17,38 @@ namespace {
 // change under the same text.
 constexpr std::size_t kMostKeptSizes = 4096;
 
+// Numbers go into the key as their bytes: "%f" text of an unbounded height
+// (the largest double) is over three hundred digits long.
+template <typename Number>
+void appendBytes(std::string& key, Number number) {
+  char bytes[sizeof number];
+  std::memcpy(bytes, &number, sizeof number);
+  key.append(bytes, sizeof bytes);
+}
+
 std::optional<std::string> cacheKey(const std::string& text, CGSize size, unsigned options,
                                     const NSAttributes& attributes) {
-  std::string key = text;
-  key.push_back('\0');
-  key += std::to_string(size.width) + ',' + std::to_string(size.height) + ',' + std::to_string(options);
+  // The text's length first: a text may hold any byte, so nothing after it
+  // can be taken for part of it.
+  std::string key;
+  appendBytes(key, text.size());
+  key += text;
+  appendBytes(key, size.width);
+  appendBytes(key, size.height);
+  appendBytes(key, options);
   for (const auto& [name, value] : attributes) {
-    key.push_back('\0');
+    appendBytes(key, name.size());
     key += name;
-    key.push_back('=');
     if (const auto* font = std::get_if<UIFont>(&value)) {
-      key += font->fontName() + ',' + std::to_string(font->pointSize()) + (font->isBold() ? ",b" : "");
+      appendBytes(key, font->fontName().size());
+      key += font->fontName();
+      appendBytes(key, font->pointSize());
+      key.push_back(font->isBold() ? 'b' : 'r');
     } else if (const auto* style = std::get_if<NSParagraphStyle>(&value)) {
-      key += std::to_string(static_cast<int>(style->alignment)) + ',' +
-             std::to_string(static_cast<int>(style->lineBreakMode)) + ',' + std::to_string(style->lineSpacing) + ',' +
-             std::to_string(style->paragraphSpacing);
+      appendBytes(key, static_cast<int>(style->alignment));
+      appendBytes(key, static_cast<int>(style->lineBreakMode));
+      appendBytes(key, style->lineSpacing);
+      appendBytes(key, style->paragraphSpacing);
     } else if (std::holds_alternative<UIColor>(value)) {
       // Colour does not change a size.
     } else {

@@ -162,6 +162,11 @@ TEST(TextMeasurementTest, RepeatedMeasurementsAnswerForTheirOwnSettings) {
       {22, UIFont::systemFontOfSize(20), NSLineBreakMode::ByWordWrapping, NSStringDrawingUsesLineFragmentOrigin},
       {40, kFont, NSLineBreakMode::ByWordWrapping, NSStringDrawingUsesLineFragmentOrigin},
       {22, kFont, NSLineBreakMode::ByWordWrapping, 0},
+      // Widths a hair apart and a bold face of the same size are other settings.
+      {22.0000001, kFont, NSLineBreakMode::ByWordWrapping, NSStringDrawingUsesLineFragmentOrigin},
+      {21.9999999, kFont, NSLineBreakMode::ByWordWrapping, NSStringDrawingUsesLineFragmentOrigin},
+      {22, UIFont::boldSystemFontOfSize(kFont.pointSize()), NSLineBreakMode::ByWordWrapping,
+       NSStringDrawingUsesLineFragmentOrigin},
   };
   for (int round = 0; round < 2; ++round) {
     for (const auto& c : cases) {
