@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -150,6 +151,36 @@ TEST_F(LayoutFileTest, ATableDequeuesCellsFromARegisteredFile) {
   ASSERT_TRUE(cell);
   EXPECT_TRUE(cell->outletsAtWake);
   EXPECT_EQ(cell->frame(), CGRectMake(0, 0, 320, 44));
+}
+
+TEST_F(LayoutFileTest, AFileIsReadAgainOnlyWhenItChanges) {
+  const auto layout = [](const std::string& text) {
+    return R"({"objects": [{"class": "UILabel", "frame": [0, 0, 100, 20], "properties": {"text": ")" + text + R"("}}]})";
+  };
+  const auto shown = [] {
+    NSError error;
+    const auto nib = UINib::nibWithNibName_bundle("Hint");
+    const auto label = std::dynamic_pointer_cast<UILabel>(nib->instantiateFirstTopLevelObject(nullptr, &error));
+    return label ? label->text() : "error: " + error.localizedDescription;
+  };
+  const auto path = folder_ / "Hint.layout.json";
+  write("Hint", layout("一"));
+  EXPECT_EQ(shown(), "一");
+  EXPECT_EQ(shown(), "一");
+  // Rewritten with as many bytes: its time tells.
+  const auto before = std::filesystem::last_write_time(path);
+  write("Hint", layout("二"));
+  std::filesystem::last_write_time(path, before + std::chrono::seconds(1));
+  EXPECT_EQ(shown(), "二");
+  // Longer, in the same tick of the clock: its size tells.
+  write("Hint", layout("第三"));
+  std::filesystem::last_write_time(path, before + std::chrono::seconds(1));
+  EXPECT_EQ(shown(), "第三");
+  // Broken, then mended: the error is not kept either.
+  write("Hint", R"({"objects": [)");
+  EXPECT_NE(shown().find("malformed JSON"), std::string::npos);
+  write("Hint", layout("四"));
+  EXPECT_EQ(shown(), "四");
 }
 
 TEST_F(LayoutFileTest, AScreenLoadsItsViewFromItsOwnFile) {
