@@ -1,5 +1,7 @@
 // Decoding a feed-sized reply (a square page of 100 works) through the request
-// manager's reply decoder, against a bare nlohmann parse of the same bytes.
+// manager's reply decoder, against the JSON library's own parse of the same
+// bytes into the same ordered tree (Value::parse). Below 1 means the decoder
+// is faster than the library alone.
 // NetDecode/FeedVsBareParse reports the ratio of the two as the counter
 // "decode_over_parse".
 
@@ -98,7 +100,7 @@ void FeedThroughDecoder(benchmark::State& state) {
 void FeedBareParse(benchmark::State& state) {
   const std::string& body = feedReply();
   for (auto _ : state) {
-    auto value = nlohmann::json::parse(body);
+    auto value = Value::parse(body);
     benchmark::DoNotOptimize(value);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * body.size()));
@@ -116,7 +118,7 @@ void FeedVsBareParse(benchmark::State& state) {
     auto decoded = serializer.responseObjectForResponse(200, "text/html; charset=utf-8", body, nullptr);
     benchmark::DoNotOptimize(decoded);
     const auto middle = Clock::now();
-    auto parsed = nlohmann::json::parse(body);
+    auto parsed = Value::parse(body);
     benchmark::DoNotOptimize(parsed);
     const auto end = Clock::now();
     decoding += middle - start;

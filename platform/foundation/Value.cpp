@@ -1,6 +1,7 @@
 #include "platform/foundation/Value.h"
 
 #include <openssl/evp.h>
+#include <simdjson.h>
 
 #include <algorithm>
 #include <charconv>
@@ -12,12 +13,15 @@
 
 namespace {
 
-// Builds the same tree as Value::parse, faster: the library's own builder
-// grows each dictionary one member at a time, and as a member's key is const,
-// every growth copies the members already there, nested values and all. Here
-// members and elements wait on two stacks until their container ends, which
-// is then made once at its final size. A key that comes again keeps its first
-// place and takes the later value, as with Value::parse.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Builds the same tree as Value::parse (and fails as it does), faster: the
+// library's own builder grows each dictionary one member at a time, and as a
+// member's key is const, every growth copies the members already there,
+// nested values and all. Here members and elements wait on two stacks until
+// their container ends, which is then made once at its final size. A key
+// that comes again keeps its first place and takes the later value, as with
+// Value::parse.
 class TreeBuilder : public nlohmann::json_sax<Value> {
  public:
   Value take() { return std::move(result_); }
@@ -98,7 +102,89 @@ class TreeBuilder : public nlohmann::json_sax<Value> {
   std::vector<std::string> keys_;
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+// The fast path: simdjson checks and indexes the text, and the tree is
+// built from its index. It takes a narrower view than the library's parser
+// (numbers beyond 64 bits, nesting deeper than its limit): whatever it
+// refuses goes through TreeBuilder, which gives the library's own result or
+// error, so what the caller gets does not depend on which path ran.
+constexpr std::size_t kLargestKeptParserInput = 1 << 20;
+
+Value fromElement(simdjson::dom::element element) {
+  using Type = simdjson::dom::element_type;
+  switch (element.type()) {
+    case Type::OBJECT: {
+      const simdjson::dom::object fields = element.get_object().value_unsafe();
+      Value object(Value::value_t::object);
+      auto& members = object.get_ref<Value::object_t&>();
+      members.reserve(fields.size());
+      for (const auto field : fields) {
+        const auto same = std::find_if(members.begin(), members.end(),
+                                       [&](const auto& member) { return member.first == field.key; });
+        if (same != members.end()) {
+          same->second = fromElement(field.value);
+        } else {
+          members.Container::emplace_back(std::string(field.key), fromElement(field.value));
+        }
+      }
+      return object;
+    }
+    case Type::ARRAY: {
+      const simdjson::dom::array items = element.get_array().value_unsafe();
+      Value array(Value::value_t::array);
+      auto& elements = array.get_ref<Value::array_t&>();
+      elements.reserve(items.size());
+      for (const auto item : items) elements.push_back(fromElement(item));
+      return array;
+    }
+    case Type::STRING:
+      return Value(std::string(element.get_string().value_unsafe()));
+    case Type::INT64: {
+      // Like the library: a number without a minus sign is unsigned.
+      const std::int64_t number = element.get_int64().value_unsafe();
+      return number >= 0 ? Value(static_cast<std::uint64_t>(number)) : Value(number);
+    }
+    case Type::UINT64:
+      return Value(element.get_uint64().value_unsafe());
+    case Type::DOUBLE:
+      return Value(element.get_double().value_unsafe());
+    case Type::BOOL:
+      return Value(element.get_bool().value_unsafe());
+    case Type::NULL_VALUE:
+      break;
+  }
+  return Value(nullptr);
+}
+
+// Whether the text may hold the number -0, which the library keeps as a
+// signed integer and simdjson reads as plain 0. Conservative: a "-0" that
+// ends a number and follows what may come before a value (also inside a
+// text now and then) is enough.
+bool mayHoldNegativeZero(std::string_view text) {
+  for (auto at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 1)) {
+    const std::size_t after = at + 2;
+    if (after < text.size()) {
+      const char next = text[after];
+      if ((next >= '0' && next <= '9') || next == '.' || next == 'e' || next == 'E') continue;
+    }
+    std::size_t before = at;
+    while (before > 0 && isBlank(text[before - 1])) --before;
+    if (before == 0 || text[before - 1] == ':' || text[before - 1] == '[' || text[before - 1] == ',') return true;
+  }
+  return false;
+}
+
+std::optional<Value> parsedQuickly(std::string_view text) {
+  if (mayHoldNegativeZero(text)) return std::nullopt;
+  // One parser a thread, as it keeps its buffers for the next text; a very
+  // large text gets one of its own so that its buffers go with it.
+  thread_local simdjson::dom::parser kept;
+  simdjson::dom::parser once;
+  simdjson::dom::parser& parser = text.size() <= kLargestKeptParserInput ? kept : once;
+  const auto document = parser.parse(text.data(), text.size());
+  if (document.error() != simdjson::SUCCESS) return std::nullopt;
+  return fromElement(document.value_unsafe());
+}
+
 
 std::string_view skipBlanks(std::string_view s) {
   std::size_t i = 0;
@@ -457,6 +543,7 @@ const Value* findKey(const Value& dict, std::string_view key) {
 }
 
 std::optional<Value> parseJSON(std::string_view text, NSError* error) {
+  if (auto quick = parsedQuickly(text)) return quick;
   try {
     TreeBuilder builder;
     if (!Value::sax_parse(text.begin(), text.end(), &builder)) {

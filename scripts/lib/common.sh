@@ -10,7 +10,7 @@ ZAVO_CMAKE_ARGS=(${ZAVO_CMAKE_ARGS[@]+"${ZAVO_CMAKE_ARGS[@]}"})
 ZAVO_PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   libcurl4-openssl-dev libsqlite3-dev libwebp-dev libturbojpeg0-dev libjpeg62-turbo-dev
-  libpng-dev libssl-dev libicu-dev nlohmann-json3-dev libspdlog-dev libfmt-dev
+  libpng-dev libssl-dev libicu-dev nlohmann-json3-dev libsimdjson-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   openssl
 )

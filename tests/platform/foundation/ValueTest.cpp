@@ -155,17 +155,36 @@ TEST(ValueJSON, DecodeKeepsKindsApart) {
   EXPECT_EQ(keys, "statussrbignt");
 }
 
+// Every node with its kind, so that 1 and 1u or 0 and -0 tell apart.
+std::string kinds(const Value& value) {
+  std::string out = std::string(value.type_name()) + (value.is_number_unsigned() ? "+" : "");
+  if (value.is_object()) {
+    for (const auto& [key, member] : value.items()) out += "{" + key + ":" + kinds(member) + "}";
+  } else if (value.is_array()) {
+    for (const auto& element : value) out += "[" + kinds(element) + "]";
+  } else {
+    out += "=" + value.dump();
+  }
+  return out;
+}
+
 TEST(ValueJSON, DecodeBuildsTheTreeTheLibraryBuilds) {
   const std::string deep = std::string(1000, '[') + "{\"k\":[]}" + std::string(1000, ']');
+  const std::string deeper = std::string(1500, '[') + std::string(1500, ']');
   const std::string texts[] = {
       R"({"status":1,"info":"","data":{"feedList":[{"a":1,"b":[1,2,{"c":null}]},{}],"total_page":"3"}})",
       // A key given twice keeps its first place and takes the later value.
       R"({"a":1,"b":2,"a":{"x":[3]},"c":[],"b":"last"})",
       R"([[],{},[[]],[{}],"",0,-0,-1,1.5e300,18446744073709551615,-9223372036854775808,true,false,null])",
+      R"({"photoCount":2,"n":-2,"z":0,"f":2.0,"e":1e2,"nz": -0 ,"at":"05-01","minus":"-0","list":[-0,-0.0,0]})",
+      R"({"photoCount":2,"date":"2026-05-01","neg":-7})",
       R"({"中文":"\u6444\u5f71 \ud83d\udcf7","esc":"\"\\\/\b\f\n\r\t","nul":"a\u0000b"})",
       R"(  "just text"  )",
       "42",
       deep,
+      deeper,
+      // Beyond 64 bits, and below the smallest double: kept as the library keeps them.
+      R"({"big":123456789012345678901234567890,"over":18446744073709551616,"under":-9223372036854775809,"tiny":1e-400})",
   };
   for (const auto& text : texts) {
     SCOPED_TRACE(text.substr(0, 80));
@@ -173,8 +192,8 @@ TEST(ValueJSON, DecodeBuildsTheTreeTheLibraryBuilds) {
     ASSERT_TRUE(built.has_value());
     const Value expected = Value::parse(text);
     EXPECT_EQ(*built, expected);
-    // Same members in the same order, all the way down.
-    EXPECT_EQ(built->dump(), expected.dump());
+    // Same members in the same order and of the same kinds, all the way down.
+    EXPECT_EQ(kinds(*built), kinds(expected));
   }
 }
 
