@@ -40,6 +40,17 @@ HTTPRequestManager::~HTTPRequestManager() = default;
 
 std::shared_ptr<HTTPRequestOperation> HTTPRequestManager::POST(const std::string& URLString, const Value& parameters,
                                                                SuccessBlock success, FailureBlock failure) {
+  SharedSuccessBlock shared;
+  if (success) {
+    shared = [success = std::move(success)](const std::shared_ptr<const Value>& reply) { success(*reply); };
+  }
+  return POSTSharingReply(URLString, parameters, std::move(shared), std::move(failure));
+}
+
+std::shared_ptr<HTTPRequestOperation> HTTPRequestManager::POSTSharingReply(const std::string& URLString,
+                                                                           const Value& parameters,
+                                                                           SharedSuccessBlock success,
+                                                                           FailureBlock failure) {
   auto operation = std::make_shared<HTTPRequestOperation>(URLString);
   LOG_DEBUG("POST {} {}", URLString, toJSON(Log::redacted(parameters)));
 
@@ -58,12 +69,13 @@ std::shared_ptr<HTTPRequestOperation> HTTPRequestManager::POST(const std::string
   request.onFinish = [operation, inFlight = std::make_shared<InFlight>(), serializer = responseSerializer,
                       success = std::move(success), failure = std::move(failure)](TransferResult result) mutable {
     if (result.cancelled) return;
-    std::optional<Value> decoded;
+    std::shared_ptr<const Value> decoded;
     NSError error;
     if (result.error) {
       error = *result.error;
-    } else {
-      decoded = serializer.responseObjectForResponse(result.statusCode, result.contentType, result.body, &error);
+    } else if (auto value =
+                   serializer.responseObjectForResponse(result.statusCode, result.contentType, result.body, &error)) {
+      decoded = std::make_shared<const Value>(std::move(*value));
     }
     if (!decoded) {
       LOG_INFO("POST {} failed: {} {}: {}", operation->URLString(), error.domain, error.code, error.localizedDescription);
@@ -73,7 +85,7 @@ std::shared_ptr<HTTPRequestOperation> HTTPRequestManager::POST(const std::string
                                   success = std::move(success), failure = std::move(failure)]() mutable {
       operation->markFinished(status, std::move(type));
       if (decoded) {
-        if (success) success(*decoded);
+        if (success) success(decoded);
       } else if (failure) {
         failure(error);
       }

@@ -22,6 +22,9 @@
 class HTTPRequestManager {
  public:
   using SuccessBlock = std::function<void(const Value& responseObject)>;
+  // The decoded reply handed over shared, for a caller that keeps parts of
+  // it past the callback (instead of copies of them).
+  using SharedSuccessBlock = std::function<void(const std::shared_ptr<const Value>& responseObject)>;
   using FailureBlock = std::function<void(const NSError& error)>;
   // Exactly one of the two is set.
   using DataCompletion = std::function<void(std::optional<Bytes> data, std::optional<NSError> error)>;
@@ -46,6 +49,9 @@ class HTTPRequestManager {
   // type or undecodable JSON goes to `failure`.
   std::shared_ptr<HTTPRequestOperation> POST(const std::string& URLString, const Value& parameters,
                                              SuccessBlock success, FailureBlock failure);
+  // The same, with the reply shared.
+  std::shared_ptr<HTTPRequestOperation> POSTSharingReply(const std::string& URLString, const Value& parameters,
+                                                         SharedSuccessBlock success, FailureBlock failure);
 
   // GETs the bytes at an address; `completion` runs on `queue`. A non-2xx
   // status is a failure.

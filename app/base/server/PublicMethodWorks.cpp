@@ -63,10 +63,24 @@ void PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
   op.listKey = "feedList";
   // The works are stored on the next turn of the main loop, after the feed
   // has its records: the screen shows its rows without waiting for the
-  // object store, which nothing on it reads.
-  auto toStore = std::make_shared<std::vector<Value>>();
+  // object store, which nothing on it reads. The entries wait in the reply
+  // itself, which is kept for them (copies only when it is not shared).
+  struct ToStore {
+    std::shared_ptr<const Value> reply;
+    std::vector<const Value*> entries;
+    std::vector<Value> copies;
+    bool empty() const { return entries.empty() && copies.empty(); }
+  };
+  auto toStore = std::make_shared<ToStore>();
+  op.keepReply = [toStore](const std::shared_ptr<const Value>& reply) { toStore->reply = reply; };
   op.parseEntry = [toStore](const Value& entry) -> std::optional<SquareFeedItem> {
-    if (!isActivityBannerEntry(entry)) toStore->push_back(entry);
+    if (!isActivityBannerEntry(entry)) {
+      if (toStore->reply) {
+        toStore->entries.push_back(&entry);
+      } else {
+        toStore->copies.push_back(entry);
+      }
+    }
     return parseSquareFeedItem(entry);
   };
   op.successText = ServerOperation::dataMemberSafeText("total_page");
@@ -74,9 +88,10 @@ void PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
   const auto storeLater = [toStore] {
     if (toStore->empty()) return;
     dispatch_async(dispatch_get_main_queue(), [works = std::move(*toStore)] {
-      for (const Value& work : works) CoreDataManager::addGroupEntity(work);
+      for (const Value* work : works.entries) CoreDataManager::addGroupEntity(*work);
+      for (const Value& work : works.copies) CoreDataManager::addGroupEntity(work);
     });
-    toStore->clear();
+    *toStore = ToStore{};
   };
   ServerOperation::standardListOperation(
       std::move(op),

@@ -11,6 +11,12 @@ std::optional<ReplyEnvelope> ReplyEnvelope::fromReply(const Value& reply) {
   return ReplyEnvelope(reply);
 }
 
+std::optional<ReplyEnvelope> ReplyEnvelope::fromReply(std::shared_ptr<const Value> reply) {
+  if (!reply || !reply->is_object()) return std::nullopt;
+  const Value& value = *reply;
+  return ReplyEnvelope(value, std::move(reply));
+}
+
 bool ReplyEnvelope::succeeded() const {
   return integerValue(Value(SafeStringForKey::safeStringForKey(*reply_, "status"))) == 1;
 }

@@ -3,6 +3,7 @@
 // as a number or a decimal text), data, info and error_info. A view over the
 // decoded reply, valid while the reply handler runs.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,11 +15,16 @@ class ReplyEnvelope {
   // Nothing for a reply that is not a JSON object (an array or a bare
   // value), which the layer takes as a transport failure.
   static std::optional<ReplyEnvelope> fromReply(const Value& reply);
+  // The same over a shared reply, which shared() then hands on.
+  static std::optional<ReplyEnvelope> fromReply(std::shared_ptr<const Value> reply);
 
   // The integer value of status (read as the safe text) is 1; a missing
   // status reads 0.
   bool succeeded() const;
   const Value& reply() const { return *reply_; }
+  // The reply itself, for keeping parts of it past the handling; null when
+  // the envelope was made over a reply it does not share.
+  const std::shared_ptr<const Value>& shared() const { return shared_; }
   // null when absent.
   const Value& data() const;
   // data when it is a dictionary, else nullptr.
@@ -32,6 +38,8 @@ class ReplyEnvelope {
   static std::string receivedText(const Value& dictionary, std::string_view key);
 
  private:
-  explicit ReplyEnvelope(const Value& reply) : reply_(&reply) {}
+  explicit ReplyEnvelope(const Value& reply, std::shared_ptr<const Value> shared = nullptr)
+      : reply_(&reply), shared_(std::move(shared)) {}
   const Value* reply_;
+  std::shared_ptr<const Value> shared_;
 };

@@ -36,10 +36,11 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
       if (onFailure) onFailure(error);
     });
   };
-  ZavoHTTPRequestManager::manager()->POST(
+  ZavoHTTPRequestManager::manager()->POSTSharingReply(
       PublicMethod::getPortPostAddressWithMod_act(mod, act), parameters,
-      [call, indicator, onReply, fail](const Value& reply) {
-        const auto envelope = ReplyEnvelope::fromReply(reply);
+      [call, indicator, onReply, fail](const std::shared_ptr<const Value>& shared) {
+        const Value& reply = *shared;
+        const auto envelope = ReplyEnvelope::fromReply(shared);
         if (!envelope) {
           fail(notAnObjectError());
           return;

@@ -131,6 +131,9 @@ struct ListOperation {
   std::string listKey;
   // One list item per entry; nothing leaves the entry out (filters).
   std::function<std::optional<Item>(const Value& entry)> parseEntry;
+  // Given the shared reply (null when it is not shared) before the entries
+  // are parsed, for a step that keeps entries past the reply's handling.
+  std::function<void(const std::shared_ptr<const Value>& reply)> keepReply;
   std::array<ListStep, 3> order = {ListStep::Completion, ListStep::Response, ListStep::Info};
   When response = When::ListIsArray;
   When info = When::ListIsArray;
@@ -198,6 +201,7 @@ void standardListOperation(ListOperation<Item> op, ListCompletionBlock<Item> com
             list != nullptr && list->is_array() && !(rules.emptyListIsMissing && list->empty());
         std::optional<std::vector<Item>> items;
         if (listIsArray) {
+          if (rules.keepReply) rules.keepReply(envelope.shared());
           items.emplace();
           items->reserve(list->size());
           for (const Value& entry : *list) {
