@@ -1,6 +1,9 @@
 #include "app/base/storage/EncryptedPreferences.h"
 
 #include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Crypto.h"
@@ -26,11 +29,21 @@ struct KeyMaterial {
   Bytes iv;
 };
 
-// Derived afresh on every use, so a new phrase takes effect at once.
+// Derived from the phrase of the moment, so a new phrase takes effect at
+// once; the last phrase's material is kept, as every signed-in screen reads
+// several values.
 KeyMaterial keyMaterial() {
-  const Bytes digest = Crypto::sha384(EncryptedPreferences::keyPhrase());
-  return {Bytes(digest.begin(), digest.begin() + Crypto::kAES256KeySize),
-          Bytes(digest.begin() + Crypto::kAES256KeySize, digest.begin() + Crypto::kAES256KeySize + Crypto::kAESBlockSize)};
+  static std::mutex mutex;
+  static std::optional<std::pair<std::string, KeyMaterial>> last;
+  std::string phrase = EncryptedPreferences::keyPhrase();
+  const std::lock_guard lock(mutex);
+  if (last && last->first == phrase) return last->second;
+  const Bytes digest = Crypto::sha384(phrase);
+  KeyMaterial material{
+      Bytes(digest.begin(), digest.begin() + Crypto::kAES256KeySize),
+      Bytes(digest.begin() + Crypto::kAES256KeySize, digest.begin() + Crypto::kAES256KeySize + Crypto::kAESBlockSize)};
+  last.emplace(std::move(phrase), material);
+  return material;
 }
 
 }  // namespace
