@@ -63,7 +63,8 @@ struct Equation {
   double b = 0;
   float priority = UILayoutPriorityRequired;
   bool intrinsic = false;
-  std::string what;
+  // Described only when it has to be dropped.
+  const NSLayoutConstraint* constraint = nullptr;
 };
 
 // Reduced row echelon form, built one equation at a time.
@@ -216,7 +217,7 @@ class Solver {
         UIFaults::report(UIFaults::Constraints, "only equalities are supported: " + c->description());
         continue;
       }
-      Equation eq{std::vector<double>(n, 0), c->constant(), c->priority(), false, c->description()};
+      Equation eq{std::vector<double>(n, 0), c->constant(), c->priority(), false, c};
       if (!term(c->firstItem(), c->firstAttribute(), axis, 1, eq, frames) ||
           !term(c->secondItem(), c->secondAttribute(), axis, -c->multiplier(), eq, frames)) {
         UIFaults::report(UIFaults::Constraints,
@@ -230,7 +231,7 @@ class Solver {
       const CGSize intrinsic = unknowns_[k]->intrinsicContentSize();
       const double value = axis == Axis::Horizontal ? intrinsic.width : intrinsic.height;
       if (value < 0) continue;
-      Equation eq{std::vector<double>(n, 0), value, UILayoutPriorityDefaultLow, true, ""};
+      Equation eq{std::vector<double>(n, 0), value, UILayoutPriorityDefaultLow, true, nullptr};
       eq.a[2 * k + 1] = 1;
       equations.push_back(std::move(eq));
     }
@@ -242,7 +243,8 @@ class Solver {
     for (const auto& eq : equations) {
       if (system.add(eq.a, eq.b) == System::Result::Conflict && eq.priority >= UILayoutPriorityRequired)
         UIFaults::report(UIFaults::Constraints,
-                         "unable to satisfy constraints in " + container_.dumpKind() + ": dropped " + eq.what);
+                         "unable to satisfy constraints in " + container_.dumpKind() + ": dropped " +
+                             (eq.constraint ? eq.constraint->description() : std::string("an intrinsic size")));
     }
     const char* axisName = axis == Axis::Horizontal ? "horizontal" : "vertical";
     for (const std::size_t j : system.open()) {
