@@ -15,7 +15,8 @@
 //   the store already holds the page, as on every launch but the first)
 //   until its first rows are laid out, against one plain HTTP
 //   round trip of the same call (same form, same reply bytes, same server,
-//   a kept-alive connection as the app has). Counter
+//   a kept-alive connection as the app has). Both sides make one untimed
+//   call first, which opens their connections. Counter
 //   "launch_over_round_trip" (goal: at most 3).
 
 #include <benchmark/benchmark.h>
@@ -237,36 +238,48 @@ void LaunchVsRoundTrip(benchmark::State& state) {
   const std::string form = FormEncoding::queryString(
       Value{{"access_token", kToken}, {"limit", "10"}, {"page", "1"}, {"flagStyle", "14"}});
   PlainClient plain;
-  // A first call of each kind opens the connections.
-  app.server.reply("SjIndex", "index", LoopbackServer::Reply::text(reply, "application/json"));
-  plain.post(url, form);
-  Steady::duration launching{};
-  Steady::duration roundTrips{};
-  for (auto _ : state) {
-    app.server.reply("SjIndex", "index", LoopbackServer::Reply::text(reply, "application/json"));
-    const auto start = Steady::now();
+  const auto serve = [&] { app.server.reply("SjIndex", "index", LoopbackServer::Reply::text(reply, "application/json")); };
+  // Opens the feed and waits until its first rows are laid out.
+  const auto launch = [&] {
     const auto feed = app.openFeed();
     const auto table = feed->tableView();
-    const bool shown = RunLoopTesting::waitUntil(
+    return RunLoopTesting::waitUntil(
         [&] {
           if (feed->groupListArray().empty()) return false;
           table->layoutIfNeeded();
           return !table->visibleCells().empty();
         },
         kWaitSeconds);
+  };
+  const auto close = [&] {
+    app.navigation->popToRootViewControllerAnimated(false);
+    app.server.reset();
+    RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 0; }, kWaitSeconds);
+    RunLoopTesting::runUntilIdle();
+  };
+  // A first call of each kind, untimed, opens the connections (and gives
+  // the app the first launch of a run, which reads its bundle files).
+  serve();
+  if (!launch()) state.SkipWithError("the first rows did not show");
+  close();
+  serve();
+  plain.post(url, form);
+  Steady::duration launching{};
+  Steady::duration roundTrips{};
+  for (auto _ : state) {
+    serve();
+    const auto start = Steady::now();
+    const bool shown = launch();
     const auto middle = Steady::now();
     if (!shown) state.SkipWithError("the first rows did not show");
-    app.server.reply("SjIndex", "index", LoopbackServer::Reply::text(reply, "application/json"));
+    serve();
     const auto before = Steady::now();
     if (plain.post(url, form) != reply.size()) state.SkipWithError("the plain round trip failed");
     const auto end = Steady::now();
     launching += middle - start;
     roundTrips += end - before;
     state.PauseTiming();
-    app.navigation->popToRootViewControllerAnimated(false);
-    app.server.reset();
-    RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 0; }, kWaitSeconds);
-    RunLoopTesting::runUntilIdle();
+    close();
     state.ResumeTiming();
   }
   state.counters["launch_over_round_trip"] =
