@@ -1,5 +1,5 @@
 // Emoji tokens replaced in one comment, the way each cell does it while a
-// list fills: the table is read from the bundle on every call. Goal: well
+// list fills (the table is read from the bundle once and kept). Goal: well
 // under a millisecond per comment, so a screenful of cells (about 20) fills
 // within one frame.
 

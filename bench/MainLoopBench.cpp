@@ -15,9 +15,11 @@
 //   the store already holds the page, as on every launch but the first)
 //   until its first rows are laid out, against one plain HTTP
 //   round trip of the same call (same form, same reply bytes, same server,
-//   a kept-alive connection as the app has). Both sides make one untimed
-//   call first, which opens their connections. Counter
-//   "launch_over_round_trip" (goal: at most 3).
+//   a kept-alive connection as the app has). Both sides make one call
+//   first, outside the ratio, which opens their connections. Counters
+//   "launch_over_round_trip" (goal: at most 3) and "first_launch_us" (that
+//   first launch of the run, new connection and first reads of the bundle
+//   files included).
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -257,10 +259,13 @@ void LaunchVsRoundTrip(benchmark::State& state) {
     RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 0; }, kWaitSeconds);
     RunLoopTesting::runUntilIdle();
   };
-  // A first call of each kind, untimed, opens the connections (and gives
-  // the app the first launch of a run, which reads its bundle files).
+  // A first call of each kind, outside the ratio, opens the connections (and
+  // gives the app the first launch of a run, which reads its bundle files;
+  // reported on its own as "first_launch_us").
   serve();
+  const auto firstStart = Steady::now();
   if (!launch()) state.SkipWithError("the first rows did not show");
+  const auto firstLaunch = Steady::now() - firstStart;
   close();
   serve();
   plain.post(url, form);
@@ -286,6 +291,7 @@ void LaunchVsRoundTrip(benchmark::State& state) {
       roundTrips.count() > 0 ? static_cast<double>(launching.count()) / static_cast<double>(roundTrips.count()) : 0;
   state.counters["round_trip_us"] =
       std::chrono::duration<double, std::micro>(roundTrips).count() / static_cast<double>(state.iterations());
+  state.counters["first_launch_us"] = std::chrono::duration<double, std::micro>(firstLaunch).count();
 }
 BENCHMARK(LaunchVsRoundTrip)->Name("MainLoop/LaunchVsRoundTrip")->Iterations(20)->Unit(benchmark::kMillisecond);
 

@@ -4,18 +4,16 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
-#include "platform/foundation/NSRegularExpression.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Text.h"
 
 namespace {
-
-constexpr const char* kTokenPattern = R"(\[[a-zA-Z0-9_]+\])";
 
 using EmojiTable = std::map<std::string, std::string, std::less<>>;
 
@@ -58,19 +56,31 @@ std::string AppUtils::replaceTextWithEmoji(const std::optional<std::string>& tex
   if (!text || text->empty()) return std::string();
   const auto kept = emojiTable();
   const EmojiTable& table = *kept;
-  static const auto tokens =
-      NSRegularExpression::regularExpressionWithPattern_options_error(kTokenPattern, NSRegularExpressionCaseInsensitive);
-  if (table.empty() || !tokens) return *text;
+  if (table.empty()) return *text;
 
-  std::vector<std::pair<NSRange, const std::string*>> replacements;
-  for (const auto& match : tokens->matchesInString(*text)) {
-    const auto found = table.find(Text::substringWithRange(*text, match.range));
-    if (found != table.end()) replacements.emplace_back(match.range, &found->second);
+  // Tokens are "[name]" with a name of ASCII letters, digits and "_", found
+  // left to right as a regular expression would; a plain scan does it
+  // without the regular-expression engine, whose first use in a run costs
+  // more than everything else on the first screen.
+  const std::string& in = *text;
+  const auto isNameByte = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  std::string out;
+  out.reserve(in.size());
+  std::size_t copied = 0;
+  for (std::size_t open = in.find('['); open != std::string::npos; open = in.find('[', open + 1)) {
+    std::size_t end = open + 1;
+    while (end < in.size() && isNameByte(in[end])) ++end;
+    if (end == open + 1 || end >= in.size() || in[end] != ']') continue;
+    const auto found = table.find(std::string_view(in).substr(open, end + 1 - open));
+    if (found == table.end()) continue;
+    out.append(in, copied, open - copied);
+    out += found->second;
+    copied = end + 1;
+    open = end;
   }
-  // Last to first, so the earlier ranges stay valid as lengths change.
-  std::u16string result = Text::toUTF16(*text);
-  for (auto it = replacements.rbegin(); it != replacements.rend(); ++it) {
-    result.replace(it->first.location, it->first.length, Text::toUTF16(*it->second));
-  }
-  return Text::fromUTF16(result);
+  out.append(in, copied, std::string::npos);
+  // As before: the text comes back as well-formed UTF-8.
+  return Text::fromUTF16(Text::toUTF16(out));
 }
