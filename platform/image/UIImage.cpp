@@ -1,10 +1,15 @@
 #include "platform/image/UIImage.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/Settings.h"
@@ -35,6 +40,31 @@ constexpr long long kNamedImageBytes = 32LL * 1024 * 1024;
 ImageMemoryCache& namedImages() {
   static ImageMemoryCache cache(kNamedImageBytes);
   return cache;
+}
+
+// A file's size and modification time (nanoseconds), from one look at it;
+// nothing when it is gone or not a plain file.
+struct FileStamp {
+  long long size = 0;
+  long long modified = 0;
+};
+
+std::optional<FileStamp> stampOf(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return FileStamp{static_cast<long long>(status.st_size),
+                   static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec};
+}
+
+// The file each name led to, by resources folder, name and screen scale.
+std::mutex& resolvedMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::unordered_map<std::string, ResourceImages::Found>& resolvedNames() {
+  static std::unordered_map<std::string, ResourceImages::Found> names;
+  return names;
 }
 
 std::shared_ptr<UIImage> make(UIImage::Impl impl) {
@@ -71,20 +101,35 @@ UIImage::UIImage(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
 UIImage::~UIImage() = default;
 
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
-  const auto found = ResourceImages::find(name, UIGraphicsMainScreenScale());
-  if (!found) return nullptr;
   // Named images are read-only resources that screens ask for again and
   // again (each cell, each drag step): each is decoded once and kept while
   // the memory bound allows. The key has the file's size and time, so a
-  // resource replaced under the same name is read again.
-  std::error_code sizeFailed, timeFailed;
-  const auto bytes = std::filesystem::file_size(found->path, sizeFailed);
-  const auto written = std::filesystem::last_write_time(found->path, timeFailed);
-  const std::string key =
-      sizeFailed || timeFailed ? std::string()
-             : name + '\n' + found->path + '\n' + std::to_string(found->scale) + '\n' + std::to_string(bytes) + '\n' +
-                   std::to_string(written.time_since_epoch().count()) + '\n' +
-                   std::to_string(Settings::shared().maxImagePixels);
+  // resource replaced under the same name is read again. Which file a name
+  // leads to is kept too, checked with one look at that file, so a name
+  // asked for again does not try every variant of it on disk.
+  const CGFloat screenScale = UIGraphicsMainScreenScale();
+  const std::string lookup =
+      ResourceImages::bundle()->resourcePath() + '\n' + name + '\n' + std::to_string(std::lround(screenScale * 100));
+  std::optional<ResourceImages::Found> found;
+  std::optional<FileStamp> stamp;
+  {
+    const std::lock_guard lock(resolvedMutex());
+    if (const auto known = resolvedNames().find(lookup); known != resolvedNames().end()) {
+      stamp = stampOf(known->second.path);
+      if (stamp) found = known->second;
+    }
+  }
+  if (!found) {
+    found = ResourceImages::find(name, screenScale);
+    if (!found) return nullptr;
+    stamp = stampOf(found->path);
+    const std::lock_guard lock(resolvedMutex());
+    if (stamp) resolvedNames()[lookup] = *found;
+  }
+  const std::string key = !stamp ? std::string()
+                                 : name + '\n' + found->path + '\n' + std::to_string(std::lround(found->scale)) +
+                                       '\n' + std::to_string(stamp->size) + '\n' + std::to_string(stamp->modified) +
+                                       '\n' + std::to_string(Settings::shared().maxImagePixels);
   if (!key.empty()) {
     if (auto kept = namedImages().image(key)) return kept;
   }
