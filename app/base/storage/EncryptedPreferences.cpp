@@ -3,6 +3,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/foundation/Base64.h"
@@ -29,21 +30,44 @@ struct KeyMaterial {
   Bytes iv;
 };
 
-// Derived from the phrase of the moment, so a new phrase takes effect at
-// once; the last phrase's material is kept, as every signed-in screen reads
-// several values.
-KeyMaterial keyMaterial() {
+// What one key phrase gives, kept while the phrase stays: its key material
+// (a digest) and the texts already enciphered and deciphered with it. Both
+// are pure functions of the phrase and the text, and every signed-in screen
+// reads the same few values again and again.
+struct Kept {
+  std::string phrase;
+  KeyMaterial material;
+  // Text -> its Base64 cipher.
+  std::unordered_map<std::string, std::string> enciphered;
+  // Base64 cipher -> its text (only ciphers that read as good text).
+  std::unordered_map<std::string, std::string> deciphered;
+};
+
+constexpr std::size_t kMostKeptTexts = 64;
+
+std::mutex& keptMutex() {
   static std::mutex mutex;
-  static std::optional<std::pair<std::string, KeyMaterial>> last;
-  std::string phrase = EncryptedPreferences::keyPhrase();
-  const std::lock_guard lock(mutex);
-  if (last && last->first == phrase) return last->second;
-  const Bytes digest = Crypto::sha384(phrase);
-  KeyMaterial material{
-      Bytes(digest.begin(), digest.begin() + Crypto::kAES256KeySize),
-      Bytes(digest.begin() + Crypto::kAES256KeySize, digest.begin() + Crypto::kAES256KeySize + Crypto::kAESBlockSize)};
-  last.emplace(std::move(phrase), material);
-  return material;
+  return mutex;
+}
+
+// The phrase of the moment's, so a new phrase takes effect at once. Called
+// with keptMutex() held.
+Kept& keptFor(const std::string& phrase) {
+  static std::optional<Kept> kept;
+  if (!kept || kept->phrase != phrase) {
+    const Bytes digest = Crypto::sha384(phrase);
+    kept.emplace();
+    kept->phrase = phrase;
+    kept->material = {Bytes(digest.begin(), digest.begin() + Crypto::kAES256KeySize),
+                      Bytes(digest.begin() + Crypto::kAES256KeySize,
+                            digest.begin() + Crypto::kAES256KeySize + Crypto::kAESBlockSize)};
+  }
+  return *kept;
+}
+
+void remember(std::unordered_map<std::string, std::string>& texts, std::string key, std::string value) {
+  if (texts.size() >= kMostKeptTexts) texts.clear();
+  texts.emplace(std::move(key), std::move(value));
 }
 
 }  // namespace
@@ -62,10 +86,16 @@ std::string EncryptedPreferences::keyPhrase() {
 }
 
 std::string EncryptedPreferences::encipheredText(std::string_view text) {
-  const KeyMaterial material = keyMaterial();
+  const std::string phrase = keyPhrase();
+  const std::lock_guard lock(keptMutex());
+  Kept& kept = keptFor(phrase);
+  const std::string plain(text);
+  if (const auto found = kept.enciphered.find(plain); found != kept.enciphered.end()) return found->second;
   // Cannot fail: the key and IV always have the sizes AES-256-CBC takes.
-  const auto cipher = Crypto::aes256CBCEncrypt(Bytes(text.begin(), text.end()), material.key, material.iv);
-  return cipher ? Base64::encode(*cipher) : std::string();
+  const auto cipher = Crypto::aes256CBCEncrypt(Bytes(text.begin(), text.end()), kept.material.key, kept.material.iv);
+  std::string encoded = cipher ? Base64::encode(*cipher) : std::string();
+  if (cipher) remember(kept.enciphered, plain, encoded);
+  return encoded;
 }
 
 void EncryptedPreferences::setEncryptedValue_forKey(std::string_view value, std::string_view keyName) {
@@ -84,14 +114,18 @@ std::optional<std::string> EncryptedPreferences::decryptedValueForKey(std::strin
     LOG_WARN("stored value for {} is not text; read as absent", keyName);
     return std::nullopt;
   }
-  const auto cipher = Base64::decode(stored->get<std::string>());
+  const std::string& encoded = stored->get_ref<const std::string&>();
+  const std::string phrase = keyPhrase();
+  const std::lock_guard lock(keptMutex());
+  Kept& kept = keptFor(phrase);
+  if (const auto found = kept.deciphered.find(encoded); found != kept.deciphered.end()) return found->second;
+  const auto cipher = Base64::decode(encoded);
   if (!cipher) {
     LOG_WARN("stored value for {} is not Base64; read as absent", keyName);
     return std::nullopt;
   }
-  const KeyMaterial material = keyMaterial();
   NSError error;
-  const auto plain = Crypto::aes256CBCDecrypt(*cipher, material.key, material.iv, &error);
+  const auto plain = Crypto::aes256CBCDecrypt(*cipher, kept.material.key, kept.material.iv, &error);
   if (!plain) {
     LOG_WARN("stored value for {} does not decipher ({}); read as absent", keyName, error.localizedDescription);
     return std::nullopt;
@@ -101,6 +135,7 @@ std::optional<std::string> EncryptedPreferences::decryptedValueForKey(std::strin
     LOG_WARN("stored value for {} is not UTF-8 text; read as absent", keyName);
     return std::nullopt;
   }
+  remember(kept.deciphered, encoded, text);
   return text;
 }
 
