@@ -56,14 +56,15 @@ std::optional<FileStamp> stampOf(const std::string& path) {
                    static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec};
 }
 
-// The file each name led to, by resources folder, name and screen scale.
+// The kept picture (its key in namedImages) each name led to, by resources
+// folder, name and screen scale.
 std::mutex& resolvedMutex() {
   static std::mutex mutex;
   return mutex;
 }
 
-std::unordered_map<std::string, ResourceImages::Found>& resolvedNames() {
-  static std::unordered_map<std::string, ResourceImages::Found> names;
+std::unordered_map<std::string, std::string>& resolvedNames() {
+  static std::unordered_map<std::string, std::string> names;
   return names;
 }
 
@@ -103,33 +104,34 @@ UIImage::~UIImage() = default;
 std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
   // Named images are read-only resources that screens ask for again and
   // again (each cell, each drag step): each is decoded once and kept while
-  // the memory bound allows. The key has the file's size and time, so a
-  // resource replaced under the same name is read again. Which file a name
-  // leads to is kept too, checked with one look at that file, so a name
-  // asked for again does not try every variant of it on disk.
+  // the memory bound allows, by the file's path, size and time. Which kept
+  // picture a name stands for is remembered by resources folder, name and
+  // screen scale, so a name asked for again touches no file at all; the
+  // file is looked at again only when its picture was let go.
   const CGFloat screenScale = UIGraphicsMainScreenScale();
   const std::string lookup =
       ResourceImages::bundle()->resourcePath() + '\n' + name + '\n' + std::to_string(std::lround(screenScale * 100));
-  std::optional<ResourceImages::Found> found;
-  std::optional<FileStamp> stamp;
   {
-    const std::lock_guard lock(resolvedMutex());
-    if (const auto known = resolvedNames().find(lookup); known != resolvedNames().end()) {
-      stamp = stampOf(known->second.path);
-      if (stamp) found = known->second;
+    std::string keptKey;
+    {
+      const std::lock_guard lock(resolvedMutex());
+      if (const auto known = resolvedNames().find(lookup); known != resolvedNames().end()) keptKey = known->second;
+    }
+    if (!keptKey.empty()) {
+      if (auto kept = namedImages().image(keptKey)) return kept;
     }
   }
-  if (!found) {
-    found = ResourceImages::find(name, screenScale);
-    if (!found) return nullptr;
-    stamp = stampOf(found->path);
-    const std::lock_guard lock(resolvedMutex());
-    if (stamp) resolvedNames()[lookup] = *found;
-  }
+  const auto found = ResourceImages::find(name, screenScale);
+  if (!found) return nullptr;
+  const auto stamp = stampOf(found->path);
   const std::string key = !stamp ? std::string()
                                  : name + '\n' + found->path + '\n' + std::to_string(std::lround(found->scale)) +
                                        '\n' + std::to_string(stamp->size) + '\n' + std::to_string(stamp->modified) +
                                        '\n' + std::to_string(Settings::shared().maxImagePixels);
+  if (!key.empty()) {
+    const std::lock_guard lock(resolvedMutex());
+    resolvedNames()[lookup] = key;
+  }
   if (!key.empty()) {
     if (auto kept = namedImages().image(key)) return kept;
   }
