@@ -1,6 +1,8 @@
 #include "platform/ui/UINib.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -35,7 +37,8 @@ Parsed parse(const std::string& fileName, const std::string& text) {
 // was read from: screens and cells register the same files again and again.
 struct CachedFile {
   std::uintmax_t size = 0;
-  std::filesystem::file_time_type modified;
+  // Nanoseconds.
+  long long modified = 0;
   std::shared_ptr<const Value> document;
 };
 
@@ -77,11 +80,11 @@ std::shared_ptr<UINib> UINib::nibWithNibName_bundle(const std::string& name, con
     return std::make_shared<UINib>(name, fileName, nullptr,
                                    NSError{UINibErrorDomain, 3, "layout file " + fileName + ": cannot be read"});
   };
-  std::error_code failed;
-  const auto size = std::filesystem::file_size(*path, failed);
-  if (failed) return unreadable();
-  const auto modified = std::filesystem::last_write_time(*path, failed);
-  if (failed) return unreadable();
+  // One look at the file for both its size and its time.
+  struct stat status {};
+  if (::stat(path->c_str(), &status) != 0) return unreadable();
+  const auto size = static_cast<std::uintmax_t>(status.st_size);
+  const auto modified = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
   {
     const std::lock_guard lock(cacheMutex());
     const auto found = cache().find(*path);

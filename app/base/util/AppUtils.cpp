@@ -31,22 +31,23 @@ EmojiTable readEmojiTable(const std::string& path) {
   return table;
 }
 
-// The table is a read-only resource: it is read once for its bundle path and
-// kept (every comment row and drag step asks for it).
+// The table is a read-only resource: it is read once for the main bundle's
+// resources folder and kept (every comment row and drag step asks for it,
+// and asking touches no file).
 std::shared_ptr<const EmojiTable> emojiTable() {
   static std::mutex mutex;
-  static std::string keptPath;
+  static std::string keptFolder;
   static std::shared_ptr<const EmojiTable> kept;
-  const auto path = NSBundle::mainBundle()->pathForResource_ofType("EmojisList", "plist");
+  const auto bundle = NSBundle::mainBundle();
+  const std::lock_guard lock(mutex);
+  if (kept && keptFolder == bundle->resourcePath()) return kept;
+  const auto path = bundle->pathForResource_ofType("EmojisList", "plist");
   if (!path) {
     LOG_WARN("the emoji table EmojisList is missing");
     return std::make_shared<const EmojiTable>();
   }
-  const std::lock_guard lock(mutex);
-  if (!kept || keptPath != *path) {
-    kept = std::make_shared<const EmojiTable>(readEmojiTable(*path));
-    keptPath = *path;
-  }
+  kept = std::make_shared<const EmojiTable>(readEmojiTable(*path));
+  keptFolder = bundle->resourcePath();
   return kept;
 }
 
