@@ -69,38 +69,51 @@ UINib::UINib(std::string name, std::string fileName, std::shared_ptr<const Value
       problem_(std::move(problem)) {}
 
 std::shared_ptr<UINib> UINib::nibWithNibName_bundle(const std::string& name, const std::shared_ptr<NSBundle>& bundle) {
-  const auto b = bundle ? bundle : UINib::bundle();
-  const std::string fileName = name + "." + kExtension;
-  const auto path = b->pathForResource_ofType(name, kExtension);
-  if (!path)
-    return std::make_shared<UINib>(name, fileName, nullptr,
-                                   NSError{UINibErrorDomain, 3,
-                                           "layout file " + fileName + ": not found in " + b->resourcePath()});
-  const auto unreadable = [&] {
-    return std::make_shared<UINib>(name, fileName, nullptr,
-                                   NSError{UINibErrorDomain, 3, "layout file " + fileName + ": cannot be read"});
-  };
+  // The file is looked for and read when the nib is first instantiated: a
+  // table registers every kind of cell it may show, most of them unused.
+  auto nib = std::make_shared<UINib>(name, name + "." + kExtension, nullptr, std::nullopt);
+  nib->bundle_ = bundle ? bundle : UINib::bundle();
+  return nib;
+}
+
+void UINib::loadFile() const {
+  const auto& b = bundle_;
+  const auto path = b->pathForResource_ofType(name_, kExtension);
+  if (!path) {
+    problem_ = NSError{UINibErrorDomain, 3, "layout file " + fileName_ + ": not found in " + b->resourcePath()};
+    return;
+  }
+  const NSError unreadable{UINibErrorDomain, 3, "layout file " + fileName_ + ": cannot be read"};
   // One look at the file for both its size and its time.
   struct stat status {};
-  if (::stat(path->c_str(), &status) != 0) return unreadable();
+  if (::stat(path->c_str(), &status) != 0) {
+    problem_ = unreadable;
+    return;
+  }
   const auto size = static_cast<std::uintmax_t>(status.st_size);
   const auto modified = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
   {
     const std::lock_guard lock(cacheMutex());
     const auto found = cache().find(*path);
-    if (found != cache().end() && found->second.size == size && found->second.modified == modified)
-      return std::make_shared<UINib>(name, fileName, found->second.document, std::nullopt);
+    if (found != cache().end() && found->second.size == size && found->second.modified == modified) {
+      document_ = found->second.document;
+      return;
+    }
   }
   std::ifstream in(*path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  if (!in) return unreadable();
-  auto [document, problem] = parse(fileName, text.str());
+  if (!in) {
+    problem_ = unreadable;
+    return;
+  }
+  auto [document, problem] = parse(fileName_, text.str());
   if (document) {
     const std::lock_guard lock(cacheMutex());
     cache()[*path] = CachedFile{size, modified, document};
   }
-  return std::make_shared<UINib>(name, fileName, std::move(document), std::move(problem));
+  document_ = std::move(document);
+  problem_ = std::move(problem);
 }
 
 std::shared_ptr<UINib> UINib::nibWithText(const std::string& name, const std::string& text) {
@@ -111,6 +124,7 @@ std::shared_ptr<UINib> UINib::nibWithText(const std::string& name, const std::st
 
 std::vector<std::shared_ptr<UIView>> UINib::instantiateWithOwner_options(const std::shared_ptr<UIResponder>& owner,
                                                                          NSError* error) const {
+  if (bundle_) std::call_once(loaded_, [this] { loadFile(); });
   NSError problem;
   std::optional<std::vector<std::shared_ptr<UIView>>> objects;
   if (problem_ || !document_) {

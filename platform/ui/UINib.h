@@ -11,6 +11,7 @@
 // and modification time.
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,8 +28,9 @@ inline constexpr const char* UINibErrorDomain = "UINib";
 
 class UINib {
  public:
-  // The layout files' bundle when `bundle` is null (see setBundle). A missing
-  // file shows as an error when the nib is instantiated.
+  // The layout files' bundle when `bundle` is null (see setBundle). The file
+  // is read when the nib is first instantiated; a missing file shows as an
+  // error then.
   static std::shared_ptr<UINib> nibWithNibName_bundle(const std::string& name,
                                                       const std::shared_ptr<NSBundle>& bundle = nullptr);
   // Where layout files come from by default: the main bundle unless set
@@ -57,9 +59,15 @@ class UINib {
   static bool loadViewOfController(UIViewController& controller);
 
  private:
+  // Reads the file from bundle_ into document_ or problem_ (once).
+  void loadFile() const;
+
   std::string name_;
   std::string fileName_;
+  // Where the file is looked for; null for a nib made from text.
+  std::shared_ptr<NSBundle> bundle_;
+  mutable std::once_flag loaded_;
   // Shared by every nib of the same unchanged file.
-  std::shared_ptr<const Value> document_;
-  std::optional<NSError> problem_;
+  mutable std::shared_ptr<const Value> document_;
+  mutable std::optional<NSError> problem_;
 };
