@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSPathUtilities.h"
 #include "platform/ui/LayoutFileLoader.h"
 #include "platform/ui/UIFaults.h"
 #include "platform/ui/UIView.h"
@@ -78,18 +79,18 @@ std::shared_ptr<UINib> UINib::nibWithNibName_bundle(const std::string& name, con
 
 void UINib::loadFile() const {
   const auto& b = bundle_;
-  const auto path = b->pathForResource_ofType(name_, kExtension);
-  if (!path) {
+  // One look at the file tells whether it is there, its size and its time.
+  // The name stays inside the resources folder, as with any bundle resource.
+  const std::optional<std::string> path =
+      name_.empty() || name_.find("..") != std::string::npos
+          ? std::nullopt
+          : std::optional<std::string>(NSStringByAppendingPathComponent(b->resourcePath(), fileName_));
+  struct stat status {};
+  if (!path || ::stat(path->c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
     problem_ = NSError{UINibErrorDomain, 3, "layout file " + fileName_ + ": not found in " + b->resourcePath()};
     return;
   }
   const NSError unreadable{UINibErrorDomain, 3, "layout file " + fileName_ + ": cannot be read"};
-  // One look at the file for both its size and its time.
-  struct stat status {};
-  if (::stat(path->c_str(), &status) != 0) {
-    problem_ = unreadable;
-    return;
-  }
   const auto size = static_cast<std::uintmax_t>(status.st_size);
   const auto modified = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
   {
