@@ -14,12 +14,13 @@
 // - MainLoop/LaunchVsRoundTrip: from opening the feed screen (a new screen;
 //   the store already holds the page, as on every launch but the first)
 //   until its first rows are laid out, against one plain HTTP
-//   round trip of the same call (same form, same reply bytes, same server,
-//   a kept-alive connection as the app has). Both sides make one call
-//   first, outside the ratio, which opens their connections. Counters
-//   "launch_over_round_trip" (goal: at most 3) and "first_launch_us" (that
-//   first launch of the run, new connection and first reads of the bundle
-//   files included).
+//   round trip of the same call (same form, same reply bytes, same server;
+//   the loopback server takes one request per connection, so each call, the
+//   app's and the plain one, connects anew). Both sides make one call first,
+//   outside the ratio: the run's first of each kind also pays for what a
+//   process sets up once (the client library, the app's first reads of its
+//   bundle files). Counters "launch_over_round_trip" (goal: at most 3) and
+//   "first_launch_us" (that first launch).
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -259,9 +260,9 @@ void LaunchVsRoundTrip(benchmark::State& state) {
     RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 0; }, kWaitSeconds);
     RunLoopTesting::runUntilIdle();
   };
-  // A first call of each kind, outside the ratio, opens the connections (and
-  // gives the app the first launch of a run, which reads its bundle files;
-  // reported on its own as "first_launch_us").
+  // A first call of each kind, outside the ratio: what a process sets up
+  // once (the app's first launch reads its bundle files; reported on its own
+  // as "first_launch_us").
   serve();
   const auto firstStart = Steady::now();
   if (!launch()) state.SkipWithError("the first rows did not show");
