@@ -174,7 +174,8 @@ bool mayHoldNegativeZero(std::string_view text) {
 }
 
 std::optional<Value> parsedQuickly(std::string_view text) {
-  if (mayHoldNegativeZero(text)) return std::nullopt;
+  // Nothing to read (an empty view may not even point anywhere), or a -0.
+  if (text.empty() || mayHoldNegativeZero(text)) return std::nullopt;
   // One parser a thread, as it keeps its buffers for the next text; a very
   // large text gets one of its own so that its buffers go with it.
   thread_local simdjson::dom::parser kept;

@@ -214,6 +214,10 @@ TEST(ValueJSON, MalformedTextIsAnError) {
     }
   }
   EXPECT_FALSE(parseJSON("{").has_value());  // no error out-parameter
+  // No text at all, as an empty buffer gives it: an error, like "".
+  NSError none;
+  EXPECT_FALSE(parseJSON(std::string_view(), &none).has_value());
+  EXPECT_EQ(none.domain, "JSON");
 }
 
 TEST(ValueJSON, EncodeWritesBytesAsBase64) {
