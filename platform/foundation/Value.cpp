@@ -15,13 +15,24 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
+// Adds a member to a dictionary being built, as Value::parse does: a key
+// that comes again keeps its first place and takes the later value. Past
+// the map's own emplace, which would search for the key a second time.
+void putMember(Value::object_t& members, std::string key, Value value) {
+  const auto same =
+      std::find_if(members.begin(), members.end(), [&](const auto& member) { return member.first == key; });
+  if (same != members.end()) {
+    same->second = std::move(value);
+  } else {
+    members.Container::emplace_back(std::move(key), std::move(value));
+  }
+}
+
 // Builds the same tree as Value::parse (and fails as it does), faster: the
 // library's own builder grows each dictionary one member at a time, and as a
 // member's key is const, every growth copies the members already there,
 // nested values and all. Here members and elements wait on two stacks until
-// their container ends, which is then made once at its final size. A key
-// that comes again keeps its first place and takes the later value, as with
-// Value::parse.
+// their container ends, which is then made once at its final size.
 class TreeBuilder : public nlohmann::json_sax<Value> {
  public:
   Value take() { return std::move(result_); }
@@ -49,14 +60,7 @@ class TreeBuilder : public nlohmann::json_sax<Value> {
     auto& members = object.get_ref<Value::object_t&>();
     members.reserve(values_.size() - firstValue);
     for (std::size_t v = firstValue, k = firstKey; v < values_.size(); ++v, ++k) {
-      const auto same = std::find_if(members.begin(), members.end(),
-                                     [&](const auto& member) { return member.first == keys_[k]; });
-      if (same != members.end()) {
-        same->second = std::move(values_[v]);
-      } else {
-        // Past the map's own emplace: it would search for the key again.
-        members.Container::emplace_back(std::move(keys_[k]), std::move(values_[v]));
-      }
+      putMember(members, std::move(keys_[k]), std::move(values_[v]));
     }
     values_.resize(firstValue);
     keys_.resize(firstKey);
@@ -117,15 +121,7 @@ Value fromElement(simdjson::dom::element element) {
       Value object(Value::value_t::object);
       auto& members = object.get_ref<Value::object_t&>();
       members.reserve(fields.size());
-      for (const auto field : fields) {
-        const auto same = std::find_if(members.begin(), members.end(),
-                                       [&](const auto& member) { return member.first == field.key; });
-        if (same != members.end()) {
-          same->second = fromElement(field.value);
-        } else {
-          members.Container::emplace_back(std::string(field.key), fromElement(field.value));
-        }
-      }
+      for (const auto field : fields) putMember(members, std::string(field.key), fromElement(field.value));
       return object;
     }
     case Type::ARRAY: {
@@ -185,7 +181,6 @@ std::optional<Value> parsedQuickly(std::string_view text) {
   if (document.error() != simdjson::SUCCESS) return std::nullopt;
   return fromElement(document.value_unsafe());
 }
-
 
 std::string_view skipBlanks(std::string_view s) {
   std::size_t i = 0;
