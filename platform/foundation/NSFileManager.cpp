@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
 #include "platform/foundation/AtomicFile.h"
@@ -127,6 +128,13 @@ std::optional<NSFileAttributes> NSFileManager::attributesOfItemAtPath(const std:
     attributes.modificationDate = std::chrono::duration<double>(system.time_since_epoch()).count();
   }
   return attributes;
+}
+
+std::optional<NSFileStamp> NSFileManager::stampOfFileAtPath(const std::string& path) const {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return NSFileStamp{static_cast<long long>(status.st_size),
+                     static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec};
 }
 
 std::optional<NSFileSystemAttributes> NSFileManager::attributesOfFileSystemForPath(const std::string& path,

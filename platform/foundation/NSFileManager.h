@@ -23,6 +23,14 @@ struct NSFileAttributes {
   double modificationDate = 0;
 };
 
+// What tells one version of a file from another, from one look at it.
+struct NSFileStamp {
+  long long size = 0;
+  // Nanoseconds since 1970.
+  long long modified = 0;
+  bool operator==(const NSFileStamp&) const = default;
+};
+
 struct NSFileSystemAttributes {
   std::uint64_t systemSize = 0;
   std::uint64_t systemFreeSize = 0;
@@ -46,6 +54,10 @@ class NSFileManager {
 
   // Of the item itself (a link is reported as a link).
   std::optional<NSFileAttributes> attributesOfItemAtPath(const std::string& path, NSError* error = nullptr) const;
+  // The size and time of a plain file (links followed), with a single
+  // system call; nothing for anything else or nothing there. For keeping
+  // what was read from a file until it changes.
+  std::optional<NSFileStamp> stampOfFileAtPath(const std::string& path) const;
   // Total and free bytes of the file system holding `path`.
   std::optional<NSFileSystemAttributes> attributesOfFileSystemForPath(const std::string& path,
                                                                       NSError* error = nullptr) const;

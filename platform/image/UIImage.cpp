@@ -1,12 +1,8 @@
 #include "platform/image/UIImage.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -40,20 +36,6 @@ constexpr long long kNamedImageBytes = 32LL * 1024 * 1024;
 ImageMemoryCache& namedImages() {
   static ImageMemoryCache cache(kNamedImageBytes);
   return cache;
-}
-
-// A file's size and modification time (nanoseconds), from one look at it;
-// nothing when it is gone or not a plain file.
-struct FileStamp {
-  long long size = 0;
-  long long modified = 0;
-};
-
-std::optional<FileStamp> stampOf(const std::string& path) {
-  struct stat status {};
-  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  return FileStamp{static_cast<long long>(status.st_size),
-                   static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec};
 }
 
 // The kept picture (its key in namedImages) each name led to, by resources
@@ -123,16 +105,16 @@ std::shared_ptr<UIImage> UIImage::imageNamed(const std::string& name) {
   }
   const auto found = ResourceImages::find(name, screenScale);
   if (!found) return nullptr;
-  const auto stamp = stampOf(found->path);
+  const auto stamp = NSFileManager::defaultManager()->stampOfFileAtPath(found->path);
   const std::string key = !stamp ? std::string()
                                  : name + '\n' + found->path + '\n' + std::to_string(std::lround(found->scale)) +
                                        '\n' + std::to_string(stamp->size) + '\n' + std::to_string(stamp->modified) +
                                        '\n' + std::to_string(Settings::shared().maxImagePixels);
   if (!key.empty()) {
-    const std::lock_guard lock(resolvedMutex());
-    resolvedNames()[lookup] = key;
-  }
-  if (!key.empty()) {
+    {
+      const std::lock_guard lock(resolvedMutex());
+      resolvedNames()[lookup] = key;
+    }
     if (auto kept = namedImages().image(key)) return kept;
   }
   auto image = imageWithContentsOfFile(found->path);

@@ -1,14 +1,12 @@
 #include "platform/ui/UINib.h"
 
-#include <sys/stat.h>
-
-#include <cstdint>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 
 #include "platform/foundation/NSBundle.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSPathUtilities.h"
 #include "platform/ui/LayoutFileLoader.h"
 #include "platform/ui/UIFaults.h"
@@ -37,9 +35,7 @@ Parsed parse(const std::string& fileName, const std::string& text) {
 // Parsed layout files by path, each with the size and time of the file it
 // was read from: screens and cells register the same files again and again.
 struct CachedFile {
-  std::uintmax_t size = 0;
-  // Nanoseconds.
-  long long modified = 0;
+  NSFileStamp stamp;
   std::shared_ptr<const Value> document;
 };
 
@@ -85,18 +81,16 @@ void UINib::loadFile() const {
       name_.empty() || name_.find("..") != std::string::npos
           ? std::nullopt
           : std::optional<std::string>(NSStringByAppendingPathComponent(b->resourcePath(), fileName_));
-  struct stat status {};
-  if (!path || ::stat(path->c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
+  const auto stamp = path ? NSFileManager::defaultManager()->stampOfFileAtPath(*path) : std::nullopt;
+  if (!stamp) {
     problem_ = NSError{UINibErrorDomain, 3, "layout file " + fileName_ + ": not found in " + b->resourcePath()};
     return;
   }
   const NSError unreadable{UINibErrorDomain, 3, "layout file " + fileName_ + ": cannot be read"};
-  const auto size = static_cast<std::uintmax_t>(status.st_size);
-  const auto modified = static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
   {
     const std::lock_guard lock(cacheMutex());
     const auto found = cache().find(*path);
-    if (found != cache().end() && found->second.size == size && found->second.modified == modified) {
+    if (found != cache().end() && found->second.stamp == *stamp) {
       document_ = found->second.document;
       return;
     }
@@ -111,7 +105,7 @@ void UINib::loadFile() const {
   auto [document, problem] = parse(fileName_, text.str());
   if (document) {
     const std::lock_guard lock(cacheMutex());
-    cache()[*path] = CachedFile{size, modified, document};
+    cache()[*path] = CachedFile{*stamp, document};
   }
   document_ = std::move(document);
   problem_ = std::move(problem);
