@@ -3,6 +3,9 @@
 
 ZAVO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 ZAVO_BUILD=${ZAVO_BUILD:-$ZAVO_ROOT/build/main}
+# How many compile jobs and test processes run at once (every core by default;
+# lower it when several builds share the machine).
+ZAVO_JOBS=${ZAVO_JOBS:-$(nproc)}
 # Extra cache settings for a build folder's first configure (scripts/test
 # --sanitize sets its compiler flags here).
 ZAVO_CMAKE_ARGS=(${ZAVO_CMAKE_ARGS[@]+"${ZAVO_CMAKE_ARGS[@]}"})
@@ -59,7 +62,7 @@ zavo_build_estimate() {
   # A step costs about this many seconds of one core on average with an
   # empty cache (see docs/architecture.md, Build).
   local step_seconds=7 cores minutes
-  cores=$(nproc)
+  cores=$ZAVO_JOBS
   minutes=$(((steps * step_seconds + cores * 60 - 1) / (cores * 60)))
   zavo_log "first build here: $steps steps, about $minutes min on $cores idle cores if the compiler cache is empty (longer on a busy machine), a few minutes if it holds them"
 }
@@ -79,5 +82,5 @@ zavo_build() {
   local targets=()
   for t in "$@"; do targets+=(--target "$t"); done
   zavo_build_estimate "$@"
-  cmake --build "$ZAVO_BUILD" --parallel "$(nproc)" "${targets[@]}"
+  cmake --build "$ZAVO_BUILD" --parallel "$ZAVO_JOBS" "${targets[@]}"
 }
