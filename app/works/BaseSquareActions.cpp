@@ -12,6 +12,7 @@
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/SendMsgToWeiBoActivity.h"
 #include "app/frame/views/ZavoAtTextView.h"
+#include "app/people/WorkCards.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Settings.h"
@@ -73,13 +74,29 @@ void BaseSquareViewController::iLike(UIControl& sender) {
   // The button has already toggled itself.
   const auto* button = dynamic_cast<DigButton*>(&sender);
   const bool liked = button && button->digStatus() == 1;
-  const std::string action = liked ? "add_digg" : "del_digg";
+  Value countsBefore = work->feed_data_count;
+  auto likersBefore = work->likeArray;
   work->feed_data_count["is_digged"] = liked ? "1" : "0";
   tempPullDown(sender.tag());
+  sendLike(work, liked, std::move(countsBefore), std::move(likersBefore));
+}
+
+void BaseSquareViewController::sendLike(const std::shared_ptr<SquareObject>& work, bool liked, Value countsBefore,
+                                        std::vector<std::shared_ptr<UserObject>> likersBefore) {
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"feed_id", work->feedID.value_or("")}};
-  const auto response = [](bool success, const std::string& text) {
-    if (!success) Alert::showAlert(text);
+  const auto weak = weakSelf();
+  const auto response = [weak, work, liked, countsBefore = std::move(countsBefore),
+                         likersBefore = std::move(likersBefore)](bool success, const std::string& text) {
+    if (success) return;
+    // A transport failure has already shown the server-call layer's toast.
+    Alert::showAlert(text);
+    // A later tap on the same work has the last word.
+    if (WorkCards::counterFlag(*work, "is_digged") != liked) return;
+    work->feed_data_count = countsBefore;
+    work->likeArray = likersBefore;
+    if (const auto self = weak.lock(); self && self->tableView_) self->tableView_->reloadData();
   };
+  const std::string action = liked ? "add_digg" : "del_digg";
   if (work->app_row_table == kActivityTable) {
     PublicMethod::likeAActivityGruopWithParameters_aAct_responseBlock(parameters, action, response);
   } else if (work->app_row_table == kSquareTable) {
@@ -116,13 +133,7 @@ void BaseSquareViewController::tempPullDown(NSInteger section) {
     tableView_->reloadSections_withRowAnimation({section}, UITableViewRowAnimation::Automatic);
   } else if (publishType_ == PublishTypeComment) {
     if (!textView_ || textView_->text().empty()) return;
-    auto comment = CommentObject::init();
-    comment->user = UserObject::init();
-    comment->user->userName = SignedInAccount::userName();
-    comment->content = textView_->text();
-    work->commentArray.insert(work->commentArray.begin(), comment);
-    if (work->commentArray.size() > kMostInlineComments) work->commentArray.pop_back();
-    work->feed_data_count["comment_count"] = std::to_string(integerValue(Value(counter(*work, "comment_count"))) + 1);
+    WorkCards::applyComment(*work, SignedInAccount::userName().value_or(""), textView_->text());
     tableView_->reloadData();
   }
 }
@@ -130,26 +141,64 @@ void BaseSquareViewController::tempPullDown(NSInteger section) {
 void BaseSquareViewController::comment(UIControl& sender) {
   buttonPanel();
   textView_->setKeyboardType(UIKeyboardType::Default);
-  textView_->becomeFirstResponder();
   publishType_ = PublishTypeComment;
-  commentIndexButton_ = sender.tag();
+  // The work itself, not its section: the list may be reloaded, reordered
+  // or cut while the user types.
+  commentWork_ = workAt(sender.tag());
+  textView_->becomeFirstResponder();
+}
+
+long BaseSquareViewController::commentIndexButton() const {
+  return commentWork_ ? sectionOfWork(*commentWork_) : -1;
+}
+
+NSInteger BaseSquareViewController::sectionOfWork(const SquareObject& work) const {
+  const auto same = std::find_if(groupListArray_.begin(), groupListArray_.end(), [&work](const SquareListItem& item) {
+    return SquareListItems::work(item).get() == &work;
+  });
+  if (same != groupListArray_.end()) return same - groupListArray_.begin();
+  const std::string group = WorkCards::groupID(work);
+  if (group.empty() || work.isFake) return -1;
+  const auto reloaded = std::find_if(groupListArray_.begin(), groupListArray_.end(), [&group](const SquareListItem& item) {
+    const auto listed = SquareListItems::work(item);
+    return listed && !listed->isFake && SquareListItems::groupID(item) == group;
+  });
+  return reloaded == groupListArray_.end() ? -1 : reloaded - groupListArray_.begin();
 }
 
 void BaseSquareViewController::sendComment() {
   hideButtonPanel();
   if (!textView_ || textView_->text().empty()) return;
-  const auto work = workAt(commentIndexButton_);
+  const auto work = commentWork_;
   if (!work) return;
   const std::string text = textView_->text();
-  tempPullDown(commentIndexButton_);
+  // Shown at once under the work as the feed lists it now.
+  const auto shown = workAt(sectionOfWork(*work));
+  WorkCards::AddedComment added;
+  if (shown) {
+    added = WorkCards::applyComment(*shown, SignedInAccount::userName().value_or(""), text);
+    if (tableView_) tableView_->reloadData();
+  }
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"content", text},
                             {"source_table", work->app_row_table.value_or("")},
-                            {"source_id", work->source ? work->source->gruopID.value_or("") : std::string()},
+                            {"source_id", WorkCards::groupID(*work)},
                             {"if_share_feed", "0"},
                             {"to_comment_id", work->feedID.value_or("")},
-                            {"to_uid", work->user ? work->user->user_id.value_or("") : std::string()}};
-  PublicMethod::sendCommentWithParameters_responseBlock(parameters, [](bool, const std::string&) {});
+                            {"to_uid", WorkCards::publisherID(*work)}};
+  const auto weak = weakSelf();
+  PublicMethod::sendCommentWithParameters_responseBlock(
+      parameters, [weak, shown, added, text](bool success, const std::string& reply) {
+        if (success) return;
+        // Without the server the server-call layer has said so itself.
+        Alert::showAlert(reply);
+        if (shown) WorkCards::undoComment(*shown, added);
+        const auto self = weak.lock();
+        if (!self) return;
+        if (self->tableView_) self->tableView_->reloadData();
+        // The words come back to the bar, unless something new is being typed there.
+        if (self->textView_ && self->textView_->text().empty()) self->textView_->setText(text);
+      });
   textView_->setText("");
 }
 

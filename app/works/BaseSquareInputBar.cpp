@@ -165,11 +165,10 @@ void BaseSquareViewController::moveInputBarWithKeyboardHeight_withDuration(doubl
   });
 }
 
-bool BaseSquareViewController::textViewShouldBeginEditing(UITextView& textView) {
-  // A text over the limit cannot be edited again; the band that closes the
-  // keyboard only comes with an editing that begins, or it would lie
-  // unseen over the feed and take its taps.
-  if (Text::toUTF16(textView.text()).size() > static_cast<std::size_t>(kMaxCommentLength)) return false;
+bool BaseSquareViewController::textViewShouldBeginEditing(UITextView&) {
+  // Editing always begins, whatever the text's length: the bar waits below
+  // the screen and only an editing brings it up, so a refusal would leave a
+  // long text out of reach for good, with no way to shorten, clear or send it.
   const auto panel = buttonPanel();
   if (tempBtn_) tempBtn_->removeFromSuperview();
   tempBtn_ = UIButton::buttonWithType(UIButtonType::Custom);

@@ -100,6 +100,7 @@ class BaseSquareViewController : public UIViewController,
   std::shared_ptr<ZavoAtTextView> textView() const { return textView_; }
   std::shared_ptr<ZavoEmojiKeyboardView> emojiView();
   std::shared_ptr<UIButton> tempBtn() const { return tempBtn_; }
+  std::shared_ptr<UIButton> sendBtn() const { return sendBtn_; }
   std::shared_ptr<PopMenu> shareMenu() const { return popMenu_; }
 
   // ---- Screen state, read by the upload side and by tests
@@ -118,7 +119,10 @@ class BaseSquareViewController : public UIViewController,
   UploadStatus uploadStatus() const { return uploadStatus_; }
   const std::optional<Value>& reuploadParameter() const { return reuploadParameter_; }
   bool hasSavedPath() const { return hasSavedPath_; }
-  long commentIndexButton() const { return commentIndexButton_; }
+  // The work the comment bar was opened for, and the section it shows at now
+  // (-1 when no longer listed): reloads move works, the comment stays with its work.
+  std::shared_ptr<SquareObject> commentWork() const { return commentWork_; }
+  long commentIndexButton() const;
   bool iskeyBoard() const { return iskeyBoard_; }
   std::shared_ptr<SquareObject> sendContentSqu() const { return sendContentSqu_; }
   const std::vector<std::shared_ptr<HuoDongObject>>& huodongArray() const;
@@ -244,6 +248,12 @@ class BaseSquareViewController : public UIViewController,
   void endRefreshing();
   void reloadPlaceholderRow();
   std::shared_ptr<SquareObject> workAt(NSInteger section) const;
+  // Where the work shows now: the same record, else a reloaded record of the
+  // same group; -1 when it is not listed.
+  NSInteger sectionOfWork(const SquareObject& work) const;
+  // Sends a like change already shown on `work`; a refusal takes it back.
+  void sendLike(const std::shared_ptr<SquareObject>& work, bool liked, Value countsBefore,
+                std::vector<std::shared_ptr<UserObject>> likersBefore);
   CGFloat measuredRowHeight(const SquareObject& work, const NSIndexPath& indexPath);
   bool hasMoreSection() const;
   void setSectionHighlighted(UITableView& tableView, NSInteger section, bool highlighted);
@@ -294,7 +304,7 @@ class BaseSquareViewController : public UIViewController,
   UploadStatus uploadStatus_ = UploadStatusFinished;
   std::optional<Value> reuploadParameter_;
   bool hasSavedPath_ = false;
-  long commentIndexButton_ = 0;
+  std::shared_ptr<SquareObject> commentWork_;
   bool iskeyBoard_ = true;
   std::shared_ptr<SquareObject> sendContentSqu_;
   SquareRowLayout::HeightCache rowHeights_;

@@ -3,6 +3,7 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
+#include "app/base/util/Alert.h"
 #include "app/base/util/AppUtils.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/base/util/TextCap.h"
@@ -408,7 +409,15 @@ void CommentViewController::sendComment() {
   parameters["if_share_feed"] = "0";
   parameters["to_comment_id"] = contentObject_ ? value(contentObject_->appRowID) : "";
   parameters["to_uid"] = owner ? value(owner->user_id) : "";
-  PublicMethod::sendCommentWithParameters_responseBlock(parameters, [](bool, const std::string&) {});
+  const auto weak = weakSelf();
+  PublicMethod::sendCommentWithParameters_responseBlock(parameters, [weak, text](bool success, const std::string& reply) {
+    if (success) return;
+    // A refusal says why; without the server the server-call layer has said so.
+    Alert::showAlert(reply);
+    const auto self = weak.lock();
+    // The words come back, unless new ones are being typed.
+    if (self && self->textView()->text().empty()) self->textView()->setText(text);
+  });
   textView()->setText("");
 }
 

@@ -231,6 +231,12 @@ void ContentViewController::reloadListSection() {
   if (tableView_) tableView_->reloadSections_withRowAnimation(NSIndexSet{1}, UITableViewRowAnimation::None);
 }
 
+void ContentViewController::showCounts() {
+  const auto header = headerView();
+  header->setCommentCount(PublicMethod::getSuffixStringNum(content().commentCount));
+  header->setILikeCount(PublicMethod::getSuffixStringNum(content().likeCount));
+}
+
 // ---- Lists
 
 Value ContentViewController::listParameters(std::optional<int> page) const {
@@ -256,6 +262,8 @@ void ContentViewController::requestComments(const Value& parameters,
     if (!page) return;
     page->content().commentCount = totalCount;
     page->commentTotalPage_ = asInt(totalPage);
+    // The total comes after the list's own reload: the tab shows it now.
+    page->showCounts();
   };
   if (isCustom_) {
     PublicMethod::getContentCommentWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion,
@@ -278,7 +286,10 @@ void ContentViewController::requestLikers(const Value& parameters,
     const auto page = weak.lock();
     if (!page) return;
     page->fowardTotalPage_ = asInt(totalPage);
-    if (countsLikes && !custom) page->content().likeCount = totalCount;
+    if (countsLikes && !custom) {
+      page->content().likeCount = totalCount;
+      page->showCounts();
+    }
   };
   if (isCustom_) {
     PublicMethod::getContentLikeWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion, response,

@@ -203,6 +203,8 @@ class ContentViewController : public UIViewController,
   void requestLikers(const Value& parameters, std::function<void(std::vector<std::shared_ptr<CommentObject>>)> got,
                      std::function<void(bool)> answered, bool countsLikes);
   void reloadListSection();
+  // The tab header's titles from the content object's counts, at once.
+  void showCounts();
   void showCommentArea(bool comment);
   void setBarsShown(bool shown);
   void observeOnce();

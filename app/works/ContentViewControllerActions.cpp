@@ -1,6 +1,8 @@
 // The detail page's input bar: the comment field with its emoji keyboard,
 // sending a comment, the like button, and deleting the work.
 
+#include <algorithm>
+
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -238,9 +240,13 @@ void ContentViewController::sendComment() {
                       {"to_comment_id", work.appRowID.value_or("")},
                       {"to_uid", work.user ? work.user->user_id.value_or("") : std::string()}};
   const std::weak_ptr<ContentViewController> weak = self();
-  const auto answered = [weak](bool, const std::string& text) {
-    Alert::showAlert(text);
-    if (const auto page = weak.lock()) page->commentState(*page->commentButton());
+  const auto answered = [weak, text](bool success, const std::string& reply) {
+    Alert::showAlert(reply);
+    const auto page = weak.lock();
+    if (!page) return;
+    // Words that did not go come back to the field, unless new ones are being typed.
+    if (!success && page->textView_->text().empty()) page->textView_->setText(text);
+    page->commentState(*page->commentButton());
   };
   textView_->setText("");
   // An activity work's comments live under the activity table: filed under
@@ -261,6 +267,9 @@ void ContentViewController::likeGroup() {
   ContentObject& work = content();
   const bool liked = likeButton_->digStatus() == 1;
   const std::string me = SignedInAccount::userId().value_or("");
+  auto likersBefore = work.likeArray;
+  const auto countBefore = work.likeCount;
+  const bool likedBefore = work.isDiged;
   if (liked) {
     work.likeArray.push_back(tempUser_);
   } else {
@@ -268,12 +277,30 @@ void ContentViewController::likeGroup() {
       return liker->user && liker->user->user_id.value_or("") == me;
     });
   }
+  // The like count follows the strip (never below 0).
+  const long long count = integerValue(Value(work.likeCount.value_or("0")));
+  work.likeCount = std::to_string(std::max(0LL, count + (liked ? 1 : -1)));
   reloadListSection();
+  showCounts();
   work.isDiged = liked;
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"feed_id", work.appRowID.value_or("")}};
-  const auto answered = [](bool success, const std::string& text) {
-    if (!success) Alert::showAlert(text);
+  const std::weak_ptr<ContentViewController> weak = self();
+  const auto answered = [weak, liked, likedBefore, countBefore, likersBefore = std::move(likersBefore)](
+                            bool success, const std::string& text) {
+    if (success) return;
+    // A transport failure has already shown the server-call layer's toast.
+    Alert::showAlert(text);
+    const auto page = weak.lock();
+    // A later tap has the last word.
+    if (!page || page->content().isDiged != liked) return;
+    ContentObject& shown = page->content();
+    shown.likeArray = likersBefore;
+    shown.likeCount = countBefore;
+    shown.isDiged = likedBefore;
+    page->likeButton_->setDigStatus(likedBefore ? 1 : 0);
+    page->reloadListSection();
+    page->showCounts();
   };
   const std::string act = liked ? "add_digg" : "del_digg";
   if (isCustom_) {

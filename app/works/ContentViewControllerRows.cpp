@@ -223,10 +223,8 @@ std::optional<CGFloat> ContentViewController::tableView_heightForHeaderInSection
 
 std::shared_ptr<UIView> ContentViewController::tableView_viewForHeaderInSection(UITableView&, NSInteger section) {
   if (section != 1) return nullptr;
-  const auto header = headerView();
-  header->setCommentCount(PublicMethod::getSuffixStringNum(content().commentCount));
-  header->setILikeCount(PublicMethod::getSuffixStringNum(content().likeCount));
-  return header;
+  showCounts();
+  return headerView();
 }
 
 void ContentViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {

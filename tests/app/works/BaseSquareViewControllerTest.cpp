@@ -68,6 +68,40 @@ TEST_F(BaseSquareViewControllerTest, TheChosenActivityBecomesTheThirdSectionOrEn
   }
 }
 
+TEST_F(BaseSquareViewControllerTest, TheActivityOfTheLaunchNeverStandsBesideOrRepeatsTheFeedsOwnBanner) {
+  // The server's page carries a banner of its own, as the hot feed's first page does.
+  const auto page = [](int bannerAt, const std::string& activityId) {
+    Value list = works(1, 5);
+    list.insert(list.begin() + bannerAt, banner(activityId));
+    return list;
+  };
+  const struct {
+    const char* name;
+    int bannerAt;
+    const char* launchActivity;
+    bool activitiesFirst;
+    Ids expected;
+  } cases[] = {
+      {"the same activity, activities first", 1, "9", true, {"1", "activity:9", "2", "3", "4", "5"}},
+      {"the same activity, activities later", 1, "9", false, {"1", "activity:9", "2", "3", "4", "5"}},
+      {"another activity beside it", 1, "7", true, {"1", "activity:9", "2", "3", "4", "5"}},
+      {"another activity beside it, later", 2, "7", false, {"1", "2", "activity:9", "3", "4", "5"}},
+      {"the same activity further down", 4, "9", true, {"1", "2", "3", "4", "activity:9", "5"}},
+      {"another activity further down", 4, "7", true, {"1", "2", "activity:7", "3", "4", "activity:9", "5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    server.reply("SjIndex", "index", success(feedPage(page(c.bannerAt, "9"), 1)));
+    const auto feed = c.activitiesFirst ? showFeed({activity(c.launchActivity)}) : showFeed();
+    if (!c.activitiesFirst) broadcastActivities({activity(c.launchActivity)});
+    EXPECT_EQ(listed(*feed), c.expected);
+    EXPECT_EQ(feed->tableView()->numberOfSections(), static_cast<NSInteger>(c.expected.size()));
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
+
 TEST_F(BaseSquareViewControllerTest, EmptyOrFailedFirstPageKeepsTheList) {
   server.reply("SjIndex", "index", success(feedPage(works(1, 2), 4)));
   const auto feed = showFeed();

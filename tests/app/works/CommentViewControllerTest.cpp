@@ -235,6 +235,34 @@ TEST_F(CommentViewControllerTest, SendingPostsTheWorkAndClearsTheFieldAtOnce) {
   }
 }
 
+TEST_F(CommentViewControllerTest, ACommentThatDoesNotGoSaysWhyAndGivesItsWordsBack) {
+  const struct {
+    const char* name;
+    Reply reply;
+    const char* toast;
+  } cases[] = {
+      {"refused", refusal("评论太快了"), "评论太快了"},
+      // The server-call layer names a comment's failure itself.
+      {"without the server", Reply::dropped(), "评论失败"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    const auto screen = open(kSquareWork, comments(1, 1));
+    server.reply("SjSqu", "add_comment", c.reply);
+    ASSERT_TRUE(screen->textView()->type("真好"));
+    RunLoopTesting::advance(0.5);
+    ASSERT_TRUE(Finger::tap(screen->sendBtn()));
+    EXPECT_EQ(screen->textView()->text(), "");
+    waitForReplies();
+    EXPECT_EQ(screen->textView()->text(), "真好");
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{c.toast});
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::advance(10);
+    waitForReplies();
+  }
+}
+
 TEST_F(CommentViewControllerTest, AnEmptyFieldSendsNothingAndPutsTheBarAway) {
   const auto screen = open(kSquareWork, comments(1, 1));
   ASSERT_TRUE(screen->textView()->becomeFirstResponder());
@@ -262,6 +290,7 @@ TEST_F(CommentViewControllerTest, ALongTextCannotBeEditedAgainButStillSends) {
   EXPECT_EQ(field->text(), std::string(139, 'b'));
 
   field->setText(longText);
+  server.reply("SjSqu", "add_comment", success(Value::object()));
   RunLoopTesting::advance(0.5);
   ASSERT_TRUE(Finger::tap(screen->sendBtn()));
   waitForReplies();

@@ -20,6 +20,7 @@
 #include "platform/ui/UIActivity.h"
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIControl.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/works/ContentTestSupport.h"
@@ -78,11 +79,15 @@ TEST_F(ContentViewControllerActionsTest, ACommentIsFiledUnderItsWorksTableAndThe
     const char* shareFeed;
     Reply reply;
     const char* toast;
+    // What the field holds once the answer is in: a comment that did not
+    // go gives its words back.
+    const char* textAfter;
   } cases[] = {
-      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", success(Value::object(), "评论成功"), "评论成功"},
+      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", success(Value::object(), "评论成功"), "评论成功", ""},
       {false, "SjActivity", "comment_act_list", "activitygrouppic", "(none)", success(Value::object(), "评论成功"),
-       "评论成功"},
-      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", refusal("评论太快了"), "评论太快了"},
+       "评论成功", ""},
+      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", refusal("评论太快了"), "评论太快了", "好看 @作者"},
+      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", Reply::dropped(), "评论失败", "好看 @作者"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.table) + " " + c.toast);
@@ -103,6 +108,7 @@ TEST_F(ContentViewControllerActionsTest, ACommentIsFiledUnderItsWorksTableAndThe
     EXPECT_EQ(toastTexts(window).back(), c.toast);
     EXPECT_EQ(server.requests(c.listMod, c.listAct).size(), 2u);
     EXPECT_EQ(page->contentObject()->commentArray.size(), 1u);
+    EXPECT_EQ(page->textView()->text(), c.textAfter);
     navigation->popViewControllerAnimated(false);
     RunLoopTesting::advance(10);
     waitForReplies();
@@ -187,7 +193,7 @@ TEST_F(ContentViewControllerActionsTest, TheEmojiSwitchTradesKeyboardsAndTheBarR
   EXPECT_EQ(page->buttonPanel()->frame().origin.y, height);
 }
 
-TEST_F(ContentViewControllerActionsTest, LikingShowsTheUserAtOnceAndLeavesTheCountersAlone) {
+TEST_F(ContentViewControllerActionsTest, LikingShowsTheUserAndTheCountAtOnce) {
   for (const bool square : {true, false}) {
     SCOPED_TRACE(square ? "square" : "activity");
     server.reset();
@@ -202,23 +208,80 @@ TEST_F(ContentViewControllerActionsTest, LikingShowsTheUserAtOnceAndLeavesTheCou
     ASSERT_EQ(likers.size(), 2u);
     EXPECT_EQ(likers.back()->user->user_id, kUserId);
     EXPECT_TRUE(page->contentObject()->isDiged);
+    EXPECT_EQ(page->iLikeButton()->titleForState(UIControlStateNormal), " 喜欢 3");
     server.release("like");
     waitForReplies();
     EXPECT_EQ(lastFields("SjSqu", "add_digg"),
               (std::map<std::string, std::string>{{"access_token", kToken}, {"feed_id", "f1"}}));
 
-    server.reply("SjSqu", "del_digg", refusal("取消失败"));
+    server.reply("SjSqu", "del_digg", success(Value::object()));
     ASSERT_TRUE(Finger::tap(page->likeButton()));
     waitForReplies();
-    EXPECT_EQ(page->contentObject()->likeArray.size(), 1u) << "kept although refused";
+    EXPECT_EQ(page->contentObject()->likeArray.size(), 1u);
     EXPECT_FALSE(page->contentObject()->isDiged);
-    EXPECT_EQ(toastTexts(window).back(), "取消失败");
-    page->tableView()->layoutIfNeeded();
-    EXPECT_EQ(page->headerView()->iLikeCount(), "2");
+    EXPECT_EQ(page->iLikeButton()->titleForState(UIControlStateNormal), " 喜欢 2");
     navigation->popViewControllerAnimated(false);
     RunLoopTesting::advance(10);
     waitForReplies();
   }
+}
+
+TEST_F(ContentViewControllerActionsTest, ALikeOrUnlikeTheServerDoesNotTakeIsTakenBack) {
+  const struct {
+    const char* name;
+    bool likedBefore;
+    Reply reply;
+    const char* toast;
+  } cases[] = {
+      {"like refused", false, refusal("点赞太频繁"), "点赞太频繁"},
+      {"like without the server", false, Reply::dropped(), "网络连接失败!"},
+      {"unlike refused", true, refusal("取消失败"), "取消失败"},
+      {"unlike without the server", true, Reply::dropped(), "网络连接失败!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    auto work = squareWork(0);
+    work->isDiged = c.likedBefore;
+    const auto page = openQuiet(work, true);
+    Value likers = Value::array({person("201", "喜欢者1")});
+    if (c.likedBefore) likers.push_back(person(kUserId, "我自己"));
+    server.reply("SjSqu", "digg_squ_list", success({{"user_list", likers}, {"total_page", 1}, {"total_count", 2}}));
+    tapLikeTab(page);
+    ASSERT_EQ(page->likeButton()->digStatus(), c.likedBefore ? 1 : 0);
+
+    server.reply("SjSqu", c.likedBefore ? "del_digg" : "add_digg", c.reply);
+    ASSERT_TRUE(Finger::tap(page->likeButton()));
+    waitForReplies();
+    std::vector<std::string> ids;
+    for (const auto& liker : page->contentObject()->likeArray) ids.push_back(liker->user->user_id.value_or(""));
+    EXPECT_EQ(ids, c.likedBefore ? (std::vector<std::string>{"201", kUserId}) : std::vector<std::string>{"201"});
+    EXPECT_EQ(page->contentObject()->isDiged, c.likedBefore);
+    EXPECT_EQ(page->likeButton()->digStatus(), c.likedBefore ? 1 : 0);
+    EXPECT_EQ(page->likeButton()->isSelected(), c.likedBefore);
+    EXPECT_EQ(page->iLikeButton()->titleForState(UIControlStateNormal), " 喜欢 2");
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{c.toast});
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::advance(10);
+    waitForReplies();
+  }
+}
+
+TEST_F(ContentViewControllerActionsTest, TheCommentTabShowsTheServersTotalAsSoonAsItArrives) {
+  scriptComments("SjSqu", "comment_squ_list", 2, 1, 12345);
+  const auto page = open(squareWork(0), true);
+  showTabs(page);
+  EXPECT_EQ(page->commentButton()->titleForState(UIControlStateNormal), " 评论 1.2万") << "on opening";
+
+  server.reply("SjSqu", "add_comment", success(Value::object(), "评论成功"));
+  scriptComments("SjSqu", "comment_squ_list", 3, 1, 4);
+  ASSERT_TRUE(Finger::tap(page->textView())) << Finger::lastError();
+  ASSERT_TRUE(page->textView()->type("好看"));
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tap(page->sendBtn())) << Finger::lastError();
+  waitForReplies();
+  EXPECT_EQ(page->contentObject()->commentCount, "4");
+  EXPECT_EQ(page->commentButton()->titleForState(UIControlStateNormal), " 评论 4") << "right after a send";
 }
 
 TEST_F(ContentViewControllerActionsTest, TheShareMenuOffersDeleteOnlyOnTheOwnWork) {

@@ -43,10 +43,9 @@ TEST_F(ContentViewControllerTest, OpeningLoadsTheFirstCommentsWithoutPagingAndDr
   const auto table = page->tableView();
   EXPECT_EQ(table->numberOfRowsInSection(0), 3);
   EXPECT_EQ(table->numberOfRowsInSection(1), 2);
-  // The count arrives after the list's reload: the tabs show it at the next one.
-  table->reloadData();
-  table->layoutIfNeeded();
+  // The total arrives after the list's reload; the tab shows it all the same.
   EXPECT_EQ(page->headerView()->commentCount(), "2");
+  EXPECT_EQ(page->commentButton()->titleForState(UIControlStateNormal), " 评论 2");
   EXPECT_EQ(page->headerView()->iLikeCount(), "2");
   EXPECT_FALSE(page->replyView()->isHidden());
   EXPECT_TRUE(page->likeButton()->isHidden());

@@ -1,19 +1,28 @@
 // What the user does with a work in the square feed: like and unlike with
-// the local update of counts and likers, inline comments from the input bar,
-// follow, the share menu and delete, the emoji keyboard's insert and delete.
+// the local update of counts and likers (taken back when the server does not
+// take them), inline comments from the input bar on the work they were
+// written for, follow, the share menu and delete, the emoji keyboard's
+// insert and delete.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
+#include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/WXApi.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/MenuItem.h"
 #include "platform/ui/PopMenu.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
 
@@ -36,6 +45,37 @@ class SquareFeedActionsTest : public SquareFeedTest {
     std::vector<std::string> ids;
     for (const auto& liker : work.likeArray) ids.push_back(liker->user_id.value_or(""));
     return ids;
+  }
+
+  static std::vector<std::string> inlineComments(const SquareObject& work) {
+    std::vector<std::string> texts;
+    for (const auto& comment : work.commentArray) texts.push_back(comment->content.value_or(""));
+    return texts;
+  }
+
+  // The listed work with that group id.
+  static std::shared_ptr<SquareObject> listedWork(const BaseSquareViewController& feed, const std::string& id) {
+    for (const auto& item : feed.groupListArray()) {
+      if (SquareListItems::groupID(item) == id) return SquareListItems::work(item);
+    }
+    return nullptr;
+  }
+
+  // A finger on the work's "评论": the keyboard rises and the bar with it.
+  void openCommentBar(const BaseSquareViewController& feed, long section) {
+    ASSERT_TRUE(Finger::tap(actionBar(feed, section)->commentButton())) << Finger::lastError();
+    RunLoopTesting::advance(1);
+  }
+
+  // A finger on "发送", and the server's answer.
+  void tapSend(const BaseSquareViewController& feed) {
+    ASSERT_TRUE(Finger::tap(feed.sendBtn())) << Finger::lastError();
+    waitForReplies();
+    RunLoopTesting::advance(1);
+  }
+
+  static bool barOnScreen(BaseSquareViewController& feed) {
+    return CGRectGetMaxY(feed.buttonPanel()->frame()) <= feed.view()->bounds().size.height;
   }
 };
 
@@ -70,22 +110,79 @@ TEST_F(SquareFeedActionsTest, UnlikingTheOnlyLikeRemovesTheLikersRowAndNeverGoes
   EXPECT_EQ(server.requests("SjSqu", "del_digg").size(), 1u);
 }
 
-TEST_F(SquareFeedActionsTest, ARefusedLikeIsToastedAndStays) {
-  server.reply("SjSqu", "add_digg", refusal("点赞失败"));
-  const auto feed = feedWith(Value::array({work({"1"})}));
-  ASSERT_TRUE(Finger::tap(actionBar(*feed, 0)->iLikeButton()));
-  waitForReplies();
-  EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"点赞失败"}));
-  EXPECT_EQ(SquareListItems::work(feed->groupListArray()[0])->feed_data_count["is_digged"], "1");
+TEST_F(SquareFeedActionsTest, ALikeOrACommentTheServerDoesNotTakeLeavesTheWorkAsItWas) {
+  enum class Act { Like, Unlike, Comment };
+  const struct {
+    const char* name;
+    Act act;
+    Reply reply;
+    const char* toast;
+  } cases[] = {
+      {"like refused", Act::Like, refusal("点赞太频繁"), "点赞太频繁"},
+      {"like without the server", Act::Like, Reply::dropped(), "网络连接失败!"},
+      {"unlike refused", Act::Unlike, refusal("取消失败"), "取消失败"},
+      {"unlike without the server", Act::Unlike, Reply::dropped(), "网络连接失败!"},
+      {"comment refused", Act::Comment, refusal("评论太快了"), "评论太快了"},
+      // The server-call layer names a comment's failure itself.
+      {"comment without the server", Act::Comment, Reply::dropped(), "评论失败"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    // Liked by the user among 3 likers for an unlike; 5 of 7 comments shown.
+    Value entry = work({"1", "2", 2, 5});
+    entry["feed_data_count"]["comment_count"] = "7";
+    if (c.act == Act::Unlike) {
+      entry["feed_digg_user_list"].insert(entry["feed_digg_user_list"].begin(), person(kUserId, kUserName));
+      entry["feed_data_count"]["digg_count"] = "3";
+      entry["feed_data_count"]["is_digged"] = "1";
+    }
+    const auto feed = feedWith(Value::array({entry}));
+    const auto square = SquareListItems::work(feed->groupListArray()[0]);
+    const Value countsBefore = square->feed_data_count;
+    const auto likersBefore = likerIds(*square);
+    const auto commentsBefore = inlineComments(*square);
+    const auto barBefore = actionBar(*feed, 0);
+    const std::string likeTitleBefore = barBefore->iLikeCount();
+    const std::string commentTitleBefore = barBefore->commentCount();
+
+    if (c.act == Act::Comment) {
+      server.reply("SjSqu", "add_comment", c.reply);
+      openCommentBar(*feed, 0);
+      ASSERT_TRUE(feed->textView()->type("好看"));
+      tapSend(*feed);
+    } else {
+      server.reply("SjSqu", c.act == Act::Like ? "add_digg" : "del_digg", c.reply);
+      ASSERT_TRUE(Finger::tap(actionBar(*feed, 0)->iLikeButton()));
+      waitForReplies();
+    }
+
+    EXPECT_EQ(square->feed_data_count, countsBefore);
+    EXPECT_EQ(likerIds(*square), likersBefore);
+    EXPECT_EQ(inlineComments(*square), commentsBefore);
+    const auto bar = actionBar(*feed, 0);
+    EXPECT_EQ(bar->iLikeCount(), likeTitleBefore);
+    EXPECT_EQ(bar->commentCount(), commentTitleBefore);
+    EXPECT_EQ(bar->iLikeButton()->digStatus(), c.act == Act::Unlike ? 1 : 0);
+    EXPECT_EQ(feed->tableView()->numberOfRowsInSection(0), 4 + 1 + 5);
+    const auto toasts = toastTexts(window);
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(), c.toast), toasts.end()) << testing::PrintToString(toasts);
+    if (c.act == Act::Comment) {
+      EXPECT_EQ(feed->textView()->text(), "好看") << "the text is back in the bar";
+    }
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::advance(10);
+    waitForReplies();
+  }
 }
 
 TEST_F(SquareFeedActionsTest, ANewCommentLeadsTheFiveInlineCommentsAndIsSent) {
   server.replyByDefault("SjSqu", "add_comment", success(Value::object()));
   const auto feed = feedWith(Value::array({work({"1", "2", 0, 5})}));
-  ASSERT_TRUE(Finger::tap(actionBar(*feed, 0)->commentButton()));
-  feed->textView()->setText("好看");
-  feed->sendComment();
-  waitForReplies();
+  openCommentBar(*feed, 0);
+  EXPECT_TRUE(barOnScreen(*feed));
+  ASSERT_TRUE(feed->textView()->type("好看"));
+  tapSend(*feed);
   const auto square = SquareListItems::work(feed->groupListArray()[0]);
   ASSERT_EQ(square->commentArray.size(), 5u);
   EXPECT_EQ(square->commentArray.front()->content, "好看");
@@ -100,43 +197,111 @@ TEST_F(SquareFeedActionsTest, ANewCommentLeadsTheFiveInlineCommentsAndIsSent) {
                                                                                     {"to_comment_id", "f1"},
                                                                                     {"to_uid", "2"}}));
   EXPECT_EQ(feed->textView()->text(), "");
-  EXPECT_GT(feed->buttonPanel()->frame().origin.y, feed->view()->bounds().size.height) << "the bar is put away";
+  EXPECT_FALSE(barOnScreen(*feed)) << "the bar is put away";
 
-  feed->sendComment();
-  waitForReplies();
+  openCommentBar(*feed, 0);
+  tapSend(*feed);
   EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), 1u) << "an empty text sends nothing";
 }
 
-TEST_F(SquareFeedActionsTest, ACommentPastTheLimitLeavesNoBandOverTheFeed) {
-  const auto feed = feedWith(Value::array({work({"1"}), work({"2"})}));
-  ASSERT_TRUE(Finger::tap(actionBar(*feed, 0)->commentButton()));
-  ASSERT_TRUE(feed->textView()->isFirstResponder());
-  feed->textView()->setText(std::string(141, 'x'));
-  ASSERT_TRUE(Finger::tap(feed->tempBtn())) << "the band closes the keyboard";
-  EXPECT_FALSE(feed->textView()->isFirstResponder());
+TEST_F(SquareFeedActionsTest, ACommentGoesToTheWorkItWasWrittenForWhateverTheFeedDidMeanwhile) {
+  enum class Meanwhile { Refresh, Upload, Deletion };
+  const struct {
+    const char* name;
+    Meanwhile meanwhile;
+  } cases[] = {
+      {"the refresh button reloads the works in another order", Meanwhile::Refresh},
+      {"a new upload's row comes on top", Meanwhile::Upload},
+      {"a work above it is deleted elsewhere", Meanwhile::Deletion},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    server.replyByDefault("SjSqu", "add_comment", success(Value::object()));
+    const auto feed = feedWith(Value::array({work({"1"}), work({"2"}), work({"3"})}));
+    openCommentBar(*feed, 1);
+    ASSERT_TRUE(feed->textView()->type("第二张最好"));
+    switch (c.meanwhile) {
+      case Meanwhile::Refresh:
+        server.reply("SjIndex", "index", success(feedPage(Value::array({work({"3"}), work({"1"}), work({"2"})}), 1)));
+        ASSERT_TRUE(Finger::tap("刷新")) << Finger::lastError();
+        waitForReplies();
+        break;
+      case Meanwhile::Upload:
+        NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidStartNotification, nullptr);
+        RunLoopTesting::runUntilIdle();
+        break;
+      case Meanwhile::Deletion:
+        NSNotificationCenter::defaultCenter().postNotificationName(DeleteItem::kDeleteSucceededNotification, Value("1"));
+        RunLoopTesting::runUntilIdle();
+        break;
+    }
+    ASSERT_TRUE(barOnScreen(*feed));
+    tapSend(*feed);
 
-  // "评论" again: editing cannot begin, and nothing is left over the feed.
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    ASSERT_TRUE(Finger::tap(actionBar(*feed, 0)->commentButton()));
-    EXPECT_FALSE(feed->textView()->isFirstResponder());
-    EXPECT_FALSE(feed->tempBtn() && feed->tempBtn()->superview());
+    EXPECT_EQ(sent("SjSqu", "add_comment", "source_id"), std::vector<std::string>{"2"});
+    EXPECT_EQ(sent("SjSqu", "add_comment", "to_comment_id"), std::vector<std::string>{"f2"});
+    for (const std::string id : {"1", "2", "3"}) {
+      const auto shown = listedWork(*feed, id);
+      if (!shown) continue;
+      SCOPED_TRACE("work " + id);
+      EXPECT_EQ(inlineComments(*shown), id == "2" ? std::vector<std::string>{"第二张最好"} : std::vector<std::string>{});
+      EXPECT_EQ(shown->feed_data_count["comment_count"], id == "2" ? "1" : "0");
+    }
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::advance(10);
+    waitForReplies();
   }
-  EXPECT_EQ(feed->textView()->text(), std::string(141, 'x')) << "the text is kept";
-  // Taps on the feed reach it: the like button of the first work lies where the band was.
-  const auto like = actionBar(*feed, 0)->iLikeButton();
-  server.replyByDefault("SjSqu", "add_digg", success(Value::object()));
-  ASSERT_TRUE(Finger::tap(like)) << Finger::lastError();
-  waitForReplies();
-  EXPECT_EQ(server.requests("SjSqu", "add_digg").size(), 1u);
+}
 
-  // Shortened, it can be edited and sent.
-  feed->textView()->setText(std::string(140, 'x'));
-  ASSERT_TRUE(Finger::tap(actionBar(*feed, 1)->commentButton()));
-  EXPECT_TRUE(feed->textView()->isFirstResponder());
-  server.replyByDefault("SjSqu", "add_comment", success(Value::object()));
-  feed->sendComment();
-  waitForReplies();
-  EXPECT_EQ(lastFields("SjSqu", "add_comment")["to_comment_id"], "f2");
+TEST_F(SquareFeedActionsTest, ACommentPastTheLimitCanStillBeShortenedClearedOrSent) {
+  const std::string tooLong(141, 'x');
+  const struct {
+    const char* name;
+    std::function<void(ZavoAtTextView&)> edit;
+    std::string sent;
+  } cases[] = {
+      {"shortened", [](ZavoAtTextView& text) { ASSERT_TRUE(text.deleteBackward()); }, std::string(140, 'x')},
+      {"cleared and typed anew",
+       [](ZavoAtTextView& text) {
+         ASSERT_TRUE(text.setSelection(NSMakeRange(0, 141)));
+         ASSERT_TRUE(text.deleteBackward());
+         ASSERT_TRUE(text.type("短评"));
+       },
+       "短评"},
+      {"sent as it is", [](ZavoAtTextView&) {}, tooLong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    server.replyByDefault("SjSqu", "add_comment", success(Value::object()));
+    const auto feed = feedWith(Value::array({work({"1"}), work({"2"})}));
+    openCommentBar(*feed, 0);
+    ASSERT_TRUE(feed->textView()->paste(tooLong));
+    ASSERT_TRUE(Finger::tap(feed->tempBtn())) << "the band over the feed closes the keyboard";
+    RunLoopTesting::advance(1);
+    EXPECT_FALSE(feed->textView()->isFirstResponder());
+    EXPECT_FALSE(barOnScreen(*feed));
+
+    // "评论" again brings the bar and the text back, however long it is.
+    openCommentBar(*feed, 0);
+    EXPECT_TRUE(feed->textView()->isFirstResponder());
+    ASSERT_TRUE(barOnScreen(*feed));
+    EXPECT_EQ(feed->textView()->text(), tooLong);
+    c.edit(*feed->textView());
+    tapSend(*feed);
+    EXPECT_EQ(sent("SjSqu", "add_comment", "content"), std::vector<std::string>{c.sent});
+    EXPECT_EQ(sent("SjSqu", "add_comment", "source_id"), std::vector<std::string>{"1"});
+
+    // The feed takes taps again once the bar is away.
+    server.replyByDefault("SjSqu", "add_digg", success(Value::object()));
+    ASSERT_TRUE(Finger::tap(actionBar(*feed, 0)->iLikeButton())) << Finger::lastError();
+    waitForReplies();
+    EXPECT_EQ(server.requests("SjSqu", "add_digg").size(), 1u);
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::advance(10);
+    waitForReplies();
+  }
 }
 
 TEST_F(SquareFeedActionsTest, FollowHidesTheButtonAndMarksThePublisher) {
@@ -229,13 +394,6 @@ TEST_F(SquareFeedActionsTest, EmojiKeysRespectTheLimitAndDeleteWholeEmoji) {
   feed->ZavoEmojiKeyboardView_didSelectEmoji(keyboard, "[smile]");
   EXPECT_EQ(text->text(), full) << "141 or more characters are not inserted";
 
-  feed->textViewShouldEndEditing(*text);
-  text->setText(std::string(141, 'x'));
-  EXPECT_FALSE(feed->textViewShouldBeginEditing(*text));
-  EXPECT_FALSE(feed->tempBtn() && feed->tempBtn()->superview()) << "no band for a refused editing";
-  text->setText(std::string(140, 'x'));
-  EXPECT_TRUE(feed->textViewShouldBeginEditing(*text));
-  feed->textViewShouldEndEditing(*text);
 }
 
 TEST_F(SquareFeedActionsTest, EmojiDetectionFollowsTheRanges) {

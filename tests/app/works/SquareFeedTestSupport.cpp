@@ -83,7 +83,11 @@ std::shared_ptr<SquareFeedUnderTest> SquareFeedTest::showFeed(std::vector<std::s
   }
   tabs = std::make_shared<UITabBarController>();
   tabs->setViewControllers({feed});
-  refreshButton = UIBarButtonItem::initWithTitle_style_target_action("刷新", UIBarButtonItemStyle::Plain, nullptr, "", {});
+  const std::weak_ptr<SquareFeedUnderTest> weakFeed = feed;
+  refreshButton = UIBarButtonItem::initWithTitle_style_target_action(
+      "刷新", UIBarButtonItemStyle::Plain, nullptr, "refresh", [weakFeed](UIBarButtonItem&) {
+        if (const auto shown = weakFeed.lock()) shown->refresh();
+      });
   tabs->navigationItem()->setRightBarButtonItem(refreshButton);
   push(tabs);
   waitForReplies();

@@ -9,20 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "app/works/BaseSquareViewController.h"
+#include "app/works/SquareSegmentFeed.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UITabBarController.h"
 #include "tests/app/works/WorksTestSupport.h"
 
 class UITableViewCell;
 
-// Stands in for the concrete feeds, which only set the style and title.
-class SquareFeedUnderTest : public BaseSquareViewController {
+// The hot feed as the square shows it: style 14, and while on screen the
+// keyboard moves its comment bar.
+class SquareFeedUnderTest : public SquareSegmentFeed {
  public:
-  void viewDidLoad() override {
-    setStyle(14);
-    BaseSquareViewController::viewDidLoad();
-  }
+  SquareFeedUnderTest() : SquareSegmentFeed(14, "热门", "热门图片") {}
 };
 
 struct WorkFixture {
@@ -51,6 +49,7 @@ class SquareFeedTest : public WorksTest {
 
   // Shows the feed (its first page is answered by what the test scripted);
   // `activities` are broadcast once its view has loaded, before it appears.
+  // The navigation bar's refresh button refreshes it, as the square's does.
   std::shared_ptr<SquareFeedUnderTest> showFeed(std::vector<std::shared_ptr<HuoDongObject>> activities = {});
   // The group ids (works) and "activity:<id>" (banners) of the feed, in order.
   static std::vector<std::string> listed(const BaseSquareViewController& feed);
