@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/base/storage/Addtions.h"
 #include "app/base/storage/Path.h"
@@ -41,25 +42,35 @@ std::size_t titleIndex(const NSIndexPath& indexPath) {
   return static_cast<std::size_t>(firstOfSection[indexPath.section] + indexPath.row);
 }
 
-void removeIgnoringErrors(const std::string& path) {
+// Answers the bytes it removed: 0 when nothing was there or it stays.
+std::uint64_t removeIgnoringErrors(const std::string& path) {
   const auto files = NSFileManager::defaultManager();
-  if (!files->fileExistsAtPath(path)) return;
+  if (!files->fileExistsAtPath(path)) return 0;
+  const std::uint64_t bytes = Addtions::sizeAtPath(path);
   NSError error;
-  if (!files->removeItemAtPath(path, &error)) LOG_WARN("cache clearing: {} stays: {}", path, error.description());
+  if (!files->removeItemAtPath(path, &error)) {
+    LOG_WARN("cache clearing: {} stays: {}", path, error.description());
+    return 0;
+  }
+  return bytes;
 }
 
 // Removes `path` and everything beneath it except the `kept` files (and the
-// folders that lead to them).
-void removeKeeping(const std::string& path, const std::vector<std::string>& kept) {
-  if (std::find(kept.begin(), kept.end(), path) != kept.end()) return;
+// folders that lead to them); answers the bytes removed.
+std::uint64_t removeKeeping(const std::string& path, const std::vector<std::string>& kept) {
+  if (std::find(kept.begin(), kept.end(), path) != kept.end()) return 0;
   const bool leadsToKept =
       std::any_of(kept.begin(), kept.end(), [&](const std::string& file) { return file.starts_with(path + "/"); });
-  if (!leadsToKept) {
-    removeIgnoringErrors(path);
-    return;
-  }
+  if (!leadsToKept) return removeIgnoringErrors(path);
+  std::uint64_t removed = 0;
   const auto names = NSFileManager::defaultManager()->contentsOfDirectoryAtPath(path);
-  for (const auto& name : names.value_or(std::vector<std::string>{})) removeKeeping(path + "/" + name, kept);
+  for (const auto& name : names.value_or(std::vector<std::string>{})) removed += removeKeeping(path + "/" + name, kept);
+  return removed;
+}
+
+std::uint64_t imageCacheBytes() {
+  const auto bytes = ImageCache::sharedImageCache()->getSize();
+  return bytes > 0 ? static_cast<std::uint64_t>(bytes) : 0;
 }
 
 }  // namespace
@@ -176,9 +187,14 @@ std::string SettingTableViewController::sizeText(unsigned long long bytes) {
 }
 
 unsigned long long SettingTableViewController::measureCacheSize() {
-  const auto imageBytes = ImageCache::sharedImageCache()->getSize();
-  const auto folderBytes = Addtions::sizeAtPath(Path::resourcesDirectory());
-  return static_cast<unsigned long long>(imageBytes > 0 ? imageBytes : 0) + folderBytes;
+  std::uint64_t folderBytes = 0;
+  PendingWork::shared()->withFilesHeld([&folderBytes](const std::vector<std::string>& kept) {
+    const std::uint64_t all = Addtions::sizeAtPath(Path::resourcesDirectory());
+    std::uint64_t keptBytes = 0;
+    for (const auto& path : kept) keptBytes += Addtions::sizeAtPath(path);
+    folderBytes = all > keptBytes ? all - keptBytes : 0;
+  });
+  return imageCacheBytes() + folderBytes;
 }
 
 void SettingTableViewController::measureCacheSizeForRow() {
@@ -202,13 +218,16 @@ void SettingTableViewController::clearCache() {
   std::weak_ptr<SettingTableViewController> weak =
       std::static_pointer_cast<SettingTableViewController>(shared_from_this());
   DispatchQueue::global()->async([weak] {
-    const std::string freed = sizeText(measureCacheSize());
-    removeIgnoringErrors(Path::imageDirectory() + "/savedAvatar.jpg");
-    removeIgnoringErrors(Path::dataDirectory() + "/savedName.txt");
-    removeIgnoringErrors(Path::dataDirectory() + "/savedInfo.plist");
+    // What was removed, not what the folders held: the pending work stays.
+    std::uint64_t freedBytes = imageCacheBytes();
+    freedBytes += removeIgnoringErrors(Path::imageDirectory() + "/savedAvatar.jpg");
+    freedBytes += removeIgnoringErrors(Path::dataDirectory() + "/savedName.txt");
+    freedBytes += removeIgnoringErrors(Path::dataDirectory() + "/savedInfo.plist");
     // The work waiting to be published is the user's, not cache.
-    PendingWork::shared()->withFilesHeld(
-        [](const std::vector<std::string>& kept) { removeKeeping(Path::resourcesDirectory(), kept); });
+    PendingWork::shared()->withFilesHeld([&freedBytes](const std::vector<std::string>& kept) {
+      freedBytes += removeKeeping(Path::resourcesDirectory(), kept);
+    });
+    const std::string freed = sizeText(freedBytes);
     const auto cache = ImageCache::sharedImageCache();
     cache->clearMemory();
     cache->clearDiskOnCompletion([weak, freed] {

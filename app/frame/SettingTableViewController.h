@@ -6,8 +6,9 @@
 // Rows: section 0 "清理缓存", "隐私政策"; section 1 "当前版本", "关于我们",
 // "用户反馈"; section 2 "退出当前账号". The cache size is measured on a
 // global queue each time its row is built (so at every appearance); clearing
-// removes the saved avatar and profile files and the whole resources folder
-// and empties the image cache, under the progress overlay.
+// removes the saved avatar and profile files and the resources folder (all
+// but the files of a work waiting to be published) and empties the image
+// cache, under the progress overlay, and reports the bytes it removed.
 
 #include <memory>
 #include <optional>
@@ -45,7 +46,8 @@ class SettingTableViewController : public UITableViewController {
 
   // "%.1fMB" of a byte count.
   static std::string sizeText(unsigned long long bytes);
-  // The image cache's disk bytes plus the resources folder's (blocks on the disk).
+  // What clearing would free: the image cache's disk bytes plus the
+  // resources folder's, less the pending work's files (blocks on the disk).
   static unsigned long long measureCacheSize();
 
  private:

@@ -108,20 +108,27 @@ void PendingWork::setPolicy(Policy policy) {
 
 std::string PendingWork::databasePath() { return UploadRequests::pendingDatabasePath(); }
 std::string PendingWork::workFilePath() { return Path::dataDirectory() + "/postImage.json"; }
+std::string PendingWork::photoFolder() { return Path::imageDirectory() + "/tempImage"; }
 std::string PendingWork::photoPath(std::size_t index) {
-  return Path::imageDirectory() + "/tempImage/photos[" + std::to_string(index) + "].jpg";
+  return photoFolder() + "/photos[" + std::to_string(index) + "].jpg";
 }
 
 void PendingWork::removeStore() {
   const std::string database = databasePath();
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) removeIfPresent(database + suffix);
   removeIfPresent(workFilePath());
+  // Photo files of an earlier, larger work go as well: none outlives its store.
+  removeIfPresent(photoFolder());
 }
 
 void PendingWork::restore() {
   const std::lock_guard files(filesMutex_);
   const auto text = NSFileManager::defaultManager()->stringWithContentsOfFile(workFilePath());
-  if (!text) return;
+  if (!text) {
+    // Rows or photo files without the work's fields belong to no work.
+    removeStore();
+    return;
+  }
   const auto fields = parseJSON(*text);
   const auto work = fields ? workOf(*fields) : std::nullopt;
   if (!work || readRows().size() != work->photoCount) {
@@ -156,6 +163,11 @@ UploadStatus PendingWork::status() const {
 bool PendingWork::busy() const {
   const std::lock_guard lock(mutex_);
   return phase_ == Phase::Storing || phase_ == Phase::Uploading || phase_ == Phase::Submitting || !inFlight_.empty();
+}
+
+bool PendingWork::waitsForRetry() const {
+  const std::lock_guard lock(mutex_);
+  return work_ && phase_ == Phase::Failed && inFlight_.empty();
 }
 
 std::optional<PendingWork::Work> PendingWork::work() const {
@@ -223,7 +235,7 @@ bool PendingWork::send(const Work& work, std::vector<std::shared_ptr<UIImage>> p
       }
       removeStore();
       DataBaseTool::creatTable();
-      const std::string folder = Path::imageDirectory() + "/tempImage";
+      const std::string folder = photoFolder();
       const bool made =
           NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(folder, true);
       LOG_INFO("{}", made ? "文件夹创建成功" : "文件夹创建失败");
@@ -376,8 +388,9 @@ void PendingWork::startPhoto(std::uint64_t workId, std::uint64_t attemptId, std:
         if (envelope.succeeded() && isAttachmentId(id) && oldName == path) {
           outcome.attachId = id;
         } else {
+          // The server answered: whatever went wrong, it was not the network.
           const std::string info = envelope.errorInfo();
-          outcome.toast = info.empty() ? FailureToast::kNetworkFailure : info;
+          outcome.toast = info.empty() ? kPhotoRefusedToast : info;
         }
         self->photoEnded(workId, attemptId, index, outcome);
       },

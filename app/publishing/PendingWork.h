@@ -17,9 +17,10 @@
 // (one toast, one failure notification) and posts nothing after that.
 //
 // The work outlives the process: at start the fields, rows and files found in
-// the data folder make a failed work that "重发" publishes. The store is
-// removed in one place: when a new send replaces a failed work, when its
-// submit was accepted, or when the user signs out.
+// the data folder make a failed work that "重发" publishes. The store, photo
+// files included, is removed in one place: when a new send replaces a failed
+// work, when its submit was accepted, or when the user signs out (and at
+// start, when photo files are left without a complete store).
 //
 // All calls but pendingPaths and withFilesHeld are for the main thread.
 
@@ -64,6 +65,8 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   static constexpr const char* kBusyToast = "少年不要慌，太频繁了，发完先。。。";
   // A pending photo whose file is gone, or rows that no longer match the work.
   static constexpr const char* kUnreadablePhotoToast = "图片读取失败";
+  // A photo the server did not take, when its reply says nothing itself.
+  static constexpr const char* kPhotoRefusedToast = "图片上传失败";
   static constexpr const char* kEncodingQueueLabel = "encodePendingWork";
 
   // The coordinator of the app; made (and restored from the data folder) on
@@ -94,6 +97,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   UploadStatus status() const;
   // A send would be refused now.
   bool busy() const;
+  // A failed work waits for "重发" with nothing in flight: a send would
+  // replace it, so the compose screen asks first.
+  bool waitsForRetry() const;
   std::optional<Work> work() const;
 
   // Any thread: the files of the pending work (store, journals, photos), which
@@ -106,6 +112,8 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   static std::string databasePath();
   static std::string workFilePath();
   static std::string photoPath(std::size_t index);
+  // "tempImage" in the image folder: the work's photo files and nothing else.
+  static std::string photoFolder();
 
  private:
   enum class Phase { None, Storing, Uploading, Submitting, Failed };
@@ -128,7 +136,8 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   void postFailure(const std::string& toast, const Value& object);
   void stopTimerLocked();
   Value formLocked() const;
-  // The one removal of the store (rows with journals, fields); callers hold filesMutex_.
+  // The one removal of the store (rows with journals, fields, photo files);
+  // callers hold filesMutex_.
   static void removeStore();
   std::uint64_t nextId() { return ++lastId_; }
 

@@ -19,6 +19,7 @@
 #include "app/publishing/picker/ELCImagePickerControllerDelegate.h"
 #include "app/publishing/picker/PickedPhotoInfo.h"
 #include "platform/ui/NSIndexPath.h"
+#include "platform/ui/UIAlertView.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
 #include "platform/ui/UITextViewDelegate.h"
@@ -52,6 +53,7 @@ class PublishViewController : public UIViewController,
                               public TopicCollectionViewDelegate,
                               public ZavoEmojiKeyboardViewDelegate,
                               public ZavoAlertViewDelegate,
+                              public UIAlertViewDelegate,
                               public BrowserDelegate {
  public:
   static constexpr long long kMostPhotos = 9;
@@ -60,6 +62,11 @@ class PublishViewController : public UIViewController,
   static constexpr CGFloat kRowHeight = 98;
   static constexpr const char* kSavedNameFile = "savedName.txt";
   static constexpr const char* kCommentContentKey = "comment_content";
+  // Asked when a work is sent while a failed one waits for "重发".
+  static constexpr const char* kReplaceQuestionTitle = "上一个作品发送失败，正等待重发";
+  static constexpr const char* kReplaceQuestionMessage = "发送新作品会替换它";
+  static constexpr const char* kKeepFailedWork = "保留";
+  static constexpr const char* kReplaceFailedWork = "替换";
 
   // A new work: for the square (YES, no activity id) or for the activity `actID` (NO).
   static std::shared_ptr<PublishViewController> initForPublishSquOrNot_actID(bool SQU,
@@ -175,6 +182,9 @@ class PublishViewController : public UIViewController,
   void ZavoEmojiKeyboardView_didSelectEmoji(ZavoEmojiKeyboardView& board, const std::string& emoji) override;
   void userdidClickBackButtonForZavoEmojiKeyboardView(ZavoEmojiKeyboardView& board) override;
   void ZavoAlertView_didClickButtonForIndex(ZavoAlertView& alertView, NSInteger index) override;
+  // The question before a new work replaces one that failed: "保留" (0)
+  // keeps it and the screen open, "替换" (1) sends.
+  void alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteger index) override;
   // Nothing here opens the browser; it would show the picked photos.
   std::vector<std::string> photoURLArrayForBrowser(BrowserView&) override { return {}; }
   std::vector<std::shared_ptr<UIImage>> placeholderImageForBrowser(BrowserView&) override { return imageArray_; }
@@ -201,6 +211,8 @@ class PublishViewController : public UIViewController,
   void keyboardWillHide(const NSNotification& note);
   void keyboardWillChangeFrame(const NSNotification& note);
   void sendWork();
+  // Hands the checked work to the pending-work coordinator and closes.
+  void handOverWork();
   void sendText();
   std::string tagsFromBoard();
 
@@ -240,4 +252,5 @@ class PublishViewController : public UIViewController,
   std::shared_ptr<DigButton> accessoryButton_;
   std::shared_ptr<UIBarButtonItem> sendItem_;
   std::vector<std::string> toolActions_;
+  std::weak_ptr<UIAlertView> replaceQuestion_;
 };

@@ -86,6 +86,32 @@ void PublishViewController::sendWork() {
     return;
   }
   tags_ = tagsFromBoard();
+  if (PendingWork::shared()->waitsForRetry()) {
+    // One work waits at a time: sending this one would drop the failed one,
+    // which only the user may decide.
+    hideKeyboard();
+    const auto question = UIAlertView::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
+        kReplaceQuestionTitle, kReplaceQuestionMessage, std::static_pointer_cast<PublishViewController>(shared_from_this()),
+        std::string(kKeepFailedWork), {kReplaceFailedWork});
+    replaceQuestion_ = question;
+    question->show();
+    return;
+  }
+  handOverWork();
+}
+
+void PublishViewController::alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteger index) {
+  if (&alertView != replaceQuestion_.lock().get()) return;
+  replaceQuestion_.reset();
+  if (index == alertView.firstOtherButtonIndex()) {
+    handOverWork();
+  } else {
+    textView()->becomeFirstResponder();
+  }
+}
+
+void PublishViewController::handOverWork() {
+  const std::string text = textView()->text();
   PendingWork::Work work;
   work.content = text;
   work.tags = tags_;

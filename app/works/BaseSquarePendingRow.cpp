@@ -67,8 +67,12 @@ void BaseSquareViewController::checkOut() {
   sendContentSqu_->user = UserObject::init();
   if (!sendContentSqu_->source) sendContentSqu_->source = SourceObject::init();
   sendContentSqu_->source->imageArray = DataBaseTool::getAllImage().value_or(std::vector<std::shared_ptr<ImageObject>>{});
+  const auto head = groupListArray_.empty() ? nullptr : SquareListItems::work(groupListArray_.front());
   if (static_cast<long long>(groupListArray_.size()) == groupListCount_) {
     groupListArray_.insert(groupListArray_.begin(), sendContentSqu_);
+  } else if (head && head->isFake) {
+    // A new work replaced the failed one on top: the placeholder shows the new one.
+    groupListArray_.front() = sendContentSqu_;
   }
   if (tableView_) tableView_->reloadData();
 }

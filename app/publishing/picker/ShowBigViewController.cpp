@@ -107,9 +107,17 @@ void ShowBigViewController::layOut() {
   if (btnOK_->superview() != root) root->addSubview(btnOK_);
 }
 
-void ShowBigViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView) {
+void ShowBigViewController::scrollViewDidEndDragging_willDecelerate(UIScrollView& scrollView, bool decelerate) {
+  // A drag let go on a page does not glide, so nothing else would tell.
+  if (!decelerate) followRestingPage(scrollView);
+}
+
+void ShowBigViewController::scrollViewDidEndDecelerating(UIScrollView& scrollView) { followRestingPage(scrollView); }
+
+void ShowBigViewController::followRestingPage(const UIScrollView& scrollView) {
   const CGFloat width = view()->bounds().size.width;
-  const auto page = width > 0 ? static_cast<std::int32_t>(std::floor(scrollView.contentOffset().x / width)) : 0;
+  // The page most on screen; paging rests on whole pages anyway.
+  const auto page = width > 0 ? static_cast<std::int32_t>(std::lround(scrollView.contentOffset().x / width)) : 0;
   numPage_ = page + 1;
   setTitle(format("%d/%d", {numPage_, static_cast<long long>(arrayOK_.size())}));
 }

@@ -67,6 +67,9 @@ class ShowBigViewController : public UIViewController,
   void viewDidLoad() override;
   // Builds the pages again from the lists.
   void layOut();
+  // The page number follows the page the pages rest on: after a drag that
+  // stops on a page as well as after one that glides to it.
+  void scrollViewDidEndDragging_willDecelerate(UIScrollView& scrollView, bool decelerate) override;
   void scrollViewDidEndDecelerating(UIScrollView& scrollView) override;
   // The "确定(count)" button: back to the screen below.
   void complete(UIButton& sender);
@@ -78,6 +81,7 @@ class ShowBigViewController : public UIViewController,
 
  private:
   void deletePhotoOnScreen();
+  void followRestingPage(const UIScrollView& scrollView);
 
   bool fromEL_ = false;
   std::vector<Page> arrayOK_;

@@ -12,6 +12,7 @@
 #include "app/frame/ZavoAboutViewController.h"
 #include "app/frame/ZavoPrivacyViewController.h"
 #include "app/messages/ZavoNotificationCenter.h"
+#include "app/publishing/PendingWork.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/ui/Finger.h"
 #include "platform/foundation/NSFileManager.h"
@@ -198,6 +199,33 @@ TEST_F(SettingTableViewControllerTest, ClearingRemovesTheFilesAndTheImageCacheAn
   EXPECT_EQ(ProgressHUD::status(), "清理缓存完成!本次清理缓存空间1.6MB");
   EXPECT_EQ(settings->cacheAccessoryView()->text(), "0.0MB") << "the table was reloaded and measured again";
   EXPECT_FALSE(settings->tableView()->indexPathForSelectedRow());
+}
+
+TEST_F(SettingTableViewControllerTest, AWorkWaitingToBePublishedIsNeitherCacheNorCountedAsFreed) {
+  // A two-photo work whose upload failed waits for 重发: 600,000 bytes of photos.
+  signIn("token-abc", "7");
+  server.replyByDefault("SjSecUserCenter", "uploadImg", LoopbackServer::Reply::dropped());
+  PendingWork::shared()->setPolicy({[](const std::shared_ptr<UIImage>&) { return Bytes(300'000, 'j'); }, 2.0});
+  PendingWork::Work work;
+  work.content = "#人像# 看海";
+  const auto picture = UIImage::imageWithPixels(4, 4, CGPixelFormat::RGB8, Bytes(4 * 4 * 3, 0x80));
+  ASSERT_TRUE(PendingWork::shared()->send(work, {picture, picture}));
+  settle();
+  waitForReplies();
+  RunLoopTesting::advance(5);
+  ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+  const std::string cache = Path::dataDirectory() + "/followList.plist";
+  writeFile(cache, 1'048'576);
+
+  const auto settings = open();
+  EXPECT_EQ(settings->cacheAccessoryView()->text(), "1.0MB") << "what clearing would free";
+  ASSERT_TRUE(Finger::tap("清理缓存")) << Finger::lastError();
+  settle();
+  EXPECT_EQ(ProgressHUD::status(), "清理缓存完成!本次清理缓存空间1.0MB") << "only what was removed";
+  EXPECT_FALSE(exists(cache));
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_TRUE(exists(PendingWork::photoPath(i))) << i;
+  EXPECT_EQ(settings->cacheAccessoryView()->text(), "0.0MB");
+  EXPECT_EQ(PendingWork::shared()->work()->content, "#人像# 看海") << "the work still waits for 重发";
 }
 
 TEST_F(SettingTableViewControllerTest, ClearingAnEmptyCacheStillReportsCompletion) {

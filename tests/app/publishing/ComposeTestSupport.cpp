@@ -3,6 +3,7 @@
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/publishing/picker/ELCImagePickerController.h"
 #include "platform/image/UIImage.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIFaults.h"
@@ -74,6 +75,6 @@ void ComposeTest::type(const std::string& text) {
 void ComposeTest::tapSend() {
   ASSERT_TRUE(compose->sendItem());
   ASSERT_TRUE(compose->sendItem()->isEnabled());
-  compose->send();
+  ASSERT_TRUE(Finger::tap("发送")) << Finger::lastError();
   RunLoopTesting::runUntilIdle();
 }

@@ -26,7 +26,7 @@ class ComposeTest : public FrameTest {
   void pick(std::size_t count, std::size_t side = 8);
   // Types at the end of the text as a person would.
   void type(const std::string& text);
-  // Taps "发送" in the navigation bar.
+  // Taps "发送" in the navigation bar with a finger.
   void tapSend();
   // The toasts on the key window.
   std::vector<std::string> toasts() const { return toastTexts(window); }

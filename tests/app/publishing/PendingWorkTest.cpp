@@ -235,7 +235,7 @@ const UploadCase kCases[] = {
        t.settle();
        t.tick();
      },
-     {1, 1}, {}, 1, {"网络连接失败!"}, UploadStatusFailed, {"100", "0"}},
+     {1, 1}, {}, 1, {PendingWork::kPhotoRefusedToast}, UploadStatusFailed, {"100", "0"}},
 
     {"AcceptedForAPhotoNoRowKnows", 1,
      [](PendingWorkTest& t) {

@@ -101,20 +101,32 @@ TEST_F(PublishViewControllerTest, TheGridGrowsWithPicksUntilNinePhotosLeaveNoAdd
   EXPECT_FALSE(compose->presentedViewController()) << "no picker with nine photos";
 }
 
-TEST_F(PublishViewControllerTest, DeletingInThePreviewRemovesThePhotoFromBothListsAndBringsTheAddCellBack) {
+TEST_F(PublishViewControllerTest, DeletingInThePreviewRemovesThePhotoOnScreenFromBothListsAndBringsTheAddCellBack) {
   present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
   pick(9);
-  const auto second = compose->imageArray()[1];
-  compose->collectionView_didSelectItemAtIndexPath(*compose->imageCollectionView(),
-                                                   NSIndexPath::indexPathForItem_inSection(0, 0));
+  const auto photos = compose->imageArray();
+  const auto firstCell = compose->imageCollectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0));
+  ASSERT_TRUE(firstCell);
+  ASSERT_TRUE(Finger::tap(firstCell)) << Finger::lastError();
   RunLoopTesting::advance(1);
   ASSERT_TRUE(compose->navigationController());
   const auto preview = std::dynamic_pointer_cast<ShowBigViewController>(compose->navigationController()->topViewController());
   ASSERT_TRUE(preview) << "a photo cell pushes the preview";
-  preview->selectBlock()(0);
-  EXPECT_EQ(compose->imageArray().size(), 8u);
-  EXPECT_EQ(compose->assetArray().size(), 8u);
-  EXPECT_EQ(compose->imageArray().front(), second);
+  EXPECT_EQ(preview->title(), "1/9");
+
+  // One page over, let go without a flick: the second photo is on screen.
+  const auto pages = preview->scrollerview();
+  ASSERT_TRUE(pages->drag(CGPointMake(pages->bounds().size.width, pages->contentOffset().y), CGPointZero));
+  EXPECT_EQ(preview->title(), "2/9");
+  ASSERT_TRUE(Finger::tap(preview->rightbtn())) << Finger::lastError();
+  ASSERT_TRUE(Finger::tap("确定")) << Finger::lastError();
+  RunLoopTesting::advance(1);
+
+  auto expected = photos;
+  expected.erase(expected.begin() + 1);
+  EXPECT_EQ(compose->imageArray(), expected) << "the photo on screen went, and only it";
+  ASSERT_EQ(compose->assetArray().size(), 8u);
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(compose->assetArray()[i].originalImage, expected[i]) << i;
   EXPECT_EQ(compose->imageCount(), 9) << "eight photos and the add cell";
   EXPECT_EQ(compose->accessoryView()->frame().size.height, 302);
 }

@@ -1,18 +1,21 @@
 // Publishing a work from the compose screen: the pending photo files and
 // rows, the start notification and one uploadImg request per photo, the
-// submit after the 2-second tick once all photos are in, and the failures of
-// a refused photo, a lost network and a refused submit.
+// submit after the 2-second tick once all photos are in, the failures of a
+// refused photo, a lost network and a refused submit with what each toast
+// says, and what each way a pending work ends leaves of its photo files.
 
 #include <gtest/gtest.h>
 
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
+#include "app/frame/SettingTableViewController.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/publishing/InnerTopicCollectionViewCell.h"
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/TopicCollectionView.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/publishing/UploadRequests.h"
+#include "app/publishing/picker/ShowBigViewController.h"
 #include "app/frame/views/DigButton.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/NSFileManager.h"
@@ -20,7 +23,10 @@
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/ModalAlert.h"
 #include "platform/ui/UICollectionView.h"
+#include "platform/ui/UINavigationController.h"
 #include "tests/app/publishing/ComposeTestSupport.h"
 
 namespace {
@@ -221,6 +227,200 @@ TEST_F(WorkUploadTest, APendingPhotoWhoseFileIsGoneFailsTheRetryInsteadOfTicking
   waitForReplies();
   EXPECT_TRUE(server.requests("SjSecUserCenter", "submitPost").empty());
 }
+
+TEST_F(WorkUploadTest, ThePhotoDeletedInThePreviewIsTheOneLeftOut) {
+  for (std::size_t i = 0; i < 2; ++i) answerPhoto(i, accepted(i));
+  server.reply("SjSecUserCenter", "submitPost", Value{{"status", 1}});
+  present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+  // Three photos told apart by their size.
+  for (const std::size_t side : {8, 16, 24}) pick(1, side);
+  type("#海边# 三张");
+  const auto cell = compose->imageCollectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0));
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(Finger::tap(cell)) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  const auto preview = std::dynamic_pointer_cast<ShowBigViewController>(compose->navigationController()->topViewController());
+  ASSERT_TRUE(preview);
+  // Exactly one page over, let go still: the 16-pixel photo is on screen.
+  const auto pages = preview->scrollerview();
+  ASSERT_TRUE(pages->drag(CGPointMake(pages->bounds().size.width, pages->contentOffset().y), CGPointZero));
+  ASSERT_TRUE(Finger::tap(preview->rightbtn())) << Finger::lastError();
+  ASSERT_TRUE(Finger::tap("确定")) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tap(preview->btnOK())) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  sendAndSettle();
+
+  std::vector<double> sent;
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (const auto& request : server.requests("SjSecUserCenter", "uploadImg")) {
+      const std::string code = UploadRequests::photoFieldName(static_cast<long long>(i), "file_code");
+      if (!request.hasField(code)) continue;
+      const auto jpeg = Base64::decode(request.field(code));
+      ASSERT_TRUE(jpeg);
+      const auto image = UIImage::imageWithData(*jpeg);
+      ASSERT_TRUE(image);
+      sent.push_back(image->size().width);
+    }
+  }
+  EXPECT_EQ(sent, (std::vector<double>{8, 24})) << "the work goes out without the photo deleted on screen";
+}
+
+// What the user reads when the server does not take a photo: its own words,
+// else a photo-upload failure; the network is blamed only when it failed.
+struct RefusedPhoto {
+  const char* name;
+  // The reply to the photo (made when the test runs: it names the photo's path).
+  Reply (*reply)();
+  const char* toast;
+};
+
+const RefusedPhoto kRefusedPhotos[] = {
+    {"RefusedWithAReason", [] { return Reply::json({{"status", 0}, {"error_info", "图片太大"}}); }, "图片太大"},
+    {"RefusedWithoutAReason", [] { return Reply::json({{"status", 0}}); }, PendingWork::kPhotoRefusedToast},
+    {"AcceptedWithoutAnAttachmentId",
+     [] { return Reply::json({{"status", 1}, {"data", Value::array({{{"old_name", photoPath(0)}}})}}); },
+     PendingWork::kPhotoRefusedToast},
+    {"AcceptedWithoutData", [] { return Reply::json({{"status", 1}}); }, PendingWork::kPhotoRefusedToast},
+    {"NoAttachmentIdButAReason",
+     [] { return Reply::json({{"status", 1}, {"error_info", "图片格式不支持"}, {"data", Value::array()}}); },
+     "图片格式不支持"},
+    {"ConnectionDropped", [] { return Reply::dropped(); }, "网络连接失败!"},
+};
+
+class RefusedPhotoTest : public WorkUploadTest, public ::testing::WithParamInterface<RefusedPhoto> {};
+
+TEST_P(RefusedPhotoTest, TheToastSaysWhatWentWrong) {
+  const RefusedPhoto& c = GetParam();
+  answerPhoto(0, c.reply());
+  composeWork(1);
+  sendAndSettle();
+  EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+  EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+  EXPECT_EQ(posted(ZavoUploadDidFailNotification).size(), 1u);
+  RunLoopTesting::advance(UploadRequests::kTickInterval * 2);
+  waitForReplies();
+  EXPECT_TRUE(server.requests("SjSecUserCenter", "submitPost").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, RefusedPhotoTest, ::testing::ValuesIn(kRefusedPhotos),
+                         [](const ::testing::TestParamInfo<RefusedPhoto>& info) { return std::string(info.param.name); });
+
+// How a pending work ends and what it leaves in "tempImage": nothing once it
+// is published or its account signs out; when a new work is sent over a
+// failed one, the user keeps it (and the new one on screen) or replaces it.
+enum class WorkEnd { Published, KeptWhenANewWorkIsSent, ReplacedByANewWork, SignedOut };
+
+struct PendingWorkEnd {
+  const char* name;
+  WorkEnd end;
+  // Photo files left in "tempImage", by number.
+  std::vector<std::size_t> photoFiles;
+  // The pending work's text, if one is left.
+  std::optional<std::string> pending;
+};
+
+const PendingWorkEnd kWorkEnds[] = {
+    {"Published", WorkEnd::Published, {}, std::nullopt},
+    {"KeptWhenANewWorkIsSent", WorkEnd::KeptWhenANewWorkIsSent, {0, 1, 2}, "#人像# #风景# 看海"},
+    {"ReplacedByANewWork", WorkEnd::ReplacedByANewWork, {0}, "#新# 第二个"},
+    {"SignedOut", WorkEnd::SignedOut, {}, std::nullopt},
+};
+
+class PendingWorkEndTest : public WorkUploadTest, public ::testing::WithParamInterface<PendingWorkEnd> {
+ protected:
+  // A three-photo work that fails for want of a network.
+  void failAWork() {
+    server.replyByDefault("SjSecUserCenter", "uploadImg", Reply::dropped());
+    composeWork(3);
+    sendAndSettle();
+    ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+  }
+  // A one-photo work sent while the failed one waits; answers the question with `button`.
+  void sendANewWork(const std::string& button) {
+    present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+    pick(1);
+    type("#新# 第二个");
+    const auto photosBefore = server.requests("SjSecUserCenter", "uploadImg").size();
+    tapSend();
+    const auto question = ModalAlert::topAlert();
+    ASSERT_TRUE(question) << "a new work never silently drops the failed one";
+    EXPECT_EQ(question->title(), PublishViewController::kReplaceQuestionTitle);
+    EXPECT_EQ(question->message(), PublishViewController::kReplaceQuestionMessage);
+    EXPECT_EQ(question->buttonTitles(), (std::vector<std::string>{"保留", "替换"}));
+    EXPECT_TRUE(root->presentedViewController()) << "nothing happens before the answer";
+    EXPECT_EQ(server.requests("SjSecUserCenter", "uploadImg").size(), photosBefore);
+    ASSERT_TRUE(Finger::tap(button)) << Finger::lastError();
+    RunLoopTesting::advance(0.5);
+    waitForReplies();
+  }
+  // Photo files in "tempImage", by number; anything else there fails the test.
+  static std::vector<std::size_t> photoFilesLeft() {
+    const auto names = NSFileManager::defaultManager()->contentsOfDirectoryAtPath(PendingWork::photoFolder());
+    std::vector<std::size_t> left;
+    for (std::size_t i = 0; i < PublishViewController::kMostPhotos; ++i) {
+      if (NSFileManager::defaultManager()->fileExistsAtPath(photoPath(i))) left.push_back(i);
+    }
+    EXPECT_EQ(names.value_or(std::vector<std::string>{}).size(), left.size()) << "only photo files";
+    return left;
+  }
+};
+
+TEST_P(PendingWorkEndTest, LeavesOnlyThePhotoFilesOfTheWorkStillPending) {
+  const PendingWorkEnd& c = GetParam();
+  switch (c.end) {
+    case WorkEnd::Published:
+      for (std::size_t i = 0; i < 2; ++i) answerPhoto(i, accepted(i));
+      server.reply("SjSecUserCenter", "submitPost", Value{{"status", 1}});
+      composeWork(2);
+      sendAndSettle();
+      RunLoopTesting::advance(UploadRequests::kTickInterval);
+      waitForReplies();
+      ASSERT_EQ(posted(ZavoUploadDidFinishNotification).size(), 1u);
+      break;
+    case WorkEnd::KeptWhenANewWorkIsSent:
+      failAWork();
+      sendANewWork("保留");
+      EXPECT_TRUE(root->presentedViewController()) << "the new work stays on screen";
+      EXPECT_EQ(compose->textView()->text(), "#新# 第二个");
+      EXPECT_EQ(compose->imageArray().size(), 1u);
+      EXPECT_TRUE(compose->sendItem()->isEnabled());
+      EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed) << "still waiting for 重发";
+      break;
+    case WorkEnd::ReplacedByANewWork:
+      failAWork();
+      sendANewWork("替换");
+      EXPECT_FALSE(root->presentedViewController()) << "the new work is sent and the screen closes";
+      EXPECT_GT(server.requests("SjSecUserCenter", "uploadImg").size(), 3u);
+      break;
+    case WorkEnd::SignedOut: {
+      failAWork();
+      const auto navigation = root->navigationController();
+      ASSERT_TRUE(navigation);
+      navigation->pushViewController_animated(SettingTableViewController::initWithStyle(UITableViewStyle::Grouped),
+                                              false);
+      // Once the failure's toast has faded.
+      RunLoopTesting::advance(5);
+      ASSERT_TRUE(Finger::tap("退出当前账号")) << Finger::lastError();
+      RunLoopTesting::advance(1);
+      break;
+    }
+  }
+  EXPECT_EQ(photoFilesLeft(), c.photoFiles);
+  const auto pending = PendingWork::shared()->work();
+  EXPECT_EQ(pending ? std::optional<std::string>(pending->content) : std::nullopt, c.pending);
+  if (pending) {
+    EXPECT_EQ(pending->photoCount, c.photoFiles.size());
+  }
+}
+
+void PrintTo(const PendingWorkEnd& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RefusedPhoto& c, std::ostream* out) { *out << c.name; }
+
+INSTANTIATE_TEST_SUITE_P(Ends, PendingWorkEndTest, ::testing::ValuesIn(kWorkEnds),
+                         [](const ::testing::TestParamInfo<PendingWorkEnd>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(WorkCompressionTest, APhotoTooBigAtFullQualityIsEncodedAgainUntilItFits) {
   constexpr std::size_t kSide = 900;

@@ -7,13 +7,16 @@
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
 #include "app/frame/views/DeleteItem.h"
+#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
+#include "app/frame/views/ZavoAtLabel.h"
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/UploadNotifications.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/image/UIImage.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -218,6 +221,33 @@ TEST_F(SquareFeedUploadTest, ARefusedRetryPhotoFailsTheRetryOnceAndKeepsEveryRow
   EXPECT_EQ(feed->uploadStatus(), UploadStatusFailed);
   const auto rows = DataBaseTool::getAllImage().value_or(std::vector<std::shared_ptr<ImageObject>>{});
   EXPECT_EQ(rows.size(), 3u) << "the accepted photo keeps its row and id for the next retry";
+}
+
+TEST_F(SquareFeedUploadTest, ANewWorkThatReplacedAFailedOneTakesItsPlaceholder) {
+  server.replyByDefault("SjSecUserCenter", "uploadImg", LoopbackServer::Reply::dropped());
+  server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
+  const auto feed = showFeed();
+  const auto picture = UIImage::imageWithPixels(4, 4, CGPixelFormat::RGB8, Bytes(4 * 4 * 3, 0x80));
+  const auto send = [&](const std::string& content, std::size_t photos) {
+    PendingWork::Work work;
+    work.content = content;
+    ASSERT_TRUE(PendingWork::shared()->send(work, std::vector<std::shared_ptr<UIImage>>(photos, picture)));
+    RunLoopTesting::runUntilIdle();
+    waitForReplies();
+    RunLoopTesting::runUntilIdle();
+  };
+  send("#风光# 第一个", 3);
+  ASSERT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送失败!");
+
+  // The user chose to replace the failed work with a new one.
+  send("#风光# 第二个", 1);
+  EXPECT_EQ(listed(*feed), (Ids{"pending", "1", "2"})) << "one placeholder";
+  const auto placeholder = SquareListItems::work(feed->groupListArray().front());
+  ASSERT_TRUE(placeholder && placeholder->source);
+  EXPECT_EQ(placeholder->source->imageArray.size(), 1u) << "the new work's photo, not the three of the old one";
+  const auto text = std::dynamic_pointer_cast<UITableViewCellWithAdjustableHeightLabel>(cell(*feed, 0, 3));
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->contentLabel()->text(), "#风光# 第二个");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "app/publishing/picker/ELCConsole.h"
 #include "app/publishing/picker/ShowBigViewController.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
@@ -63,11 +64,12 @@ class ShowBigViewControllerTest : public PickerTest {
     const auto scroll = preview.scrollerview();
     scroll->drag(CGPointMake(scroll->contentOffset().x + 100, 0), CGPointMake(1, 0));
   }
+  // The delete button in the navigation bar, then the alert's button, by finger.
   void confirmDeletion(ShowBigViewController& preview, NSInteger button) {
-    preview.rightbtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(Finger::tap(preview.rightbtn())) << Finger::lastError();
     ASSERT_EQ(titlesOfAlerts(), std::vector<std::string>{"确认删除这张图片？|"});
     EXPECT_EQ(ModalAlert::topAlert()->buttonTitles(), (std::vector<std::string>{"取消", "确定"}));
-    ASSERT_TRUE(ModalAlert::topAlert()->tapButtonAtIndex(button));
+    ASSERT_TRUE(Finger::tapAlertButton(button)) << Finger::lastError();
     settle();
   }
 
@@ -94,6 +96,45 @@ TEST_F(ShowBigViewControllerTest, ThreePhotosPageSidewaysUnderTheirNumbers) {
   preview->btnOK()->sendActionsForControlEvents(UIControlEventTouchUpInside);
   settle();
   EXPECT_EQ(hostNav->topViewController(), host);
+}
+
+// Wherever the pages come to rest, the title names that page and "delete"
+// removes the photo on screen, however the finger let go.
+TEST_F(ShowBigViewControllerTest, TheTitleAndTheDeletionFollowThePageTheDragRestsOn) {
+  struct Drag {
+    CGFloat offset;
+    CGFloat velocity;
+  };
+  const struct {
+    const char* name;
+    std::vector<Drag> drags;
+    const char* title;
+    NSInteger deleted;
+    std::vector<double> left;
+  } cases[] = {
+      {"exactly one page, let go still", {{320, 0}}, "2/3", 1, {10, 12}},
+      {"one page and then another, let go still", {{320, 0}, {640, 0}}, "3/3", 2, {10, 11}},
+      {"past half a page, let go still", {{200, 0}}, "2/3", 1, {10, 12}},
+      {"under half a page, let go still", {{100, 0}}, "1/3", 0, {11, 12}},
+      {"a short flick", {{60, 1}}, "2/3", 1, {10, 12}},
+      {"one page and back, let go still", {{320, 0}, {0, 0}}, "1/3", 0, {11, 12}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto preview = openFromCompose(3);
+    for (const auto& drag : c.drags) {
+      // Sideways only, as a finger moves across the pages.
+      const auto scroll = preview->scrollerview();
+      ASSERT_TRUE(scroll->drag(CGPointMake(drag.offset, scroll->contentOffset().y), CGPointMake(drag.velocity, 0)));
+    }
+    EXPECT_EQ(preview->title(), c.title);
+    confirmDeletion(*preview, 1);
+    EXPECT_EQ(deleted, std::vector<NSInteger>{c.deleted});
+    EXPECT_EQ(pageWidths(*preview), c.left) << "the photo on screen went, and only it";
+    hostNav->popToRootViewControllerAnimated(false);
+    settle();
+    deleted.clear();
+  }
 }
 
 TEST_F(ShowBigViewControllerTest, DeletingTheSecondPhotoTellsTheComposeScreenFirstAndLeavesTwoPages) {
