@@ -52,9 +52,9 @@ const Value& member(const Value& record, const char* key) {
 
 std::string text(const Value& record, const char* key) { return SafeStringForKey::safeStringForKey(record, key); }
 
-std::string mentionText(const Value& entry) {
-  return text(member(member(entry, "source"), "source_content"), "content");
-}
+const Value& sourceContent(const Value& entry) { return member(member(entry, "source"), "source_content"); }
+
+std::string mentionText(const Value& entry) { return text(sourceContent(entry), "content"); }
 
 }  // namespace
 
@@ -233,13 +233,30 @@ std::shared_ptr<UITableViewCell> AtMeTableViewController::tableView_cellForRowAt
       grid->setUserInteractionEnabled(true);
     }
     cell->setCollectionViewFrameWithImageCount(photoPaths(indexPath.section).size());
+    placePhotosAtTop(*cell);
     if (const auto follow = cell->followButton()) follow->setHidden(true);
-    if (const auto report = cell->accusationButton()) report->setHidden(false);
+    if (const auto report = cell->accusationButton()) {
+      report->setHidden(false);
+      // Over the photos, where a finger reaches it.
+      if (const auto parent = report->superview()) parent->bringSubviewToFront(report);
+    }
     if (const auto grid = cell->collectionView()) grid->reloadData();
     row = cell;
   }
   row->setSeparatorInset(kHiddenSeparator);
   return row;
+}
+
+void AtMeTableViewController::placePhotosAtTop(UITableViewCellWithCollectionView& cell) {
+  // The shared row lays its photos out under a user's header (avatar and
+  // follow button), which this list has in the row above. Left there, the
+  // photos would run past the bottom of their row, which is as high as the
+  // photos alone: drawn over the next mention and out of a finger's reach.
+  if (const auto avatar = cell.avatar()) avatar->setHidden(true);
+  const auto grid = cell.collectionView();
+  const auto holder = grid ? grid->superview() : nullptr;
+  if (!holder || holder == cell.contentView()) return;
+  holder->setFrame(CGRectMake(0, 0, cell.bounds().size.width, grid->frame().size.height));
 }
 
 std::optional<CGFloat> AtMeTableViewController::tableView_heightForRowAtIndexPath(UITableView&,
@@ -296,11 +313,22 @@ void AtMeTableViewController::tableView_didUnhighlightRowAtIndexPath(UITableView
 
 void AtMeTableViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
   tableView.deselectRowAtIndexPath_animated(indexPath, true);
-  auto page = std::make_shared<ContentViewController>();
-  // The page is made without a work; it gets what the mention holds: the
-  // text and the photos in their large form.
+  const Value* entry = entryAt(indexPath.section);
+  // The work the mention is in, when the entry names it: the page then lists
+  // that work's comments (a page without one would ask for the comments of
+  // no work). It shows what the mention holds: the text and the photos in
+  // their large form.
+  static const Value kNoEntry;
+  const Value& source = sourceContent(entry != nullptr ? *entry : kNoEntry);
+  const std::string groupID = text(source, "source_id");
+  const std::string table = text(source, "source_table");
+  const bool named = !groupID.empty() && groupID != SafeStringForKey::kNilDescription;
+  const bool activityWork = table == "ActivityGroupPic" || table == "activitygrouppic";
+  auto page = named ? ContentViewController::initWithGroupID_isCustom(groupID, !activityWork)
+                    : std::make_shared<ContentViewController>();
   auto shown = ContentObject::init();
-  if (const Value* entry = entryAt(indexPath.section)) {
+  if (named) shown->groupID = groupID;
+  if (entry != nullptr) {
     shown->content = mentionText(*entry);
     for (const auto& path : photoPaths(indexPath.section)) {
       if (auto address = PublicMethod::getImageP1080AddressWithSuburl(path)) shown->imageUrlArray.push_back(*address);

@@ -19,6 +19,7 @@
 #include "platform/ui/UITableViewController.h"
 
 class ReplyEnvelope;
+class UITableViewCellWithCollectionView;
 
 class AtMeTableViewController : public UITableViewController,
                                 public UICollectionViewDataSource,
@@ -87,6 +88,8 @@ class AtMeTableViewController : public UITableViewController,
   // The entry's photo paths, in order.
   std::vector<std::string> photoPaths(NSInteger index) const;
   void setSectionHighlighted(UITableView& tableView, NSInteger section, bool highlighted);
+  // Puts the photo grid of a photo row at the row's top.
+  static void placePhotosAtTop(UITableViewCellWithCollectionView& cell);
 
   std::vector<Value> atMeList_;
   int pageLimit_ = kPageLimit;

@@ -74,7 +74,10 @@ void ChatTableViewController::viewDidLoad() {
   PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
       SignedInAccount::userId().value_or(""),
       [weak](std::shared_ptr<UserObject> user) {
-        if (const auto self = weak.lock()) self->user_ = std::move(user);
+        const auto self = weak.lock();
+        if (!self) return;
+        self->user_ = std::move(user);
+        self->showOwnAvatarAddress();
       },
       nullptr);
   loadDataSource();
@@ -178,14 +181,35 @@ Value ChatTableViewController::partnerInfo(const Value& info) const {
   return Value{{"to_user_id", *partner}};
 }
 
+std::shared_ptr<UIImage> ChatTableViewController::ownAvatarPicture() {
+  std::shared_ptr<UIImage> picture;
+  const std::string saved = Path::imageDirectory() + "/" + kSavedAvatarFile;
+  if (NSFileManager::defaultManager()->fileExistsAtPath(saved)) picture = UIImage::imageWithContentsOfFile(saved);
+  // A file that does not decode shows the placeholder too.
+  return picture ? picture : UIImage::imageNamed(kAvatarPlaceholder);
+}
+
+std::string ChatTableViewController::ownAvatarAddress() const {
+  return user_ && user_->avatarURL ? avatarAddress(*user_->avatarURL) : "";
+}
+
+void ChatTableViewController::showOwnAvatarAddress() {
+  const std::string address = ownAvatarAddress();
+  if (address.empty()) return;
+  bool changed = false;
+  for (const auto& message : messages()) {
+    if (message->bubbleMessageType() != BubbleMessageTypeSending || !message->avatarUrl().empty()) continue;
+    message->setAvatarUrl(address);
+    changed = true;
+  }
+  if (changed) messageTableView()->reloadData();
+}
+
 std::vector<std::shared_ptr<ChatMessage>> ChatTableViewController::getTextMessagesFromMessageInfo_detailList(
     const Value& messageInfo, const std::vector<std::shared_ptr<MessageDetail>>& detailList) const {
   const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
-  std::shared_ptr<UIImage> ownAvatar;
-  const std::string saved = Path::imageDirectory() + "/" + kSavedAvatarFile;
-  if (NSFileManager::defaultManager()->fileExistsAtPath(saved)) ownAvatar = UIImage::imageWithContentsOfFile(saved);
-  // A file that does not decode shows the placeholder too.
-  if (!ownAvatar) ownAvatar = placeholder;
+  const auto ownAvatar = ownAvatarPicture();
+  const std::string ownAddress = ownAvatarAddress();
   const std::string otherAvatar = avatarAddress(SafeStringForKey::safeStringForKey(messageInfo, "to_user_avatar"));
 
   std::vector<std::shared_ptr<ChatMessage>> messages;
@@ -195,7 +219,10 @@ std::vector<std::shared_ptr<ChatMessage>> ChatTableViewController::getTextMessag
     auto message = ChatMessage::initWithText_sender_timestamp(
         detail.content.value_or(""), "", PublicMethod::dateFromTimeStamp(detail.send_time.value_or("")));
     if (detail.is_me_send) {
+      // As on a message sent from here: the user's own avatar from their
+      // profile (filled in when the profile comes after the page).
       message->setAvatar(ownAvatar);
+      message->setAvatarUrl(ownAddress);
       message->setBubbleMessageType(BubbleMessageTypeSending);
     } else {
       message->setAvatar(placeholder);
@@ -237,8 +264,8 @@ void ChatTableViewController::configureCell_atIndexPath(MessageTableViewCell& ce
 void ChatTableViewController::didSendText_fromSender_onDate(const std::string& text, const std::string& sender,
                                                             NSTimeInterval date) {
   auto message = ChatMessage::initWithText_sender_timestamp(text, sender, date);
-  message->setAvatar(UIImage::imageNamed(kAvatarPlaceholder));
-  message->setAvatarUrl(user_ && user_->avatarURL ? avatarAddress(*user_->avatarURL) : "");
+  message->setAvatar(ownAvatarPicture());
+  message->setAvatarUrl(ownAvatarAddress());
   message->setBubbleMessageType(BubbleMessageTypeSending);
 
   Value parameters = signedInParameters();

@@ -82,6 +82,14 @@ class ChatTableViewController : public MessageTableViewController {
   std::weak_ptr<ChatTableViewController> weakSelf();
   // The form of a message_detail request for that page.
   Value pageParameters(int page) const;
+  // The signed-in user's avatar on their own messages, loaded and sent
+  // alike: the saved avatar file (else the placeholder) until the picture
+  // at their profile's address arrives.
+  static std::shared_ptr<UIImage> ownAvatarPicture();
+  // Empty until the profile is known.
+  std::string ownAvatarAddress() const;
+  // Gives own messages shown before the profile came its address.
+  void showOwnAvatarAddress();
 
   std::string listID_;
   std::optional<std::string> userID_;

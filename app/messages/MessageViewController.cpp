@@ -60,6 +60,14 @@ std::string text(const Value& record, const char* outer, const char* key) {
   return SafeStringForKey::safeStringForKey(inner != nullptr ? *inner : Value(), key);
 }
 
+// A conversation's text as a row shows it: what the record lacks is shown
+// as nothing, never as the nil text.
+std::string shown(const Value& record, const char* outer, const char* key) {
+  std::string value = text(record, outer, key);
+  if (value == SafeStringForKey::kNilDescription) value.clear();
+  return value;
+}
+
 }  // namespace
 
 std::shared_ptr<MessageViewController> MessageViewController::init() {
@@ -262,8 +270,7 @@ std::shared_ptr<UITableViewCell> MessageViewController::tableView_cellForRowAtIn
   auto cell = std::dynamic_pointer_cast<MessageCentre::MessageTableViewCell>(dequeued);
   if (!cell) return dequeued;
   const Value& conversation = messageListArray_.at(row);
-  const std::string name = text(conversation, "to_user", "to_user_name");
-  cell->nameLabel()->setText(name.empty() ? "(null)" : name);
+  cell->nameLabel()->setText(shown(conversation, "to_user", "to_user_name"));
   const auto avatar = cell->avatar();
   const std::string avatarAddress = text(conversation, "to_user", "to_user_avatar");
   const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
@@ -276,8 +283,8 @@ std::shared_ptr<UITableViewCell> MessageViewController::tableView_cellForRowAtIn
   // Set on every row, so a reused row never opens the profile it showed before.
   avatar->setDelegate(std::static_pointer_cast<MessageViewController>(shared_from_this()));
   avatar->setTag(static_cast<NSInteger>(integerValue(Value(text(conversation, "to_user", "to_user_id")))));
-  cell->contentLabel()->setText(text(conversation, "last_message", "content"));
-  cell->dateLabel()->setText(text(conversation, "date", "create_format_time"));
+  cell->contentLabel()->setText(shown(conversation, "last_message", "content"));
+  cell->dateLabel()->setText(shown(conversation, "date", "create_format_time"));
   cell->setTipCount(text(conversation, "new_message_count"));
   return cell;
 }
@@ -380,7 +387,7 @@ void MessageViewController::openConversation(std::size_t index) {
   if (index >= messageListArray_.size()) return;
   const Value& conversation = messageListArray_[index];
   auto chat = ChatTableViewController::initWithListID(text(conversation, "list_id"));
-  chat->setUserName(text(conversation, "to_user", "to_user_name"));
+  chat->setUserName(shown(conversation, "to_user", "to_user_name"));
   if (const auto navigation = navigationController()) navigation->pushViewController_animated(chat, true);
 }
 
@@ -396,7 +403,15 @@ void MessageViewController::sendMessage() {
 
 void MessageViewController::SearchTableViewController_DidSelectedInfo(SearchTableViewController& picker,
                                                                       const Value& selectedInfo) {
-  auto chat = ChatTableViewController::initWithToUserID(text(selectedInfo, "user_id"));
+  const std::string userId = text(selectedInfo, "user_id");
+  // Someone the user already talks with: their conversation, with its
+  // history, and what is sent goes into it.
+  const bool named = !userId.empty() && userId != SafeStringForKey::kNilDescription;
+  const auto known = std::find_if(messageListArray_.begin(), messageListArray_.end(), [&](const Value& entry) {
+    return named && text(entry, "to_user", "to_user_id") == userId;
+  });
+  auto chat = known != messageListArray_.end() ? ChatTableViewController::initWithListID(text(*known, "list_id"))
+                                               : ChatTableViewController::initWithToUserID(userId);
   chat->setUserName(text(selectedInfo, "title"));
   if (const auto navigation = navigationController()) navigation->pushViewController_animated(chat, false);
   picker.dismissViewControllerAnimated_completion(true);

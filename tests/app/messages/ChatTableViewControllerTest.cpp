@@ -56,12 +56,6 @@ Value details(int count, long newest, const std::string& prefix) {
   return list;
 }
 
-std::vector<std::string> texts(const std::shared_ptr<ChatTableViewController>& chat) {
-  std::vector<std::string> list;
-  for (const auto& message : chat->messages()) list.push_back(message->text());
-  return list;
-}
-
 class ChatTableViewControllerTest : public ChatTest {
  protected:
   void SetUp() override {
@@ -202,7 +196,7 @@ TEST_F(ChatTableViewControllerTest, PageOneIsShownOldestFirstWithSidesAndAvatars
   const auto chat = ChatTableViewController::initWithListID("7");
   open(chat);
 
-  EXPECT_EQ(texts(chat), (std::vector<std::string>{"在吗", "好的", "晚上见"}));
+  EXPECT_EQ(messageTexts(chat), (std::vector<std::string>{"在吗", "好的", "晚上见"}));
   ASSERT_EQ(chat->messageDetailList().size(), 3u);
   EXPECT_EQ(chat->messageDetailList().front()->content, "晚上见") << "kept as the server sent them";
   EXPECT_EQ(chat->currentPage(), 1);
@@ -217,7 +211,7 @@ TEST_F(ChatTableViewControllerTest, PageOneIsShownOldestFirstWithSidesAndAvatars
   EXPECT_EQ(incoming->timestamp(), kStart);
   EXPECT_EQ(mine->timestamp(), kStart + 100);
   EXPECT_EQ(incoming->avatarUrl(), imageHost() + "/a/2.jpg!168x168.webp");
-  EXPECT_EQ(mine->avatarUrl(), "") << "one's own loaded messages take no address";
+  EXPECT_EQ(mine->avatarUrl(), imageHost() + "/a/1.jpg!168x168.webp") << "one's own, as on a sent message";
   EXPECT_TRUE(incoming->avatar()) << "the placeholder until the picture arrives";
 
   // The newest message is in view.
@@ -256,6 +250,44 @@ TEST_F(ChatTableViewControllerTest, OwnLoadedMessagesShowTheSavedAvatarWhenThere
     ASSERT_TRUE(messages[1]->avatar());
     EXPECT_EQ(messages[1]->avatar()->size(), c.avatar);
     EXPECT_EQ(messages[0]->avatar()->size(), CGSizeMake(80, 80)) << "the other user's: always the placeholder";
+  }
+}
+
+// One's own avatar shows on one's earlier messages as on a new one, whether
+// the own profile (which names the avatar) comes before the first page or
+// after it.
+TEST_F(ChatTableViewControllerTest, OwnMessagesShowTheOwnAvatarLoadedOrSent) {
+  const struct {
+    const char* name;
+    double profileDelay;
+    double pageDelay;
+  } cases[] = {{"profile first", 0, 0.3}, {"page first", 0.3, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetServer();
+    const auto own = UIImage::imageWithPixels(6, 6, CGPixelFormat::RGB8, Bytes(6 * 6 * 3, 0x80));
+    server.serve("/a/1.jpg!168x168.webp", Reply::bytes(UIImagePNGRepresentation(own), "image/png"));
+    server.reply("SjUserCenter", "user_profile",
+                 success({{"user_id", "1"}, {"user_avatar", "/a/1.jpg"}}).withDelay(c.profileDelay));
+    server.reply("SjUserCenter", "message_detail",
+                 page({detail("在", true, kStart + 60), detail("在吗", false, kStart)}, 1).withDelay(c.pageDelay));
+    const auto chat = ChatTableViewController::initWithListID("7");
+    open(chat);
+    send(chat, "晚上见");
+    ASSERT_EQ(messageTexts(chat), (std::vector<std::string>{"在吗", "在", "晚上见"}));
+    for (const long r : {1L, 2L}) {
+      const auto cell = row(chat, r);
+      ASSERT_TRUE(cell);
+      EXPECT_TRUE(RunLoopTesting::waitUntil(
+          [&] {
+            const auto shown = cell->avatarButton()->currentImage();
+            return shown && shown->size() == CGSizeMake(6, 6);
+          },
+          10.0))
+          << "row " << r << " shows the placeholder instead of the user's avatar";
+    }
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
   }
 }
 
@@ -425,14 +457,14 @@ TEST_F(ChatTableViewControllerTest, ASentMessageIsShownOnlyWhenTheServerTookIt) 
     server.reply("SjUserCenter", "message_send", f.reply);
     send(chat, "晚上见");
     EXPECT_EQ(toastTexts(window), f.toasts);
-    EXPECT_EQ(texts(chat), std::vector<std::string>{"在吗"});
+    EXPECT_EQ(messageTexts(chat), std::vector<std::string>{"在吗"});
     EXPECT_EQ(chat->messageInputView()->inputTextView()->text(), "晚上见") << "kept for another try";
     RunLoopTesting::advance(2);
   }
 
   server.reply("SjUserCenter", "message_send", success(Value::object()));
   send(chat, "晚上见");
-  EXPECT_EQ(texts(chat), (std::vector<std::string>{"在吗", "晚上见"}));
+  EXPECT_EQ(messageTexts(chat), (std::vector<std::string>{"在吗", "晚上见"}));
   const auto& sent = chat->messages().back();
   EXPECT_EQ(sent->bubbleMessageType(), BubbleMessageTypeSending);
   EXPECT_EQ(sent->avatarUrl(), imageHost() + "/a/1.jpg!168x168.webp") << "from the signed-in user's profile";

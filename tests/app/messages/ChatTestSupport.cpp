@@ -53,3 +53,9 @@ std::shared_ptr<MessageTableViewCell> ChatTest::row(const std::shared_ptr<ChatTa
   table->layoutIfNeeded();
   return std::dynamic_pointer_cast<MessageTableViewCell>(table->cellForRowAtIndexPath(path));
 }
+
+std::vector<std::string> ChatTest::messageTexts(const std::shared_ptr<ChatTableViewController>& chat) {
+  std::vector<std::string> texts;
+  for (const auto& message : chat->messages()) texts.push_back(message->text());
+  return texts;
+}

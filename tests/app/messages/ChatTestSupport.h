@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/messages/ChatTableViewController.h"
 #include "platform/ui/UIApplicationDelegate.h"
@@ -31,6 +32,8 @@ class ChatTest : public FrameTest {
   void open(const std::shared_ptr<ChatTableViewController>& chat);
   // A drag by the user that ends at the top of the message table.
   static void dragToTop(const std::shared_ptr<ChatTableViewController>& chat);
+  // The texts of the chat's messages, top to bottom.
+  static std::vector<std::string> messageTexts(const std::shared_ptr<ChatTableViewController>& chat);
   // The chat's drawn row `row` (scrolled into view first).
   static std::shared_ptr<MessageTableViewCell> row(const std::shared_ptr<ChatTableViewController>& chat, long row);
   // The screen on top of the root stack.

@@ -21,6 +21,7 @@
 #include "platform/services/MobClick.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/ScreenDump.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -135,7 +136,7 @@ TEST_F(MessageViewControllerTest, ShowsTheStoredUnreadCountsAndTheConversations)
 
   const auto second = conversationRow(1);
   ASSERT_TRUE(second);
-  EXPECT_EQ(second->nameLabel()->text(), "(null)") << "an empty name";
+  EXPECT_EQ(second->nameLabel()->text(), "") << "an empty name shows as none";
   EXPECT_TRUE(second->redDot()->isHidden()) << "no new messages";
   ASSERT_TRUE(second->avatar()->image());
   EXPECT_EQ(second->avatar()->image()->name(), MessageViewController::kAvatarPlaceholder);
@@ -371,24 +372,82 @@ TEST_F(MessageViewControllerTest, AnAvatarOpensThatUsersProfile) {
   EXPECT_TRUE(profile->isCustom());
 }
 
-TEST_F(MessageViewControllerTest, StartingAChatShowsItUnderThePickerWhichThenGoes) {
+// A conversation whose parts are missing or empty: the row shows nothing in
+// their place, and its chat falls back to its own title.
+TEST_F(MessageViewControllerTest, AConversationWithoutAPartnerNameNeverShowsTheNilText) {
+  Value bare = {{"list_id", "9"}, {"new_message_count", "0"}};
+  server.replyByDefault("SjUserCenter", "message_list",
+                        success(page(Value::array({conversation("6", "", "0"), bare}), 1)));
+  server.replyByDefault("SjUserCenter", "message_detail",
+                        success({{"message_info", Value::object()}, {"message_detail_list", Value::array()}}));
   centre = showCentre();
-  ASSERT_TRUE(Finger::tap("发起聊天")) << Finger::lastError();
-  waitForReplies();
-  const auto presented = std::dynamic_pointer_cast<UINavigationController>(navigation->presentedViewController());
-  ASSERT_TRUE(presented);
-  const auto picker = std::dynamic_pointer_cast<SearchTableViewController>(presented->topViewController());
-  ASSERT_TRUE(picker);
-  EXPECT_EQ(picker->title(), "选择联系人");
-  EXPECT_EQ(picker->deleagte(), centre);
+  const struct {
+    NSInteger row;
+    const char* listId;
+    const char* content;
+  } rows[] = {{0, "6", "说6"}, {1, "9", ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.listId);
+    const auto cell = conversationRow(row.row);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->nameLabel()->text(), "");
+    EXPECT_EQ(cell->contentLabel()->text(), row.content);
+    const std::string dump = ScreenDump::describe(window);
+    EXPECT_EQ(dump.find("(null)"), std::string::npos) << dump;
 
-  picker->deleagte()->SearchTableViewController_DidSelectedInfo(*picker, {{"title", "老周的胶片"}, {"user_id", "5"}});
-  const auto chat = std::dynamic_pointer_cast<ChatTableViewController>(top());
-  ASSERT_TRUE(chat) << "pushed at once, under the picker";
-  EXPECT_EQ(chat->userID(), "5");
-  EXPECT_EQ(chat->userName(), "老周的胶片");
-  waitForReplies();
-  EXPECT_FALSE(navigation->presentedViewController());
+    ASSERT_TRUE(centre->tableView()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row.row, 1)));
+    waitForReplies();
+    const auto chat = std::dynamic_pointer_cast<ChatTableViewController>(top());
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->listID(), row.listId);
+    EXPECT_EQ(chat->title(), "私信");
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
+
+// The picker lists the people the user follows; picking one the user
+// already talks with opens that conversation (its history, and what is sent
+// goes into it), anyone else a new chat. The chat shows at once under the
+// picker, which then goes.
+TEST_F(MessageViewControllerTest, StartingAChatOpensTheConversationWithAKnownPartner) {
+  server.replyByDefault(
+      "SjUserCenter", "message_list",
+      success(page(Value::array({conversation("4", "林间拍客", "0"), conversation("5", "阿青", "1")}), 1)));
+  server.replyByDefault("SjUserCenter", "new_follow_list",
+                        success({{"followed_list", Value::array({{{"user_name", "阿青"}, {"user_id", "75"}},
+                                                                 {{"user_name", "老周的胶片"}, {"user_id", "5"}}})}}));
+  server.replyByDefault("SjUserCenter", "message_detail",
+                        success({{"message_info", Value::object()}, {"message_detail_list", Value::array()}}));
+  const struct {
+    const char* name;
+    const char* listId;
+    std::optional<std::string> userId;
+    const char* historyListId;
+  } picks[] = {{"阿青", "5", std::nullopt, "5"}, {"老周的胶片", "-1", "5", "-1"}};
+  centre = showCentre();
+  for (const auto& pick : picks) {
+    SCOPED_TRACE(pick.name);
+    ASSERT_TRUE(Finger::tap("发起聊天")) << Finger::lastError();
+    waitForReplies();
+    const auto presented = std::dynamic_pointer_cast<UINavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(presented);
+    const auto picker = std::dynamic_pointer_cast<SearchTableViewController>(presented->topViewController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->title(), "选择联系人");
+
+    ASSERT_TRUE(Finger::tap(pick.name)) << Finger::lastError();
+    const auto chat = std::dynamic_pointer_cast<ChatTableViewController>(top());
+    ASSERT_TRUE(chat) << "pushed at once, under the picker";
+    waitForReplies();
+    EXPECT_FALSE(navigation->presentedViewController());
+    EXPECT_EQ(chat->listID(), pick.listId);
+    EXPECT_EQ(chat->userID(), pick.userId);
+    EXPECT_EQ(chat->title(), pick.name);
+    EXPECT_EQ(sent("SjUserCenter", "message_detail", "list_id").back(), pick.historyListId);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
 }
 
 }  // namespace

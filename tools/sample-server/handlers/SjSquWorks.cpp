@@ -24,12 +24,27 @@ ServerReply detail(const Call& call, SampleData& data) {
   return ServerReply::envelope(detail);
 }
 
+// The work a comment is filed under: the source itself when it is a work,
+// else the work of the comment it names (a reply from the comment notices
+// sends the comment's id as its source). Ids are unique across works and
+// comments.
+std::string commentedWork(const std::string& sourceId, SampleData& data) {
+  if (data.work(sourceId)) return sourceId;
+  for (const auto& work : data.works) {
+    for (const auto& comment : work.comments) {
+      if (comment.comment_id == sourceId) return work.group_id;
+    }
+  }
+  return {};
+}
+
 ServerReply addComment(const Call& call, SampleData& data) {
   const SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
   if (call.field("content").empty()) return ServerReply::refusal("评论内容不能为空");
   const std::string toUid = call.field("to_uid") == "0" ? "" : call.field("to_uid");
-  if (!data.addComment(call.field("source_id"), me->user_id, call.field("content"), toUid)) {
+  const std::string groupId = commentedWork(call.field("source_id"), data);
+  if (groupId.empty() || !data.addComment(groupId, me->user_id, call.field("content"), toUid)) {
     return ServerReply::refusal("作品不存在");
   }
   return ServerReply::envelope(Value::object(), "评论成功");

@@ -1,0 +1,193 @@
+// The message centre against the built sample server, signed in through its
+// login call: a reply written from a notice is filed under the work the
+// notice is about, a chat started with someone the user already talks with
+// opens that conversation, and one's own avatar shows on one's earlier
+// messages as on a new one.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/base/model/CommentObject.h"
+#include "app/base/model/ContentObject.h"
+#include "app/base/server/ReplyEnvelope.h"
+#include "app/base/server/ServerCall.h"
+#include "app/frame/views/UITableViewCellWithAvatarReplyButton.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/messages/AtMeCommentDigTableViewController.h"
+#include "app/publishing/PublishViewController.h"
+#include "app/works/ContentViewController.h"
+#include "platform/image/UIImage.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UITextView.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/messages/MessagesTestSupport.h"
+
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace MessagesSampleServerTests {
+
+namespace {
+
+class MessagesSampleServerTest : public MessagesTest {
+ protected:
+  void SetUp() override {
+    MessagesTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(sampleServer.start(&error)) << error;
+    Settings settings = sampleServer.settings();
+    settings.dataRoot = dataRoot_->path();
+    Settings::set(settings);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(toastTexts(window).empty()) << "a toast is a failure (server log: " << sampleServer.logPath() << ")";
+    HTTPRequestManager::shutdownNetworking();
+    MessagesTest::TearDown();
+  }
+
+  // Signs in with the sample account's number and password and keeps the
+  // session the server hands out.
+  void signInAs(const std::string& mobile, const std::string& password) {
+    auto session = std::make_shared<Value>();
+    ServerCall::post(
+        "SjUser", "authorize", {{"user", mobile}, {"password", password}}, IndicatorUse::Untouched,
+        [session](const ReplyEnvelope& envelope) {
+          if (const Value* data = envelope.succeeded() ? envelope.dataDictionary() : nullptr) *session = *data;
+        },
+        [](const NSError&) {});
+    waitForReplies();
+    ASSERT_TRUE(session->is_object()) << "the sample account " << mobile << " did not sign in";
+    signIn(session->value("access_token", ""), session->value("user_id", ""));
+  }
+
+  void tap(const std::shared_ptr<UIView>& view) {
+    ASSERT_TRUE(Finger::tap(view)) << Finger::lastError();
+    waitForReplies();
+  }
+  void tapRow(const std::shared_ptr<UITableView>& table, NSInteger row, NSInteger section) {
+    ASSERT_TRUE(table->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, section)));
+    waitForReplies();
+  }
+  template <class Screen>
+  std::shared_ptr<Screen> topAs() const {
+    return std::dynamic_pointer_cast<Screen>(top());
+  }
+
+  SampleServerProcess sampleServer;
+};
+
+// 小明 answers a comment on his work from "评论", and a mention from "@我的"
+// (both notices of the sample set, the newest of their lists); each reply is
+// then among the comments of the work the notice is about.
+TEST_F(MessagesSampleServerTest, AReplyFromANoticeIsFiledUnderItsWork) {
+  const struct {
+    const char* list;
+    NSInteger row;
+    const char* notice;
+    const char* work;
+    const char* reply;
+  } cases[] = {
+      {"评论", 1, "第二张构图很棒", "#街拍# 周末的老街，光线刚好", "回复@老周的胶片 ：谢谢夸奖"},
+      {"@我的", 0, "谢谢 @小明", "#夜色# 雨后的霓虹 @小明", "回复@阿青 ：不客气"},
+  };
+  signInAs("13800000001", "sample1");
+  const auto centre = showCentre();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    tapRow(centre->tableView(), c.row, MessageViewController::NoticeSection);
+    const auto list = topAs<AtMeCommentDigTableViewController>();
+    ASSERT_TRUE(list);
+    ASSERT_FALSE(list->cellList().empty());
+    const auto table = list->tableView();
+    table->layoutIfNeeded();
+    const auto head = std::dynamic_pointer_cast<UITableViewCellWithAvatarReplyButton>(
+        table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(head);
+    EXPECT_TRUE(Finger::findViewShowingText(c.notice)) << "the newest notice";
+
+    tap(head->replyButton());
+    const auto presented = std::dynamic_pointer_cast<UINavigationController>(navigation->presentedViewController());
+    ASSERT_TRUE(presented);
+    const auto compose = std::dynamic_pointer_cast<PublishViewController>(presented->topViewController());
+    ASSERT_TRUE(compose);
+    tap(compose->textView());
+    const std::string typed = std::string(c.reply).substr(std::string(c.reply).find("：") + std::string("：").size());
+    ASSERT_TRUE(compose->textView()->insertText(typed));
+    ASSERT_TRUE(Finger::tap("发送")) << Finger::lastError();
+    waitForReplies();
+    ASSERT_FALSE(navigation->presentedViewController()) << "the server took the reply and the screen closed";
+
+    tapRow(table, 2, 0);
+    const auto work = topAs<ContentViewController>();
+    ASSERT_TRUE(work);
+    EXPECT_EQ(work->contentObject()->content, c.work);
+    const auto& comments = work->contentObject()->commentArray;
+    EXPECT_TRUE(std::any_of(comments.begin(), comments.end(),
+                            [&](const auto& comment) { return comment && comment->content == c.reply; }))
+        << "the reply is under the work";
+    navigation->popToViewController_animated(tabs, false);
+    waitForReplies();
+  }
+}
+
+// 阿青 starts a chat with 小明, with whom she has a conversation: it opens
+// with their earlier messages, and what she sends goes into it.
+TEST_F(MessagesSampleServerTest, StartingAChatWithAKnownPartnerShowsTheirEarlierMessages) {
+  signInAs("13800000002", "sample2");
+  const auto centre = showCentre();
+  ASSERT_EQ(centre->messageListArray().size(), 1u);
+  ASSERT_TRUE(Finger::tap("发起聊天")) << Finger::lastError();
+  waitForReplies();
+  ASSERT_TRUE(navigation->presentedViewController());
+  ASSERT_TRUE(Finger::tap("小明")) << Finger::lastError();
+  waitForReplies();
+  EXPECT_FALSE(navigation->presentedViewController());
+
+  const auto chat = topAs<ChatTableViewController>();
+  ASSERT_TRUE(chat);
+  EXPECT_EQ(chat->title(), "小明");
+  EXPECT_EQ(messageTexts(chat), (std::vector<std::string>{"你好，夜色活动欢迎参加", "谢谢，一定参加", "期待你的作品"}));
+  chat->messageInputView()->inputTextView()->setText("明天见");
+  ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
+  waitForReplies();
+  EXPECT_EQ(messageTexts(chat).back(), "明天见");
+
+  navigation->popViewControllerAnimated(false);
+  waitForReplies();
+  ASSERT_EQ(centre->messageListArray().size(), 1u) << "still one conversation with 小明";
+  EXPECT_EQ(centre->messageListArray()[0]["last_message"].value("content", ""), "明天见");
+}
+
+// 小明 opens his conversation with 阿青 and answers: his earlier message
+// shows his avatar as the new one does, not the placeholder.
+TEST_F(MessagesSampleServerTest, OnesOwnAvatarShowsOnEarlierMessagesAsOnANewOne) {
+  signInAs("13800000001", "sample1");
+  const auto centre = showCentre();
+  ASSERT_TRUE(Finger::tap("期待你的作品")) << Finger::lastError();
+  waitForReplies();
+  const auto chat = topAs<ChatTableViewController>();
+  ASSERT_TRUE(chat);
+  ASSERT_EQ(messageTexts(chat), (std::vector<std::string>{"你好，夜色活动欢迎参加", "谢谢，一定参加", "期待你的作品"}));
+  chat->messageInputView()->inputTextView()->setText("好的");
+  ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
+  waitForReplies();
+  ASSERT_EQ(chat->messages().size(), 4u);
+
+  const auto placeholder = UIImage::imageNamed(ChatTableViewController::kAvatarPlaceholder);
+  const auto avatarOf = [&](long r) {
+    const auto cell = row(chat, r);
+    return cell ? cell->avatarButton()->currentImage() : nullptr;
+  };
+  const auto loaded = [&](long r) {
+    const auto shown = avatarOf(r);
+    return shown && shown->name() != placeholder->name();
+  };
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return loaded(3); }, 10.0)) << "the new message shows the avatar";
+  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return loaded(1); }, 10.0)) << "the earlier one shows the placeholder";
+  EXPECT_EQ(avatarOf(1)->size(), avatarOf(3)->size());
+}
+
+}  // namespace
+
+}  // namespace MessagesSampleServerTests
