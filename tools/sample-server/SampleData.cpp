@@ -1,6 +1,7 @@
 #include "tools/sample-server/SampleData.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 
@@ -261,7 +262,7 @@ std::vector<std::pair<std::string, int>> SampleData::pathsToDraw(
   std::vector<std::pair<std::string, int>> paths;
   // Uploads are served from their files, not drawn.
   const auto add = [&paths](const std::string& path, const std::string& number) {
-    if (!path.starts_with("/uploads/")) paths.emplace_back(path, std::stoi(number));
+    if (!path.starts_with("/uploads/")) paths.emplace_back(path, std::atoi(number.c_str()));
   };
   for (const auto& user : users) {
     if (whose(user.user_id)) add(user.avatar, user.user_id);

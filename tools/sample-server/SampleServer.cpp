@@ -1,5 +1,9 @@
 #include "tools/sample-server/SampleServer.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <httplib.h>
 
 #include <condition_variable>
@@ -108,6 +112,12 @@ struct SampleServer::Impl {
   Router router = Router::withRegisteredModules();
   httplib::Server server;
   int port = 0;
+  // Held (flock) while the server runs; released by the system when it ends.
+  int folderLock = -1;
+
+  ~Impl() {
+    if (folderLock >= 0) ::close(folderLock);
+  }
 
   // uploadImg requests wait unhandled; submits are carried out and their replies wait.
   Hold uploads{"uploadImg"};
@@ -187,6 +197,13 @@ bool SampleServer::start(std::string* error) {
   std::error_code folderError;
   if (!PrivateFiles::createFolders(impl.options.dataDir, folderError)) {
     if (error) *error = "cannot make the data folder " + impl.options.dataDir + ": " + folderError.message();
+    return false;
+  }
+  // One server to a folder: two would each write the world over the other's.
+  impl.folderLock = ::open((std::filesystem::path(impl.options.dataDir) / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC,
+                           0600);
+  if (impl.folderLock < 0 || ::flock(impl.folderLock, LOCK_EX | LOCK_NB) != 0) {
+    if (error) *error = "the data folder " + impl.options.dataDir + " is in use by another sample server";
     return false;
   }
   if (!impl.openWorld(error)) return false;

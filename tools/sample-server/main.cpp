@@ -44,7 +44,7 @@ constexpr const char* kUsage =
     "Every change is kept in FOLDER/world.json (written whole and renamed into place, so a kill\n"
     "never leaves half of it): works, comments, likes, follows, activities, messages, profiles,\n"
     "passwords, uploads and sessions. A server started again on the same folder goes on from\n"
-    "there. Its folders are 0700 and its files 0600.\n"
+    "there; one server to a folder at a time. Its folders are 0700 and its files 0600.\n"
     "\n"
     "Sign-in opens a session with a random token. SMS codes (sign-up, password reset, phone\n"
     "binding) are random, never in a reply: each one is printed on its own log line,\n"

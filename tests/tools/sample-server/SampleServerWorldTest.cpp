@@ -134,6 +134,18 @@ INSTANTIATE_TEST_SUITE_P(StoppedOrKilled, SampleServerWorldTest, testing::Values
                            return info.param == SIGKILL ? std::string("Killed") : std::string("Stopped");
                          });
 
+TEST(SampleServerFolderInUseTest, ASecondServerOnTheSameFolderIsRefused) {
+  SampleServerProcess first;
+  std::string problem;
+  ASSERT_TRUE(first.start(&problem)) << problem;
+  SampleServerProcess second;
+  EXPECT_FALSE(second.start(&problem, {"--data-dir", first.dataDir()})) << "two servers would write over each other";
+  EXPECT_NE(fileText(second.logPath()).find("is in use by another sample server"), std::string::npos)
+      << fileText(second.logPath());
+  EXPECT_FALSE(first.signIn("13800000001", "sample1").value_or(SampleServerProcess::Session{}).token.empty())
+      << "the first goes on";
+}
+
 TEST(SampleServerDamagedWorldTest, ADamagedWorldStopsTheServerAndIsLeftAsItWas) {
   const struct {
     const char* what;
