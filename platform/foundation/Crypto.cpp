@@ -55,6 +55,13 @@ Bytes sha384(const Bytes& data) {
   return sha384(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
+Bytes pbkdf2SHA256(std::string_view password, const Bytes& salt, int iterations, std::size_t length) {
+  Bytes out(length);
+  PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
+                    iterations, EVP_sha256(), static_cast<int>(out.size()), out.data());
+  return out;
+}
+
 std::optional<Bytes> aes256CBCEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv, NSError* error) {
   return run(true, plain, key, iv, error);
 }

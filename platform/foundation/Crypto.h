@@ -1,6 +1,7 @@
 #pragma once
 // Digest and cipher helpers on OpenSSL for the encrypted preferences: SHA-384
-// and AES-256 in CBC mode with PKCS#7 padding. Generic: keys come from callers.
+// and AES-256 in CBC mode with PKCS#7 padding; and PBKDF2 for keeping a
+// password as a slow salted hash. Generic: keys come from callers.
 
 #include <optional>
 #include <string_view>
@@ -15,6 +16,10 @@ constexpr std::size_t kAESBlockSize = 16;
 // 48 bytes.
 Bytes sha384(std::string_view data);
 Bytes sha384(const Bytes& data);
+
+// PBKDF2 with HMAC-SHA-256: `length` bytes derived from the password and salt
+// in `iterations` rounds.
+Bytes pbkdf2SHA256(std::string_view password, const Bytes& salt, int iterations, std::size_t length = 32);
 
 // `key` must hold 32 bytes and `iv` 16; otherwise nothing, with an error.
 std::optional<Bytes> aes256CBCEncrypt(const Bytes& plain, const Bytes& key, const Bytes& iv, NSError* error = nullptr);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # scripts/run on the built programs with a fresh data folder, playing a script
 # that signs in, picks three photos of the showcase library and publishes
-# them. Passes when the square's first row is the new work, marked "发送成功!".
+# them. Passes when the square's first row is the new work, marked "发送成功!",
+# and a second run on the same --data-dir, still signed in, finds the work in
+# the latest feed: the sample server went on from the world the first kept.
 #
 #   run-script-publishes.sh SOURCE_ROOT BUILD_FOLDER
 set -euo pipefail
@@ -61,4 +63,22 @@ grep -q '"#风光# 三张样例照片"' <<<"$first_text" || fail "the first work
 grep -q 'SquareImageCell (0,70,320,320) row=0.1' <<<"$last" || fail "the new work shows no photo"
 grep -A5 'SquareImageCell (0,70,320,320) row=0.1' <<<"$last" | grep -q 'UILabel (21,0,18,20) "3"' ||
   fail "the new work does not count three photos"
-echo "run-script-publishes: the work is at the top of the square, sent"
+grep -Eq "sample server log: .* \(process [0-9]+\)" "$work/run.txt" || fail "the server's process id was not printed"
+[ "$(stat -c %a "$work/data/zavo.log")" = 600 ] || fail "the app's log is not private: $(stat -c %a "$work/data/zavo.log")"
+[ "$(stat -c %a "$work/data/sample-server")" = 700 ] || fail "the server's world folder is not private"
+[ -s "$work/data/sample-server/world.json" ] || fail "the server kept no world in the data folder"
+
+# The next run on the same folder: no sign-in, the latest feed.
+printf '%s\n' 'wait 3' 'tap 最新' 'wait 3' >"$work/again.txt"
+status=0
+"$root/scripts/run" --no-build --data-dir "$work/data" <"$work/again.txt" >"$work/screens2.txt" 2>"$work/run2.txt" || status=$?
+cat "$work/run2.txt" >>"$work/run.txt"
+cat "$work/screens2.txt" >>"$work/screens.txt"
+[ "$status" -eq 0 ] || fail "the second scripts/run ended with status $status"
+last=$(awk '/^> /{block=""} {block=block $0 "\n"} END {printf "%s", block}' "$work/screens2.txt")
+grep -q 'screen=AllSquareViewController' <<<"$last" || fail "the second run is not on the latest feed (signed out?)"
+grep -q '"#风光# 三张样例照片"' <<<"$last" || fail "the second run does not see the work the first published"
+log=$(sed -n 's/^==> sample server log kept: //p' "$work/run2.txt")
+grep -q "going on from the world in $work/data/sample-server" "$log" || fail "the second server did not read the kept world"
+rm -rf "$(dirname "$log")"
+echo "run-script-publishes: the work is at the top of the square, sent, and still there in the next run"

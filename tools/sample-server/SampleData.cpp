@@ -1,9 +1,14 @@
 #include "tools/sample-server/SampleData.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/PrivateFiles.h"
+#include "tools/sample-server/SamplePhone.h"
+#include "tools/sample-server/SampleSecrets.h"
 
 namespace {
 
@@ -25,8 +30,7 @@ SampleUser makeUser(int n, std::string name, std::string descr, std::set<std::st
                     std::move(descr),
                     "/sample/avatars/" + id + ".jpg",
                     mobileOf(n),
-                    "sample" + id,
-                    "sample-token-" + id,
+                    "",
                     std::move(following),
                     "",
                     {}};
@@ -179,7 +183,30 @@ SampleData SampleData::makeDefault(std::string dataDir) {
 
 SampleUser* SampleData::userWithToken(const std::string& token) {
   if (token.empty()) return nullptr;
-  return findBy(users, token, &SampleUser::access_token);
+  const auto session = sessions.find(SampleSecrets::tokenDigest(token));
+  return session == sessions.end() ? nullptr : user(session->second);
+}
+
+std::string SampleData::openSession(const std::string& userId) {
+  const std::string token = SampleSecrets::newToken();
+  sessions[SampleSecrets::tokenDigest(token)] = userId;
+  return token;
+}
+
+SampleUser* SampleData::userWithNumber(const std::string& number) {
+  const std::string normalised = SamplePhone::normalised(number);
+  if (normalised.empty()) return nullptr;
+  return findBy(users, normalised, &SampleUser::mobile);
+}
+
+bool SampleData::passwordMatches(const SampleUser& user, const std::string& password) const {
+  if (user.passwordRecord.empty()) return password == "sample" + user.user_id;
+  return SampleSecrets::passwordMatches(user.passwordRecord, password);
+}
+
+void SampleData::setPassword(SampleUser& user, const std::string& password) {
+  user.passwordRecord = SampleSecrets::passwordRecord(password);
+  std::erase_if(sessions, [&](const auto& session) { return session.second == user.user_id; });
 }
 
 SampleUser* SampleData::user(const std::string& userId) { return findBy(users, userId, &SampleUser::user_id); }
@@ -223,27 +250,29 @@ const SampleActivity* SampleData::activity(const std::string& activityId) const 
 }
 
 std::vector<std::pair<std::string, int>> SampleData::picturePaths() const {
-  std::vector<std::pair<std::string, int>> paths;
-  for (const auto& user : users) paths.emplace_back(user.avatar, std::stoi(user.user_id));
-  for (const auto& work : works) {
-    for (const auto& photo : work.photos) paths.emplace_back(photo.img_url, std::stoi(work.group_id));
-  }
-  for (const auto& activity : activities) paths.emplace_back(activity.poster, std::stoi(activity.activity_id));
-  return paths;
+  return pathsToDraw([](const std::string&) { return true; });
 }
 
 std::vector<std::pair<std::string, int>> SampleData::leadPicturePaths() const {
-  const auto lead = [](const std::string& userId) { return std::stoi(userId) < kCrowdFrom; };
+  return pathsToDraw([](const std::string& userId) { return std::stoi(userId) < kCrowdFrom; });
+}
+
+std::vector<std::pair<std::string, int>> SampleData::pathsToDraw(
+    const std::function<bool(const std::string& userId)>& whose) const {
   std::vector<std::pair<std::string, int>> paths;
+  // Uploads are served from their files, not drawn.
+  const auto add = [&paths](const std::string& path, const std::string& number) {
+    if (!path.starts_with("/uploads/")) paths.emplace_back(path, std::atoi(number.c_str()));
+  };
   for (const auto& user : users) {
-    if (lead(user.user_id)) paths.emplace_back(user.avatar, std::stoi(user.user_id));
+    if (whose(user.user_id)) add(user.avatar, user.user_id);
   }
   for (const auto& work : works) {
-    if (!lead(work.uid)) continue;
-    for (const auto& photo : work.photos) paths.emplace_back(photo.img_url, std::stoi(work.group_id));
+    if (!whose(work.uid)) continue;
+    for (const auto& photo : work.photos) add(photo.img_url, work.group_id);
   }
   for (const auto& activity : activities) {
-    if (lead(activity.uid)) paths.emplace_back(activity.poster, std::stoi(activity.activity_id));
+    if (whose(activity.uid)) add(activity.poster, activity.activity_id);
   }
   return paths;
 }
@@ -286,21 +315,36 @@ const SampleComment* SampleData::addComment(const std::string& groupId, const st
 std::string SampleData::addAttachment(const std::string& userId, const Bytes& jpeg) {
   if (!user(userId) || jpeg.empty()) return {};
   const std::string id = nextId();
-  const auto folder = std::filesystem::path(dataDir) / "uploads";
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  const auto file = folder / (id + ".jpg");
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
-  if (!out) return {};
-  attachments.push_back({id, userId, "/uploads/" + id + ".jpg", file.string()});
+  if (!PrivateFiles::createFolders(uploadsFolder(dataDir), error)) return {};
+  const std::string file = uploadFile(dataDir, id);
+  if (!AtomicFile::write(file, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()))) return {};
+  attachments.push_back({id, userId, "/uploads/" + id + ".jpg", file, ""});
   return id;
 }
 
 const SampleWork* SampleData::publishWork(const std::string& userId, const std::string& content,
-                                          const std::vector<std::string>& attachmentIds,
-                                          const std::string& activityId) {
-  if (!user(userId) || attachmentIds.empty()) return nullptr;
+                                          const std::vector<std::string>& attachmentIds, const std::string& activityId,
+                                          std::string* refusal) {
+  const auto refuse = [refusal](const char* text) -> const SampleWork* {
+    if (refusal) *refusal = text;
+    return nullptr;
+  };
+  if (!user(userId) || attachmentIds.empty()) return refuse("请选择图片");
+  std::vector<SampleAttachment*> chosen;
+  std::set<std::string> earlierWorks;
+  for (const auto& id : attachmentIds) {
+    SampleAttachment* attachment = findBy(attachments, id, &SampleAttachment::attatch_id);
+    if (!attachment || attachment->uid != userId) return refuse("图片不存在");
+    if (std::find(chosen.begin(), chosen.end(), attachment) != chosen.end()) return refuse("图片重复");
+    chosen.push_back(attachment);
+    earlierWorks.insert(attachment->group_id);
+  }
+  if (earlierWorks.size() == 1 && !earlierWorks.begin()->empty()) {
+    SampleWork* earlier = work(*earlierWorks.begin());
+    if (earlier && earlier->photos.size() == chosen.size()) return earlier;
+  }
+  if (earlierWorks.size() > 1 || !earlierWorks.contains("")) return refuse("图片已发布过");
   SampleWork work;
   work.group_id = nextId();
   work.feed_id = nextId();
@@ -309,9 +353,8 @@ const SampleWork* SampleData::publishWork(const std::string& userId, const std::
   work.group_name = "作品" + work.group_id;
   work.activity_id = activityId;
   work.publish_time = now;
-  for (const auto& id : attachmentIds) {
-    const SampleAttachment* attachment = findBy(attachments, id, &SampleAttachment::attatch_id);
-    if (!attachment || attachment->uid != userId) return nullptr;
+  for (SampleAttachment* attachment : chosen) {
+    attachment->group_id = work.group_id;
     work.photos.push_back({nextId(), attachment->img_url, ""});
   }
   noteMentions(content, userId);
@@ -392,6 +435,14 @@ void SampleData::markAllUnread() {
       }
     }
   }
+}
+
+std::string SampleData::uploadsFolder(const std::string& dataDir) {
+  return (std::filesystem::path(dataDir) / "uploads").string();
+}
+
+std::string SampleData::uploadFile(const std::string& dataDir, const std::string& attachmentId) {
+  return (std::filesystem::path(uploadsFolder(dataDir)) / (attachmentId + ".jpg")).string();
 }
 
 std::string SampleData::nextId() { return std::to_string(++lastId_); }

@@ -1,12 +1,13 @@
 #pragma once
 // The sample server's data set: users, works with their photos, comments and
-// likes, activities with their participants, private conversations and
-// uploaded attachments. It is made in code at start-up and changed by the
-// calls (likes, follows, comments, joins and their review, messages, profile
-// edits, deletions, uploads); nothing is kept between runs but the uploaded
-// files in the data folder. Notices are not stored: they are read off the
-// works, comments and likes as they stand. A fresh server has seen nobody
-// read anything: every notice of the set starts unread.
+// likes, activities with their participants, private conversations, uploaded
+// attachments and the signed-in sessions. It is made in code for a fresh data
+// folder and changed by the calls (likes, follows, comments, joins and their
+// review, messages, profile edits, deletions, uploads, sign-ins); the server
+// keeps it in its data folder (SampleWorldFile), so a server started again on
+// the same folder goes on from there. Notices are not stored: they are read
+// off the works, comments and likes as they stand. A fresh server has seen
+// nobody read anything: every notice of the set starts unread.
 //
 // Besides the few users the tests talk about, a crowd (users 7 to 27) fills
 // the lists so every one of them pages: user 7 ("光与影") has 40 works, most
@@ -17,6 +18,7 @@
 // picture server renders each path of the data set (see SamplePictures).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -40,10 +42,11 @@ struct SampleUser {
   std::string userName;
   std::string descr;
   std::string avatar;
-  // Sample sign-in credentials and the token the server hands out for them.
+  // The sign-in number, normalised (SamplePhone).
   std::string mobile;
-  std::string password;
-  std::string access_token;
+  // The password as SampleSecrets::passwordRecord keeps it; empty while the
+  // user still has the sample password "sample<user_id>" (see the README).
+  std::string passwordRecord;
   std::set<std::string> following;
   // The bound phone number; empty when none is bound.
   std::string tel;
@@ -118,6 +121,9 @@ struct SampleAttachment {
   std::string uid;
   std::string img_url;
   std::string file;
+  // The work it was published in; empty while unused. An attachment goes
+  // into one work only.
+  std::string group_id;
 };
 
 class SampleData {
@@ -130,6 +136,9 @@ class SampleData {
   std::vector<SampleActivity> activities;
   std::vector<SampleAttachment> attachments;
   std::vector<SampleConversation> conversations;
+  // Signed-in sessions: the digest of each token handed out (never the token
+  // itself) -> its user's id.
+  std::map<std::string, std::string> sessions;
   std::string dataDir;
   // "http://HOST:PORT", where clients fetch the pictures; set once the server
   // has bound its port (empty in data sets made without a server).
@@ -137,7 +146,15 @@ class SampleData {
   // The data set's "now" (seconds since 1970), so replies are the same every run.
   std::int64_t now = 0;
 
+  // The user whose session the token opened; null for any other text.
   SampleUser* userWithToken(const std::string& token);
+  // A new session of the user: a fresh random token, known from now on.
+  std::string openSession(const std::string& userId);
+  // The user signed in with this number, in any spelling SamplePhone accepts.
+  SampleUser* userWithNumber(const std::string& number);
+  bool passwordMatches(const SampleUser& user, const std::string& password) const;
+  // A new password; every session of the user ends with the old one.
+  void setPassword(SampleUser& user, const std::string& password);
   SampleUser* user(const std::string& userId);
   const SampleUser* user(const std::string& userId) const;
   SampleUser* userNamed(const std::string& userName);
@@ -148,7 +165,8 @@ class SampleData {
   SampleConversation* conversation(const std::string& listId);
   // The #tags# of a text, in order, without their marks.
   static std::vector<std::string> tagsOf(const std::string& content);
-  // Every picture path of the data set with the number drawn on it.
+  // Every picture path of the data set with the number drawn on it (uploads
+  // are served from their files instead).
   std::vector<std::pair<std::string, int>> picturePaths() const;
   // Those of users 1 to 6 (not the crowd), their works and their activities.
   std::vector<std::pair<std::string, int>> leadPicturePaths() const;
@@ -169,6 +187,9 @@ class SampleData {
                                   const std::string& toUserId);
   // Stores an uploaded JPEG under dataDir; the attachment's id, or "" on failure.
   std::string addAttachment(const std::string& userId, const Bytes& jpeg);
+  // Where uploads are kept: dataDir/uploads/<attachment id>.jpg.
+  static std::string uploadsFolder(const std::string& dataDir);
+  static std::string uploadFile(const std::string& dataDir, const std::string& attachmentId);
   // Removes a work of its own publisher.
   bool deleteWork(const std::string& groupId, const std::string& userId);
   // Joining waits for the organiser's review; false when the activity is
@@ -180,12 +201,23 @@ class SampleData {
   // Appends to the conversation of the two users (made when there is none).
   SampleConversation* sendMessage(const std::string& fromId, const std::string& toId, const std::string& content);
   // A new work of the attachments (ids as uploaded), at the head of the list.
+  // Attachments are single-use: ids that all went into one earlier work
+  // answer that work and make none (a submit sent again after its reply was
+  // lost); null with the refusal's text when an id is unknown, another
+  // user's, or in another work.
   const SampleWork* publishWork(const std::string& userId, const std::string& content,
-                                const std::vector<std::string>& attachmentIds, const std::string& activityId);
+                                const std::vector<std::string>& attachmentIds, const std::string& activityId,
+                                std::string* refusal = nullptr);
 
   std::string nextId();
+  // The last id handed out, kept with the world so ids are never reused.
+  std::int64_t lastId() const { return lastId_; }
+  void setLastId(std::int64_t id) { lastId_ = id; }
 
  private:
+  // The drawn pictures of the users `whose` picks, their works and activities.
+  std::vector<std::pair<std::string, int>> pathsToDraw(
+      const std::function<bool(const std::string& userId)>& whose) const;
   static bool mentions(const std::string& content, const SampleUser& user);
   // One unread mention for every other user "@name"d in the text.
   void noteMentions(const std::string& content, const std::string& authorId);

@@ -1,8 +1,13 @@
 #include "tools/sample-server/SampleServer.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <httplib.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,10 +17,13 @@
 #include <thread>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PrivateFiles.h"
 #include "tools/sample-server/PlainContent.h"
 #include "tools/sample-server/Router.h"
+#include "tools/sample-server/SampleClock.h"
 #include "tools/sample-server/SampleData.h"
 #include "tools/sample-server/SamplePictures.h"
+#include "tools/sample-server/SampleWorldFile.h"
 
 namespace {
 
@@ -44,43 +52,115 @@ std::optional<Bytes> readFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool isSubmit(const Call& call) {
+  return (call.mod == "SjSecUserCenter" && call.act == "submitPost") || (call.mod == "SjActivity" && call.act == "postAct");
+}
+
 }  // namespace
 
 struct SampleServer::Impl {
+  // Requests of one kind kept waiting while held, each on its own worker.
+  struct Hold {
+    explicit Hold(std::string what) : what(std::move(what)) {}
+
+    void set(bool hold) {
+      {
+        const std::lock_guard lock(mutex);
+        holding = hold;
+      }
+      changed.notify_all();
+      LOG_INFO("{} {}", what, hold ? "held" : "released");
+    }
+    void stop() {
+      {
+        const std::lock_guard lock(mutex);
+        stopping = true;
+      }
+      changed.notify_all();
+    }
+    void waitWhileHeld() {
+      std::unique_lock lock(mutex);
+      if (holding && !stopping) LOG_INFO("holding {}", what);
+      changed.wait(lock, [this] { return !holding || stopping; });
+    }
+    // The form's hold=1 or hold=0; a 400 for anything else.
+    void answer(const httplib::Request& request, httplib::Response& response) {
+      const std::string value = request.get_param_value("hold");
+      if (value != "0" && value != "1") {
+        response.status = 400;
+        response.set_content("hold must be 1 or 0\n", "text/plain");
+        return;
+      }
+      set(value == "1");
+      response.set_content(value == "1" ? "held\n" : "released\n", "text/plain");
+    }
+
+    const std::string what;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false;
+    bool stopping = false;
+  };
+
   SampleServerOptions options;
   std::mutex dataMutex;
   SampleData data;
+  // The world as last written to the data folder (guarded by dataMutex).
+  std::string worldPath;
+  std::string keptWorld;
   SamplePictures pictures;
   Router router = Router::withRegisteredModules();
   httplib::Server server;
   int port = 0;
+  // Held (flock) while the server runs; released by the system when it ends.
+  int folderLock = -1;
 
-  std::mutex holdMutex;
-  std::condition_variable holdChanged;
-  bool holding = false;
-  bool stopping = false;
-
-  void setHolding(bool hold) {
-    {
-      const std::lock_guard lock(holdMutex);
-      holding = hold;
-    }
-    holdChanged.notify_all();
-    LOG_INFO("uploadImg replies {}", hold ? "held" : "released");
+  ~Impl() {
+    if (folderLock >= 0) ::close(folderLock);
   }
 
-  // Blocks an uploadImg request while uploads are held.
-  void waitWhileHeld(const Call& call) {
-    if (call.mod != "SjSecUserCenter" || call.act != "uploadImg") return;
-    std::unique_lock lock(holdMutex);
-    if (holding && !stopping) LOG_INFO("holding uploadImg");
-    holdChanged.wait(lock, [this] { return !holding || stopping; });
-  }
+  // uploadImg requests wait unhandled; submits are carried out and their replies wait.
+  Hold uploads{"uploadImg"};
+  Hold submits{"the reply of a submit"};
 
   ServerReply handle(const Call& call) {
     LOG_INFO("{} {}/{} {}", call.method, call.mod, call.act, toJSON(Log::redacted(call.form())));
     const std::lock_guard lock(dataMutex);
-    return router.handle(call, data);
+    ServerReply reply = router.handle(call, data);
+    keepWorld();
+    return reply;
+  }
+
+  // Writes the world when the call changed it, before its reply goes: what a
+  // client was told is kept. Called with dataMutex held.
+  void keepWorld() {
+    std::string world = toJSON(SampleWorldFile::toValue(data));
+    if (world == keptWorld) return;
+    std::string error;
+    if (!SampleWorldFile::write(worldPath, world, &error)) {
+      LOG_ERROR("the world could not be kept: {}", error);
+      return;
+    }
+    keptWorld = std::move(world);
+  }
+
+  // The world kept in the data folder, or the sample set for a new folder.
+  bool openWorld(std::string* error) {
+    worldPath = (std::filesystem::path(options.dataDir) / SampleWorldFile::kFileName).string();
+    data = SampleData::makeDefault(options.dataDir);
+    std::error_code missing;
+    if (std::filesystem::exists(worldPath, missing)) {
+      if (!SampleWorldFile::read(worldPath, data, error)) return false;
+      LOG_INFO("going on from the world in {}", worldPath);
+      keptWorld = toJSON(SampleWorldFile::toValue(data));
+      return true;
+    }
+    keepWorld();
+    if (keptWorld.empty()) {
+      if (error) *error = "cannot write " + worldPath;
+      return false;
+    }
+    return true;
   }
 
   // A picture of the data set, or an upload drawn from its file on first use.
@@ -115,12 +195,18 @@ SampleServer::~SampleServer() = default;
 bool SampleServer::start(std::string* error) {
   Impl& impl = *impl_;
   std::error_code folderError;
-  std::filesystem::create_directories(impl.options.dataDir, folderError);
-  if (folderError) {
+  if (!PrivateFiles::createFolders(impl.options.dataDir, folderError)) {
     if (error) *error = "cannot make the data folder " + impl.options.dataDir + ": " + folderError.message();
     return false;
   }
-  impl.data = SampleData::makeDefault(impl.options.dataDir);
+  // One server to a folder: two would each write the world over the other's.
+  impl.folderLock = ::open((std::filesystem::path(impl.options.dataDir) / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC,
+                           0600);
+  if (impl.folderLock < 0 || ::flock(impl.folderLock, LOCK_EX | LOCK_NB) != 0) {
+    if (error) *error = "the data folder " + impl.options.dataDir + " is in use by another sample server";
+    return false;
+  }
+  if (!impl.openWorld(error)) return false;
   impl.pictures.drawOnRequest(impl.data.picturePaths());
   impl.pictures.drawNow(impl.data.leadPicturePaths());
 
@@ -139,19 +225,32 @@ bool SampleServer::start(std::string* error) {
       fields.insert(fields.end(), std::make_move_iterator(form.begin()), std::make_move_iterator(form.end()));
     }
     const Call call = makeCall("POST", std::move(fields));
-    impl.waitWhileHeld(call);
-    send(impl.handle(call), response);
+    if (call.mod == "SjSecUserCenter" && call.act == "uploadImg") impl.uploads.waitWhileHeld();
+    const ServerReply reply = impl.handle(call);
+    if (isSubmit(call)) impl.submits.waitWhileHeld();
+    send(reply, response);
   });
   impl.server.Post("/sample/hold-uploads", [&impl](const httplib::Request& request, httplib::Response& response) {
-    const std::string hold = request.get_param_value("hold");
-    if (hold != "0" && hold != "1") {
-      response.status = 400;
-      response.set_content("hold must be 1 or 0\n", "text/plain");
-      return;
-    }
-    impl.setHolding(hold == "1");
-    response.set_content(hold == "1" ? "held\n" : "released\n", "text/plain");
+    impl.uploads.answer(request, response);
   });
+  impl.server.Post("/sample/hold-submits", [&impl](const httplib::Request& request, httplib::Response& response) {
+    impl.submits.answer(request, response);
+  });
+  if (impl.options.movableClock) {
+    impl.server.Post("/sample/clock", [](const httplib::Request& request, httplib::Response& response) {
+      char* end = nullptr;
+      const std::string text = request.get_param_value("advance");
+      const double seconds = std::strtod(text.c_str(), &end);
+      if (text.empty() || *end != '\0' || !(seconds >= 0)) {
+        response.status = 400;
+        response.set_content("advance must be a number of seconds\n", "text/plain");
+        return;
+      }
+      SampleClock::advance(seconds);
+      LOG_INFO("the clock moved on {} s", seconds);
+      response.set_content(std::to_string(SampleClock::now()) + "\n", "text/plain");
+    });
+  }
   impl.server.Get("/index.php", [&impl](const httplib::Request& request, httplib::Response& response) {
     send(impl.handle(makeCall("GET", queryOf(request.target))), response);
   });
@@ -174,20 +273,20 @@ bool SampleServer::start(std::string* error) {
   // Held uploads each keep a worker, so there are enough for a whole work
   // (nine photos) plus the calls that go on meanwhile.
   impl.server.new_task_queue = [] { return new httplib::ThreadPool(32); };
-  impl.holding = impl.options.holdUploads;
+  impl.uploads.holding = impl.options.holdUploads;
+  impl.submits.holding = impl.options.holdSubmits;
   return true;
 }
 
 void SampleServer::run() { impl_->server.listen_after_bind(); }
 
-void SampleServer::holdUploads(bool hold) { impl_->setHolding(hold); }
+void SampleServer::holdUploads(bool hold) { impl_->uploads.set(hold); }
+
+void SampleServer::holdSubmits(bool hold) { impl_->submits.set(hold); }
 
 void SampleServer::stop() {
-  {
-    const std::lock_guard lock(impl_->holdMutex);
-    impl_->stopping = true;
-  }
-  impl_->holdChanged.notify_all();
+  impl_->uploads.stop();
+  impl_->submits.stop();
   // run() may not have started listening yet; stopping before it does would be lost.
   while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   impl_->server.stop();

@@ -9,10 +9,16 @@ struct SampleServerOptions {
   std::string host = "127.0.0.1";
   // 0 picks a free port.
   int port = 8765;
-  // Uploaded files go here.
+  // The world (SampleWorldFile), uploads and SMS outbox go here; a folder
+  // holding a world goes on from it. Folders the server makes are 0700.
   std::string dataDir;
-  // Starts with uploadImg replies held (see holdUploads).
+  // Starts with uploadImg requests held (see holdUploads).
   bool holdUploads = false;
+  // Starts with submit replies held (see holdSubmits).
+  bool holdSubmits = false;
+  // Serves POST /sample/clock (advance=SECONDS), which moves SampleClock's
+  // manual clock; for tests, which start the server with --manual-clock.
+  bool movableClock = false;
 };
 
 class SampleServer {
@@ -22,8 +28,9 @@ class SampleServer {
   SampleServer(const SampleServer&) = delete;
   SampleServer& operator=(const SampleServer&) = delete;
 
-  // Makes the data set and its pictures and binds the port; false with a
-  // message when the port cannot be had.
+  // Reads the world kept in the data folder (or makes the sample set and
+  // keeps it there), draws its pictures and binds the port; false with a
+  // message when the folder, its world or the port cannot be had.
   bool start(std::string* error);
   // Answers requests until stop() is called (from another thread, once run()
   // has been called).
@@ -35,6 +42,11 @@ class SampleServer {
   // reachable as POST /sample/hold-uploads with hold=1 or hold=0, so a test
   // can stall a photo mid-upload.
   void holdUploads(bool hold);
+  // While held, every submitPost and postAct is carried out (the work is
+  // made) but its reply waits until the hold ends: the window in which a
+  // client that is killed, or loses the connection, has published without
+  // knowing it. Also POST /sample/hold-submits with hold=1 or hold=0.
+  void holdSubmits(bool hold);
 
   int port() const;
   // "http://HOST:PORT/index.php"

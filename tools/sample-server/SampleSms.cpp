@@ -1,32 +1,39 @@
 #include "tools/sample-server/SampleSms.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <optional>
-#include <random>
 
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/PrivateFiles.h"
+#include "tools/sample-server/SampleClock.h"
+#include "tools/sample-server/SampleSecrets.h"
 
 namespace SampleSms {
 
 namespace {
 
-struct Code {
+// What the store knows of one number.
+struct Number {
+  // The current code; empty when none is good.
   std::string digits;
   double sentAt = 0;
+  // The hour that began with the window's first code.
+  double windowStart = 0;
+  int codesInWindow = 0;
   int triesLeft = kTries;
+  bool sentBefore = false;
 };
 
 struct Store {
   std::mutex mutex;
-  std::map<std::string, Code> codes;
+  std::map<std::string, Number> numbers;
   std::string outbox;
   double lifetime = kLifetimeSeconds;
-  std::mt19937 random{std::random_device{}()};
 };
 
 Store& store() {
@@ -49,23 +56,24 @@ bool isPlainNumber(const std::string& number) {
 }
 
 // Called with the store locked.
-void writeOutbox(const Store& s, const std::string& number, const std::optional<std::string>& digits) {
+void writeOutbox(const Store& s, const std::string& number, const std::string& digits) {
   if (s.outbox.empty() || !isPlainNumber(number)) return;
   std::error_code error;
-  const std::filesystem::path file = std::filesystem::path(s.outbox) / number;
-  if (!digits) {
+  const std::string file = (std::filesystem::path(s.outbox) / number).string();
+  if (digits.empty()) {
     std::filesystem::remove(file, error);
     return;
   }
-  std::filesystem::create_directories(s.outbox, error);
-  std::ofstream(file, std::ios::trunc) << *digits;
+  if (PrivateFiles::createFolders(s.outbox, error)) (void)AtomicFile::write(file, digits);
 }
 
 // Called with the store locked.
-void drop(Store& s, std::map<std::string, Code>::iterator it) {
-  writeOutbox(s, it->first, std::nullopt);
-  s.codes.erase(it);
+void dropCode(Store& s, const std::string& number, Number& entry) {
+  entry.digits.clear();
+  writeOutbox(s, number, "");
 }
+
+long long roundUp(double value) { return static_cast<long long>(std::ceil(std::max(value, 1.0))); }
 
 }  // namespace
 
@@ -74,36 +82,57 @@ void configure(const std::string& outboxFolder, double lifetimeSeconds) {
   const std::lock_guard lock(s.mutex);
   s.outbox = outboxFolder;
   s.lifetime = lifetimeSeconds;
+  s.numbers.clear();
+  std::error_code error;
+  if (!outboxFolder.empty()) std::filesystem::remove_all(outboxFolder, error);
 }
 
-void send(const std::string& number, const std::string& purpose) {
+std::optional<std::string> send(const std::string& number, const std::string& purpose) {
   Store& s = store();
   std::string digits;
   {
     const std::lock_guard lock(s.mutex);
+    const double now = SampleClock::now();
+    Number& entry = s.numbers[number];
+    if (!entry.sentBefore || now >= entry.windowStart + kWindowSeconds) {
+      entry.windowStart = now;
+      entry.codesInWindow = 0;
+      entry.triesLeft = kTries;
+    }
+    if (entry.sentBefore && now - entry.sentAt < kResendSeconds) {
+      return "验证码已发送，请" + std::to_string(roundUp(kResendSeconds - (now - entry.sentAt))) + "秒后再试";
+    }
+    const std::string later = std::to_string(roundUp((entry.windowStart + kWindowSeconds - now) / 60)) + "分钟后再试";
+    if (entry.triesLeft <= 0) return "验证码错误次数过多，请" + later;
+    if (entry.codesInWindow >= kCodesPerHour) return "获取验证码次数过多，请" + later;
     char text[8];
-    std::snprintf(text, sizeof text, "%06d", std::uniform_int_distribution<int>(0, 999999)(s.random));
+    std::snprintf(text, sizeof text, "%06u", SampleSecrets::randomBelow(1000000));
     digits = text;
-    s.codes[number] = Code{digits, Clock::now(), kTries};
+    entry.digits = digits;
+    entry.sentAt = now;
+    entry.sentBefore = true;
+    ++entry.codesInWindow;
     writeOutbox(s, number, digits);
   }
   LOG_INFO("sample SMS to {} ({}): the code is {}", masked(number), purpose, digits);
+  return std::nullopt;
 }
 
 bool check(const std::string& number, const std::string& code) {
   Store& s = store();
   const std::lock_guard lock(s.mutex);
-  const auto it = s.codes.find(number);
-  if (it == s.codes.end()) return false;
-  if (Clock::now() - it->second.sentAt >= s.lifetime) {
-    drop(s, it);
+  const auto it = s.numbers.find(number);
+  if (it == s.numbers.end() || it->second.digits.empty()) return false;
+  Number& entry = it->second;
+  if (SampleClock::now() - entry.sentAt >= s.lifetime) {
+    dropCode(s, number, entry);
     return false;
   }
-  if (!code.empty() && code == it->second.digits) {
-    drop(s, it);
+  if (!code.empty() && code == entry.digits) {
+    dropCode(s, number, entry);
     return true;
   }
-  if (--it->second.triesLeft <= 0) drop(s, it);
+  if (--entry.triesLeft <= 0) dropCode(s, number, entry);
   return false;
 }
 

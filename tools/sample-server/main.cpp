@@ -2,6 +2,7 @@
 // loopback, for scripts/run and for trying the app by hand.
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "platform/foundation/Value.h"
+#include "tools/sample-server/SampleClock.h"
 #include "tools/sample-server/SampleServer.h"
 #include "tools/sample-server/SampleSms.h"
 
@@ -17,24 +19,38 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zavo-sample-server [--port N] [--host ADDRESS] [--data-dir FOLDER] [--hold-uploads]\n"
-    "                          [--code-lifetime SECONDS]\n"
+    "                          [--hold-submits] [--code-lifetime SECONDS] [--manual-clock]\n"
     "\n"
     "  --port N           port to listen on (default 8765; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
-    "  --data-dir FOLDER  where uploaded photos are kept (default: a folder in the temporary folder)\n"
-    "  --hold-uploads     hold every uploadImg reply until POST /sample/hold-uploads with hold=0\n"
+    "  --data-dir FOLDER  where the server keeps its world, uploads and SMS outbox; a folder that\n"
+    "                     holds a world goes on from it (default: a new private folder in the\n"
+    "                     temporary folder, printed at start)\n"
+    "  --hold-uploads     hold every uploadImg request until POST /sample/hold-uploads with hold=0\n"
+    "  --hold-submits     carry out every submitPost and postAct but hold its reply until\n"
+    "                     POST /sample/hold-submits with hold=0\n"
     "  --code-lifetime S  how long an SMS code stays good (default 600 seconds)\n"
+    "  --manual-clock     for tests: the server's clock stands still until POST /sample/clock\n"
+    "                     with advance=SECONDS moves it on\n"
     "  --help             show this text\n"
     "\n"
     "Serves POST index.php?app=..&mod=..&act=.. and the pictures of the sample data set\n"
     "(<path>!w720.webp, <path>!168x168.webp, <path>!w720.jpg). A call it does not serve yet\n"
     "is answered {\"status\":0,\"error_info\":...}.\n"
-    "POST /sample/hold-uploads with the form field hold=1 holds uploadImg replies from then on;\n"
-    "hold=0 lets every held one go and stops holding.\n"
+    "POST /sample/hold-uploads with the form field hold=1 holds uploadImg requests from then on;\n"
+    "hold=0 lets every held one go and stops holding. POST /sample/hold-submits does the same\n"
+    "for the replies of submitPost and postAct.\n"
     "\n"
-    "SMS codes (sign-up, password reset, phone binding) are random, never in a reply: each\n"
-    "one is printed on its own log line, \"sample SMS to 139****1111 (注册): the code is ...\",\n"
-    "and kept in FOLDER/sms-outbox/<number>. A code allows 5 tries.\n"
+    "Every change is kept in FOLDER/world.json (written whole and renamed into place, so a kill\n"
+    "never leaves half of it): works, comments, likes, follows, activities, messages, profiles,\n"
+    "passwords, uploads and sessions. A server started again on the same folder goes on from\n"
+    "there; one server to a folder at a time. Its folders are 0700 and its files 0600.\n"
+    "\n"
+    "Sign-in opens a session with a random token. SMS codes (sign-up, password reset, phone\n"
+    "binding) are random, never in a reply: each one is printed on its own log line,\n"
+    "\"sample SMS to 139****1111 (注册): the code is ...\", and kept in FOLDER/sms-outbox/<number>.\n"
+    "A number gets one code a minute and five an hour, and 5 wrong tries in that hour.\n"
+    "Numbers are the same with blanks, a leading +86 or a leading 0.\n"
     "\n"
     "Sample accounts (sign in with the number or the name, and the password beside them):\n"
     "  13800000001  sample1  小明\n"
@@ -51,17 +67,22 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Everything the server writes is its user's alone.
+  umask(077);
   SampleServerOptions options;
   double codeLifetime = SampleSms::kLifetimeSeconds;
-  options.dataDir = (std::filesystem::temp_directory_path() / "zavo-sample-server").string();
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    if (flag == "--hold-uploads") {
-      options.holdUploads = true;
+    bool* const switched = flag == "--hold-uploads"   ? &options.holdUploads
+                           : flag == "--hold-submits" ? &options.holdSubmits
+                           : flag == "--manual-clock" ? &options.movableClock
+                                                      : nullptr;
+    if (switched) {
+      *switched = true;
       continue;
     }
     if (i + 1 >= argc) return usageError(flag + " needs a value");
@@ -91,6 +112,19 @@ int main(int argc, char** argv) {
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+  if (options.dataDir.empty()) {
+    // A fresh folder only this user can reach, as mktemp -d makes: a fixed
+    // name could be made first by anyone on the machine.
+    std::string pattern = (std::filesystem::temp_directory_path() / "zavo-sample-server.XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      std::fprintf(stderr, "zavo-sample-server: cannot make a data folder in %s\n",
+                   std::filesystem::temp_directory_path().c_str());
+      return 1;
+    }
+    options.dataDir = pattern;
+  }
+  if (options.movableClock) SampleClock::useManual();
+
   SampleSms::configure((std::filesystem::path(options.dataDir) / "sms-outbox").string(), codeLifetime);
   SampleServer server(options);
   std::string error;
@@ -101,6 +135,7 @@ int main(int argc, char** argv) {
   std::thread serving([&server] { server.run(); });
 
   const Value settings = {{"serverAddress", server.baseAddress()}, {"imageHost", server.imageHost()}};
+  std::printf("zavo-sample-server: data folder %s\n", options.dataDir.c_str());
   std::printf("zavo-sample-server: serving %s\n", server.baseAddress().c_str());
   std::printf("zavo-sample-server: image host %s\n", server.imageHost().c_str());
   std::printf("zavo-sample-server: settings %s\n", toJSON(settings).c_str());

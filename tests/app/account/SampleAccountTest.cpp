@@ -61,6 +61,12 @@ class SampleAccountTest : public AccountTest {
     return topAs<ZavoTabBarController>() != nullptr;
   }
   static std::optional<std::string> stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key); }
+  // A new session of user 4 (Luna_摄影), opened by the server's sign-in call.
+  std::string luna() const {
+    const auto session = sampleServer.signIn("13800000004", "sample4");
+    EXPECT_TRUE(session) << "user 4 cannot sign in";
+    return session ? session->token : "";
+  }
   // The code the server holds for that number now ("" when none).
   std::string codeFor(const std::string& number) const { return sampleServer.smsCode(number).value_or(""); }
   // Posts one call and answers its reply (null after a transport failure).
@@ -147,7 +153,7 @@ TEST_F(SampleAccountTest, AResetPasswordSignsIn) {
 }
 
 TEST_F(SampleAccountTest, ABoundPhoneIsKnownToTheServer) {
-  signIn("sample-token-4", "4");
+  signIn(luna(), "4");
   open(FindFriendsViewController::init());
   const auto step1 = BindingPhoneViewController::init();
   step1->setBindedPhone(std::string(""));
@@ -181,7 +187,7 @@ TEST_F(SampleAccountTest, NoReplyHoldsTheCodeItTexted) {
   const Value signUp = post("SjUser", "register_step1",
                             {{"mobile", "13900002222"}, {"password", "newpass1"}, {"country_code", "0086"}});
   EXPECT_EQ(signUp.value("status", 0), 1) << toJSON(signUp);
-  const Value bind = post("SjOther", "bindingPhoneFirst", {{"access_token", "sample-token-4"}, {"phone", "13912340004"}});
+  const Value bind = post("SjOther", "bindingPhoneFirst", {{"access_token", luna()}, {"phone", "13912340004"}});
   EXPECT_EQ(bind.value("status", 0), 1) << toJSON(bind);
   const struct {
     const char* number;
@@ -272,9 +278,10 @@ TEST_F(ExpiredCodeTest, AnExpiredCodeIsRefusedEverywhere) {
                            {{"regisiter_token", token}, {"captcha_code", codeFor("13900003333")}});
   EXPECT_EQ(step2.value("status", 1), 0) << toJSON(step2);
 
-  post("SjOther", "bindingPhoneFirst", {{"access_token", "sample-token-4"}, {"phone", "13912340004"}});
+  const std::string session = luna();
+  post("SjOther", "bindingPhoneFirst", {{"access_token", session}, {"phone", "13912340004"}});
   const Value bind = post("SjOther", "bindingPhoneTwo",
-                          {{"access_token", "sample-token-4"}, {"phone", "13912340004"}, {"yzm", codeFor("13912340004")}});
+                          {{"access_token", session}, {"phone", "13912340004"}, {"yzm", codeFor("13912340004")}});
   EXPECT_EQ(bind.value("status", 1), 0) << toJSON(bind);
 }
 

@@ -83,10 +83,13 @@ TEST_F(SampleSignInTest, TheCountersMoveOnlyWithAnotherUsersDoingAndClearWhenRea
   }
   EXPECT_EQ(poll(), first) << "nothing happened, nothing moves";
 
-  // 阿青 (user 2, with her own token) comments on 小明's first work.
+  // 阿青 (user 2, in her own session) comments on 小明's first work.
+  const auto her = sampleServer.signIn("13800000002", "sample2");
+  const auto his = sampleServer.signIn("13800000001", "sample1");
+  ASSERT_TRUE(her && his);
   httplib::Client other(sampleServer.settings().imageHost);
   const auto sent = other.Post("/index.php?app=zavo&mod=SjSqu&act=add_comment",
-                               httplib::Params{{"access_token", "sample-token-2"}, {"source_id", "1"},
+                               httplib::Params{{"access_token", her->token}, {"source_id", "1"},
                                                {"content", "好久不见"}, {"to_uid", "0"}});
   ASSERT_TRUE(sent && sent->body.find("评论成功") != std::string::npos);
   const Value commented = poll();
@@ -96,7 +99,7 @@ TEST_F(SampleSignInTest, TheCountersMoveOnlyWithAnotherUsersDoingAndClearWhenRea
 
   // 小明 reads the comments on his works.
   const auto read = other.Post("/index.php?app=zavo&mod=SjUserCenter&act=comment_me_list",
-                               httplib::Params{{"access_token", "sample-token-1"}, {"page", "1"}, {"limit", "10"}});
+                               httplib::Params{{"access_token", his->token}, {"page", "1"}, {"limit", "10"}});
   ASSERT_TRUE(read && read->status == 200);
   const Value after = poll();
   EXPECT_EQ(number(after, "new_comment"), 0);

@@ -123,10 +123,12 @@ TEST_F(SampleWorldTest, AnotherUsersLikeCountsOnTheMessagesBadgeUntilTheLikesAre
   ASSERT_GE(before, 0) << "no tab bar after sign-in";
   EXPECT_EQ(messagesBadge(play("wait 10")), before) << "nothing happened, nothing changes";
 
-  // 阿青 (user 2) likes 小明's first work (feed 501), over HTTP with her own token.
+  // 阿青 (user 2) likes 小明's first work (feed 501), over HTTP in her own session.
+  const auto her = server.signIn("13800000002", "sample2");
+  ASSERT_TRUE(her);
   httplib::Client other(server.settings().imageHost);
   const auto reply = other.Post("/index.php?app=api&mod=SjSqu&act=add_digg",
-                                httplib::Params{{"access_token", "sample-token-2"}, {"feed_id", "501"}});
+                                httplib::Params{{"access_token", her->token}, {"feed_id", "501"}});
   ASSERT_TRUE(reply && reply->status == 200);
   ASSERT_NE(reply->body.find("\"status\":1"), std::string::npos) << reply->body;
 
@@ -141,8 +143,10 @@ TEST_F(SampleWorldTest, AnotherUsersLikeCountsOnTheMessagesBadgeUntilTheLikesAre
   const long read = messagesBadge(play("wait 10"));
   EXPECT_LT(read, after) << "reading the likes clears their count";
   EXPECT_NE(serverLog().find("digg_me_list"), std::string::npos) << "the likes list was asked for";
+  const auto mine = server.signIn("13800000001", "sample1");
+  ASSERT_TRUE(mine);
   const auto counters = other.Post("/index.php?app=api&mod=SjUserCenter&act=get_new_notify",
-                                   httplib::Params{{"access_token", "sample-token-1"}});
+                                   httplib::Params{{"access_token", mine->token}});
   ASSERT_TRUE(counters && counters->status == 200);
   const auto data = parseJSON(counters->body);
   ASSERT_TRUE(data) << counters->body;

@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/base/storage/EncryptedPreferences.h"
+#include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/Value.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/AppProcess.h"
@@ -117,7 +120,17 @@ TEST(TourTest, PlaysFromTheIntroPagesToTheTabBarWithBadgesAndExitsZero) {
   }
   EXPECT_NE(screens.find("TypeTextField (20,146,280,44) \"•••••••\""), std::string::npos)
       << "the password shows as bullets";
-  EXPECT_EQ(readFile(log).find("sample-token-1"), std::string::npos) << "the token is masked in the log";
+  // The session the app keeps (in its encrypted preferences) never reaches its log.
+  const Settings saved = Settings::shared();
+  Settings appData = saved;
+  appData.dataRoot = folder.path() + "/data";
+  Settings::set(appData);
+  NSUserDefaults::resetStandardUserDefaults();
+  const std::string token = EncryptedPreferences::decryptedValueForKey("access_token").value_or("");
+  NSUserDefaults::resetStandardUserDefaults();
+  Settings::set(saved);
+  ASSERT_GE(token.size(), 32u) << "signed in with the server's session";
+  EXPECT_EQ(readFile(log).find(token), std::string::npos) << "the token is masked in the log";
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ class ChatSampleServerTest : public ChatTest {
     Settings settings = sampleServer.settings();
     settings.dataRoot = dataRoot_->path();
     Settings::set(settings);
-    signIn("sample-token-1", "1");
+    const auto session = sampleServer.signIn("13800000001", "sample1");
+    ASSERT_TRUE(session);
+    signIn(session->token, session->userId);
   }
   void TearDown() override {
     EXPECT_TRUE(toastTexts(window).empty()) << "a toast is a failure (server log: " << sampleServer.logPath() << ")";

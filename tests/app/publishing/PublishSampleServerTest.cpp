@@ -25,7 +25,10 @@ class PublishSampleServerTest : public ComposeTest {
     Settings settings = sampleServer.settings();
     settings.dataRoot = dataRoot_->path();
     Settings::set(settings);
-    signIn("sample-token-1", "1");
+    const auto session = sampleServer.signIn("13800000001", "sample1");
+    ASSERT_TRUE(session);
+    token_ = session->token;
+    signIn(token_, session->userId);
   }
   void TearDown() override {
     EXPECT_TRUE(toasts().empty()) << "a toast is a failure (server log: " << sampleServer.logPath() << ")";
@@ -33,6 +36,8 @@ class PublishSampleServerTest : public ComposeTest {
     ComposeTest::TearDown();
   }
   SampleServerProcess sampleServer;
+  // User 1's session.
+  std::string token_;
 };
 
 TEST_F(PublishSampleServerTest, APublishedWorkAppearsInTheSquare) {
@@ -48,7 +53,7 @@ TEST_F(PublishSampleServerTest, APublishedWorkAppearsInTheSquare) {
 
   std::vector<SquareFeedItem> feed;
   PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
-      {{"access_token", "sample-token-1"}, {"page", "1"}, {"limit", "10"}, {"flagStyle", "1"}},
+      {{"access_token", token_}, {"page", "1"}, {"limit", "10"}, {"flagStyle", "1"}},
       [&feed](auto items) {
         if (items) feed = *items;
       },

@@ -1,9 +1,11 @@
-// A work outlives the app being killed mid-upload, as a person would meet
-// it: the built sample server holding every uploadImg reply, the built app
-// sending a 3-photo work from the device shell and ended with SIGKILL while
-// its photos are held, then started again on the same data folder. The
-// square shows the work on top as failed; "重发" publishes it once, with each
-// photo once.
+// A work outlives the app being killed while it is sent, as a person would
+// meet it: the built app sends a 3-photo work from the device shell to the
+// built sample server and is ended with SIGKILL, then started again on the
+// same data folder. The square shows the work on top as failed; "重发"
+// publishes it once, with each photo once. Killed either while the server
+// holds its photos (uploadImg held), or after the server has made the work
+// but before its reply came (the submit's reply held): the retry names the
+// same attachments, and the server answers with the work it made.
 
 #include <gtest/gtest.h>
 
@@ -14,8 +16,12 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -121,45 +127,69 @@ bool waitFor(const std::function<bool()>& done, int limitSeconds) {
   return true;
 }
 
-TEST(PublishSurvivesKillTest, AWorkSentBeforeTheAppWasKilledIsPublishedOnceByRetryAtTheNextLaunch) {
-  SampleServerProcess sampleServer;
-  std::string problem;
-  ASSERT_TRUE(sampleServer.start(&problem)) << problem;
-  TempFolder folder;
-  const Settings settings = sampleServer.settings();
-  const std::string settingsPath = sampleServer.writeAppSettings(folder.path() + "/settings.json");
-  const std::string data = folder.path() + "/data";
-  const std::string roll = data + "/Media/Photos/Camera Roll";
-  ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(roll, true));
-  for (int i = 0; i < 4; ++i) {
-    Bytes pixels(64 * 48 * 3, static_cast<std::uint8_t>(50 * i + 20));
-    const Bytes jpeg = UIImageJPEGRepresentation(UIImage::imageWithPixels(64, 48, CGPixelFormat::RGB8, pixels), 0.9);
-    std::ofstream(roll + "/IMG_000" + std::to_string(i + 1) + ".jpg", std::ios::binary)
-        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
-  }
-  ASSERT_TRUE(holdUploads(settings, true));
+// The grey levels of the camera roll's photos, IMG_0001 to IMG_0004.
+constexpr int kGreys[] = {20, 70, 120, 170};
 
-  {
-    ShellApp app(settingsPath, data, folder.path() + "/first.txt");
-    ASSERT_TRUE(app.started());
+class PublishSurvivesKillTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string problem;
+    ASSERT_TRUE(sampleServer.start(&problem)) << problem;
+    settingsPath = sampleServer.writeAppSettings(folder.path() + "/settings.json");
+    data = folder.path() + "/data";
+    const std::string roll = data + "/Media/Photos/Camera Roll";
+    ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(roll, true));
+    for (int i = 0; i < 4; ++i) {
+      Bytes pixels(64 * 48 * 3, static_cast<std::uint8_t>(kGreys[i]));
+      const Bytes jpeg = UIImageJPEGRepresentation(UIImage::imageWithPixels(64, 48, CGPixelFormat::RGB8, pixels), 0.9);
+      std::ofstream(roll + "/IMG_000" + std::to_string(i + 1) + ".jpg", std::ios::binary)
+          .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+    }
+  }
+
+  // Signs in as 小明 and sends a work of three photos; the app is left running.
+  static void sendAWork(ShellApp& app) {
     app.play("tap 登录\ntap #3\ntype 13800000001\ntap #6\ntype sample1\ntap #9\nwait 3\ntab 2\nwait 1\ntap #9\n"
              "wait 1\nselect 0\nwait 1\ntap #8\ntap #12\ntap #16\ntap 下一步(3)\nwait 1\ntap #4\n"
              "type #人像# 看海\ntap 发送\nwait 2\nscreen");
-    ASSERT_TRUE(waitFor([&] { return occurrences(readFile(sampleServer.logPath()), "holding uploadImg") >= 3; }, 60))
+  }
+  // Starts the app again on the same data folder and taps "重发" on the failed work.
+  std::string retryAtTheNextLaunch() {
+    ShellApp again(settingsPath, data, folder.path() + "/second.txt");
+    EXPECT_TRUE(again.started());
+    again.play("wait 3\nscreen\ntap 重发\nwait 5\nscreen\nquit");
+    EXPECT_TRUE(again.finish(60));
+    const std::string screens = readFile(folder.path() + "/second.txt");
+    const auto failed = screens.find("\"发送失败!\"");
+    EXPECT_NE(failed, std::string::npos) << "the work is on top as failed\n" << screens;
+    if (failed != std::string::npos) {
+      EXPECT_NE(screens.find("\"重发\"", failed), std::string::npos);
+      EXPECT_NE(screens.find("\"发送成功!\"", failed), std::string::npos) << screens;
+    }
+    return screens;
+  }
+  bool serverLogHolds(const std::string& line, std::size_t times = 1) const {
+    return occurrences(readFile(sampleServer.logPath()), line) >= times;
+  }
+
+  SampleServerProcess sampleServer;
+  TempFolder folder;
+  std::string settingsPath;
+  std::string data;
+};
+
+TEST_F(PublishSurvivesKillTest, AWorkSentBeforeTheAppWasKilledIsPublishedOnceByRetryAtTheNextLaunch) {
+  ASSERT_TRUE(holdUploads(sampleServer.settings(), true));
+  {
+    ShellApp app(settingsPath, data, folder.path() + "/first.txt");
+    ASSERT_TRUE(app.started());
+    sendAWork(app);
+    ASSERT_TRUE(waitFor([&] { return serverLogHolds("holding uploadImg", 3); }, 60))
         << readFile(folder.path() + "/first.txt");
     app.killHard();
   }
-  ASSERT_TRUE(holdUploads(settings, false));
-
-  ShellApp again(settingsPath, data, folder.path() + "/second.txt");
-  ASSERT_TRUE(again.started());
-  again.play("wait 3\nscreen\ntap 重发\nwait 5\nscreen\nquit");
-  ASSERT_TRUE(again.finish(60));
-  const std::string screens = readFile(folder.path() + "/second.txt");
-  const auto failed = screens.find("\"发送失败!\"");
-  ASSERT_NE(failed, std::string::npos) << "the work is on top as failed\n" << screens;
-  EXPECT_NE(screens.find("\"重发\"", failed), std::string::npos);
-  EXPECT_NE(screens.find("\"发送成功!\"", failed), std::string::npos) << screens;
+  ASSERT_TRUE(holdUploads(sampleServer.settings(), false));
+  retryAtTheNextLaunch();
 
   const std::string log = readFile(sampleServer.logPath());
   ASSERT_EQ(occurrences(log, "SjSecUserCenter/submitPost"), 1u) << "exactly one new work\n" << log;
@@ -171,6 +201,54 @@ TEST(PublishSurvivesKillTest, AWorkSentBeforeTheAppWasKilledIsPublishedOnceByRet
   for (std::string id; std::getline(list, id, ',');) distinct.insert(id);
   EXPECT_EQ(distinct.size(), 3u) << "each photo once: " << match[1].str();
   EXPECT_EQ(occurrences(match[1].str(), ",") + 1, 3u) << match[1].str();
+}
+
+TEST_F(PublishSurvivesKillTest, AWorkKilledWhileTheServerHeldItsSubmitsReplyIsPublishedOnceByRetry) {
+  ASSERT_TRUE(sampleServer.control("/sample/hold-submits", "hold=1"));
+  {
+    ShellApp app(settingsPath, data, folder.path() + "/first.txt");
+    ASSERT_TRUE(app.started());
+    sendAWork(app);
+    ASSERT_TRUE(waitFor([&] { return serverLogHolds("holding the reply of a submit"); }, 60))
+        << readFile(folder.path() + "/first.txt");
+    app.killHard();
+  }
+  // The work was made; its reply goes to an app that is gone.
+  ASSERT_TRUE(sampleServer.control("/sample/hold-submits", "hold=0"));
+  retryAtTheNextLaunch();
+  EXPECT_EQ(occurrences(readFile(sampleServer.logPath()), "SjSecUserCenter/submitPost"), 2u)
+      << "the retry sent the work again";
+
+  // One work on the square, of the three photos picked, each once.
+  const auto session = sampleServer.signIn("13800000001", "sample1");
+  ASSERT_TRUE(session);
+  const Value feed = sampleServer.post(
+      "SjIndex", "index", {{"access_token", session->token}, {"flagStyle", "5"}, {"other_uid", "1"}, {"page", "1"}, {"limit", "50"}});
+  std::vector<Value> works;
+  for (const auto& entry : feed.value("data", Value::object()).value("feedList", Value::array())) {
+    if (entry.value("group_descr", "") == "#人像# 看海") works.push_back(entry);
+  }
+  ASSERT_EQ(works.size(), 1u) << "exactly one work\n" << toJSON(feed);
+  const Value photos = works[0].value("photo_list", Value::array());
+  ASSERT_EQ(photos.size(), 3u);
+  std::set<int> greys;
+  for (const auto& photo : photos) {
+    const std::string url = photo.value("photo_url", "");
+    const std::string text = readFile(sampleServer.dataDir() + url);
+    const auto image = UIImage::imageWithData(Bytes(text.begin(), text.end()));
+    ASSERT_TRUE(image && image->CGImage()) << url;
+    const RGBA8 middle = image->CGImage()->pixelAt(image->CGImage()->width() / 2, image->CGImage()->height() / 2);
+    const auto same = std::find_if(std::begin(kGreys), std::end(kGreys),
+                                   [&](int grey) { return std::abs(grey - static_cast<int>(middle.g)) <= 4; });
+    ASSERT_NE(same, std::end(kGreys)) << url << " is no photo of the roll (grey " << int(middle.g) << ")";
+    greys.insert(*same);
+  }
+  EXPECT_EQ(greys.size(), 3u) << "three different photos of the roll";
+  std::size_t uploads = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(sampleServer.dataDir() + "/uploads")) {
+    uploads += entry.is_regular_file() ? 1 : 0;
+  }
+  EXPECT_EQ(uploads, 3u) << "the retry sent no photo again";
 }
 
 }  // namespace

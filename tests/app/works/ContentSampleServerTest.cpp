@@ -26,7 +26,10 @@ class ContentSampleServerTest : public ContentTest {
     Settings settings = sampleServer.settings();
     settings.dataRoot = dataRoot_->path();
     Settings::set(settings);
-    signIn("sample-token-1", "1");
+    const auto session = sampleServer.signIn("13800000001", "sample1");
+    ASSERT_TRUE(session);
+    token_ = session->token;
+    signIn(token_, session->userId);
   }
   void TearDown() override {
     EXPECT_TRUE(toastTexts(window).empty() || toastTexts(window).back() == "评论成功")
@@ -36,12 +39,14 @@ class ContentSampleServerTest : public ContentTest {
   }
 
   SampleServerProcess sampleServer;
+  // User 1's session.
+  std::string token_;
 };
 
 TEST_F(ContentSampleServerTest, AFetchedWorkShowsItsListsAndKeepsALikeAndAComment) {
   std::shared_ptr<ContentObject> fetched;
   PublicMethod::getContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
-      {{"access_token", "sample-token-1"}, {"group_id", "2"}},
+      {{"access_token", token_}, {"group_id", "2"}},
       [&fetched](std::shared_ptr<ContentObject> work) { fetched = std::move(work); }, nullptr);
   waitForReplies();
   ASSERT_TRUE(fetched);

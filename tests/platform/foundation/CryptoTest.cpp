@@ -18,6 +18,13 @@ TEST(Crypto, Sha384KnownAnswer) {
   EXPECT_EQ(Crypto::sha384(Bytes{}).size(), 48u);
 }
 
+TEST(Crypto, Pbkdf2KnownAnswer) {
+  EXPECT_EQ(Crypto::pbkdf2SHA256("passwd", bytes("salt"), 1, 64),
+            hex("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"));
+  EXPECT_NE(Crypto::pbkdf2SHA256("passwd", bytes("salt"), 2), Crypto::pbkdf2SHA256("passwd", bytes("salt"), 1));
+}
+
 TEST(Crypto, AesCbcKnownAnswerAndPaddedLengths) {
   const Bytes key = hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
   const Bytes iv = hex("000102030405060708090a0b0c0d0e0f");

@@ -1,12 +1,13 @@
-// Module SjOther, binding a phone number to the signed-in account:
-// bindingPhoneFirst ("texts" a fresh code to the number) and
-// bindingPhoneTwo (the code; the number becomes the account's bound one,
-// which isBindingMoblie then answers).
+// Module SjOther, binding a phone number (normalised) to the signed-in
+// account: bindingPhoneFirst ("texts" a fresh code to the number, within the
+// code limits) and bindingPhoneTwo (the code; the number becomes the
+// account's bound one, which isBindingMoblie then answers).
 
 #include <map>
 #include <string>
 
 #include "tools/sample-server/Router.h"
+#include "tools/sample-server/SamplePhone.h"
 #include "tools/sample-server/SampleRecords.h"
 #include "tools/sample-server/SampleSms.h"
 
@@ -18,24 +19,16 @@ std::map<std::string, std::string>& pendingBindings() {
   return numbers;
 }
 
-bool isElevenDigits(const std::string& number) {
-  if (number.size() != 11) return false;
-  for (const char c : number) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
-
 ServerReply first(const Call& call, SampleData& data) {
   const SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
-  const std::string phone = call.field("phone");
-  if (!isElevenDigits(phone)) return ServerReply::refusal("手机号码格式不对");
+  const std::string phone = SamplePhone::normalised(call.field("phone"));
+  if (!SamplePhone::isMobile(phone)) return ServerReply::refusal("手机号码格式不对");
   for (const auto& user : data.users) {
     if (user.user_id != me->user_id && user.tel == phone) return ServerReply::refusal("该号码已绑定其他账号");
   }
+  if (const auto refused = SampleSms::send(phone, "绑定手机")) return ServerReply::refusal(*refused);
   pendingBindings()[me->user_id] = phone;
-  SampleSms::send(phone, "绑定手机");
   return ServerReply::envelope(Value::object(), "验证码已发送");
 }
 
@@ -43,7 +36,9 @@ ServerReply second(const Call& call, SampleData& data) {
   SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
   const auto it = pendingBindings().find(me->user_id);
-  if (it == pendingBindings().end() || it->second != call.field("phone")) return ServerReply::refusal("请先获取验证码");
+  if (it == pendingBindings().end() || it->second != SamplePhone::normalised(call.field("phone"))) {
+    return ServerReply::refusal("请先获取验证码");
+  }
   if (!SampleSms::check(it->second, call.field("yzm"))) return ServerReply::refusal("验证码错误");
   me->tel = it->second;
   pendingBindings().erase(it);

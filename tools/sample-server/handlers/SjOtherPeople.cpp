@@ -5,6 +5,7 @@
 #include <set>
 
 #include "tools/sample-server/Router.h"
+#include "tools/sample-server/SamplePhone.h"
 #include "tools/sample-server/SampleRecords.h"
 
 namespace {
@@ -55,8 +56,7 @@ ServerReply friendsByPhone(const Call& call, SampleData& data) {
   std::size_t start = 0;
   while (start <= all.size()) {
     const std::size_t comma = std::min(all.find(',', start), all.size());
-    std::string number = all.substr(start, comma - start);
-    number.erase(std::remove(number.begin(), number.end(), ' '), number.end());
+    const std::string number = SamplePhone::normalised(all.substr(start, comma - start));
     if (!number.empty()) numbers.insert(number);
     start = comma + 1;
   }

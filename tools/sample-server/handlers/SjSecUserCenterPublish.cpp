@@ -1,6 +1,8 @@
 // Publishing: one uploadImg per photo (its JPEG as Base64 under
 // "photos[i][file_code]"), then submitPost for the square or SjActivity
-// postAct for an activity with the attachment ids; forwarding a work.
+// postAct for an activity with the attachment ids; forwarding a work. An
+// attachment goes into one work: a submit naming the ids of an earlier work
+// (sent again after its reply was lost) answers that work and makes none.
 
 #include <regex>
 
@@ -50,8 +52,9 @@ ServerReply publish(const Call& call, SampleData& data, const std::string& activ
   const auto ids = splitIds(call.field("attach_ids"));
   if (ids.empty()) return ServerReply::refusal("请选择图片");
   if (!activityId.empty() && !data.activity(activityId)) return ServerReply::refusal("活动不存在");
-  const SampleWork* work = data.publishWork(me->user_id, call.field("content"), ids, activityId);
-  if (!work) return ServerReply::refusal("图片不存在");
+  std::string refusal;
+  const SampleWork* work = data.publishWork(me->user_id, call.field("content"), ids, activityId, &refusal);
+  if (!work) return ServerReply::refusal(refusal);
   return ServerReply::envelope(Value{{"group_id", work->group_id}}, "发布成功");
 }
 

@@ -1,6 +1,7 @@
-// Module SjUser, actions authorize (sign-in with a sample account's number
-// or name and its password) and reDeviceTokens (the push token of a
-// signed-in device). The push tokens are kept for the run only.
+// Module SjUser, actions authorize (sign-in with an account's number, in any
+// spelling SamplePhone accepts, or name and its password; each sign-in opens
+// a new session with a fresh random token) and reDeviceTokens (the push token
+// of a signed-in device). The push tokens are kept for the run only.
 
 #include <map>
 #include <string>
@@ -18,20 +19,18 @@ std::map<std::string, std::string>& deviceTokens() {
 
 SampleUser* accountNamed(const std::string& account, SampleData& data) {
   if (account.empty()) return nullptr;
-  for (auto& user : data.users) {
-    if (user.mobile == account || user.userName == account) return &user;
-  }
-  return nullptr;
+  if (SampleUser* user = data.userWithNumber(account)) return user;
+  return data.userNamed(account);
 }
 
 ServerReply authorize(const Call& call, SampleData& data) {
   SampleUser* user = accountNamed(call.field("user"), data);
   // One answer for an unknown account and a wrong password.
-  if (!user || call.field("password") != user->password) return ServerReply::refusal("用户名或密码错误");
+  if (!user || !data.passwordMatches(*user, call.field("password"))) return ServerReply::refusal("用户名或密码错误");
   if (call.field("rewrite") == "1" && !call.field("mobile_token").empty()) {
     deviceTokens()[user->user_id] = call.field("mobile_token");
   }
-  return ServerReply::envelope(Value{{"access_token", user->access_token},
+  return ServerReply::envelope(Value{{"access_token", data.openSession(user->user_id)},
                                      {"user_id", user->user_id},
                                      {"user_name", user->userName},
                                      {"user_avatar", user->avatar}},

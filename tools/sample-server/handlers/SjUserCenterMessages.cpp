@@ -17,7 +17,7 @@ Value messageInfo(const std::string& listId, const SampleUser* other) {
   return info;
 }
 
-ServerReply detail(const Call& call, SampleData& data) {
+ServerReply conversationDetail(const Call& call, SampleData& data) {
   const SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
   const std::string listId = call.field("list_id");
@@ -74,7 +74,7 @@ ServerReply sendInto(const Call& call, SampleData& data) {
 }
 
 [[maybe_unused]] const bool registeredSjUserCenterMessages = Router::registerModule([](Router& router) {
-  router.add("SjUserCenter", "message_detail", detail);
+  router.add("SjUserCenter", "message_detail", conversationDetail);
   router.add("SjUserCenter", "message_create", create);
   router.add("SjUserCenter", "message_send", sendInto);
 });

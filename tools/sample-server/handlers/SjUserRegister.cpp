@@ -1,6 +1,7 @@
-// Module SjUser, the sign-up calls: register_step1 (number and password; a
-// sign-up token, and a fresh code "texted"), register_resend_captcha,
-// register_step2 (the code; the new user is made and signed in),
+// Module SjUser, the sign-up calls: register_step1 (number, normalised, and
+// password; a random sign-up token, and a fresh code "texted" within the
+// code limits), register_resend_captcha, register_step2 (the code; the new
+// user is made and signed in with a session of its own),
 // register_avatar (nickname and avatar of the signed-in new user) and
 // interest_list (groups of people to follow, which close sign-up).
 
@@ -9,7 +10,9 @@
 
 #include "platform/foundation/Base64.h"
 #include "tools/sample-server/Router.h"
+#include "tools/sample-server/SamplePhone.h"
 #include "tools/sample-server/SampleRecords.h"
+#include "tools/sample-server/SampleSecrets.h"
 #include "tools/sample-server/SampleSms.h"
 
 namespace {
@@ -27,28 +30,22 @@ std::map<std::string, PendingSignUp>& pending() {
   return signUps;
 }
 
-bool numberTaken(const std::string& mobile, const SampleData& data) {
-  for (const auto& user : data.users) {
-    if (user.mobile == mobile) return true;
-  }
-  return false;
-}
-
 ServerReply step1(const Call& call, SampleData& data) {
-  const std::string mobile = call.field("mobile");
+  const std::string mobile = SamplePhone::normalised(call.field("mobile"));
   if (mobile.empty()) return ServerReply::refusal("请输入手机号");
+  if (!SamplePhone::isMobile(mobile)) return ServerReply::refusal("手机号码格式不对");
   if (call.field("password").size() < 6) return ServerReply::refusal("密码不足六位");
-  if (numberTaken(mobile, data)) return ServerReply::refusal("该手机号已注册");
-  const std::string token = "reg-" + data.nextId();
+  if (data.userWithNumber(mobile)) return ServerReply::refusal("该手机号已注册");
+  if (const auto refused = SampleSms::send(mobile, "注册")) return ServerReply::refusal(*refused);
+  const std::string token = SampleSecrets::newToken();
   pending()[token] = {mobile, call.field("password"), call.field("country_code")};
-  SampleSms::send(mobile, "注册");
   return ServerReply::envelope(Value{{"regisiter_token", token}}, "验证码已发送");
 }
 
 ServerReply resend(const Call& call, SampleData&) {
   const auto it = pending().find(call.field("regisiter_token"));
   if (it == pending().end()) return ServerReply::refusal("注册已过期，请重新注册");
-  SampleSms::send(it->second.mobile, "注册");
+  if (const auto refused = SampleSms::send(it->second.mobile, "注册")) return ServerReply::refusal(*refused);
   return ServerReply::envelope(Value::object(), "验证码已发送");
 }
 
@@ -58,16 +55,16 @@ ServerReply step2(const Call& call, SampleData& data) {
   if (!SampleSms::check(it->second.mobile, call.field("captcha_code"))) return ServerReply::refusal("验证码错误");
   const PendingSignUp signUp = it->second;
   pending().erase(it);
-  if (numberTaken(signUp.mobile, data)) return ServerReply::refusal("该手机号已注册");
+  if (data.userWithNumber(signUp.mobile)) return ServerReply::refusal("该手机号已注册");
   SampleUser user;
   user.user_id = data.nextId();
   user.userName = "新用户" + user.user_id;
   user.mobile = signUp.mobile;
-  user.password = signUp.password;
-  user.access_token = "sample-token-" + user.user_id;
   data.users.push_back(user);
+  data.setPassword(data.users.back(), signUp.password);
   return ServerReply::envelope(
-      Value{{"access_token", user.access_token}, {"user_id", user.user_id}, {"user_name", user.userName}}, "注册成功");
+      Value{{"access_token", data.openSession(user.user_id)}, {"user_id", user.user_id}, {"user_name", user.userName}},
+      "注册成功");
 }
 
 ServerReply avatar(const Call& call, SampleData& data) {

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -19,25 +22,58 @@ extern char** environ;
 namespace {
 
 constexpr const char* kSettingsMark = "zavo-sample-server: settings ";
+constexpr const char* kDataFolderMark = "zavo-sample-server: data folder ";
 
 }  // namespace
 
-SampleServerProcess::~SampleServerProcess() { stop(); }
+SampleServerProcess::~SampleServerProcess() { stop(SIGTERM); }
 
 std::string SampleServerProcess::logPath() const { return dataDir_.path() + "/server.log"; }
 
 std::optional<std::string> SampleServerProcess::smsCode(const std::string& number) const {
-  std::ifstream file(dataDir_.path() + "/data/sms-outbox/" + number);
+  std::ifstream file(dataDir() + "/sms-outbox/" + number);
   if (!file) return std::nullopt;
   std::string code;
   std::getline(file, code);
   return code;
 }
 
+std::string SampleServerProcess::dataDir() const {
+  return temporaryFolder_ ? printedDataDir_ : dataDir_.path() + "/data";
+}
+
+Value SampleServerProcess::post(const std::string& mod, const std::string& act, const Value& fields) const {
+  httplib::Client client(imageHost_);
+  httplib::Params form;
+  for (const auto& [key, value] : fields.items()) form.emplace(key, value.is_string() ? value.get<std::string>() : toJSON(value));
+  const auto reply = client.Post("/index.php?app=api&mod=" + mod + "&act=" + act, form);
+  if (!reply || reply->status != 200) return nullptr;
+  return parseJSON(reply->body).value_or(nullptr);
+}
+
+std::optional<SampleServerProcess::Session> SampleServerProcess::signIn(const std::string& account,
+                                                                       const std::string& password) const {
+  const Value reply = post("SjUser", "authorize", {{"user", account}, {"password", password}});
+  if (!reply.is_object() || reply.value("status", 0) != 1) return std::nullopt;
+  const Value data = reply.value("data", Value::object());
+  return Session{data.value("access_token", ""), data.value("user_id", "")};
+}
+
+bool SampleServerProcess::control(const std::string& path, const std::string& form) const {
+  httplib::Client client(imageHost_);
+  const auto reply = client.Post(path, form, "application/x-www-form-urlencoded");
+  return reply && reply->status == 200;
+}
+
+bool SampleServerProcess::advanceClock(double seconds) const {
+  return control("/sample/clock", "advance=" + std::to_string(seconds));
+}
+
 bool SampleServerProcess::start(std::string* error, const std::vector<std::string>& extraArguments) {
+  extraArguments_ = extraArguments;
   const auto fail = [&](std::string reason) {
     if (error) *error = std::move(reason);
-    stop();
+    stop(SIGTERM);
     return false;
   };
   int pipeEnds[2];
@@ -47,10 +83,13 @@ bool SampleServerProcess::start(std::string* error, const std::vector<std::strin
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   const std::string program = BuildPaths::sampleServer();
-  const std::string dataDir = dataDir_.path() + "/data";
-  std::vector<std::string> arguments = {program, "--port", "0", "--data-dir", dataDir};
+  std::vector<std::string> arguments = {program, "--port", "0"};
+  if (!temporaryFolder_) {
+    arguments.push_back("--data-dir");
+    arguments.push_back(dataDir());
+  }
   if (codeLifetime_) {
     arguments.push_back("--code-lifetime");
     arguments.push_back(std::to_string(*codeLifetime_));
@@ -59,7 +98,16 @@ bool SampleServerProcess::start(std::string* error, const std::vector<std::strin
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+  // With a temporary folder of its own, the server picks its data folder there.
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (!temporaryFolder_ || !std::string_view(*variable).starts_with("TMPDIR=")) environment.emplace_back(*variable);
+  }
+  if (temporaryFolder_) environment.push_back("TMPDIR=" + *temporaryFolder_);
+  std::vector<char*> envp;
+  for (auto& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   if (spawned != 0) {
@@ -76,6 +124,11 @@ bool SampleServerProcess::start(std::string* error, const std::vector<std::strin
       const auto start = mark + std::string(kSettingsMark).size();
       const auto settings = parseJSON(output.substr(start, newline - start));
       if (!settings || !settings->is_object()) return fail("unreadable settings line: " + output);
+      const auto folder = output.find(kDataFolderMark);
+      if (folder != std::string::npos) {
+        const auto from = folder + std::string(kDataFolderMark).size();
+        printedDataDir_ = output.substr(from, output.find('\n', from) - from);
+      }
       serverAddress_ = settings->value("serverAddress", "");
       imageHost_ = settings->value("imageHost", "");
       return true;
@@ -102,9 +155,15 @@ std::string SampleServerProcess::writeAppSettings(const std::string& path) const
   return path;
 }
 
-void SampleServerProcess::stop() {
+bool SampleServerProcess::restart(std::string* error, int signal) {
+  stop(signal);
+  const std::vector<std::string> arguments = extraArguments_;
+  return start(error, arguments);
+}
+
+void SampleServerProcess::stop(int signal) {
   if (pid_ > 0) {
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     int status = 0;
     waitpid(pid_, &status, 0);
     pid_ = -1;

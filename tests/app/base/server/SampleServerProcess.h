@@ -1,7 +1,7 @@
 #pragma once
 // The built zavo-sample-server, started on a free port with a data folder of
 // its own for one test and stopped (by its process id) when the test ends.
-// Its log goes to "server.log" in its data folder.
+// Its log goes to "server.log" beside its data folder.
 
 #include <sys/types.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/Value.h"
 #include "tests/platform/foundation/TempFolder.h"
 
 class SampleServerProcess {
@@ -24,6 +25,9 @@ class SampleServerProcess {
   // with a reason otherwise.
   // `extraArguments` follow the port and data folder (e.g. --hold-uploads).
   bool start(std::string* error, const std::vector<std::string>& extraArguments = {});
+  // Ends the server with `signal` (SIGKILL: as a crash would) and starts it
+  // again on the same data folder with the same arguments and a new port.
+  bool restart(std::string* error, int signal);
   // The settings in force with the server as product server and image host.
   Settings settings() const;
   // Writes the app's settings file (this server and its image host) as
@@ -36,14 +40,39 @@ class SampleServerProcess {
   // The current SMS code of `number`, from the server's code store (its
   // outbox); nothing when none is good.
   std::optional<std::string> smsCode(const std::string& number) const;
+  // The server's data folder (its world, uploads and outbox).
+  std::string dataDir() const;
+  // Set before start: the server is given no data folder and TMPDIR is
+  // `folder`, so it makes one of its own there (dataDir() is what it printed).
+  void useTemporaryFolder(const std::string& folder) { temporaryFolder_ = folder; }
+
+  // Posts a form to index.php (mod and act added) as a client would and
+  // answers the reply's envelope; null when there was no readable reply.
+  Value post(const std::string& mod, const std::string& act, const Value& fields) const;
+  // Signs in with the server's sign-in call, as the app does: the session's
+  // token and the user's id, or nothing when refused. The only way a test
+  // gets a session: tokens are random.
+  struct Session {
+    std::string token;
+    std::string userId;
+  };
+  std::optional<Session> signIn(const std::string& account, const std::string& password) const;
+  // POSTs a form to one of the server's own controls (/sample/hold-uploads,
+  // /sample/hold-submits, /sample/clock); whether it answered 200.
+  bool control(const std::string& path, const std::string& form) const;
+  // Moves the server's clock on; it must have been started with --manual-clock.
+  bool advanceClock(double seconds) const;
 
  private:
-  void stop();
+  void stop(int signal);
 
   pid_t pid_ = -1;
+  std::vector<std::string> extraArguments_;
   int output_ = -1;
   std::string serverAddress_;
   std::string imageHost_;
   std::optional<double> codeLifetime_;
+  std::optional<std::string> temporaryFolder_;
+  std::string printedDataDir_;
   TempFolder dataDir_;
 };

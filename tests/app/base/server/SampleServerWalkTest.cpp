@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char* kToken = "sample-token-1";
-
 // What one request answered.
 struct Answer {
   bool responded = false;
@@ -40,7 +38,10 @@ class SampleServerWalkTest : public AppTest {
     ASSERT_TRUE(server_.start(&error)) << error;
     Settings::set(server_.settings());
     window_ = showKeyWindow();
-    EncryptedPreferences::setEncryptedValue_forKey(kToken, "access_token");
+    const auto session = server_.signIn("13800000001", "sample1");
+    ASSERT_TRUE(session);
+    token_ = session->token;
+    EncryptedPreferences::setEncryptedValue_forKey(token_, "access_token");
     EncryptedPreferences::setEncryptedValue_forKey("1", "user_id");
   }
   void TearDown() override {
@@ -50,8 +51,8 @@ class SampleServerWalkTest : public AppTest {
     AppTest::TearDown();
   }
 
-  static Value form(Value fields) {
-    fields["access_token"] = kToken;
+  Value form(Value fields) const {
+    fields["access_token"] = token_;
     return fields;
   }
 
@@ -112,6 +113,8 @@ class SampleServerWalkTest : public AppTest {
   }
 
   SampleServerProcess server_;
+  // User 1's session.
+  std::string token_;
   std::shared_ptr<UIWindow> window_;
   std::vector<std::string> expectedToasts_;
 };
@@ -250,12 +253,12 @@ TEST_F(SampleServerWalkTest, PeopleAndFollows) {
   EXPECT_EQ(succeed("follow",
                     [&](auto r) {
                       PublicMethod::followSomeBodyWithParameters_act_responseBlock(
-                          {{"token", kToken}, {"user_id_list", "4,6"}}, "add_interest", r);
+                          {{"token", token_}, {"user_id_list", "4,6"}}, "add_interest", r);
                     }),
             "关注成功！");
   EXPECT_TRUE(includesMe(fansOf("4")));
   succeed("unfollow", [&](auto r) {
-    PublicMethod::followSomeBodyWithParameters_act_responseBlock({{"token", kToken}, {"user_id_list", "4"}},
+    PublicMethod::followSomeBodyWithParameters_act_responseBlock({{"token", token_}, {"user_id_list", "4"}},
                                                                  "un_interest", r);
   });
   EXPECT_FALSE(includesMe(fansOf("4")));

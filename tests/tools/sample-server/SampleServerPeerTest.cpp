@@ -1,0 +1,384 @@
+// The built sample server probed over HTTP as a stranger on the machine would:
+// sessions cannot be guessed and end with a password reset, codes cannot be
+// asked for without limit, a number is one account however it is spelled, a
+// submit sent again after its reply was lost makes no second work, and its
+// files are its user's alone. Time is the server's manual clock, moved by the
+// test.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <thread>
+
+#include "platform/foundation/Base64.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/platform/foundation/TempFolder.h"
+
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace SampleServerPeerTests {
+
+namespace {
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Waits (real time, at most 30 s) for something the server does on another thread.
+bool eventually(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+mode_t modeOf(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+class SampleServerPeerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string problem;
+    ASSERT_TRUE(server.start(&problem, {"--manual-clock"})) << problem;
+  }
+
+  static int status(const Value& reply) { return reply.is_object() ? reply.value("status", -1) : -1; }
+  static std::string refusal(const Value& reply) { return reply.is_object() ? reply.value("error_info", "") : ""; }
+  static Value dataOf(const Value& reply) { return reply.is_object() ? reply.value("data", Value::object()) : Value(); }
+
+  std::string tokenOf(const std::string& account, const std::string& password) const {
+    const auto session = server.signIn(account, password);
+    return session ? session->token : "";
+  }
+  Value as(const std::string& token, const std::string& mod, const std::string& act, Value fields) const {
+    fields["access_token"] = token;
+    return server.post(mod, act, fields);
+  }
+  // The user a token stands for, or "" when it is refused.
+  std::string whoIs(const std::string& token) const {
+    const Value reply = as(token, "SjUserCenter", "user_profile", Value::object());
+    return status(reply) == 1 ? dataOf(reply).value("user_id", "") : "";
+  }
+  Value askResetCode(const std::string& number) const { return server.post("SjNoLogin", "reTelYzm", {{"tel", number}}); }
+  Value resetPassword(const std::string& number, const std::string& code, const std::string& password) const {
+    return server.post("SjNoLogin", "updatePwd", {{"tel", number}, {"code", code}, {"pwd", password}, {"rePwd", password}});
+  }
+  // A small JPEG of one grey level, uploaded as the app uploads a photo; its attachment id.
+  std::string upload(const std::string& token, std::uint8_t grey) const {
+    const Bytes pixels(16 * 12 * 3, grey);
+    const Bytes jpeg = UIImageJPEGRepresentation(UIImage::imageWithPixels(16, 12, CGPixelFormat::RGB8, pixels), 0.9);
+    const Value reply = as(token, "SjSecUserCenter", "uploadImg",
+                           {{"photos[0][file_code]", Base64::encode(jpeg)}, {"photos[0][old_name]", "a.jpg"}});
+    const Value accepted = reply.is_object() ? reply.value("data", Value::array()) : Value::array();
+    return accepted.empty() ? "" : accepted.at(0).value("attach_id", "");
+  }
+  // The works of user 1 whose text is `content`.
+  std::vector<Value> worksOfUser1Reading(const std::string& token, const std::string& content) const {
+    const Value reply = as(token, "SjIndex", "index", {{"flagStyle", "5"}, {"other_uid", "1"}, {"page", "1"}, {"limit", "50"}});
+    std::vector<Value> found;
+    for (const auto& entry : dataOf(reply).value("feedList", Value::array())) {
+      if (entry.value("group_descr", "") == content) found.push_back(entry);
+    }
+    return found;
+  }
+
+  SampleServerProcess server;
+};
+
+TEST_F(SampleServerPeerTest, EachSignInOpensItsOwnRandomSession) {
+  const std::string byNumber = tokenOf("13800000001", "sample1");
+  const std::string byName = tokenOf("小明", "sample1");
+  EXPECT_NE(byNumber, byName) << "a new token at each sign-in";
+  for (const auto& token : {byNumber, byName}) {
+    EXPECT_GE(token.size(), 32u) << "at least 128 bits: " << token;
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
+    EXPECT_EQ(whoIs(token), "1");
+  }
+  EXPECT_EQ(tokenOf("13800000001", "sample2"), "") << "a wrong password opens nothing";
+}
+
+TEST_F(SampleServerPeerTest, TokensNobodyWasGivenAreRefused) {
+  const std::string mine = tokenOf("13800000001", "sample1");
+  ASSERT_FALSE(mine.empty());
+  const Value signUp = server.post("SjUser", "register_step1", {{"mobile", "13900001212"}, {"password", "newpass1"}});
+  const std::string signUpToken = dataOf(signUp).value("regisiter_token", "");
+  ASSERT_EQ(status(signUp), 1) << toJSON(signUp);
+  EXPECT_FALSE(signUpToken.starts_with("reg-")) << signUpToken;
+
+  std::string altered = mine;
+  altered.back() = altered.back() == '0' ? '1' : '0';
+  const std::string guesses[] = {"sample-token-1", "sample-token-2", "sample-token-4", "reg-1", "reg-1001",
+                                 "reg-1002",       "1",              altered,          signUpToken};
+  for (const auto& guess : guesses) {
+    EXPECT_EQ(refusal(as(guess, "SjUserCenter", "user_profile", Value::object())), "请先登录") << guess;
+    // User 1 organises activity 3, where user 3 waits for review: a guess cannot pass them.
+    EXPECT_EQ(status(as(guess, "SjActivity", "userPassAct", {{"actID", "3"}, {"otherUid", "3"}})), 0) << guess;
+    EXPECT_EQ(status(server.post("SjUser", "register_step2", {{"regisiter_token", guess}, {"captcha_code", "000000"}})), 0)
+        << guess;
+  }
+  const Value participants = dataOf(as(mine, "SjActivity", "addActZavofan", {{"actId", "3"}, {"page", "1"}, {"limit", "20"}}));
+  for (const auto& entry : participants.value("user_list", Value::array())) {
+    if (entry.at("userInfo").value("user_id", "") == "3") {
+      EXPECT_EQ(entry.value("userStatus", -2), 0) << "still waiting";
+    }
+  }
+}
+
+TEST_F(SampleServerPeerTest, APasswordResetEndsTheAccountsSessions) {
+  const std::string phone = tokenOf("13800000004", "sample4");
+  const std::string tablet = tokenOf("Luna_摄影", "sample4");
+  const std::string someoneElse = tokenOf("13800000001", "sample1");
+  ASSERT_EQ(whoIs(phone), "4");
+  ASSERT_EQ(whoIs(tablet), "4");
+
+  ASSERT_EQ(status(askResetCode("13800000004")), 1);
+  ASSERT_EQ(status(resetPassword("13800000004", server.smsCode("13800000004").value_or(""), "fresh-pass")), 1);
+
+  EXPECT_EQ(whoIs(phone), "") << "refused after the reset";
+  EXPECT_EQ(whoIs(tablet), "") << "every session of the account ends";
+  EXPECT_EQ(whoIs(someoneElse), "1") << "other accounts keep theirs";
+  EXPECT_EQ(tokenOf("13800000004", "sample4"), "");
+  EXPECT_EQ(whoIs(tokenOf("13800000004", "fresh-pass")), "4");
+}
+
+TEST_F(SampleServerPeerTest, CodeRequestsAreLimitedForEachNumber) {
+  enum class Ask { Reset, SignUp };
+  const struct {
+    const char* what;
+    double advance;  // seconds the clock moves first
+    Ask ask;
+    const char* number;
+    const char* refused;  // a piece of the refusal; null when a code goes out
+  } steps[] = {
+      {"the first code", 0, Ask::Reset, "13800000005", nullptr},
+      {"again at once", 0, Ask::Reset, "13800000005", "请60秒后再试"},
+      {"again after 59 s", 59, Ask::Reset, "13800000005", "请1秒后再试"},
+      {"the same number spelled otherwise", 0, Ask::Reset, "+86 138 0000 0005", "秒后再试"},
+      {"another number is not held up", 0, Ask::SignUp, "13900003434", nullptr},
+      {"after the minute", 1, Ask::Reset, "13800000005", nullptr},
+      {"the third", 60, Ask::Reset, "13800000005", nullptr},
+      {"the fourth", 60, Ask::Reset, "13800000005", nullptr},
+      {"the fifth", 60, Ask::Reset, "013800000005", nullptr},
+      {"a sixth in the hour", 60, Ask::Reset, "13800000005", "获取验证码次数过多，请55分钟后再试"},
+      {"near the hour's end", 54 * 60, Ask::Reset, "13800000005", "请1分钟后再试"},
+      {"in the next hour", 60, Ask::Reset, "13800000005", nullptr},
+  };
+  for (const auto& step : steps) {
+    if (step.advance > 0) {
+      ASSERT_TRUE(server.advanceClock(step.advance)) << step.what;
+    }
+    const std::string before = server.smsCode("13800000005").value_or("");
+    const Value reply = step.ask == Ask::Reset
+                            ? askResetCode(step.number)
+                            : server.post("SjUser", "register_step1", {{"mobile", step.number}, {"password", "newpass1"}});
+    if (step.refused == nullptr) {
+      EXPECT_EQ(status(reply), 1) << step.what << ": " << toJSON(reply);
+    } else {
+      EXPECT_EQ(status(reply), 0) << step.what;
+      EXPECT_NE(refusal(reply).find(step.refused), std::string::npos) << step.what << ": " << refusal(reply);
+      EXPECT_EQ(server.smsCode("13800000005").value_or(""), before) << step.what << ": a refusal sends nothing";
+    }
+  }
+}
+
+TEST_F(SampleServerPeerTest, ANewCodeInTheSameHourBringsNoFreshTries) {
+  const std::string number = "13800000004";
+  const auto wrong = [](const std::string& code) { return code == "000000" ? std::string("000001") : std::string("000000"); };
+  ASSERT_EQ(status(askResetCode(number)), 1);
+  const std::string first = server.smsCode(number).value_or("");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(resetPassword(number, wrong(first), "taken-over").value("error_id", 0), 115);
+
+  ASSERT_TRUE(server.advanceClock(60));
+  ASSERT_EQ(status(askResetCode(number)), 1);
+  const std::string second = server.smsCode(number).value_or("");
+  ASSERT_FALSE(second.empty());
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(resetPassword(number, wrong(second), "taken-over").value("error_id", 0), 115);
+  EXPECT_FALSE(server.smsCode(number)) << "the fifth wrong try of the hour ends the code";
+  EXPECT_EQ(resetPassword(number, second, "taken-over").value("error_id", 0), 115);
+
+  ASSERT_TRUE(server.advanceClock(60));
+  const Value refused = askResetCode(number);
+  EXPECT_EQ(status(refused), 0);
+  EXPECT_NE(refusal(refused).find("验证码错误次数过多"), std::string::npos) << refusal(refused);
+
+  ASSERT_TRUE(server.advanceClock(3600));
+  ASSERT_EQ(status(askResetCode(number)), 1) << "a new hour, new tries";
+  EXPECT_EQ(status(resetPassword(number, server.smsCode(number).value_or(""), "fresh-pass")), 1);
+  EXPECT_EQ(tokenOf(number, "taken-over"), "");
+}
+
+TEST_F(SampleServerPeerTest, ANumberIsOneAccountHoweverItIsSpelled) {
+  const char* const spellings[] = {" 13800000001", "13800000001 ", "+8613800000001", "013800000001",
+                                   "008613800000001", "138 0000 0001", "+86 138-0000-0001", "\xE3\x80\x80" "13800000001"};
+  for (const char* spelling : spellings) {
+    const Value signUp = server.post("SjUser", "register_step1", {{"mobile", spelling}, {"password", "newpass1"}});
+    EXPECT_EQ(refusal(signUp), "该手机号已注册") << "[" << spelling << "]";
+    EXPECT_EQ(whoIs(tokenOf(spelling, "sample1")), "1") << "[" << spelling << "]";
+  }
+
+  // A new number signed up with a country code is stored plainly: the
+  // other spellings sign in and cannot sign up again.
+  const Value step1 = server.post("SjUser", "register_step1", {{"mobile", "+86 139 0000 5555"}, {"password", "newpass1"}});
+  ASSERT_EQ(status(step1), 1) << toJSON(step1);
+  const Value step2 = server.post("SjUser", "register_step2",
+                                  {{"regisiter_token", dataOf(step1).value("regisiter_token", "")},
+                                   {"captcha_code", server.smsCode("13900005555").value_or("")}});
+  ASSERT_EQ(status(step2), 1) << toJSON(step2);
+  const std::string newUser = dataOf(step2).value("user_id", "");
+  EXPECT_EQ(whoIs(dataOf(step2).value("access_token", "")), newUser) << "signed in by the sign-up";
+  EXPECT_EQ(whoIs(tokenOf("013900005555", "newpass1")), newUser);
+  EXPECT_EQ(refusal(server.post("SjUser", "register_step1", {{"mobile", "13900005555"}, {"password", "newpass1"}})),
+            "该手机号已注册");
+  EXPECT_EQ(refusal(server.post("SjUser", "register_step1", {{"mobile", "+86 1390"}, {"password", "newpass1"}})),
+            "手机号码格式不对");
+
+  // The reset, find friends and binding read numbers the same way.
+  ASSERT_EQ(status(askResetCode("+86 138 0000 0002")), 1);
+  EXPECT_EQ(status(resetPassword("013800000002", server.smsCode("13800000002").value_or(""), "fresh-pass")), 1);
+  EXPECT_EQ(whoIs(tokenOf("13800000002", "fresh-pass")), "2");
+
+  const std::string luna = tokenOf("13800000004", "sample4");
+  const Value friends = as(luna, "SjOther", "phoneUserList", {{"phone_numbers", "+86 138 0000 0002,013800000003"}});
+  std::set<std::string> found;
+  for (const auto& entry : dataOf(friends).value("group_list", Value::array())) {
+    found.insert(entry.value("userInfo", Value::object()).value("user_id", ""));
+  }
+  EXPECT_EQ(found, (std::set<std::string>{"2", "3"})) << toJSON(friends);
+
+  ASSERT_EQ(status(as(luna, "SjOther", "bindingPhoneFirst", {{"phone", "+8613912340004"}})), 1);
+  EXPECT_EQ(status(as(luna, "SjOther", "bindingPhoneTwo",
+                      {{"phone", "13912340004"}, {"yzm", server.smsCode("13912340004").value_or("")}})),
+            1);
+  EXPECT_EQ(dataOf(as(luna, "SjOther", "isBindingMoblie", Value::object())).value("tel", ""), "13912340004");
+  EXPECT_EQ(refusal(as(tokenOf("13800000005", "sample5"), "SjOther", "bindingPhoneFirst", {{"phone", "0 139 1234 0004"}})),
+            "该号码已绑定其他账号");
+}
+
+TEST_F(SampleServerPeerTest, AttachmentsGoIntoOneWorkOnly) {
+  const std::string mine = tokenOf("13800000001", "sample1");
+  const std::string a = upload(mine, 40);
+  const std::string b = upload(mine, 120);
+  const std::string c = upload(mine, 200);
+  ASSERT_FALSE(a.empty() || b.empty() || c.empty());
+  const Value first = as(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", a + "," + b}, {"content", "同一作品"}});
+  ASSERT_EQ(status(first), 1) << toJSON(first);
+  const std::string work = dataOf(first).value("group_id", "");
+
+  const struct {
+    const char* what;
+    const char* act;
+    std::string ids;
+  } repeats[] = {
+      {"the same submit", "submitPost", a + "," + b},
+      {"the same photos in another order", "submitPost", b + "," + a},
+      {"the same photos into an activity", "postAct", a + "," + b},
+  };
+  for (const auto& repeat : repeats) {
+    const Value reply = as(mine, std::string(repeat.act) == "postAct" ? "SjActivity" : "SjSecUserCenter", repeat.act,
+                           {{"attach_ids", repeat.ids}, {"content", "同一作品"}, {"actID", "3"}});
+    EXPECT_EQ(status(reply), 1) << repeat.what << ": " << toJSON(reply);
+    EXPECT_EQ(dataOf(reply).value("group_id", ""), work) << repeat.what << ": answered as the first submit";
+  }
+  const struct {
+    const char* what;
+    std::string token;
+    std::string ids;
+    const char* refused;
+  } refusals[] = {
+      {"part of a published work", mine, a, "图片已发布过"},
+      {"a published photo with a new one", mine, a + "," + c, "图片已发布过"},
+      {"one photo twice", mine, c + "," + c, "图片重复"},
+      {"another user's photo", tokenOf("13800000002", "sample2"), c, "图片不存在"},
+  };
+  for (const auto& refused : refusals) {
+    const Value reply = as(refused.token, "SjSecUserCenter", "submitPost", {{"attach_ids", refused.ids}, {"content", "别的"}});
+    EXPECT_EQ(refusal(reply), refused.refused) << refused.what;
+  }
+
+  const auto works = worksOfUser1Reading(mine, "同一作品");
+  ASSERT_EQ(works.size(), 1u) << "one work however often it was sent";
+  EXPECT_EQ(works[0].value("photo_list", Value::array()).size(), 2u);
+  EXPECT_TRUE(worksOfUser1Reading(mine, "别的").empty());
+  const Value next = as(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", c}, {"content", "新作品"}});
+  EXPECT_EQ(status(next), 1);
+  EXPECT_NE(dataOf(next).value("group_id", ""), work) << "an unused photo makes a new work";
+}
+
+TEST_F(SampleServerPeerTest, AHeldSubmitIsCarriedOutAndSendingItAgainMakesNoSecondWork) {
+  const std::string mine = tokenOf("13800000001", "sample1");
+  const std::string ids = upload(mine, 60) + "," + upload(mine, 160);
+  ASSERT_TRUE(server.control("/sample/hold-submits", "hold=1"));
+  Value heldReply;
+  std::thread sender([&] {
+    heldReply = as(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", ids}, {"content", "等回复的作品"}});
+  });
+  const bool held = eventually([&] { return fileText(server.logPath()).find("holding the reply of a submit") != std::string::npos; });
+  if (held) {
+    EXPECT_EQ(worksOfUser1Reading(mine, "等回复的作品").size(), 1u) << "published while its reply waits";
+  }
+  ASSERT_TRUE(server.control("/sample/hold-submits", "hold=0"));
+  sender.join();
+  ASSERT_TRUE(held) << fileText(server.logPath());
+  ASSERT_EQ(status(heldReply), 1) << toJSON(heldReply);
+
+  // The client never saw that reply: it sends the work again.
+  const Value again = as(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", ids}, {"content", "等回复的作品"}});
+  EXPECT_EQ(dataOf(again).value("group_id", ""), dataOf(heldReply).value("group_id", ""));
+  EXPECT_EQ(worksOfUser1Reading(mine, "等回复的作品").size(), 1u);
+}
+
+TEST_F(SampleServerPeerTest, ItsFoldersAndFilesAreItsUsersAlone) {
+  const std::string mine = tokenOf("13800000001", "sample1");
+  ASSERT_FALSE(upload(mine, 90).empty());
+  ASSERT_EQ(status(askResetCode("13800000003")), 1);
+  const std::filesystem::path root = server.dataDir();
+  for (const char* made : {"world.json", "uploads", "sms-outbox/13800000003"}) {
+    EXPECT_TRUE(std::filesystem::exists(root / made)) << made;
+  }
+  EXPECT_EQ(modeOf(root), 0700u);
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+    EXPECT_EQ(modeOf(entry.path()), entry.is_directory() ? 0700u : 0600u) << entry.path();
+  }
+}
+
+// Without --data-dir the server makes a fresh folder of its own, which nobody
+// else can have made first.
+TEST(SampleServerDataFolderTest, WithoutADataFolderEachServerMakesAFreshPrivateOne) {
+  TempFolder temporary;
+  // What another user could have made to catch a server's data.
+  std::filesystem::create_directory(temporary / "zavo-sample-server");
+  std::filesystem::permissions(temporary / "zavo-sample-server", std::filesystem::perms::all);
+
+  SampleServerProcess first;
+  SampleServerProcess second;
+  std::set<std::string> folders;
+  for (SampleServerProcess* server : {&first, &second}) {
+    server->useTemporaryFolder(temporary.path());
+    std::string problem;
+    ASSERT_TRUE(server->start(&problem)) << problem;
+    const std::filesystem::path folder = server->dataDir();
+    EXPECT_EQ(folder.parent_path(), std::filesystem::path(temporary.path())) << folder;
+    EXPECT_TRUE(folder.filename().string().starts_with("zavo-sample-server.")) << folder;
+    EXPECT_EQ(modeOf(folder), 0700u) << folder;
+    EXPECT_EQ(modeOf(folder / "world.json"), 0600u) << folder;
+    folders.insert(folder.string());
+  }
+  EXPECT_EQ(folders.size(), 2u) << "each run its own folder";
+  EXPECT_TRUE(std::filesystem::is_empty(temporary / "zavo-sample-server")) << "the fixed name is not used";
+}
+
+}  // namespace
+
+}  // namespace SampleServerPeerTests

@@ -1,0 +1,52 @@
+#include "tools/sample-server/SampleClock.h"
+
+#include <chrono>
+#include <mutex>
+
+namespace SampleClock {
+
+namespace {
+
+struct State {
+  std::mutex mutex;
+  bool manual = false;
+  double standing = 0;
+};
+
+State& state() {
+  static State instance;
+  return instance;
+}
+
+double systemNow() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+double now() {
+  State& s = state();
+  const std::lock_guard lock(s.mutex);
+  return s.manual ? s.standing : systemNow();
+}
+
+void useManual() {
+  State& s = state();
+  const std::lock_guard lock(s.mutex);
+  if (!s.manual) s.standing = systemNow();
+  s.manual = true;
+}
+
+bool isManual() {
+  State& s = state();
+  const std::lock_guard lock(s.mutex);
+  return s.manual;
+}
+
+void advance(double seconds) {
+  State& s = state();
+  const std::lock_guard lock(s.mutex);
+  if (s.manual && seconds > 0) s.standing += seconds;
+}
+
+}  // namespace SampleClock

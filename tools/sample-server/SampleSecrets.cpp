@@ -1,0 +1,113 @@
+#include "tools/sample-server/SampleSecrets.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Value.h"
+
+namespace SampleSecrets {
+
+namespace {
+
+constexpr const char* kScheme = "pbkdf2-sha256";
+constexpr int kRounds = 100000;
+
+Bytes randomBytes(std::size_t count) {
+  Bytes out(count);
+  std::size_t filled = 0;
+  while (filled < count) {
+    const ssize_t got = getrandom(out.data() + filled, count - filled, 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      // Without the system's random source nothing the server hands out would be safe.
+      std::abort();
+    }
+    filled += static_cast<std::size_t>(got);
+  }
+  return out;
+}
+
+std::string hex(const Bytes& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const auto byte : bytes) {
+    out.push_back(kDigits[byte >> 4]);
+    out.push_back(kDigits[byte & 0xF]);
+  }
+  return out;
+}
+
+Bytes unhex(const std::string& text) {
+  Bytes out;
+  if (text.size() % 2 != 0) return out;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    char* end = nullptr;
+    const std::string pair = text.substr(i, 2);
+    const long value = std::strtol(pair.c_str(), &end, 16);
+    if (*end != '\0') return {};
+    out.push_back(static_cast<std::uint8_t>(value));
+  }
+  return out;
+}
+
+// Compares without stopping at the first difference.
+bool sameBytes(const Bytes& a, const Bytes& b) {
+  if (a.size() != b.size()) return false;
+  std::uint8_t difference = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) difference |= static_cast<std::uint8_t>(a[i] ^ b[i]);
+  return difference == 0;
+}
+
+std::vector<std::string> split(const std::string& text, char separator) {
+  std::vector<std::string> parts(1);
+  for (const char c : text) {
+    if (c == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back().push_back(c);
+    }
+  }
+  return parts;
+}
+
+}  // namespace
+
+std::string randomHex(std::size_t bytes) { return hex(randomBytes(bytes)); }
+
+std::uint32_t randomBelow(std::uint32_t bound) {
+  // The largest multiple of bound that fits; draws above it are thrown back.
+  const std::uint64_t span = (std::uint64_t{1} << 32) / bound * bound;
+  for (;;) {
+    const Bytes drawn = randomBytes(4);
+    const std::uint32_t value = static_cast<std::uint32_t>(drawn[0]) | static_cast<std::uint32_t>(drawn[1]) << 8 |
+                                static_cast<std::uint32_t>(drawn[2]) << 16 | static_cast<std::uint32_t>(drawn[3]) << 24;
+    if (value < span) return value % bound;
+  }
+}
+
+std::string newToken() { return randomHex(16); }
+
+std::string tokenDigest(const std::string& token) { return hex(Crypto::sha384(token)); }
+
+std::string passwordRecord(const std::string& password) {
+  const Bytes salt = randomBytes(16);
+  return std::string(kScheme) + "$" + std::to_string(kRounds) + "$" + hex(salt) + "$" +
+         hex(Crypto::pbkdf2SHA256(password, salt, kRounds));
+}
+
+bool passwordMatches(const std::string& record, const std::string& password) {
+  const auto parts = split(record, '$');
+  if (parts.size() != 4 || parts[0] != kScheme) return false;
+  const int rounds = std::atoi(parts[1].c_str());
+  const Bytes salt = unhex(parts[2]);
+  const Bytes expected = unhex(parts[3]);
+  if (rounds <= 0 || salt.empty() || expected.empty()) return false;
+  return sameBytes(Crypto::pbkdf2SHA256(password, salt, rounds, expected.size()), expected);
+}
+
+}  // namespace SampleSecrets

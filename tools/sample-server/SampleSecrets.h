@@ -1,0 +1,27 @@
+#pragma once
+// The sample server's secrets: session tokens and codes drawn from the
+// system's random source, and what it keeps of them. A session token is kept
+// only as its digest and a password only as a slow salted hash, so the world
+// file in the data folder (see SampleWorldFile) holds neither in the clear.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace SampleSecrets {
+
+// `bytes` random bytes of the system's random source, as lower-case hex.
+std::string randomHex(std::size_t bytes);
+// A random number below `bound` (above 0), without modulo bias.
+std::uint32_t randomBelow(std::uint32_t bound);
+// A new session token: 128 random bits.
+std::string newToken();
+// What is kept of a token to recognise it: its SHA-384 digest, in hex.
+std::string tokenDigest(const std::string& token);
+
+// "pbkdf2-sha256$ROUNDS$SALT$HASH" for the password, with a fresh salt.
+std::string passwordRecord(const std::string& password);
+// Whether the password is the one the record was made of.
+bool passwordMatches(const std::string& record, const std::string& password);
+
+}  // namespace SampleSecrets
