@@ -254,7 +254,9 @@ TEST_F(PersonalCenterTest, WithoutTokenNothingLoads) {
 
 TEST_F(PersonalCenterTest, FailedProfileKeepsHeaderButtonsOffAndShowsPlaceholders) {
   server.reply("SjUserCenter", "user_profile", refusal("用户不存在"));
+  firstPage(works(1), 1);
   show();
+  EXPECT_EQ(drawnWorksCount().find("(null)"), std::string::npos) << drawnWorksCount();
   EXPECT_FALSE(centre->loadFinished());
   const auto toasts = toastTexts(window);
   EXPECT_NE(std::find(toasts.begin(), toasts.end(), "用户不存在"), toasts.end());
