@@ -18,8 +18,9 @@
 #include "app/frame/views/UITableViewCellWithCollectionView.h"
 #include "app/people/BindingPhoneTableViewCell.h"
 #include "app/people/CoverPictureLoading.h"
+#include "app/people/CoverRow.h"
 #include "app/people/CustomFooterView.h"
-#include "app/works/ContentViewController.h"
+#include "app/people/FollowToggle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
@@ -57,7 +58,6 @@ constexpr CGFloat kNoHeight = 0.1;
 constexpr CGFloat kIndicatorSide = 50;
 constexpr CGFloat kIndicatorGap = 10;
 constexpr std::size_t kNumberLength = 11;
-constexpr std::size_t kMaxCovers = 3;
 // Pushes a row's separator off screen.
 constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
 
@@ -75,12 +75,6 @@ std::shared_ptr<FindFriendsViewController::FriendList>& sharedFriends() {
 }
 
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
-
-CGFloat coverSide() { return UIScreen::mainScreen().bounds().size.width / 3; }
-
-std::size_t shownCovers(const ZavoFanObject& user) {
-  return user.cover_list.is_array() ? std::min(user.cover_list.size(), kMaxCovers) : 0;
-}
 
 }  // namespace
 
@@ -207,6 +201,8 @@ void FindFriendsViewController::viewWillAppear(bool animated) {
     self->bindedPhone_ = tel;
     self->isBinding_ = bound;
     LOG_DEBUG("{}", bound ? "YES" : "NO");
+    // The binding row shows the answer at once (after a bind, on the way back).
+    self->tableView()->reloadData();
   });
 }
 
@@ -235,7 +231,13 @@ void FindFriendsViewController::prepareData() {
         if (!granted) return;
         std::string numbers = getNumbers(book);
         dispatch_async(dispatch_get_main_queue(), [weak, numbers = std::move(numbers)] {
-          if (const auto self = weak.lock()) self->phones_ = numbers;
+          const auto self = weak.lock();
+          if (!self) return;
+          self->phones_ = numbers;
+          // The friends are asked for as soon as the numbers are known, not
+          // only at the next appearance: the first visit shows them too.
+          const auto& list = sharedFriends();
+          if (list && list->empty()) self->requestFriendsList();
         });
       });
       break;
@@ -279,21 +281,8 @@ void FindFriendsViewController::requestFriendsList() {
 
 void FindFriendsViewController::follow(UIControl& sender) {
   const auto person = friendAt(sender.tag());
-  if (!person || !person->user) return;
-  Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) parameters["token"] = *token;
-  parameters["user_id_list"] = text(person->user->user_id);
-  const std::weak_ptr<UIControl> weakButton = std::static_pointer_cast<UIControl>(sender.shared_from_this());
-  const std::weak_ptr<ZavoFanObject> weakFriend = person;
-  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
-      parameters, "add_interest", [weakButton, weakFriend](bool success, const std::string& text) {
-        if (const auto button = weakButton.lock()) button->setHidden(true);
-        if (success) {
-          if (const auto followed = weakFriend.lock(); followed && followed->user) followed->user->isFollowed = true;
-        } else {
-          Alert::showAlert(text);
-        }
-      });
+  if (auto* button = dynamic_cast<DigButton*>(&sender); button && person)
+    FollowToggle::followAndHide(*button, person->user);
 }
 
 std::optional<NSInteger> FindFriendsViewController::numberOfSectionsInTableView(UITableView&) {
@@ -365,21 +354,7 @@ std::shared_ptr<UITableViewCell> FindFriendsViewController::friendRow(UITableVie
   const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kImageCell, indexPath);
   const auto cell = std::dynamic_pointer_cast<UITableViewCellWithCollectionView>(dequeued);
   if (!cell) return dequeued;
-  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-  cell->setSeparatorInset(kHiddenSeparator);
-  // Only the covers show: the row's own avatar and follow button belong to other lists.
-  if (const auto avatar = cell->avatar()) avatar->setHidden(true);
-  if (const auto button = cell->followButton()) button->setHidden(true);
-  if (const auto covers = cell->collectionView()) {
-    if (const auto holder = covers->superview(); holder && holder.get() != cell->contentView().get()) {
-      holder->setFrame(CGRectMake(0, 0, holder->frame().size.width, holder->frame().size.height));
-    }
-    covers->setDelegate(self);
-    covers->setDataSource(self);
-    covers->setTag(index);
-    cell->setCollectionViewFrameWithImageCount(person && shownCovers(*person) > 0 ? 3 : 0);
-    covers->reloadData();
-  }
+  CoverRow::configure(*cell, self, self, index, person && CoverRow::shownCovers(*person) > 0);
   return cell;
 }
 
@@ -388,7 +363,7 @@ std::optional<CGFloat> FindFriendsViewController::tableView_heightForRowAtIndexP
   if (indexPath.section == 0) return kTopRowHeight;
   if (indexPath.row == 0) return kAvatarRowHeight;
   const auto person = friendAt(indexPath.section - 1);
-  return person && shownCovers(*person) > 0 ? coverSide() : 0;
+  return person && CoverRow::shownCovers(*person) > 0 ? CoverRow::side() : 0;
 }
 
 std::optional<CGFloat> FindFriendsViewController::tableView_heightForHeaderInSection(UITableView&, NSInteger) {
@@ -454,7 +429,7 @@ void FindFriendsViewController::inviteWeChatFriends() {
 NSInteger FindFriendsViewController::collectionView_numberOfItemsInSection(UICollectionView& collectionView,
                                                                           NSInteger) {
   const auto person = friendAt(collectionView.tag());
-  return person ? static_cast<NSInteger>(shownCovers(*person)) : 0;
+  return person ? static_cast<NSInteger>(CoverRow::shownCovers(*person)) : 0;
 }
 
 std::shared_ptr<UICollectionViewCell> FindFriendsViewController::collectionView_cellForItemAtIndexPath(
@@ -472,23 +447,15 @@ std::shared_ptr<UICollectionViewCell> FindFriendsViewController::collectionView_
 
 std::optional<CGSize> FindFriendsViewController::collectionView_layout_sizeForItemAtIndexPath(
     UICollectionView&, UICollectionViewLayout&, const NSIndexPath&) {
-  return CGSizeMake(coverSide(), coverSide());
+  return CGSizeMake(CoverRow::side(), CoverRow::side());
 }
 
 void FindFriendsViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
                                                                         const NSIndexPath& indexPath) {
   const auto person = friendAt(collectionView.tag());
-  if (!person || indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= shownCovers(*person)) return;
-  const Value& cover = person->cover_list.at(static_cast<std::size_t>(indexPath.item()));
-  const Value* groupId = findKey(cover, "groupId");
-  if (!groupId || groupId->is_null()) return;
-  auto page = ContentViewController::initWithGroupID_isCustom(SafeStringForKey::safeStringForKey(cover, "groupId"),
-                                                              false);
-  if (const auto navigation = navigationController()) {
-    navigation->pushViewController_animated(page, true);
-  } else {
-    RootNavigation::push(page);
-  }
+  if (!person || indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= CoverRow::shownCovers(*person))
+    return;
+  CoverRow::openWork(person->cover_list.at(static_cast<std::size_t>(indexPath.item())), shared_from_this());
 }
 
 std::optional<NSInteger> FindFriendsViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) {

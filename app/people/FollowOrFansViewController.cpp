@@ -9,6 +9,7 @@
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FansTableViewCell.h"
+#include "app/people/FollowToggle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSKeyedArchiver.h"
@@ -231,17 +232,7 @@ void FollowOrFansViewController::tableView_willDisplayCell_forRowAtIndexPath(
 void FollowOrFansViewController::followOther(DigButton& sender) {
   const auto index = static_cast<std::size_t>(sender.tag());
   if (index >= fansFollowList_.size()) return;
-  sender.setEnabled(false);
-  const auto& user = fansFollowList_[index];
-  const bool follow = sender.digStatus() == 1;
-  user->isFollowed = follow;
-  const Value form = {{"token", SignedInAccount::token()}, {"user_id_list", user->user_id.value_or("")}};
-  const std::weak_ptr<UIControl> button = std::static_pointer_cast<UIControl>(sender.shared_from_this());
-  PublicMethod::followSomeBodyWithParameters_act_responseBlock(form, follow ? "add_interest" : "un_interest",
-                                                               [button](bool, const std::string&) {
-                                                                 if (auto control = button.lock())
-                                                                   control->setEnabled(true);
-                                                               });
+  FollowToggle::send(sender, fansFollowList_[index]);
 }
 
 std::optional<NSInteger> FollowOrFansViewController::userIDForAvatarImageVIew(AvatarImageView& view) {

@@ -118,6 +118,9 @@ void PersonalCenterViewController::viewDidLoad() {
   center.addObserver(shared_from_this(), kDeleteSucceedNotification, [weak](const NSNotification& note) {
     if (const auto self = weak.lock()) self->deletePullDown(note);
   });
+  center.addObserver(shared_from_this(), PublicMethod::kFollowingChangedNotification, [weak](const NSNotification&) {
+    if (const auto self = weak.lock()) self->profileChanged();
+  });
 }
 
 void PersonalCenterViewController::viewWillAppear(bool animated) {
@@ -127,6 +130,8 @@ void PersonalCenterViewController::viewWillAppear(bool animated) {
   setNavBarButton();
   if (!isLoaded_ && SignedInAccount::accessToken()) {
     Refresh::headerBeginRefreshing(*tableView());
+  } else if (isLoaded_ && profileStale_) {
+    reloadView();
   }
   UIApplication::sharedApplication().setStatusBarStyle(UIStatusBarStyle::LightContent);
 }
@@ -185,6 +190,7 @@ void PersonalCenterViewController::PushUp() {
 }
 
 void PersonalCenterViewController::requestProfile(bool firstPage) {
+  profileStale_ = false;
   const auto weak = weakSelf();
   PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
       SignedInAccount::userId().value_or(""),
@@ -196,6 +202,8 @@ void PersonalCenterViewController::requestProfile(bool firstPage) {
         if (!self) return;
         if (!success) {
           if (firstPage) self->loadFinished_ = false;
+          // A reload that failed is tried again when the screen next appears.
+          if (!firstPage) self->profileStale_ = true;
           Alert::showAlert(reply);
           return;
         }
@@ -270,6 +278,11 @@ void PersonalCenterViewController::takeWorks(const std::vector<std::shared_ptr<S
 
 void PersonalCenterViewController::reloadView() { requestProfile(false); }
 
+void PersonalCenterViewController::profileChanged() {
+  profileStale_ = true;
+  if (isLoaded_ && isViewLoaded() && view()->window()) reloadView();
+}
+
 // ---- Broadcasts
 
 void PersonalCenterViewController::getNotify(const NSNotification& note) {
@@ -288,6 +301,8 @@ void PersonalCenterViewController::deletePullDown(const NSNotification& note) {
     return work && work->source && work->source->gruopID && *work->source->gruopID == deleted;
   });
   tableView()->reloadData();
+  // Only one's own works are deleted: the works count has changed.
+  profileChanged();
 }
 
 void PersonalCenterViewController::gotosquar() {

@@ -14,7 +14,10 @@
 // The first appearance with a stored access_token loads the profile and page
 // 1; later only a pull-down reloads them. "changesucceed" reloads the
 // profile, DELETESUCCEED drops the works of that group id, NEW_NOTIFICATION
-// moves the new-fans badge, "gotosquar" selects tab 0.
+// moves the new-fans badge, "gotosquar" selects tab 0. The counts follow the
+// user's own actions: a delete, or an accepted follow or unfollow on any
+// screen, makes the profile stale; a stale profile is asked for again at once
+// while the screen shows, else when it next appears.
 
 #include <memory>
 #include <string>
@@ -109,6 +112,9 @@ class PersonalCenterViewController : public UIViewController,
   void PullDown();
   void PushUp();
   void reloadView();
+  // The counts no longer hold (a delete, a follow): reloads the profile now
+  // when on screen, else on the next appearance.
+  void profileChanged();
   void getNotify(const NSNotification& note);
   void deletePullDown(const NSNotification& note);
   void gotosquar();
@@ -198,6 +204,7 @@ class PersonalCenterViewController : public UIViewController,
   int imageTotalPage_ = 2;
   bool isLoaded_ = false;
   bool loadFinished_ = false;
+  bool profileStale_ = false;
   bool request_ = true;
   std::string fansTip_ = "0";
   bool isLargePic_ = false;

@@ -15,6 +15,7 @@
 #include "app/messages/ChatTableViewController.h"
 #include "app/people/EditPersonalInfoViewController.h"
 #include "app/people/FollowOrFansViewController.h"
+#include "app/people/FollowToggle.h"
 #include "app/people/PersonalProfileHeaderView.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
@@ -38,6 +39,7 @@
 namespace {
 
 constexpr const char* kChangeSucceed = "changesucceed";
+constexpr const char* kDeleteSucceed = "DELETESUCCEED";
 constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
 constexpr const char* kCover = "bg123.jpg";
 constexpr NSInteger kViewerCancelTag = 103;
@@ -81,10 +83,7 @@ PersonalProfileTableViewController::~PersonalProfileTableViewController() {
 void PersonalProfileTableViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   const auto self = std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
-  const std::weak_ptr<PersonalProfileTableViewController> weak = self;
-  NSNotificationCenter::defaultCenter().addObserver(self, kChangeSucceed, [weak](const NSNotification&) {
-    if (auto page = weak.lock()) page->popTo();
-  });
+  observeChanges();
   prepareData();
   setAutomaticallyAdjustsScrollViewInsets(false);
   view()->setBackgroundColor(UIColor::rgb255(239, 239, 244));
@@ -93,6 +92,27 @@ void PersonalProfileTableViewController::viewDidLoad() {
   setupWorksList();
   Refresh::addFooterWithTarget_action(*tableView(), self, &PersonalProfileTableViewController::PushUp);
   Refresh::addHeaderWithTarget_action(*tableView(), self, &PersonalProfileTableViewController::PullDown);
+}
+
+void PersonalProfileTableViewController::observeChanges() {
+  auto& centre = NSNotificationCenter::defaultCenter();
+  const std::weak_ptr<PersonalProfileTableViewController> weak =
+      std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  // The viewer's own name or intro changed: the editors return by themselves.
+  centre.addObserver(shared_from_this(), kChangeSucceed, [weak](const NSNotification&) {
+    if (auto page = weak.lock(); page && page->isLoaded_) page->reloadProfile(true);
+  });
+  // The viewer's follow counts, or the shown user's fans count and follow state.
+  centre.addObserver(shared_from_this(), PublicMethod::kFollowingChangedNotification,
+                     [weak](const NSNotification& note) {
+                       const auto page = weak.lock();
+                       if (!page || !page->isLoaded_) return;
+                       if (!page->custom_ || FollowToggle::FollowingChange::fromNotification(note).concerns(page->uid_))
+                         page->reloadProfile(false);
+                     });
+  centre.addObserver(shared_from_this(), kDeleteSucceed, [weak](const NSNotification& note) {
+    if (auto page = weak.lock()) page->deletePullDown(note);
+  });
 }
 
 void PersonalProfileTableViewController::prepareData() {
@@ -550,8 +570,36 @@ void PersonalProfileTableViewController::selectFans() {
   if (auto nav = navigationController()) nav->pushViewController_animated(list, true);
 }
 
-void PersonalProfileTableViewController::popTo() {
-  if (auto nav = navigationController()) nav->popViewControllerAnimated(true);
+void PersonalProfileTableViewController::reloadProfile(bool viewerToo) {
+  const std::weak_ptr<PersonalProfileTableViewController> weak =
+      std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
+      uid_,
+      [weak](std::shared_ptr<UserObject> shown) {
+        if (auto page = weak.lock(); page && shown) page->user_ = std::move(shown);
+      },
+      [weak](bool success, const std::string&) {
+        // A failed reload keeps what the page shows; the load's own failure was told.
+        if (auto page = weak.lock(); page && success) page->tableView()->reloadData();
+      });
+  if (!viewerToo) return;
+  PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
+      SignedInAccount::userId().value_or(""),
+      [weak](std::shared_ptr<UserObject> viewer) {
+        if (auto page = weak.lock(); page && viewer) page->selfUser_ = std::move(viewer);
+      },
+      nullptr);
+}
+
+void PersonalProfileTableViewController::deletePullDown(const NSNotification& note) {
+  const std::string deleted = note.object.is_string() ? note.object.get<std::string>() : describe(note.object);
+  const auto removed = std::erase_if(groupListArray_, [&](const std::shared_ptr<SquareObject>& work) {
+    return work && work->source && work->source->gruopID && *work->source->gruopID == deleted;
+  });
+  if (removed == 0) return;
+  tableView()->reloadData();
+  // Only one's own works are deleted: the works count on one's own page changed.
+  if (isLoaded_ && !custom_) reloadProfile(false);
 }
 
 // ---- Avatar viewer

@@ -2,9 +2,13 @@
 // One user's profile page: another user's (custom YES) or the signed-in
 // user's own. Header with cover, avatar, nickname, intro and the follow and
 // fans counts; a bar with the works count and the grid / large toggles; the
-// works, 18 a page. The page loads once; a fresh page is made by opening the
-// profile again. It hides the navigation bar and draws its own back and
-// settings buttons.
+// works, 18 a page. The page loads its works once; a fresh page is made by
+// opening the profile again. The profiles it shows follow the user's own
+// actions: a changed profile ("changesucceed"), an accepted follow or unfollow
+// of the user shown (or any, on one's own page) and a deleted work of one's
+// own (DELETESUCCEED, which also takes the work's card away) ask for them
+// again. It hides the navigation bar and draws its own back and settings
+// buttons.
 //
 // The works rows (section 1 and beyond) are drawn by the works list in
 // PersonalProfileWorksList.cpp: the table's calls for those sections go
@@ -79,7 +83,11 @@ class PersonalProfileTableViewController : public UIViewController,
   void setupNaviBar();
   void PullDown();
   void PushUp();
-  void popTo();
+  // Asks for the shown user's profile again (and the viewer's, whose name
+  // marks the own likes) and redraws the header with it.
+  void reloadProfile(bool viewerToo);
+  // Takes every work of that group id off the page.
+  void deletePullDown(const NSNotification& note);
   void sendMessage(UIControl& sender);
   void follow(UIControl& sender);
   void editInfo(UIControl& sender);
@@ -142,6 +150,7 @@ class PersonalProfileTableViewController : public UIViewController,
 
  private:
   void loadFirstPage();
+  void observeChanges();
   void requestWorksPage(bool first);
   void setTakesTouches(bool takes);
   std::shared_ptr<UIView> worksBar(UITableView& tableView);

@@ -1,8 +1,8 @@
 // The works of a user's profile page: the rows below its header and works
 // bar (PersonalWorksList with the profile's options), the like, comment, ding
 // and share actions of the cards, the comment bar and the share menu. A work
-// deleted from here is announced with DELETESUCCEED; the page keeps it until
-// it is opened anew.
+// deleted from here is announced with DELETESUCCEED, which takes its card off
+// the page (PersonalProfileTableViewController::deletePullDown).
 //
 // What the list needs beside the page's own state (the list, the comment bar,
 // the share menu, the photo browser's answers) is kept per page in a table of

@@ -1,5 +1,7 @@
 #include "app/people/SearchZavofanViewController.h"
 
+#include <algorithm>
+
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -9,6 +11,7 @@
 #include "app/frame/views/PersonalProfileBodyTableViewCell.h"
 #include "app/frame/views/RootNavigation.h"
 #include "app/frame/views/UITableViewCellWithCollectionView.h"
+#include "app/people/FollowToggle.h"
 #include "app/people/SearchHeader.h"
 #include "app/people/TAGTableViewCell.h"
 #include "app/works/TagViewController.h"
@@ -275,15 +278,13 @@ void SearchZavofanViewController::clickSeg(UIControl& sender) {
 void SearchZavofanViewController::followOther(UIControl& sender) {
   auto* button = dynamic_cast<DigButton*>(&sender);
   if (!button) return;
-  button->setEnabled(false);
-  const std::string act = button->digStatus() == 1 ? "add_interest" : "un_interest";
-  Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) parameters["token"] = *token;
-  parameters["user_id_list"] = std::to_string(button->tag());
-  const std::weak_ptr<UIControl> weakButton = std::static_pointer_cast<UIControl>(button->shared_from_this());
-  PublicMethod::followSomeBodyWithParameters_act_responseBlock(parameters, act, [weakButton](bool, const std::string&) {
-    if (const auto control = weakButton.lock()) control->setEnabled(true);
+  // The toggle's tag is the user's id; the row's user keeps the state it ends with.
+  const std::string userId = std::to_string(button->tag());
+  const auto found = std::find_if(groupListArray_.begin(), groupListArray_.end(), [&](const auto& entry) {
+    return entry && entry->user && text(entry->user->user_id) == userId;
   });
+  if (found == groupListArray_.end()) return;
+  FollowToggle::send(*button, (*found)->user);
 }
 
 void SearchZavofanViewController::netAccessStart() {

@@ -15,11 +15,13 @@
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "app/frame/views/UITableViewCellWithCollectionView.h"
 #include "app/people/CoverPictureLoading.h"
+#include "app/people/CoverRow.h"
 #include "app/people/DashHeaderView.h"
 #include "app/people/FindFriendsViewController.h"
+#include "app/people/FollowToggle.h"
 #include "app/people/SearchZavofanViewController.h"
-#include "app/works/ContentViewController.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/image/UIImage.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Refresh.h"
@@ -45,8 +47,6 @@ constexpr const char* kImageCell = "imageCell";
 constexpr const char* kAvatarCell = "avatarCell";
 constexpr const char* kPlainCell = "cell";
 constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
-constexpr const char* kActivityWorkTable = "ActivityGroupPic";
-constexpr const char* kDetailTitle = "正文";
 constexpr const char* kSearchTitle = "搜索";
 constexpr CGFloat kTopBar = 64;
 constexpr CGFloat kAvatarRowHeight = 70;
@@ -54,17 +54,10 @@ constexpr CGFloat kHeaderHeight = 98;
 // A grouped table reads 0 as "the default height".
 constexpr CGFloat kNoHeight = 0.1;
 constexpr CGFloat kFindFriendsSide = 32;
-constexpr std::size_t kMaxCovers = 3;
 // Pushes a row's separator off screen.
 constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
 
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
-
-CGFloat coverSide() { return UIScreen::mainScreen().bounds().size.width / 3; }
-
-std::size_t shownCovers(const ZavoFanObject& user) {
-  return user.cover_list.is_array() ? std::min(user.cover_list.size(), kMaxCovers) : 0;
-}
 
 }  // namespace
 
@@ -122,6 +115,19 @@ const std::shared_ptr<DashHeaderView>& ZavoFanViewController::header() {
 void ZavoFanViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   prepareData();
+  // Someone followed from another screen (search, a profile) loses the button here too.
+  const auto weak = weakSelf();
+  NSNotificationCenter::defaultCenter().addObserver(
+      shared_from_this(), PublicMethod::kFollowingChangedNotification, [weak](const NSNotification& note) {
+        const auto self = weak.lock();
+        if (!self) return;
+        const auto change = FollowToggle::FollowingChange::fromNotification(note);
+        for (const auto& entry : self->groupListArray_) {
+          if (entry && entry->user && change.concerns(text(entry->user->user_id)))
+            entry->user->isFollowed = change.follow;
+        }
+        self->tableView()->reloadData();
+      });
   Refresh::headerBeginRefreshing(*tableView());
   view()->addSubview(tableView());
   setAutomaticallyAdjustsScrollViewInsets(false);
@@ -282,22 +288,8 @@ void ZavoFanViewController::findFriends(UIControl&) {
 
 void ZavoFanViewController::follow(UIControl& sender) {
   const auto user = userAt(sender.tag());
-  if (!user || !user->user) return;
-  Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) parameters["token"] = *token;
-  parameters["user_id_list"] = text(user->user->user_id);
-  const std::weak_ptr<UIControl> weakButton =
-      std::static_pointer_cast<UIControl>(sender.shared_from_this());
-  const std::weak_ptr<ZavoFanObject> weakUser = user;
-  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
-      parameters, "add_interest", [weakButton, weakUser](bool success, const std::string& text) {
-        if (const auto button = weakButton.lock()) button->setHidden(true);
-        if (success) {
-          if (const auto followed = weakUser.lock(); followed && followed->user) followed->user->isFollowed = true;
-        } else {
-          Alert::showAlert(text);
-        }
-      });
+  if (auto* button = dynamic_cast<DigButton*>(&sender); button && user)
+    FollowToggle::followAndHide(*button, user->user);
 }
 
 std::optional<NSInteger> ZavoFanViewController::numberOfSectionsInTableView(UITableView&) {
@@ -341,24 +333,9 @@ std::shared_ptr<UITableViewCell> ZavoFanViewController::tableView_cellForRowAtIn
     return cell;
   }
   const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kImageCell, indexPath);
-  auto cell = std::dynamic_pointer_cast<UITableViewCellWithCollectionView>(dequeued);
+  const auto cell = std::dynamic_pointer_cast<UITableViewCellWithCollectionView>(dequeued);
   if (!cell) return dequeued;
-  cell->setSeparatorInset(kHiddenSeparator);
-  cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
-  // Only the covers show: the row's own avatar and follow button belong to other lists.
-  if (const auto avatar = cell->avatar()) avatar->setHidden(true);
-  if (const auto button = cell->followButton()) button->setHidden(true);
-  if (const auto covers = cell->collectionView()) {
-    if (const auto holder = covers->superview(); holder && holder.get() != cell->contentView().get()) {
-      holder->setFrame(CGRectMake(0, 0, holder->frame().size.width, holder->frame().size.height));
-    }
-    covers->setDelegate(self);
-    covers->setDataSource(self);
-    covers->setUserInteractionEnabled(true);
-    covers->setTag(indexPath.section);
-    cell->setCollectionViewFrameWithImageCount(user && shownCovers(*user) > 0 ? 3 : 0);
-    covers->reloadData();
-  }
+  CoverRow::configure(*cell, self, self, indexPath.section, user && CoverRow::shownCovers(*user) > 0);
   return cell;
 }
 
@@ -366,7 +343,7 @@ std::optional<CGFloat> ZavoFanViewController::tableView_heightForRowAtIndexPath(
                                                                                const NSIndexPath& indexPath) {
   if (indexPath.row == 0) return kAvatarRowHeight;
   const auto user = userAt(indexPath.section);
-  return user && shownCovers(*user) > 0 ? coverSide() : 0;
+  return user && CoverRow::shownCovers(*user) > 0 ? CoverRow::side() : 0;
 }
 
 std::optional<CGFloat> ZavoFanViewController::tableView_heightForHeaderInSection(UITableView&, NSInteger section) {
@@ -386,7 +363,7 @@ std::shared_ptr<UIView> ZavoFanViewController::tableView_viewForHeaderInSection(
 
 NSInteger ZavoFanViewController::collectionView_numberOfItemsInSection(UICollectionView& collectionView, NSInteger) {
   const auto user = userAt(collectionView.tag());
-  return user ? static_cast<NSInteger>(shownCovers(*user)) : 0;
+  return user ? static_cast<NSInteger>(CoverRow::shownCovers(*user)) : 0;
 }
 
 std::shared_ptr<UICollectionViewCell> ZavoFanViewController::collectionView_cellForItemAtIndexPath(
@@ -405,55 +382,15 @@ std::shared_ptr<UICollectionViewCell> ZavoFanViewController::collectionView_cell
 std::optional<CGSize> ZavoFanViewController::collectionView_layout_sizeForItemAtIndexPath(UICollectionView&,
                                                                                           UICollectionViewLayout&,
                                                                                           const NSIndexPath&) {
-  return CGSizeMake(coverSide(), coverSide());
+  return CGSizeMake(CoverRow::side(), CoverRow::side());
 }
 
 void ZavoFanViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
                                                                     const NSIndexPath& indexPath) {
   const auto user = userAt(collectionView.tag());
-  if (!user || indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= shownCovers(*user)) return;
-  openCover(user->cover_list.at(static_cast<std::size_t>(indexPath.item())));
-}
-
-void ZavoFanViewController::openCover(const Value& cover) {
-  const Value* groupId = findKey(cover, "group_id");
-  if (!groupId || groupId->is_null()) return;
-  const std::string id = SafeStringForKey::safeStringForKey(cover, "group_id");
-  Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
-  parameters["group_id"] = id;
-  const auto weak = weakSelf();
-
-  if (SafeStringForKey::safeStringForKey(cover, "table") == kActivityWorkTable) {
-    const auto page = ContentViewController::initWithGroupID_isCustom(id, false);
-    PublicMethod::getActivityContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
-        parameters,
-        [weak, page](std::shared_ptr<ActivityContent> work) {
-          const auto self = weak.lock();
-          if (!self || !work) return;
-          work->copyInto(*page->contentObject());
-          page->setTitle(kDetailTitle);
-          self->pushScreen(page);
-        },
-        nullptr);
+  if (!user || indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= CoverRow::shownCovers(*user))
     return;
-  }
-  const auto page = ContentViewController::initWithGroupID_isCustom(id, true);
-  PublicMethod::getContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
-      parameters,
-      [page](std::shared_ptr<ContentObject> work) {
-        if (work) page->setContentObject(std::move(work));
-      },
-      [weak, page](bool success, const std::string& text) {
-        const auto self = weak.lock();
-        if (!self) return;
-        if (!success) {
-          Alert::showAlert(text);
-          return;
-        }
-        page->setTitle(kDetailTitle);
-        self->pushScreen(page);
-      });
+  CoverRow::openWork(user->cover_list.at(static_cast<std::size_t>(indexPath.item())), shared_from_this());
 }
 
 std::optional<NSInteger> ZavoFanViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) {

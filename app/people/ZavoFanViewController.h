@@ -92,7 +92,6 @@ class ZavoFanViewController : public UIViewController,
   std::weak_ptr<ZavoFanViewController> weakSelf();
   std::shared_ptr<ZavoFanObject> userAt(NSInteger index) const;
   void requestPage(bool official, int page, bool firstPage);
-  void openCover(const Value& cover);
   void pushScreen(const std::shared_ptr<UIViewController>& screen);
 
   std::vector<std::shared_ptr<ZavoFanObject>> zavofanArray_;

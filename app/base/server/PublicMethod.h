@@ -69,7 +69,10 @@ class PublicMethod {
                                                                  ResponseBlock response);
 
   // SjUser/add_interest or un_interest (act) with token, user_id_list (ids
-  // joined by ","): (YES, "关注成功！") for both.
+  // joined by ","): (YES, "关注成功！") for both. Once the screen has heard an
+  // accepted answer, kFollowingChangedNotification tells every other screen
+  // (object: {"user_id_list": the ids as sent, "follow": YES for add_interest}).
+  static constexpr const char* kFollowingChangedNotification = "ZavoFollowingDidChangeNotification";
   static void followSomeBodyWithParameters_act_responseBlock(const Value& parameters, const std::string& act,
                                                              ResponseBlock response);
   // SjOther/zavoPushUser or findZavoFans (act) with access_token, page,

@@ -6,6 +6,7 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NSNotificationCenter.h"
 
 namespace {
 
@@ -47,7 +48,15 @@ void PublicMethod::followSomeBodyWithParameters_act_responseBlock(const Value& p
   op.parameters = parameters;
   // The same confirmation for a follow and an unfollow; the screens use it as is.
   op.successText = ServerOperation::fixedText("关注成功！");
-  ServerOperation::responseOperation(std::move(op), std::move(response));
+  // Counts and follow states shown elsewhere (the own centre, profile pages,
+  // user lists) follow from the broadcast.
+  Value change{{"user_id_list", SafeStringForKey::safeStringForKey(parameters, "user_id_list")},
+               {"follow", act == "add_interest"}};
+  auto answer = [response = std::move(response), change = std::move(change)](bool success, const std::string& text) {
+    if (response) response(success, text);
+    if (success) NSNotificationCenter::defaultCenter().postNotificationName(kFollowingChangedNotification, change);
+  };
+  ServerOperation::responseOperation(std::move(op), std::move(answer));
 }
 
 void PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock_infoBlock(

@@ -6,9 +6,13 @@
 
 #include <fstream>
 
+#include "app/account/BindingPhoneTextField.h"
 #include "app/account/BindingPhoneViewController.h"
+#include "app/account/ConfirmVerifyCodeViewController.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/GreenColorButton.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
+#include "app/frame/views/UITableViewCellWithCollectionView.h"
 #include "app/people/BindingPhoneTableViewCell.h"
 #include "app/people/CustomFooterView.h"
 #include "app/people/FindFriendsViewController.h"
@@ -24,6 +28,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
 #include "tests/app/people/PeopleTestSupport.h"
 
 namespace {
@@ -112,15 +117,23 @@ TEST_F(FindFriendsViewControllerTest, EveryUsableNumberGoesInOneRequestAndTheFri
   const CGFloat third = UIScreen::mainScreen().bounds().size.width / 3;
   EXPECT_NEAR(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 1)).size.height, third, 0.5);
   EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 2)).size.height, 0);
-  const auto covers = std::make_shared<UICollectionView>();
-  covers->setTag(0);
-  EXPECT_EQ(screen->collectionView_numberOfItemsInSection(*covers, 0), 3);
+  const auto coverRow = std::dynamic_pointer_cast<UITableViewCellWithCollectionView>(row(screen, 1, 1));
+  ASSERT_TRUE(coverRow);
+  const auto covers = coverRow->collectionView();
+  covers->layoutIfNeeded();
+  EXPECT_EQ(covers->numberOfItemsInSection(0), 3);
 
-  // A cover opens its work by its group id.
-  screen->collectionView_didSelectItemAtIndexPath(*covers, NSIndexPath::indexPathForItem_inSection(1, 0));
+  // A finger on a cover opens its work by its group id.
+  server.reply("SjSqu", "detail", success({{"group_id", "52"}, {"group_descr", "封面作品"}}));
+  const auto cover = covers->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(1, 0));
+  ASSERT_TRUE(cover);
+  ASSERT_TRUE(Finger::tap(cover)) << Finger::lastError();
   waitForReplies();
+  RunLoopTesting::advance(1);
+  EXPECT_EQ(sent("SjSqu", "detail", "group_id"), std::vector<std::string>{"52"});
   const auto detail = std::dynamic_pointer_cast<ContentViewController>(top());
   ASSERT_TRUE(detail);
+  EXPECT_EQ(detail->contentObject()->content.value_or(""), "封面作品");
   navigation->popViewControllerAnimated(false);
   waitForReplies();
 }
@@ -146,21 +159,25 @@ TEST_F(FindFriendsViewControllerTest, WithoutPermissionAnAlertShowsAndNothingIsS
   EXPECT_TRUE(server.requests("SjOther", "phoneUserList").empty());
 }
 
-TEST_F(FindFriendsViewControllerTest, AFirstGrantReadsTheNumbersAndTheRequestWaitsForTheNextAppearance) {
+TEST_F(FindFriendsViewControllerTest, AFirstGrantReadsTheNumbersAndAsksForTheFriendsOnTheSameVisit) {
   ABAddressBook::setGrantsAccessWhenAsked(true);
   writeContacts(twoContacts());
+  server.reply("SjOther", "phoneUserList", friends({userEntry("5")}));
   const auto screen = open();
   ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return !screen->phones().empty(); }, 5.0));
   EXPECT_EQ(screen->phones(), "13800138000,13900139000,13700137000");
+  ASSERT_TRUE(server.waitForRequests("SjOther", "phoneUserList", 1));
   waitForReplies();
-  EXPECT_TRUE(server.requests("SjOther", "phoneUserList").empty());
+  EXPECT_EQ(sent("SjOther", "phoneUserList", "phone_numbers"),
+            std::vector<std::string>{"13800138000,13900139000,13700137000"});
+  EXPECT_EQ(screen->tableView()->numberOfSections(), 2);
+  EXPECT_EQ(screen->footerView()->content(), "共有1位通讯录好友");
 
-  server.reply("SjOther", "phoneUserList", friends({userEntry("5")}));
+  // Found, they are not asked for again on the next appearance.
   navigation->pushViewController_animated(std::make_shared<UIViewController>(), false);
   navigation->popViewControllerAnimated(false);
   waitForReplies();
   EXPECT_EQ(server.requests("SjOther", "phoneUserList").size(), 1u);
-  EXPECT_EQ(screen->tableView()->numberOfSections(), 2);
 }
 
 TEST_F(FindFriendsViewControllerTest, TheFriendsFoundAreSharedWithTheNextScreenWithoutAskingAgain) {
@@ -206,6 +223,25 @@ TEST_F(FindFriendsViewControllerTest, ARefusedRequestOrFollowShowsTheServersText
   EXPECT_EQ(toasts(), std::vector<std::string>{"号码太多"});
   EXPECT_FALSE(screen->indicator()->isAnimating());
   EXPECT_EQ(screen->tableView()->numberOfSections(), 1);
+  RunLoopTesting::advance(3);
+
+  // A follow not taken leaves the friend unfollowed, the button there to try again.
+  server.reply("SjOther", "phoneUserList", friends({userEntry("5")}));
+  navigation->pushViewController_animated(std::make_shared<UIViewController>(), false);
+  navigation->popViewControllerAnimated(false);
+  waitForReplies();
+  server.reply("SjUser", "add_interest", refusal("关注太频繁"));
+  auto cell = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(row(screen, 0, 1));
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(Finger::tap(cell->followButton()));
+  waitForReplies();
+  EXPECT_EQ(toasts(), std::vector<std::string>{"关注太频繁"});
+  EXPECT_FALSE(cell->followButton()->isHidden());
+  EXPECT_EQ(cell->followButton()->digStatus(), 0);
+  EXPECT_FALSE(FindFriendsViewController::friendsList()->at(0)->user->isFollowed);
+  screen->tableView()->reloadData();
+  cell = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(row(screen, 0, 1));
+  EXPECT_FALSE(cell->followButton()->isHidden());
 }
 
 TEST_F(FindFriendsViewControllerTest, TheBindingRowOpensBindingWithTheNumberTheServerLastReported) {
@@ -214,7 +250,6 @@ TEST_F(FindFriendsViewControllerTest, TheBindingRowOpensBindingWithTheNumberTheS
   const auto screen = open();
   EXPECT_TRUE(screen->isBinding());
   EXPECT_EQ(screen->bindedPhone(), "13800000000");
-  screen->tableView()->reloadData();
   const auto bindingRow = std::dynamic_pointer_cast<BindingPhoneTableViewCell>(row(screen, 0, 0));
   ASSERT_TRUE(bindingRow);
   EXPECT_EQ(bindingRow->label()->text(), "已绑定");
@@ -224,6 +259,36 @@ TEST_F(FindFriendsViewControllerTest, TheBindingRowOpensBindingWithTheNumberTheS
   const auto binding = std::dynamic_pointer_cast<BindingPhoneViewController>(top());
   ASSERT_TRUE(binding);
   EXPECT_EQ(binding->bindedPhone().value_or(""), "13800000000");
+}
+
+TEST_F(FindFriendsViewControllerTest, AfterABindTheBindingRowShowsTheBoundStateOnTheWayBack) {
+  ABAddressBook::setAuthorizationStatus(kABAuthorizationStatusAuthorized);
+  const auto screen = open();
+  const auto bindingRow = [&] { return std::dynamic_pointer_cast<BindingPhoneTableViewCell>(row(screen, 0, 0)); };
+  ASSERT_TRUE(bindingRow());
+  EXPECT_EQ(bindingRow()->label()->text(), "未绑定");
+
+  ASSERT_TRUE(Finger::tap("手机通讯录", window));
+  waitForReplies();
+  const auto step1 = std::dynamic_pointer_cast<BindingPhoneViewController>(top());
+  ASSERT_TRUE(step1);
+  step1->phoneNumberTextFiled()->setText("13912345678");
+  server.reply("SjOther", "bindingPhoneFirst", success(Value::object()));
+  ASSERT_TRUE(Finger::tap(step1->confirmButton()));
+  waitForReplies();
+  const auto step2 = std::dynamic_pointer_cast<ConfirmVerifyCodeViewController>(top());
+  ASSERT_TRUE(step2);
+  step2->verifyCodeTextField()->setText("123456");
+  server.reply("SjOther", "bindingPhoneTwo", success(Value::object()));
+  server.reply("SjOther", "isBindingMoblie", success({{"tel", "13912345678"}}));
+  ASSERT_TRUE(Finger::tap(step2->confirmButton()));
+  waitForReplies();
+  ASSERT_TRUE(Finger::tapAlertButton("确定"));
+  waitForReplies();
+  ASSERT_EQ(top(), screen);
+  EXPECT_EQ(screen->bindedPhone(), "13912345678");
+  ASSERT_TRUE(bindingRow());
+  EXPECT_EQ(bindingRow()->label()->text(), "已绑定");
 }
 
 TEST_F(FindFriendsViewControllerTest, TheInvitationGoesToAWeChatChatOrSaysTheVersionIsUnsupported) {

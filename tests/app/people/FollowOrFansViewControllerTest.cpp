@@ -219,31 +219,43 @@ TEST_F(FollowOrFansViewControllerTest, PagesForwardUntilTheLastAndBackAfterAFail
   EXPECT_EQ(names(*list), (std::vector<std::string>{"用户50", "用户51"}));
 }
 
-TEST_F(FollowOrFansViewControllerTest, ToggleFollowsAndUnfollowsWithoutAMessageOfItsOwn) {
-  const auto list = open(true, true, "9", success(listPage({{"5", "关注我的", false, true}}, 1)));
-  const auto toggle = row(*list, 0)->fansButton();
-
-  server.reply("SjUser", "add_interest", refusal("关注失败"));
-  ASSERT_TRUE(Finger::tap(toggle));
-  EXPECT_FALSE(toggle->isEnabled());
-  waitForReplies();
-  EXPECT_TRUE(toggle->isEnabled());
-  EXPECT_TRUE(toggle->isSelected());
-  EXPECT_TRUE(list->fansFollowList()[0]->isFollowed);
-  EXPECT_EQ(sent("SjUser", "add_interest", "token"), std::vector<std::string>{kToken});
-  EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), std::vector<std::string>{"5"});
-  EXPECT_TRUE(takeToasts().empty());
-  // Drawn again, the row keeps the new state; they follow back, so both ways.
-  list->fanstableView()->reloadData();
-  EXPECT_EQ(row(*list, 0)->fansButton()->currentImage()->name(), "eachfans");
-
-  server.reply("SjUser", "un_interest", success(Value::object()));
-  ASSERT_TRUE(Finger::tap(row(*list, 0)->fansButton()));
-  waitForReplies();
-  EXPECT_FALSE(list->fansFollowList()[0]->isFollowed);
-  EXPECT_EQ(sent("SjUser", "un_interest", "user_id_list"), std::vector<std::string>{"5"});
-  list->fanstableView()->reloadData();
-  EXPECT_EQ(row(*list, 0)->fansButton()->currentImage()->name(), "fans");
+// A taken answer keeps the toggle's new state; one not taken puts it back,
+// with the server's text (a request that failed has the layer's own toast).
+TEST_F(FollowOrFansViewControllerTest, TheToggleEndsInTheStateTheAnswerLeft) {
+  const struct {
+    const char* name;
+    bool followedBefore;
+    const char* act;
+    Reply reply;
+    bool followedAfter;
+    std::vector<std::string> toasts;
+    const char* picture;  // the toggle's picture once the row is drawn again
+  } cases[] = {
+      {"follow taken", false, "add_interest", success(Value::object()), true, {}, "eachfans"},
+      {"follow refused", false, "add_interest", refusal("关注失败"), false, {"关注失败"}, "fans"},
+      {"unfollow taken", true, "un_interest", success(Value::object()), false, {}, "fans"},
+      {"unfollow not delivered", true, "un_interest", Reply::status(500), true, {"网络连接失败!"}, "eachfans"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // They follow the signed-in user, so a follow back makes it both ways.
+    const auto list = open(true, true, "9", success(listPage({{"5", "关注我的", c.followedBefore, true}}, 1)));
+    const auto toggle = row(*list, 0)->fansButton();
+    server.reply("SjUser", c.act, c.reply);
+    ASSERT_TRUE(Finger::tap(toggle));
+    EXPECT_FALSE(toggle->isEnabled());
+    waitForReplies();
+    EXPECT_TRUE(toggle->isEnabled());
+    EXPECT_EQ(toggle->isSelected(), c.followedAfter);
+    EXPECT_EQ(list->fansFollowList()[0]->isFollowed, c.followedAfter);
+    EXPECT_EQ(takeToasts(), c.toasts);
+    list->fanstableView()->reloadData();
+    EXPECT_EQ(row(*list, 0)->fansButton()->currentImage()->name(), c.picture);
+    leave();
+  }
+  EXPECT_EQ(sent("SjUser", "add_interest", "token"), (std::vector<std::string>{kToken, kToken}));
+  EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), (std::vector<std::string>{"5", "5"}));
+  EXPECT_EQ(sent("SjUser", "un_interest", "user_id_list"), (std::vector<std::string>{"5", "5"}));
 }
 
 }  // namespace

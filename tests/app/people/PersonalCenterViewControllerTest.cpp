@@ -15,14 +15,18 @@
 #include "app/frame/views/AllLikeCollectionViewCell.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/FansTableViewCell.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
 #include "app/frame/views/MoreTableViewCell.h"
 #include "app/frame/views/SelfTableViewCell.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/messages/ZavoNotificationCenter.h"
+#include "app/people/FollowOrFansViewController.h"
 #include "app/people/PersonalCenterViewController.h"
 #include "app/people/PersonalProfileHeaderView.h"
+#include "app/people/SearchHeader.h"
+#include "app/people/SearchZavofanViewController.h"
 #include "app/works/CommentViewController.h"
 #include "app/works/ContentViewController.h"
 #include "app/works/LikeViewController.h"
@@ -42,6 +46,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITextField.h"
 #include "tests/app/messages/ChatTestSupport.h"
 
 namespace {
@@ -51,12 +56,18 @@ using Reply = LoopbackServer::Reply;
 Reply success(const Value& data) { return Reply::json({{"status", 1}, {"info", ""}, {"data", data}}); }
 Reply refusal(const std::string& errorInfo) { return Reply::json({{"status", 0}, {"error_info", errorInfo}}); }
 
-Value profile(const std::string& intro = "爱拍照") {
+Value profile(const std::string& intro = "爱拍照", const std::string& following = "3",
+              const std::string& photos = "7") {
   return {{"user_name", "小周"},
           {"descr", intro},
           {"user_avatar", "/a/1.jpg"},
           {"user_id", "1"},
-          {"user_data", {{"following_count", "3"}, {"followed_count", "5"}, {"photo_count", "7"}}}};
+          {"user_data", {{"following_count", following}, {"followed_count", "5"}, {"photo_count", photos}}}};
+}
+
+// The profile with these follow and works counts.
+Value countedProfile(const std::string& following, const std::string& photos) {
+  return profile("爱拍照", following, photos);
 }
 
 struct WorkFixture {
@@ -165,6 +176,21 @@ class PersonalCenterTest : public ChatTest {
     centre->tableView()->layoutIfNeeded();
     return centre->header();
   }
+  // The header and the works count as the screen last drew them (no reload here).
+  std::shared_ptr<PersonalProfileHeaderView> drawnHeader() {
+    centre->tableView()->scrollTo(CGPointMake(0, 0));
+    centre->tableView()->layoutIfNeeded();
+    return centre->header();
+  }
+  std::string drawnWorksCount() {
+    drawnHeader();
+    const auto bar = centre->tableView()->headerViewForSection(1);
+    if (!bar) return "(no bar)";
+    for (const auto& view : bar->subviews()) {
+      if (const auto label = std::dynamic_pointer_cast<UILabel>(view)) return label->text();
+    }
+    return "(no label)";
+  }
   std::shared_ptr<UICollectionView> strip(NSInteger section) {
     const auto likers = std::dynamic_pointer_cast<LikeLIstTableViewCell>(cell(section, 3));
     return likers ? likers->collectionView() : nullptr;
@@ -228,7 +254,9 @@ TEST_F(PersonalCenterTest, WithoutTokenNothingLoads) {
 
 TEST_F(PersonalCenterTest, FailedProfileKeepsHeaderButtonsOffAndShowsPlaceholders) {
   server.reply("SjUserCenter", "user_profile", refusal("用户不存在"));
+  firstPage(works(1), 1);
   show();
+  EXPECT_EQ(drawnWorksCount().find("(null)"), std::string::npos) << drawnWorksCount();
   EXPECT_FALSE(centre->loadFinished());
   const auto toasts = toastTexts(window);
   EXPECT_NE(std::find(toasts.begin(), toasts.end(), "用户不存在"), toasts.end());
@@ -337,6 +365,76 @@ TEST_F(PersonalCenterTest, NewFansBadgeFollowsTheCountersUntilTheFansListOpens) 
   EXPECT_FALSE(dot->superview());
   settle();
   EXPECT_EQ(navigation->topViewController()->title(), "我的粉丝");
+}
+
+// Following or unfollowing on another screen shows in the centre's count once
+// it is back, without a pull-down.
+TEST_F(PersonalCenterTest, TheFollowCountFollowsWhatTheUserDidElsewhere) {
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    const char* countAfter;
+  };
+  const Case cases[] = {
+      {"followed from search",
+       [this] {
+         const auto search = SearchZavofanViewController::init();
+         navigation->pushViewController_animated(search, false);
+         waitForReplies();
+         server.reply(
+             "SjOther", "searchUserName",
+             success({{"group_list", Value::array({{{"userInfo", {{"user_id", "8"}, {"user_name", "阿八"}}}}})},
+                      {"total_page", 1}}));
+         server.reply("SjOther", "keyWordsNum", success({{"total_count", 0}}));
+         search->header()->txtField()->setText("阿八");
+         ASSERT_TRUE(search->textFieldShouldReturn(*search->header()->txtField()));
+         waitForReplies();
+         search->tableView()->layoutIfNeeded();
+         const auto row = std::dynamic_pointer_cast<FansTableViewCell>(
+             search->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+         ASSERT_TRUE(row);
+         server.reply("SjUser", "add_interest", success(Value::object()));
+         ASSERT_TRUE(Finger::tap(row->fansButton()));
+         waitForReplies();
+         navigation->popViewControllerAnimated(false);
+       },
+       "4"},
+      {"unfollowed from the own follow list",
+       [this] {
+         server.reply(
+             "SjUserCenter", "follow_list",
+             success({{"followed_list", Value::array({{{"user_id", "8"}, {"is_followed", 1}}})}, {"total_page", 1}}));
+         ASSERT_TRUE(Finger::tap(drawnHeader()->followView()));
+         waitForReplies();
+         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top());
+         ASSERT_TRUE(list);
+         list->fanstableView()->layoutIfNeeded();
+         const auto row = std::dynamic_pointer_cast<FansTableViewCell>(
+             list->fanstableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+         ASSERT_TRUE(row);
+         server.reply("SjUser", "un_interest", success(Value::object()));
+         ASSERT_TRUE(Finger::tap(row->fansButton()));
+         waitForReplies();
+         navigation->popViewControllerAnimated(false);
+       },
+       "2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    show();
+    ASSERT_EQ(drawnHeader()->followCount()->text(), "3");
+    c.act();
+    if (HasFatalFailure()) return;
+    server.reply("SjUserCenter", "user_profile", success(countedProfile(c.countAfter, "7")));
+    settle();
+    EXPECT_EQ(drawnHeader()->followCount()->text(), c.countAfter);
+    EXPECT_EQ(server.requests("SjIndex", "index").size(), 1u) << "no pull-down";
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+    server.reset();
+    server.replyByDefault("SjUserCenter", "user_profile", success(profile()));
+    server.replyByDefault("SjIndex", "index", success(feed({}, 1)));
+  }
 }
 
 TEST_F(PersonalCenterTest, DeletedGroupLeavesEveryWorkOfIt) {
@@ -532,6 +630,27 @@ TEST_F(PersonalCenterTest, ShareMenuDeletesOnlyOwnWorks) {
   EXPECT_EQ(deletions[0].field("group_id"), "g1");
   EXPECT_EQ(deletions[0].field("app_row_id"), "f1");
   EXPECT_EQ(groups(*centre), (std::vector<std::string>{"g2"}));
+}
+
+TEST_F(PersonalCenterTest, TheWorksCountFollowsADelete) {
+  firstPage({entry({"f1", "g1"}), entry({"f2", "g2"})}, 1);
+  server.replyByDefault("SjOther", "delWorks", success(Value::object()));
+  server.reply("SjUserCenter", "user_profile", success(countedProfile("3", "2")));
+  show();
+  EXPECT_EQ(drawnWorksCount(), "  累计作品: 2张");
+  centre->largeSelect();
+  const auto own = std::dynamic_pointer_cast<UITableViewCellWithDigButton>(cell(1, 1));
+  ASSERT_TRUE(own);
+  ASSERT_TRUE(Finger::tap(own->downButton()));
+  ASSERT_TRUE(centre->sharing()->activityShareMenu());
+  ASSERT_TRUE(centre->sharing()->activityShareMenu()->selectItemAtIndex(4));
+  RunLoopTesting::advance(1.0);
+  server.reply("SjUserCenter", "user_profile", success(countedProfile("3", "1")));
+  ASSERT_TRUE(Finger::tapAlertButton("确认"));
+  settle();
+  EXPECT_EQ(groups(*centre), (std::vector<std::string>{"g2"}));
+  EXPECT_EQ(drawnWorksCount(), "  累计作品: 1张");
+  EXPECT_EQ(server.requests("SjIndex", "index").size(), 1u) << "no pull-down";
 }
 
 TEST_F(PersonalCenterTest, GridItemsAndCardRowsOpenTheirPages) {

@@ -9,10 +9,12 @@
 #include "app/frame/SettingTableViewController.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/messages/ChatTableViewController.h"
+#include "app/people/EditInfoViewController.h"
 #include "app/people/EditPersonalInfoViewController.h"
 #include "app/people/FollowOrFansViewController.h"
 #include "app/people/PersonalProfileHeaderView.h"
 #include "app/people/PersonalProfileTableViewController.h"
+#include "app/people/TableViewCellWithTextField.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/Refresh.h"
@@ -20,6 +22,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/app/people/ProfileTestSupport.h"
 
@@ -34,6 +37,7 @@ struct Person {
   std::string descr;
   bool followed = false;
   bool follows = false;
+  std::string fans = "345";
 };
 
 Value profile(const Person& p) {
@@ -43,7 +47,7 @@ Value profile(const Person& p) {
           {"user_avatar", "/a/" + p.id + ".jpg"},
           {"is_followed", p.followed ? 1 : 0},
           {"is_follow", p.follows ? 1 : 0},
-          {"user_data", {{"following_count", "12"}, {"followed_count", "345"}, {"photo_count", "7"}}}};
+          {"user_data", {{"following_count", "12"}, {"followed_count", p.fans}, {"photo_count", "7"}}}};
 }
 
 Value work(const std::string& id) {
@@ -174,6 +178,7 @@ TEST_F(PersonalProfileTableViewControllerTest, UntilTheProfileArrivesTheHeaderSh
 TEST_F(PersonalProfileTableViewControllerTest, FollowingFlipsAtOnceAndRedrawsOnSuccess) {
   const auto page = open(true, "2");
   server.reply("SjUser", "add_interest", success(Value::object()));
+  server.replyByDefault("SjUserCenter", "user_profile", success(profile({"2", "阿青", "拍山", true})));
   const auto button = header(*page)->followButton();
   ASSERT_TRUE(Finger::tap(button));
   EXPECT_FALSE(button->isEnabled());
@@ -184,7 +189,36 @@ TEST_F(PersonalProfileTableViewControllerTest, FollowingFlipsAtOnceAndRedrawsOnS
   const auto redrawn = header(*page)->followButton();
   EXPECT_EQ(redrawn->titleForState(UIControlStateNormal), "√已关注");
   EXPECT_TRUE(redrawn->isEnabled());
+}
 
+// The fans count moves with the viewer's own follow or unfollow, read again
+// from the server once the answer is taken; no pull-down needed.
+TEST_F(PersonalProfileTableViewControllerTest, TheFansCountFollowsTheViewersFollow) {
+  const struct {
+    const char* name;
+    bool followedBefore;
+    const char* act;
+    const char* fansAfter;
+    const char* title;
+  } cases[] = {
+      {"follow", false, "add_interest", "346", "√已关注"},
+      {"unfollow", true, "un_interest", "344", "+关注"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.replyByDefault("SjUserCenter", "user_profile", success(profile({"2", "阿青", "", c.followedBefore})));
+    const auto page = open(true, "2");
+    ASSERT_EQ(header(*page)->fansCount()->text(), "345");
+    server.reply("SjUser", c.act, success(Value::object()));
+    server.replyByDefault("SjUserCenter", "user_profile",
+                          success(profile({"2", "阿青", "", !c.followedBefore, false, c.fansAfter})));
+    ASSERT_TRUE(Finger::tap(header(*page)->followButton()));
+    waitForReplies();
+    EXPECT_EQ(header(*page)->fansCount()->text(), c.fansAfter);
+    EXPECT_EQ(header(*page)->followButton()->titleForState(UIControlStateNormal), c.title);
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::runUntilIdle();
+  }
 }
 
 TEST_F(PersonalProfileTableViewControllerTest, AFollowNotTakenReturnsToItsOldStateWithTheToast) {
@@ -335,14 +369,44 @@ TEST_F(PersonalProfileTableViewControllerTest, AvatarViewerShowsThePictureUntilC
   EXPECT_GT(page->actionView()->frame().origin.y, 568);
 }
 
-TEST_F(PersonalProfileTableViewControllerTest, AChangedProfilePopsTheTopScreenOncePerLivePage) {
-  const auto first = open(true, "2");
-  const auto second = open(true, "3");
-  navigation->pushViewController_animated(std::make_shared<UIViewController>(), false);
-  RunLoopTesting::runUntilIdle();
-  NSNotificationCenter::defaultCenter().postNotificationName("changesucceed");
+// A new nickname saved from one's own page: only the one-field editor leaves
+// (whatever other profile pages are alive), the profile editor is next, and
+// the profile page shows the new name when it is back.
+TEST_F(PersonalProfileTableViewControllerTest, ANewNicknameTakesOneStepBackAndShowsOnTheProfile) {
+  server.replyByDefault("SjUserCenter", "user_profile", success(profile({kUserId, "小明", ""})));
+  const auto other = open(true, "2");
+  const auto page = open(false, kUserId);
+  ASSERT_EQ(header(*page)->userNameLabel()->text(), "小明");
+  ASSERT_TRUE(Finger::tap(header(*page)->editButton()));
   RunLoopTesting::advance(1);
-  EXPECT_EQ(top(), first);
+  waitForReplies();
+  const auto editor = std::dynamic_pointer_cast<EditPersonalInfoViewController>(top());
+  ASSERT_TRUE(editor);
+  editor->tableView()->layoutIfNeeded();
+  const auto nameRow = std::dynamic_pointer_cast<TableViewCellWithTextField>(
+      editor->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)));
+  ASSERT_TRUE(nameRow);
+  ASSERT_TRUE(Finger::tap(nameRow->btn()));
+  RunLoopTesting::advance(1);
+  const auto nickname = std::dynamic_pointer_cast<EditInfoViewController>(top());
+  ASSERT_TRUE(nickname);
+
+  nickname->NameTf()->setText("小明明");
+  server.reply("SjUserCenter", "edit_profile", success(Value::object()));
+  server.replyByDefault("SjUserCenter", "user_profile", success(profile({kUserId, "小明明", ""})));
+  ASSERT_TRUE(Finger::tap("保存"));
+  RunLoopTesting::advance(1);
+  waitForReplies();
+  EXPECT_EQ(sent("SjUserCenter", "edit_profile", "user_name"), std::vector<std::string>{"小明明"});
+  EXPECT_EQ(top(), editor);
+
+  navigation->popViewControllerAnimated(false);
+  RunLoopTesting::runUntilIdle();
+  ASSERT_EQ(top(), page);
+  EXPECT_EQ(header(*page)->userNameLabel()->text(), "小明明");
+  EXPECT_EQ(page->selfUser()->userName.value_or(""), "小明明") << "the viewer's own likes are found by this name";
+  const auto stack = navigation->viewControllers();
+  EXPECT_EQ(stack.size() >= 2 ? stack[stack.size() - 2] : nullptr, other) << "the other page stays below";
 }
 
 }  // namespace

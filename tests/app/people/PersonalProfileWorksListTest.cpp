@@ -1,11 +1,10 @@
-// The works of another user's profile page against a scripted server: the
-// cards' like state read from the likers, the profile's row heights, likes
-// and comments sent as square ones, the share menu without delete, and the
-// likers strip's count item.
+// The works of a profile page against a scripted server: the cards' like
+// state read from the likers, the profile's row heights, likes and comments
+// sent as square ones, the share menu without delete on another user's works
+// and with it on one's own, and the likers strip's count item.
 
 #include <gtest/gtest.h>
 
-#include "platform/foundation/RunLoop.h"
 #include "app/activities/CommentInputBar.h"
 #include "app/base/model/SquareObject.h"
 #include "app/frame/views/DigButton.h"
@@ -15,12 +14,14 @@
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "app/works/LikeViewController.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Finger.h"
-#include "platform/ui/ModalAlert.h"
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/ModalAlert.h"
 #include "platform/ui/PopMenu.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/UICollectionView.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "tests/app/messages/ChatTestSupport.h"
 
@@ -37,16 +38,20 @@ Value person(const std::string& id, const std::string& name) {
   return {{"user_id", id}, {"user_name", name}, {"user_data", {{"photo_count", "2"}}}};
 }
 
-Value work(const std::string& id, const std::string& table, const Value& likers, int comments) {
+Value work(const std::string& id, const std::string& table, const Value& likers, int comments,
+           const std::string& owner = "8") {
   Value lines = Value::array();
   for (int i = 0; i < comments; ++i) {
     lines.push_back({{"content", "评" + std::to_string(i)}, {"userInfo", {{"user_name", "客"}}}});
   }
   return {{"feed_id", "f" + id},
           {"app_row_table", table},
-          {"userInfo", {{"user_id", "8"}, {"user_name", "阿八"}}},
+          {"userInfo", {{"user_id", owner}, {"user_name", owner == "1" ? "小周" : "阿八"}}},
           {"source",
-           {{"id", "g" + id}, {"content", "作品"}, {"act_id", "a3"}, {"activity_title", "夏日"},
+           {{"id", "g" + id},
+            {"content", "作品"},
+            {"act_id", "a3"},
+            {"activity_title", "夏日"},
             {"dataList", {{{"img_url", "/p/" + id + ".jpg"}}}}}},
           {"feed_digg_user_list", likers},
           {"comment_list", lines},
@@ -237,6 +242,50 @@ TEST_F(PersonalProfileWorksListTest, AnotherUsersWorksOfferNoDelete) {
   ASSERT_TRUE(menu);
   ASSERT_EQ(menu->items().size(), 4u);
   EXPECT_EQ(menu->items()[3]->title(), "举报");
+}
+
+TEST_F(PersonalProfileWorksListTest, DeletingAnOwnWorkTakesItsCardAwayAndTheCountDown) {
+  Value own = Value::array();
+  own.push_back(work("1", "squgrouppic", Value::array(), 0, "1"));
+  own.push_back(work("2", "squgrouppic", Value::array(), 0, "1"));
+  server.replyByDefault("SjIndex", "index", success({{"feedList", own}, {"total_page", 1}, {"total_count", 2}}));
+  server.replyByDefault("SjUserCenter", "user_profile", success(person("1", "小周")));
+  server.reply("SjOther", "delWorks", success(Value::object()));
+  page = PersonalProfileTableViewController::initWithCustom_withUserID(false, "1");
+  navigation->pushViewController_animated(page, false);
+  settle();
+  page->largeSelect();
+  page->tableView()->layoutIfNeeded();
+  ASSERT_EQ(page->tableView()->numberOfSections(), 3);
+
+  ASSERT_TRUE(Finger::tap(buttons(1)->downButton()));
+  std::shared_ptr<PopMenu> menu;
+  for (const auto& view : page->view()->subviews()) {
+    if (auto shown = std::dynamic_pointer_cast<PopMenu>(view)) menu = shown;
+  }
+  ASSERT_TRUE(menu);
+  ASSERT_EQ(menu->items().size(), 5u);
+  RunLoopTesting::advance(1.0);
+  ASSERT_TRUE(Finger::tap(menu->buttonForItemAtIndex(4))) << Finger::lastError();
+  RunLoopTesting::advance(1.0);
+  Value fewer = person("1", "小周");
+  fewer["user_data"]["photo_count"] = "1";
+  server.replyByDefault("SjUserCenter", "user_profile", success(fewer));
+  ASSERT_TRUE(Finger::tapAlertButton("确认"));
+  settle();
+  EXPECT_EQ(server.requests("SjOther", "delWorks").at(0).field("group_id"), "g1");
+  ASSERT_EQ(page->groupListArray().size(), 1u);
+  EXPECT_EQ(page->groupListArray()[0]->source->gruopID.value_or(""), "g2");
+  page->tableView()->scrollTo(CGPointMake(0, 0));
+  page->tableView()->layoutIfNeeded();
+  EXPECT_EQ(page->tableView()->numberOfSections(), 2);
+  const auto bar = page->tableView()->headerViewForSection(1);
+  ASSERT_TRUE(bar);
+  std::string count;
+  for (const auto& view : bar->subviews()) {
+    if (const auto label = std::dynamic_pointer_cast<UILabel>(view)) count = label->text();
+  }
+  EXPECT_EQ(count, "  累计作品: 1张");
 }
 
 TEST_F(PersonalProfileWorksListTest, LikersCountOpensTheLikersOfAnActivityWorkAsSuch) {

@@ -185,14 +185,14 @@ TEST_F(SearchZavofanViewControllerTest, OnlyTheSignedInUsersOwnRowHasNoFollowBut
   EXPECT_TRUE(back->fansButton()->isHidden());
 }
 
-TEST_F(SearchZavofanViewControllerTest, TheFollowButtonFollowsOrUnfollowsByItsNewStateAndIsDisabledMeanwhile) {
+TEST_F(SearchZavofanViewControllerTest, TheFollowButtonSendsItsNewStateAndIsDisabledMeanwhile) {
   server.reply("SjOther", "searchUserName", found({userEntry("2"), userEntry("3", 0, true)}, 1));
   server.reply("SjOther", "keyWordsNum", tagCount(1));
   search("用户");
   const auto follow = std::dynamic_pointer_cast<FansTableViewCell>(row(0))->fansButton();
   const auto unfollow = std::dynamic_pointer_cast<FansTableViewCell>(row(1))->fansButton();
   server.reply("SjUser", "add_interest", success(Value::object()).heldUntil("answer"));
-  server.reply("SjUser", "un_interest", refusal("不行"));
+  server.reply("SjUser", "un_interest", success(Value::object()));
   ASSERT_TRUE(Finger::tap(follow));
   EXPECT_FALSE(follow->isEnabled());
   server.release("answer");
@@ -201,10 +201,43 @@ TEST_F(SearchZavofanViewControllerTest, TheFollowButtonFollowsOrUnfollowsByItsNe
   ASSERT_TRUE(Finger::tap(unfollow));
   waitForReplies();
   EXPECT_TRUE(unfollow->isEnabled());
-  EXPECT_EQ(unfollow->digStatus(), 0);
   EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), std::vector<std::string>{"2"});
   EXPECT_EQ(sent("SjUser", "un_interest", "user_id_list"), std::vector<std::string>{"3"});
   EXPECT_TRUE(toasts().empty());
+}
+
+// Whatever the answer, the row drawn again shows where the two stand: the new
+// state once it is taken, the old one (with the reason) when it is not.
+TEST_F(SearchZavofanViewControllerTest, ARedrawnRowShowsTheFollowStateTheAnswerLeft) {
+  const struct {
+    const char* name;
+    bool followedBefore;
+    const char* act;
+    Reply reply;
+    bool followedAfter;
+    std::vector<std::string> toasts;
+  } cases[] = {
+      {"follow taken", false, "add_interest", success(Value::object()), true, {}},
+      {"unfollow taken", true, "un_interest", success(Value::object()), false, {}},
+      {"unfollow refused", true, "un_interest", refusal("不行"), true, {"不行"}},
+      {"follow not delivered", false, "add_interest", Reply::status(500), false, {"网络连接失败!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reply("SjOther", "searchUserName", found({userEntry("2", 0, c.followedBefore)}, 1));
+    server.reply("SjOther", "keyWordsNum", tagCount(1));
+    search("用户");
+    const auto toggle = std::dynamic_pointer_cast<FansTableViewCell>(row(0))->fansButton();
+    server.reply("SjUser", c.act, c.reply);
+    ASSERT_TRUE(Finger::tap(toggle));
+    waitForReplies();
+    EXPECT_EQ(toggle->digStatus(), c.followedAfter ? 1 : 0);
+    EXPECT_EQ(page->groupListArray().at(0)->user->isFollowed, c.followedAfter);
+    page->tableView()->reloadData();
+    EXPECT_EQ(std::dynamic_pointer_cast<FansTableViewCell>(row(0))->fansButton()->digStatus(), c.followedAfter ? 1 : 0);
+    EXPECT_EQ(toasts(), c.toasts);
+    RunLoopTesting::advance(3);
+  }
 }
 
 }  // namespace

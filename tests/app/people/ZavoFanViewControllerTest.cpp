@@ -6,20 +6,24 @@
 
 #include "app/base/model/ZavoFanObject.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/FansTableViewCell.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
+#include "app/frame/views/UITableViewCellWithCollectionView.h"
 #include "app/people/DashHeaderView.h"
 #include "app/people/FindFriendsViewController.h"
+#include "app/people/SearchHeader.h"
 #include "app/people/SearchZavofanViewController.h"
 #include "app/people/ZavoFanViewController.h"
 #include "app/works/ContentViewController.h"
 #include "platform/services/ABAddressBook.h"
 #include "platform/ui/Finger.h"
-#include "platform/ui/UICollectionView.h"
-#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UICollectionView.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
 #include "tests/app/people/PeopleTestSupport.h"
 
 namespace {
@@ -155,18 +159,29 @@ TEST_F(ZavoFanViewControllerTest, ACoverOpensItsWorkByKindAndOneWithoutGroupIdOp
                                       {{"cover_url", "/c/s.jpg"}, {"group_id", "32"}, {"table", ""}}});
   server.reply("SjOther", "findZavoFans", userPage({entry}, 1, 1));
   const auto page = open();
-  const auto coversView = std::make_shared<UICollectionView>();
-  UICollectionView& covers = *coversView;
-  covers.setTag(0);
+  // A finger on cover `item` of the first user.
+  const auto tapCover = [&](NSInteger item) {
+    const auto table = page->tableView();
+    const auto path = NSIndexPath::indexPathForRow_inSection(1, 0);
+    table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    const auto row = std::dynamic_pointer_cast<UITableViewCellWithCollectionView>(table->cellForRowAtIndexPath(path));
+    ASSERT_TRUE(row);
+    row->collectionView()->layoutIfNeeded();
+    const auto cover = row->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(item, 0));
+    ASSERT_TRUE(cover);
+    ASSERT_TRUE(Finger::tap(cover)) << Finger::lastError();
+    waitForReplies();
+    // The detail page slides in.
+    RunLoopTesting::advance(1);
+  };
 
-  page->collectionView_didSelectItemAtIndexPath(covers, NSIndexPath::indexPathForItem_inSection(0, 0));
-  waitForReplies();
+  tapCover(0);
   EXPECT_EQ(top(), page);
 
   server.reply("SjActivity", "actGroupDetails",
                success({{"group_id", "31"}, {"content", "活动作品"}, {"act_id", "4"}}));
-  page->collectionView_didSelectItemAtIndexPath(covers, NSIndexPath::indexPathForItem_inSection(1, 0));
-  waitForReplies();
+  tapCover(1);
   auto detail = std::dynamic_pointer_cast<ContentViewController>(top());
   ASSERT_TRUE(detail);
   EXPECT_EQ(detail->title(), "正文");
@@ -174,11 +189,12 @@ TEST_F(ZavoFanViewControllerTest, ACoverOpensItsWorkByKindAndOneWithoutGroupIdOp
   EXPECT_EQ(sent("SjActivity", "actGroupDetails", "group_id"), std::vector<std::string>{"31"});
   navigation->popViewControllerAnimated(false);
   waitForReplies();
+  // The page's toast and the pop settle before the next finger.
+  RunLoopTesting::advance(1);
 
   // A square work whose reply carries no work still opens, on an empty work.
   server.reply("SjSqu", "detail", success(Value::array()));
-  page->collectionView_didSelectItemAtIndexPath(covers, NSIndexPath::indexPathForItem_inSection(2, 0));
-  waitForReplies();
+  tapCover(2);
   detail = std::dynamic_pointer_cast<ContentViewController>(top());
   ASSERT_TRUE(detail);
   EXPECT_EQ(sent("SjSqu", "detail", "group_id"), std::vector<std::string>{"32"});
@@ -186,7 +202,7 @@ TEST_F(ZavoFanViewControllerTest, ACoverOpensItsWorkByKindAndOneWithoutGroupIdOp
   waitForReplies();
 }
 
-TEST_F(ZavoFanViewControllerTest, FollowingHidesTheButtonWhateverTheAnswerAndMarksOnlyASuccess) {
+TEST_F(ZavoFanViewControllerTest, AFollowTakenHidesTheButtonAndOneNotTakenLeavesItToTryAgain) {
   server.reply("SjOther", "findZavoFans",
                userPage({userEntry("101", 0, true), userEntry("2"), userEntry("3")}, 1, 1));
   const auto page = open();
@@ -197,18 +213,46 @@ TEST_F(ZavoFanViewControllerTest, FollowingHidesTheButtonWhateverTheAnswerAndMar
   ASSERT_FALSE(button->isHidden());
   ASSERT_TRUE(Finger::tap(button));
   waitForReplies();
-  EXPECT_TRUE(button->isHidden());
+  EXPECT_TRUE(followButton(page, 1)->isHidden());
   EXPECT_TRUE(page->groupListArray()[1]->user->isFollowed);
 
   server.reply("SjUser", "add_interest", refusal("关注失败"));
   button = followButton(page, 2);
   ASSERT_TRUE(Finger::tap(button));
   waitForReplies();
-  EXPECT_TRUE(button->isHidden());
+  button = followButton(page, 2);
+  EXPECT_FALSE(button->isHidden());
+  EXPECT_EQ(button->digStatus(), 0);
   EXPECT_FALSE(page->groupListArray()[2]->user->isFollowed);
   EXPECT_EQ(toasts(), std::vector<std::string>{"关注失败"});
   EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), (std::vector<std::string>{"2", "3"}));
   EXPECT_EQ(sent("SjUser", "add_interest", "token"), (std::vector<std::string>{kToken, kToken}));
+}
+
+TEST_F(ZavoFanViewControllerTest, SomeoneFollowedFromSearchLosesTheButtonHereToo) {
+  server.reply("SjOther", "findZavoFans", userPage({userEntry("2"), userEntry("3")}, 1, 1));
+  const auto page = open();
+  ASSERT_TRUE(Finger::tap(page->header()->searchButton()));
+  waitForReplies();
+  const auto search = std::dynamic_pointer_cast<SearchZavofanViewController>(top());
+  ASSERT_TRUE(search);
+  server.reply("SjOther", "searchUserName", success({{"group_list", listOf({userEntry("3")})}, {"total_page", 1}}));
+  server.reply("SjOther", "keyWordsNum", success({{"total_count", 0}}));
+  search->header()->txtField()->setText("用户3");
+  ASSERT_TRUE(search->textFieldShouldReturn(*search->header()->txtField()));
+  waitForReplies();
+  settleLayout();
+  server.reply("SjUser", "add_interest", success(Value::object()));
+  const auto row = std::dynamic_pointer_cast<FansTableViewCell>(
+      search->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(Finger::tap(row->fansButton()));
+  waitForReplies();
+  navigation->popViewControllerAnimated(false);
+  waitForReplies();
+
+  EXPECT_FALSE(followButton(page, 0)->isHidden());
+  EXPECT_TRUE(followButton(page, 1)->isHidden());
 }
 
 TEST_F(ZavoFanViewControllerTest, FindFriendsOpensWithTheBindingStateAndTheHandedInFriends) {

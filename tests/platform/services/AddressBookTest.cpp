@@ -49,7 +49,7 @@ TEST_F(AddressBookTest, AGrantArrivesOffTheMainThreadAndTheNumbersMatchTheFile) 
   EXPECT_EQ(kABAuthorizationStatusAuthorized, ABAddressBookGetAuthorizationStatus());
   EXPECT_EQ(SampleFixtures::contacts(), read);
   EXPECT_EQ("+86 139-0013-9000", read[0].phones[1]);
-  EXPECT_EQ(4, ABAddressBookGetPersonCount(book));
+  EXPECT_EQ(static_cast<long>(SampleFixtures::contacts().size()), ABAddressBookGetPersonCount(book));
 }
 
 TEST_F(AddressBookTest, ADenialSticksAndHandsOutNobody) {

@@ -110,10 +110,11 @@ ServerReply interests(const Call&, SampleData& data) {
     for (const char* id : group.ids) {
       const SampleUser* user = data.user(id);
       if (!user) continue;
-      // The picture's path on the image host.
+      // A complete address: the interest page loads it as it is.
+      const std::string avatar = user->avatar.empty() ? std::string() : data.imageHost + user->avatar + "!168x168.webp";
       people.push_back(Value{{"user_id", user->user_id},
                              {"user_name", user->userName},
-                             {"user_avatar", user->avatar},
+                             {"user_avatar", avatar},
                              {"photoList", photoList(*user, data)}});
     }
     list.push_back(Value{{"interest_name", group.name}, {"interest_people", people}});
