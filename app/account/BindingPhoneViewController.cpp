@@ -8,7 +8,6 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
-#include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/GreenColorButton.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -136,7 +135,7 @@ void BindingPhoneViewController::handleReply(const std::shared_ptr<UIControl>& s
   sender->setEnabled(true);
   LOG_INFO("{} binding code reply {}", static_cast<const void*>(this), envelope.reply());
   if (!envelope.succeeded()) {
-    Alert::showAlert(SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+    Alert::showAlert(envelope.errorInfo());
     return;
   }
   auto next = ConfirmVerifyCodeViewController::init();

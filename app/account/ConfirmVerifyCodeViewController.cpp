@@ -9,7 +9,6 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/PureColorImage.h"
-#include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/GreenColorButton.h"
 #include "app/people/FindFriendsViewController.h"
 #include "platform/foundation/Log.h"
@@ -121,7 +120,7 @@ void ConfirmVerifyCodeViewController::resend(UIControl& sender) {
       [weak](const ReplyEnvelope& envelope) {
         const auto screen = weak.lock();
         if (!screen) return;
-        if (!envelope.succeeded()) Alert::showAlert(SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+        if (!envelope.succeeded()) Alert::showAlert(envelope.errorInfo());
         LOG_INFO("{} binding code reply {}", static_cast<const void*>(screen.get()), envelope.reply());
       },
       [weak](const NSError& error) {
@@ -153,7 +152,7 @@ void ConfirmVerifyCodeViewController::confirm(UIControl&) {
 void ConfirmVerifyCodeViewController::handleConfirmReply(const ReplyEnvelope& envelope) {
   LOG_INFO("{} binding reply {}", static_cast<const void*>(this), envelope.reply());
   if (!envelope.succeeded()) {
-    Alert::showAlert(SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+    Alert::showAlert(envelope.errorInfo());
     showFailure(true);
     return;
   }

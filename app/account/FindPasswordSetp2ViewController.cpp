@@ -10,7 +10,6 @@
 #include "app/base/util/Alert.h"
 #include "app/base/util/HideKeyboard.h"
 #include "app/base/util/PureColorImage.h"
-#include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/GreenColorButton.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/LayoutClassRegistry.h"
@@ -116,7 +115,7 @@ void FindPasswordSetp2ViewController::resend(UIControl&) {
         // The code handed in by step 1 stays the one to match.
         screen->startCountdown();
         Alert::showAlert(envelope.succeeded() ? kResentToast
-                                              : SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+                                              : envelope.errorInfo());
         LOG_INFO("{} resend reply {}", static_cast<const void*>(screen.get()),
                  FindPasswordViewController::replyForLog(envelope.reply()));
       },

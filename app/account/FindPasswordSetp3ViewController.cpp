@@ -8,7 +8,6 @@
 #include "app/base/util/Alert.h"
 #include "app/base/util/HideKeyboard.h"
 #include "app/base/util/PerformBlockAfterDelay.h"
-#include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/GreenColorButton.h"
 #include "platform/foundation/Log.h"
 #include "platform/image/UIImage.h"
@@ -103,7 +102,7 @@ void FindPasswordSetp3ViewController::handleReply(const std::shared_ptr<UIContro
         ->show();
     return;
   }
-  Alert::showAlert(SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+  Alert::showAlert(envelope.errorInfo());
   const Value* errorId = findKey(envelope.reply(), "error_id");
   if (!errorId || integerValue(*errorId) != kCodeRefusedErrorId) return;
   // The code was refused: back to step 2 to ask for another.

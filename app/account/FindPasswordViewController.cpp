@@ -9,7 +9,6 @@
 #include "app/base/server/ServerCall.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/HideKeyboard.h"
-#include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/GreenColorButton.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/LayoutClassRegistry.h"
@@ -138,7 +137,7 @@ void FindPasswordViewController::handleReply(const std::shared_ptr<UIControl>& s
   sender->setEnabled(true);
   LOG_INFO("{} reset code reply {}", static_cast<const void*>(this), replyForLog(envelope.reply()));
   if (!envelope.succeeded()) {
-    Alert::showAlert(SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+    Alert::showAlert(envelope.errorInfo());
     return;
   }
   auto next = FindPasswordSetp2ViewController::init();

@@ -7,7 +7,6 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/HideKeyboard.h"
-#include "app/base/util/SafeStringForKey.h"
 #include "app/base/util/TextCap.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/GreenColorButton.h"
@@ -246,7 +245,7 @@ void ProfileViewController::avatarReply(const std::shared_ptr<Attempt>& attempt,
   answered(attempt, true);
   LOG_INFO("avatar reply {}", envelope.reply());
   if (!envelope.succeeded()) {
-    Alert::showAlert(SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+    Alert::showAlert(envelope.errorInfo());
     return;
   }
   attempt->avatarAccepted = true;
@@ -256,7 +255,7 @@ void ProfileViewController::avatarReply(const std::shared_ptr<Attempt>& attempt,
 void ProfileViewController::interestReply(const std::shared_ptr<Attempt>& attempt, const ReplyEnvelope& envelope) {
   answered(attempt, false);
   if (!envelope.succeeded()) {
-    Alert::showAlert(SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+    Alert::showAlert(envelope.errorInfo());
     return;
   }
   attempt->interestsAccepted = true;

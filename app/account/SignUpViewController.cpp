@@ -265,7 +265,7 @@ void SignUpViewController::handleReply(const std::shared_ptr<UIControl>& sender,
   if (sender) sender->setEnabled(true);
   LOG_INFO("sign-up reply {}", envelope.reply());
   if (!envelope.succeeded()) {
-    Alert::showAlert(SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+    Alert::showAlert(envelope.errorInfo());
     return;
   }
   auto next = VerifyCodeViewController::init();

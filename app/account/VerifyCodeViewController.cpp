@@ -13,7 +13,6 @@
 #include "app/base/util/Alert.h"
 #include "app/base/util/HideKeyboard.h"
 #include "app/base/util/PureColorImage.h"
-#include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/GreenColorButton.h"
 #include "app/messages/ZavoNotificationCenter.h"
 #include "platform/foundation/Log.h"
@@ -151,7 +150,7 @@ void VerifyCodeViewController::handleConfirmReply(const std::shared_ptr<UIContro
   if (sender) sender->setEnabled(true);
   LOG_INFO("sign-up code reply {}", envelope.reply());
   if (!envelope.succeeded()) {
-    Alert::showAlert(SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+    Alert::showAlert(envelope.errorInfo());
     return;
   }
   const Value* data = envelope.dataDictionary();
@@ -185,7 +184,7 @@ void VerifyCodeViewController::reSend(UIControl& sender) {
         control->setEnabled(true);
         screen->startCountdown();
         Alert::showAlert(envelope.succeeded() ? kResentToast
-                                              : SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+                                              : envelope.errorInfo());
         LOG_INFO("resend reply {}", envelope.reply());
       },
       [weak, control](const NSError& error) {

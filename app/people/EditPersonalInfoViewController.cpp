@@ -145,7 +145,7 @@ void EditPersonalInfoViewController::loadInfo() {
       [self](const ReplyEnvelope& envelope) {
         setIndicator(false);
         if (integerValue(SafeStringForKey::safeStringForKey(envelope.reply(), "status")) != 1) {
-          Alert::showAlert(SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+          Alert::showAlert(envelope.errorInfo());
           return;
         }
         if (const Value* data = envelope.dataDictionary()) {

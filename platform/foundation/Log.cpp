@@ -95,11 +95,13 @@ spdlog::level::level_enum toSpdlog(Level level) {
   return spdlog::level::info;
 }
 
-// Beside the keys Log.h lists, "user": the sign-in form's name or number.
-constexpr std::array<std::string_view, 17> kSecretKeys = {
+// "user" is the sign-in form's name or number; "content" the text a user
+// wrote (a private message, a comment, a work's text), sent and read back
+// under that name.
+constexpr std::array<std::string_view, 18> kSecretKeys = {
     "access_token", "token",          "password",     "pwd",    "rePwd",  "captcha_code",
     "code",         "yzm",            "regisiter_token", "mobile_token", "phone_numbers", "mobile",
-    "phone",        "tel",            "user",         "avatar_file",  "file_code",
+    "phone",        "tel",            "user",         "avatar_file",  "file_code",  "content",
 };
 
 // The name a key ends with: "photos[0][file_code]" and its form-encoded
@@ -210,7 +212,7 @@ void setFile(const std::string& path) {
 
 void write(Level level, const char* file, int line, std::string_view message) {
   if (!enabled(level)) return;
-  const std::string clean = scrub(message);
+  const std::string clean = escapeControls(scrub(message));
   state().current()->log(spdlog::source_loc{file, line, ""}, toSpdlog(level), spdlog::string_view_t(clean));
 }
 
@@ -247,6 +249,25 @@ Value redactedAt(const Value& v, int depth) {
 
 Value redacted(const Value& v) { return redactedAt(v, 0); }
 
+std::string describeForLog(const Value& v) {
+  std::string text = describe(redacted(v));
+  if (!v.is_array() && !v.is_object()) return text;
+  // A collection's description breaks lines only between members (its texts
+  // are quoted with their line breaks escaped): each break and the indent
+  // after it become one blank.
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n') {
+      out += text[i];
+      continue;
+    }
+    while (i + 1 < text.size() && text[i + 1] == ' ') ++i;
+    out += ' ';
+  }
+  return out;
+}
+
 // Finds key=value, key: value, "key":"value" and key = value; with a secret
 // key and masks the value (quoted, nested or bare) as *** .
 std::string scrub(std::string_view text) {
@@ -277,6 +298,83 @@ std::string scrub(std::string_view text) {
     } else {
       out.append(text.substr(i, keyEnd - i));
       i = keyEnd;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence starting at `i`, 0 when the bytes there
+// are not one (a stray continuation, an overlong form, a surrogate, past
+// U+10FFFF, or cut short).
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+  }
+  return length;
+}
+
+void appendHexEscape(std::string& out, const char* prefix, unsigned value, int digits) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += prefix;
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
+}
+
+}  // namespace
+
+std::string escapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    if (c < 0x80) {
+      switch (c) {
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: appendHexEscape(out, "\\x", c, 2);
+      }
+      ++i;
+      continue;
+    }
+    const std::size_t length = utf8SequenceLength(text, i);
+    if (length == 0) {
+      appendHexEscape(out, "\\x", c, 2);
+      ++i;
+    } else if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+      // U+0080 to U+009F: the C1 controls (U+009B starts a terminal sequence).
+      appendHexEscape(out, "\\u", static_cast<unsigned char>(text[i + 1]), 4);
+      i += 2;
+    } else {
+      out.append(text.substr(i, length));
+      i += length;
     }
   }
   return out;

@@ -24,7 +24,6 @@ ServerOperation::ListOperation<std::shared_ptr<Record>> activityList(
   op.infoKeys = {"total_count", "total_page"};
   op.infoAsText = true;
   op.rules.indicator = IndicatorUse::OffOnReply;
-  op.rules.refusalAsText = true;
   return op;
 }
 
@@ -34,7 +33,6 @@ void activityAnswer(const char* act, const Value& parameters, ResponseBlock resp
   op.act = act;
   op.parameters = parameters;
   op.rules.indicator = IndicatorUse::OffOnReply;
-  op.rules.refusalAsText = true;
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 

@@ -15,8 +15,7 @@ void sendComment(const Value& parameters, ResponseBlock response) {
   op.mod = "SjSqu";
   op.act = "add_comment";
   op.parameters = parameters;
-  op.successText = ServerOperation::replyMemberSafeText("info");
-  op.rules.refusalAsText = true;
+  op.successText = ServerOperation::infoText();
   op.rules.toast = FailureToast::kCommentFailure;
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }

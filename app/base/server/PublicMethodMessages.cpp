@@ -38,7 +38,7 @@ void PublicMethod::deleteItemWithParameters_responseBlock(const Value& parameter
           Alert::showAlert("删除成功！");
           if (response) response(true, std::string());
         } else if (response) {
-          response(false, SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+          response(false, envelope.errorInfo());
         }
       },
       [](const NSError&) {
@@ -87,7 +87,7 @@ void PublicMethod::getMessageDetailWithParameters_competionBlock_responseBlock_i
       "SjUserCenter", "message_detail", parameters, rules.indicator,
       [rules, completion, response, info](const ReplyEnvelope& envelope) {
         if (!envelope.succeeded()) {
-          if (response) response(false, ServerOperation::refusalText(rules, envelope));
+          if (response) response(false, ServerOperation::refusalText(envelope));
           return;
         }
         const Value* data = envelope.dataDictionary();

@@ -115,7 +115,6 @@ void PublicMethod::searchZavofanWithParameters_competionBlock_responseBlock_info
   op.infoKeys = {"total", "total_page"};
   op.infoAsText = true;
   op.rules.indicator = IndicatorUse::OffOnReply;
-  op.rules.refusalAsText = true;
   // The search screen toasts whatever it gets; a failure toasts here only.
   op.rules.failure = ServerOperation::FailureReport::ToastOnly;
   ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
@@ -146,7 +145,6 @@ void PublicMethod::editPersonalInfoWithParameters_responseBlock(const Value& par
   op.act = "edit_profile";
   op.parameters = parameters;
   op.successText = ServerOperation::fixedText("成功！");
-  op.rules.refusalAsText = true;
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 

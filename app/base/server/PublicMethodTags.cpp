@@ -2,7 +2,6 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
-#include "app/base/util/SafeStringForKey.h"
 
 void PublicMethod::getTagViewControllerImageWithParameters_competionBlock_responseBlock_infoBlock(
     const Value& parameters, ListCompletionBlock<std::shared_ptr<TagSingleObejct>> completion, ResponseBlock response,
@@ -49,7 +48,7 @@ void PublicMethod::getTagNumberWithParameter_competionBlock_responseBlock(const 
       "SjOther", "keyWordsNum", parameters, IndicatorUse::Untouched,
       [completion, response](const ReplyEnvelope& envelope) {
         if (!envelope.succeeded()) {
-          if (response) response(false, SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+          if (response) response(false, envelope.errorInfo());
           return;
         }
         const Value* data = envelope.dataDictionary();

@@ -3,7 +3,6 @@
 #include "app/base/server/ServerOperation.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/util/Alert.h"
-#include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 
@@ -11,7 +10,7 @@ namespace {
 
 // A refusal of the two detail requests: the toast of the server's text.
 void toastRefusal(const ReplyEnvelope& envelope) {
-  Alert::showAlert(SafeStringForKey::safeStringForKey(envelope.reply(), "error_info"));
+  Alert::showAlert(envelope.errorInfo());
 }
 
 // The detail requests: status 1 hands on the record of data (when data is a

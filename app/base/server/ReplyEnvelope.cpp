@@ -31,13 +31,18 @@ const Value* ReplyEnvelope::dataDictionary() const {
   return value.is_object() ? &value : nullptr;
 }
 
-std::string ReplyEnvelope::info() const { return receivedText(*reply_, "info"); }
+std::string ReplyEnvelope::info() const { return messageText(*reply_, "info"); }
 
-std::string ReplyEnvelope::errorInfo() const { return receivedText(*reply_, "error_info"); }
+std::string ReplyEnvelope::errorInfo() const { return messageText(*reply_, "error_info"); }
 
 std::string ReplyEnvelope::receivedText(const Value& dictionary, std::string_view key) {
   const Value* value = findKey(dictionary, key);
   if (value == nullptr || value->is_null()) return {};
   if (value->is_string()) return value->get<std::string>();
   return describe(*value);
+}
+
+std::string ReplyEnvelope::messageText(const Value& dictionary, std::string_view key) {
+  const Value* value = findKey(dictionary, key);
+  return value != nullptr && value->is_string() ? value->get<std::string>() : std::string();
 }

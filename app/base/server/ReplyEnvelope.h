@@ -29,13 +29,17 @@ class ReplyEnvelope {
   const Value& data() const;
   // data when it is a dictionary, else nullptr.
   const Value* dataDictionary() const;
-  // info and error_info as received, held as text ("" when absent or null).
+  // info and error_info, the texts meant for the user: "" unless the member
+  // is a non-empty text (a number, list or dictionary counts as absent, so
+  // no screen toasts a raw value).
   std::string info() const;
   std::string errorInfo() const;
 
   // A member "as received", held as text: "" when absent or null, a text as
   // it is, anything else by its description.
   static std::string receivedText(const Value& dictionary, std::string_view key);
+  // A member meant to be shown: the text when it is a non-empty text, else "".
+  static std::string messageText(const Value& dictionary, std::string_view key);
 
  private:
   explicit ReplyEnvelope(const Value& reply, std::shared_ptr<const Value> shared = nullptr)

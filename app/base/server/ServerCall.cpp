@@ -1,9 +1,13 @@
 #include "app/base/server/ServerCall.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ZavoHTTPRequestManager.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/UIApplication.h"
 
@@ -11,15 +15,31 @@ namespace {
 
 void setIndicator(bool visible) { UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(visible); }
 
-// Runs `handler` with the indicator switched off before or after it.
+// Runs `handler` with the indicator switched off before or after it. An
+// answer to a request made for an account (`sentFor`: the sign-in generation
+// it was posted in) only switches it off once another sign-in or a log-out
+// has come since.
 template <class Handler>
-void answer(IndicatorUse indicator, const Handler& handler) {
+void answer(const std::string& call, const std::optional<std::uint64_t>& sentFor, IndicatorUse indicator,
+            const Handler& handler) {
+  if (sentFor && *sentFor != SignedInAccount::generation()) {
+    if (indicator != IndicatorUse::Untouched) setIndicator(false);
+    LOG_INFO("{} answered for an account no longer signed in: dropped", call);
+    return;
+  }
   if (indicator == IndicatorUse::OffOnReply) setIndicator(false);
   handler();
   if (indicator == IndicatorUse::OffAfterCallbacks) setIndicator(false);
 }
 
 }  // namespace
+
+std::optional<std::string> ServerCall::accountTokenOf(const Value& parameters) {
+  for (const char* key : {PreferenceKeys::kAccessToken, "token"}) {
+    if (findKey(parameters, key) != nullptr) return ReplyEnvelope::receivedText(parameters, key);
+  }
+  return std::nullopt;
+}
 
 NSError ServerCall::notAnObjectError() {
   return NSError{NSURLErrorDomain, NSURLErrorCannotDecodeContentData, "the reply is not a JSON object"};
@@ -29,16 +49,18 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
                       ReplyHandler onReply, FailureHandler onFailure) {
   if (indicator != IndicatorUse::Untouched) setIndicator(true);
   const std::string call = std::string(mod) + "/" + std::string(act);
+  const std::optional<std::uint64_t> sentFor =
+      accountTokenOf(parameters) ? std::optional<std::uint64_t>(SignedInAccount::generation()) : std::nullopt;
   LOG_DEBUG("POST {} {}", call, parameters);
-  const auto fail = [call, indicator, onFailure](const NSError& error) {
+  const auto fail = [call, sentFor, indicator, onFailure](const NSError& error) {
     LOG_WARN("{} failed: {}", call, error.description());
-    answer(indicator, [&] {
+    answer(call, sentFor, indicator, [&] {
       if (onFailure) onFailure(error);
     });
   };
   ZavoHTTPRequestManager::manager()->POSTSharingReply(
       PublicMethod::getPortPostAddressWithMod_act(mod, act), parameters,
-      [call, indicator, onReply, fail](const std::shared_ptr<const Value>& shared) {
+      [call, sentFor, indicator, onReply, fail](const std::shared_ptr<const Value>& shared) {
         const Value& reply = *shared;
         const auto envelope = ReplyEnvelope::fromReply(shared);
         if (!envelope) {
@@ -48,7 +70,7 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
         LOG_DEBUG("{} status \"{}\" info \"{}\" error_info \"{}\"", call, ReplyEnvelope::receivedText(reply, "status"),
                   envelope->info(), envelope->errorInfo());
         LOG_TRACE("{} reply {}", call, reply);
-        answer(indicator, [&] {
+        answer(call, sentFor, indicator, [&] {
           if (onReply) onReply(*envelope);
         });
       },

@@ -9,8 +9,18 @@
 //
 // The indicator is one switch, not a counter: the first answer of two
 // requests in flight switches it off.
+//
+// A request that carries a sign-in token (`access_token`, or `token` for the
+// follow requests) speaks for the account signed in when it was posted. Its
+// answer, reply or failure, is dropped when a log-out or another sign-in has
+// come since (SignedInAccount::generation moved on): neither handler runs
+// (the indicator still goes off), so nothing of one account reaches the
+// screens or the store of the next. Requests without a token (sign-in,
+// sign-up, password reset, version check) are always answered.
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/base/server/ReplyEnvelope.h"
@@ -36,4 +46,7 @@ class ServerCall {
 
   // The error a reply gets that decodes to JSON but not to an object.
   static NSError notAnObjectError();
+
+  // The token a request's form carries, nothing when it carries none.
+  static std::optional<std::string> accountTokenOf(const Value& parameters);
 };

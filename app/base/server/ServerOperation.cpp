@@ -25,20 +25,11 @@ SuccessText dataMemberSafeText(std::string key) {
   };
 }
 
-SuccessText replyMemberSafeText(std::string key) {
-  return [key = std::move(key)](const ReplyEnvelope& envelope) {
-    return SafeStringForKey::safeStringForKey(envelope.reply(), key);
-  };
-}
-
 std::string successTextOf(const SuccessText& text, const ReplyEnvelope& envelope) {
   return text ? text(envelope) : std::string();
 }
 
-std::string refusalText(const Rules& rules, const ReplyEnvelope& envelope) {
-  return rules.refusalAsText ? SafeStringForKey::safeStringForKey(envelope.reply(), "error_info")
-                             : envelope.errorInfo();
-}
+std::string refusalText(const ReplyEnvelope& envelope) { return envelope.errorInfo(); }
 
 void reportTransportFailure(const Rules& rules, const ResponseBlock& response) {
   const auto toast = [&] {
@@ -74,7 +65,7 @@ void responseOperation(ResponseOperation op, ResponseBlock response) {
         if (envelope.succeeded()) {
           response(true, successTextOf(shared->successText, envelope));
         } else {
-          response(false, refusalText(shared->rules, envelope));
+          response(false, refusalText(envelope));
         }
       },
       [shared, response](const NSError&) { reportTransportFailure(shared->rules, response); });

@@ -45,9 +45,6 @@ struct Rules {
   // Empty shows no toast.
   std::string toast = FailureToast::kNetworkFailure;
   FailureReport failure = FailureReport::ResponseThenToast;
-  // A refusal's error_info through safeStringForKey ("(null)" when absent)
-  // instead of as received ("" when absent).
-  bool refusalAsText = false;
 };
 
 // The ResponseBlock's text on success; an unset one gives the empty text.
@@ -58,11 +55,11 @@ SuccessText fixedText(std::string text);
 SuccessText dataMemberText(std::string key);
 // A member of data through safeStringForKey (total_page handed on as text).
 SuccessText dataMemberSafeText(std::string key);
-// A member of the reply through safeStringForKey (the comment's info).
-SuccessText replyMemberSafeText(std::string key);
 
 void reportTransportFailure(const Rules& rules, const ResponseBlock& response);
-std::string refusalText(const Rules& rules, const ReplyEnvelope& envelope);
+// The ResponseBlock's text on a refusal: error_info when it is a non-empty
+// text, else "" (the screen's own text, or nothing, shows instead).
+std::string refusalText(const ReplyEnvelope& envelope);
 std::string successTextOf(const SuccessText& text, const ReplyEnvelope& envelope);
 
 // Status 1: the CompletionBlock gets the record parsed from data (only when
@@ -86,7 +83,7 @@ void standardOperation(RecordOperation<T> op, CompletionBlock<T> completion, Res
       shared->mod, shared->act, shared->parameters, shared->rules.indicator,
       [shared, completion, response](const ReplyEnvelope& envelope) {
         if (!envelope.succeeded()) {
-          if (response) response(false, refusalText(shared->rules, envelope));
+          if (response) response(false, refusalText(envelope));
           return;
         }
         if (const Value* data = envelope.dataDictionary(); data != nullptr && completion) completion(shared->parse(*data));
@@ -187,7 +184,7 @@ void standardListOperation(ListOperation<Item> op, ListCompletionBlock<Item> com
         const ListOperation<Item>& rules = *shared;
         if (!envelope.succeeded()) {
           if (rules.nilOnRefusal && completion) completion(std::nullopt);
-          if (response) response(false, refusalText(rules.rules, envelope));
+          if (response) response(false, refusalText(envelope));
           return;
         }
         const Value* data = envelope.dataDictionary();

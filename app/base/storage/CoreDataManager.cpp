@@ -174,9 +174,13 @@ std::shared_ptr<NSManagedObject> CoreDataManager::getInterestPeopleEntityWithUse
 std::shared_ptr<NSManagedObject> CoreDataManager::getAccountEntity() { return ObjectStore::findFirst("AccountEntity"); }
 
 void CoreDataManager::removeAccountRecords() {
+  const auto context = ObjectStore::defaultContext();
+  if (!context) return;
   bool removed = false;
-  for (const char* entity : {"AccountEntity", "NewNotificationEntity"}) {
-    while (const auto record = ObjectStore::findFirst(entity)) {
+  for (const NSEntityDescription& entity : context->model().entities()) {
+    // A cascade may already have taken some; findAll answers what is left.
+    for (const auto& record : ObjectStore::findAll(entity.name)) {
+      if (record->isDeleted()) continue;
       record->deleteEntity();
       removed = true;
     }

@@ -42,8 +42,10 @@ class CoreDataManager {
   static std::shared_ptr<NSManagedObject> getInterestPeopleEntityWithUserId(std::string_view userId);
   static std::shared_ptr<NSManagedObject> getAccountEntity();
   static std::shared_ptr<NSManagedObject> getNewNotificationEntity();
-  // Deletes the records of the signed-in account (the account and its unread
-  // counters), so the next account starts without them.
+  // Deletes every record and saves. Everything the store holds was fetched
+  // for the account signed in: its own account and counters, but also the
+  // works and people it saw (with its follow and like states) and its
+  // interests; the next account starts with an empty store.
   static void removeAccountRecords();
 
   static constexpr const char* kModelResource = "ZavoModel";

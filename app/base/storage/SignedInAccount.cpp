@@ -1,5 +1,7 @@
 #include "app/base/storage/SignedInAccount.h"
 
+#include <atomic>
+
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
@@ -14,8 +16,9 @@ namespace {
 constexpr const char* kSignedInKeys[] = {PreferenceKeys::kAccessToken, PreferenceKeys::kUserId,
                                          PreferenceKeys::kUserName, PreferenceKeys::kUserAvatar};
 
-std::uint64_t& generationCounter() {
-  static std::uint64_t counter = 0;
+// Atomic: a request may be posted from another thread and reads it then.
+std::atomic<std::uint64_t>& generationCounter() {
+  static std::atomic<std::uint64_t> counter = 0;
   return counter;
 }
 
@@ -92,4 +95,6 @@ std::vector<std::string> SignedInAccount::accountFiles() {
           data + kSavedInfoFile,     data + kFansListFile,     data + kFollowListFile};
 }
 
-std::vector<std::string> SignedInAccount::accountPreferenceKeys() { return {kFollowListPreference}; }
+std::vector<std::string> SignedInAccount::accountPreferenceKeys() {
+  return {kFollowListPreference, PreferenceKeys::kIsBindingPhone};
+}

@@ -5,10 +5,11 @@
 // nothing else reads or writes those four entries. The owner also knows every
 // file and entry that belongs to the account signed in (the saved name,
 // avatar and cover pictures, the cached follow and fans lists, the follow
-// list preference, the account's records in the object store: the account
-// and its unread counters) and removes all of them at log-out and before a different
+// list preference, the phone-bound flag, and every record of the object store, all fetched for
+// this account) and removes all of them at log-out and before a different
 // account's sign-in or sign-up is stored, so nothing of one account reaches
-// the next. In-memory lists that belong to an account (the address-book
+// the next. Answers to its requests that arrive after that are dropped by
+// the server-call layer (ServerCall). In-memory lists that belong to an account (the address-book
 // friends) are kept with the generation they were filled in and count as
 // empty once it has moved on.
 //
@@ -53,7 +54,8 @@ class SignedInAccount {
 
   // Every file of the account, with its folder (for clearing and checks).
   static std::vector<std::string> accountFiles();
-  // Plain preference entries of the account.
+  // Plain preference entries of the account: its follow list and whether it
+  // bound a phone number.
   static std::vector<std::string> accountPreferenceKeys();
 
   static constexpr const char* kSavedNameFile = "savedName.txt";

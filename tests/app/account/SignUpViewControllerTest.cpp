@@ -22,6 +22,7 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextView.h"
 #include "tests/app/account/AccountTestSupport.h"
+#include "tests/app/base/server/NotAMessage.h"
 
 namespace {
 
@@ -261,6 +262,22 @@ TEST_F(SignUpTest, ARefusalOrAFailedRequestShowsItsToastAndGivesTheButtonBack) {
     tapSignUp();
     waitForReplies();
     EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
+    EXPECT_TRUE(screen->signUpButton()->isEnabled());
+    EXPECT_EQ(top(), screen);
+    letToastsGo();
+  }
+}
+
+// A refusal without a text for the user shows no toast at all: never a
+// number, a dump of what the server sent, or "(null)".
+TEST_F(SignUpTest, ARefusalWithoutATextShowsNoToast) {
+  for (const auto& kind : notAMessageKinds()) {
+    SCOPED_TRACE(kind.name);
+    server.reply("SjUser", "register_step1", Reply::json(refusalWith(kind)));
+    fill("13800000000", "secret1");
+    tapSignUp();
+    waitForReplies();
+    EXPECT_EQ(toasts(), std::vector<std::string>{});
     EXPECT_TRUE(screen->signUpButton()->isEnabled());
     EXPECT_EQ(top(), screen);
     letToastsGo();

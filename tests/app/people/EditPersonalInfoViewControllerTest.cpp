@@ -24,6 +24,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/app/base/server/NotAMessage.h"
 #include "tests/app/people/ProfileTestSupport.h"
 
 namespace {
@@ -122,6 +123,19 @@ TEST_F(EditPersonalInfoViewControllerTest, AFailedProfileLeavesTheRowsEmptyAndTh
   ASSERT_TRUE(Finger::tap(row<TableViewCellWithTextField>(*editor, 1)->btn()));
   RunLoopTesting::advance(1);
   EXPECT_TRUE(std::dynamic_pointer_cast<EditInfoViewController>(top()));
+}
+
+// Without a text for the user the refusal shows no toast: never a number, a
+// dump of what the server sent, or "(null)".
+TEST_F(EditPersonalInfoViewControllerTest, ARefusedProfileWithoutATextShowsNoToast) {
+  for (const auto& kind : notAMessageKinds()) {
+    SCOPED_TRACE(kind.name);
+    const auto editor = open(Reply::json(refusalWith(kind)));
+    EXPECT_EQ(takeToasts(), std::vector<std::string>{});
+    EXPECT_EQ(top(), editor);
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::runUntilIdle();
+  }
 }
 
 TEST_F(EditPersonalInfoViewControllerTest, RowButtonsOpenTheEditorOfTheirKindWithTheCurrentText) {

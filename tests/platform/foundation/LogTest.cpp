@@ -74,6 +74,57 @@ TEST_F(LogTest, LinesBelowTheLevelAreNotWritten) {
   EXPECT_NE(lines[0].find("[warning]"), std::string::npos);
 }
 
+// Whatever a user typed or a server sent, the log file holds one line per
+// record and no raw control character: an escape sequence would act on the
+// terminal that shows the log, a line break would forge a record.
+TEST_F(LogTest, ControlCharactersAreWrittenEscapedOneRecordALine) {
+  using namespace std::string_literals;
+  const struct {
+    const char* name;
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {"terminal sequences", "\x1b[2J\x1b]0;owned\x07", "\\x1b[2J\\x1b]0;owned\\x07"},
+      {"NUL", "a\0b"s, "a\\x00b"},
+      {"line breaks", "one\r\ntwo", "one\\r\\ntwo"},
+      {"tab and DEL", "a\tb\x7f", "a\\tb\\x7f"},
+      {"C1 sequence introducer", "\xc2\x9b" "31m", "\\u009b31m"},
+      {"bytes that are not UTF-8", "\xff\xc3(\xed\xa0\x80", "\\xff\\xc3(\\xed\\xa0\\x80"},
+      {"Chinese and emoji as they are", "你好😀", "你好😀"},
+  };
+  TempFolder folder;
+  const std::string file = folder / "zavo.log";
+  Log::setFile(file);
+  for (const auto& c : cases) {
+    LOG_INFO("typed {}", c.text);
+    LOG_INFO("reply {}", Value{{"nickname", c.text}});
+  }
+  Log::setFile("");
+  const std::string written = TempFolder::read(file);
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; start < written.size(); start = end + 1) {
+    end = written.find('\n', start);
+    if (end == std::string::npos) end = written.size();
+    lines.push_back(written.substr(start, end - start));
+  }
+  ASSERT_EQ(lines.size(), 2 * std::size(cases)) << written;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    for (const auto& line : {lines[2 * i], lines[2 * i + 1]}) {
+      EXPECT_NE(line.find(cases[i].written), std::string::npos) << line;
+      for (const char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << line;
+    }
+  }
+}
+
+TEST_F(LogTest, AValueIsWrittenOnOneLine) {
+  LOG_INFO("{}", Value{{"status", 0}, {"error_info", Value::array({nullptr, "两行\n文字"})}, {"data", Value::object()}});
+  const auto lines = Log::takeCaptured();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(R"({ status = 0; error_info = ( "<null>", "两行\n文字" ); data = { }; })"), std::string::npos)
+      << lines[0];
+}
+
 struct ScrubCase {
   const char* name;
   std::string text;
@@ -107,6 +158,7 @@ TEST(LogScrub, MasksSecretValuesInEveryWritingStyle) {
       {"unclosed value hides the rest", R"({"password":"never-closed, more)", {"never-closed", "more"}, {}},
       {"look-alike keys stay", "postcode=100000&iphone=6&codes=2", {}, {"postcode=100000", "iphone=6", "codes=2"}},
       {"error codes stay", "Error Domain=NSURLErrorDomain Code=-1009 \"offline\"", {}, {"Code=-1009"}},
+      {"a private message", R"({"list_id":"7","content":"明天老地方见"})", {"明天老地方见"}, {R"("list_id":"7")"}},
   };
   for (const auto& c : cases) {
     const std::string out = Log::scrub(c.text);
@@ -124,6 +176,7 @@ TEST(LogScrub, SecretKeysByLastNameAsSpelled) {
       {"user", true},           {"tel", true},
       {"phone", true},          {"username", false},
       {"tokens", false},        {"", false},
+      {"content", true},        {"last_message.content", true},
   };
   for (const auto& [key, secret] : cases) EXPECT_EQ(Log::isSecretKey(key), secret) << key;
 }

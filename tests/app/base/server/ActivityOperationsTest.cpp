@@ -19,7 +19,7 @@ std::vector<ReplyRow> activityListFailureRows() {
   return {
       {"status 1 without the list", Replies::withoutList(), {"I 25 3", "R YES"}},
       {"refusal", Replies::refusal("活动已结束"), {"R NO 活动已结束"}},
-      {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO (null)"}},
+      {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO"}},
       {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
   };
 }

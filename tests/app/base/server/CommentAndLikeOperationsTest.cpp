@@ -56,8 +56,9 @@ TEST_F(CommentAndLikeOperationsTest, SendingACommentHandsOnTheServersTexts) {
     expectRows("SjSqu", "add_comment",
                {
                    {"success", Replies::success(Value::object()), {"R YES 好"}},
+                   {"success without info", Reply::json({{"status", 1}}), {"R YES"}},
                    {"refusal", Replies::refusal("评论太短"), {"R NO 评论太短"}},
-                   {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO (null)"}},
+                   {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO"}},
                    {"transport failure", Replies::transportFailure(), {"R NO"}, {"评论失败"}},
                },
                [&](const auto& log) { operation.send(operation.form, log->response()); });

@@ -106,7 +106,7 @@ TEST_F(PeopleOperationsTest, UserSearchKeepsTheSignedInUserAndAlwaysAnswersOnSta
                   {"C 2", "I 2 1", "R YES"}},
                  {"status 1 without group_list", Replies::withoutList(), {"R YES"}},
                  {"refusal", Replies::refusal("关键词太短"), {"R NO 关键词太短"}},
-                 {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO (null)"}},
+                 {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO"}},
                  {"transport failure: the toast only", Replies::transportFailure(), {}, {kOffline}},
              },
              [](const auto& log) {

@@ -10,6 +10,7 @@
 
 #include "platform/ui/UIApplication.h"
 #include "tests/app/base/AppTestSupport.h"
+#include "tests/app/base/server/NotAMessage.h"
 #include "tests/support/LoopbackServer.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
@@ -216,18 +217,28 @@ TEST_F(ServerOperationTest, IndicatorRules) {
   }
 }
 
-TEST_F(ServerOperationTest, RefusalTextAsReceivedOrAsText) {
-  for (const bool asText : {false, true}) {
-    server.reply("SjTest", "plain", Value{{"status", 0}});
+// A refusal hands on error_info and a success info only when it is a
+// non-empty text: whatever else a server sends there is never shown.
+TEST_F(ServerOperationTest, OnlyATextMeantForTheUserIsHandedOn) {
+  const auto answerTo = [&](const Value& reply) {
+    server.reply("SjTest", "plain", Reply::json(reply));
     ResponseOperation op;
     op.mod = "SjTest";
     op.act = "plain";
-    op.rules.refusalAsText = asText;
+    op.successText = infoText();
     auto answer = std::make_shared<std::optional<std::pair<bool, std::string>>>();
     responseOperation(std::move(op), [answer](bool ok, const std::string& t) { *answer = std::make_pair(ok, t); });
-    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answer->has_value(); }, 10.0));
-    EXPECT_EQ(**answer, std::make_pair(false, std::string(asText ? "(null)" : "")));
+    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return answer->has_value(); }, 10.0));
+    return answer->value_or(std::make_pair(true, std::string("no answer")));
+  };
+  EXPECT_EQ(answerTo({{"status", 0}, {"error_info", "没有权限"}}), std::make_pair(false, std::string("没有权限")));
+  EXPECT_EQ(answerTo({{"status", 1}, {"info", "已关注"}}), std::make_pair(true, std::string("已关注")));
+  for (const auto& kind : notAMessageKinds()) {
+    SCOPED_TRACE(kind.name);
+    EXPECT_EQ(answerTo(refusalWith(kind)), std::make_pair(false, std::string()));
+    EXPECT_EQ(answerTo(withMember({{"status", 1}}, "info", kind)), std::make_pair(true, std::string()));
   }
+  EXPECT_TRUE(toastTexts(window).empty());
 }
 
 }  // namespace
