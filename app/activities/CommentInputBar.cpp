@@ -3,6 +3,7 @@
 #include "app/base/util/TextCap.h"
 #include "app/base/model/SquareObject.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/KeyboardBand.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
 #include "platform/foundation/Log.h"
@@ -28,8 +29,6 @@ constexpr CGFloat kSendWidth = 40;
 constexpr CGFloat kSendInset = 45;
 constexpr CGFloat kCorner = 10;
 constexpr CGFloat kFontSize = 14;
-constexpr CGFloat kTempBandY = 64;
-constexpr CGFloat kTempBandHeight = 200;
 
 double durationOf(const NSNotification& note) {
   const Value* duration = findKey(note.userInfo, UIKeyboardAnimationDurationUserInfoKey);
@@ -134,30 +133,20 @@ void CommentInputBar::comment(NSInteger workIndex, std::shared_ptr<SquareObject>
   textView_->becomeFirstResponder();
 }
 
-bool CommentInputBar::textViewShouldBeginEditing(UITextView& textView) {
-  // The band only comes with an editing that begins: left over a refused
-  // one, it would lie unseen over the host and take its taps.
-  if (Text::length(textView.text()) > kMaxLength) return false;
-  const auto host = host_.lock();
-  if (host) {
-    if (tempBtn_) tempBtn_->removeFromSuperview();
-    tempBtn_ = UIButton::buttonWithType(UIButtonType::Custom);
-    tempBtn_->setFrame(CGRectMake(0, kTempBandY, buttonPanel_->frame().size.width, kTempBandHeight));
-    tempBtn_->setBackgroundColor(UIColor::clearColor());
+bool CommentInputBar::textViewShouldBeginEditing(UITextView&) {
+  // Whatever the text's length: the bar waits below the host and only an
+  // editing brings it up.
+  if (const auto host = host_.lock()) {
     const std::weak_ptr<CommentInputBar> weak = weak_from_this();
-    tempBtn_->addTarget_action_forControlEvents(shared_from_this(), "downKeyboard", UIControlEventTouchUpInside,
-                                                [weak](UIControl&) {
-                                                  if (const auto self = weak.lock()) self->downKeyboard();
-                                                });
-    host->addSubview(tempBtn_);
-    host->bringSubviewToFront(buttonPanel_);
+    KeyboardBand::lay(tempBtn_, host, buttonPanel_, shared_from_this(), [weak] {
+      if (const auto self = weak.lock()) self->downKeyboard();
+    });
   }
   return true;
 }
 
 bool CommentInputBar::textViewShouldEndEditing(UITextView&) {
-  if (tempBtn_) tempBtn_->removeFromSuperview();
-  tempBtn_.reset();
+  KeyboardBand::lift(tempBtn_);
   return true;
 }
 

@@ -6,8 +6,10 @@
 // record, so a reload of the host's list meanwhile never moves the comment to
 // another work), and is handed that work and the text on send (`onSend`,
 // after the bar is hidden); the bar clears the field afterwards, and the host
-// puts the text back with `restoreText` when the comment fails. A text already over 140 characters cannot start editing
-// again, and the emoji keyboard never makes it longer than 140.
+// puts the text back with `restoreText` when the comment fails. Editing
+// begins for a text of any length, so one typed past 140 characters can
+// still be shortened, cleared or sent; the emoji keyboard never makes a text
+// longer than 140.
 //
 //   bar_ = CommentInputBar::initWithHostView(view());
 //   bar_->setOnSend([weak](const std::shared_ptr<SquareObject>& work, const std::string& text) { ... });

@@ -2,6 +2,7 @@
 
 #include "app/base/util/TextCap.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/KeyboardBand.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -169,24 +170,15 @@ bool BaseSquareViewController::textViewShouldBeginEditing(UITextView&) {
   // Editing always begins, whatever the text's length: the bar waits below
   // the screen and only an editing brings it up, so a refusal would leave a
   // long text out of reach for good, with no way to shorten, clear or send it.
-  const auto panel = buttonPanel();
-  if (tempBtn_) tempBtn_->removeFromSuperview();
-  tempBtn_ = UIButton::buttonWithType(UIButtonType::Custom);
-  tempBtn_->setFrame(CGRectMake(0, 64, panel->frame().size.width, 200));
-  tempBtn_->setBackgroundColor(UIColor::clearColor());
   const auto weak = weakSelf();
-  tempBtn_->addTarget_action_forControlEvents(shared_from_this(), "downKeyboard", UIControlEventTouchUpInside,
-                                              [weak](UIControl&) {
-                                                if (const auto s = weak.lock()) s->downKeyboard();
-                                              });
-  view()->addSubview(tempBtn_);
-  view()->bringSubviewToFront(panel);
+  KeyboardBand::lay(tempBtn_, view(), buttonPanel(), shared_from_this(), [weak] {
+    if (const auto s = weak.lock()) s->downKeyboard();
+  });
   return true;
 }
 
 bool BaseSquareViewController::textViewShouldEndEditing(UITextView&) {
-  if (tempBtn_) tempBtn_->removeFromSuperview();
-  tempBtn_.reset();
+  KeyboardBand::lift(tempBtn_);
   return true;
 }
 

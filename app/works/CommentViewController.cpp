@@ -10,6 +10,7 @@
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/KeyboardBand.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
 #include "app/frame/views/UITableViewCellWithAvatarAdjustableHeightLabel.h"
 #include "app/frame/views/ZavoActivityLabel.h"
@@ -38,8 +39,6 @@ constexpr CGFloat kRowTextPadding = 16;
 constexpr CGFloat kRowAuthorHeight = 60;
 // Room under the list for the input bar.
 constexpr CGFloat kListBottomInset = 43;
-constexpr CGFloat kTempButtonTop = 64;
-constexpr CGFloat kTempButtonHeight = 200;
 // A grouped or plain table reads 0 as "the default height".
 constexpr CGFloat kNoHeight = 0.1;
 constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
@@ -466,27 +465,18 @@ void CommentViewController::keyboardWillHide(const NSNotification& notification)
   });
 }
 
-bool CommentViewController::textViewShouldBeginEditing(UITextView& field) {
-  if (Text::length(field.text()) > kMaxEditableLength) return false;
-  if (tempBtn_) tempBtn_->removeFromSuperview();
-  tempBtn_ = UIButton::buttonWithType(UIButtonType::Custom);
-  tempBtn_->setBackgroundColor(UIColor::clearColor());
-  tempBtn_->setFrame(CGRectMake(0, kTempButtonTop, buttonPanel()->frame().size.width, kTempButtonHeight));
+bool CommentViewController::textViewShouldBeginEditing(UITextView&) {
+  // Whatever the text's length: one typed past the limit can still be
+  // shortened or cleared, not only sent.
   const auto weak = weakSelf();
-  tempBtn_->addTarget_action_forControlEvents(shared_from_this(), "downKeyboard", UIControlEventTouchUpInside,
-                                              [weak](UIControl&) {
-                                                if (const auto self = weak.lock()) self->downKeyboard();
-                                              });
-  view()->addSubview(tempBtn_);
-  view()->bringSubviewToFront(buttonPanel());
+  KeyboardBand::lay(tempBtn_, view(), buttonPanel(), shared_from_this(), [weak] {
+    if (const auto self = weak.lock()) self->downKeyboard();
+  });
   return true;
 }
 
 bool CommentViewController::textViewShouldEndEditing(UITextView&) {
-  if (tempBtn_) {
-    tempBtn_->removeFromSuperview();
-    tempBtn_.reset();
-  }
+  KeyboardBand::lift(tempBtn_);
   return true;
 }
 

@@ -155,10 +155,9 @@ void ContentViewController::moveInputBarWithKeyboardHeight_withDuration(CGFloat 
   });
 }
 
-bool ContentViewController::textViewShouldBeginEditing(UITextView& textView) {
-  // The band that closes the keyboard only comes with an editing that
-  // begins: left over a refused one, it would lie unseen over the page.
-  if (Text::length(textView.text()) > kCommentLimit) return false;
+bool ContentViewController::textViewShouldBeginEditing(UITextView&) {
+  // Whatever the text's length: one typed past the limit can still be
+  // shortened or cleared, not only sent.
   view()->addSubview(tempBtn_);
   view()->bringSubviewToFront(buttonPanel());
   return true;

@@ -1,16 +1,28 @@
 // The comment bar on the keyboard: where it waits and rides, the emoji
-// keyboard's insertion and delete, and which texts count as emoji.
+// keyboard's insertion and delete, which texts count as emoji, and, on the
+// pages that carry it, a text past the limit that can still be shortened,
+// cleared or sent.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/activities/CommentInputBar.h"
+#include "app/activities/DetailViewController.h"
+#include "app/base/model/HuoDongObject.h"
 #include "app/base/model/SquareObject.h"
+#include "app/frame/views/UITableViewCellWithDigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
+#include "app/people/PersonalCenterViewController.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UITableView.h"
+#include "tests/app/activities/ActivitiesTestSupport.h"
 #include "tests/app/base/AppTestSupport.h"
+#include "tests/app/frame/views/LongCommentEdits.h"
 
 namespace {
 
@@ -130,13 +142,127 @@ TEST_F(CommentInputBarTest, DeleteRemovesAWholeEmojiBeforeTheCursor) {
   }
 }
 
-TEST_F(CommentInputBarTest, ALongTextCannotStartEditingAgain) {
-  bar->textView()->setText(std::string(141, 'a'));
-  EXPECT_FALSE(bar->textViewShouldBeginEditing(*bar->textView()));
-  EXPECT_FALSE(bar->tempBtn()) << "no unseen band is left over the host";
-  bar->textView()->setText(std::string(140, 'a'));
-  EXPECT_TRUE(bar->textViewShouldBeginEditing(*bar->textView()));
-  bar->textViewShouldEndEditing(*bar->textView());
+// The pages that carry the bar, as a user reaches them: the activity
+// detail page with its works as cards, and the personal centre as a tab.
+class CommentInputBarOnAPageTest : public ActivitiesTest {
+ protected:
+  struct Page {
+    std::shared_ptr<UIView> view;
+    std::shared_ptr<CommentInputBar> bar;
+    // The action bar (like, comment) of the first work, drawn.
+    std::function<std::shared_ptr<UITableViewCellWithDigButton>()> actions;
+  };
+  struct Host {
+    const char* name;
+    std::function<Page()> open;
+  };
+
+  void TearDown() override {
+    detail.reset();
+    centre.reset();
+    ActivitiesTest::TearDown();
+  }
+
+  Page openDetailPage() {
+    server.replyByDefault("SjUserCenter", "user_profile", success({{"user_id", "1"}, {"user_name", "小明"}}));
+    server.reply("SjActivity", "actWorks", success(listPage("feedList", Value::array({workJSON({"1"})}), 1)));
+    detail = DetailViewController::initWithActivityId("7");
+    detail->setTitle("活动详情");
+    detail->setHuodong(HuoDongObject::parseHuoDongWithDictionary(activityJSON({"7"})));
+    push(detail);
+    detail->largeSelect();
+    waitForReplies();
+    const std::weak_ptr<DetailViewController> weak = detail;
+    return {detail->view(), detail->inputBar(), [weak] { return drawn(weak.lock()->tableView(), 1, 2); }};
+  }
+
+  Page openPersonalCentre() {
+    server.replyByDefault("SjUserCenter", "user_profile", success({{"user_id", "1"}, {"user_name", "小周"}}));
+    WorkRecord own{"1"};
+    own.publisher = kUserId;
+    own.table = "squgrouppic";
+    server.replyByDefault("SjIndex", "index", success(listPage("feedList", Value::array({workJSON(own)}), 1)));
+    centre = PersonalCenterViewController::init();
+    tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({std::make_shared<UIViewController>(), centre});
+    tabs->setSelectedIndex(1);
+    navigation->pushViewController_animated(tabs, false);
+    // Its first page goes out from a queue of its own.
+    waitForReplies();
+    RunLoopTesting::waitUntil([this] { return centre->request(); }, 10.0);
+    waitForReplies();
+    centre->largeSelect();
+    const std::weak_ptr<PersonalCenterViewController> weak = centre;
+    return {centre->view(), centre->commentBar(), [weak] { return drawn(weak.lock()->tableView(), 1, 1); }};
+  }
+
+  static std::shared_ptr<UITableViewCellWithDigButton> drawn(const std::shared_ptr<UITableView>& table,
+                                                              NSInteger section, NSInteger row) {
+    const auto path = NSIndexPath::indexPathForRow_inSection(row, section);
+    table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    return std::dynamic_pointer_cast<UITableViewCellWithDigButton>(table->cellForRowAtIndexPath(path));
+  }
+
+  // A finger on the work's "评论"; the keyboard rises.
+  static void tapComment(const Page& page) {
+    const auto actions = page.actions();
+    ASSERT_TRUE(actions);
+    ASSERT_TRUE(Finger::tap(actions->commentButton())) << Finger::lastError();
+    RunLoopTesting::advance(1);
+  }
+
+  static bool barOnScreen(const Page& page) {
+    return CGRectGetMaxY(page.bar->buttonPanel()->frame()) <= page.view->bounds().size.height;
+  }
+
+  std::shared_ptr<DetailViewController> detail;
+  std::shared_ptr<PersonalCenterViewController> centre;
+};
+
+TEST_F(CommentInputBarOnAPageTest, ATextPastTheLimitCanStillBeShortenedClearedOrSent) {
+  const std::string tooLong = LongCommentEdits::tooLong();
+  const Host hosts[] = {{"activity detail page", [this] { return openDetailPage(); }},
+                        {"personal centre", [this] { return openPersonalCentre(); }}};
+  for (const auto& host : hosts) {
+    for (const auto& edit : LongCommentEdits::edits()) {
+      SCOPED_TRACE(std::string(host.name) + ": " + edit.name);
+      server.reset();
+      server.replyByDefault("SjSqu", "add_comment", success(Value::object()));
+      server.replyByDefault("SjSqu", "add_digg", success(Value::object()));
+      const Page page = host.open();
+      tapComment(page);
+      const auto field = page.bar->textView();
+      ASSERT_TRUE(field->type(tooLong));
+      ASSERT_TRUE(Finger::tap(page.bar->tempBtn())) << "the band under the navigation bar closes the keyboard";
+      RunLoopTesting::advance(1);
+      EXPECT_FALSE(field->isFirstResponder());
+      EXPECT_FALSE(barOnScreen(page)) << "the bar waits below the screen";
+
+      // "评论" again brings the bar and the whole text back.
+      tapComment(page);
+      EXPECT_TRUE(field->isFirstResponder());
+      ASSERT_TRUE(barOnScreen(page));
+      EXPECT_EQ(field->text(), tooLong);
+      ASSERT_TRUE(edit.apply(*field));
+      ASSERT_TRUE(Finger::tap(page.bar->sendBtn())) << Finger::lastError();
+      waitForReplies();
+      RunLoopTesting::advance(1);
+      EXPECT_EQ(sent("SjSqu", "add_comment", "content"), std::vector<std::string>{edit.sent});
+      EXPECT_EQ(sent("SjSqu", "add_comment", "source_id"), std::vector<std::string>{"g1"});
+      EXPECT_EQ(field->text(), "");
+
+      // The bar and its band have gone: the page takes taps again.
+      EXPECT_FALSE(barOnScreen(page));
+      EXPECT_FALSE(page.bar->tempBtn());
+      ASSERT_TRUE(Finger::tap(page.actions()->iLikeButton())) << Finger::lastError();
+      waitForReplies();
+      EXPECT_EQ(server.requests("SjSqu", "add_digg").size(), 1u);
+      navigation->popToRootViewControllerAnimated(false);
+      RunLoopTesting::advance(10);
+      waitForReplies();
+    }
+  }
 }
 
 TEST(CommentInputBarEmoji, WhatCountsAsEmoji) {

@@ -1,7 +1,8 @@
 // The comment list against a scripted server: what each kind of work asks
-// for, the rows, paging both ways, answering and sending, the 140-unit
-// editing limit, the emoji keyboard's insert and delete, the input bar and
-// the keyboard, and leaving when a work is deleted.
+// for, the rows, paging both ways, answering and sending, a text past 140
+// units that can still be edited and sent, the emoji keyboard's insert (never
+// past 140) and delete, the input bar and the keyboard, and leaving when a
+// work is deleted.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/frame/views/LongCommentEdits.h"
 #include "tests/app/messages/MessagesTestSupport.h"
 
 namespace {
@@ -275,28 +277,43 @@ TEST_F(CommentViewControllerTest, AnEmptyFieldSendsNothingAndPutsTheBarAway) {
   EXPECT_EQ(screen->buttonPanel()->frame().origin.y, viewHeight(screen) - 44);
 }
 
-TEST_F(CommentViewControllerTest, ALongTextCannotBeEditedAgainButStillSends) {
+TEST_F(CommentViewControllerTest, ALongTextCanStillBeShortenedClearedOrSent) {
+  const std::string tooLong = LongCommentEdits::tooLong();
+  for (const auto& edit : LongCommentEdits::edits()) {
+    SCOPED_TRACE(edit.name);
+    server.reset();
+    const auto screen = open(kSquareWork, comments(1, 1));
+    const auto field = screen->textView();
+    ASSERT_TRUE(field->type(tooLong));
+    ASSERT_EQ(Text::length(field->text()), 141u) << "typing is not cut";
+    ASSERT_TRUE(Finger::tap(screen->tempBtn())) << "the band under the navigation bar closes the keyboard";
+    RunLoopTesting::advance(0.5);
+    ASSERT_FALSE(field->isFirstResponder());
+
+    // A finger on the field opens it again, with the whole text.
+    ASSERT_TRUE(Finger::tap(field)) << Finger::lastError();
+    RunLoopTesting::advance(0.5);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), tooLong);
+    ASSERT_TRUE(edit.apply(*field));
+    server.reply("SjSqu", "add_comment", success(Value::object()));
+    ASSERT_TRUE(Finger::tap(screen->sendBtn())) << Finger::lastError();
+    waitForReplies();
+    EXPECT_EQ(sent("SjSqu", "add_comment", "content"), std::vector<std::string>{edit.sent});
+    EXPECT_EQ(field->text(), "");
+    EXPECT_FALSE(screen->tempBtn()) << "no band is left over the list";
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::advance(2);
+    waitForReplies();
+  }
+}
+
+TEST_F(CommentViewControllerTest, AnEmojiPastTheLimitIsNotInserted) {
   const auto screen = open(kSquareWork, comments(1, 1));
   const auto field = screen->textView();
-  std::string longText(141, 'a');
-  ASSERT_TRUE(field->paste(longText));
-  field->resignFirstResponder();
-  EXPECT_FALSE(field->becomeFirstResponder());
-  EXPECT_FALSE(field->isFirstResponder());
-
-  // An emoji that would pass 140 units is refused as well.
   field->setText(std::string(139, 'b'));
   screen->ZavoEmojiKeyboardView_didSelectEmoji(*screen->emojiView(), "[smile]");
   EXPECT_EQ(field->text(), std::string(139, 'b'));
-
-  field->setText(longText);
-  server.reply("SjSqu", "add_comment", success(Value::object()));
-  RunLoopTesting::advance(0.5);
-  ASSERT_TRUE(Finger::tap(screen->sendBtn()));
-  waitForReplies();
-  ASSERT_EQ(server.requests("SjSqu", "add_comment").size(), 1u);
-  EXPECT_EQ(server.requests("SjSqu", "add_comment").front().field("content"), longText);
-  EXPECT_EQ(field->text(), "");
 }
 
 TEST_F(CommentViewControllerTest, EmojiKeysInsertAtTheCaretAndDeleteWholeCharacters) {

@@ -23,6 +23,7 @@
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/frame/views/LongCommentEdits.h"
 #include "tests/app/works/ContentTestSupport.h"
 
 namespace {
@@ -115,15 +116,38 @@ TEST_F(ContentViewControllerActionsTest, ACommentIsFiledUnderItsWorksTableAndThe
   }
 }
 
-TEST_F(ContentViewControllerActionsTest, EditingCannotBeginAgainPastTheLimit) {
-  const auto page = openQuiet(squareWork(0), true);
-  page->textView()->setText(std::string(140, 'a'));
-  EXPECT_TRUE(page->textViewShouldBeginEditing(*page->textView()));
-  page->textViewShouldEndEditing(*page->textView());
-  page->textView()->setText(std::string(141, 'a'));
-  EXPECT_FALSE(page->textViewShouldBeginEditing(*page->textView()));
-  EXPECT_FALSE(page->textView()->becomeFirstResponder());
-  EXPECT_FALSE(page->tempBtn()->superview()) << "no unseen band is left over the page";
+TEST_F(ContentViewControllerActionsTest, ATextPastTheLimitCanStillBeShortenedClearedOrSent) {
+  const std::string tooLong = LongCommentEdits::tooLong();
+  for (const auto& edit : LongCommentEdits::edits()) {
+    SCOPED_TRACE(edit.name);
+    server.reset();
+    const auto page = openQuiet(squareWork(0), true);
+    const auto field = page->textView();
+    ASSERT_TRUE(Finger::tap(field)) << Finger::lastError();
+    ASSERT_TRUE(field->type(tooLong));
+    ASSERT_TRUE(Finger::tap(page->tempBtn())) << "the band under the navigation bar closes the keyboard";
+    RunLoopTesting::advance(1);
+    ASSERT_FALSE(field->isFirstResponder());
+    EXPECT_FALSE(page->tempBtn()->superview()) << "no unseen band is left over the page";
+
+    // The bar went down with the keyboard; the list coming to rest brings it back.
+    ASSERT_TRUE(page->tableView()->scrollTo(page->tableView()->contentOffset()));
+    RunLoopTesting::advance(1);
+    ASSERT_TRUE(Finger::tap(field)) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), tooLong);
+    ASSERT_TRUE(edit.apply(*field));
+    server.reply("SjSqu", "add_comment", success(Value::object()));
+    scriptComments("SjSqu", "comment_squ_list", 1, 1, 1);
+    ASSERT_TRUE(Finger::tap(page->sendBtn())) << Finger::lastError();
+    waitForReplies();
+    EXPECT_EQ(sent("SjSqu", "add_comment", "content"), std::vector<std::string>{edit.sent});
+    EXPECT_EQ(field->text(), "");
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::advance(10);
+    waitForReplies();
+  }
 }
 
 TEST_F(ContentViewControllerActionsTest, TheEmojiKeysInsertAtTheCursorAndDeleteWholeEmoji) {
