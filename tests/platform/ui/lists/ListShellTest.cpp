@@ -119,49 +119,54 @@ class CountingShell : public DeviceShell {
   const PagedFeed& feed_;
 };
 
-}  // namespace
-
-TEST_F(ListTest, ScrollMovesInFingerStrokesSoEveryRowShowsAndEveryNextPageLoadsOnTheWay) {
-  auto screen = std::make_shared<PagedFeedScreen>();
-  auto window = showWindow(screen);
-  pump();
-  std::istringstream in;
-  std::ostringstream out;
-  DeviceShell shell(in, out, false);
-
-  ASSERT_TRUE(shell.execute("scroll 100000"));
-  EXPECT_EQ(out.str().find("! "), std::string::npos) << out.str();
-  EXPECT_EQ(screen->source->pagesAsked, 2) << "pages 2 and 3, each as its last row showed";
-  ASSERT_EQ(screen->source->sections[0].size(), 60u);
-  std::set<NSInteger> shown;
-  for (const auto& p : screen->source->displayed) shown.insert(p.row);
-  for (NSInteger row = 0; row < 60; ++row) EXPECT_TRUE(shown.contains(row)) << "row " << row << " never showed";
-  EXPECT_EQ(screen->table->contentOffset().y, screen->table->maximumContentOffset().y) << "at the end of all pages";
-
-  const CGFloat end = screen->table->contentOffset().y;
-  shell.execute("scroll -400");
-  EXPECT_EQ(screen->table->contentOffset().y, end - 400) << "back by exactly the distance asked";
-}
-
-TEST_F(ListTest, PullUpStartsTheLoadMoreRowOfAListWithoutAFooterAndSaysWhenNoneIsLeft) {
-  auto screen = std::make_shared<PagedFeedScreen>();
-  auto window = showWindow(screen);
-  pump();
-  std::istringstream in;
-  std::ostringstream out;
-  CountingShell shell(in, out, *screen->source);
-
-  for (int page = 2; page <= 3; ++page) {
-    out.str("");
-    shell.execute("pull up");
-    EXPECT_EQ(out.str().find("! "), std::string::npos) << out.str();
-    EXPECT_EQ(screen->source->pagesAsked, page - 1) << "one page a pull";
-    EXPECT_EQ(screen->source->sections[0].size(), page == 3 ? 60u : 41u) << "the page came in while settling";
+class PagedFeedTest : public ListTest {
+ protected:
+  void SetUp() override {
+    ListTest::SetUp();
+    window_ = showWindow(screen_);
+    pump();
   }
-  out.str("");
-  shell.execute("pull up");
-  EXPECT_NE(out.str().find("! the list on screen has no load-more it can start (its last page shows)"),
-            std::string::npos)
-      << out.str();
-  EXPECT_EQ(screen->source->pagesAsked, 2);
+  // Runs one command; answers what it printed.
+  std::string run(const std::string& command) {
+    out_.str("");
+    shell_.execute(command);
+    return out_.str();
+  }
+  PagedFeed& feed() { return *screen_->source; }
+  UITableView& table() { return *screen_->table; }
+
+  std::shared_ptr<PagedFeedScreen> screen_ = std::make_shared<PagedFeedScreen>();
+  std::shared_ptr<UIWindow> window_;
+  std::istringstream in_;
+  std::ostringstream out_;
+  CountingShell shell_{in_, out_, *screen_->source};
+};
+
+TEST_F(PagedFeedTest, ScrollMovesInFingerStrokesSoEveryRowShowsAndEveryNextPageLoadsOnTheWay) {
+  const std::string printed = run("scroll 100000");
+  EXPECT_EQ(printed.find("! "), std::string::npos) << printed;
+  EXPECT_EQ(feed().pagesAsked, 2) << "pages 2 and 3, each as its last row showed";
+  ASSERT_EQ(feed().sections[0].size(), 60u);
+  std::set<NSInteger> shown;
+  for (const auto& p : feed().displayed) shown.insert(p.row);
+  for (NSInteger row = 0; row < 60; ++row) EXPECT_TRUE(shown.contains(row)) << "row " << row << " never showed";
+  EXPECT_EQ(table().contentOffset().y, table().maximumContentOffset().y) << "at the end of all pages";
+
+  const CGFloat end = table().contentOffset().y;
+  run("scroll -400");
+  EXPECT_EQ(table().contentOffset().y, end - 400) << "back by exactly the distance asked";
 }
+
+TEST_F(PagedFeedTest, PullUpStartsTheLoadMoreRowOfAListWithoutAFooterAndSaysWhenNoneIsLeft) {
+  for (int page = 2; page <= 3; ++page) {
+    const std::string printed = run("pull up");
+    EXPECT_EQ(printed.find("! "), std::string::npos) << printed;
+    EXPECT_EQ(feed().pagesAsked, page - 1) << "one page a pull";
+    EXPECT_EQ(feed().sections[0].size(), page == 3 ? 60u : 41u) << "the page came in while settling";
+  }
+  EXPECT_NE(run("pull up").find("! the list on screen has no load-more it can start (its last page shows)"),
+            std::string::npos);
+  EXPECT_EQ(feed().pagesAsked, 2);
+}
+
+}  // namespace
