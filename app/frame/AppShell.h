@@ -2,9 +2,9 @@
 // The device shell of the running app: the platform's shell, except that
 // settling also waits a bounded while for the server requests in flight
 // (besides the pictures), so the screen shows their answers when they come
-// quickly, and a `pull up` that sent a request started a load. A request the server
-// holds does not hold the shell: after kReplyWaitSeconds it prints what shows
-// meanwhile ("发送中..."), and `wait` lets more time pass. Under the manual
+// quickly, and a `pull up` that sent a request has started a load. A request
+// the server holds does not hold the shell: after kReplyWaitSeconds it prints
+// what shows meanwhile ("发送中..."), and `wait` lets more time pass. Under the manual
 // clock (the tour) the clock stands still while replies travel, so the wait
 // is in real time, up to kManualClockReplyWaitSeconds. setReplyWaitSeconds
 // sets another bound for both (`zavo --reply-wait SECONDS`), for a slow
