@@ -279,11 +279,13 @@ void DeviceShell::settle() {
   }
 }
 
-void DeviceShell::letRepliesLand(bool& gaveUp) {
+void DeviceShell::letRepliesLand(bool atEnd, bool& gaveUp) {
   RunLoopTesting::runUntilIdle();
-  if (gaveUp || !awaitingReplies()) return;
-  // Each page gets the whole wait; once one does not come in time (a server
-  // holding it), the rest of the scroll goes on without waiting.
+  if (!awaitingReplies() || (gaveUp && !atEnd)) return;
+  // Each page gets the whole wait. Once one does not come in time (a server
+  // holding a request, or one slow to answer), the strokes go on without
+  // waiting, until the end of the list, where what is on its way gets one
+  // more wait before the scroll stops there.
   gaveUp = !RunLoopTesting::waitUntil([this] { return !awaitingReplies(); }, replyWaitSeconds());
   RunLoopTesting::runUntilIdle();
 }
@@ -736,7 +738,8 @@ void DeviceShell::listCommand(const std::string& verb, const std::string& arg) {
   bool ok = false;
   if (verb == "scroll") {
     bool gaveUp = false;
-    ok = ListShellCommands::scroll(window(), arg, problem, [this, &gaveUp] { letRepliesLand(gaveUp); });
+    ok = ListShellCommands::scroll(window(), arg, problem,
+                                   [this, &gaveUp](bool atEnd) { letRepliesLand(atEnd, gaveUp); });
   } else if (verb == "pull") {
     const std::size_t sent = requestsSent();
     ok = ListShellCommands::pull(window(), arg, problem, [this, sent] { return requestsSent() > sent; });

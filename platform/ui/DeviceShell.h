@@ -125,8 +125,9 @@ class DeviceShell {
   UITextInput* focusedInput();
   void letTimePass(double seconds);
   // Between the strokes of a scroll: the replies a stroke asked for land (a
-  // next page), each within the reply wait; `gaveUp` once one did not.
-  void letRepliesLand(bool& gaveUp);
+  // next page), each within the reply wait; `gaveUp` once one did not, after
+  // which only the end of the list waits.
+  void letRepliesLand(bool atEnd, bool& gaveUp);
   // Each text that showed for a moment since the last screen, a line each.
   void printShownTexts();
 

@@ -131,7 +131,7 @@ CGFloat strokeBy(UIScrollView& sv, CGFloat by, const AfterStroke& afterStroke) {
     target = clamped(sv, target);
     if (target == from) {
       // At the end: what the last stroke started may still make the list longer.
-      if (afterStroke) afterStroke();
+      if (afterStroke) afterStroke(true);
       sv.layoutIfNeeded();
       target = from;
       (sideways ? target.x : target.y) += want;
@@ -140,7 +140,7 @@ CGFloat strokeBy(UIScrollView& sv, CGFloat by, const AfterStroke& afterStroke) {
     }
     if (!sv.scrollTo(target)) break;
     travelled += sideways ? target.x - from.x : target.y - from.y;
-    if (afterStroke) afterStroke();
+    if (afterStroke) afterStroke(false);
   }
   const CGPoint end = sv.contentOffset();
   return sideways ? end.x - start.x : end.y - start.y;

@@ -34,8 +34,9 @@ std::shared_ptr<UIScrollView> mainScrollView(const std::shared_ptr<UIWindow>& wi
 std::shared_ptr<UIScrollView> scrollViewUnderFinger(const std::shared_ptr<UIWindow>& window, bool listsOnly = false);
 
 // Runs after each stroke: what the stroke started may land before the next
-// (a next page makes the list longer).
-using AfterStroke = std::function<void()>;
+// (a next page makes the list longer). `atEnd`: the list can go no further
+// unless something lands now.
+using AfterStroke = std::function<void(bool atEnd)>;
 // Whether a pull up started a load the list itself does not show (a request
 // that went out); the list's own signs (a spinner turning in it, more
 // content) are looked at here.
