@@ -519,6 +519,8 @@ TEST_F(ShellScriptTest, TheScreenPrintsOnceThePicturesItAskedForHaveArrivedSoNum
   out_.str("");
   WaitingShell shell(in, out_, false);
   EXPECT_EQ(shell.run(), 0);
+  // The cache's own queue finishes storing before its folder goes.
+  pump();
   UIImageView::setImageManager(nullptr);
   EXPECT_TRUE(printed("> tap 打开\n#0 UIWindow (0,0,320,568)\n  #1 UIView (0,0,320,568) screen=UIViewController\n"
                       "    #2 UIImageView (140,100,50,50) image=(pixels)\n"
