@@ -24,8 +24,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zavo [--shell [--keep-going] [--reply-wait SECONDS] | --tour] [--settings PATH]\n"
-    "            [--data-dir FOLDER]\n"
+    "usage: zavo [--shell [--keep-going] [--brief] [--reply-wait SECONDS] | --tour]\n"
+    "            [--settings PATH] [--data-dir FOLDER]\n"
     "\n"
     "  --shell            run the app under the device shell (the default): commands\n"
     "                     come from standard input, typed at a prompt or, when it is\n"
@@ -36,9 +36,14 @@ constexpr const char* kUsage =
     "                     and the exit status is 1 whenever one did, else 0\n"
     "  --keep-going       play the whole script even after a problem (the exit\n"
     "                     status is still 1), for exploring\n"
+    "  --brief            after each command print only the screen's texts, controls\n"
+    "                     and what changed (marked *), under the full tree's view\n"
+    "                     numbers, instead of the whole view tree (the shell's\n"
+    "                     `brief on` and `brief off` switch it too)\n"
     "  --reply-wait SECONDS  the longest the shell waits for the server's replies\n"
-    "                     after a command before it prints the screen (default 1;\n"
-    "                     a request still unanswered then shows as under way)\n"
+    "                     and the screen's pictures after a command before it\n"
+    "                     prints the screen (default 1; a request still\n"
+    "                     unanswered then shows as under way)\n"
     "  --tour             play the short tour (intro pages, sign-in with a sample\n"
     "                     account, the tab bar and its badges, the unread poll), print\n"
     "                     every screen and exit 0 when every step did what it should\n"
@@ -72,6 +77,7 @@ std::optional<double> parseSeconds(const std::string& text) {
 struct Options {
   bool tour = false;
   bool keepGoing = false;
+  bool brief = false;
   double replyWait = -1;
   std::string dataDir;
 };
@@ -92,6 +98,8 @@ int main(int argc, char** argv) {
       options.tour = false;
     } else if (arg == "--keep-going") {
       options.keepGoing = true;
+    } else if (arg == "--brief") {
+      options.brief = true;
     } else if (arg == "--reply-wait" || arg.starts_with("--reply-wait=")) {
       std::string value;
       if (arg == "--reply-wait") {
@@ -141,6 +149,7 @@ int main(int argc, char** argv) {
     application.launchWithOptions(nullptr);
     AppShell shell(std::cin, std::cout, AppShell::standardInputIsTerminal());
     shell.setKeepGoing(options.keepGoing);
+    shell.setBrief(options.brief);
     if (options.replyWait >= 0) shell.setReplyWaitSeconds(options.replyWait);
     status = shell.run();
     application.terminate();

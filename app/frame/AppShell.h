@@ -1,9 +1,10 @@
 #pragma once
 // The device shell of the running app: the platform's shell, except that
-// settling also waits a bounded while for the server requests in flight, so
-// the screen shows their answers when they come quickly. A request the server
-// holds does not hold the shell: after kReplyWaitSeconds it prints what shows
-// meanwhile ("发送中..."), and `wait` lets more time pass. Under the manual
+// settling also waits a bounded while for the server requests in flight
+// (besides the pictures), so the screen shows their answers when they come
+// quickly, and a `pull up` that sent a request has started a load. A request
+// the server holds does not hold the shell: after kReplyWaitSeconds it prints
+// what shows meanwhile ("发送中..."), and `wait` lets more time pass. Under the manual
 // clock (the tour) the clock stands still while replies travel, so the wait
 // is in real time, up to kManualClockReplyWaitSeconds. setReplyWaitSeconds
 // sets another bound for both (`zavo --reply-wait SECONDS`), for a slow
@@ -28,6 +29,7 @@ class AppShell : public DeviceShell {
 
  protected:
   bool awaitingReplies() const override;
+  std::size_t requestsSent() const override;
   double replyWaitSeconds() const override;
 
  private:

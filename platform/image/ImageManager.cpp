@@ -35,7 +35,45 @@ bool isConnectionFailure(const NSError& error) {
   }
 }
 
+// Every load started, until it is found finished or gone; counted on demand.
+class LoadRegistry {
+ public:
+  void add(const std::shared_ptr<ImageOperation>& operation) {
+    const std::lock_guard lock(mutex_);
+    // Forgets the finished ones now and then, so a long run keeps few.
+    if (operations_.size() >= nextPrune_) {
+      prune();
+      nextPrune_ = std::max<std::size_t>(kPruneEvery, operations_.size() * 2);
+    }
+    operations_.push_back(operation);
+  }
+  std::size_t running() {
+    const std::lock_guard lock(mutex_);
+    prune();
+    return operations_.size();
+  }
+
+ private:
+  static constexpr std::size_t kPruneEvery = 256;
+  void prune() {
+    std::erase_if(operations_, [](const std::weak_ptr<ImageOperation>& weak) {
+      const auto operation = weak.lock();
+      return !operation || operation->isFinished();
+    });
+  }
+  std::mutex mutex_;
+  std::vector<std::weak_ptr<ImageOperation>> operations_;
+  std::size_t nextPrune_ = kPruneEvery;
+};
+
+LoadRegistry& loadRegistry() {
+  static NoDestructor<LoadRegistry> registry;
+  return *registry;
+}
+
 }  // namespace
+
+std::size_t ImageManager::loadsInFlight() { return loadRegistry().running(); }
 
 std::shared_ptr<ImageManager> ImageManager::sharedManager() {
   // Never destroyed: a view torn down while the process exits may still ask it.
@@ -114,6 +152,7 @@ bool ImageManager::isFailedURL(const std::string& url) const {
 }
 
 void ImageManager::start(const std::shared_ptr<Load>& load) {
+  loadRegistry().add(load->operation);
   if (load->url.empty()) {
     deliver(load, nullptr, makeImageError(ImageErrorBadAddress, "no picture address"), ImageCacheTypeNone, true);
     return;

@@ -56,6 +56,10 @@ class ImageManager : public std::enable_shared_from_this<ImageManager> {
   bool diskImageExistsForURL(const std::string& url);
   bool isFailedURL(const std::string& url) const;
 
+  // Loads across every loader that have neither answered for the last time
+  // nor been cancelled (a shell or a test waits for the pictures to settle).
+  static std::size_t loadsInFlight();
+
   const std::shared_ptr<ImageCache>& imageCache() const { return cache_; }
   const std::shared_ptr<ImageDownloader>& imageDownloader() const { return downloader_; }
 

@@ -20,11 +20,15 @@ std::optional<NSError> statusError(const TransferResult& result) {
 Bytes bytesOfBody(const std::string& body) { return Bytes(body.begin(), body.end()); }
 
 std::atomic<std::size_t> gPostsInFlight{0};
+std::atomic<std::size_t> gPostsStarted{0};
 
 // Counts one POST from its start until the last block holding it is gone,
 // whether its callback ran or a test dropped the queued block.
 struct InFlight {
-  InFlight() { ++gPostsInFlight; }
+  InFlight() {
+    ++gPostsInFlight;
+    ++gPostsStarted;
+  }
   ~InFlight() { --gPostsInFlight; }
   InFlight(const InFlight&) = delete;
   InFlight& operator=(const InFlight&) = delete;
@@ -129,5 +133,7 @@ std::optional<Bytes> HTTPRequestManager::dataWithContentsOfURL(const std::string
 }
 
 std::size_t HTTPRequestManager::postsInFlight() { return gPostsInFlight.load(); }
+
+std::size_t HTTPRequestManager::postsStarted() { return gPostsStarted.load(); }
 
 void HTTPRequestManager::shutdownNetworking() { NetworkThread::shared().shutdown(); }

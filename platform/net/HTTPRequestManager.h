@@ -62,6 +62,8 @@ class HTTPRequestManager {
   // POSTs whose callbacks have not run yet, across every manager (a shell or
   // a test waits for them to settle).
   static std::size_t postsInFlight();
+  // POSTs started since the process began, across every manager.
+  static std::size_t postsStarted();
 
   // Stops the network thread at exit: running requests are abandoned without
   // calling back. A later request starts it again.

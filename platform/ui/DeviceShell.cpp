@@ -11,6 +11,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/image/ImageManager.h"
 #include "platform/ui/CAAnimationsRunning.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/LinkLabel.h"
@@ -40,9 +41,14 @@ namespace {
 const char* kHelp =
     "Commands, each with an example. TEXT may stand in double quotes, which keep\n"
     "its blanks: type \"@阿青 \" then type \"@林间拍客\" gives \"@阿青 @林间拍客\".\n"
-    "  tap TEXT | #N         tap the view showing TEXT (controls, cells and views with\n"
-    "                        gestures before plain labels), a button of the top alert,\n"
-    "                        or view N of the screen: tap 登录, tap #12\n"
+    "  tap TEXT | #N         tap the view showing TEXT (blanks around it do not count,\n"
+    "                        and the one text that starts with it will do; controls,\n"
+    "                        cells and views with gestures before plain labels), a\n"
+    "                        button of the top alert, or view N of the screen:\n"
+    "                        tap 登录, tap 下一步 for \"下一步(3)\", tap #12\n"
+    "  tap image=NAME        tap the view showing the picture NAME, or the bar button\n"
+    "                        of system item NAME: tap image=search, tap image=refresh\n"
+    "  tap kind=KIND         tap the top-most view of a kind: tap kind=AvatarImageView\n"
     "  double-tap TEXT | #N  two quick taps there: double-tap #14\n"
     "  long-press TEXT | #N  hold a finger there for a moment: long-press 评论\n"
     "  link TEXT             tap the link showing TEXT inside a label or text view:\n"
@@ -55,33 +61,31 @@ const char* kHelp =
     "  key backspace [N]     delete the N characters before the cursor: key backspace 2\n"
     "  key return            the return key (sends, searches, goes on): key return\n"
     "  clear                 empty the focused text input: clear\n"
-    "  back                  go back one screen: back\n"
+    "  back                  go back one screen, or close a screen shown over the others\n"
+    "                        with its own close or cancel button: back\n"
     "  tab N                 choose tab N (from 0) of the tab bar: tab 1\n"
     "  alert N               press button N of the top alert: alert 0\n"
-    "  scroll N              move the list under the finger by N points (negative goes\n"
-    "                        back): scroll 300\n"
-    "  pull down | pull up   pull the list to refresh it, or to load more: pull down\n"
+    "  scroll N              move the list under the finger by N points in finger\n"
+    "                        strokes, so every row passes and next pages load on the\n"
+    "                        way (negative goes back): scroll 300, scroll 100000\n"
+    "  pull down | pull up   pull the list to refresh it, or past its end to load\n"
+    "                        its next page: pull up\n"
     "  select ROW            select row ROW (R, or S.R) of the list on screen as a\n"
     "                        finger on the row's background does: select 0.2\n"
-    "  wait SECONDS          let time pass (replies, timers): wait 2\n"
+    "  wait SECONDS          let time pass (replies, timers), 0 to 86400: wait 2\n"
+    "  brief on | off        after each command print only the texts, controls and\n"
+    "                        what changed (marked *), or the whole tree: brief on\n"
     "  screen                print the screen again: screen\n"
     "  help                  this list: help\n"
     "  quit                  leave: quit\n"
     "After each command the shell lets animations and transitions finish, waits a\n"
-    "moment for replies, then prints the screen, the keyboard or the board shown in\n"
-    "its place last. A line starting with \"! \" is a command that could not be done.\n";
+    "moment for replies and pictures, then prints the screen: first a line for each\n"
+    "text that showed for a moment since the command before (toast \"…\", hud \"…\"),\n"
+    "then the alerts, the window, the keyboard or the board shown in its place.\n"
+    "A line starting with \"! \" is a command that could not be done.\n";
 
-std::string trim(const std::string& s) {
-  const auto b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return "";
-  const auto e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
-std::string unquote(const std::string& s) {
-  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') return s.substr(1, s.size() - 2);
-  return s;
-}
+using ShellTargets::trim;
+using ShellTargets::unquote;
 
 bool parseIndex(const std::string& s, long& out) {
   if (s.empty()) return false;
@@ -97,26 +101,6 @@ CGPoint centre(const CGRect& r) { return CGPointMake(CGRectGetMidX(r), CGRectGet
 std::shared_ptr<UIView> hitAt(const std::shared_ptr<UIWindow>& window, CGPoint point) {
   UIEvent probe({}, 0);
   return window->hitTest_withEvent(point, &probe);
-}
-
-// A finger at the view's centre reaches it (or a view inside it, or the view
-// it belongs to).
-bool reachable(const std::shared_ptr<UIWindow>& window, const std::shared_ptr<UIView>& view, CGPoint p) {
-  auto hit = hitAt(window, p);
-  return hit && (hit == view || hit->isDescendantOfView(view.get()) || view->isDescendantOfView(hit.get()));
-}
-
-// 2: the view takes touches itself or lies inside a control or cell; 1: it
-// lies inside a view with a gesture recogniser; 0: a plain view.
-int touchRank(const std::shared_ptr<UIView>& view) {
-  for (auto v = view; v && !std::dynamic_pointer_cast<UIWindow>(v); v = v->superview()) {
-    if (std::dynamic_pointer_cast<UIControl>(v) || std::dynamic_pointer_cast<UITableViewCell>(v) ||
-        std::dynamic_pointer_cast<UICollectionViewCell>(v))
-      return 2;
-    for (const auto& recognizer : v->gestureRecognizers())
-      if (recognizer->isEnabled()) return v == view ? 2 : 1;
-  }
-  return 0;
 }
 
 // The screen the user sees: the topmost presented screen, then down through
@@ -251,6 +235,8 @@ bool DeviceShell::execute(const std::string& line) {
     pressAlert(arg);
   else if (verb == "wait")
     wait(arg);
+  else if (verb == "brief")
+    setBriefCommand(arg);
   else if (verb == "scroll" || verb == "pull" || verb == "select")
     listCommand(verb, arg);
   else if (verb != "screen") {
@@ -264,30 +250,44 @@ bool DeviceShell::execute(const std::string& line) {
 
 // ---- Settling
 
+bool DeviceShell::picturesLoading() { return ImageManager::loadsInFlight() > 0; }
+
 void DeviceShell::settle() {
   RunLoopTesting::runUntilIdle();
-  const NSTimeInterval started = Clock::now();
+  double animationsWaited = 0;
   double repliesWaited = 0;
-  // Each round lets one kind of work finish; what it starts is seen by the next.
+  // Each round lets one kind of work finish; what it starts is seen by the
+  // next (a reply fills a list, whose rows load pictures, which fade in).
   for (int round = 0; round < 64; ++round) {
-    if (CAAnimationsRunning::count() > 0) {
-      const double left = kAnimationSettleSeconds - (Clock::now() - started);
-      if (left <= 0) break;
-      NSRunLoop::mainRunLoop().runUntil([] { return CAAnimationsRunning::count() == 0; }, left);
+    if (CAAnimationsRunning::count() > 0 && animationsWaited < kAnimationSettleSeconds) {
+      const NSTimeInterval from = Clock::now();
+      NSRunLoop::mainRunLoop().runUntil([] { return CAAnimationsRunning::count() == 0; },
+                                        kAnimationSettleSeconds - animationsWaited);
+      animationsWaited += std::max(Clock::now() - from, 0.001);
       RunLoopTesting::runUntilIdle();
       continue;
     }
-    if (awaitingReplies()) {
-      const double left = replyWaitSeconds() - repliesWaited;
-      if (left <= 0) break;
+    const auto pending = [this] { return awaitingReplies() || picturesLoading(); };
+    if (pending() && repliesWaited < replyWaitSeconds()) {
       const auto from = std::chrono::steady_clock::now();
-      RunLoopTesting::waitUntil([this] { return !awaitingReplies(); }, left);
+      RunLoopTesting::waitUntil([&] { return !pending(); }, replyWaitSeconds() - repliesWaited);
       repliesWaited += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
       RunLoopTesting::runUntilIdle();
       continue;
     }
     break;
   }
+}
+
+void DeviceShell::letRepliesLand(bool atEnd, bool& gaveUp) {
+  RunLoopTesting::runUntilIdle();
+  if (!awaitingReplies() || (gaveUp && !atEnd)) return;
+  // Each page gets the whole wait. Once one does not come in time (a server
+  // holding a request, or one slow to answer), the strokes go on without
+  // waiting, until the end of the list, where what is on its way gets one
+  // more wait before the scroll stops there.
+  gaveUp = !RunLoopTesting::waitUntil([this] { return !awaitingReplies(); }, replyWaitSeconds());
+  RunLoopTesting::runUntilIdle();
 }
 
 void DeviceShell::letTimePass(double seconds) {
@@ -313,8 +313,23 @@ std::vector<DeviceShell::Spot> DeviceShell::spots() const {
   return all;
 }
 
+void DeviceShell::printShownTexts() {
+  auto w = window();
+  if (!w) return;
+  for (const auto& shown : w->takeShownTexts()) out_ << shown.kind << " " << ScreenDump::quote(shown.text) << "\n";
+}
+
 void DeviceShell::printScreen() {
-  out_ << ScreenDump::describe(window());
+  printShownTexts();
+  if (brief_) {
+    out_ << ScreenDump::describeAlerts();
+    if (auto w = window())
+      out_ << briefScreen_.describe(ScreenDump::entries(w));
+    else
+      out_ << "(no window)\n";
+  } else {
+    out_ << ScreenDump::describe(window());
+  }
   auto& keyboard = UIKeyboard::shared();
   if (keyboard.isVisible() && keyboard.owner()) {
     const CGRect f = keyboard.frame();
@@ -336,61 +351,19 @@ void DeviceShell::printScreen() {
 
 // ---- Fingers
 
-bool DeviceShell::findTarget(const std::string& verb, const std::string& arg, Spot& spot) {
-  if (arg.empty()) {
-    report(verb + " what? (" + verb + " TEXT or " + verb + " #N)");
-    return false;
-  }
-  if (ModalAlert::topAlert()) {
+bool DeviceShell::findTarget(const std::string& verb, const std::string& arg, Spot& spot, CGPoint& point) {
+  if (!arg.empty() && ModalAlert::topAlert()) {
     report("an alert is showing: press one of its buttons");
     return false;
   }
-  const auto all = spots();
-  long index = 0;
-  if (arg.front() == '#' && parseIndex(arg.substr(1), index)) {
-    if (index >= static_cast<long>(all.size())) {
-      report("no view " + arg);
-      return false;
-    }
-    spot = all[static_cast<std::size_t>(index)];
-    if (isBlankRect(spot.entry.visibleRect)) {
-      report("view " + arg + " has no part on screen");
-      return false;
-    }
-    return true;
-  }
-  const std::string text = unquote(arg);
-  std::vector<const Spot*> best;
-  int bestRank = -1;
-  for (const auto& s : all) {
-    if (s.entry.line.text != text || s.entry.line.disabled || isBlankRect(s.entry.visibleRect)) continue;
-    if (!reachable(s.window, s.entry.view, centre(s.entry.visibleRect))) continue;
-    const int rank = touchRank(s.entry.view);
-    if (rank > bestRank) {
-      best.clear();
-      bestRank = rank;
-    }
-    if (rank == bestRank) best.push_back(&s);
-  }
-  if (best.empty()) {
-    report("no visible, enabled view a finger can reach shows \"" + text + "\"");
+  const auto found = ShellTargets::find(spots(), verb, arg);
+  if (!found.found) {
+    report(found.problem);
     return false;
   }
-  // A label inside the cell that also shows its text is one target: the
-  // inner view stands for both.
-  const std::vector<const Spot*> matches = best;
-  std::erase_if(best, [&](const Spot* outer) {
-    return std::any_of(matches.begin(), matches.end(), [&](const Spot* inner) {
-      return inner != outer && inner->entry.view->isDescendantOfView(outer->entry.view.get());
-    });
-  });
-  // The top-most of equals: the last one drawn.
-  spot = *best.back();
-  if (best.size() > 1) {
-    out_ << "note: " << best.size() << " views show \"" << text << "\" (";
-    for (std::size_t i = 0; i < best.size(); ++i) out_ << (i ? ", #" : "#") << best[i]->entry.index;
-    out_ << "): " << verb << " #" << spot.entry.index << ", the top-most\n";
-  }
+  if (!found.note.empty()) out_ << found.note << "\n";
+  spot = found.spot;
+  point = found.point;
   return true;
 }
 
@@ -402,8 +375,9 @@ bool DeviceShell::tap(const std::string& arg) {
     return false;
   }
   Spot spot;
-  if (!findTarget("tap", arg, spot)) return false;
-  if (!Finger::tap(centre(spot.entry.visibleRect), spot.window)) {
+  CGPoint point;
+  if (!findTarget("tap", arg, spot, point)) return false;
+  if (!Finger::tap(point, spot.window)) {
     report(Finger::lastError());
     return false;
   }
@@ -412,8 +386,9 @@ bool DeviceShell::tap(const std::string& arg) {
 
 bool DeviceShell::doubleTap(const std::string& arg) {
   Spot spot;
-  if (!findTarget("double-tap", arg, spot)) return false;
-  if (!Finger::doubleTap(centre(spot.entry.visibleRect), spot.window)) {
+  CGPoint point;
+  if (!findTarget("double-tap", arg, spot, point)) return false;
+  if (!Finger::doubleTap(point, spot.window)) {
     report(Finger::lastError());
     return false;
   }
@@ -422,8 +397,8 @@ bool DeviceShell::doubleTap(const std::string& arg) {
 
 bool DeviceShell::longPress(const std::string& arg) {
   Spot spot;
-  if (!findTarget("long-press", arg, spot)) return false;
-  const CGPoint p = centre(spot.entry.visibleRect);
+  CGPoint p;
+  if (!findTarget("long-press", arg, spot, p)) return false;
   if (!Finger::down(p, 1, spot.window)) {
     report("nothing takes a touch there");
     return false;
@@ -445,8 +420,9 @@ bool DeviceShell::pinch(const std::string& arg) {
     return false;
   }
   Spot spot;
-  if (!findTarget("pinch", target, spot)) return false;
-  for (auto v = hitAt(spot.window, centre(spot.entry.visibleRect)); v; v = v->superview()) {
+  CGPoint point;
+  if (!findTarget("pinch", target, spot, point)) return false;
+  for (auto v = hitAt(spot.window, point); v; v = v->superview()) {
     auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
     if (!sv || sv->maximumZoomScale() <= sv->minimumZoomScale()) continue;
     if (!sv->pinch(scale)) {
@@ -660,8 +636,11 @@ bool DeviceShell::back() {
     report("an alert is showing: press one of its buttons");
     return false;
   }
-  auto nav = shownContainer<UINavigationController>(window());
+  const auto w = window();
+  auto nav = shownContainer<UINavigationController>(w);
   if (!nav || nav->viewControllers().size() < 2) {
+    // A screen shown over the others goes as a person closes it.
+    if (w && w->rootViewController() && w->rootViewController()->presentedViewController()) return closePresented();
     report("there is no screen to go back to");
     return false;
   }
@@ -675,6 +654,28 @@ bool DeviceShell::back() {
   }
   // No back button on screen: the edge swipe pops.
   nav->popViewControllerAnimated(true);
+  return true;
+}
+
+bool DeviceShell::closePresented() {
+  const auto found = ShellTargets::findClose(spots());
+  if (!found.found) {
+    report(found.problem);
+    return false;
+  }
+  if (!Finger::tap(found.point, found.spot.window)) {
+    report(Finger::lastError());
+    return false;
+  }
+  return true;
+}
+
+bool DeviceShell::setBriefCommand(const std::string& arg) {
+  if (arg != "on" && arg != "off") {
+    report("brief on or brief off");
+    return false;
+  }
+  brief_ = arg == "on";
   return true;
 }
 
@@ -717,8 +718,9 @@ bool DeviceShell::pressAlert(const std::string& arg) {
 bool DeviceShell::wait(const std::string& arg) {
   char* end = nullptr;
   const double seconds = std::strtod(arg.c_str(), &end);
-  if (arg.empty() || !end || *end != '\0' || seconds < 0) {
-    report("wait takes a number of seconds");
+  // NaN fails both comparisons.
+  if (arg.empty() || !end || *end != '\0' || !(seconds >= 0 && seconds <= kLongestWaitSeconds)) {
+    report("wait takes a number of seconds from 0 to 86400 (a day): wait 2");
     return false;
   }
   letTimePass(seconds);
@@ -733,9 +735,17 @@ void DeviceShell::listCommand(const std::string& verb, const std::string& arg) {
     return;
   }
   std::string problem;
-  const bool ok = verb == "scroll" ? ListShellCommands::scroll(window(), arg, problem)
-                  : verb == "pull" ? ListShellCommands::pull(window(), arg, problem)
-                                   : ListShellCommands::select(window(), arg, problem);
+  bool ok = false;
+  if (verb == "scroll") {
+    bool gaveUp = false;
+    ok = ListShellCommands::scroll(window(), arg, problem,
+                                   [this, &gaveUp](bool atEnd) { letRepliesLand(atEnd, gaveUp); });
+  } else if (verb == "pull") {
+    const std::size_t sent = requestsSent();
+    ok = ListShellCommands::pull(window(), arg, problem, [this, sent] { return requestsSent() > sent; });
+  } else {
+    ok = ListShellCommands::select(window(), arg, problem);
+  }
   if (!ok) report(problem);
 }
 

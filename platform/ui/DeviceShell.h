@@ -3,20 +3,26 @@
 // keyboard would, and prints the screen after each (`help` lists them all).
 //
 // After every command the shell settles before it prints: it runs what is
-// queued and lets the clock pass until no animation, transition or
-// presentation is under way (at most kAnimationSettleSeconds), and waits a
-// bounded while for the replies a subclass says are pending
-// (replyWaitSeconds); `wait` lets more time pass.
+// queued, lets the clock pass until no animation, transition or presentation
+// is under way (at most kAnimationSettleSeconds of it), and waits a bounded
+// while (replyWaitSeconds) for the replies a subclass says are pending and
+// for the pictures the screen is loading, so the printed tree is the one the
+// next command meets; `wait` lets more time pass.
 //
-// The printed screen is the key window, then, while the keyboard is up, the
-// keyboard: one line with its frame (its height) for the system keys, or the
-// input view shown instead (an emoji or tag board) with its keys, numbered
-// after the window's views so `tap #N` and `tap TEXT` reach them.
+// The printed screen starts with a line for every text that showed for a
+// moment since the last command (`toast "…"`, `hud "…"`, kept by the window
+// even when it has faded), then the alerts, the key window and, while the
+// keyboard is up, the keyboard: one line with its frame (its height) for the
+// system keys, or the input view shown instead (an emoji or tag board) with
+// its keys, numbered after the window's views so `tap #N` and `tap TEXT`
+// reach them. In brief mode (setBrief, `brief on`) the window is printed as
+// BriefScreen does, with the same numbers.
 //
-// `tap TEXT` prefers a view that takes touches (a control, a cell, a view
-// with a gesture recogniser, or a view inside one) over a plain label, the
-// top-most among equals, and says so when several match. Swipes, scrolls and
-// pinches go to the top-most scroll view under the finger.
+// `tap` finds its view as ShellTargets says: by number, by text (outer blanks
+// ignored, else a unique start), by picture or by kind. Scrolls move in
+// finger strokes and pulls go to the top-most scroll view under the finger
+// (ListShellCommands). `back` leaves a presented screen through its own
+// close or cancel button.
 //
 // From a terminal it prompts; otherwise it plays its input as a script,
 // echoing each command. A command that cannot be done prints a line starting
@@ -29,7 +35,9 @@
 #include <vector>
 
 #include "platform/foundation/Geometry.h"
+#include "platform/ui/BriefScreen.h"
 #include "platform/ui/ScreenDump.h"
+#include "platform/ui/ShellTargets.h"
 
 class UIView;
 class UIWindow;
@@ -40,6 +48,8 @@ class DeviceShell {
   static constexpr double kAnimationSettleSeconds = 5.0;
   // How long `long-press` holds the finger down.
   static constexpr double kLongPressSeconds = 0.8;
+  // The longest `wait`: a day.
+  static constexpr double kLongestWaitSeconds = 86400;
 
   DeviceShell(std::istream& in, std::ostream& out, bool interactive);
   virtual ~DeviceShell() = default;
@@ -51,6 +61,9 @@ class DeviceShell {
 
   // A script plays on after a command reports a problem.
   void setKeepGoing(bool on) { keepGoing_ = on; }
+  // Prints the compact screen after each command instead of the whole tree.
+  void setBrief(bool on) { brief_ = on; }
+  bool isBrief() const { return brief_; }
   // Runs until quit or the end of the input (or, in a script without
   // keep-going, the first problem); answers 1 when any command reported a
   // problem, else 0.
@@ -62,14 +75,11 @@ class DeviceShell {
 
   // What a finger can touch: the key window's views, then those of the
   // keyboard's input view, numbered in that order.
-  struct Spot {
-    std::shared_ptr<UIWindow> window;
-    ScreenDump::Entry entry;
-  };
+  using Spot = ShellSpot;
   std::vector<Spot> spots() const;
 
   // Lets queued work run, animations and transitions finish and pending
-  // replies arrive (bounded), before the screen is printed.
+  // replies and pictures arrive (bounded), before the screen is printed.
   virtual void settle();
 
  protected:
@@ -80,14 +90,21 @@ class DeviceShell {
   virtual std::shared_ptr<UIWindow> window() const;
   // Replies still on their way that settling waits for (none here).
   virtual bool awaitingReplies() const { return false; }
-  // The longest wait for them after one command, in seconds.
+  // Requests sent so far (a pull up that sent one started a load).
+  virtual std::size_t requestsSent() const { return 0; }
+  // The longest wait for replies and pictures after one command, in seconds.
   virtual double replyWaitSeconds() const { return 0; }
+  // Pictures the screen is loading, which settling waits for as for replies.
+  static bool picturesLoading();
   void printScreen();
   std::ostream& out() { return out_; }
   void report(const std::string& problem);
 
  private:
   bool back();
+  // `back` on a presented screen: its own close or cancel button.
+  bool closePresented();
+  bool setBriefCommand(const std::string& arg);
   bool selectTab(const std::string& arg);
   bool pressAlert(const std::string& arg);
   bool wait(const std::string& arg);
@@ -100,16 +117,25 @@ class DeviceShell {
   bool doubleTap(const std::string& arg);
   bool longPress(const std::string& arg);
   bool pinch(const std::string& arg);
-  // The spot `tap` would touch for TEXT or #N; reports and answers NO when none.
-  bool findTarget(const std::string& verb, const std::string& arg, Spot& spot);
+  // Where `tap` would touch for TEXT, #N, image=NAME or kind=KIND (printing
+  // its note); reports and answers NO when nowhere.
+  bool findTarget(const std::string& verb, const std::string& arg, Spot& spot, CGPoint& point);
   // The text input keys go to: the first responder, else the first text
   // input on screen; null when none (or the first responder is no text input).
   UITextInput* focusedInput();
   void letTimePass(double seconds);
+  // Between the strokes of a scroll: the replies a stroke asked for land (a
+  // next page), each within the reply wait; `gaveUp` once one did not, after
+  // which only the end of the list waits.
+  void letRepliesLand(bool atEnd, bool& gaveUp);
+  // Each text that showed for a moment since the last screen, a line each.
+  void printShownTexts();
 
   std::istream& in_;
   std::ostream& out_;
   bool interactive_;
   bool keepGoing_ = false;
+  bool brief_ = false;
+  BriefScreen briefScreen_;
   int problems_ = 0;
 };

@@ -1,12 +1,14 @@
 #include "platform/ui/ListShellCommands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
 #include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/UICollectionView.h"
@@ -69,11 +71,87 @@ std::shared_ptr<UIScrollView> scrollViewUnderFinger(const std::shared_ptr<UIWind
   return first ? first : mainScrollView(window, listsOnly);
 }
 
-bool scroll(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem) {
+namespace {
+
+// The most strokes one command makes, so a list that keeps growing cannot
+// hold the shell for ever.
+constexpr int kMaxStrokes = 20000;
+// How far past the end a finger pulls.
+constexpr CGFloat kPullDistance = 60;
+// Further than any list is long.
+constexpr CGFloat kToTheEnd = 1e9;
+
+bool scrollsSideways(const UIScrollView& sv) {
+  const CGSize content = sv.contentSize(), size = sv.bounds().size;
+  return content.width > size.width && content.height <= size.height;
+}
+
+// The longest stroke: a third of what shows of the list between its insets,
+// or one page of a pager (a shorter stroke would spring back).
+CGFloat strokeLength(const UIScrollView& sv, bool sideways) {
+  const CGSize size = sv.bounds().size;
+  const UIEdgeInsets insets = sv.contentInset();
+  if (sv.isPagingEnabled()) return std::max<CGFloat>(1, sideways ? size.width : size.height);
+  const CGFloat shown = sideways ? size.width - insets.left - insets.right : size.height - insets.top - insets.bottom;
+  return std::max<CGFloat>(1, std::floor(shown / 3));
+}
+
+CGPoint clamped(const UIScrollView& sv, CGPoint p) {
+  const CGPoint lo = sv.minimumContentOffset(), hi = sv.maximumContentOffset();
+  return CGPointMake(std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y));
+}
+
+// A spinner turning inside the part of the list on screen (`shown`, in
+// window coordinates): a load under way.
+bool spinnerTurning(const UIView& view, const CGRect& shown) {
+  for (const auto& child : view.subviews()) {
+    if (child->isHidden() || child->alpha() < 0.01) continue;
+    if (const auto spinner = std::dynamic_pointer_cast<UIActivityIndicatorView>(child); spinner && spinner->isAnimating()) {
+      if (CGRectIntersectsRect(spinner->convertRect_toView(spinner->bounds(), nullptr), shown)) return true;
+    }
+    if (spinnerTurning(*child, shown)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+CGFloat strokeBy(UIScrollView& sv, CGFloat by, const AfterStroke& afterStroke) {
+  const auto keep = sv.shared_from_this();
+  sv.layoutIfNeeded();
+  const bool sideways = scrollsSideways(sv);
+  const CGPoint start = sv.contentOffset();
+  CGFloat travelled = 0;
+  for (int stroke = 0; std::fabs(by - travelled) >= 0.5 && stroke < kMaxStrokes; ++stroke) {
+    const CGFloat length = strokeLength(sv, sideways);
+    const CGFloat want = std::clamp(by - travelled, -length, length);
+    const CGPoint from = sv.contentOffset();
+    CGPoint target = from;
+    (sideways ? target.x : target.y) += want;
+    target = clamped(sv, target);
+    if (target == from) {
+      // At the end: what the last stroke started may still make the list longer.
+      if (afterStroke) afterStroke(true);
+      sv.layoutIfNeeded();
+      target = from;
+      (sideways ? target.x : target.y) += want;
+      target = clamped(sv, target);
+      if (target == from) break;
+    }
+    if (!sv.scrollTo(target)) break;
+    travelled += sideways ? target.x - from.x : target.y - from.y;
+    if (afterStroke) afterStroke(false);
+  }
+  const CGPoint end = sv.contentOffset();
+  return sideways ? end.x - start.x : end.y - start.y;
+}
+
+bool scroll(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem,
+            const AfterStroke& afterStroke) {
   char* end = nullptr;
   const double by = std::strtod(arg.c_str(), &end);
-  if (arg.empty() || *end != '\0') {
-    problem = "scroll takes a number of points (negative goes back)";
+  if (arg.empty() || *end != '\0' || !std::isfinite(by)) {
+    problem = "scroll takes a number of points (negative goes back): scroll 300";
     return false;
   }
   auto sv = scrollViewUnderFinger(window);
@@ -81,20 +159,16 @@ bool scroll(const std::shared_ptr<UIWindow>& window, const std::string& arg, std
     problem = "nothing on screen scrolls";
     return false;
   }
-  const CGSize content = sv->contentSize(), size = sv->bounds().size;
-  const bool sideways = content.width > size.width && content.height <= size.height;
-  CGPoint target = sv->contentOffset();
-  (sideways ? target.x : target.y) += by;
-  const CGPoint lo = sv->minimumContentOffset(), hi = sv->maximumContentOffset();
-  target = CGPointMake(std::clamp(target.x, lo.x, hi.x), std::clamp(target.y, lo.y, hi.y));
-  if (!sv->scrollTo(target)) {
+  if (!sv->isScrollEnabled() || !sv->takesTouches()) {
     problem = "the list on screen does not scroll";
     return false;
   }
+  strokeBy(*sv, static_cast<CGFloat>(by), afterStroke);
   return true;
 }
 
-bool pull(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem) {
+bool pull(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem,
+          const LoadStarted& loadStarted) {
   if (arg != "down" && arg != "up") {
     problem = "pull down or pull up";
     return false;
@@ -104,12 +178,41 @@ bool pull(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::
     problem = "nothing on screen scrolls";
     return false;
   }
-  const bool down = arg == "down";
-  if (!(down ? Refresh::pullDown(*sv) : Refresh::pullUp(*sv))) {
-    problem = down ? "the list on screen has no pull-to-refresh it can start" : "the list on screen has no load-more it can start";
+  if (arg == "down") {
+    if (!Refresh::pullDown(*sv)) {
+      problem = "the list on screen has no pull-to-refresh it can start";
+      return false;
+    }
+    return true;
+  }
+  const auto& footer = sv->refreshFooter();
+  if (footer && !footer->isHidden()) {
+    // The rows on the way pass through the screen first, as under a finger.
+    strokeBy(*sv, kToTheEnd);
+    if (!Refresh::pullUp(*sv)) {
+      problem = "the list on screen has no load-more it can start";
+      return false;
+    }
+    return true;
+  }
+  if (!sv->isScrollEnabled() || !sv->takesTouches()) {
+    problem = "the list on screen does not scroll";
     return false;
   }
-  return true;
+  // No footer: the load-more is the row at the end, which starts loading
+  // when it shows. The finger goes to the end and pulls past it; nothing
+  // lands on the way, so it starts one page.
+  const CGSize before = sv->contentSize();
+  strokeBy(*sv, kToTheEnd);
+  const bool sideways = scrollsSideways(*sv);
+  CGPoint past = sv->maximumContentOffset();
+  (sideways ? past.x : past.y) += kPullDistance;
+  if (sv->bounces()) sv->drag(past, CGPointZero);
+  const CGRect shown = sv->convertRect_toView(sv->bounds(), nullptr);
+  const bool grew = sideways ? sv->contentSize().width > before.width : sv->contentSize().height > before.height;
+  if ((loadStarted && loadStarted()) || grew || spinnerTurning(*sv, shown)) return true;
+  problem = "the list on screen has no load-more it can start (its last page shows)";
+  return false;
 }
 
 bool select(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem) {

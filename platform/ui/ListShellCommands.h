@@ -1,9 +1,16 @@
 #pragma once
 // The device shell's list commands:
-//   scroll N      moves the main scroll view's content by N points (a drag
-//                 that stops there; vertical unless it only scrolls sideways)
+//   scroll N      moves the main scroll view's content by N points as a
+//                 finger does: in strokes no longer than a third of what
+//                 shows of the list, each a drag the list hears (vertical
+//                 unless it only scrolls sideways), so every row passes
+//                 through the screen and every load-more a finger would start
+//                 is started; the shell lets the replies land between strokes
 //   pull down     pulls the main list past its top (pull-to-refresh)
-//   pull up       pulls it past its bottom (load more)
+//   pull up       strokes to the end of the list, then pulls it past its
+//                 bottom: its load-more footer, or else the load-more row at
+//                 its end that starts loading when it shows (one page: no
+//                 reply lands on the way)
 //   select ROW    selects row ROW ("R" in section 0, or "S.R") of the list
 //                 as a finger on the row's background does (the list's own
 //                 selection, never a control inside the row), scrolling it
@@ -12,8 +19,11 @@
 // screen (for select, the top-most list), which can scroll; without one
 // there, on the main scroll view: the one with the largest part on screen.
 
+#include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/foundation/Geometry.h"
 
 class UIWindow;
 class UIScrollView;
@@ -23,9 +33,25 @@ namespace ListShellCommands {
 std::shared_ptr<UIScrollView> mainScrollView(const std::shared_ptr<UIWindow>& window, bool listsOnly = false);
 std::shared_ptr<UIScrollView> scrollViewUnderFinger(const std::shared_ptr<UIWindow>& window, bool listsOnly = false);
 
+// Runs after each stroke: what the stroke started may land before the next
+// (a next page makes the list longer). `atEnd`: the list can go no further
+// unless something lands now.
+using AfterStroke = std::function<void(bool atEnd)>;
+// Whether a pull up started a load the list itself does not show (a request
+// that went out); the list's own signs (a spinner turning in it, more
+// content) are looked at here.
+using LoadStarted = std::function<bool()>;
+
 // Each answers NO with the reason in `problem`.
-bool scroll(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem);
-bool pull(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem);
+bool scroll(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem,
+            const AfterStroke& afterStroke = {});
+bool pull(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem,
+          const LoadStarted& loadStarted = {});
 bool select(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem);
+
+// Moves the scroll view by `by` points along its axis in finger strokes;
+// answers how far it moved. Stops early at the end of the content that is
+// still the end after `afterStroke`.
+CGFloat strokeBy(UIScrollView& scrollView, CGFloat by, const AfterStroke& afterStroke = {});
 
 }  // namespace ListShellCommands

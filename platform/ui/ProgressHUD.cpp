@@ -93,6 +93,8 @@ void ProgressHUD::present(const std::string& status, ProgressHUDMaskType mask, L
     setFrame(window->bounds());
     window->addSubview(shared_from_this());
     window->bringSubviewToFront(shared_from_this());
+    // The window keeps what it said, also once it has gone.
+    if (!status.empty()) window->recordShownText("hud", status);
   }
   if (look == Look::Info) {
     const std::weak_ptr<UIView> weakSelf = weak_from_this();

@@ -21,19 +21,6 @@ CGRect intersection(const CGRect& a, const CGRect& b) {
   return CGRectMake(x0, y0, x1 - x0, y1 - y0);
 }
 
-std::string quoted(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '"' || c == '\\')
-      out += std::string("\\") + c;
-    else
-      out += c;
-  }
-  return out + "\"";
-}
-
 // The alpha a person sees: a view fading out still shows until its fade ends,
 // although its model alpha already holds the end value.
 CGFloat shownAlpha(const std::shared_ptr<UIView>& view) {
@@ -78,6 +65,27 @@ std::string formatNumber(double value) {
   return s;
 }
 
+std::string quote(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '"' || c == '\\')
+      out += std::string("\\") + c;
+    else
+      out += c;
+  }
+  return out + "\"";
+}
+
+std::string describeContent(const DumpLine& line) {
+  std::string out = line.kind;
+  if (!line.text.empty()) out += " " + quote(line.text);
+  if (!line.image.empty()) out += " image=" + line.image;
+  for (const auto& f : line.flags) out += " " + f;
+  return out;
+}
+
 std::vector<Entry> entries(const std::shared_ptr<UIWindow>& window) {
   std::vector<Entry> out;
   if (!window) return out;
@@ -92,21 +100,21 @@ std::string describeAlerts() {
   for (auto it = alerts.rbegin(); it != alerts.rend(); ++it) {
     const auto& a = *it;
     out += a->kind();
-    if (!a->title().empty()) out += " " + quoted(a->title());
-    if (!a->message().empty()) out += " " + quoted(a->message());
+    if (!a->title().empty()) out += " " + quote(a->title());
+    if (!a->message().empty()) out += " " + quote(a->message());
     out += "\n";
     if (auto alert = std::dynamic_pointer_cast<UIAlertView>(a)) {
       for (NSInteger i = 0; i < alert->numberOfTextFields(); ++i) {
         DumpLine field;
         alert->textFieldAtIndex(i)->describeForDump(field);
-        out += fmt::format("  field {} {}", i, ::quoted(field.text));
+        out += fmt::format("  field {} {}", i, quote(field.text));
         for (const auto& f : field.flags) out += " " + f;
         out += "\n";
       }
     }
     auto sheet = std::dynamic_pointer_cast<UIActionSheet>(a);
     for (NSInteger i = 0; i < a->numberOfButtons(); ++i) {
-      out += fmt::format("  [{}] {}", i, quoted(a->buttonTitleAtIndex(i)));
+      out += fmt::format("  [{}] {}", i, quote(a->buttonTitleAtIndex(i)));
       if (i == a->cancelButtonIndex()) out += " cancel";
       if (sheet && i == sheet->destructiveButtonIndex()) out += " destructive";
       out += "\n";
@@ -123,7 +131,7 @@ std::string describeEntries(const std::vector<Entry>& entries, int depthOffset) 
     out += fmt::format("#{} {} ({},{},{},{})", e.index, l.kind, formatNumber(l.frame.origin.x),
                        formatNumber(l.frame.origin.y), formatNumber(l.frame.size.width),
                        formatNumber(l.frame.size.height));
-    if (!l.text.empty()) out += " " + quoted(l.text);
+    if (!l.text.empty()) out += " " + quote(l.text);
     if (!l.image.empty()) out += " image=" + l.image;
     for (const auto& f : l.flags) out += " " + f;
     out += "\n";

@@ -10,7 +10,7 @@ namespace {
 constexpr CGFloat kFitSlack = 1e-6;
 
 // Zero-sized elements count when they lie inside the rect.
-bool meets(const CGRect& element, const CGRect& rect) {
+bool meetsInclusive(const CGRect& element, const CGRect& rect) {
   if (element.size.width > 0 && element.size.height > 0) return CGRectIntersectsRect(element, rect);
   return element.origin.x >= CGRectGetMinX(rect) && element.origin.x <= CGRectGetMaxX(rect) &&
          element.origin.y >= CGRectGetMinY(rect) && element.origin.y <= CGRectGetMaxY(rect);
@@ -117,19 +117,19 @@ std::vector<UICollectionViewLayout::Attributes> UICollectionViewFlowLayout::layo
   for (std::size_t s = 0; s < sections_.size(); ++s) {
     const auto section = static_cast<NSInteger>(s);
     const auto& laid = sections_[s];
-    if (laid.header && meets(*laid.header, rect)) {
+    if (laid.header && meetsInclusive(*laid.header, rect)) {
       auto a = UICollectionViewLayoutAttributes::layoutAttributesForSupplementaryViewOfKind_withIndexPath(
           UICollectionElementKindSectionHeader, {section, 0});
       a->setFrame(*laid.header);
       out.push_back(a);
     }
     for (std::size_t i = 0; i < laid.items.size(); ++i) {
-      if (!meets(laid.items[i], rect)) continue;
+      if (!meetsInclusive(laid.items[i], rect)) continue;
       auto a = UICollectionViewLayoutAttributes::layoutAttributesForCellWithIndexPath({section, static_cast<NSInteger>(i)});
       a->setFrame(laid.items[i]);
       out.push_back(a);
     }
-    if (laid.footer && meets(*laid.footer, rect)) {
+    if (laid.footer && meetsInclusive(*laid.footer, rect)) {
       auto a = UICollectionViewLayoutAttributes::layoutAttributesForSupplementaryViewOfKind_withIndexPath(
           UICollectionElementKindSectionFooter, {section, 0});
       a->setFrame(*laid.footer);

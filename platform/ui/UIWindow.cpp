@@ -12,6 +12,17 @@ UIWindow::UIWindow(const CGRect& frame) : UIView(frame), touches_(std::make_uniq
 
 UIWindow::~UIWindow() = default;
 
+void UIWindow::recordShownText(const std::string& kind, const std::string& text) {
+  shownTexts_.push_back({kind, text});
+  while (shownTexts_.size() > kShownTextsKept) shownTexts_.pop_front();
+}
+
+std::vector<UIWindow::ShownText> UIWindow::takeShownTexts() {
+  std::vector<ShownText> taken(shownTexts_.begin(), shownTexts_.end());
+  shownTexts_.clear();
+  return taken;
+}
+
 void UIWindow::setRootViewController(const std::shared_ptr<UIViewController>& controller) {
   if (controller == root_) return;
   const bool showing = !isHidden();

@@ -3,7 +3,10 @@
 // the first responder, and the entry point for touches. Windows start hidden;
 // showing one (makeKeyAndVisible) makes its root screen appear.
 
+#include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ui/UIView.h"
 
@@ -43,9 +46,23 @@ class UIWindow : public UIView {
 
   std::shared_ptr<UIResponder> nextResponder() const override { return nullptr; }
 
+  // Texts that show on the window for a moment and go by themselves (a
+  // toast, the progress overlay's status), kept in the order shown so that a
+  // console or a test can say what showed after it has faded. The oldest go
+  // once more than kShownTextsKept wait to be taken.
+  struct ShownText {
+    std::string kind;
+    std::string text;
+  };
+  static constexpr std::size_t kShownTextsKept = 64;
+  void recordShownText(const std::string& kind, const std::string& text);
+  // The texts recorded since the last call, oldest first.
+  std::vector<ShownText> takeShownTexts();
+
  private:
   std::shared_ptr<UIViewController> root_;
   std::weak_ptr<UIResponder> firstResponder_;
   CGFloat level_ = 0;
   std::unique_ptr<TouchDispatcher> touches_;
+  std::deque<ShownText> shownTexts_;
 };

@@ -171,6 +171,7 @@ struct LoopbackServer::Impl {
   std::vector<Request> recorded;
   std::map<std::pair<std::string, std::string>, Script> scripts;
   std::map<std::string, Reply> images;
+  std::optional<Reply> imageFallback;
   std::set<std::string> released;
 
   std::optional<Reply> replyFor(const Request& request) {
@@ -263,7 +264,10 @@ struct LoopbackServer::Impl {
     std::optional<Reply> reply;
     {
       const std::lock_guard lock(mutex);
-      if (const auto it = images.find(normalisedPath(raw.path)); it != images.end()) reply = it->second;
+      if (const auto it = images.find(normalisedPath(raw.path)); it != images.end())
+        reply = it->second;
+      else
+        reply = imageFallback;
     }
     if (!reply) {
       LOG_WARN("loopback server: nothing served at GET {}", raw.path);
@@ -355,6 +359,11 @@ void LoopbackServer::serve(const std::string& path, const Bytes& data, const std
   serve(path, Reply::bytes(data, contentType));
 }
 
+void LoopbackServer::serveByDefault(Reply reply) {
+  const std::lock_guard lock(impl_->mutex);
+  impl_->imageFallback = std::move(reply);
+}
+
 void LoopbackServer::release(const std::string& gate) {
   const std::lock_guard lock(impl_->mutex);
   impl_->released.insert(gate);
@@ -392,5 +401,6 @@ void LoopbackServer::reset() {
   impl_->recorded.clear();
   impl_->scripts.clear();
   impl_->images.clear();
+  impl_->imageFallback.reset();
   impl_->released.clear();
 }

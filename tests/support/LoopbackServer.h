@@ -109,6 +109,8 @@ class LoopbackServer {
   // Serves `data` for GET of `path` (with its style suffix, e.g. "/a/1.jpg!w720.webp").
   void serve(const std::string& path, Reply reply);
   void serve(const std::string& path, const Bytes& data, const std::string& contentType);
+  // Answers every GET of a path nothing is served at (pictures that come slowly).
+  void serveByDefault(Reply reply);
 
   // Lets the replies held by `gate` go (now and from now on).
   void release(const std::string& gate);

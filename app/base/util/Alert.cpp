@@ -38,6 +38,8 @@ void show(const std::string& text) {
   label->setText(text);
 
   window->addSubview(box);
+  // It fades and goes by itself: the window keeps what it said.
+  window->recordShownText("toast", text);
   window->setUserInteractionEnabled(false);
   UIView::animateWithDuration_animations_completion(
       Alert::kFadeDuration, [box] { box->setAlpha(0); },

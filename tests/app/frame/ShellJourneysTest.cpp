@@ -15,6 +15,7 @@
 #include "tests/app/frame/AppProcess.h"
 #include "tests/platform/foundation/TempFolder.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/LoopbackServer.h"
 
 namespace fs = std::filesystem;
 
@@ -73,7 +74,13 @@ class ShellJourneysTest : public ::testing::Test {
       ADD_FAILURE() << sharedProblem_;
       return played;
     }
-    const std::string settingsPath = server->writeAppSettings(folder_.path() + "/settings.json");
+    std::string settingsPath = folder_.path() + "/settings.json";
+    if (imageHost_.empty()) {
+      server->writeAppSettings(settingsPath);
+    } else {
+      std::ofstream(settingsPath) << toJSON(
+          Value{{"serverAddress", server->settings().serverAddress}, {"imageHost", imageHost_}});
+    }
     const std::string data = folder_.path() + "/data" + std::to_string(++plays_);
     if (withPhoto) {
       // One photo in the phone's camera roll.
@@ -97,10 +104,28 @@ class ShellJourneysTest : public ::testing::Test {
 
   // The screens printed after the command `command` (its first occurrence).
   static std::string after(const Played& played, const std::string& command) {
-    const auto at = played.screens.find("> " + command + "\n");
+    return from(played, played.screens.find("> " + command + "\n"));
+  }
+  // The same for its last occurrence.
+  static std::string afterLast(const Played& played, const std::string& command) {
+    return from(played, played.screens.rfind("> " + command + "\n"));
+  }
+  static std::string from(const Played& played, std::size_t at) {
     if (at == std::string::npos) return "";
     const auto next = played.screens.find("\n> ", at + 1);
     return played.screens.substr(at, next == std::string::npos ? std::string::npos : next - at);
+  }
+  // The pages of the square feed `flagStyle` the app asked for, in order.
+  static std::vector<std::string> feedPagesAsked(const Played& played, const std::string& flagStyle) {
+    std::vector<std::string> pages;
+    const std::string call = "mod=SjIndex&act=index ";
+    for (auto at = played.log.find(call); at != std::string::npos; at = played.log.find(call, at + 1)) {
+      const auto end = played.log.find('\n', at);
+      const auto fields = parseJSON(played.log.substr(at + call.size(), end - at - call.size()));
+      if (fields && fields->is_object() && fields->value("flagStyle", std::string()) == flagStyle)
+        pages.push_back(fields->value("page", std::string()));
+    }
+    return pages;
   }
 
   static SampleServerProcess* shared_;
@@ -108,6 +133,8 @@ class ShellJourneysTest : public ::testing::Test {
   SampleServerProcess own_;
   TempFolder folder_;
   int plays_ = 0;
+  // The image host the app uses when set (else the sample server's).
+  std::string imageHost_;
 };
 
 SampleServerProcess* ShellJourneysTest::shared_ = nullptr;
@@ -227,6 +254,114 @@ TEST_F(ShellJourneysTest, SendingShowsWhileTheServerHoldsTheUpload) {
   const std::string sending = after(played, "tap 发送");
   EXPECT_NE(sending.find("screen=HotSquareViewController"), std::string::npos) << sending;
   EXPECT_NE(sending.find("\"发送中...\""), std::string::npos) << sending;
+}
+
+TEST_F(ShellJourneysTest, AWrongPasswordShowsItsToastOnceAtTheTopOfTheScreenThatFollows) {
+  // The toast has faded and gone by the time the screen prints; its line stays.
+  const Played played = play("tap 登录\ntype 13800000001\ntap 密码\ntype wrong-password\ntap 登录\nscreen\n");
+  ASSERT_EQ(played.status, 0) << played.screens << played.log;
+  const std::string refused = afterLast(played, "tap 登录");
+  EXPECT_EQ(refused.find("> tap 登录\ntoast \"登录名或密码错误\"\n#0 UIWindow"), 0u) << refused;
+  EXPECT_NE(refused.find("screen=LoginViewController"), std::string::npos) << refused;
+  EXPECT_EQ(after(played, "screen").find("toast"), std::string::npos) << "printed once\n" << played.screens;
+}
+
+TEST_F(ShellJourneysTest, ATapByNumberHitsTheSameButtonOnEveryRunWhilePicturesAreStillArriving) {
+  // Every picture comes late from a host of the test's own; each one that
+  // arrives shows a view more. The shell prints once they are in, so #46 is
+  // the search button on every run, as is the picture's name.
+  const std::string png = AppProcess::readFile((fs::path(BuildPaths::sourceRoot()) / "resources/180.png").string());
+  LoopbackServer pictures;
+  pictures.serveByDefault(LoopbackServer::Reply::bytes(Bytes(png.begin(), png.end()), "image/png").withDelay(0.3));
+  imageHost_ = pictures.imageHost();
+  const std::string signIn = "tap 登录\ntype 13800000001\ntap 密码\ntype sample1\ntap 登录\n";
+  for (int run = 0; run < 20; ++run) {
+    const Played played = play(signIn + "tap #46\n");
+    ASSERT_EQ(played.status, 0) << "run " << run << "\n" << played.screens << played.log;
+    EXPECT_NE(afterLast(played, "tap 登录").find("#46 UIBarButtonItem (8,0,44,44) system=search"), std::string::npos)
+        << "run " << run << "\n" << afterLast(played, "tap 登录");
+    EXPECT_NE(after(played, "tap #46").find("screen=ZavoFanViewController"), std::string::npos)
+        << "run " << run << "\n" << after(played, "tap #46");
+  }
+  const Played named = play(signIn + "tap image=search\n");
+  ASSERT_EQ(named.status, 0) << named.screens;
+  EXPECT_NE(after(named, "tap image=search").find("screen=ZavoFanViewController"), std::string::npos) << named.screens;
+}
+
+TEST_F(ShellJourneysTest, TapFindsATextWithoutItsBlanksByItsStartAndThroughACellsOverlay) {
+  const Played comment = play(signedIn("tap 评论\n"));
+  ASSERT_EQ(comment.status, 0) << comment.screens << comment.log;
+  const std::string bar = after(comment, "tap 评论");
+  EXPECT_NE(bar.find("note: tap #26 DigButton \" 评论\""), std::string::npos) << bar;
+  EXPECT_NE(bar.find("\"发表评论。。。\" placeholder editing"), std::string::npos) << "the comment bar opened\n" << bar;
+
+  const Played next = play(signedIn("tab 2\ntap image=+\ntap \"Camera Roll\"\ntap #4\ntap 下一步\n"), {}, {}, true);
+  ASSERT_EQ(next.status, 0) << next.screens << next.log;
+  const std::string picked = after(next, "tap 下一步");
+  EXPECT_EQ(picked.find("note: nothing shows exactly \"下一步\"; tap #"), picked.find('\n') + 1) << picked;
+  EXPECT_NE(picked.find(" UIButton \"下一步(1)\", whose text starts with it\n"), std::string::npos) << picked;
+  EXPECT_NE(picked.find("screen=PublishViewController"), std::string::npos) << picked;
+  EXPECT_NE(picked.find("InnerImageCollectionViewCell (106,8,90,90) item=0.1"), std::string::npos)
+      << "the photo and the add button\n" << picked;
+
+  // The activity's title lies under its tile's see-through layer: the tap
+  // goes to that tile and opens it, without joining.
+  const Played activity = play(signedIn("tab 1\ntap 山野晨光\n"));
+  ASSERT_EQ(activity.status, 0) << activity.screens << activity.log;
+  const std::string detail = after(activity, "tap 山野晨光");
+  EXPECT_NE(detail.find("screen=DetailViewController"), std::string::npos) << detail;
+  EXPECT_NE(detail.find("\"山野晨光\""), std::string::npos) << detail;
+  EXPECT_EQ(activity.log.find("SjActivity/userAddAct"), std::string::npos) << "no join request went out";
+}
+
+TEST_F(ShellJourneysTest, ScrollPagesTheLatestFeedToItsEndAndPullUpThenSaysSo) {
+  const Played played = play(signedIn("tap 最新\nscroll 100000\npull up\n"));
+  EXPECT_EQ(played.status, 1) << played.screens << played.log;
+  EXPECT_EQ(feedPagesAsked(played, "1"), (std::vector<std::string>{"1", "2", "3", "4", "5"})) << played.log;
+  const std::string end = after(played, "scroll 100000");
+  EXPECT_EQ(end.find("MoreTableViewCell"), std::string::npos) << "no more row after the last page\n" << end;
+  EXPECT_NE(after(played, "pull up").find("! the list on screen has no load-more it can start (its last page shows)"),
+            std::string::npos)
+      << played.screens;
+}
+
+TEST_F(ShellJourneysTest, PullUpLoadsTheSquareFeedsNextPage) {
+  // Its load-more is the row at its end, which starts the page as it shows.
+  const Played played = play(signedIn("pull up\nscroll 455\n"));
+  ASSERT_EQ(played.status, 0) << played.screens << played.log;
+  EXPECT_EQ(feedPagesAsked(played, "14"), (std::vector<std::string>{"1", "2"})) << played.log;
+  const std::string further = after(played, "scroll 455");
+  EXPECT_NE(further.find(" row=11.0"), std::string::npos) << "the second page follows the first\n" << further;
+}
+
+TEST_F(ShellJourneysTest, BackClosesTheFeedbackPageThroughItsOwnCloseButton) {
+  const Played played = play(signedIn("tab 4\ntap image=setting\ntap 用户反馈\nback\n"));
+  ASSERT_EQ(played.status, 0) << played.screens << played.log;
+  EXPECT_NE(after(played, "tap 用户反馈").find("screen=UMFeedbackViewController"), std::string::npos) << played.screens;
+  const std::string closed = after(played, "back");
+  EXPECT_NE(closed.find("screen=SettingTableViewController"), std::string::npos) << closed;
+  EXPECT_EQ(closed.find("UMFeedbackViewController"), std::string::npos) << closed;
+}
+
+TEST_F(ShellJourneysTest, WaitRefusesWhatIsNoNumberOfSecondsWithinADay) {
+  const Played played = play("wait nan\nwait inf\nwait 86401\nwait 0.5\n", {"--keep-going"});
+  EXPECT_EQ(played.status, 1) << played.screens;
+  for (const char* command : {"wait nan", "wait inf", "wait 86401"})
+    EXPECT_NE(after(played, command).find("! wait takes a number of seconds from 0 to 86400 (a day): wait 2"),
+              std::string::npos)
+        << command << "\n" << played.screens;
+  EXPECT_EQ(after(played, "wait 0.5").find("! "), std::string::npos) << played.screens;
+}
+
+TEST_F(ShellJourneysTest, TheBriefFormPrintsTextsAndControlsUnderTheFullTreesNumbers) {
+  const Played played = play(signedIn("tap 评论\n"), {"--brief"});
+  ASSERT_EQ(played.status, 0) << played.screens << played.log;
+  const std::string square = afterLast(played, "tap 登录");
+  EXPECT_NE(square.find("#46 UIBarButtonItem system=search\n"), std::string::npos) << square;
+  EXPECT_EQ(square.find("(0,0,320,568)"), std::string::npos) << "no frames\n" << square;
+  const std::string bar = after(played, "tap 评论");
+  EXPECT_NE(bar.find("#26 DigButton \" 评论\" image=talk selected\n"), std::string::npos) << bar;
+  EXPECT_NE(bar.find("\n*"), std::string::npos) << "what changed is marked\n" << bar;
 }
 
 }  // namespace

@@ -1,17 +1,30 @@
 // The device shell plays a script over the demo screens.
 
+#include <chrono>
+#include <functional>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "UITestSupport.h"
 #include "demo/DemoScreens.h"
+#include "platform/image/ImageDecoders.h"
+#include "platform/image/ImageRepresentation.h"
 #include "platform/ui/CAAnimationsRunning.h"
 #include "platform/ui/DeviceShell.h"
 #include "platform/ui/LinkLabel.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UICollectionViewCell.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITextField.h"
+#include "tests/platform/foundation/TempFolder.h"
 
 namespace {
 
@@ -256,6 +269,265 @@ TEST_F(ShellScriptTest, AnInputViewIsPrintedWithItsKeysAndTakesTaps) {
   EXPECT_TRUE(printed("note: 2 views show \"#胶片#\" (#3, #5): tap #5, the top-most")) << out_.str();
   EXPECT_EQ(play("tap #5\n"), 0);
   EXPECT_EQ(field->text(), "#胶片##胶片#");
+}
+
+}  // namespace
+
+// ---- What `tap` finds, `back` on a presented screen, `wait`, shown texts,
+// the brief form, settling for pictures.
+
+namespace {
+
+// A view a finger opens, as an avatar or a poster is.
+class OpenableView : public UIView {
+ public:
+  using UIView::UIView;
+};
+
+TEST_F(ShellScriptTest, TapFindsATextWithoutItsBlanksByItsOnlyStartByPictureOrByKind) {
+  TestImages images({"search_icon"});
+  screen().addSubview(makeButton(" 评论", CGRectMake(20, 80, 120, 40), log_));
+  screen().addSubview(makeButton("下一步(3)", CGRectMake(20, 140, 120, 40), log_));
+  screen().addSubview(makeButton("下载中", CGRectMake(20, 200, 120, 40), log_));
+  auto icon = makeButton("", CGRectMake(20, 260, 44, 44), log_);
+  icon->setImage_forState(UIImage::imageNamed("search_icon.png"), UIControlStateNormal);
+  screen().addSubview(icon);
+  auto avatar = std::make_shared<OpenableView>(CGRectMake(200, 260, 50, 50));
+  avatar->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(
+      nullptr, "open", [log = log_](UIGestureRecognizer&) { log->push_back("opened avatar"); }));
+  screen().addSubview(avatar);
+
+  struct Case {
+    std::string command;
+    std::string tapped;  // empty: a problem
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"tap 评论", "tapped  评论", "note: tap #2 UIButton \" 评论\"\n"},
+      {"tap \"评论 \"", "tapped  评论", "note: tap #2 UIButton \" 评论\"\n"},
+      {"tap 下一步", "tapped 下一步(3)",
+       "note: nothing shows exactly \"下一步\"; tap #3 UIButton \"下一步(3)\", whose text starts with it\n"},
+      {"tap 下", "",
+       "! nothing shows exactly \"下\" and several texts start with it (#3 UIButton \"下一步(3)\", #4 UIButton "
+       "\"下载中\"): tap the whole text or #N\n"},
+      {"tap image=search_icon", "tapped ", ""},
+      {"tap image=search_icon.png", "tapped ", ""},
+      {"tap kind=OpenableView", "opened avatar", ""},
+      {"tap image=refresh", "", "! no visible, enabled view a finger can reach shows the picture \"refresh\"\n"},
+      {"tap kind=UISlider", "", "! no visible, enabled view a finger can reach is a UISlider\n"},
+  };
+  for (const auto& c : cases) {
+    log_->clear();
+    const int status = play(c.command + "\n");
+    EXPECT_EQ(status, c.tapped.empty() ? 1 : 0) << c.command << "\n" << out_.str();
+    EXPECT_EQ(*log_, c.tapped.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.tapped}) << c.command;
+    if (!c.printed.empty()) {
+      EXPECT_TRUE(printed("> " + c.command + "\n" + c.printed)) << c.command << "\n" << out_.str();
+    }
+  }
+  play("tap \" 评论\"\n");
+  EXPECT_FALSE(printed("note:")) << "the exact text needs no note\n" << out_.str();
+}
+
+TEST_F(ShellScriptTest, ALabelInACellPassesTheTapToThatCellButNeverToANeighbourLyingOverIt) {
+  // As in a gallery: each item's text lies under a see-through layer of the
+  // item, and the second item lies over the bottom of the first.
+  const auto item = [&](const std::string& title, CGFloat y) {
+    auto cell = UICollectionViewCell::initWithFrame(CGRectMake(0, y, 320, 200));
+    cell->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(
+        nullptr, "open", [log = log_, title](UIGestureRecognizer&) { log->push_back("opened " + title); }));
+    cell->contentView()->addSubview(makeLabel(title, CGRectMake(10, 150, 300, 40)));
+    cell->contentView()->addSubview(UIView::initWithFrame(CGRectMake(0, 0, 320, 200)));
+    screen().addSubview(cell);
+  };
+  item("海岸线", 100);
+  item("山野晨光", 240);
+
+  EXPECT_EQ(play("tap 山野晨光\n"), 0) << out_.str();
+  EXPECT_EQ(*log_, (std::vector<std::string>{"opened 山野晨光"}));
+  log_->clear();
+  EXPECT_EQ(play("tap 海岸线\n"), 1) << "its text lies under the other item\n" << out_.str();
+  EXPECT_TRUE(printed("! no visible, enabled view a finger can reach shows \"海岸线\"")) << out_.str();
+  EXPECT_TRUE(log_->empty()) << "the item over it was not opened";
+}
+
+TEST_F(ShellScriptTest, BackClosesAPresentedScreenThroughItsOwnCloseOrCancelButton) {
+  struct Case {
+    const char* name;
+    std::function<std::shared_ptr<UIViewController>()> make;
+    bool closes;
+  };
+  const auto screenWith = [this](const std::string& title) {
+    auto shown = std::make_shared<UIViewController>();
+    if (!title.empty()) {
+      auto close = makeButton(title, CGRectMake(260, 20, 60, 44), log_);
+      std::weak_ptr<UIViewController> weak = shown;
+      close->addTarget_action_forControlEvents(nullptr, "close", UIControlEventTouchUpInside, [weak](UIControl&) {
+        if (auto s = weak.lock()) s->dismissViewControllerAnimated_completion(true);
+      });
+      shown->view()->addSubview(close);
+    }
+    shown->view()->addSubview(makeLabel("用户反馈", CGRectMake(0, 20, 200, 44)));
+    return shown;
+  };
+  const Case cases[] = {
+      {"a close button", [&] { return screenWith("关闭"); }, true},
+      {"a cancel item in its navigation bar",
+       [&] {
+         auto inner = std::make_shared<UIViewController>();
+         auto nav = UINavigationController::initWithRootViewController(inner);
+         std::weak_ptr<UINavigationController> weak = nav;
+         inner->navigationItem()->setLeftBarButtonItem(UIBarButtonItem::initWithTitle_style_target_action(
+             "取消", UIBarButtonItemStyle::Plain, nullptr, "cancel", [weak](UIBarButtonItem&) {
+               if (auto n = weak.lock()) n->dismissViewControllerAnimated_completion(true);
+             }));
+         return std::static_pointer_cast<UIViewController>(nav);
+       },
+       true},
+      {"no way out", [&] { return screenWith(""); }, false},
+  };
+  for (const auto& c : cases) {
+    root_->presentViewController_animated_completion(c.make(), false);
+    pump();
+    const int status = play("back\n");
+    EXPECT_EQ(status, c.closes ? 0 : 1) << c.name << "\n" << out_.str();
+    EXPECT_EQ(root_->presentedViewController() == nullptr, c.closes) << c.name;
+    if (!c.closes) {
+      EXPECT_TRUE(printed("! this screen shows over the others and has no close or cancel button a finger can reach"))
+          << out_.str();
+      root_->dismissViewControllerAnimated_completion(false);
+      pump();
+    }
+  }
+  EXPECT_EQ(play("back\n"), 1);
+  EXPECT_TRUE(printed("! there is no screen to go back to")) << out_.str();
+}
+
+TEST_F(ShellScriptTest, WaitTakesAFiniteNumberOfSecondsUpToADay) {
+  for (const char* bad : {"nan", "inf", "-inf", "-1", "86401", "1e400", "2s", ""}) {
+    EXPECT_EQ(play(std::string("wait ") + bad + "\n"), 1) << bad;
+    EXPECT_TRUE(printed("! wait takes a number of seconds from 0 to 86400 (a day): wait 2")) << bad << out_.str();
+  }
+  const NSTimeInterval before = Clock::now();
+  EXPECT_EQ(play("wait 0\nwait 86400\n"), 0) << out_.str();
+  EXPECT_DOUBLE_EQ(Clock::now() - before, 86400);
+}
+
+TEST_F(ShellScriptTest, TextsThatShowedForAMomentOpenTheNextScreenOnceEachEvenWhenGone) {
+  auto save = makeButton("保存", CGRectMake(20, 100, 100, 44), log_);
+  std::weak_ptr<UIWindow> weakWindow = window_;
+  save->addTarget_action_forControlEvents(nullptr, "save", UIControlEventTouchUpInside, [weakWindow](UIControl&) {
+    // A toast that is gone before the screen prints, then the overlay's note.
+    if (auto w = weakWindow.lock()) w->recordShownText("toast", "网络连接失败!");
+    ProgressHUD::showInfoWithStatus("已保存");
+  });
+  screen().addSubview(save);
+
+  EXPECT_EQ(play("tap 保存\nwait 10\n"), 0) << out_.str();
+  EXPECT_TRUE(printed("> tap 保存\ntoast \"网络连接失败!\"\nhud \"已保存\"\n#0 UIWindow")) << out_.str();
+  EXPECT_TRUE(printed("> wait 10\n#0 UIWindow")) << "each shows once\n" << out_.str();
+}
+
+TEST_F(ShellScriptTest, TheBriefFormShowsTextsAndControlsUnderTheTreesNumbersAndMarksWhatChanged) {
+  auto count = makeLabel("0 件作品", CGRectMake(20, 60, 200, 30));
+  auto add = makeButton("添加", CGRectMake(20, 100, 100, 44), log_);
+  add->addTarget_action_forControlEvents(nullptr, "add", UIControlEventTouchUpInside,
+                                         [count](UIControl&) { count->setText("1 件作品"); });
+  screen().addSubview(UIView::initWithFrame(CGRectMake(0, 0, 320, 40)));
+  screen().addSubview(count);
+  screen().addSubview(add);
+  auto gone = makeLabel("新手提示", CGRectMake(20, 160, 200, 30));
+  screen().addSubview(gone);
+  add->addTarget_action_forControlEvents(nullptr, "hide", UIControlEventTouchUpInside,
+                                         [gone](UIControl&) { gone->removeFromSuperview(); });
+
+  EXPECT_EQ(play("brief on\ntap 添加\ntap #4\n"), 0) << out_.str();
+  EXPECT_TRUE(printed("> brief on\n"
+                      "  #1 UIView screen=UIViewController\n"
+                      "    #3 UILabel \"0 件作品\"\n"
+                      "    #4 UIButton \"添加\"\n"
+                      "    #5 UILabel \"新手提示\"\n\n"))
+      << "the plain view #2 has no line; the numbers are the tree's\n" << out_.str();
+  EXPECT_TRUE(printed("> tap 添加\n"
+                      "  #1 UIView screen=UIViewController\n"
+                      "*   #3 UILabel \"1 件作品\"\n"
+                      "    #4 UIButton \"添加\"\n"
+                      "gone: \"新手提示\"\n\n"))
+      << out_.str();
+  EXPECT_TRUE(printed("> tap #4\n  #1 UIView screen=UIViewController\n    #3 UILabel \"1 件作品\"\n")) << out_.str();
+  EXPECT_EQ(*log_, (std::vector<std::string>{"tapped 添加", "tapped 添加"}));
+}
+
+// Answers every picture from a thread of its own a moment later, as the
+// network does.
+class LateTransport {
+ public:
+  ~LateTransport() {
+    for (auto& t : threads_) t.join();
+  }
+  ImageDownloader::Transport function() {
+    return [this](const std::string&, const HTTPHeaderFields&, ImageDownloader::Completion done) {
+      const std::lock_guard lock(mutex_);
+      threads_.emplace_back([done = std::move(done)] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        done(UIImagePNGRepresentation(UIImage::imageWithPixels(2, 2, CGPixelFormat::RGBA8Premultiplied, Bytes(16, 0x80))),
+             std::nullopt);
+      });
+    };
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::thread> threads_;
+};
+
+// A shell that waits for pictures as the app's does for replies.
+class WaitingShell : public DeviceShell {
+ public:
+  using DeviceShell::DeviceShell;
+
+ protected:
+  double replyWaitSeconds() const override { return 30; }
+};
+
+TEST_F(ShellScriptTest, TheScreenPrintsOnceThePicturesItAskedForHaveArrivedSoNumbersHold) {
+  LateTransport transport;
+  TempFolder folder;
+  ImageCachePolicy policy;
+  policy.diskPath = folder.path();
+  UIImageView::setImageManager(
+      ImageManager::create(ImageCache::create(policy, ImageDecoders::withBuiltIns()), ImageDownloader::create(transport.function())));
+  // Each picture shows when it comes, pushing the views after it down the list.
+  auto open = makeButton("打开", CGRectMake(20, 400, 100, 44), log_);
+  std::weak_ptr<UIView> weakScreen = root_->view();
+  open->addTarget_action_forControlEvents(nullptr, "open", UIControlEventTouchUpInside, [weakScreen](UIControl&) {
+    const auto screen = weakScreen.lock();
+    for (int i = 0; i < 3; ++i) {
+      auto picture = UIImageView::initWithFrame(CGRectMake(20 + 60 * i, 100, 50, 50));
+      picture->setAlpha(0);
+      std::weak_ptr<UIImageView> weak = picture;
+      picture->setImageWithURL_completed("https://img.zavo.example/" + std::to_string(i) + ".jpg",
+                                         [weak](std::shared_ptr<UIImage>, const NSError*, ImageCacheType, const std::string&) {
+                                           if (auto p = weak.lock()) p->setAlpha(1);
+                                         });
+      screen->insertSubview_atIndex(picture, 0);
+    }
+  });
+  screen().addSubview(open);
+
+  std::istringstream in("tap 打开\n");
+  out_.str("");
+  WaitingShell shell(in, out_, false);
+  EXPECT_EQ(shell.run(), 0);
+  // The cache's own queue finishes storing before its folder goes.
+  pump();
+  UIImageView::setImageManager(nullptr);
+  EXPECT_TRUE(printed("> tap 打开\n#0 UIWindow (0,0,320,568)\n  #1 UIView (0,0,320,568) screen=UIViewController\n"
+                      "    #2 UIImageView (140,100,50,50) image=(pixels)\n"
+                      "    #3 UIImageView (80,100,50,50) image=(pixels)\n"
+                      "    #4 UIImageView (20,100,50,50) image=(pixels)\n"
+                      "    #5 UIButton (20,400,100,44) \"打开\"\n"))
+      << out_.str();
 }
 
 }  // namespace

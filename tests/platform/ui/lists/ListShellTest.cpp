@@ -1,6 +1,8 @@
+#include <set>
 #include <sstream>
 
 #include "ListTestSupport.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/ui/DeviceShell.h"
 #include "platform/ui/Refresh.h"
 
@@ -57,3 +59,114 @@ TEST_F(ListTest, DeviceShellScrollsPullsAndSelectsTheListOnScreen) {
   EXPECT_NE(out.str().find("! scroll takes a number of points"), std::string::npos);
   EXPECT_NE(out.str().find("! pull down or pull up"), std::string::npos);
 }
+
+namespace {
+
+// A feed of 60 rows in pages of 20, whose last row ("更多") asks for the next
+// page when it shows, as the square's feeds do; the page comes back on the
+// next turn of the main loop, as a reply would.
+class PagedFeed : public RowSource {
+ public:
+  int pagesAsked = 0;
+  bool loading = false;
+  std::weak_ptr<UITableView> table;
+
+  PagedFeed() {
+    sections.emplace_back();
+    addPage();
+  }
+  void addPage() {
+    auto& rows = sections[0];
+    if (!rows.empty() && rows.back().name == "更多") rows.pop_back();
+    const std::size_t first = rows.size();
+    for (std::size_t i = first; i < first + 20; ++i) rows.push_back({"work " + std::to_string(i), 150});
+    if (rows.size() < 60) rows.push_back({"更多", 30});
+  }
+  void tableView_willDisplayCell_forRowAtIndexPath(UITableView& t, const std::shared_ptr<UITableViewCell>& cell,
+                                                   const NSIndexPath& p) override {
+    RowSource::tableView_willDisplayCell_forRowAtIndexPath(t, cell, p);
+    if (row(p).name != "更多" || loading) return;
+    loading = true;
+    ++pagesAsked;
+    DispatchQueue::main()->async([this] {
+      addPage();
+      loading = false;
+      if (auto t = table.lock()) t->reloadData();
+    });
+  }
+};
+
+class PagedFeedScreen : public UIViewController {
+ public:
+  std::shared_ptr<PagedFeed> source = std::make_shared<PagedFeed>();
+  std::shared_ptr<UITableView> table;
+  void viewDidLoad() override {
+    table = makeTable(source, view()->bounds());
+    source->table = table;
+    view()->addSubview(table);
+  }
+};
+
+// Counts a page asked as a request sent, as the app's shell counts posts.
+class CountingShell : public DeviceShell {
+ public:
+  CountingShell(std::istream& in, std::ostream& out, const PagedFeed& feed) : DeviceShell(in, out, false), feed_(feed) {}
+
+ protected:
+  std::size_t requestsSent() const override { return static_cast<std::size_t>(feed_.pagesAsked); }
+
+ private:
+  const PagedFeed& feed_;
+};
+
+class PagedFeedTest : public ListTest {
+ protected:
+  void SetUp() override {
+    ListTest::SetUp();
+    window_ = showWindow(screen_);
+    pump();
+  }
+  // Runs one command; answers what it printed.
+  std::string run(const std::string& command) {
+    out_.str("");
+    shell_.execute(command);
+    return out_.str();
+  }
+  PagedFeed& feed() { return *screen_->source; }
+  UITableView& table() { return *screen_->table; }
+
+  std::shared_ptr<PagedFeedScreen> screen_ = std::make_shared<PagedFeedScreen>();
+  std::shared_ptr<UIWindow> window_;
+  std::istringstream in_;
+  std::ostringstream out_;
+  CountingShell shell_{in_, out_, *screen_->source};
+};
+
+TEST_F(PagedFeedTest, ScrollMovesInFingerStrokesSoEveryRowShowsAndEveryNextPageLoadsOnTheWay) {
+  const std::string printed = run("scroll 100000");
+  EXPECT_EQ(printed.find("! "), std::string::npos) << printed;
+  EXPECT_EQ(feed().pagesAsked, 2) << "pages 2 and 3, each as its last row showed";
+  ASSERT_EQ(feed().sections[0].size(), 60u);
+  std::set<NSInteger> shown;
+  for (const auto& p : feed().displayed) shown.insert(p.row);
+  for (NSInteger row = 0; row < 60; ++row) EXPECT_TRUE(shown.contains(row)) << "row " << row << " never showed";
+  EXPECT_EQ(table().contentOffset().y, table().maximumContentOffset().y) << "at the end of all pages";
+
+  const CGFloat end = table().contentOffset().y;
+  run("scroll -400");
+  EXPECT_EQ(table().contentOffset().y, end - 400) << "back by exactly the distance asked";
+}
+
+TEST_F(PagedFeedTest, PullUpStartsTheLoadMoreRowOfAListWithoutAFooterAndSaysWhenNoneIsLeft) {
+  for (int page = 2; page <= 3; ++page) {
+    const std::string printed = run("pull up");
+    EXPECT_EQ(printed.find("! "), std::string::npos) << printed;
+    EXPECT_EQ(feed().pagesAsked, page - 1) << "one page a pull";
+    EXPECT_EQ(feed().sections[0].size(), page == 3 ? 60u : 41u) << "the page came in while settling";
+  }
+  EXPECT_NE(run("pull up").find("! the list on screen has no load-more it can start (its last page shows)"),
+            std::string::npos);
+  EXPECT_EQ(feed().pagesAsked, 2);
+}
+
+}  // namespace

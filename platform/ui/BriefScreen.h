@@ -1,0 +1,47 @@
+#pragma once
+// The device shell's compact screen for people (`brief on`, `zavo --brief`):
+// only what a person reads or touches, under the full tree's numbers, so
+// `tap #N` means the same in both. A line stands for a view that shows a
+// text, a control, a cell, a text input, a list or a screen's root view, that
+// takes touches through a gesture recogniser, or that shows a picture with a
+// control over it (an avatar), indented under the nearest such view around
+// it, without frames:
+//
+//     #4 UIView screen=HotSquareViewController
+//       #5 UITableView
+//   *     #26 DigButton " 评论" image=talk selected
+//   gone: "发表评论。。。"
+//
+// A line starting with "*" is new or changed since the screen printed before;
+// `gone:` names texts that showed then and show nowhere now.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/ScreenDump.h"
+
+class UIView;
+
+class BriefScreen {
+ public:
+  static constexpr std::size_t kGoneNamed = 8;
+
+  // The lines for the entries of one window, remembering them for the next
+  // call's changes.
+  std::string describe(const std::vector<ScreenDump::Entry>& entries);
+  // Whether the entry gets a line.
+  static bool shows(const ScreenDump::Entry& entry);
+
+ private:
+  struct Seen {
+    std::weak_ptr<UIView> view;
+    std::string content;
+    std::string text;
+  };
+  // What the last call printed, in its order, and where each view is in it.
+  std::vector<Seen> previous_;
+  std::unordered_map<const UIView*, std::size_t> previousAt_;
+  bool printedBefore_ = false;
+};

@@ -1,0 +1,65 @@
+#pragma once
+// What the device shell's fingers (`tap`, `double-tap`, `long-press`) touch
+// for what a person names:
+//
+//   #N           view N of the printed screen
+//   TEXT         a view showing TEXT, its outer blanks ignored ("评论" finds
+//                " 评论"); when none shows exactly that, the one view whose
+//                text starts with it ("下一步" finds "下一步(3)")
+//   image=NAME   a view showing the picture NAME (its file name with or
+//                without the extension), or the system item NAME of a bar
+//                button ("image=search")
+//   kind=KIND    a view of that kind as the screen prints it
+//                ("kind=AvatarImageView")
+//
+// Among the views that match, those that take touches (a control, a cell, a
+// view with a gesture recogniser, or a view inside one) come before plain
+// ones, and the top-most of equals wins, with a note naming the others. A
+// view counts only where a finger at the middle of its part on screen reaches
+// it, or, for a view inside a cell or item, reaches that same cell (the cell
+// then takes the touch, as it would from a finger on its label).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Geometry.h"
+#include "platform/ui/ScreenDump.h"
+
+class UIWindow;
+
+// A view a finger can touch, in the window that shows it.
+struct ShellSpot {
+  std::shared_ptr<UIWindow> window;
+  ScreenDump::Entry entry;
+};
+
+namespace ShellTargets {
+
+struct Found {
+  bool found = false;
+  ShellSpot spot;
+  // Where the finger goes, in the window's coordinates.
+  CGPoint point;
+  // A line for the person ("note: ..."), or empty.
+  std::string note;
+  // Why nothing was found.
+  std::string problem;
+};
+
+// `verb` names the command in notes and problems.
+Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const std::string& what);
+
+// What closes a screen shown over the others as a person would close it: a
+// back button, or a control titled 关闭, 取消 or 返回 (Close, Cancel, Back),
+// the system cancel or stop item, or a picture named for closing ("close",
+// "cancel", "back" in its name); the top-most a finger reaches (a panel's
+// own cancel when one lies over the screen).
+Found findClose(const std::vector<ShellSpot>& spots);
+
+// The text without the double quotes around it (which keep its blanks).
+std::string unquote(const std::string& text);
+// Without blanks at either end.
+std::string trim(const std::string& text);
+
+}  // namespace ShellTargets
