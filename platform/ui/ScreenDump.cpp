@@ -5,6 +5,7 @@
 #include <variant>
 #include <fmt/format.h>
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/CABasicAnimation.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/UIActionSheet.h"
@@ -65,17 +66,15 @@ std::string formatNumber(double value) {
   return s;
 }
 
+// Quotes and backslashes are escaped here; control characters (a typed ESC
+// would drive the terminal the screen is printed on) as the log writes them.
 std::string quote(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
-    if (c == '\n')
-      out += "\\n";
-    else if (c == '"' || c == '\\')
-      out += std::string("\\") + c;
-    else
-      out += c;
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
   }
-  return out + "\"";
+  return Log::escapeControls(out) + "\"";
 }
 
 std::string describeContent(const DumpLine& line) {

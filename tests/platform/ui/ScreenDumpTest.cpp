@@ -44,6 +44,16 @@ TEST_F(ScreenDumpTest, LeavesOutWhatCannotBeSeen) {
   EXPECT_EQ(expected, ScreenDump::describe(window));
 }
 
+TEST_F(ScreenDumpTest, ControlCharactersInATextArePrintedEscapedOnItsLine) {
+  auto window = showWindow();
+  auto label = UILabel::initWithFrame(CGRectMake(0, 0, 100, 20));
+  label->setText(std::string("red\x1b[31m bell\a nul", 18) + std::string(1, '\0') + "\r\n\\end");
+  window->addSubview(label);
+  EXPECT_EQ("#0 UIWindow (0,0,320,568)\n"
+            "  #1 UILabel (0,0,100,20) \"red\\x1b[31m bell\\x07 nul\\x00\\r\\n\\\\end\"\n",
+            ScreenDump::describe(window));
+}
+
 TEST_F(ScreenDumpTest, AViewFadingOutShowsUntilItsFadeEnds) {
   auto window = showWindow();
   auto label = UILabel::initWithFrame(CGRectMake(0, 0, 100, 20));
