@@ -19,6 +19,9 @@
 #include "platform/image/PNGCodec.h"
 #include "platform/image/UIImage.h"
 
+// Named, so that its helpers never meet a batch neighbour's of the same name.
+namespace MessagePicturesTests {
+
 namespace {
 
 constexpr std::size_t kSide = 30;
@@ -89,3 +92,5 @@ TEST(MessagePicturesTest, TheNoticeRowPicturesAreResources) {
 }
 
 }  // namespace
+
+}  // namespace MessagePicturesTests
