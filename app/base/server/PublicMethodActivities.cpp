@@ -83,7 +83,6 @@ void PublicMethod::getActivityWithParameters_competionBlock_responseBlock(const 
   op.parameters = parameters;
   op.parse = HuoDongObject::parseHuoDongWithDictionary;
   op.rules.indicator = IndicatorUse::OffOnReply;
-  op.rules.refusalAsText = true;
   op.rules.toast.clear();
   ServerOperation::standardOperation(std::move(op), std::move(completion), std::move(response));
 }
