@@ -48,11 +48,20 @@ Folded simpleFold(const icu::UnicodeString& s) {
 
 NSRange notFound() { return {NSNotFound, 0}; }
 
+// A character-break iterator with no text yet. Creating one converts ICU's
+// rules: each thread prepares one and clones it.
+std::unique_ptr<icu::BreakIterator> newCharacterBreaks() {
+  thread_local const std::unique_ptr<icu::BreakIterator> prepared = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    return U_SUCCESS(status) ? std::move(it) : nullptr;
+  }();
+  return std::unique_ptr<icu::BreakIterator>(prepared ? prepared->clone() : nullptr);
+}
+
 std::unique_ptr<icu::BreakIterator> characterBreaks(const icu::UnicodeString& s) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  if (U_FAILURE(status) || !it) return nullptr;
-  it->setText(s);
+  auto it = newCharacterBreaks();
+  if (it) it->setText(s);
   return it;
 }
 
@@ -218,13 +227,7 @@ NSRange rangeOfComposedCharacterSequenceAtIndex(std::string_view text, unsigned 
 NSRange rangeOfComposedCharacterSequenceAtIndex(std::u16string_view text, unsigned long index) {
   const auto size = static_cast<unsigned long>(text.size());
   if (index >= size) return {size, 0};
-  // Creating an iterator converts ICU's rules: each thread prepares one and clones it.
-  thread_local const std::unique_ptr<icu::BreakIterator> prepared = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    return U_SUCCESS(status) ? std::move(it) : nullptr;
-  }();
-  std::unique_ptr<icu::BreakIterator> breaks(prepared ? prepared->clone() : nullptr);
+  auto breaks = newCharacterBreaks();
   UErrorCode status = U_ZERO_ERROR;
   // The iterator keeps a shallow clone of the UText over the caller's units.
   icu::LocalUTextPointer units(utext_openUChars(nullptr, text.data(), static_cast<int64_t>(size), &status));
