@@ -48,6 +48,8 @@ UIColor pageBackground() { return UIColor::colorWithRed_green_blue_alpha(0.93725
 
 CGSize screenSize() { return UIScreen::mainScreen().bounds().size; }
 
+CGFloat galleryHeight() { return screenSize().height - kTopBar; }
+
 std::shared_ptr<UILabel> makeNoticeLabel(CGFloat width, const std::string& text) {
   auto label = UILabel::initWithFrame(CGRectMake(0, 0, width - kLabelMargin, kLabelHeight));
   label->setNumberOfLines(0);
@@ -89,7 +91,13 @@ void BaseActivityViewController::prepareData() {
 
 void BaseActivityViewController::viewWillAppear(bool animated) {
   UIViewController::viewWillAppear(animated);
-  if (!hasList_ || dataArray_.empty()) Refresh::headerBeginRefreshing(*tableView());
+  if (!hasList_ || dataArray_.empty()) {
+    Refresh::headerBeginRefreshing(*tableView());
+    return;
+  }
+  // An activity page opened from here may have joined an activity or taken
+  // its current state from the server: the tiles show it on the way back.
+  if (galleryCollectionView_) galleryCollectionView_->reloadData();
 }
 
 bool BaseActivityViewController::shouldAutorotateToInterfaceOrientation(NSInteger orientation) const {
@@ -119,7 +127,7 @@ void BaseActivityViewController::initCollectionView() {
   layout_ = ZZGallerySliderLayout::init();
   const CGSize screen = screenSize();
   galleryCollectionView_ =
-      UICollectionView::initWithFrame_collectionViewLayout(CGRectMake(0, 0, screen.width, screen.height - kTopBar), layout_);
+      UICollectionView::initWithFrame_collectionViewLayout(CGRectMake(0, 0, screen.width, galleryHeight()), layout_);
   galleryCollectionView_->registerClass_forCellWithReuseIdentifier<ZZGallerySliderCell>(kCellIdentifier);
   galleryCollectionView_->setBackgroundColor(UIColor::blackColor());
   const auto self = std::static_pointer_cast<BaseActivityViewController>(shared_from_this());
@@ -273,7 +281,9 @@ std::shared_ptr<UIView> BaseActivityViewController::tableView_viewForHeaderInSec
 }
 
 std::optional<CGFloat> BaseActivityViewController::tableView_heightForHeaderInSection(UITableView&, NSInteger) {
-  return view()->bounds().size.height;
+  // The gallery keeps its own height under the navigation bar: the next
+  // page is asked for where that height puts the last activity in front.
+  return galleryHeight();
 }
 
 NSInteger BaseActivityViewController::collectionView_numberOfItemsInSection(UICollectionView&, NSInteger) {
@@ -340,12 +350,8 @@ void BaseActivityViewController::joinedGame(UIButton& sender) {
         }
         button->setSelected(true);
         Alert::showAlert(kJoinSucceeded);
-        if (activity->is_check != 0) {
-          activity->self_activityRelationship = ActivityRelationshipPending;
-        } else {
-          activity->self_activityRelationship = ActivityRelationshipJoined;
-          button->setHidden(true);
-        }
+        activity->self_activityRelationship = activity->relationAfterJoining();
+        if (activity->self_activityRelationship == ActivityRelationshipJoined) button->setHidden(true);
         if (self && self->galleryCollectionView_)
           self->galleryCollectionView_->reloadItemsAtIndexPaths({NSIndexPath::indexPathForItem_inSection(item, 0)});
       });

@@ -187,13 +187,33 @@ void DetailViewController::viewWillDisappear(bool animated) {
 void DetailViewController::setPageTakesTouches(bool on) { view()->setUserInteractionEnabled(on); }
 
 void DetailViewController::setHeaderTabsTakeTouches(bool on) {
+  headerTabsTakeTouches_ = on;
   if (!header_) return;
   if (const auto button = header_->detailButton()) button->setUserInteractionEnabled(on);
   if (const auto button = header_->zavofanButton()) button->setUserInteractionEnabled(on);
 }
 
+void DetailViewController::reloadActivity() {
+  Value parameters = Value::object();
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
+  parameters["actId"] = activityID_;
+  const auto weak = weakSelf();
+  PublicMethod::getActivityWithParameters_competionBlock_responseBlock(
+      parameters,
+      [weak](std::shared_ptr<HuoDongObject> fresh) {
+        const auto self = weak.lock();
+        if (!self || !fresh) return;
+        self->huodong_->takeStateOf(*fresh);
+        self->tableView()->reloadData();
+      },
+      nullptr);
+}
+
 void DetailViewController::PullDown() {
   request_ = false;
+  // The header shows the activity as it is now (join state, counts), not as
+  // the list that opened the page last saw it.
+  reloadActivity();
   const auto weak = weakSelf();
   const std::string userId = SignedInAccount::userId().value_or("");
   PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
@@ -471,6 +491,7 @@ std::shared_ptr<UIView> DetailViewController::tableView_viewForHeaderInSection(U
     wire(header_->imageButton(), "selectImageGroup", &DetailViewController::selectImageGroup);
     wire(header_->zavofanButton(), "selectZavofan", &DetailViewController::selectZavofan);
     wire(header_->detailButton(), "selectDetail", &DetailViewController::selectDetail);
+    setHeaderTabsTakeTouches(headerTabsTakeTouches_);
     return header_;
   }
   if (section == 1 && status_ == 0) return worksToggleHeader(tableView);

@@ -173,6 +173,8 @@ class DetailViewController : public UIViewController,
   std::shared_ptr<SquareObject> workAt(NSInteger index) const;
   void setPageTakesTouches(bool on);
   void setHeaderTabsTakeTouches(bool on);
+  // Asks for the activity as it is now and draws the header from it.
+  void reloadActivity();
   void requestWorksPage(int page, bool firstPage);
   void requestParticipantsPage(int page, bool firstPage);
   void reloadLater();
@@ -215,6 +217,9 @@ class DetailViewController : public UIViewController,
   bool isLargePic_ = false;
   bool isLargeIcon_ = false;
   bool request_ = false;
+  // Whether the header's details and participants tabs take touches (not
+  // while a works page loads); a header made meanwhile starts that way.
+  bool headerTabsTakeTouches_ = true;
   NSInteger publishType_ = PublishTypeNone;
   std::shared_ptr<UITableView> tableView_;
   std::shared_ptr<PerCtrTableViewCell> header_;

@@ -142,8 +142,15 @@ void DetailViewController::joinGame(UIButton& sender) {
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["actID"] = text(huodong_->activity_id);
-  PublicMethod::joinActivityWithParameters_responseBlock(parameters, [](bool success, const std::string& message) {
+  const auto weak = weakSelf();
+  PublicMethod::joinActivityWithParameters_responseBlock(parameters, [weak](bool success, const std::string& message) {
     Alert::showAlert(success ? "申请参加成功！" : message);
+    const auto self = weak.lock();
+    if (!success || !self) return;
+    // Every tab's header shows the join at once; the server's own view of
+    // the activity (state, participants) follows.
+    self->huodong_->self_activityRelationship = self->huodong_->relationAfterJoining();
+    self->reloadActivity();
   });
 }
 
@@ -160,9 +167,12 @@ void DetailViewController::follow(UIButton& sender) {
   Value parameters = Value::object();
   parameters["token"] = SignedInAccount::token();
   parameters["user_id_list"] = work->user ? text(work->user->user_id) : "";
+  const std::weak_ptr<UIView> button = sender.shared_from_this();
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(
-      parameters, "add_interest", [work](bool success, const std::string& message) {
+      parameters, "add_interest", [work, button](bool success, const std::string& message) {
         if (!success) {
+          // Not followed: the button comes back to be tapped again.
+          if (const auto shown = button.lock()) shown->setHidden(false);
           Alert::showAlert(message);
           return;
         }

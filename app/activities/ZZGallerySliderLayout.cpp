@@ -68,6 +68,10 @@ std::vector<UICollectionViewLayout::Attributes> ZZGallerySliderLayout::layoutAtt
 
   for (const auto& a : attributes) {
     const NSInteger k = a->indexPath().row;
+    // The placeholder before the first activity shows nothing: stacked as a
+    // passed tile, its empty counts would show above the first activity,
+    // and alone on the screen while the list loads.
+    a->setHidden(k == 0);
     if (y < 0) {
       // Pulled past the top: flow frames, later tiles at rest.
       if (k >= 2) setEffectViewAlpha_forIndexPath(0, a->indexPath());

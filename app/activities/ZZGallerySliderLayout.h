@@ -6,7 +6,7 @@
 // Each pass also drives the visible tiles' effects (mask, time label, scale of
 // title, buttons and avatars) and the posters' parallax.
 //
-// Item 0 is the list's zero-high placeholder; activity i is item i + 1, so
+// Item 0 is the list's zero-high placeholder, laid out hidden; activity i is item i + 1, so
 // the list's flow delegate answers 0 high for item 0, 240 for item 1 and 100
 // for later items, all screen-wide. The offset arithmetic is single
 // precision on purpose: tiles change places exactly at multiples of 170 even

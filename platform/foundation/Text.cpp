@@ -9,6 +9,7 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/utf16.h>
+#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 namespace Text {
@@ -47,11 +48,20 @@ Folded simpleFold(const icu::UnicodeString& s) {
 
 NSRange notFound() { return {NSNotFound, 0}; }
 
+// A character-break iterator with no text yet. Creating one converts ICU's
+// rules: each thread prepares one and clones it.
+std::unique_ptr<icu::BreakIterator> newCharacterBreaks() {
+  thread_local const std::unique_ptr<icu::BreakIterator> prepared = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    return U_SUCCESS(status) ? std::move(it) : nullptr;
+  }();
+  return std::unique_ptr<icu::BreakIterator>(prepared ? prepared->clone() : nullptr);
+}
+
 std::unique_ptr<icu::BreakIterator> characterBreaks(const icu::UnicodeString& s) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-  if (U_FAILURE(status) || !it) return nullptr;
-  it->setText(s);
+  auto it = newCharacterBreaks();
+  if (it) it->setText(s);
   return it;
 }
 
@@ -211,6 +221,35 @@ NSRange rangeOfComposedCharacterSequenceAtIndex(std::string_view text, unsigned 
   if (!breaks) return {index, 1};
   const int32_t end = breaks->following(static_cast<int32_t>(index));
   const int32_t start = breaks->previous();
+  return {static_cast<unsigned long>(start), static_cast<unsigned long>(end - start)};
+}
+
+NSRange rangeOfComposedCharacterSequenceAtIndex(std::u16string_view text, unsigned long index) {
+  const auto size = static_cast<unsigned long>(text.size());
+  if (index >= size) return {size, 0};
+  auto breaks = newCharacterBreaks();
+  UErrorCode status = U_ZERO_ERROR;
+  // The iterator keeps a shallow clone of the UText over the caller's units.
+  icu::LocalUTextPointer units(utext_openUChars(nullptr, text.data(), static_cast<int64_t>(size), &status));
+  if (breaks && U_SUCCESS(status)) breaks->setText(units.getAlias(), status);
+  if (!breaks || U_FAILURE(status)) return {index, 1};
+  const int32_t end = breaks->following(static_cast<int32_t>(index));
+  const int32_t start = breaks->previous();
+  // A lone surrogate reads as U+FFFD in UTF-8 text, which may join a mark
+  // after it where the surrogate does not: one in or beside the character
+  // found takes the converting way. (Neither ever joins a run of flags or an
+  // emoji sequence, so one further away changes nothing here.)
+  const auto lone = [&text](std::size_t i) {
+    const char16_t unit = text[i];
+    if (U16_IS_LEAD(unit)) return i + 1 >= text.size() || !U16_IS_TRAIL(text[i + 1]);
+    if (U16_IS_TRAIL(unit)) return i == 0 || !U16_IS_LEAD(text[i - 1]);
+    return false;
+  };
+  const auto from = static_cast<std::size_t>(start > 0 ? start - 1 : 0);
+  const auto to = std::min(static_cast<std::size_t>(end) + 1, text.size());
+  for (std::size_t i = from; i < to; ++i) {
+    if (lone(i)) return rangeOfComposedCharacterSequenceAtIndex(fromUTF16(text), index);
+  }
   return {static_cast<unsigned long>(start), static_cast<unsigned long>(end - start)};
 }
 

@@ -59,6 +59,9 @@ std::string lowercaseString(std::string_view text);
 // emoji with its modifiers, a letter with its accents) that holds `index`;
 // {length, 0} past the end.
 NSRange rangeOfComposedCharacterSequenceAtIndex(std::string_view text, unsigned long index);
+// The same in UTF-16 text, read where it stands (a lone surrogate counts as
+// U+FFFD, as in UTF-8 text): no conversion of the whole text.
+NSRange rangeOfComposedCharacterSequenceAtIndex(std::u16string_view text, unsigned long index);
 // Calls `visit` with each composed character and its UTF-16 range, in order;
 // `visit` answers false to stop.
 void enumerateComposedCharacterSequences(std::string_view text,

@@ -46,17 +46,28 @@ const NSAttributeValue* NSAttributedString::attribute_atIndex_effectiveRange(con
                                                                              unsigned long index,
                                                                              NSRange* effective) const& {
   if (effective) *effective = {NSNotFound, 0};
-  const NSAttributeValue* found = nullptr;
-  bool seen = false;
-  enumerateAttribute_inRange_options_usingBlock(name, {0, text_.size()}, 0,
-                                                [&](const NSAttributeValue* value, NSRange range, bool& stop) {
-                                                  if (index >= range.location + range.length) return;
-                                                  found = value;
-                                                  seen = true;
-                                                  if (effective) *effective = range;
-                                                  stop = true;
-                                                });
-  return seen ? found : nullptr;
+  const auto valueIn = [&name](const Run& run) -> const NSAttributeValue* {
+    const auto it = run.attributes.find(name);
+    return it == run.attributes.end() ? nullptr : &it->second;
+  };
+  const auto same = [](const NSAttributeValue* a, const NSAttributeValue* b) { return a == b || (a && b && *a == *b); };
+  unsigned long start = 0;
+  for (std::size_t i = 0; i < runs_.size(); ++i) {
+    if (index >= start + runs_[i].length) {
+      start += runs_[i].length;
+      continue;
+    }
+    const NSAttributeValue* found = valueIn(runs_[i]);
+    if (effective) {
+      // The widest stretch around the index with the same value (or absence).
+      unsigned long from = start, to = start + runs_[i].length;
+      for (std::size_t j = i; j > 0 && same(valueIn(runs_[j - 1]), found); --j) from -= runs_[j - 1].length;
+      for (std::size_t j = i + 1; j < runs_.size() && same(valueIn(runs_[j]), found); ++j) to += runs_[j].length;
+      *effective = {from, to - from};
+    }
+    return found;
+  }
+  return nullptr;
 }
 
 void NSAttributedString::enumerateAttribute_inRange_options_usingBlock(const std::string& name, NSRange range,
@@ -153,16 +164,20 @@ std::size_t NSAttributedString::splitAt(unsigned long position) {
   return runs_.size();
 }
 
-void NSAttributedString::coalesce() {
-  std::vector<Run> merged;
-  for (auto& run : runs_) {
-    if (run.length == 0) continue;
-    if (!merged.empty() && merged.back().attributes == run.attributes)
-      merged.back().length += run.length;
-    else
-      merged.push_back(std::move(run));
+void NSAttributedString::coalesce(std::size_t from, std::size_t to) {
+  from = from > 0 ? from - 1 : 0;
+  to = std::min(to + 1, runs_.size());
+  std::size_t kept = from;
+  for (std::size_t i = from; i < to; ++i) {
+    if (runs_[i].length == 0) continue;
+    if (kept > from && runs_[kept - 1].attributes == runs_[i].attributes) {
+      runs_[kept - 1].length += runs_[i].length;
+    } else {
+      if (kept != i) runs_[kept] = std::move(runs_[i]);
+      ++kept;
+    }
   }
-  runs_ = std::move(merged);
+  runs_.erase(runs_.begin() + static_cast<long>(kept), runs_.begin() + static_cast<long>(to));
 }
 
 void NSAttributedString::editRuns(NSRange range, const std::function<void(NSAttributes&)>& fn) {
@@ -171,7 +186,7 @@ void NSAttributedString::editRuns(NSRange range, const std::function<void(NSAttr
   const std::size_t first = splitAt(range.location);
   const std::size_t last = splitAt(range.location + range.length);
   for (std::size_t i = first; i < last; ++i) fn(runs_[i].attributes);
-  coalesce();
+  coalesce(first, last);
 }
 
 // ---- NSMutableAttributedString
@@ -183,7 +198,7 @@ void NSMutableAttributedString::replace(NSRange range, const std::u16string& tex
   runs_.erase(runs_.begin() + static_cast<long>(first), runs_.begin() + static_cast<long>(last));
   runs_.insert(runs_.begin() + static_cast<long>(first), runs.begin(), runs.end());
   text_.replace(range.location, range.length, text);
-  coalesce();
+  coalesce(first, first + runs.size());
 }
 
 void NSMutableAttributedString::replaceCharactersInRange_withString(NSRange range, const std::string& text) {

@@ -114,7 +114,10 @@ class NSAttributedString {
   NSRange clip(NSRange range) const;
   // Splits the run holding `position` so that a run starts there; answers its index.
   std::size_t splitAt(unsigned long position);
-  void coalesce();
+  // After runs [from, to) changed: drops the empty ones and merges equal
+  // neighbours there and at both edges (the runs elsewhere are merged
+  // already, so an edit costs by the runs it touched).
+  void coalesce(std::size_t from, std::size_t to);
   // Calls `fn` on the attributes of each run covering `range` (clipped).
   void editRuns(NSRange range, const std::function<void(NSAttributes&)>& fn);
 

@@ -3,9 +3,10 @@
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
+#include <unicode/utext.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/foundation/Log.h"
@@ -18,23 +19,33 @@ namespace {
 constexpr CGFloat kEpsilon = 1e-9;
 const char16_t kEllipsis[] = u"\u2026";
 
-// Creating an iterator converts ICU's rules each time; each thread prepares
-// one of each kind once and clones it, which shares the converted rules.
-std::unique_ptr<icu::BreakIterator> makeBreaks(bool lines, const icu::UnicodeString& text) {
+enum class BreakKind { Characters, Lines };
+
+// A break iterator of the kind over `length` units at `units`, which must
+// stay unchanged while it is used. Creating an iterator converts ICU's rules
+// each time; each thread prepares one of each kind once and clones it, which
+// shares the converted rules. The text is not copied.
+std::unique_ptr<icu::BreakIterator> makeBreaks(BreakKind kind, const char16_t* units, std::size_t length) {
   thread_local std::unique_ptr<icu::BreakIterator> prepared[2];
-  auto& kind = prepared[lines ? 1 : 0];
+  auto& proto = prepared[kind == BreakKind::Lines ? 1 : 0];
   UErrorCode status = U_ZERO_ERROR;
-  if (!kind) {
-    kind.reset(lines ? icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status)
-                     : icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status)) kind.reset();
+  if (!proto) {
+    proto.reset(kind == BreakKind::Lines ? icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status)
+                                         : icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status)) proto.reset();
   }
-  std::unique_ptr<icu::BreakIterator> it(kind ? kind->clone() : nullptr);
+  std::unique_ptr<icu::BreakIterator> it(proto ? proto->clone() : nullptr);
   if (!it) {
     LOG_ERROR("ICU break iterator unavailable: {}", u_errorName(status));
     return nullptr;
   }
-  it->setText(text);
+  // The iterator keeps a shallow clone of the UText: this one may go at once.
+  icu::LocalUTextPointer text(utext_openUChars(nullptr, units, static_cast<int64_t>(length), &status));
+  if (U_SUCCESS(status)) it->setText(text.getAlias(), status);
+  if (U_FAILURE(status)) {
+    LOG_ERROR("ICU break iterator refused the text: {}", u_errorName(status));
+    return nullptr;
+  }
   return it;
 }
 
@@ -43,71 +54,272 @@ bool isTruncating(NSLineBreakMode mode) {
          mode == NSLineBreakMode::ByTruncatingMiddle;
 }
 
-}  // namespace
-
-TextLayout::TextLayout(const NSAttributedString& text, const Constraints& constraints)
-    : text_(text), constraints_(constraints) {
-  measureClusters();
-  const auto paras = paragraphs();
-  CGFloat y = 0;
-  CGFloat gap = 0;
-  std::size_t lastParagraph = 0;
-  for (std::size_t pi = 0; pi < paras.size() && !cut_; ++pi) {
-    const auto& p = paras[pi];
-    const NSLineBreakMode mode = constraints_.lineBreakMode.value_or(p.style.lineBreakMode);
-    std::size_t first = p.first;
-    for (const std::size_t end : breakParagraph(p, mode)) {
-      const CGFloat top = lines_.empty() ? 0 : y + gap;
-      const CGFloat height = first == end ? emptyLineHeight(p.start) : [&] {
-        CGFloat h = 0;
-        for (std::size_t c = first; c < end; ++c) h = std::max(h, clusters_[c].height);
-        return h;
-      }();
-      const bool overLines = constraints_.maximumLines > 0 &&
-                             lines_.size() >= static_cast<std::size_t>(constraints_.maximumLines);
-      const bool overHeight = constraints_.height > 0 && !lines_.empty() &&
-                              top + height > constraints_.height + kEpsilon;
-      if (overLines || overHeight) {
-        cut_ = true;
-        break;
-      }
-      addLine(first, end, p, top);
-      lines_.back().frame.size.height = height;
-      lastParagraph = pi;
-      y = top + height;
-      gap = p.style.lineSpacing;
-      first = end;
-    }
-    gap += p.style.paragraphSpacing;
+// A character that no character-break or line-break rule looks across: a
+// letter, an ideograph or an emoji base that is not itself a mark, a joiner or
+// half of a flag. The breaks after it depend only on the text from it on (the
+// rules' runs back through spaces, marks, digits, joiners and flags stop at
+// it), and the breaks before it never on the text after it.
+bool isAnchor(UChar32 c) {
+  switch (u_getIntPropertyValue(c, UCHAR_LINE_BREAK)) {
+    case U_LB_ALPHABETIC:
+    case U_LB_IDEOGRAPHIC:
+    case U_LB_E_BASE:
+      break;
+    default:
+      return false;
   }
-  if (cut_ && !lines_.empty()) {
-    const auto& p = paras[lastParagraph];
-    if (isTruncating(constraints_.lineBreakMode.value_or(p.style.lineBreakMode))) truncateLastLine(p);
+  switch (u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK)) {
+    case U_GCB_EXTEND:
+    case U_GCB_ZWJ:
+    case U_GCB_REGIONAL_INDICATOR:
+    case U_GCB_SPACING_MARK:
+    case U_GCB_PREPEND:
+      return false;
+    default:
+      return true;
   }
-  placeLines();
 }
 
-void TextLayout::measureClusters() {
-  const std::u16string& units = text_.utf16();
-  if (units.empty()) return;
-  std::vector<std::pair<NSRange, NSAttributes>> runs;
-  text_.enumerateAttributesInRange_options_usingBlock({0, units.size()}, 0,
-                                                      [&](const NSAttributes& a, NSRange r, bool&) {
-                                                        runs.emplace_back(r, a);
-                                                      });
-  const icu::UnicodeString ustr(units.data(), static_cast<int32_t>(units.size()));
-  auto breaks = makeBreaks(false, ustr);
-  if (!breaks) return;
+// Where the last anchor at or before index `at` starts; 0 when there is none.
+unsigned long anchorAtOrBefore(const std::u16string& units, unsigned long at) {
+  int32_t i = static_cast<int32_t>(std::min<std::size_t>(at + 1, units.size()));
+  while (i > 0) {
+    UChar32 c;
+    U16_PREV(units.data(), 0, i, c);
+    if (isAnchor(c)) return static_cast<unsigned long>(i);
+  }
+  return 0;
+}
+
+// Where the first anchor at or after index `at` starts; the length when none.
+unsigned long anchorAtOrAfter(const std::u16string& units, unsigned long at) {
+  const auto length = static_cast<int32_t>(units.size());
+  int32_t i = static_cast<int32_t>(at);
+  while (i < length) {
+    const int32_t start = i;
+    UChar32 c;
+    U16_NEXT(units.data(), i, length, c);
+    if (isAnchor(c)) return static_cast<unsigned long>(start);
+  }
+  return units.size();
+}
+
+}  // namespace
+
+// The break opportunities of one paragraph after a line start, as cluster
+// indexes in order; the paragraph's end comes last and then again. Word wrap
+// asks ICU's line rules over the paragraph's text (by random access, so that
+// a line deep in a long paragraph costs what a first line does); char wrap
+// may break before any cluster.
+class TextLayout::Opportunities {
+ public:
+  Opportunities(const TextLayout& layout, const Paragraph& p)
+      : layout_(layout), p_(p), chars_(layout.modeOf(p) == NSLineBreakMode::ByCharWrapping) {}
+
+  // The first opportunity after cluster `lineStart`.
+  std::size_t after(std::size_t lineStart) {
+    // A line starts at the last opportunity that fitted (or inside a word),
+    // so the opportunity that did not fit is the first after it.
+    if (answered_ && current_ > lineStart) return current_;
+    answered_ = true;
+    current_ = lineStart;
+    if (chars_) return current_ = std::min(lineStart + 1, p_.last);
+    if (!breaks_) {
+      const auto& units = layout_.text_->utf16();
+      const unsigned long end = layout_.positionOf(p_.last);
+      breaks_ = makeBreaks(BreakKind::Lines, units.data() + p_.start, end - p_.start);
+      if (!breaks_) return current_ = p_.last;
+    }
+    cluster_ = lineStart;
+    return fromBoundary(breaks_->following(static_cast<int32_t>(layout_.positionOf(lineStart) - p_.start)));
+  }
+
+  // The opportunity after the one answered last.
+  std::size_t next() {
+    if (current_ >= p_.last) return p_.last;
+    if (chars_) return ++current_;
+    if (!breaks_) return current_ = p_.last;
+    return fromBoundary(breaks_->next());
+  }
+
+ private:
+  // The first opportunity at or after ICU's boundary `b` (an offset in the
+  // paragraph): boundaries inside a cluster are skipped.
+  std::size_t fromBoundary(int32_t b) {
+    for (; b != icu::BreakIterator::DONE; b = breaks_->next()) {
+      const unsigned long at = p_.start + static_cast<unsigned long>(b);
+      while (cluster_ < p_.last && layout_.clusters_[cluster_].start < at) ++cluster_;
+      if (cluster_ > current_ && (cluster_ == p_.last || layout_.clusters_[cluster_].start == at))
+        return current_ = cluster_;
+    }
+    return current_ = p_.last;
+  }
+
+  const TextLayout& layout_;
+  const Paragraph p_;
+  const bool chars_;
+  std::unique_ptr<icu::BreakIterator> breaks_;
+  bool answered_ = false;
+  std::size_t current_ = 0;
+  std::size_t cluster_ = 0;
+};
+
+TextLayout::TextLayout(const NSAttributedString& text, const Constraints& constraints)
+    : text_(&text), length_(text.length()), constraints_(constraints) {
+  clusters_ = measureClusters(0, length_);
+  if (!clusters_.empty()) {
+    Resume at{0, paragraphAt(0, clusters_[0].start), 0, 0, true};
+    breakLines(at, lines_, infos_, [](const Resume&, CGFloat) { return false; });
+  }
+  if (cut_ && !lines_.empty()) {
+    const LineInfo& last = infos_.back();
+    if (isTruncating(constraints_.lineBreakMode.value_or(last.style.lineBreakMode)))
+      truncateLastLine(paragraphAt(last.first, last.paragraphStart).last);
+  }
+  placeLines();
+  text_ = nullptr;
+}
+
+void TextLayout::replaceCharacters(const NSAttributedString& text, NSRange replaced,
+                                   unsigned long replacementLength) {
+  const unsigned long newLength = text.length();
+  const bool limited = constraints_.height > 0 || constraints_.maximumLines > 0;
+  const bool fits = replaced.location <= length_ && replaced.length <= length_ - replaced.location &&
+                    newLength == length_ - replaced.length + replacementLength;
+  const bool whole = replaced.location == 0 && replaced.length == length_;
+  if (limited || cut_ || !fits || whole || lines_.empty() || newLength == 0) {
+    *this = TextLayout(text, constraints_);
+    return;
+  }
+  text_ = &text;
+  const std::u16string& units = text.utf16();
+  const unsigned long editStart = replaced.location;
+  const unsigned long oldEditEnd = editStart + replaced.length;
+  const unsigned long newEditEnd = editStart + replacementLength;
+  const auto delta = static_cast<long long>(replacementLength) - static_cast<long long>(replaced.length);
+  const auto shifted = [delta](unsigned long oldIndex) {
+    return static_cast<unsigned long>(static_cast<long long>(oldIndex) + delta);
+  };
+
+  // The old lines that stay: those whose end was decided by nothing the edit
+  // can reach. The cluster before the edit may take in what was typed after
+  // it, and break rules look back from the edit up to an anchor.
+  std::size_t clusterBefore = 0;
+  if (editStart > 0) {
+    const auto holder = std::upper_bound(clusters_.begin(), clusters_.end(), editStart - 1,
+                                         [](unsigned long at, const Cluster& c) { return at < c.start; });
+    clusterBefore = static_cast<std::size_t>(holder - clusters_.begin()) - 1;
+  }
+  const unsigned long clusterFrom = clusters_[clusterBefore].start;
+  const unsigned long reached = editStart > 0 ? std::min(clusterFrom, anchorAtOrBefore(units, editStart - 1)) : 0;
+  std::size_t firstLine = 0;
+  while (firstLine < infos_.size() && infos_[firstLine].examined < reached) ++firstLine;
+  if (firstLine == infos_.size()) {
+    *this = TextLayout(text, constraints_);
+    return;
+  }
+
+  // The clusters again from the one before the edit through the one that
+  // holds the first anchor after it; the clusters after that are the old ones.
+  const unsigned long anchorAfter = anchorAtOrAfter(units, newEditEnd);
+  std::vector<Cluster> fresh = measureClusters(clusterFrom, anchorAfter);
+  const unsigned long freshEnd = fresh.empty() ? clusterFrom : fresh.back().start + fresh.back().length;
+  const unsigned long oldFreshEnd = freshEnd - replacementLength + replaced.length;
+  const auto oldAfter = std::lower_bound(clusters_.begin(), clusters_.end(), oldFreshEnd,
+                                         [](const Cluster& c, unsigned long at) { return c.start < at; });
+  const bool aligned = oldAfter == clusters_.end() ? freshEnd == newLength : oldAfter->start == oldFreshEnd;
+  if (fresh.empty() || !aligned) {
+    LOG_WARN("text layout: an edit's clusters did not meet the old ones; laid out anew");
+    *this = TextLayout(text, constraints_);
+    return;
+  }
+  const auto oldTo = static_cast<std::size_t>(oldAfter - clusters_.begin());
+  const long long clusterDelta = static_cast<long long>(fresh.size()) - static_cast<long long>(oldTo - clusterBefore);
+  clusters_.erase(clusters_.begin() + static_cast<long>(clusterBefore), oldAfter);
+  clusters_.insert(clusters_.begin() + static_cast<long>(clusterBefore), fresh.begin(), fresh.end());
+  for (std::size_t k = clusterBefore + fresh.size(); k < clusters_.size(); ++k)
+    clusters_[k].start = shifted(clusters_[k].start);
+  length_ = newLength;
+
+  // Lines again from the first that changes, until one starts where an old
+  // one did, past the anchor, in the same paragraph: from there on the old
+  // lines stand, moved by the edit.
+  const LineInfo& from = infos_[firstLine];
+  Resume at{from.first, paragraphAt(from.first, from.paragraphStart), 0, 0, firstLine == 0};
+  if (firstLine > 0) {
+    const LineInfo& before = infos_[firstLine - 1];
+    at.y = CGRectGetMaxY(lines_[firstLine - 1].frame);
+    at.gap = before.style.lineSpacing +
+             (before.paragraphStart != from.paragraphStart ? before.style.paragraphSpacing : 0);
+  }
+  std::size_t resumed = lines_.size();
+  CGFloat dy = 0;
+  const auto resumesOldLine = [&](const Resume& next, CGFloat top) {
+    const unsigned long start = positionOf(next.next);
+    if (start < anchorAfter) return false;
+    const unsigned long oldStart = start - replacementLength + replaced.length;
+    const auto old = std::lower_bound(lines_.begin() + static_cast<long>(firstLine), lines_.end(), oldStart,
+                                      [](const Line& line, unsigned long at) { return line.range.location < at; });
+    if (old == lines_.end() || old->range.location != oldStart) return false;
+    const auto i = static_cast<std::size_t>(old - lines_.begin());
+    const LineInfo& info = infos_[i];
+    const unsigned long paragraphStart =
+        info.paragraphStart < editStart ? info.paragraphStart
+                                        : info.paragraphStart >= oldEditEnd ? shifted(info.paragraphStart) : NSNotFound;
+    if (paragraphStart != next.paragraph.start || info.style != next.paragraph.style ||
+        info.hasStyle != next.paragraph.hasStyle)
+      return false;
+    resumed = i;
+    dy = top - old->frame.origin.y;
+    return true;
+  };
+  std::vector<Line> lines;
+  std::vector<LineInfo> infos;
+  breakLines(at, lines, infos, resumesOldLine);
+
+  const auto first = lines_.begin() + static_cast<long>(firstLine);
+  lines_.erase(first, lines_.begin() + static_cast<long>(resumed));
+  lines_.insert(lines_.begin() + static_cast<long>(firstLine), std::make_move_iterator(lines.begin()),
+                std::make_move_iterator(lines.end()));
+  infos_.erase(infos_.begin() + static_cast<long>(firstLine), infos_.begin() + static_cast<long>(resumed));
+  infos_.insert(infos_.begin() + static_cast<long>(firstLine), infos.begin(), infos.end());
+  for (std::size_t i = firstLine + lines.size(); i < lines_.size(); ++i) {
+    lines_[i].range.location = shifted(lines_[i].range.location);
+    lines_[i].frame.origin.y += dy;
+    LineInfo& info = infos_[i];
+    info.first = static_cast<std::size_t>(static_cast<long long>(info.first) + clusterDelta);
+    info.last = static_cast<std::size_t>(static_cast<long long>(info.last) + clusterDelta);
+    info.examined = shifted(info.examined);
+    if (info.paragraphStart >= oldEditEnd) info.paragraphStart = shifted(info.paragraphStart);
+  }
+  placeLines();
+  text_ = nullptr;
+}
+
+std::vector<TextLayout::Cluster> TextLayout::measureClusters(unsigned long from, unsigned long through) const {
+  std::vector<Cluster> out;
+  const std::u16string& units = text_->utf16();
+  if (from >= units.size()) return out;
+  // Pointers into the text's own runs, which stay put while it is laid out.
+  std::vector<std::pair<NSRange, const NSAttributes*>> runs;
+  text_->enumerateAttributesInRange_options_usingBlock({from, units.size() - from}, 0,
+                                                       [&](const NSAttributes& a, NSRange r, bool&) {
+                                                         runs.emplace_back(r, &a);
+                                                       });
+  auto breaks = makeBreaks(BreakKind::Characters, units.data(), units.size());
+  if (!breaks || runs.empty()) return out;
   std::size_t run = 0;
-  int32_t start = breaks->first();
-  for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next()) {
-    const auto from = static_cast<unsigned long>(start), length = static_cast<unsigned long>(end - start);
-    while (run + 1 < runs.size() && from >= runs[run].first.location + runs[run].first.length) ++run;
-    const NSAttributes& attributes = runs[run].second;
-    const std::u16string_view cluster(units.data() + from, length);
+  unsigned long start = from;
+  for (int32_t next = breaks->following(static_cast<int32_t>(from)); start < units.size() && start <= through;
+       next = breaks->next()) {
+    const unsigned long end = next == icu::BreakIterator::DONE ? units.size() : static_cast<unsigned long>(next);
+    const unsigned long length = end - start;
+    while (run + 1 < runs.size() && start >= runs[run].first.location + runs[run].first.length) ++run;
+    const NSAttributes& attributes = *runs[run].second;
+    const std::u16string_view cluster(units.data() + start, length);
     const auto font = attributeAs<UIFont>(attributes, NSFontAttributeName);
     const CGFloat size = font ? font->pointSize() : constraints_.defaultFont.pointSize();
-    Cluster c{from, length, 0, TextMetrics::lineHeight(size), false, false, size};
+    Cluster c{start, length, 0, TextMetrics::lineHeight(size), false, false, size};
     const auto attachment = attributeAs<std::shared_ptr<NSTextAttachment>>(attributes, NSAttachmentAttributeName);
     if (attachment && *attachment && cluster.size() == 1 && cluster[0] == NSAttachmentCharacter) {
       const CGSize box = (*attachment)->displaySize();
@@ -122,52 +334,30 @@ void TextLayout::measureClusters() {
       U16_NEXT(cluster.data(), i, cluster.size(), cp);
       c.blank = !c.lineBreak && u_isUWhiteSpace(cp);
     }
-    clusters_.push_back(c);
-  }
-}
-
-std::vector<TextLayout::Paragraph> TextLayout::paragraphs() const {
-  std::vector<Paragraph> out;
-  std::size_t first = 0;
-  const auto styleAt = [&](unsigned long index, Paragraph& p) {
-    const auto* value = text_.attribute_atIndex_effectiveRange(NSParagraphStyleAttributeName, index);
-    const auto* style = value ? std::get_if<NSParagraphStyle>(value) : nullptr;
-    p.hasStyle = style != nullptr;
-    p.style = style ? *style : NSParagraphStyle::defaultParagraphStyle();
-  };
-  for (std::size_t i = 0; i <= clusters_.size(); ++i) {
-    const bool atEnd = i == clusters_.size();
-    if (!atEnd && !clusters_[i].lineBreak) continue;
-    if (atEnd && first == i) break;  // nothing after the last line break
-    Paragraph p{first, i, first < clusters_.size() ? clusters_[first].start : text_.length(), {}, false};
-    styleAt(p.start, p);
-    out.push_back(p);
-    first = i + 1;
+    out.push_back(c);
+    start = end;
+    if (next == icu::BreakIterator::DONE) break;
   }
   return out;
 }
 
-std::vector<std::size_t> TextLayout::breakOpportunities(const Paragraph& p, NSLineBreakMode mode) const {
-  std::vector<std::size_t> out;
-  if (mode == NSLineBreakMode::ByCharWrapping) {
-    for (std::size_t k = p.first + 1; k <= p.last; ++k) out.push_back(k);
-    return out;
+TextLayout::Paragraph TextLayout::paragraphAt(std::size_t from, unsigned long start) const {
+  Paragraph p{from, start, NSParagraphStyle::defaultParagraphStyle(), false};
+  while (p.last < clusters_.size() && !clusters_[p.last].lineBreak) ++p.last;
+  const auto* value = text_->attribute_atIndex_effectiveRange(NSParagraphStyleAttributeName, start);
+  if (const auto* style = value ? std::get_if<NSParagraphStyle>(value) : nullptr) {
+    p.style = *style;
+    p.hasStyle = true;
   }
-  const unsigned long from = clusters_[p.first].start;
-  const unsigned long to = clusters_[p.last - 1].start + clusters_[p.last - 1].length;
-  const icu::UnicodeString ustr(text_.utf16().data() + from, static_cast<int32_t>(to - from));
-  auto breaks = makeBreaks(true, ustr);
-  std::size_t k = p.first;
-  if (breaks) {
-    for (int32_t b = breaks->next(); b != icu::BreakIterator::DONE; b = breaks->next()) {
-      const unsigned long at = from + static_cast<unsigned long>(b);
-      while (k < p.last && clusters_[k].start < at) ++k;
-      if (k > p.first && (k == p.last || clusters_[k].start == at) && (out.empty() || out.back() != k))
-        out.push_back(k);
-    }
-  }
-  if (out.empty() || out.back() != p.last) out.push_back(p.last);
-  return out;
+  return p;
+}
+
+NSLineBreakMode TextLayout::modeOf(const Paragraph& p) const {
+  return constraints_.lineBreakMode.value_or(p.style.lineBreakMode);
+}
+
+unsigned long TextLayout::positionOf(std::size_t cluster) const {
+  return cluster < clusters_.size() ? clusters_[cluster].start : length_;
 }
 
 CGFloat TextLayout::lineWidth(std::size_t first, std::size_t last) const {
@@ -176,42 +366,86 @@ CGFloat TextLayout::lineWidth(std::size_t first, std::size_t last) const {
   return w;
 }
 
-std::vector<std::size_t> TextLayout::breakParagraph(const Paragraph& p, NSLineBreakMode mode) const {
-  if (p.first == p.last || !widthLimited()) return {p.last};
+std::size_t TextLayout::lineEnd(const Paragraph& p, std::size_t lineStart, Opportunities& opportunities,
+                                std::size_t& examined) const {
+  if (lineStart == p.last || !widthLimited()) {
+    examined = p.last;
+    return p.last;
+  }
   const CGFloat limit = constraints_.width + kEpsilon;
   // Width without the blanks that hang at the end.
   const auto inkWidth = [&](std::size_t a, std::size_t b) {
     while (b > a && clusters_[b - 1].blank) --b;
     return lineWidth(a, b);
   };
-  std::vector<std::size_t> ends;
-  std::size_t lineStart = p.first, accepted = p.first;
-  for (const std::size_t o : breakOpportunities(p, mode)) {
+  std::size_t accepted = lineStart;
+  for (std::size_t o = opportunities.after(lineStart);; o = opportunities.next()) {
+    examined = o;
     if (inkWidth(lineStart, o) <= limit) {
       accepted = o;
+      if (o == p.last) return o;
       continue;
     }
-    if (accepted > lineStart) {
-      ends.push_back(accepted);
-      lineStart = accepted;
-    }
+    if (accepted > lineStart) return accepted;
     // A word wider than a whole line breaks between its characters.
-    while (inkWidth(lineStart, o) > limit) {
-      std::size_t e = lineStart + 1;
-      while (e < o && inkWidth(lineStart, e + 1) <= limit) ++e;
-      if (e == o) break;
-      ends.push_back(e);
-      lineStart = e;
-    }
+    std::size_t e = lineStart + 1;
+    while (e < o && inkWidth(lineStart, e + 1) <= limit) ++e;
+    if (e < o) return e;
+    // One character wider than the line: it takes the line up to the next opportunity.
     accepted = o;
+    if (o == p.last) return o;
   }
-  ends.push_back(p.last);
-  return ends;
 }
 
-void TextLayout::addLine(std::size_t first, std::size_t last, const Paragraph& p, CGFloat y) {
+template <class Stop>
+void TextLayout::breakLines(Resume& at, std::vector<Line>& lines, std::vector<LineInfo>& infos, Stop&& resumesOldLine) {
+  for (;;) {
+    const Paragraph p = at.paragraph;
+    Opportunities opportunities(*this, p);
+    for (;;) {
+      const CGFloat top = at.firstLine ? 0 : at.y + at.gap;
+      if (resumesOldLine(at, top)) return;
+      std::size_t examined = p.last;
+      const std::size_t end = lineEnd(p, at.next, opportunities, examined);
+      const CGFloat height = lineHeight(at.next, end, p.start);
+      const bool overLines = constraints_.maximumLines > 0 &&
+                             lines.size() >= static_cast<std::size_t>(constraints_.maximumLines);
+      const bool overHeight = constraints_.height > 0 && !at.firstLine && top + height > constraints_.height + kEpsilon;
+      if (overLines || overHeight) {
+        cut_ = true;
+        return;
+      }
+      lines.push_back(makeLine(at.next, end, p.start, top));
+      lines.back().frame.size.height = height;
+      infos.push_back(makeInfo(at.next, end, p, examined));
+      at.y = top + height;
+      at.gap = p.style.lineSpacing;
+      at.firstLine = false;
+      at.next = end;
+      if (end == p.last) break;
+    }
+    at.gap += p.style.paragraphSpacing;
+    // Nothing follows the text's end or its last line break.
+    if (p.last + 1 >= clusters_.size()) {
+      at.next = clusters_.size();
+      return;
+    }
+    at.next = p.last + 1;
+    at.paragraph = paragraphAt(at.next, clusters_[at.next].start);
+  }
+}
+
+CGFloat TextLayout::lineHeight(std::size_t first, std::size_t last, unsigned long paragraphStart) const {
+  if (first == last) return emptyLineHeight(paragraphStart);
+  CGFloat h = 0;
+  for (std::size_t c = first; c < last; ++c) h = std::max(h, clusters_[c].height);
+  return h;
+}
+
+TextLayout::Line TextLayout::makeLine(std::size_t first, std::size_t last, unsigned long paragraphStart,
+                                      CGFloat y) const {
   Line line;
-  const unsigned long start = first < last ? clusters_[first].start : p.start;
+  const unsigned long start = first < last ? clusters_[first].start : paragraphStart;
   const unsigned long end = first < last ? clusters_[last - 1].start + clusters_[last - 1].length : start;
   line.range = {start, end - start};
   const CGFloat total = lineWidth(first, last);
@@ -219,32 +453,38 @@ void TextLayout::addLine(std::size_t first, std::size_t last, const Paragraph& p
   while (ink > first && clusters_[ink - 1].blank) --ink;
   const CGFloat width = widthLimited() ? std::max(std::min(total, constraints_.width), lineWidth(first, ink)) : total;
   line.frame = {{0, y}, {width, 0}};
-  line.text = Text::fromUTF16(std::u16string_view(text_.utf16()).substr(start, end - start));
-  lines_.push_back(std::move(line));
-  lineClusters_.emplace_back(first, last);
-  lineAlignment_.push_back(p.hasStyle ? p.style.alignment : constraints_.alignment);
+  line.text = Text::fromUTF16(std::u16string_view(text_->utf16()).substr(start, end - start));
+  return line;
 }
 
-void TextLayout::truncateLastLine(const Paragraph& p) {
+TextLayout::LineInfo TextLayout::makeInfo(std::size_t first, std::size_t last, const Paragraph& p,
+                                          std::size_t examined) const {
+  return {first, last, p.hasStyle ? p.style.alignment : constraints_.alignment, p.start, p.style, p.hasStyle,
+          positionOf(examined)};
+}
+
+void TextLayout::truncateLastLine(std::size_t paragraphLast) {
   Line& line = lines_.back();
-  const std::size_t first = lineClusters_.back().first;
-  std::size_t last = p.last;
-  const CGFloat size = first < p.last ? clusters_[first].pointSize : constraints_.defaultFont.pointSize();
+  LineInfo& info = infos_.back();
+  const std::size_t first = info.first;
+  std::size_t last = paragraphLast;
+  const CGFloat size = first < paragraphLast ? clusters_[first].pointSize : constraints_.defaultFont.pointSize();
   const CGFloat ellipsis = TextMetrics::advance(kEllipsis, size);
   if (widthLimited()) {
     while (last > first && lineWidth(first, last) + ellipsis > constraints_.width + kEpsilon) --last;
   } else {
-    last = lineClusters_.back().second;
+    last = info.last;
   }
   while (last > first && clusters_[last - 1].blank) --last;
   const unsigned long start = line.range.location;
   const unsigned long end = last > first ? clusters_[last - 1].start + clusters_[last - 1].length : start;
   line.range = {start, end - start};
-  line.text = Text::fromUTF16(std::u16string_view(text_.utf16()).substr(start, end - start)) +
+  line.text = Text::fromUTF16(std::u16string_view(text_->utf16()).substr(start, end - start)) +
               Text::fromUTF16(kEllipsis);
   line.truncated = true;
   line.frame.size.width = lineWidth(first, last) + ellipsis;
-  lineClusters_.back() = {first, last};
+  info.first = first;
+  info.last = last;
 }
 
 void TextLayout::placeLines() {
@@ -256,7 +496,7 @@ void TextLayout::placeLines() {
   const CGFloat box = widthLimited() ? constraints_.width : used_.width;
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     auto& frame = lines_[i].frame;
-    switch (lineAlignment_[i]) {
+    switch (infos_[i].alignment) {
       case NSTextAlignment::Center:
         frame.origin.x = std::max<CGFloat>(0, (box - frame.size.width) / 2);
         break;
@@ -270,7 +510,7 @@ void TextLayout::placeLines() {
 }
 
 CGFloat TextLayout::emptyLineHeight(unsigned long index) const {
-  const auto* value = text_.attribute_atIndex_effectiveRange(NSFontAttributeName, index);
+  const auto* value = text_->attribute_atIndex_effectiveRange(NSFontAttributeName, index);
   const auto* font = value ? std::get_if<UIFont>(value) : nullptr;
   return (font ? *font : constraints_.defaultFont).lineHeight();
 }
@@ -280,7 +520,7 @@ unsigned long TextLayout::characterIndexAtPoint(CGPoint point) const {
     const CGRect& f = lines_[i].frame;
     if (point.y < f.origin.y || point.y >= CGRectGetMaxY(f)) continue;
     CGFloat x = f.origin.x;
-    for (std::size_t c = lineClusters_[i].first; c < lineClusters_[i].second; ++c) {
+    for (std::size_t c = infos_[i].first; c < infos_[i].last; ++c) {
       if (point.x >= x && point.x < x + clusters_[c].width) return clusters_[c].start;
       x += clusters_[c].width;
     }

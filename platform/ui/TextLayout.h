@@ -36,6 +36,8 @@ class TextLayout {
     NSTextAlignment alignment = NSTextAlignment::Natural;
     // Where the text has no font attribute.
     UIFont defaultFont = UIFont::systemFontOfSize(12);
+
+    bool operator==(const Constraints&) const = default;
   };
 
   struct Line {
@@ -49,6 +51,17 @@ class TextLayout {
 
   TextLayout(const NSAttributedString& text, const Constraints& constraints);
 
+  // After an edit of the text this layout was made from: `replaced` (a range
+  // of that text) now holds `replacementLength` units, and `text` is the
+  // whole text after the edit. The result is the layout TextLayout(text,
+  // constraints()) gives; only the characters and lines the edit can reach
+  // are measured and broken again, so an edit costs by what it changed, not
+  // by the text's length. (Break rules look a little way around a change:
+  // the lines are broken again from before it, up to a line that starts at
+  // the same place as before past a character no rule looks across.)
+  void replaceCharacters(const NSAttributedString& text, NSRange replaced, unsigned long replacementLength);
+
+  const Constraints& constraints() const { return constraints_; }
   const std::vector<Line>& lines() const { return lines_; }
   // The widest line and the bottom of the last one.
   CGSize usedSize() const { return used_; }
@@ -69,31 +82,68 @@ class TextLayout {
     CGFloat pointSize;
   };
   struct Paragraph {
-    std::size_t first, last;  // clusters, line break excluded
-    unsigned long start;      // UTF-16 index where it begins
+    std::size_t last;     // the cluster of its line break, or the cluster count
+    unsigned long start;  // UTF-16 index where it begins
     NSParagraphStyle style;
     bool hasStyle;
   };
+  // Beside each Line: what placing, hit-testing and later edits need.
+  struct LineInfo {
+    std::size_t first, last;  // its clusters
+    NSTextAlignment alignment;
+    // Its paragraph: where it begins and its style.
+    unsigned long paragraphStart;
+    NSParagraphStyle style;
+    bool hasStyle;
+    // The furthest UTF-16 index whose character or break opportunity
+    // decided where the line ends.
+    unsigned long examined;
+  };
+  class Opportunities;
+  // Where breaking goes on: the line that starts at cluster `next` in
+  // `paragraph`, `top` of its line box once the gap before it is added.
+  struct Resume {
+    std::size_t next;
+    Paragraph paragraph;
+    CGFloat y;
+    CGFloat gap;
+    bool firstLine;
+  };
 
-  void measureClusters();
-  std::vector<Paragraph> paragraphs() const;
-  // Line ends (cluster indexes) of one paragraph.
-  std::vector<std::size_t> breakParagraph(const Paragraph& p, NSLineBreakMode mode) const;
-  std::vector<std::size_t> breakOpportunities(const Paragraph& p, NSLineBreakMode mode) const;
-  void addLine(std::size_t first, std::size_t last, const Paragraph& p, CGFloat y);
-  void truncateLastLine(const Paragraph& p);
+  // Measures the clusters from `from` (a cluster boundary) up to and with the
+  // one that holds the index `through`, or to the text's end.
+  std::vector<Cluster> measureClusters(unsigned long from, unsigned long through) const;
+  // The paragraph that begins at the UTF-16 index `start` and holds cluster
+  // `from`: its line break is looked for from there.
+  Paragraph paragraphAt(std::size_t from, unsigned long start) const;
+  NSLineBreakMode modeOf(const Paragraph& p) const;
+  // The end of the line that starts at cluster `lineStart` (greedy: the last
+  // opportunity that fits; a word wider than the line breaks between
+  // characters), and in `examined` the last opportunity looked at.
+  std::size_t lineEnd(const Paragraph& p, std::size_t lineStart, Opportunities& opportunities,
+                      std::size_t& examined) const;
+  // Breaks lines from `at` on into `lines` and `infos` until the text ends,
+  // the limits cut it, or `resumesOldLine` answers YES for a line start
+  // (then `at` holds that line's place).
+  template <class Stop>
+  void breakLines(Resume& at, std::vector<Line>& lines, std::vector<LineInfo>& infos, Stop&& resumesOldLine);
+  Line makeLine(std::size_t first, std::size_t last, unsigned long paragraphStart, CGFloat y) const;
+  LineInfo makeInfo(std::size_t first, std::size_t last, const Paragraph& p, std::size_t examined) const;
+  void truncateLastLine(std::size_t paragraphLast);
   void placeLines();
   CGFloat emptyLineHeight(unsigned long index) const;
   CGFloat lineWidth(std::size_t first, std::size_t last) const;
+  CGFloat lineHeight(std::size_t first, std::size_t last, unsigned long paragraphStart) const;
+  unsigned long positionOf(std::size_t cluster) const;
   bool widthLimited() const { return constraints_.width > 0; }
 
-  NSAttributedString text_;
+  // The text being laid out; set only while the constructor or an edit runs.
+  const NSAttributedString* text_ = nullptr;
+  unsigned long length_ = 0;
   Constraints constraints_;
   std::vector<Cluster> clusters_;
   std::vector<Line> lines_;
-  // For each line: its clusters and alignment, for placing and hit-testing.
-  std::vector<std::pair<std::size_t, std::size_t>> lineClusters_;
-  std::vector<NSTextAlignment> lineAlignment_;
+  std::vector<LineInfo> infos_;
   CGSize used_;
   bool cut_ = false;
 };

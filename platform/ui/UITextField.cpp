@@ -208,7 +208,7 @@ void UITextField::textDidChangeByUser() {
   post(UITextFieldTextDidChangeNotification);
 }
 
-void UITextField::textStorageDidChange() {
+void UITextField::textStorageDidChange(const TextChange&) {
   updateAccessoryViews();
   setNeedsDisplay();
 }

@@ -97,7 +97,7 @@ class UITextField : public UIControl, public UITextInput {
   NSAttributes typingAttributes() const override;
   bool shouldChangeText(NSRange range, const std::string& replacement) override;
   void textDidChangeByUser() override;
-  void textStorageDidChange() override;
+  void textStorageDidChange(const TextChange& change) override;
 
  private:
   bool showsByMode(UITextFieldViewMode mode) const;

@@ -28,7 +28,8 @@ bool UITextInput::insertTypedText(const std::string& text) {
 bool UITextInput::deleteBackward() {
   if (!beginIfNeeded()) return false;
   if (marked_) {
-    const std::string composing = Text::substringWithRange(text_.string(), *marked_);
+    const std::string composing =
+        Text::fromUTF16(std::u16string_view(text_.utf16()).substr(marked_->location, marked_->length));
     const unsigned long units = Text::length(composing);
     const NSRange last = Text::rangeOfComposedCharacterSequenceAtIndex(composing, units - 1);
     applyEdit(*marked_, Text::substringToIndex(composing, last.location), true);
@@ -37,7 +38,7 @@ bool UITextInput::deleteBackward() {
   NSRange range = selection_;
   if (range.length == 0) {
     if (range.location == 0) return true;
-    range = Text::rangeOfComposedCharacterSequenceAtIndex(text_.string(), range.location - 1);
+    range = Text::rangeOfComposedCharacterSequenceAtIndex(text_.utf16(), range.location - 1);
   }
   applyEdit(range, "", false);
   return true;
@@ -71,10 +72,11 @@ void UITextInput::reloadInputViews() {
 }
 
 void UITextInput::replaceTextInCode(const NSAttributedString& text) {
+  const TextChange change{{0, text_.length()}, text.length()};
   text_.setAttributedString(text);
   selection_ = {text_.length(), 0};
   marked_.reset();
-  textStorageDidChange();
+  textStorageDidChange(change);
 }
 
 void UITextInput::showKeyboard() { UIKeyboard::shared().showFor(responder().shared_from_this(), inputView_); }
@@ -108,7 +110,7 @@ bool UITextInput::applyEdit(NSRange range, const std::string& replacement, bool 
     marked_ = NSRange{range.location, added};
   else
     marked_.reset();
-  textStorageDidChange();
+  textStorageDidChange({range, added});
   textDidChangeByUser();
   return true;
 }

@@ -83,8 +83,17 @@ class UITextInput {
   virtual NSAttributes typingAttributes() const = 0;
   virtual bool shouldChangeText(NSRange range, const std::string& replacement) = 0;
   virtual void textDidChangeByUser() = 0;
+  // What a change of the text did: `range` (of the text before it) now holds
+  // `replacementLength` units. Setting the text, its font or its colour in
+  // code covers the whole text; `charactersKept` marks a change of colour
+  // only, which moves no character.
+  struct TextChange {
+    NSRange range;
+    unsigned long replacementLength = 0;
+    bool charactersKept = false;
+  };
   // After every change of the text, by a person or by code.
-  virtual void textStorageDidChange() {}
+  virtual void textStorageDidChange(const TextChange&) {}
   virtual void selectionDidChangeByUser() {}
 
   // The text in code: the cursor goes to the end; composition ends; nothing is reported.

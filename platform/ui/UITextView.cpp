@@ -24,12 +24,30 @@ NSAttributes UITextView::typingAttributes() const {
 void UITextView::setFont(const UIFont& font) {
   font_ = font;
   text_.addAttribute_value_range(NSFontAttributeName, font, {0, text_.length()});
-  textStorageDidChange();
+  textStorageDidChange({{0, text_.length()}, text_.length()});
 }
 
 void UITextView::setTextColor(const UIColor& color) {
   textColor_ = color;
   text_.addAttribute_value_range(NSForegroundColorAttributeName, color, {0, text_.length()});
+  textStorageDidChange({{0, text_.length()}, text_.length(), true});
+}
+
+void UITextView::addTextAttribute(const std::string& name, const NSAttributeValue& value, NSRange range) {
+  text_.addAttribute_value_range(name, value, range);
+  attributesDidChange(name);
+}
+
+void UITextView::removeTextAttribute(const std::string& name, NSRange range) {
+  text_.removeAttribute_range(name, range);
+  attributesDidChange(name);
+}
+
+void UITextView::attributesDidChange(const std::string& name) {
+  if (name == NSFontAttributeName || name == NSParagraphStyleAttributeName || name == NSAttachmentAttributeName) {
+    layout_.reset();
+    updateContentSize();
+  }
   setNeedsDisplay();
 }
 
@@ -40,7 +58,8 @@ void UITextView::setEditable(bool on) {
 
 void UITextView::setTextContainerInset(UIEdgeInsets inset) {
   inset_ = inset;
-  textStorageDidChange();
+  updateContentSize();
+  setNeedsDisplay();
 }
 
 void UITextView::setDelegate(const std::shared_ptr<UITextViewDelegate>& delegate) {
@@ -52,12 +71,18 @@ void UITextView::setDelegate(const std::shared_ptr<UITextViewDelegate>& delegate
 
 CGPoint UITextView::textContainerOrigin() const { return {inset_.left + kLineFragmentPadding, inset_.top}; }
 
-TextLayout UITextView::textLayout() const {
+TextLayout::Constraints UITextView::layoutConstraints() const {
   TextLayout::Constraints c;
   c.width = std::max<CGFloat>(1, bounds().size.width - inset_.left - inset_.right - 2 * kLineFragmentPadding);
   c.alignment = alignment_;
   c.defaultFont = font_;
-  return TextLayout(text_, c);
+  return c;
+}
+
+const TextLayout& UITextView::textLayout() const {
+  const TextLayout::Constraints c = layoutConstraints();
+  if (!layout_ || layout_->constraints() != c) layout_.emplace(text_, c);
+  return *layout_;
 }
 
 CGRect UITextView::usedRect() const {
@@ -85,7 +110,7 @@ void UITextView::layoutSubviews() {
 }
 
 void UITextView::scrollRangeToVisible(NSRange range) {
-  const TextLayout layout = textLayout();
+  const TextLayout& layout = textLayout();
   const CGPoint origin = textContainerOrigin();
   CGRect target = CGRectZero;
   bool found = false;
@@ -163,7 +188,14 @@ void UITextView::textDidChangeByUser() {
   post(UITextViewTextDidChangeNotification);
 }
 
-void UITextView::textStorageDidChange() {
+void UITextView::textStorageDidChange(const TextChange& change) {
+  // A colour moves no character; an edit is laid out where it reaches.
+  if (!change.charactersKept && layout_) {
+    if (layout_->constraints() == layoutConstraints())
+      layout_->replaceCharacters(text_, change.range, change.replacementLength);
+    else
+      layout_.reset();
+  }
   updateContentSize();
   setNeedsDisplay();
 }

@@ -15,6 +15,7 @@
 // size is the bounds width by the used height plus the insets.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/TextLayout.h"
@@ -58,8 +59,17 @@ class UITextView : public UIScrollView, public UITextInput {
   std::shared_ptr<UITextViewDelegate> delegate() const { return delegate_.lock(); }
   void setDelegate(const std::shared_ptr<UITextViewDelegate>& delegate);
 
-  // The text laid out at the container's width (view coordinates, before scrolling).
-  TextLayout textLayout() const;
+  // The text laid out at the container's width (view coordinates, before
+  // scrolling). The layout is kept between changes: a person's edit lays
+  // out again only the lines it reaches, a change of width, inset, font or
+  // alignment lays out anew.
+  const TextLayout& textLayout() const;
+  // Changes an attribute over a range in place, as the text storage's own
+  // attribute edits do: the characters, the selection and any composition
+  // stay and nothing is reported; only a font, paragraph style or attachment
+  // lays the text out again.
+  void addTextAttribute(const std::string& name, const NSAttributeValue& value, NSRange range);
+  void removeTextAttribute(const std::string& name, NSRange range);
   // The rect the layout uses for the text, in the text container.
   CGRect usedRect() const;
   CGSize sizeThatFits(CGSize size) const override;
@@ -88,7 +98,7 @@ class UITextView : public UIScrollView, public UITextInput {
   NSAttributes typingAttributes() const override;
   bool shouldChangeText(NSRange range, const std::string& replacement) override;
   void textDidChangeByUser() override;
-  void textStorageDidChange() override;
+  void textStorageDidChange(const TextChange& change) override;
   void selectionDidChangeByUser() override;
   // Where the text container starts in the view's content.
   CGPoint textContainerOrigin() const;
@@ -96,6 +106,8 @@ class UITextView : public UIScrollView, public UITextInput {
  private:
   void post(const char* name);
   void updateContentSize();
+  TextLayout::Constraints layoutConstraints() const;
+  void attributesDidChange(const std::string& name);
   void tapLinkAt(CGPoint point);
 
   UIFont font_ = UIFont::systemFontOfSize(12);
@@ -108,4 +120,5 @@ class UITextView : public UIScrollView, public UITextInput {
   std::weak_ptr<UITextViewDelegate> delegate_;
   bool leavingWindow_ = false;
   bool touchMoved_ = false;
+  mutable std::optional<TextLayout> layout_;
 };

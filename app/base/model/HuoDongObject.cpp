@@ -36,3 +36,11 @@ std::shared_ptr<HuoDongObject> HuoDongObject::parseHuoDongWithDictionary(const V
   activity->joinedArray.insert(activity->joinedArray.end(), joined.begin(), joined.end());
   return activity;
 }
+
+void HuoDongObject::takeStateOf(const HuoDongObject& fresh) {
+  auto works = std::move(groupListArray);
+  auto participants = std::move(joinedArray);
+  *this = fresh;
+  groupListArray = std::move(works);
+  joinedArray = std::move(participants);
+}

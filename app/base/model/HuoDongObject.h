@@ -47,4 +47,13 @@ class HuoDongObject {
 
   static std::shared_ptr<HuoDongObject> init();
   static std::shared_ptr<HuoDongObject> parseHuoDongWithDictionary(const Value& dictionary);
+
+  // The viewer's relation once the server has taken a join: waiting for the
+  // organiser when the activity checks its participants, else joined.
+  ActivityRelationship relationAfterJoining() const {
+    return is_check != 0 ? ActivityRelationshipPending : ActivityRelationshipJoined;
+  }
+  // Takes the activity as the server now describes it (relation, counts,
+  // times, organiser), keeping the works and participants a page has loaded.
+  void takeStateOf(const HuoDongObject& fresh);
 };

@@ -157,6 +157,12 @@ class PublicMethod {
   static void getActivityDetailZavofanWithParameter_competionBlock_responseBlock_infoBlock(
       const Value& parameters, ListCompletionBlock<std::shared_ptr<HuodongMFObject>> completion, ResponseBlock response,
       InfoBlock info);
+  // SjActivity/actInfo (access_token, actId): the activity as the signed-in
+  // user sees it now, then (YES, ""). A failed request shows no toast: the
+  // page that asks loads its lists at the same time, and they report it.
+  static void getActivityWithParameters_competionBlock_responseBlock(const Value& parameters,
+                                                                     CompletionBlock<HuoDongObject> completion,
+                                                                     ResponseBlock response);
   // SjActivity/userAddAct (access_token, actID).
   static void joinActivityWithParameters_responseBlock(const Value& parameters, ResponseBlock response);
   // SjActivity/userPassAct (access_token, actID, otherUid).

@@ -72,6 +72,19 @@ void PublicMethod::getActivityDetailZavofanWithParameter_competionBlock_response
   ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
 }
 
+void PublicMethod::getActivityWithParameters_competionBlock_responseBlock(const Value& parameters,
+                                                                         CompletionBlock<HuoDongObject> completion,
+                                                                         ResponseBlock response) {
+  ServerOperation::RecordOperation<HuoDongObject> op;
+  op.mod = "SjActivity";
+  op.act = "actInfo";
+  op.parameters = parameters;
+  op.parse = HuoDongObject::parseHuoDongWithDictionary;
+  op.rules.indicator = IndicatorUse::OffOnReply;
+  op.rules.toast.clear();
+  ServerOperation::standardOperation(std::move(op), std::move(completion), std::move(response));
+}
+
 void PublicMethod::joinActivityWithParameters_responseBlock(const Value& parameters, ResponseBlock response) {
   activityAnswer("userAddAct", parameters, std::move(response));
 }

@@ -1,6 +1,8 @@
 #include "app/frame/views/ZavoAtTextView.h"
 
+#include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "app/frame/views/ReferenceScan.h"
 #include "app/frame/views/ZavoColors.h"
@@ -56,13 +58,79 @@ NSMutableAttributedString ZavoAtTextView::recoloured() const {
   return styled;
 }
 
+void ZavoAtTextView::setLinkColor(const UIColor& color) {
+  linkColor_ = color;
+  uncoloured_ = NSRange{0, text_.length()};
+}
+
+void ZavoAtTextView::textStorageDidChange(const TextChange& change) {
+  PlaceholderTextView::textStorageDidChange(change);
+  const unsigned long changedEnd = change.range.location + change.range.length;
+  // Where an index of the text before the change stands now.
+  const auto moved = [&](unsigned long index) {
+    if (index <= change.range.location) return index;
+    if (index >= changedEnd) return index - change.range.length + change.replacementLength;
+    return change.range.location + change.replacementLength;
+  };
+  unsigned long from = change.range.location;
+  unsigned long to = change.range.location + change.replacementLength;
+  if (uncoloured_) {
+    from = std::min(from, moved(uncoloured_->location));
+    to = std::max(to, moved(uncoloured_->location + uncoloured_->length));
+  }
+  uncoloured_ = NSRange{from, to - from};
+}
+
+void ZavoAtTextView::recolourChanges() {
+  if (!uncoloured_) return;
+  const std::u16string& units = text_.utf16();
+  const unsigned long length = units.size();
+  // A mention starts at an "@" and ends before a blank, a line break or the
+  // next "@": the scan can start afresh at any of those before the change
+  // (an "@" just before it may start a mention or not by what follows) and
+  // end at a blank or line break after it.
+  unsigned long from = std::min(uncoloured_->location, length);
+  while (from > 0 && units[from - 1] != u' ' && units[from - 1] != u'\n' && units[from - 1] != u'@') --from;
+  if (from > 0) --from;
+  unsigned long to = std::min(uncoloured_->location + uncoloured_->length, length);
+  while (to < length && units[to] != u' ' && units[to] != u'\n') ++to;
+  uncoloured_.reset();
+  if (from >= to) return;
+
+  std::vector<NSRange> mentions =
+      ReferenceScan::scan(std::u16string_view(units).substr(from, to - from), ReferenceScan::Kinds::MentionsOnly);
+  for (NSRange& mention : mentions) mention.location += from;
+  // Unchanged colours (the usual keystroke) are left alone.
+  std::vector<NSRange> coloured;
+  bool other = false;
+  text_.enumerateAttribute_inRange_options_usingBlock(
+      NSForegroundColorAttributeName, {from, to - from}, 0, [&](const NSAttributeValue* value, NSRange range, bool&) {
+        if (!value) return;
+        const auto* color = std::get_if<UIColor>(value);
+        if (color && *color == linkColor_)
+          coloured.push_back(range);
+        else
+          other = true;
+      });
+  // Touching mentions ("@a@b") show as one coloured stretch.
+  std::vector<NSRange> wanted;
+  for (const NSRange mention : mentions) {
+    if (!wanted.empty() && wanted.back().location + wanted.back().length == mention.location)
+      wanted.back().length += mention.length;
+    else if (mention.length > 0)
+      wanted.push_back(mention);
+  }
+  const auto same = [](const NSRange& a, const NSRange& b) { return a.location == b.location && a.length == b.length; };
+  if (!other && std::equal(wanted.begin(), wanted.end(), coloured.begin(), coloured.end(), same)) return;
+  removeTextAttribute(NSForegroundColorAttributeName, {from, to - from});
+  for (const NSRange mention : mentions) addTextAttribute(NSForegroundColorAttributeName, linkColor_, mention);
+}
+
 void ZavoAtTextView::textDidChange(const NSNotification&) {
-  // Setting the text would commit a half-typed syllable; its commit is a
-  // change of its own and re-colours then.
+  // Colouring in the middle of a half-typed syllable would disturb it; its
+  // commit is a change of its own and re-colours then.
   if (markedTextRange()) return;
-  const NSRange cursor = selectedRange();
-  setAttributedText(recoloured());
-  setSelectedRange(cursor);
+  recolourChanges();
 }
 
 void ZavoAtTextView::setText(const std::string& text) {
@@ -80,6 +148,8 @@ void ZavoAtTextView::setText(const std::string& text) {
                            {NSUnderlineStyleAttributeName, NSInteger{NSUnderlineStyleNone}}});
   }
   setAttributedText(styled);
+  // Coloured whole.
+  uncoloured_.reset();
 }
 
 void ZavoAtTextView::registerLayoutClass() {

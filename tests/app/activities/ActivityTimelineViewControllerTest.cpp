@@ -19,6 +19,7 @@
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIEvent.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationItem.h"
 #include "tests/app/activities/ActivitiesTestSupport.h"
@@ -30,13 +31,19 @@ class ActivityTimelineViewControllerTest : public ActivitiesTest {
   Reply page(const Value& list, int totalPage) { return success(listPage("act_list", list, totalPage)); }
 
   std::shared_ptr<ActivityTimelineViewController> showTab(const Value& firstPage, int totalPage = 3) {
-    server.reply("SjActivity", "index", page(firstPage, totalPage));
+    showTabAskingFor(page(firstPage, totalPage));
+    waitForReplies();
+    return timeline;
+  }
+  // The tab on screen, its first page asked for and answered with `firstPage`.
+  void showTabAskingFor(const Reply& firstPage) {
+    server.reply("SjActivity", "index", firstPage);
     timeline = ActivityTimelineViewController::init();
     tabs = std::make_shared<UITabBarController>();
     tabs->setViewControllers({std::make_shared<UIViewController>(), timeline});
     tabs->setSelectedIndex(1);
-    push(tabs);
-    return timeline;
+    navigation->pushViewController_animated(tabs, false);
+    RunLoopTesting::runUntilIdle();
   }
   std::shared_ptr<BaseActivityViewController> latest() const { return timeline->latestVC(); }
   std::shared_ptr<ZZGallerySliderCell> tile(const std::shared_ptr<BaseActivityViewController>& list, NSInteger item) {
@@ -44,6 +51,25 @@ class ActivityTimelineViewControllerTest : public ActivitiesTest {
     gallery->layoutIfNeeded();
     return std::dynamic_pointer_cast<ZZGallerySliderCell>(
         gallery->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(item, 0)));
+  }
+  // The list a finger lands on in the middle of the screen.
+  std::shared_ptr<UICollectionView> galleryUnderFinger() {
+    const CGRect b = window->bounds();
+    UIEvent probe({}, 0);
+    for (auto v = window->hitTest_withEvent(CGPointMake(CGRectGetMidX(b), CGRectGetMidY(b)), &probe); v; v = v->superview())
+      if (const auto gallery = std::dynamic_pointer_cast<UICollectionView>(v)) return gallery;
+    return nullptr;
+  }
+  // A finger flicks the gallery on, one activity at a time, the replies
+  // coming in between, until it rests where it was.
+  void flickToTheEnd(UICollectionView& gallery) {
+    for (int flick = 0; flick < 60; ++flick) {
+      const CGFloat before = gallery.contentOffset().y;
+      ASSERT_TRUE(gallery.drag(CGPointMake(0, before + 60), CGPointMake(0, 0.5)));
+      waitForReplies();
+      if (gallery.contentOffset().y == before) return;
+    }
+    FAIL() << "the gallery never came to its end";
   }
   void scrollGallery(const std::shared_ptr<BaseActivityViewController>& list, CGFloat offset) {
     list->galleryCollectionView()->setContentOffset(CGPointMake(0, offset));
@@ -109,6 +135,16 @@ TEST_F(ActivityTimelineViewControllerTest, AnEmptyListSaysSoUntilActivitiesCome)
   EXPECT_EQ(label->superview(), nullptr);
 }
 
+TEST_F(ActivityTimelineViewControllerTest, NoEmptyCardShowsBeforeOrUnderTheActivities) {
+  showTabAskingFor(page(activityList(1, 2), 1).heldUntil("list"));
+  EXPECT_FALSE(Finger::findViewShowingText(" 0", window)) << "no card of zero works and zero participants";
+  server.release("list");
+  waitForReplies();
+  ASSERT_EQ(latest()->dataArray().size(), 2u);
+  EXPECT_EQ(tile(latest(), 1)->photoCountButton()->currentTitle(), " 12");
+  EXPECT_FALSE(Finger::findViewShowingText(" 0", window));
+}
+
 TEST_F(ActivityTimelineViewControllerTest, PagesAreAskedUpToTheLastPageOneAtATime) {
   showTab(activityList(1, 3), 3);
   const auto list = latest();
@@ -145,6 +181,19 @@ TEST_F(ActivityTimelineViewControllerTest, PagesAreAskedUpToTheLastPageOneAtATim
   waitForReplies();
   EXPECT_EQ(list->CurrentPage(), 1);
   EXPECT_EQ(list->dataArray().size(), 1u);
+}
+
+TEST_F(ActivityTimelineViewControllerTest, FlickingToTheLastActivityBringsTheNextPageOnce) {
+  showTab(activityList(1, 15), 2);
+  const auto gallery = galleryUnderFinger();
+  ASSERT_EQ(gallery, latest()->galleryCollectionView());
+  server.reply("SjActivity", "index", page(activityList(16, 2), 2));
+  flickToTheEnd(*gallery);
+  EXPECT_EQ(sent("SjActivity", "index", "page"), (std::vector<std::string>{"1", "2"}));
+  ASSERT_EQ(latest()->dataArray().size(), 17u);
+  EXPECT_EQ(gallery->contentOffset().y, 16 * 170) << "the seventeenth activity in front";
+  EXPECT_EQ(tile(latest(), 17)->nameTitle()->text(), "活动17");
+  EXPECT_EQ(latest()->LAB()->superview(), gallery) << "nothing more to come";
 }
 
 TEST_F(ActivityTimelineViewControllerTest, TwoPagesShowBoth) {

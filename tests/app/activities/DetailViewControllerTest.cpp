@@ -14,6 +14,7 @@
 #include "app/activities/WorkSharing.h"
 #include "app/activities/ZavoFanTableViewCell.h"
 #include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/util/Alert.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/CommentHeadTableViewCell.h"
 #include "app/frame/views/DigButton.h"
@@ -48,9 +49,12 @@ class DetailViewControllerTest : public ActivitiesTest {
   Reply worksPage(const Value& list, int totalPage) { return success(listPage("feedList", list, totalPage)); }
   Reply peoplePage(const Value& list, int totalPage) { return success(listPage("user_list", list, totalPage)); }
 
+  // The page opened from a list that saw the activity as `record`; the
+  // server describes it the same way unless told otherwise.
   std::shared_ptr<DetailViewController> open(const Value& firstPage, int totalPage = 1, ActivityRecord record = {"7"}) {
     server.replyByDefault("SjUserCenter", "user_profile",
                           success({{"user_id", "1"}, {"user_name", "小明"}, {"user_avatar", "/a/1.jpg"}}));
+    server.replyByDefault("SjActivity", "actInfo", success(activityJSON(record)));
     server.reply("SjActivity", "actWorks", worksPage(firstPage, totalPage));
     page = DetailViewController::initWithActivityId(record.id);
     page->setTitle("活动详情");
@@ -294,17 +298,82 @@ TEST_F(DetailViewControllerTest, TheJoinButtonFollowsRelationAndState) {
   }
 }
 
-TEST_F(DetailViewControllerTest, JoiningSelectsTheButtonUntilTheNextReload) {
-  open(works({{"1"}}));
+// The header draws the activity as the server has it now: after a join,
+// on every tab, after a pull-down and after a work is posted into it.
+TEST_F(DetailViewControllerTest, TheHeaderShowsTheActivityAsItIsNow) {
+  ActivityRecord listed{"7"};
+  open(works({{"1"}}), 1, listed);
+  const auto shows = [&](const char* join, const char* works, const char* people) {
+    const auto shown = header();
+    EXPECT_EQ(shown->joinGameButton()->currentTitle(), join);
+    EXPECT_EQ(shown->imageCount()->text(), works);
+    EXPECT_EQ(shown->zavoFanCount()->text(), people);
+  };
+  shows("参加活动", "12", "3");
+
+  // Joined: waiting for the organiser, one participant more.
+  Value joined = activityJSON({"7", ActivityRelationshipPending});
+  joined["add_user_num"] = "4";
+  server.replyByDefault("SjActivity", "actInfo", success(joined));
   server.reply("SjActivity", "userAddAct", success(Value::object()));
-  const auto join = header()->joinGameButton();
-  Finger::tap(join);
-  EXPECT_TRUE(join->isSelected());
-  EXPECT_EQ(join->currentTitle(), "等待审核");
+  ASSERT_TRUE(Finger::tap(header()->joinGameButton())) << Finger::lastError();
+  EXPECT_EQ(header()->joinGameButton()->currentTitle(), "等待审核") << "at once";
   waitForReplies();
   EXPECT_EQ(toastTexts(window).back(), "申请参加成功！");
-  page->tableView()->reloadData();
-  EXPECT_FALSE(header()->joinGameButton()->isSelected());
+  shows("等待审核", "12", "4");
+  RunLoopTesting::advance(Alert::kFadeDuration);
+  EXPECT_EQ(sent("SjActivity", "actInfo", "actId").back(), "7");
+  EXPECT_EQ(sent("SjActivity", "actInfo", "access_token").back(), kToken);
+
+  // The same on the participants tab and back on the works tab.
+  server.reply("SjActivity", "addActZavofan", peoplePage(Value::array(), 1));
+  ASSERT_TRUE(Finger::tap(header()->zavofanButton())) << Finger::lastError();
+  waitForReplies();
+  RunLoopTesting::advance(DetailViewController::kTabReloadDelay);
+  shows("等待审核", "12", "4");
+  ASSERT_TRUE(Finger::tap(header()->imageButton())) << Finger::lastError();
+  RunLoopTesting::advance(DetailViewController::kTabReloadDelay);
+  shows("等待审核", "12", "4");
+
+  // Passed by the organiser meanwhile: a pull-down shows it.
+  Value passed = joined;
+  passed["loginAndActRelation"] = ActivityRelationshipJoined;
+  server.replyByDefault("SjActivity", "actInfo", success(passed));
+  server.reply("SjActivity", "actWorks", worksPage(works({{"1"}}), 1));
+  pullDown(*page->tableView());
+  shows("上传作品", "12", "4");
+
+  // A work of the user's went into it.
+  Value posted = passed;
+  posted["zp_num"] = "13";
+  server.replyByDefault("SjActivity", "actInfo", success(posted));
+  server.reply("SjActivity", "actWorks", worksPage(works({{"1"}, {"2"}}), 1));
+  NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidFinishNotification);
+  waitForReplies();
+  shows("上传作品", "13", "4");
+}
+
+TEST_F(DetailViewControllerTest, ARefusedFollowOfAPublisherBringsTheButtonBack) {
+  open(works({{"1"}}));
+  large();
+  const auto follow = row<UITableViewCellWithAvatarFollowButton>(1, 0)->followButton();
+  server.reply("SjUser", "add_interest", refusal("关注失败"));
+  ASSERT_TRUE(Finger::tap(follow)) << Finger::lastError();
+  EXPECT_TRUE(follow->isHidden()) << "while the request runs";
+  waitForReplies();
+  EXPECT_FALSE(follow->isHidden()) << "to be tapped again";
+  EXPECT_EQ(toastTexts(window).back(), "关注失败");
+  EXPECT_FALSE(list()[0]->user->isFollowed);
+
+  // Once the toast has gone, a second try.
+  RunLoopTesting::advance(Alert::kFadeDuration);
+  server.reply("SjUser", "add_interest", success(Value::object()));
+  ASSERT_TRUE(Finger::tap(follow)) << Finger::lastError();
+  waitForReplies();
+  EXPECT_TRUE(follow->isHidden());
+  EXPECT_EQ(toastTexts(window).back(), "关注成功！");
+  EXPECT_TRUE(list()[0]->user->isFollowed);
+  EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), (std::vector<std::string>{"2", "2"}));
 }
 
 TEST_F(DetailViewControllerTest, ACardHasItsRowsAndItsSixthCommentHeadsTheList) {

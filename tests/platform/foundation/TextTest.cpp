@@ -134,6 +134,22 @@ TEST(TextComposedCharacters, WholeClustersWithTheirUTF16Ranges) {
   EXPECT_EQ(visits, 2) << "answering false stops the walk";
 }
 
+// The UTF-16 reading finds the same characters as the UTF-8 one at every
+// index, lone surrogates (which read as U+FFFD there) included.
+TEST(TextComposedCharacters, UTF16TextGivesTheSameRanges) {
+  const std::u16string lone = u"a\xD800\u0301b\xDC00";
+  const std::u16string texts[] = {u"e\u0301\U0001F44D\U0001F3FD\U0001F1E8\U0001F1F3\U0001F1FA a", lone,
+                                  u"\U0001F468\u200D\U0001F469\u200D\U0001F467!", u""};
+  for (const std::u16string& text : texts) {
+    for (unsigned long i = 0; i <= text.size(); ++i) {
+      std::string units;
+      for (const char16_t u : text) units += std::to_string(static_cast<unsigned>(u)) + " ";
+      EXPECT_EQ(rangeOfComposedCharacterSequenceAtIndex(text, i), rangeOfComposedCharacterSequenceAtIndex(fromUTF16(text), i))
+          << "index " << i << " of " << units;
+    }
+  }
+}
+
 TEST(TextCollation, RootOrder) {
   EXPECT_LT(localizedCompare("tina", "Tom"), 0);
   EXPECT_LT(localizedCompare("tom", "Tom"), 0);

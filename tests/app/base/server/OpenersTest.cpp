@@ -126,7 +126,8 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
 
     EXPECT_FALSE(indicatorOn());
     const auto requests = server.requests("SjActivity", "actInfo");
-    ASSERT_EQ(requests.size(), 1u);
+    // The opener's request; a pushed page then asks for the activity as it is now.
+    ASSERT_EQ(requests.size(), c.pushes ? 2u : 1u);
     EXPECT_EQ(requests[0].form(), (Value{{"access_token", "token-abc"}, {"actId", "1"}}));
     EXPECT_EQ(toastTexts(window), c.toast ? std::vector<std::string>{"网络连接失败!"} : std::vector<std::string>{});
     const auto screens = pushed();

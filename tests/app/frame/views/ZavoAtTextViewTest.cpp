@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
+#include "app/frame/views/ReferenceScan.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoColors.h"
 #include "platform/ui/Finger.h"
@@ -77,6 +80,54 @@ TEST_F(ZavoAtTextViewTest, TheCursorAndTheFontStayWhereTheyWere) {
   ASSERT_TRUE(view->type(" "));
   EXPECT_EQ(view->text(), "你好@小 世界");
   EXPECT_EQ(colours(), "..LL...");
+}
+
+// Whatever a person does, in whatever order, once no syllable is being
+// composed the colours follow the mentions of the whole text: each change
+// colours only around itself, so nothing may be left behind elsewhere.
+TEST_F(ZavoAtTextViewTest, AfterAnyEditTheColoursFollowTheMentions) {
+  const std::vector<std::string> pieces = {"@", "@@", "a", "小明", " ", "\n", "😀", "#", "@小红 ", "x@y", "好 "};
+  std::mt19937 random(20240611);
+  const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  const auto mentions = [this] {
+    const std::u16string units = view->attributedText().utf16();
+    std::string marks(units.size(), '.');
+    for (const NSRange r : ReferenceScan::scan(units, ReferenceScan::Kinds::MentionsOnly))
+      marks.replace(r.location, r.length, r.length, 'L');
+    return marks;
+  };
+  for (int step = 0; step < 400; ++step) {
+    const unsigned long length = view->attributedText().length();
+    const std::string piece = pieces[pick(pieces.size())];
+    switch (pick(7)) {
+      case 0:
+      case 1:
+        ASSERT_TRUE(view->type(piece));
+        break;
+      case 2:
+        ASSERT_TRUE(view->deleteBackward());
+        break;
+      case 3:
+        ASSERT_TRUE(view->setSelection(NSMakeRange(pick(length + 1), 0)));
+        break;
+      case 4: {
+        const unsigned long at = pick(length + 1);
+        ASSERT_TRUE(view->setSelection(NSMakeRange(at, pick(length - at + 1))));
+        ASSERT_TRUE(view->paste(piece));
+        break;
+      }
+      case 5:
+        ASSERT_TRUE(view->setMarkedText(piece));
+        break;
+      default:
+        ASSERT_TRUE(pick(2) == 0 ? view->unmarkText() : view->insertText(piece));
+        break;
+    }
+    if (length > 200) view->setText("@重新 开始");
+    if (!view->markedTextRange()) {
+      ASSERT_EQ(colours(), mentions()) << "step " << step << ": \"" << view->text() << "\"";
+    }
+  }
 }
 
 TEST_F(ZavoAtTextViewTest, AComposedSyllableIsColouredOnceCommitted) {

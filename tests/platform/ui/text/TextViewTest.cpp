@@ -98,6 +98,37 @@ TEST_F(TextViewTest, PlaceholderShowsWhileTheTextIsEmpty) {
   EXPECT_TRUE(view->isShowingPlaceholder());
 }
 
+// The view keeps its layout between edits; a change of width or font lays
+// the text out anew. (10-point font: a narrow character is 5 wide; the text
+// gets the view's width less 10.)
+TEST_F(TextViewTest, TheLayoutFollowsEditsWidthAndFont) {
+  auto view = UITextView::initWithFrame(CGRectMake(0, 200, 60, 100));
+  view->setFont(UIFont::systemFontOfSize(10));
+  window_->addSubview(view);
+  const auto lines = [&view] {
+    std::vector<std::string> texts;
+    for (const auto& line : view->textLayout().lines()) texts.push_back(line.text);
+    return texts;
+  };
+  ASSERT_TRUE(view->type("aaaa bbbb cccc"));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"aaaa bbbb ", "cccc"}));
+  EXPECT_EQ(view->usedRect().size.height, 24);
+  view->setFrame(CGRectMake(0, 200, 160, 100));
+  EXPECT_EQ(lines(), std::vector<std::string>{"aaaa bbbb cccc"});
+  view->setFont(UIFont::systemFontOfSize(20));
+  EXPECT_EQ(view->usedRect().size.height, 24) << "one line of the bigger font";
+  view->setFrame(CGRectMake(0, 200, 60, 100));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"aaaa ", "bbbb ", "cccc"}));
+  // Taking the first blank out makes one word too long for a line.
+  ASSERT_TRUE(view->setSelection(NSMakeRange(5, 0)));
+  ASSERT_TRUE(view->deleteBackward());
+  EXPECT_EQ(lines(), (std::vector<std::string>{"aaaab", "bbb ", "cccc"}));
+  EXPECT_EQ(view->contentSize(), CGSizeMake(60, 72 + 16));
+  view->setFont(UIFont::systemFontOfSize(10));
+  EXPECT_EQ(lines(), (std::vector<std::string>{"aaaabbbb ", "cccc"}));
+  EXPECT_EQ(view->contentSize(), CGSizeMake(60, 24 + 16));
+}
+
 TEST_F(TextViewTest, ScrollingToARangeShowsItsLines) {
   auto view = UITextView::initWithFrame(CGRectMake(0, 100, 100, 40));
   view->setFont(UIFont::systemFontOfSize(10));

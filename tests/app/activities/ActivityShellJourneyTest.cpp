@@ -1,0 +1,113 @@
+// Journeys through the activities in the built app's device shell, against
+// the built sample server, from a fresh data folder, as someone reading
+// `scripts/run < script` would take them: a long comment typed into the
+// comment bar of an activity's work arrives whole and goes out whole, and the
+// gallery scrolled to its end shows its last activities.
+
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/foundation/Text.h"
+#include "platform/foundation/Value.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/frame/AppProcess.h"
+#include "tests/platform/foundation/TempFolder.h"
+
+namespace {
+
+const char* const kSignIn =
+    "tap 登录\n"
+    "type 13800000001\n"
+    "tap 密码\n"
+    "type sample1\n"
+    "tap 登录\n"
+    "wait 2\n";
+
+struct Played {
+  int status = 0;
+  std::string screens;
+  std::string log;
+};
+
+class ActivityShellJourneyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string problem;
+    ASSERT_TRUE(server.start(&problem)) << problem;
+  }
+
+  Played play(const std::string& script) {
+    Played played;
+    const std::string settings = server.writeAppSettings(folder.path() + "/settings.json");
+    const std::string scriptPath = folder.path() + "/script.txt";
+    std::ofstream(scriptPath) << script;
+    const std::string output = folder.path() + "/screens.txt", log = folder.path() + "/zavo.log";
+    played.status = AppProcess::run({AppProcess::appPath(), "--shell", "--reply-wait", "60", "--settings", settings,
+                                     "--data-dir", folder.path() + "/data"},
+                                    scriptPath, output, log, 300);
+    played.screens = AppProcess::readFile(output);
+    played.log = AppProcess::readFile(log);
+    return played;
+  }
+  // The screens printed after the command that starts with `command`.
+  static std::string after(const Played& played, const std::string& command) {
+    const auto at = played.screens.find("> " + command);
+    if (at == std::string::npos) return "";
+    const auto next = played.screens.find("\n> ", at + 1);
+    return played.screens.substr(at, next == std::string::npos ? std::string::npos : next - at);
+  }
+  // A call of another device to the sample server: the reply's data.
+  Value call(const std::string& mod, const std::string& act, const httplib::Params& form) {
+    httplib::Client client(server.settings().imageHost);
+    const auto reply = client.Post("/index.php?app=zavo&mod=" + mod + "&act=" + act, form);
+    const auto body = reply ? parseJSON(reply->body) : std::nullopt;
+    if (!body || !body->contains("data")) {
+      ADD_FAILURE() << mod << "/" << act << " answered " << (reply ? reply->body : "nothing");
+      return Value::object();
+    }
+    return (*body)["data"];
+  }
+
+  SampleServerProcess server;
+  TempFolder folder;
+};
+
+// The comment is 10,000 UTF-16 units of Chinese, Latin words, mentions and
+// emoji, typed key by key.
+TEST_F(ActivityShellJourneyTest, ALongCommentArrivesWholeAndGoesOutWhole) {
+  const std::string piece = "雨后的霓虹真好看 @小明 第二张构图很棒 nice shot 😀 下次一起去拍，别忘了带三脚架。";
+  std::string comment;
+  while (Text::length(comment) + Text::length(piece) <= 10000) comment += piece;
+  while (Text::length(comment) < 10000) comment += "字";
+  // 山野晨光's first work, in the large view (#27), scrolled up to its
+  // action bar; #23 is its comment button.
+  const Played played = play(std::string(kSignIn) + "tab 1\nwait 1\nselect 1\nwait 1\ntap #27\nscroll 300\ntap #23\n" +
+                             "type \"" + comment + "\"\ntap 发送\nwait 1\n");
+  ASSERT_EQ(played.status, 0) << played.screens.substr(0, 4000) << played.log;
+  EXPECT_NE(after(played, "type \"" + piece).find("ZavoAtTextView (39,4,226,36) \"" + comment + "\" editing"),
+            std::string::npos)
+      << "the whole text is in the comment bar";
+
+  const Value me = call("SjUser", "authorize", {{"user", "13800000001"}, {"password", "sample1"}});
+  const Value comments = call("SjActivity", "comment_act_list",
+                              {{"access_token", me.value("access_token", "")}, {"group_id", "7"}, {"page", "1"},
+                               {"limit", "10"}});
+  ASSERT_TRUE(comments.contains("user_list") && !comments["user_list"].empty()) << comments.dump();
+  const std::string sent = comments["user_list"][0].value("content", "");
+  EXPECT_EQ(Text::length(sent), 10000u);
+  EXPECT_TRUE(sent == comment) << "the comment went out whole";
+}
+
+TEST_F(ActivityShellJourneyTest, ScrollingTheGalleryToItsEndShowsItsLastActivities) {
+  const Played played = play(std::string(kSignIn) + "tab 1\nwait 1\nscroll 3000\nwait 1\nscroll 400\nwait 1\n");
+  ASSERT_EQ(played.status, 0) << played.screens << played.log;
+  const std::string end = after(played, "scroll 400");
+  EXPECT_NE(end.find("UILabel (10,30,300,60) \"晨跑的人\""), std::string::npos) << "the 17th activity in front\n" << end;
+  EXPECT_NE(end.find("\"更多活动，敬请期待~\""), std::string::npos) << end;
+}
+
+}  // namespace
