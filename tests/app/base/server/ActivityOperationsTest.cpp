@@ -9,7 +9,6 @@
 namespace {
 
 using Reply = LoopbackServer::Reply;
-const char* const kOffline = "网络连接失败!";
 
 class ActivityOperationsTest : public OperationTest {};
 

@@ -14,7 +14,6 @@ namespace {
 using Reply = LoopbackServer::Reply;
 using Comments = std::vector<std::shared_ptr<CommentObject>>;
 using ListCall = void (*)(const Value&, ListCompletionBlock<std::shared_ptr<CommentObject>>, ResponseBlock, InfoBlock);
-const char* const kOffline = "网络连接失败!";
 
 const Value kComments = Value::array({
     {{"userInfo", {{"user_id", "5"}, {"user_name", "老周的胶片"}}},

@@ -99,6 +99,9 @@ class OperationTest : public AppTest {
   Log::Level level_ = Log::Level::Debug;
 };
 
+// The toast every operation shows when the server cannot be reached.
+inline constexpr const char* kOffline = "网络连接失败!";
+
 // Replies most failure tables use.
 namespace Replies {
 LoopbackServer::Reply refusal(const std::string& errorInfo = "不行");

@@ -11,7 +11,6 @@ namespace {
 
 using Reply = LoopbackServer::Reply;
 using Fans = std::vector<std::shared_ptr<ZavoFanObject>>;
-const char* const kOffline = "网络连接失败!";
 const char* const kOfflineFullWidth = "网络连接失败！";
 
 Value fan(const std::string& userId, const std::string& name) {

@@ -14,7 +14,6 @@ namespace SquareAndWorksOperationsTests {
 namespace {
 
 using Reply = LoopbackServer::Reply;
-const char* const kOffline = "网络连接失败!";
 
 Value feedWork(const std::string& groupId) {
   return {{"group_id", groupId},
