@@ -394,7 +394,8 @@ void MessageViewController::SearchTableViewController_DidSelectedInfo(SearchTabl
   // history, and what is sent goes into it. For anyone else the chat asks the
   // server for a conversation beyond the pages loaded here.
   const auto known = ConversationList::listIdWithPartner(messageListArray_, userId);
-  auto chat = known ? ChatTableViewController::initWithListID(*known) : ChatTableViewController::initWithToUserID(userId);
+  auto chat =
+      known ? ChatTableViewController::initWithListID(*known) : ChatTableViewController::initWithToUserID(userId);
   chat->setUserName(text(selectedInfo, "title"));
   if (const auto navigation = navigationController()) navigation->pushViewController_animated(chat, false);
   picker.dismissViewControllerAnimated_completion(true);

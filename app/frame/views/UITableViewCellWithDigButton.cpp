@@ -129,8 +129,10 @@ std::shared_ptr<DigButton> UITableViewCellWithDigButton::downButton() {
   // Sharing is an act, not a state: the button pops under the finger like the
   // others, then is plain again before its owner opens the menu, so it never
   // stays "selected" after the menu is used or closed, nor on a reused row.
-  downButton_->addTarget_action_forControlEvents(nullptr, "unselect", UIControlEventTouchUpInside, [](UIControl& sender) {
-    if (auto* button = dynamic_cast<DigButton*>(&sender)) button->setDigStatus(0);
-  });
+  downButton_->addTarget_action_forControlEvents(nullptr, "unselect", UIControlEventTouchUpInside,
+                                                 [](UIControl& sender) {
+                                                   if (auto* button = dynamic_cast<DigButton*>(&sender))
+                                                     button->setDigStatus(0);
+                                                 });
   return downButton_;
 }

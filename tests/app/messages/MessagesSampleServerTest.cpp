@@ -77,6 +77,23 @@ class MessagesSampleServerTest : public MessagesTest {
   std::shared_ptr<Screen> topAs() const {
     return std::dynamic_pointer_cast<Screen>(top());
   }
+  // On top: 阿青's chat with 小明. It shows their earlier messages, and what
+  // she sends joins them in their one conversation, as the centre then lists.
+  void expectTheConversationWithXiaoMing(const MessageViewController& centre) {
+    const auto chat = topAs<ChatTableViewController>();
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->title(), "小明");
+    EXPECT_EQ(messageTexts(chat), (std::vector<std::string>{"你好，夜色活动欢迎参加", "谢谢，一定参加", "期待你的作品"}));
+    chat->messageInputView()->inputTextView()->setText("明天见");
+    ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
+    waitForReplies();
+    EXPECT_EQ(messageTexts(chat).back(), "明天见");
+
+    navigation->popToViewController_animated(tabs, false);
+    waitForReplies();
+    ASSERT_EQ(centre.messageListArray().size(), 1u) << "still one conversation with 小明";
+    EXPECT_EQ(centre.messageListArray()[0]["last_message"].value("content", ""), "明天见");
+  }
 
   SampleServerProcess sampleServer;
 };
@@ -148,19 +165,7 @@ TEST_F(MessagesSampleServerTest, StartingAChatWithAKnownPartnerShowsTheirEarlier
   waitForReplies();
   EXPECT_FALSE(navigation->presentedViewController());
 
-  const auto chat = topAs<ChatTableViewController>();
-  ASSERT_TRUE(chat);
-  EXPECT_EQ(chat->title(), "小明");
-  EXPECT_EQ(messageTexts(chat), (std::vector<std::string>{"你好，夜色活动欢迎参加", "谢谢，一定参加", "期待你的作品"}));
-  chat->messageInputView()->inputTextView()->setText("明天见");
-  ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
-  waitForReplies();
-  EXPECT_EQ(messageTexts(chat).back(), "明天见");
-
-  navigation->popViewControllerAnimated(false);
-  waitForReplies();
-  ASSERT_EQ(centre->messageListArray().size(), 1u) << "still one conversation with 小明";
-  EXPECT_EQ(centre->messageListArray()[0]["last_message"].value("content", ""), "明天见");
+  expectTheConversationWithXiaoMing(*centre);
 }
 
 // 阿青 opens 小明's profile from the avatar on their conversation and taps
@@ -180,19 +185,7 @@ TEST_F(MessagesSampleServerTest, APrivateMessageFromAProfileOpensTheConversation
   tap(profile->header()->messageButton());
   waitForRequestChain();
 
-  const auto chat = topAs<ChatTableViewController>();
-  ASSERT_TRUE(chat);
-  EXPECT_EQ(chat->title(), "小明");
-  EXPECT_EQ(messageTexts(chat), (std::vector<std::string>{"你好，夜色活动欢迎参加", "谢谢，一定参加", "期待你的作品"}));
-  chat->messageInputView()->inputTextView()->setText("明天见");
-  ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
-  waitForReplies();
-  EXPECT_EQ(messageTexts(chat).back(), "明天见");
-
-  navigation->popToViewController_animated(tabs, false);
-  waitForReplies();
-  ASSERT_EQ(centre->messageListArray().size(), 1u) << "still one conversation with 小明";
-  EXPECT_EQ(centre->messageListArray()[0]["last_message"].value("content", ""), "明天见");
+  expectTheConversationWithXiaoMing(*centre);
 }
 
 // 小明 opens his conversation with 阿青 and answers: his earlier message
