@@ -9,6 +9,7 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/messages/ConversationList.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
@@ -107,6 +108,18 @@ void ChatTableViewController::loadDataSource() {
   pageLimit_ = kPageLimit;
   setLoadingMoreMessage(true);
   messageDetailList_.clear();
+  if (listID_.empty() && userID_) {
+    // Opened for a user: the conversation the two already have, if any, so
+    // the chat opens with its history; else a new chat.
+    const auto weak = weakSelf();
+    ConversationList::findListIdWithPartner(*userID_, [weak](std::optional<std::string> listID) {
+      const auto self = weak.lock();
+      if (!self) return;
+      self->listID_ = listID.value_or(kNewChatListID);
+      self->loadDataSource();
+    });
+    return;
+  }
   if (listID_.empty()) listID_ = kNewChatListID;
   const auto weak = weakSelf();
   PublicMethod::getMessageDetailWithParameters_competionBlock_responseBlock_infoBlock(

@@ -6,8 +6,10 @@
 // of a tapped avatar.
 //
 // Opened for an existing conversation by its list id (messages go out with
-// message_send), or for a chat with a user by that user's id (history asked
-// with list id "-1", messages go out with message_create). The opener sets
+// message_send), or for a chat with a user by that user's id (messages go out
+// with message_create): such a chat first looks for the conversation the two
+// already have (ConversationList) and shows its history, else asks with list
+// id "-1" as a new chat. The opener sets
 // the other user's name, which is the title ("私信" when there is none), and
 // pushes the screen on the root navigation stack. Server answers that come
 // after the screen is gone change nothing.
@@ -54,7 +56,8 @@ class ChatTableViewController : public MessageTableViewController {
   // Page 1 as the server sent it.
   const std::vector<std::shared_ptr<MessageDetail>>& messageDetailList() const { return messageDetailList_; }
 
-  // Asks for page 1 and shows it in place of what is shown.
+  // Asks for page 1 and shows it in place of what is shown (for a chat opened
+  // by user id, once the conversation with that user has been looked for).
   void loadDataSource();
   // Kit messages of a reply's details, oldest first (the reply lists them
   // newest first).

@@ -13,6 +13,7 @@
 #include "app/frame/views/ZavoColors.h"
 #include "app/messages/AtMeCommentDigTableViewController.h"
 #include "app/messages/ChatTableViewController.h"
+#include "app/messages/ConversationList.h"
 #include "app/messages/MessageTableViewCell.h"
 #include "app/messages/UITableViewCellWithRedTip.h"
 #include "app/messages/ZavoNotificationCenter.h"
@@ -44,6 +45,7 @@ constexpr UIEdgeInsets kNoInsets = UIEdgeInsetsMake(0, 0, 0, 0);
 constexpr const char* kTitle = "消息";
 constexpr const char* kStartChatTitle = "发起聊天";
 constexpr const char* kPickerTitle = "选择联系人";
+constexpr const char* kDeleteFailed = "删除失败！";
 
 struct NoticeKind {
   const char* counter;
@@ -131,7 +133,7 @@ void MessageViewController::viewDidAppear(bool animated) {
   UIViewController::viewDidAppear(animated);
   tableView()->reloadData();
   const auto weak = weakSelf();
-  requestPage(1, false, [weak](const ReplyEnvelope* envelope) {
+  ConversationList::requestPage(1, std::nullopt, [weak](const ReplyEnvelope* envelope) {
     const auto self = weak.lock();
     if (self && envelope) self->takeFirstPage(*envelope);
   });
@@ -162,36 +164,20 @@ void MessageViewController::setNavBarButton() {
   item->setTitle(kTitle);
 }
 
-void MessageViewController::requestPage(int page, bool withLimit, std::function<void(const ReplyEnvelope*)> handler) {
-  Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) {
-    parameters[PreferenceKeys::kAccessToken] = *token;
-  }
-  if (withLimit) parameters["limit"] = std::to_string(pageLimit_);
-  parameters["page"] = std::to_string(page);
-  ServerCall::post(
-      "SjUserCenter", "message_list", parameters, IndicatorUse::OffOnReply,
-      [handler](const ReplyEnvelope& envelope) { handler(&envelope); },
-      [handler](const NSError& error) {
-        LOG_INFO("conversation list not delivered: {} {}", error.code, error.localizedDescription);
-        handler(nullptr);
-      });
-}
-
 void MessageViewController::takeFirstPage(const ReplyEnvelope& envelope) {
   if (!envelope.succeeded()) return;
   currentPage_ = 1;
   const Value* data = envelope.dataDictionary();
   totalPage_ = data != nullptr ? static_cast<int>(integerValue(Value(text(*data, "total_page")))) : 0;
-  const Value* list = data != nullptr ? findKey(*data, "message_list") : nullptr;
-  if (list == nullptr || !list->is_array()) return;
-  messageListArray_.assign(list->begin(), list->end());
+  auto records = ConversationList::recordsOf(envelope);
+  if (!records) return;
+  messageListArray_ = std::move(*records);
   tableView()->reloadData();
 }
 
 void MessageViewController::PullDown() {
   const auto weak = weakSelf();
-  requestPage(1, true, [weak](const ReplyEnvelope* envelope) {
+  ConversationList::requestPage(1, pageLimit_, [weak](const ReplyEnvelope* envelope) {
     const auto self = weak.lock();
     if (!self) return;
     if (envelope) self->takeFirstPage(*envelope);
@@ -206,7 +192,7 @@ void MessageViewController::PushUp() {
   }
   ++currentPage_;
   const auto weak = weakSelf();
-  requestPage(currentPage_, true, [weak](const ReplyEnvelope* envelope) {
+  ConversationList::requestPage(currentPage_, pageLimit_, [weak](const ReplyEnvelope* envelope) {
     const auto self = weak.lock();
     if (!self) return;
     if (!envelope) {
@@ -218,9 +204,8 @@ void MessageViewController::PushUp() {
       --self->currentPage_;
     } else if (const Value* data = envelope->dataDictionary()) {
       self->totalPage_ = static_cast<int>(integerValue(Value(text(*data, "total_page"))));
-      const Value* list = findKey(*data, "message_list");
-      if (list != nullptr && list->is_array()) {
-        self->messageListArray_.insert(self->messageListArray_.end(), list->begin(), list->end());
+      if (const auto records = ConversationList::recordsOf(*envelope)) {
+        self->messageListArray_.insert(self->messageListArray_.end(), records->begin(), records->end());
         self->tableView()->reloadData();
       }
     }
@@ -312,8 +297,9 @@ void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITab
       "SjOther", "delMsgList", parameters, IndicatorUse::OffOnReply,
       [weak, listId](const ReplyEnvelope& envelope) {
         if (!envelope.succeeded()) {
+          // A refusal is no network failure: the server's reason, else the screen's own.
           const std::string reason = envelope.errorInfo();
-          Alert::showAlert(reason.empty() ? FailureToast::kNetworkFailure : reason);
+          Alert::showAlert(reason.empty() ? kDeleteFailed : reason);
           return;
         }
         if (const auto self = weak.lock()) self->removeConversation(listId);
@@ -405,13 +391,11 @@ void MessageViewController::SearchTableViewController_DidSelectedInfo(SearchTabl
                                                                       const Value& selectedInfo) {
   const std::string userId = text(selectedInfo, "user_id");
   // Someone the user already talks with: their conversation, with its
-  // history, and what is sent goes into it.
-  const bool named = !userId.empty() && userId != SafeStringForKey::kNilDescription;
-  const auto known = std::find_if(messageListArray_.begin(), messageListArray_.end(), [&](const Value& entry) {
-    return named && text(entry, "to_user", "to_user_id") == userId;
-  });
-  auto chat = known != messageListArray_.end() ? ChatTableViewController::initWithListID(text(*known, "list_id"))
-                                               : ChatTableViewController::initWithToUserID(userId);
+  // history, and what is sent goes into it. For anyone else the chat asks the
+  // server for a conversation beyond the pages loaded here.
+  const auto known = ConversationList::listIdWithPartner(messageListArray_, userId);
+  auto chat =
+      known ? ChatTableViewController::initWithListID(*known) : ChatTableViewController::initWithToUserID(userId);
   chat->setUserName(text(selectedInfo, "title"));
   if (const auto navigation = navigationController()) navigation->pushViewController_animated(chat, false);
   picker.dismissViewControllerAnimated_completion(true);

@@ -95,8 +95,6 @@ class MessageViewController : public UIViewController,
 
  private:
   std::weak_ptr<MessageViewController> weakSelf();
-  // Asks message_list for `page`; `withLimit` NO leaves the page size to the server.
-  void requestPage(int page, bool withLimit, std::function<void(const ReplyEnvelope*)> handler);
   // A page-1 reply (pull-down or appearance).
   void takeFirstPage(const ReplyEnvelope& envelope);
   // The stored unread counter of a fixed row.

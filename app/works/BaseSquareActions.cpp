@@ -209,14 +209,18 @@ void BaseSquareViewController::follow(UIControl& sender) {
   const Value parameters = {{"token", SignedInAccount::token()},
                             {"user_id_list", publisher ? publisher->user_id.value_or("") : std::string()}};
   sender.setHidden(true);
+  // A taken follow reaches every row of the publisher, in every feed, through
+  // the broadcast (followingChanged); one not taken brings the button back.
+  const auto weak = weakSelf();
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(
-      parameters, "add_interest", [publisher](bool success, const std::string& text) {
+      parameters, "add_interest", [weak](bool success, const std::string& text) {
         if (!success) {
           Alert::showAlert(text);
+          const auto self = weak.lock();
+          if (self && self->tableView_) self->tableView_->reloadData();
           return;
         }
         Alert::showAlert("关注成功！");
-        if (publisher) publisher->isFollowed = true;
       });
 }
 

@@ -13,6 +13,7 @@
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/MoreTableViewCell.h"
 #include "app/frame/views/ZavoAtTextView.h"
+#include "app/people/FollowToggle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
@@ -73,9 +74,8 @@ void BaseSquareViewController::viewDidLoad() {
   center.addObserver(self, GetHuoDongInfoNotification, route(&BaseSquareViewController::getHuodongArray));
   center.addObserver(self, kGetAddBookInfoNotification, route(&BaseSquareViewController::getAddBookArray));
   center.addObserver(self, DeleteItem::kDeleteSucceededNotification, route(&BaseSquareViewController::deletePullDown));
-  center.addObserver(self, kFollowSucceededNotification, [weak](const NSNotification&) {
-    if (const auto s = weak.lock()) s->refresh();
-  });
+  center.addObserver(self, PublicMethod::kFollowingChangedNotification,
+                     route(&BaseSquareViewController::followingChanged));
   // The upload handlers hop to the main loop themselves: the start comes from the upload queue.
   center.addObserver(self, ZavoUploadDidStartNotification, route(&BaseSquareViewController::handlerUploadStart));
   center.addObserver(self, ZavoUploadDidProgressingNotification,
@@ -323,6 +323,18 @@ void BaseSquareViewController::insertChosenActivity(std::size_t atIndex) {
 
 void BaseSquareViewController::refresh() {
   if (tableView_) Refresh::headerBeginRefreshing(*tableView_);
+}
+
+void BaseSquareViewController::followingChanged(const NSNotification& note) {
+  const auto change = FollowToggle::FollowingChange::fromNotification(note);
+  bool changed = false;
+  for (const auto& item : groupListArray_) {
+    const auto work = SquareListItems::work(item);
+    if (!work || !work->user || !change.concerns(work->user->user_id.value_or(""))) continue;
+    changed = changed || work->user->isFollowed != change.follow;
+    work->user->isFollowed = change.follow;
+  }
+  if (changed && tableView_) tableView_->reloadData();
 }
 
 void BaseSquareViewController::gotosquar() {

@@ -77,7 +77,6 @@ class BaseSquareViewController : public UIViewController,
   static constexpr const char* kSavedNameFile = "savedName.txt";
   static constexpr const char* kGoToSquareNotification = "gotosquar";
   static constexpr const char* kGetAddBookInfoNotification = "GetAddBookInfoNotification";
-  static constexpr const char* kFollowSucceededNotification = "guanzhusucceed";
   static constexpr const char* kUploadFinishNotification = "UploadFinish";
   enum PublishType : long { PublishTypeNone = 0, PublishTypeComment = 1, PublishTypeLike = 2 };
 
@@ -142,6 +141,9 @@ class BaseSquareViewController : public UIViewController,
   void getHuodongArray(const NSNotification& note);
   void getAddBookArray(const NSNotification& note);
   void deletePullDown(const NSNotification& note);
+  // A follow or unfollow the server took, made anywhere (search, a profile,
+  // a feed): every row of that publisher shows it.
+  void followingChanged(const NSNotification& note);
   // Replaces the list (the feed's own records).
   void getSquArray(std::vector<SquareListItem> list);
   void getZavofanArray(std::vector<std::shared_ptr<ZavoFanObject>> list);

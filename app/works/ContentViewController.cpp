@@ -30,6 +30,8 @@
 namespace {
 
 const UIColor kBackground = UIColor::rgb255(239, 239, 244);
+// The status and navigation bars (and a point) above the table's content.
+constexpr CGFloat kTopInset = 65;
 
 int asInt(const std::string& text) { return static_cast<int>(integerValue(Value(text))); }
 
@@ -183,7 +185,10 @@ void ContentViewController::setupSubview() {
 std::shared_ptr<UITableView> ContentViewController::tableView() {
   if (tableView_) return tableView_;
   tableView_ = UITableView::initWithFrame_style(view()->frame(), UITableViewStyle::Plain);
-  tableView_->setContentInset(UIEdgeInsetsMake(65, 0, 43, -10));
+  tableView_->setContentInset(UIEdgeInsetsMake(kTopInset, 0, 43, -10));
+  // The page opens at the top of its content, below the bars: resting at 0
+  // would leave the author's row, and its avatar, under the navigation bar.
+  tableView_->setContentOffset(CGPointMake(0, -kTopInset));
   tableView_->setBackgroundColor(kBackground);
   tableView_->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
   tableView_->setShowsVerticalScrollIndicator(true);

@@ -124,6 +124,15 @@ std::shared_ptr<DigButton> UITableViewCellWithDigButton::digButton() {
 }
 
 std::shared_ptr<DigButton> UITableViewCellWithDigButton::downButton() {
-  if (!downButton_) downButton_ = BarButton::make("share", "share", " 分享", 0.5);
+  if (downButton_) return downButton_;
+  downButton_ = BarButton::make("share", "share", " 分享", 0.5);
+  // Sharing is an act, not a state: the button pops under the finger like the
+  // others, then is plain again before its owner opens the menu, so it never
+  // stays "selected" after the menu is used or closed, nor on a reused row.
+  downButton_->addTarget_action_forControlEvents(nullptr, "unselect", UIControlEventTouchUpInside,
+                                                 [](UIControl& sender) {
+                                                   if (auto* button = dynamic_cast<DigButton*>(&sender))
+                                                     button->setDigStatus(0);
+                                                 });
   return downButton_;
 }

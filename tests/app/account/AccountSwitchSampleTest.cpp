@@ -2,6 +2,9 @@
 // personal centre, the follow list, find friends, a like), logs out in the
 // settings, and another user signs in, or a new number signs up. Nothing of
 // the first user shows anywhere afterwards: no screen, file, key or list.
+// The first user goes by finger: typing into the login screen, the tabs, the
+// centre's follow count and settings button, "退出当前账号", the square's
+// search and the users page's find-friends button, the bar's back button.
 
 #include <gtest/gtest.h>
 
@@ -22,12 +25,18 @@
 #include "app/people/FindFriendsViewController.h"
 #include "app/people/FollowOrFansViewController.h"
 #include "app/people/PersonalCenterViewController.h"
+#include "app/people/PersonalProfileHeaderView.h"
+#include "app/people/ZavoFanViewController.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/services/ABAddressBook.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ScreenDump.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UITabBar.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "tests/app/account/AccountTestSupport.h"
@@ -63,28 +72,65 @@ class AccountSwitchSampleTest : public AccountTest {
     ASSERT_TRUE(Finger::tap(view)) << Finger::lastError();
     waitForReplies();
   }
+  // Types the account and the password into the login screen and taps the
+  // login button; the tab bar is on top once this returns.
   void logIn(const std::string& account, const std::string& password) {
     const auto login = LoginViewController::init();
     open(login);
-    login->account()->setText(account);
-    login->password()->setText(password);
+    tap(login->account());
+    ASSERT_TRUE(login->account()->insertText(account));
+    tap(login->password());
+    ASSERT_TRUE(login->password()->insertText(password));
     tap(login->loginButton());
-    ASSERT_TRUE(topAs<ZavoTabBarController>()) << testing::PrintToString(toasts());
+    tabs = topAs<ZavoTabBarController>();
+    ASSERT_TRUE(tabs) << testing::PrintToString(toasts());
+  }
+  // A finger on the navigation bar's back button.
+  void back() {
+    const auto button = navigation->navigationBar()->backButton();
+    ASSERT_TRUE(button);
+    tap(button);
+  }
+  // The personal centre, as a finger on the last tab shows it.
+  std::shared_ptr<PersonalCenterViewController> showTheCentre() {
+    EXPECT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(ZavoTabBarController::MeTab))) << Finger::lastError();
+    waitForReplies();
+    RunLoopTesting::waitUntil([this] { return HTTPRequestManager::postsInFlight() == 0; }, 10.0);
+    waitForReplies();
+    EXPECT_EQ(top(), tabs);
+    return std::dynamic_pointer_cast<PersonalCenterViewController>(tabs->selectedViewController());
   }
   // The first user's session: every place that keeps something of the account.
   void useTheAppAsTheFirstUser() {
     logIn("13800000001", "sample1");
     ASSERT_EQ(SignedInAccount::userName(), "小明");
-    open(PersonalCenterViewController::init());
-    waitForReplies();
-    const auto follows = FollowOrFansViewController::initWithCustom_isFans_userID(false, false, "1");
-    open(follows);
-    waitForReplies();
+    const auto centre = showTheCentre();
+    ASSERT_TRUE(centre && centre->header());
+    tap(centre->header()->followView());
+    const auto follows = topAs<FollowOrFansViewController>();
+    ASSERT_TRUE(follows);
     EXPECT_EQ(follows->fansFollowList().size(), 2u) << "小明 follows 阿青 and 林间拍客";
-    open(FindFriendsViewController::init());
+    back();
+    ASSERT_EQ(top(), tabs);
+    // Find friends: the square's search button, then the users page's own button.
+    ASSERT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(ZavoTabBarController::SquareTab))) << Finger::lastError();
+    waitForReplies();
+    const auto search = tabs->navigationItem()->leftBarButtonItem();
+    ASSERT_TRUE(search);
+    tap(search->view());
+    const auto users = topAs<ZavoFanViewController>();
+    ASSERT_TRUE(users);
+    const auto findFriends = users->navigationItem()->rightBarButtonItem();
+    ASSERT_TRUE(findFriends);
+    tap(findFriends->view());
+    ASSERT_TRUE(topAs<FindFriendsViewController>());
     waitForReplies();
     ASSERT_TRUE(FindFriendsViewController::friendsList());
     EXPECT_FALSE(FindFriendsViewController::friendsList()->empty()) << "阿青 is found by her number";
+    for (int screen = 0; screen < 2; ++screen) {
+      back();
+    }
+    ASSERT_EQ(top(), tabs);
     auto liked = std::make_shared<bool>(false);
     ServerCall::post(
         "SjSqu", "add_digg", {{"access_token", SignedInAccount::token()}, {"feed_id", "502"}}, IndicatorUse::Untouched,
@@ -98,12 +144,20 @@ class AccountSwitchSampleTest : public AccountTest {
     }
     EXPECT_FALSE(kept.empty()) << "the session kept files of the account";
   }
+  // A finger on the centre's settings button, then on "退出当前账号": the
+  // intro pages are all that is left on the stack.
   void logOutInTheSettings() {
-    const auto settings = SettingTableViewController::initWithStyle(UITableViewStyle::Grouped);
-    open(settings);
-    settings->tableView_didSelectRowAtIndexPath(*settings->tableView(), NSIndexPath::indexPathForRow_inSection(0, 2));
+    letToastsGo();
+    const auto centre = showTheCentre();
+    ASSERT_TRUE(centre);
+    tap(centre->settingButton());
+    ASSERT_TRUE(topAs<SettingTableViewController>());
+    ASSERT_TRUE(Finger::tap("退出当前账号")) << Finger::lastError();
     waitForReplies();
+    RunLoopTesting::advance(1);
     ASSERT_FALSE(SignedInAccount::isSignedIn());
+    ASSERT_EQ(navigation->viewControllers().size(), 1u);
+    tabs.reset();
   }
   // Nothing of the first user in the keys, the files, the lists and the screens
   // of the account signed in now (`userId`, following nobody).
@@ -133,6 +187,7 @@ class AccountSwitchSampleTest : public AccountTest {
   }
 
   SampleServerProcess sampleServer;
+  std::shared_ptr<ZavoTabBarController> tabs;
 };
 
 TEST_F(AccountSwitchSampleTest, AnotherUserSignedInAfterLogOutSeesNothingOfTheFirst) {

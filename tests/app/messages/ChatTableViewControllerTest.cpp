@@ -7,6 +7,7 @@
 
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/Path.h"
+#include "app/messages/ConversationList.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/image/ImageRepresentation.h"
@@ -56,6 +57,20 @@ Value details(int count, long newest, const std::string& prefix) {
   return list;
 }
 
+// A message_list page: one conversation with each partner id given (list id
+// "c" and the partner's id).
+Reply conversations(const std::vector<std::string>& partners, int totalPage) {
+  Value list = Value::array();
+  for (const auto& partner : partners) {
+    list.push_back({{"list_id", "c" + partner},
+                    {"to_user", {{"to_user_id", partner}, {"to_user_name", "用户" + partner}, {"to_user_avatar", ""}}},
+                    {"last_message", {{"content", "在吗"}}},
+                    {"date", {{"create_format_time", "刚刚"}}},
+                    {"new_message_count", "0"}});
+  }
+  return success({{"message_list", list}, {"total_page", totalPage}, {"total_count", partners.size()}});
+}
+
 class ChatTableViewControllerTest : public ChatTest {
  protected:
   void SetUp() override {
@@ -73,6 +88,7 @@ class ChatTableViewControllerTest : public ChatTest {
     server.replyByDefault("SjUserCenter", "message_detail", page(Value::array(), 0));
     server.replyByDefault("SjUserCenter", "message_send", success(Value::object()));
     server.replyByDefault("SjUserCenter", "message_create", success(Value::object()));
+    server.replyByDefault("SjUserCenter", "message_list", conversations({}, 1));
   }
 
   std::map<std::string, std::string> lastFields(const std::string& act) const {
@@ -99,6 +115,8 @@ TEST_F(ChatTableViewControllerTest, OpenedByConversationOrByUserItAsksAndSendsAc
     const char* name;
     bool byUser;
     const char* id;
+    // The partners of the user's conversations, as the server lists them.
+    std::vector<std::string> partners;
     const char* historyListID;
     const char* act;
     std::map<std::string, std::string> sent;
@@ -106,18 +124,28 @@ TEST_F(ChatTableViewControllerTest, OpenedByConversationOrByUserItAsksAndSendsAc
       {"by conversation",
        false,
        "7",
+       {"5"},
        "7",
        "message_send",
        {{"access_token", kToken}, {"content", "你好"}, {"list_id", "7"}}},
-      {"from a profile",
+      {"from a profile, a new partner",
        true,
        "5",
+       {"3", "4"},
        "-1",
+       "message_create",
+       {{"access_token", kToken}, {"content", "你好"}, {"to_user_id", "5"}}},
+      {"from a profile, a known partner",
+       true,
+       "5",
+       {"3", "5"},
+       "c5",
        "message_create",
        {{"access_token", kToken}, {"content", "你好"}, {"to_user_id", "5"}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    server.replyByDefault("SjUserCenter", "message_list", conversations(c.partners, 1));
     const auto chat =
         c.byUser ? ChatTableViewController::initWithToUserID(c.id) : ChatTableViewController::initWithListID(c.id);
     chat->setUserName("阿青");
@@ -136,10 +164,61 @@ TEST_F(ChatTableViewControllerTest, OpenedByConversationOrByUserItAsksAndSendsAc
       EXPECT_EQ(lastFields(c.act), c.sent);
     }
     EXPECT_EQ(server.requests("SjUserCenter", c.byUser ? "message_send" : "message_create").size(), 0u);
+    EXPECT_EQ(server.requests("SjUserCenter", "message_list").size(), c.byUser ? 1u : 0u)
+        << "only a chat opened for a user looks for its conversation";
     navigation->popViewControllerAnimated(false);
     waitForReplies();
     resetServer();
   }
+}
+
+// The conversation with the partner may be on any page of the user's
+// conversations; when it is on none, or the list cannot be had, the chat is
+// a new one. The walk ends with the pages, and at the latest after
+// ConversationList::kMostPagesLookedAt of them.
+TEST_F(ChatTableViewControllerTest, AChatOpenedForAUserLooksForTheirConversationPageByPage) {
+  const struct {
+    const char* name;
+    std::vector<Reply> pages;
+    const char* historyListID;
+    std::size_t pagesAsked;
+  } cases[] = {
+      {"on the second of three pages", {conversations({"3", "4"}, 3), conversations({"6", "5"}, 3)}, "c5", 2},
+      {"on no page", {conversations({"3"}, 2), conversations({"4"}, 2)}, "-1", 2},
+      {"an empty page ends the walk", {conversations({"3"}, 9), conversations({}, 9)}, "-1", 2},
+      {"the list refused", {refusal("请先登录")}, "-1", 1},
+      {"the list not delivered", {Reply::status(500)}, "-1", 1},
+      {"no list in the reply", {success({{"message_list", "none"}, {"total_page", 3}})}, "-1", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& reply : c.pages) server.reply("SjUserCenter", "message_list", reply);
+    server.reply("SjUserCenter", "message_detail", page(details(2, kStart, "m"), 1));
+    const auto chat = ChatTableViewController::initWithToUserID("5");
+    open(chat);
+    const auto asked = server.requests("SjUserCenter", "message_list");
+    ASSERT_EQ(asked.size(), c.pagesAsked);
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+      EXPECT_EQ(asked[i].field("page"), std::to_string(i + 1));
+      EXPECT_EQ(asked[i].field("limit"), "40");
+      EXPECT_EQ(asked[i].field("access_token"), kToken);
+    }
+    EXPECT_EQ(chat->listID(), c.historyListID);
+    EXPECT_EQ(lastFields("message_detail").at("list_id"), c.historyListID) << "history asked once the walk is over";
+    EXPECT_EQ(detailRequests(), 1u);
+    EXPECT_EQ(messageTexts(chat), (std::vector<std::string>{"m1", "m0"}));
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+    resetServer();
+  }
+  EXPECT_TRUE(toastTexts(window).empty()) << "looking for the conversation fails silently";
+
+  server.replyByDefault("SjUserCenter", "message_list", conversations({"3"}, 99));
+  const auto chat = ChatTableViewController::initWithToUserID("5");
+  open(chat);
+  EXPECT_EQ(server.requests("SjUserCenter", "message_list").size(),
+            static_cast<std::size_t>(ConversationList::kMostPagesLookedAt));
+  EXPECT_EQ(chat->listID(), "-1");
 }
 
 TEST_F(ChatTableViewControllerTest, TheScreenShowsTheBarItsTitleAndReportsItsPage) {

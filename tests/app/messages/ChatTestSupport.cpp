@@ -1,5 +1,6 @@
 #include "tests/app/messages/ChatTestSupport.h"
 
+#include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIFaults.h"
 #include "platform/ui/UITableView.h"
@@ -35,7 +36,17 @@ void ChatTest::TearDown() {
 
 void ChatTest::open(const std::shared_ptr<ChatTableViewController>& chat) {
   navigation->pushViewController_animated(chat, false);
-  waitForReplies();
+  waitForRequestChain();
+}
+
+void ChatTest::waitForRequestChain() {
+  // Bounded, so a screen that asks again after every answer fails its test
+  // instead of holding it for ever.
+  for (int hop = 0; hop < 100; ++hop) {
+    waitForReplies();
+    if (HTTPRequestManager::postsInFlight() == 0) return;
+  }
+  ADD_FAILURE() << "requests still going out after 100 answers";
 }
 
 void ChatTest::dragToTop(const std::shared_ptr<ChatTableViewController>& chat) {

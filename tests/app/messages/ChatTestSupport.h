@@ -30,6 +30,9 @@ class ChatTest : public FrameTest {
 
   // Pushes the screen on the root stack and waits for its first requests.
   void open(const std::shared_ptr<ChatTableViewController>& chat);
+  // Waits for answers until one comes that sends no further request: a chat
+  // opened for a user looks for its conversation first, then asks its history.
+  static void waitForRequestChain();
   // A drag by the user that ends at the top of the message table.
   static void dragToTop(const std::shared_ptr<ChatTableViewController>& chat);
   // The texts of the chat's messages, top to bottom.

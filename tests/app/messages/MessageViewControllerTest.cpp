@@ -259,7 +259,11 @@ TEST_F(MessageViewControllerTest, ASwipeDeletesAConversationOnlyWhenTheServerTak
     const char* name;
     LoopbackServer::Reply reply;
     const char* toast;
-  } failures[] = {{"refused", refusal("不行"), "不行"}, {"offline", LoopbackServer::Reply::status(500), "网络连接失败!"}};
+  } failures[] = {{"refused", refusal("不行"), "不行"},
+                  // A refusal without a text to show is no network failure.
+                  {"refused without a reason", Reply::json({{"status", 0}}), "删除失败！"},
+                  {"refused with a number", Reply::json({{"status", 0}, {"error_info", 3}}), "删除失败！"},
+                  {"offline", LoopbackServer::Reply::status(500), "网络连接失败!"}};
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.name);
     server.reply("SjOther", "delMsgList", failure.reply);
@@ -280,7 +284,7 @@ TEST_F(MessageViewControllerTest, ASwipeDeletesAConversationOnlyWhenTheServerTak
   EXPECT_TRUE(centre->messageListArray().empty());
   EXPECT_EQ(table->numberOfRowsInSection(1), 0);
   EXPECT_EQ(table->numberOfRowsInSection(0), 3) << "the notice rows stay";
-  EXPECT_EQ(sent("SjOther", "delMsgList", "listId"), (std::vector<std::string>{"5", "5", "6", "5"}));
+  EXPECT_EQ(sent("SjOther", "delMsgList", "listId"), (std::vector<std::string>{"5", "5", "5", "5", "6", "5"}));
   EXPECT_EQ(sent("SjOther", "delMsgList", "access_token").front(), kToken);
   EXPECT_FALSE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)))
       << "notice rows cannot be deleted";

@@ -1,7 +1,8 @@
 // The message centre against the built sample server, signed in through its
 // login call: a reply written from a notice is filed under the work the
 // notice is about, a chat started with someone the user already talks with
-// opens that conversation, and one's own avatar shows on one's earlier
+// opens that conversation (from the centre's picker and from a profile's
+// private-message button), and one's own avatar shows on one's earlier
 // messages as on a new one.
 
 #include <gtest/gtest.h>
@@ -15,6 +16,9 @@
 #include "app/frame/views/UITableViewCellWithAvatarReplyButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/messages/AtMeCommentDigTableViewController.h"
+#include "app/messages/MessageTableViewCell.h"
+#include "app/people/PersonalProfileHeaderView.h"
+#include "app/people/PersonalProfileTableViewController.h"
 #include "app/publishing/PublishViewController.h"
 #include "app/works/ContentViewController.h"
 #include "platform/image/UIImage.h"
@@ -72,6 +76,23 @@ class MessagesSampleServerTest : public MessagesTest {
   template <class Screen>
   std::shared_ptr<Screen> topAs() const {
     return std::dynamic_pointer_cast<Screen>(top());
+  }
+  // On top: 阿青's chat with 小明. It shows their earlier messages, and what
+  // she sends joins them in their one conversation, as the centre then lists.
+  void expectTheConversationWithXiaoMing(const MessageViewController& centre) {
+    const auto chat = topAs<ChatTableViewController>();
+    ASSERT_TRUE(chat);
+    EXPECT_EQ(chat->title(), "小明");
+    EXPECT_EQ(messageTexts(chat), (std::vector<std::string>{"你好，夜色活动欢迎参加", "谢谢，一定参加", "期待你的作品"}));
+    chat->messageInputView()->inputTextView()->setText("明天见");
+    ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
+    waitForReplies();
+    EXPECT_EQ(messageTexts(chat).back(), "明天见");
+
+    navigation->popToViewController_animated(tabs, false);
+    waitForReplies();
+    ASSERT_EQ(centre.messageListArray().size(), 1u) << "still one conversation with 小明";
+    EXPECT_EQ(centre.messageListArray()[0]["last_message"].value("content", ""), "明天见");
   }
 
   SampleServerProcess sampleServer;
@@ -144,19 +165,27 @@ TEST_F(MessagesSampleServerTest, StartingAChatWithAKnownPartnerShowsTheirEarlier
   waitForReplies();
   EXPECT_FALSE(navigation->presentedViewController());
 
-  const auto chat = topAs<ChatTableViewController>();
-  ASSERT_TRUE(chat);
-  EXPECT_EQ(chat->title(), "小明");
-  EXPECT_EQ(messageTexts(chat), (std::vector<std::string>{"你好，夜色活动欢迎参加", "谢谢，一定参加", "期待你的作品"}));
-  chat->messageInputView()->inputTextView()->setText("明天见");
-  ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
-  waitForReplies();
-  EXPECT_EQ(messageTexts(chat).back(), "明天见");
+  expectTheConversationWithXiaoMing(*centre);
+}
 
-  navigation->popViewControllerAnimated(false);
-  waitForReplies();
-  ASSERT_EQ(centre->messageListArray().size(), 1u) << "still one conversation with 小明";
-  EXPECT_EQ(centre->messageListArray()[0]["last_message"].value("content", ""), "明天见");
+// 阿青 opens 小明's profile from the avatar on their conversation and taps
+// its private-message button: the chat shows their earlier messages, and
+// what she sends joins them in the one conversation.
+TEST_F(MessagesSampleServerTest, APrivateMessageFromAProfileOpensTheConversationWithItsHistory) {
+  signInAs("13800000002", "sample2");
+  const auto centre = showCentre();
+  ASSERT_EQ(centre->messageListArray().size(), 1u);
+  const auto row = std::dynamic_pointer_cast<MessageCentre::MessageTableViewCell>(
+      centre->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+  ASSERT_TRUE(row);
+  tap(row->avatar());
+  const auto profile = topAs<PersonalProfileTableViewController>();
+  ASSERT_TRUE(profile);
+  ASSERT_TRUE(profile->header());
+  tap(profile->header()->messageButton());
+  waitForRequestChain();
+
+  expectTheConversationWithXiaoMing(*centre);
 }
 
 // 小明 opens his conversation with 阿青 and answers: his earlier message

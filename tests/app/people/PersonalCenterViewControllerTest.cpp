@@ -19,12 +19,14 @@
 #include "app/frame/views/LikeLIstTableViewCell.h"
 #include "app/frame/views/MoreTableViewCell.h"
 #include "app/frame/views/SelfTableViewCell.h"
+#include "app/frame/views/UITableViewCellWithAvatarAdjustableHeightLabel.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/messages/ZavoNotificationCenter.h"
 #include "app/people/FollowOrFansViewController.h"
 #include "app/people/PersonalCenterViewController.h"
 #include "app/people/PersonalProfileHeaderView.h"
+#include "app/people/PersonalProfileTableViewController.h"
 #include "app/people/SearchHeader.h"
 #include "app/people/SearchZavofanViewController.h"
 #include "app/works/CommentViewController.h"
@@ -685,6 +687,36 @@ TEST_F(PersonalCenterTest, GridItemsAndCardRowsOpenTheirPages) {
   ASSERT_TRUE(comments);
   EXPECT_EQ(comments->title(), "评论");
   EXPECT_EQ(comments->contentObject()->groupID, "g1");
+}
+
+// A work opened from the centre's grid shows its author row below the bar,
+// where a finger reaches the avatar: one's own opens one's own profile page
+// (the variant with the settings button), on top of the work.
+TEST_F(PersonalCenterTest, OnesOwnAvatarOnAWorkOpenedHereOpensOnesOwnProfile) {
+  server.replyByDefault("SjSqu", "comment_squ_list",
+                        success({{"user_list", Value::array()}, {"total_page", 0}, {"total_count", 0}}));
+  firstPage(works(1), 1);
+  show();
+  const auto grid = std::dynamic_pointer_cast<SelfTableViewCell>(cell(1, 0))->collectionView();
+  ASSERT_TRUE(grid->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0)));
+  settle();
+  const auto work = std::dynamic_pointer_cast<ContentViewController>(navigation->topViewController());
+  ASSERT_TRUE(work);
+  work->tableView()->layoutIfNeeded();
+  const auto author = std::dynamic_pointer_cast<UITableViewCellWithAvatarAdjustableHeightLabel>(
+      work->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+  ASSERT_TRUE(author);
+  EXPECT_EQ(author->avatar()->tag(), 1);
+
+  ASSERT_TRUE(Finger::tap(author->avatar())) << Finger::lastError();
+  settle();
+  const auto profile = std::dynamic_pointer_cast<PersonalProfileTableViewController>(navigation->topViewController());
+  ASSERT_TRUE(profile) << "not the centre again";
+  EXPECT_FALSE(profile->isCustom());
+  EXPECT_EQ(profile->uid(), "1");
+  const auto& stack = navigation->viewControllers();
+  ASSERT_GE(stack.size(), 2u);
+  EXPECT_EQ(stack[stack.size() - 2], work) << "the work stays below";
 }
 
 TEST_F(PersonalCenterTest, AvatarViewerCoversTheWindowUntilCancelled) {

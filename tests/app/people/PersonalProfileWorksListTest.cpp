@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/activities/CommentInputBar.h"
 #include "app/base/model/SquareObject.h"
 #include "app/frame/views/DigButton.h"
@@ -242,6 +244,40 @@ TEST_F(PersonalProfileWorksListTest, AnotherUsersWorksOfferNoDelete) {
   ASSERT_TRUE(menu);
   ASSERT_EQ(menu->items().size(), 4u);
   EXPECT_EQ(menu->items()[3]->title(), "举报");
+}
+
+// "分享" opens the menu and is no toggle: it is never left selected, whether
+// the menu is closed by a finger beside its items or an item is chosen.
+TEST_F(PersonalProfileWorksListTest, TheShareButtonIsNotLeftSelected) {
+  openInLargeView();
+  const auto shownMenu = [&]() -> std::shared_ptr<PopMenu> {
+    for (const auto& view : page->view()->subviews()) {
+      if (auto menu = std::dynamic_pointer_cast<PopMenu>(view); menu && menu->isShowed()) return menu;
+    }
+    return nullptr;
+  };
+  const struct {
+    const char* name;
+    std::function<bool(PopMenu&)> close;
+  } ways[] = {
+      {"closed beside the items", [](PopMenu&) { return Finger::tap(CGPointMake(160, 120)); }},
+      {"report chosen", [](PopMenu& menu) { return Finger::tap(menu.buttonForItemAtIndex(3)); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const auto share = buttons(1)->downButton();
+    ASSERT_TRUE(Finger::tap(share)) << Finger::lastError();
+    const auto menu = shownMenu();
+    ASSERT_TRUE(menu);
+    EXPECT_FALSE(share->isSelected()) << "while the menu shows";
+    RunLoopTesting::advance(1);
+    ASSERT_TRUE(way.close(*menu)) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    EXPECT_FALSE(shownMenu());
+    EXPECT_FALSE(share->isSelected());
+    EXPECT_FALSE(buttons(1)->downButton()->isSelected()) << "nor once the card is drawn again";
+    RunLoopTesting::advance(2);
+  }
 }
 
 TEST_F(PersonalProfileWorksListTest, DeletingAnOwnWorkTakesItsCardAwayAndTheCountDown) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/base/util/Alert.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
@@ -304,21 +305,45 @@ TEST_F(SquareFeedActionsTest, ACommentPastTheLimitCanStillBeShortenedClearedOrSe
   }
 }
 
-TEST_F(SquareFeedActionsTest, FollowHidesTheButtonAndMarksThePublisher) {
-  server.reply("SjUser", "add_interest", success(Value::object()));
-  const auto feed = feedWith(Value::array({work({"1", "2"}), work({"2", "1"})}));
-  const auto theirs = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(cell(*feed, 0, 0));
-  ASSERT_FALSE(theirs->followButton()->isHidden());
-  const auto own = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(cell(*feed, 1, 0));
-  EXPECT_TRUE(own->followButton()->isHidden()) << "no follow button on the user's own work";
+// The follow button of a work's publisher row: gone once the server takes
+// the follow, from every row of that publisher; back with the reason when it
+// does not.
+TEST_F(SquareFeedActionsTest, FollowHidesTheButtonOnEveryRowOfThePublisher) {
+  const auto feed = feedWith(Value::array({work({"1", "2"}), work({"2", "1"}), work({"3", "3"}), work({"4", "2"})}));
+  const auto followShown = [&](long section) {
+    const auto row = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(cell(*feed, section, 0));
+    return row && !row->followButton()->isHidden();
+  };
+  const auto shownOnRows = [&] {
+    std::vector<bool> shown;
+    for (long section = 0; section < 4; ++section) shown.push_back(followShown(section));
+    return shown;
+  };
+  EXPECT_EQ(shownOnRows(), (std::vector<bool>{true, false, true, true})) << "no follow button on the user's own work";
 
-  const auto again = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(cell(*feed, 0, 0));
-  ASSERT_TRUE(Finger::tap(again->followButton()));
-  EXPECT_TRUE(again->followButton()->isHidden());
+  server.reply("SjUser", "add_interest", refusal("关注太频繁"));
+  auto row = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(cell(*feed, 3, 0));
+  ASSERT_TRUE(Finger::tap(row->followButton())) << Finger::lastError();
+  EXPECT_TRUE(row->followButton()->isHidden()) << "gone at once";
+  waitForReplies();
+  EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"关注太频繁"}));
+  const auto table = feed->tableView();
+  table->layoutIfNeeded();
+  const auto shownNow = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(
+      table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 3)));
+  ASSERT_TRUE(shownNow);
+  EXPECT_FALSE(shownNow->followButton()->isHidden()) << "back at once when the follow is not taken";
+  EXPECT_EQ(shownOnRows(), (std::vector<bool>{true, false, true, true}));
+  RunLoopTesting::advance(Alert::kFadeDuration);
+
+  server.reply("SjUser", "add_interest", success(Value::object()));
+  row = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(cell(*feed, 3, 0));
+  ASSERT_TRUE(Finger::tap(row->followButton())) << Finger::lastError();
   waitForReplies();
   EXPECT_EQ(lastFields("SjUser", "add_interest"),
             (std::map<std::string, std::string>{{"token", kToken}, {"user_id_list", "2"}}));
   EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"关注成功！"}));
+  EXPECT_EQ(shownOnRows(), (std::vector<bool>{false, false, true, false})) << "both works of user 2";
   EXPECT_TRUE(SquareListItems::work(feed->groupListArray()[0])->user->isFollowed);
 }
 

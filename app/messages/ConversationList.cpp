@@ -1,0 +1,87 @@
+#include "app/messages/ConversationList.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/base/server/ServerCall.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "platform/foundation/Log.h"
+
+namespace ConversationList {
+
+namespace {
+
+std::string text(const Value& record, const char* key) { return SafeStringForKey::safeStringForKey(record, key); }
+
+std::string partnerOf(const Value& conversation) {
+  const Value* partner = findKey(conversation, "to_user");
+  return partner != nullptr ? text(*partner, "to_user_id") : std::string();
+}
+
+// Page `page` and, while the partner is not on it and more are promised, the
+// ones after it.
+void lookFrom(int page, const std::string& partnerId, std::function<void(std::optional<std::string>)> found) {
+  requestPage(page, kPageLimit, [page, partnerId, found = std::move(found)](const ReplyEnvelope* envelope) {
+    const auto records = envelope != nullptr ? recordsOf(*envelope) : std::nullopt;
+    if (!records) {
+      found(std::nullopt);
+      return;
+    }
+    if (auto listId = listIdWithPartner(*records, partnerId)) {
+      found(std::move(listId));
+      return;
+    }
+    const Value* data = envelope->dataDictionary();
+    const auto totalPage = data != nullptr ? integerValue(Value(text(*data, "total_page"))) : 0;
+    if (records->empty() || page >= totalPage || page >= kMostPagesLookedAt) {
+      found(std::nullopt);
+      return;
+    }
+    lookFrom(page + 1, partnerId, found);
+  });
+}
+
+}  // namespace
+
+void requestPage(int page, std::optional<int> limit, std::function<void(const ReplyEnvelope*)> answered) {
+  Value parameters = Value::object();
+  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  if (limit) parameters["limit"] = std::to_string(*limit);
+  parameters["page"] = std::to_string(page);
+  ServerCall::post(
+      "SjUserCenter", "message_list", parameters, IndicatorUse::OffOnReply,
+      [answered](const ReplyEnvelope& envelope) { answered(&envelope); },
+      [answered](const NSError& error) {
+        LOG_INFO("conversation list not delivered: {} {}", error.code, error.localizedDescription);
+        answered(nullptr);
+      });
+}
+
+std::optional<std::vector<Value>> recordsOf(const ReplyEnvelope& envelope) {
+  const Value* data = envelope.succeeded() ? envelope.dataDictionary() : nullptr;
+  const Value* list = data != nullptr ? findKey(*data, "message_list") : nullptr;
+  if (list == nullptr || !list->is_array()) return std::nullopt;
+  return std::vector<Value>(list->begin(), list->end());
+}
+
+std::optional<std::string> listIdWithPartner(const std::vector<Value>& conversations, const std::string& partnerId) {
+  if (partnerId.empty() || partnerId == SafeStringForKey::kNilDescription) return std::nullopt;
+  const auto known = std::find_if(conversations.begin(), conversations.end(),
+                                  [&](const Value& entry) { return partnerOf(entry) == partnerId; });
+  if (known == conversations.end()) return std::nullopt;
+  std::string listId = text(*known, "list_id");
+  if (listId.empty() || listId == SafeStringForKey::kNilDescription) return std::nullopt;
+  return listId;
+}
+
+void findListIdWithPartner(const std::string& partnerId, std::function<void(std::optional<std::string>)> found) {
+  if (partnerId.empty() || partnerId == SafeStringForKey::kNilDescription) {
+    found(std::nullopt);
+    return;
+  }
+  lookFrom(1, partnerId, std::move(found));
+}
+
+}  // namespace ConversationList

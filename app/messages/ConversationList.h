@@ -1,0 +1,49 @@
+#pragma once
+// The signed-in user's private conversations as SjUserCenter/message_list
+// pages them, and the one place that knows which of them is the one with a
+// given partner: the message centre asks its pages here and looks a picked
+// person up in what it has loaded; a chat opened for a user (from a profile,
+// or for someone the centre has not loaded) asks the server's pages until it
+// finds the conversation, so it opens with its history.
+//
+// A conversation record, as the server sends it: list_id, to_user
+// (to_user_id, to_user_name, to_user_avatar), last_message, date,
+// new_message_count.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+
+class ReplyEnvelope;
+
+namespace ConversationList {
+
+// The page size the lookup asks for (the centre's own).
+inline constexpr int kPageLimit = 40;
+// The lookup gives up after this many pages: a server that keeps promising
+// more never keeps a chat waiting for ever.
+inline constexpr int kMostPagesLookedAt = 25;
+
+// Asks message_list for `page` with the stored access_token and, when given,
+// `limit` (without one the server's own page size applies). `answered` gets
+// the reply's envelope, or nullptr when the request failed (logged, no toast).
+// The network indicator goes off on the answer.
+void requestPage(int page, std::optional<int> limit, std::function<void(const ReplyEnvelope*)> answered);
+
+// The records of a page reply's data.message_list; nothing when the reply was
+// refused or carries no list.
+std::optional<std::vector<Value>> recordsOf(const ReplyEnvelope& envelope);
+
+// The list_id of the conversation with `partnerId` (to_user.to_user_id) among
+// `conversations`; nothing for an empty or unknown id.
+std::optional<std::string> listIdWithPartner(const std::vector<Value>& conversations, const std::string& partnerId);
+
+// Walks the server's pages from the first until the conversation with
+// `partnerId` turns up, the pages end, or a page is refused or not delivered;
+// `found` runs once, on the main loop, with its list_id or nothing.
+void findListIdWithPartner(const std::string& partnerId, std::function<void(std::optional<std::string>)> found);
+
+}  // namespace ConversationList
