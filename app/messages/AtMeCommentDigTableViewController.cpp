@@ -10,7 +10,7 @@
 #include "app/frame/views/UITableViewCellWithAvatarReplyButton.h"
 #include "app/messages/CommentDigTableViewCell.h"
 #include "app/publishing/PublishViewController.h"
-#include "app/works/ContentViewController.h"
+#include "app/works/WorkOpener.h"
 #include "platform/foundation/Log.h"
 #include "platform/image/UIImage.h"
 #include "platform/services/MobClick.h"
@@ -34,8 +34,6 @@ constexpr CGFloat kNoHeight = 0.1;
 constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
 constexpr NSTimeInterval kPictureFade = 0.7;
 constexpr const char* kReplyTitle = "回复";
-constexpr const char* kDetailTitle = "正文";
-constexpr const char* kActivityWorkTable = "ActivityGroupPic";
 constexpr const char* kActivityTable = "Activity";
 
 // What every notice has, whichever kind it is.
@@ -358,44 +356,11 @@ void AtMeCommentDigTableViewController::openReferredItem(const NoticeItem& item)
   const NoticeFields notice = fieldsOf(item);
   const std::string id = sourceField(notice, &MessageSource::source_id);
   const std::string table = sourceField(notice, &MessageSource::source_table);
-  Value parameters = signedInParameters();
-  parameters["group_id"] = id;
-  const auto weak = weakSelf();
-
-  if (table == kActivityWorkTable) {
-    const auto page = ContentViewController::initWithGroupID_isCustom(id, false);
-    PublicMethod::getActivityContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
-        parameters,
-        [weak, page](std::shared_ptr<ActivityContent> work) {
-          const auto self = weak.lock();
-          if (!self || !work) return;
-          work->copyInto(*page->contentObject());
-          page->setTitle(kDetailTitle);
-          if (const auto navigation = self->navigationController()) navigation->pushViewController_animated(page, true);
-        },
-        nullptr);
-    return;
-  }
   if (table == kActivityTable) {
     PublicMethod::pushToActivityDetailWithActID(id);
     return;
   }
-  const auto page = ContentViewController::initWithGroupID_isCustom(id, true);
-  PublicMethod::getContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
-      parameters,
-      [page](std::shared_ptr<ContentObject> work) {
-        if (work) page->setContentObject(std::move(work));
-        page->setTitle(kDetailTitle);
-      },
-      [weak, page](bool success, const std::string& text) {
-        const auto self = weak.lock();
-        if (!self) return;
-        if (!success) {
-          Alert::showAlert(text);
-          return;
-        }
-        if (const auto navigation = self->navigationController()) navigation->pushViewController_animated(page, true);
-      });
+  WorkOpener::open(id, table == WorkOpener::kActivityWorkTable, shared_from_this());
 }
 
 void AtMeCommentDigTableViewController::reply(UIControl& sender) {

@@ -2,40 +2,19 @@
 
 #include <algorithm>
 
-#include "app/base/model/ActivityContent.h"
-#include "app/base/model/ContentObject.h"
 #include "app/base/model/ZavoFanObject.h"
-#include "app/base/server/PublicMethod.h"
-#include "app/base/storage/PreferenceKeys.h"
-#include "app/base/storage/SignedInAccount.h"
-#include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
-#include "app/frame/views/RootNavigation.h"
 #include "app/frame/views/UITableViewCellWithCollectionView.h"
-#include "app/works/ContentViewController.h"
+#include "app/works/WorkOpener.h"
 #include "platform/ui/UICollectionView.h"
-#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScreen.h"
 
 namespace {
 
 // Pushes a row's separator off screen.
 constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
-constexpr const char* kActivityWorkTable = "ActivityGroupPic";
-constexpr const char* kDetailTitle = "正文";
-
-void pushFrom(const std::weak_ptr<UIViewController>& weakOpener, const std::shared_ptr<ContentViewController>& page) {
-  const auto opener = weakOpener.lock();
-  if (!opener) return;
-  page->setTitle(kDetailTitle);
-  if (const auto navigation = opener->navigationController()) {
-    navigation->pushViewController_animated(page, true);
-  } else {
-    RootNavigation::push(page);
-  }
-}
 
 }  // namespace
 
@@ -71,36 +50,7 @@ void openWork(const Value& cover, const std::shared_ptr<UIViewController>& opene
   if (const Value* id = findKey(cover, key); !id || id->is_null()) key = "groupId";
   if (const Value* id = findKey(cover, key); !id || id->is_null()) return;
   const std::string id = SafeStringForKey::safeStringForKey(cover, key);
-  Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
-  parameters["group_id"] = id;
-  const std::weak_ptr<UIViewController> weakOpener = opener;
-
-  if (SafeStringForKey::safeStringForKey(cover, "table") == kActivityWorkTable) {
-    const auto page = ContentViewController::initWithGroupID_isCustom(id, false);
-    PublicMethod::getActivityContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
-        parameters,
-        [weakOpener, page](std::shared_ptr<ActivityContent> work) {
-          if (!work) return;
-          work->copyInto(*page->contentObject());
-          pushFrom(weakOpener, page);
-        },
-        nullptr);
-    return;
-  }
-  const auto page = ContentViewController::initWithGroupID_isCustom(id, true);
-  PublicMethod::getContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
-      parameters,
-      [page](std::shared_ptr<ContentObject> work) {
-        if (work) page->setContentObject(std::move(work));
-      },
-      [weakOpener, page](bool success, const std::string& text) {
-        if (!success) {
-          if (weakOpener.lock()) Alert::showAlert(text);
-          return;
-        }
-        pushFrom(weakOpener, page);
-      });
+  WorkOpener::open(id, SafeStringForKey::safeStringForKey(cover, "table") == WorkOpener::kActivityWorkTable, opener);
 }
 
 }  // namespace CoverRow

@@ -12,8 +12,8 @@
 #include "app/frame/views/ImageCollectionViewCell.h"
 #include "app/frame/views/SelfTableViewCell.h"
 #include "app/frame/views/ZavoColors.h"
-#include "app/works/ContentViewController.h"
 #include "app/works/TagHeaderView.h"
+#include "app/works/WorkOpener.h"
 #include "platform/foundation/Log.h"
 #include "platform/image/UIImage.h"
 #include "platform/services/MobClick.h"
@@ -38,7 +38,6 @@ constexpr NSTimeInterval kTabReloadDelay = 0.3;
 constexpr NSTimeInterval kThumbnailFade = 0.7;
 constexpr const char* kPageName = "标签页";
 constexpr const char* kTitle = "标签";
-constexpr const char* kDetailTitle = "正文";
 constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
 
 std::string value(const std::optional<std::string>& text) { return text.value_or(""); }
@@ -445,59 +444,7 @@ void TagViewController::collectionView_didSelectItemAtIndexPath(UICollectionView
 }
 
 void TagViewController::openWorkDetailByGroupID(const TagSingleObejct& work) {
-  const std::string groupID = value(work.group_id);
-  const Value parameters{{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"group_id", groupID}};
-  const auto weak = weakSelf();
-  if (work.table == kSquareWorkTable) {
-    const auto page = ContentViewController::initWithGroupID_isCustom(groupID, true);
-    page->setTitle(kDetailTitle);
-    // Pushed only once the work has arrived.
-    const auto arrived = std::make_shared<bool>(false);
-    PublicMethod::getContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
-        parameters,
-        [page, arrived](std::shared_ptr<ContentObject> content) {
-          if (!content) return;
-          page->setContentObject(std::move(content));
-          *arrived = true;
-        },
-        [weak, page, arrived](bool success, const std::string& text) {
-          const auto self = weak.lock();
-          if (!self) return;
-          if (!success) {
-            showAnswer(text);
-            return;
-          }
-          if (!*arrived) return;
-          if (const auto navigation = self->navigationController()) navigation->pushViewController_animated(page, true);
-        });
-    return;
-  }
-  const auto page = ContentViewController::initWithGroupID_isCustom(groupID, false);
-  page->setTitle(kDetailTitle);
-  PublicMethod::getActivityContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
-      parameters,
-      [weak, page](std::shared_ptr<ActivityContent> activityWork) {
-        const auto self = weak.lock();
-        if (!self || !activityWork) return;
-        if (!page->contentObject()) page->setContentObject(ContentObject::init());
-        ContentObject& shown = *page->contentObject();
-        shown.imageUrlArray.insert(shown.imageUrlArray.end(), activityWork->imageUrlArray.begin(),
-                                   activityWork->imageUrlArray.end());
-        shown.content = activityWork->content;
-        shown.activity_Title = activityWork->activity_Title;
-        shown.activityID = activityWork->actID;
-        shown.time = activityWork->time;
-        shown.user = activityWork->user;
-        shown.groupID = activityWork->groupID;
-        shown.appRowID = activityWork->feedID;
-        shown.commentCount = activityWork->commentCount;
-        shown.likeCount = activityWork->likeCount;
-        shown.dingCount = activityWork->dingCount;
-        shown.isDiged = activityWork->isDiged;
-        shown.webURL = activityWork->webURL;
-        if (const auto navigation = self->navigationController()) navigation->pushViewController_animated(page, true);
-      },
-      nullptr);
+  WorkOpener::open(value(work.group_id), work.table != kSquareWorkTable, shared_from_this());
 }
 
 // ---- Following

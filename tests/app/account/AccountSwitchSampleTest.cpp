@@ -54,9 +54,7 @@ class AccountSwitchSampleTest : public AccountTest {
     AccountTest::SetUp();
     std::string problem;
     ASSERT_TRUE(sampleServer.start(&problem)) << problem;
-    Settings settings = sampleServer.settings();
-    settings.dataRoot = dataRoot_->path();
-    Settings::set(settings);
+    sampleServer.serveApp(dataRoot_->path());
     // The first user's address book holds 阿青's number.
     const std::string contacts = dataRoot_->path() + "/contacts.json";
     std::ofstream(contacts) << Value::array({{{"name", "青"}, {"phones", {"13800000002"}}}}).dump();

@@ -31,9 +31,7 @@ class ActivitySampleServerTest : public ActivitiesTest {
     ActivitiesTest::SetUp();
     std::string error;
     ASSERT_TRUE(sampleServer.start(&error)) << error;
-    Settings settings = sampleServer.settings();
-    settings.dataRoot = dataRoot_->path();
-    Settings::set(settings);
+    sampleServer.serveApp(dataRoot_->path());
     const Value me = logIn("13800000001", "sample1");
     signIn(me.value("access_token", ""), me.value("user_id", ""));
   }

@@ -15,23 +15,13 @@
 #include "platform/foundation/Value.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/AppProcess.h"
+#include "tests/app/frame/ShellPlay.h"
 #include "tests/platform/foundation/TempFolder.h"
 
 namespace {
 
-const char* const kSignIn =
-    "tap 登录\n"
-    "type 13800000001\n"
-    "tap 密码\n"
-    "type sample1\n"
-    "tap 登录\n"
-    "wait 2\n";
-
-struct Played {
-  int status = 0;
-  std::string screens;
-  std::string log;
-};
+using ShellPlay::kSignIn;
+using ShellPlay::Played;
 
 class ActivityShellJourneyTest : public ::testing::Test {
  protected:
@@ -55,10 +45,7 @@ class ActivityShellJourneyTest : public ::testing::Test {
   }
   // The screens printed after the command that starts with `command`.
   static std::string after(const Played& played, const std::string& command) {
-    const auto at = played.screens.find("> " + command);
-    if (at == std::string::npos) return "";
-    const auto next = played.screens.find("\n> ", at + 1);
-    return played.screens.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    return ShellPlay::screensFrom(played, played.screens.find("> " + command));
   }
   // A call of another device to the sample server: the reply's data.
   Value call(const std::string& mod, const std::string& act, const httplib::Params& form) {

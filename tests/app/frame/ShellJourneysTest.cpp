@@ -13,6 +13,7 @@
 #include "platform/foundation/Value.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/AppProcess.h"
+#include "tests/app/frame/ShellPlay.h"
 #include "tests/platform/foundation/TempFolder.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/LoopbackServer.h"
@@ -21,24 +22,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Signs in with the first sample account from the intro pages; the wait lets
-// the square's first page and its pictures arrive, so view numbers hold.
-const char* const kSignIn =
-    "tap 登录\n"
-    "type 13800000001\n"
-    "tap 密码\n"
-    "type sample1\n"
-    "tap 登录\n"
-    "wait 2\n";
+using ShellPlay::kSignIn;
+using ShellPlay::Played;
 
 // The sign-in, then the commands of `rest`.
 std::string signedIn(const std::string& rest) { return kSignIn + rest; }
-
-struct Played {
-  int status = 0;
-  std::string screens;
-  std::string log;
-};
 
 class ShellJourneysTest : public ::testing::Test {
  protected:
@@ -104,16 +92,11 @@ class ShellJourneysTest : public ::testing::Test {
 
   // The screens printed after the command `command` (its first occurrence).
   static std::string after(const Played& played, const std::string& command) {
-    return from(played, played.screens.find("> " + command + "\n"));
+    return ShellPlay::screensFrom(played, played.screens.find("> " + command + "\n"));
   }
   // The same for its last occurrence.
   static std::string afterLast(const Played& played, const std::string& command) {
-    return from(played, played.screens.rfind("> " + command + "\n"));
-  }
-  static std::string from(const Played& played, std::size_t at) {
-    if (at == std::string::npos) return "";
-    const auto next = played.screens.find("\n> ", at + 1);
-    return played.screens.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    return ShellPlay::screensFrom(played, played.screens.rfind("> " + command + "\n"));
   }
   // The pages of the square feed `flagStyle` the app asked for, in order.
   static std::vector<std::string> feedPagesAsked(const Played& played, const std::string& flagStyle) {

@@ -13,6 +13,7 @@
 #include "app/base/model/ContentObject.h"
 #include "app/base/server/ReplyEnvelope.h"
 #include "app/base/server/ServerCall.h"
+#include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/UITableViewCellWithAvatarReplyButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/messages/AtMeCommentDigTableViewController.h"
@@ -40,9 +41,7 @@ class MessagesSampleServerTest : public MessagesTest {
     MessagesTest::SetUp();
     std::string error;
     ASSERT_TRUE(sampleServer.start(&error)) << error;
-    Settings settings = sampleServer.settings();
-    settings.dataRoot = dataRoot_->path();
-    Settings::set(settings);
+    sampleServer.serveApp(dataRoot_->path());
   }
   void TearDown() override {
     EXPECT_TRUE(toastTexts(window).empty()) << "a toast is a failure (server log: " << sampleServer.logPath() << ")";

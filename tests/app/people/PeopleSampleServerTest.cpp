@@ -23,9 +23,7 @@ class PeopleSampleServerTest : public PeopleTest {
     PeopleTest::SetUp();
     std::string error;
     ASSERT_TRUE(sampleServer.start(&error)) << error;
-    Settings settings = sampleServer.settings();
-    settings.dataRoot = dataRoot_->path();
-    Settings::set(settings);
+    sampleServer.serveApp(dataRoot_->path());
     signInAs("13800000001", "sample1");
   }
   void TearDown() override {

@@ -6,6 +6,7 @@
 
 #include "app/base/util/Alert.h"
 #include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/DigButton.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "app/people/PersonalProfileHeaderView.h"
 #include "app/people/PersonalProfileTableViewController.h"
@@ -31,9 +32,7 @@ class SquareFollowSampleServerTest : public SquareFeedTest {
     SquareFeedTest::SetUp();
     std::string error;
     ASSERT_TRUE(sampleServer.start(&error)) << error;
-    Settings settings = sampleServer.settings();
-    settings.dataRoot = dataRoot_->path();
-    Settings::set(settings);
+    sampleServer.serveApp(dataRoot_->path());
     const auto session = sampleServer.signIn("13800000001", "sample1");
     ASSERT_TRUE(session);
     signIn(session->token, session->userId);

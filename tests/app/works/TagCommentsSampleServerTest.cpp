@@ -25,9 +25,7 @@ class TagCommentsSampleServerTest : public MessagesTest {
     MessagesTest::SetUp();
     std::string error;
     ASSERT_TRUE(sampleServer.start(&error)) << error;
-    Settings settings = sampleServer.settings();
-    settings.dataRoot = dataRoot_->path();
-    Settings::set(settings);
+    sampleServer.serveApp(dataRoot_->path());
     const auto session = sampleServer.signIn("13800000001", "sample1");
     ASSERT_TRUE(session);
     signIn(session->token, session->userId);

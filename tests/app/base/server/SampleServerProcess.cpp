@@ -150,6 +150,12 @@ Settings SampleServerProcess::settings() const {
   return settings;
 }
 
+void SampleServerProcess::serveApp(const std::string& dataRoot) const {
+  Settings app = settings();
+  app.dataRoot = dataRoot;
+  Settings::set(app);
+}
+
 std::string SampleServerProcess::writeAppSettings(const std::string& path) const {
   std::ofstream(path) << toJSON(Value{{"serverAddress", serverAddress_}, {"imageHost", imageHost_}});
   return path;

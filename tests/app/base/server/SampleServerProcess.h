@@ -30,6 +30,9 @@ class SampleServerProcess {
   bool restart(std::string* error, int signal);
   // The settings in force with the server as product server and image host.
   Settings settings() const;
+  // Puts those settings in force for the app under test, with its data kept
+  // in `dataRoot`.
+  void serveApp(const std::string& dataRoot) const;
   // Writes the app's settings file (this server and its image host) as
   // `path`, for the built app's --settings; answers `path`.
   std::string writeAppSettings(const std::string& path) const;
