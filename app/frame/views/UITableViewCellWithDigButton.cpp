@@ -16,6 +16,16 @@ std::shared_ptr<UIView> separatorLine() {
   return line;
 }
 
+// Commenting and sharing are acts, not states: such a button pops under the
+// finger like the others, then is plain again before its owner opens the bar
+// or the menu, so it never stays "selected" afterwards, nor on a reused row.
+std::shared_ptr<DigButton> plainAfterTap(std::shared_ptr<DigButton> button) {
+  button->addTarget_action_forControlEvents(nullptr, "unselect", UIControlEventTouchUpInside, [](UIControl& sender) {
+    if (auto* tapped = dynamic_cast<DigButton*>(&sender)) tapped->setDigStatus(0);
+  });
+  return button;
+}
+
 void constrain(UIView& view, const std::string& format, const Views& views) {
   view.addConstraints(NSLayoutConstraint::constraintsWithVisualFormat_options_metrics_views(format, 0, {}, views));
 }
@@ -103,7 +113,7 @@ void UITableViewCellWithDigButton::setDownCount(const std::string& count) {
 
 std::shared_ptr<DigButton> UITableViewCellWithDigButton::commentButton() {
   if (!commentButton_) {
-    commentButton_ = BarButton::make("talk", "talk", " 评论", 0.5);
+    commentButton_ = plainAfterTap(BarButton::make("talk", "talk", " 评论", 0.5));
     commentButton_->setBackgroundColor(UIColor::whiteColor());
     commentButton_->setBackgroundImage_forState(nullptr, UIControlStateHighlighted);
   }
@@ -124,15 +134,6 @@ std::shared_ptr<DigButton> UITableViewCellWithDigButton::digButton() {
 }
 
 std::shared_ptr<DigButton> UITableViewCellWithDigButton::downButton() {
-  if (downButton_) return downButton_;
-  downButton_ = BarButton::make("share", "share", " 分享", 0.5);
-  // Sharing is an act, not a state: the button pops under the finger like the
-  // others, then is plain again before its owner opens the menu, so it never
-  // stays "selected" after the menu is used or closed, nor on a reused row.
-  downButton_->addTarget_action_forControlEvents(nullptr, "unselect", UIControlEventTouchUpInside,
-                                                 [](UIControl& sender) {
-                                                   if (auto* button = dynamic_cast<DigButton*>(&sender))
-                                                     button->setDigStatus(0);
-                                                 });
+  if (!downButton_) downButton_ = plainAfterTap(BarButton::make("share", "share", " 分享", 0.5));
   return downButton_;
 }

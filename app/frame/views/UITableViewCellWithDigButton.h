@@ -2,9 +2,9 @@
 // The action row under each work: comment, like and share side by side in
 // equal thirds, thin lines between them and along the bottom. Each is a
 // DigButton that toggles itself on a tap and then runs the action its owner
-// added; the row adds none, except that the share button (downButton, the
-// visible one) is never left selected: it is plain again before the owner's
-// action runs. The dig button is made only when an owner asks for it.
+// added; the row adds none, except that the comment and share buttons
+// (commentButton, and downButton, the visible one) are never left selected:
+// each is plain again before the owner's action runs. The dig button is made only when an owner asks for it.
 //
 //   cell->iLikeButton()->addTarget_action_forControlEvents(self, "like:", UIControlEventTouchUpInside, ...);
 //   cell->iLikeButton()->setTag(section);

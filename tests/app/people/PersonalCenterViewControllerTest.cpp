@@ -425,9 +425,11 @@ TEST_F(PersonalCenterTest, TheFollowCountFollowsWhatTheUserDidElsewhere) {
     SCOPED_TRACE(c.name);
     show();
     ASSERT_EQ(drawnHeader()->followCount()->text(), "3");
+    // The profile the centre asks for once the follow is taken: scripted
+    // first, as the centre asks while the other screen is still on top.
+    server.reply("SjUserCenter", "user_profile", success(countedProfile(c.countAfter, "7")));
     c.act();
     if (HasFatalFailure()) return;
-    server.reply("SjUserCenter", "user_profile", success(countedProfile(c.countAfter, "7")));
     settle();
     EXPECT_EQ(drawnHeader()->followCount()->text(), c.countAfter);
     EXPECT_EQ(server.requests("SjIndex", "index").size(), 1u) << "no pull-down";

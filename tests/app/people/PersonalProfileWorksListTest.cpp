@@ -176,6 +176,7 @@ TEST_F(PersonalProfileWorksListTest, CommentOnAnActivityWorkGoesOutAsASquareComm
   openInLargeView();
   ASSERT_TRUE(Finger::tap(buttons(2)->commentButton()));
   EXPECT_EQ(page->commentIndexButton, 1);
+  EXPECT_FALSE(buttons(2)->commentButton()->isSelected()) << "评论 opens the bar and keeps no state";
   page->view()->layoutIfNeeded();
   // The bar the page made is the one on its view.
   const auto field = findTextView(page->view());
