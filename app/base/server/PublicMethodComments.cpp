@@ -16,7 +16,8 @@ void sendComment(const Value& parameters, ResponseBlock response) {
   op.act = "add_comment";
   op.parameters = parameters;
   op.successText = ServerOperation::infoText();
-  op.rules.toast = FailureToast::kCommentFailure;
+  // Offline, the user is told why the comment did not go, as for a like.
+  op.rules.toast = FailureToast::kNetworkFailure;
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 
