@@ -51,6 +51,22 @@ const char* statusText(UploadStatus status) {
   return "发送成功!";
 }
 
+// The placeholder of the pending work, from the pending-upload rows, with its
+// cover read now, while the photo files are there.
+std::shared_ptr<SquareObject> pendingPlaceholder() {
+  auto placeholder = SquareObject::init();
+  placeholder->isFake = true;
+  placeholder->user = UserObject::init();
+  placeholder->source = SourceObject::init();
+  placeholder->source->imageArray =
+      DataBaseTool::getAllImage().value_or(std::vector<std::shared_ptr<ImageObject>>{});
+  const auto& photos = placeholder->source->imageArray;
+  if (!photos.empty() && photos.front() && photos.front()->img_url) {
+    placeholder->localCover = UIImage::imageWithContentsOfFile(*photos.front()->img_url);
+  }
+  return placeholder;
+}
+
 }  // namespace
 
 void BaseSquareViewController::checkOut() {
@@ -62,11 +78,7 @@ void BaseSquareViewController::checkOut() {
     });
     return;
   }
-  sendContentSqu_ = SquareObject::init();
-  sendContentSqu_->isFake = true;
-  sendContentSqu_->user = UserObject::init();
-  if (!sendContentSqu_->source) sendContentSqu_->source = SourceObject::init();
-  sendContentSqu_->source->imageArray = DataBaseTool::getAllImage().value_or(std::vector<std::shared_ptr<ImageObject>>{});
+  sendContentSqu_ = pendingPlaceholder();
   const auto head = groupListArray_.empty() ? nullptr : SquareListItems::work(groupListArray_.front());
   if (static_cast<long long>(groupListArray_.size()) == groupListCount_) {
     groupListArray_.insert(groupListArray_.begin(), sendContentSqu_);
@@ -84,11 +96,7 @@ void BaseSquareViewController::keepPendingPlaceholder() {
   if (status == UploadStatusFinished) return;
   uploadStatus_ = status;
   doneUpload_ = status != UploadStatusUploading;
-  sendContentSqu_ = SquareObject::init();
-  sendContentSqu_->isFake = true;
-  sendContentSqu_->user = UserObject::init();
-  sendContentSqu_->source = SourceObject::init();
-  sendContentSqu_->source->imageArray = DataBaseTool::getAllImage().value_or(std::vector<std::shared_ptr<ImageObject>>{});
+  sendContentSqu_ = pendingPlaceholder();
   groupListArray_.insert(groupListArray_.begin(), sendContentSqu_);
 }
 

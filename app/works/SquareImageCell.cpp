@@ -75,7 +75,11 @@ void SquareImageCell::squareImageCellBindSquareObjectWithFaker(const std::shared
   if (!photo) return;
   // A late answer for the row this cell showed before must not cover the local photo.
   photo->cancelCurrentImageLoad();
-  photo->setImage(path ? UIImage::imageWithContentsOfFile(*path) : nullptr);
+  if (work && work->localCover) {
+    photo->setImage(work->localCover);
+  } else {
+    photo->setImage(path ? UIImage::imageWithContentsOfFile(*path) : nullptr);
+  }
   photo->setAlpha(1);
 }
 

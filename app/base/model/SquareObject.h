@@ -14,6 +14,8 @@
 #include "platform/foundation/NSCoding.h"
 #include "platform/foundation/Value.h"
 
+class UIImage;
+
 class SquareObject : public NSCoding {
  public:
   std::shared_ptr<UserObject> user;
@@ -35,6 +37,10 @@ class SquareObject : public NSCoding {
   Value feed_data_count = Value::object();
   // The placeholder row of a work still uploading.
   bool isFake = false;
+  // The placeholder's cover, read from its local file when the placeholder
+  // was made: the file goes with the pending work once it is published,
+  // while the row shows "发送成功!" until the next first page.
+  std::shared_ptr<UIImage> localCover;
 
   static std::shared_ptr<SquareObject> init();
   static std::shared_ptr<SquareObject> parseSquareObjectWithDictionay(const Value& dictionary);

@@ -21,6 +21,9 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
+#include "app/works/SquareImageCell.h"
+#include "app/frame/views/BrowserImageView.h"
+#include "platform/image/ImageRepresentation.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
 
 namespace {
@@ -106,6 +109,34 @@ TEST_F(SquareFeedUploadTest, ThePlaceholderFollowsTheUploadUntilTheNextPullDown)
   EXPECT_FALSE(feed->reuploadParameter().has_value());
   feed->reupload();
   EXPECT_EQ(feed->uploadStatus(), UploadStatusFinished) << "nothing to retry after a pull-down";
+}
+
+// The photo files go with the pending work once it is published; the row
+// still shows "发送成功!" with its cover until the next first page.
+TEST_F(SquareFeedUploadTest, ThePublishedPlaceholderKeepsItsCoverAfterItsFilesAreGone) {
+  server.reply("SjIndex", "index", success(feedPage(works(1, 3), 1)));
+  const auto feed = showFeed();
+  pending({"0"});
+  const Bytes jpeg = UIImageJPEGRepresentation(
+      UIImage::imageWithPixels(8, 6, CGPixelFormat::RGB8, Bytes(8 * 6 * 3, 0x80)), 0.9);
+  ASSERT_TRUE(AtomicFile::write(PendingWork::photoPath(0), std::string(jpeg.begin(), jpeg.end())));
+  post(ZavoUploadDidStartNotification);
+  const auto cover = [&] {
+    const auto row = std::dynamic_pointer_cast<SquareImageCell>(cell(*feed, 0, 1));
+    return row && row->sdImageView() ? row->sdImageView()->image() : nullptr;
+  };
+  ASSERT_TRUE(cover());
+
+  // As the pending work does once the server has taken it.
+  ASSERT_TRUE(NSFileManager::defaultManager()->removeItemAtPath(PendingWork::photoFolder()));
+  post(ZavoUploadDidFinishNotification, Value::object());
+  EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送成功!");
+  EXPECT_TRUE(cover()) << "the cover stays while the row shows the published work";
+  feed->tableView()->setContentOffset(CGPointMake(0, 2000));
+  feed->tableView()->layoutIfNeeded();
+  feed->tableView()->setContentOffset(CGPointMake(0, 0));
+  feed->tableView()->layoutIfNeeded();
+  EXPECT_TRUE(cover()) << "nor after the row was scrolled away and back";
 }
 
 TEST_F(SquareFeedUploadTest, TheSavedNameIsShownInsteadOfTheStoredOne) {
