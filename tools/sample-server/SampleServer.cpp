@@ -27,6 +27,9 @@
 
 namespace {
 
+// Workers for connections open at once (see SampleServer::start).
+constexpr std::size_t kWorkers = 128;
+
 void send(const ServerReply& reply, httplib::Response& response) {
   response.status = reply.status;
   setPlainContent(response, reply.body, reply.contentType);
@@ -270,9 +273,13 @@ bool SampleServer::start(std::string* error) {
     return false;
   }
   impl.data.imageHost = imageHost();
-  // Held uploads each keep a worker, so there are enough for a whole work
-  // (nine photos) plus the calls that go on meanwhile.
-  impl.server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+  // Every open connection keeps a worker, held uploads and idle ones alike.
+  // A feed's page brings a few dozen pictures at once on connections of their
+  // own, so there are workers for all of them and for the calls that go on
+  // meanwhile, and an idle connection lets its worker go after a second: with
+  // fewer, a page asked for then waited seconds for a worker to come free.
+  impl.server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  impl.server.set_keep_alive_timeout(1);
   impl.uploads.holding = impl.options.holdUploads;
   impl.submits.holding = impl.options.holdSubmits;
   return true;
