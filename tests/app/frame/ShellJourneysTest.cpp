@@ -343,8 +343,8 @@ TEST_F(ShellJourneysTest, TheBriefFormPrintsTextsAndControlsUnderTheFullTreesNum
   EXPECT_NE(square.find("#46 UIBarButtonItem system=search\n"), std::string::npos) << square;
   EXPECT_EQ(square.find("(0,0,320,568)"), std::string::npos) << "no frames\n" << square;
   const std::string bar = after(played, "tap 评论");
-  EXPECT_NE(bar.find("#26 DigButton \" 评论\" image=talk selected\n"), std::string::npos) << bar;
-  EXPECT_NE(bar.find("\n*"), std::string::npos) << "what changed is marked\n" << bar;
+  EXPECT_NE(bar.find("#26 DigButton \" 评论\" image=talk\n"), std::string::npos) << bar;
+  EXPECT_NE(bar.find("\n*           #39 UIButton \"发送\"\n"), std::string::npos) << "the bar that came is marked\n" << bar;
 }
 
 }  // namespace
