@@ -56,8 +56,9 @@ const char* kHelp =
     "  swipe left|right|up|down  a finger across the middle of the screen (turns the\n"
     "                        page of a pager, scrolls a list): swipe left\n"
     "  pinch #N SCALE        two fingers zooming what lies under view N: pinch #14 2\n"
-    "  type TEXT             type into the focused text input (else the first on\n"
-    "                        screen): type 你好\n"
+    "  type TEXT             type into the focused text input, else tap the first on\n"
+    "                        screen that takes text (not a read-only one) and type\n"
+    "                        there: type 你好\n"
     "  key backspace [N]     delete the N characters before the cursor: key backspace 2\n"
     "  key return            the return key (sends, searches, goes on): key return\n"
     "  clear                 empty the focused text input: clear\n"
@@ -532,10 +533,23 @@ bool DeviceShell::link(const std::string& arg) {
 UITextInput* DeviceShell::focusedInput() {
   auto w = window();
   if (!w) return nullptr;
-  if (auto responder = w->firstResponder()) return dynamic_cast<UITextInput*>(responder.get());
-  // As a finger would: the first text input on screen.
-  for (const auto& entry : ScreenDump::entries(w))
-    if (auto input = std::dynamic_pointer_cast<UITextInput>(entry.view)) return input.get();
+  if (auto responder = w->firstResponder())
+    if (auto input = dynamic_cast<UITextInput*>(responder.get())) return input;
+  // As a person would: tap the first text input on screen that takes text
+  // (an editable text view or an enabled field, not a message's read-only
+  // text) where a finger reaches it, then type there.
+  for (const auto& entry : ScreenDump::entries(w)) {
+    if (!dynamic_cast<UITextInput*>(entry.view.get()) || !entry.view->canBecomeFirstResponder() ||
+        entry.line.disabled || isBlankRect(entry.visibleRect))
+      continue;
+    const CGPoint point = centre(entry.visibleRect);
+    const auto hit = hitAt(w, point);
+    if (!hit || !(hit == entry.view || hit->isDescendantOfView(entry.view.get()))) continue;
+    if (!Finger::tap(point, w)) return nullptr;
+    // The tap may have been refused editing (or opened something else).
+    const auto responder = w->firstResponder();
+    return responder == entry.view ? dynamic_cast<UITextInput*>(responder.get()) : nullptr;
+  }
   return nullptr;
 }
 
@@ -549,10 +563,11 @@ bool DeviceShell::typeText(const std::string& text) {
   }
   auto w = window();
   if (!w) return false;
-  if (auto input = focusedInput()) return input->type(text);
   // A responder of its own that takes keys.
-  auto responder = w->firstResponder();
-  return responder && responder->insertText(text);
+  const auto responder = w->firstResponder();
+  if (responder && !dynamic_cast<UITextInput*>(responder.get()) && responder->insertText(text)) return true;
+  auto input = focusedInput();
+  return input && input->type(text);
 }
 
 bool DeviceShell::key(const std::string& arg) {

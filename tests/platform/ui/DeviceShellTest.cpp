@@ -24,6 +24,7 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
 #include "tests/platform/foundation/TempFolder.h"
 
 namespace {
@@ -226,6 +227,46 @@ TEST_F(ShellScriptTest, KeysCorrectClearAndReturnAndQuotesKeepBlanks) {
     EXPECT_EQ(play(std::string(c.command) + "\n"), 1) << c.command;
     EXPECT_TRUE(printed(c.problem)) << out_.str();
   }
+}
+
+TEST_F(ShellScriptTest, TypeWithNothingFocusedTapsTheFirstInputThatTakesTextWhereAFingerReachesIt) {
+  // As on a chat screen: messages in read-only text views above, a field
+  // that is switched off, one covered by a panel, and the input bar's text
+  // view at the bottom.
+  auto message = UITextView::initWithFrame(CGRectMake(10, 70, 300, 40));
+  message->setText("你好，夜色活动欢迎参加");
+  message->setEditable(false);
+  screen().addSubview(message);
+  auto off = UITextField::initWithFrame(CGRectMake(10, 120, 300, 30));
+  off->setEnabled(false);
+  screen().addSubview(off);
+  auto covered = UITextField::initWithFrame(CGRectMake(10, 170, 300, 30));
+  screen().addSubview(covered);
+  auto panel = UIView::initWithFrame(CGRectMake(0, 160, 320, 60));
+  panel->setBackgroundColor(UIColor::whiteColor());
+  screen().addSubview(panel);
+  auto bar = UIView::initWithFrame(CGRectMake(0, 523, 320, 45));
+  auto input = UITextView::initWithFrame(CGRectMake(8, 6, 252, 33));
+  bar->addSubview(input);
+  screen().addSubview(bar);
+
+  EXPECT_EQ(play("type 你好\ntype \" 小明\"\n"), 0) << out_.str();
+  EXPECT_EQ(input->text(), "你好 小明");
+  EXPECT_TRUE(input->isFirstResponder());
+  EXPECT_TRUE(printed("UITextView (8,6,252,33) \"你好\" editing\n")) << out_.str();
+  EXPECT_EQ(message->text(), "你好，夜色活动欢迎参加");
+  EXPECT_EQ(off->text(), "");
+  EXPECT_EQ(covered->text(), "");
+
+  // Keys go to the same input, tapped first when nothing is focused.
+  input->resignFirstResponder();
+  EXPECT_EQ(play("key backspace 3\n"), 0) << out_.str();
+  EXPECT_EQ(input->text(), "你好");
+
+  bar->removeFromSuperview();
+  EXPECT_EQ(play("type 你好\n"), 1) << out_.str();
+  EXPECT_TRUE(printed("! nothing on screen takes text\n")) << out_.str();
+  EXPECT_EQ(message->text(), "你好，夜色活动欢迎参加");
 }
 
 TEST_F(ShellScriptTest, LinkTapsTheRangeShowingTheText) {
