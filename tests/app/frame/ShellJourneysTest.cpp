@@ -137,6 +137,22 @@ TEST_F(ShellJourneysTest, ATapRightAfterAPresentationReachesTheNewScreenAndTheTa
       << played.screens;
 }
 
+TEST_F(ShellJourneysTest, TheRaisedCameraPictureOpensPublishingFromTheSquareByItsName) {
+  // The camera picture lies over the tab bar's centre button and lets the
+  // touch through to it, as it does for a finger.
+  for (const char* command : {"tap image=zavo", "tap image=cameralayer"}) {
+    const Played played = play(signedIn(std::string(command) + "\n"), {"--brief"});
+    ASSERT_EQ(played.status, 0) << command << "\n" << played.screens << played.log;
+    EXPECT_NE(afterLast(played, "tap 登录").find("#43 UIImageView image=cameralayer\n"), std::string::npos)
+        << "the brief form shows the picture\n" << afterLast(played, "tap 登录");
+    const std::string opened = after(played, command);
+    EXPECT_NE(opened.find(" lets touches through; the finger lands on #40 UITabBarButton image=(pixels)\n"),
+              std::string::npos)
+        << command << "\n" << opened;
+    EXPECT_NE(opened.find("screen=PublishViewController"), std::string::npos) << command << "\n" << opened;
+  }
+}
+
 TEST_F(ShellJourneysTest, ASwipeTurnsThePhotoBrowsersPageAndADoubleTapZoomsItToTwice) {
   // The first work of the square has nine photos; #15 is its picture.
   const Played played = play(signedIn("tap #15\nswipe left\ndouble-tap #55\n"));

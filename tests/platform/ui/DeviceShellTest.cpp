@@ -370,6 +370,57 @@ TEST_F(ShellScriptTest, TapFindsATextWithoutItsBlanksByItsOnlyStartByPictureOrBy
   EXPECT_FALSE(printed("note:")) << "the exact text needs no note\n" << out_.str();
 }
 
+TEST_F(ShellScriptTest, APictureThatTakesNoTouchesPassesTheTapToTheControlBeneathIt) {
+  // As a tab bar's raised centre button: a picture drawn over the bar's
+  // button, beside the bar rather than inside it.
+  TestImages images({"cameralayer", "zavo", "badge"});
+  auto bar = UIView::initWithFrame(CGRectMake(0, 519, 320, 49));
+  bar->addSubview(makeButton("", CGRectMake(128, 0, 64, 49), log_));
+  screen().addSubview(bar);
+  auto ring = UIImageView::initWithFrame(CGRectMake(133, 509, 54, 54));
+  ring->setImage(UIImage::imageNamed("cameralayer"));
+  auto icon = UIImageView::initWithFrame(CGRectMake(2.5, 7.5, 49, 49));
+  icon->setImage(UIImage::imageNamed("zavo"));
+  ring->addSubview(icon);
+  screen().addSubview(ring);
+  // A picture over a button that is switched off is no way to a control.
+  auto off = makeButton("", CGRectMake(10, 100, 40, 40), log_);
+  off->setEnabled(false);
+  screen().addSubview(off);
+  auto badge = UIImageView::initWithFrame(CGRectMake(10, 100, 40, 40));
+  badge->setImage(UIImage::imageNamed("badge"));
+  screen().addSubview(badge);
+
+  struct Case {
+    std::string command;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"tap image=zavo",
+       "note: #5 UIImageView image=zavo lets touches through; the finger lands on #3 UIButton\n"},
+      {"tap image=cameralayer", "note: #4 UIImageView image=cameralayer lets touches through"},
+  };
+  for (const auto& c : cases) {
+    log_->clear();
+    EXPECT_EQ(play(c.command + "\n"), 0) << c.command << "\n" << out_.str();
+    EXPECT_EQ(*log_, std::vector<std::string>{"tapped "}) << c.command;
+    EXPECT_TRUE(printed("> " + c.command + "\n" + c.printed)) << c.command << "\n" << out_.str();
+  }
+
+  // The brief form shows the picture a finger aims at.
+  play("brief on\n");
+  const std::string brief = out_.str().substr(out_.str().find("> brief on\n"));
+  EXPECT_NE(brief.find("#4 UIImageView image=cameralayer\n"), std::string::npos) << brief;
+  EXPECT_EQ(brief.find("image=badge"), std::string::npos) << brief;
+
+  // Covered by a panel, the picture is out of a finger's reach.
+  auto panel = UIView::initWithFrame(CGRectMake(0, 400, 320, 168));
+  screen().addSubview(panel);
+  log_->clear();
+  EXPECT_EQ(play("tap image=zavo\n"), 1) << out_.str();
+  EXPECT_TRUE(log_->empty());
+}
+
 TEST_F(ShellScriptTest, ALabelInACellPassesTheTapToThatCellButNeverToANeighbourLyingOverIt) {
   // As in a gallery: each item's text lies under a see-through layer of the
   // item, and the second item lies over the bottom of the first.
