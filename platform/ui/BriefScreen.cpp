@@ -4,11 +4,13 @@
 #include <set>
 
 #include "platform/ui/UICollectionViewCell.h"
+#include "platform/ui/ShellTargets.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITextInput.h"
+#include "platform/ui/UIWindow.h"
 
 bool BriefScreen::shows(const ScreenDump::Entry& entry) {
   const auto& line = entry.line;
@@ -22,10 +24,15 @@ bool BriefScreen::shows(const ScreenDump::Entry& entry) {
     return true;
   const auto& recognizers = view->gestureRecognizers();
   if (std::any_of(recognizers.begin(), recognizers.end(), [](const auto& r) { return r->isEnabled(); })) return true;
+  if (line.image.empty()) return false;
   // A picture with a control over it (a round avatar) is what the finger aims at.
   const auto& children = view->subviews();
-  return !line.image.empty() &&
-         std::any_of(children.begin(), children.end(), [](const auto& c) { return std::dynamic_pointer_cast<UIControl>(c) != nullptr; });
+  if (std::any_of(children.begin(), children.end(), [](const auto& c) { return std::dynamic_pointer_cast<UIControl>(c) != nullptr; }))
+    return true;
+  // So is a picture drawn over what takes the touch beneath it (a raised button's picture).
+  const CGRect& shown = entry.visibleRect;
+  return shown.size.width > 0 && shown.size.height > 0 &&
+         ShellTargets::touchedThrough(view->window(), view, CGPointMake(CGRectGetMidX(shown), CGRectGetMidY(shown)));
 }
 
 std::string BriefScreen::describe(const std::vector<ScreenDump::Entry>& entries) {

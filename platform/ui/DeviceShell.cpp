@@ -47,7 +47,10 @@ const char* kHelp =
     "                        button of the top alert, or view N of the screen:\n"
     "                        tap 登录, tap 下一步 for \"下一步(3)\", tap #12\n"
     "  tap image=NAME        tap the view showing the picture NAME, or the bar button\n"
-    "                        of system item NAME: tap image=search, tap image=refresh\n"
+    "                        of system item NAME: tap image=search, tap image=refresh;\n"
+    "                        a picture that takes no touches passes the tap to what\n"
+    "                        lies beneath it (the raised camera over the tab bar's\n"
+    "                        centre button): tap image=zavo\n"
     "  tap kind=KIND         tap the top-most view of a kind: tap kind=AvatarImageView\n"
     "  double-tap TEXT | #N  two quick taps there: double-tap #14\n"
     "  long-press TEXT | #N  hold a finger there for a moment: long-press 评论\n"
@@ -56,14 +59,16 @@ const char* kHelp =
     "  swipe left|right|up|down  a finger across the middle of the screen (turns the\n"
     "                        page of a pager, scrolls a list): swipe left\n"
     "  pinch #N SCALE        two fingers zooming what lies under view N: pinch #14 2\n"
-    "  type TEXT             type into the focused text input (else the first on\n"
-    "                        screen): type 你好\n"
+    "  type TEXT             type into the focused text input, else tap the first on\n"
+    "                        screen that takes text (not a read-only one) and type\n"
+    "                        there: type 你好\n"
     "  key backspace [N]     delete the N characters before the cursor: key backspace 2\n"
     "  key return            the return key (sends, searches, goes on): key return\n"
     "  clear                 empty the focused text input: clear\n"
     "  back                  go back one screen, or close a screen shown over the others\n"
     "                        with its own close or cancel button: back\n"
-    "  tab N                 choose tab N (from 0) of the tab bar: tab 1\n"
+    "  tab N                 choose tab N (from 0) of the tab bar, the raised centre\n"
+    "                        button counted among them: tab 1, tab 2\n"
     "  alert N               press button N of the top alert: alert 0\n"
     "  scroll N              move the list under the finger by N points in finger\n"
     "                        strokes, so every row passes and next pages load on the\n"
@@ -532,10 +537,23 @@ bool DeviceShell::link(const std::string& arg) {
 UITextInput* DeviceShell::focusedInput() {
   auto w = window();
   if (!w) return nullptr;
-  if (auto responder = w->firstResponder()) return dynamic_cast<UITextInput*>(responder.get());
-  // As a finger would: the first text input on screen.
-  for (const auto& entry : ScreenDump::entries(w))
-    if (auto input = std::dynamic_pointer_cast<UITextInput>(entry.view)) return input.get();
+  if (auto responder = w->firstResponder())
+    if (auto input = dynamic_cast<UITextInput*>(responder.get())) return input;
+  // As a person would: tap the first text input on screen that takes text
+  // (an editable text view or an enabled field, not a message's read-only
+  // text) where a finger reaches it, then type there.
+  for (const auto& entry : ScreenDump::entries(w)) {
+    if (!dynamic_cast<UITextInput*>(entry.view.get()) || !entry.view->canBecomeFirstResponder() ||
+        entry.line.disabled || isBlankRect(entry.visibleRect))
+      continue;
+    const CGPoint point = centre(entry.visibleRect);
+    const auto hit = hitAt(w, point);
+    if (!hit || !(hit == entry.view || hit->isDescendantOfView(entry.view.get()))) continue;
+    if (!Finger::tap(point, w)) return nullptr;
+    // The tap may have been refused editing (or opened something else).
+    const auto responder = w->firstResponder();
+    return responder == entry.view ? dynamic_cast<UITextInput*>(responder.get()) : nullptr;
+  }
   return nullptr;
 }
 
@@ -549,10 +567,11 @@ bool DeviceShell::typeText(const std::string& text) {
   }
   auto w = window();
   if (!w) return false;
-  if (auto input = focusedInput()) return input->type(text);
   // A responder of its own that takes keys.
-  auto responder = w->firstResponder();
-  return responder && responder->insertText(text);
+  const auto responder = w->firstResponder();
+  if (responder && !dynamic_cast<UITextInput*>(responder.get()) && responder->insertText(text)) return true;
+  auto input = focusedInput();
+  return input && input->type(text);
 }
 
 bool DeviceShell::key(const std::string& arg) {

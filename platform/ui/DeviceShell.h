@@ -121,7 +121,8 @@ class DeviceShell {
   // its note); reports and answers NO when nowhere.
   bool findTarget(const std::string& verb, const std::string& arg, Spot& spot, CGPoint& point);
   // The text input keys go to: the first responder, else the first text
-  // input on screen; null when none (or the first responder is no text input).
+  // input on screen that takes text and that a finger reaches, tapped as a
+  // finger would; null when none, or when the tap gave it no focus.
   UITextInput* focusedInput();
   void letTimePass(double seconds);
   // Between the strokes of a scroll: the replies a stroke asked for land (a

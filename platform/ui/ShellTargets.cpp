@@ -19,6 +19,8 @@ struct Candidate {
   const ShellSpot* spot;
   CGPoint point;
   int rank;
+  // What the finger lands on beneath a view that lets touches through.
+  std::shared_ptr<UIView> beneath;
 };
 
 bool isBlankRect(const CGRect& r) { return r.size.width <= 0 || r.size.height <= 0; }
@@ -53,6 +55,18 @@ bool reaches(const ShellSpot& spot, CGPoint& point) {
   return cell && (hit == cell || hit->isDescendantOfView(cell.get()));
 }
 
+// The top-most view drawn at the point (in `view`'s coordinates), whether or
+// not it takes touches.
+std::shared_ptr<UIView> drawnAt(const std::shared_ptr<UIView>& view, CGPoint point) {
+  if (view->isHidden() || view->alpha() < 0.01 || !CGRectContainsPoint(view->bounds(), point)) return nullptr;
+  const auto children = view->subviews();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if (auto drawn = drawnAt(*it, (*it)->pointFromSuperview(point))) return drawn;
+  return view;
+}
+
+bool takesTouchesAt(const std::shared_ptr<UIView>& hit);
+
 // 2: the view takes touches itself or lies inside a control or cell; 1: it
 // lies inside a view with a gesture recogniser; 0: a plain view.
 int touchRank(const std::shared_ptr<UIView>& view) {
@@ -64,13 +78,21 @@ int touchRank(const std::shared_ptr<UIView>& view) {
   return 0;
 }
 
+bool takesTouchesAt(const std::shared_ptr<UIView>& hit) {
+  const auto control = std::dynamic_pointer_cast<UIControl>(hit);
+  return touchRank(hit) > 0 && (!control || control->isEnabled());
+}
+
 std::vector<Candidate> gather(const std::vector<ShellSpot>& spots, const std::function<bool(const DumpLine&)>& matches) {
   std::vector<Candidate> found;
   for (const auto& s : spots) {
     if (!matches(s.entry.line) || s.entry.line.disabled || isBlankRect(s.entry.visibleRect)) continue;
     CGPoint point;
-    if (!reaches(s, point)) continue;
-    found.push_back({&s, point, touchRank(s.entry.view)});
+    if (reaches(s, point)) {
+      found.push_back({&s, point, touchRank(s.entry.view), nullptr});
+    } else if (auto beneath = ShellTargets::touchedThrough(s.window, s.entry.view, point)) {
+      found.push_back({&s, point, touchRank(beneath), beneath});
+    }
   }
   return found;
 }
@@ -88,16 +110,21 @@ void keepInnermost(std::vector<Candidate>& candidates) {
 
 std::string quoted(const std::string& text) { return ScreenDump::quote(text); }
 
-// How a note names a view: "#12 UIButton "下一步(3)"".
+// How a note names a view: "#12 UIButton "下一步(3)"", or by its picture
+// when it shows no text: "#44 UIImageView image=zavo".
 std::string named(const ShellSpot& spot) {
   std::string name = "#" + std::to_string(spot.entry.index) + " " + spot.entry.line.kind;
-  if (!spot.entry.line.text.empty()) name += " " + quoted(spot.entry.line.text);
+  if (!spot.entry.line.text.empty())
+    name += " " + quoted(spot.entry.line.text);
+  else if (!spot.entry.line.image.empty())
+    name += " image=" + spot.entry.line.image;
   return name;
 }
 
 // The best of the candidates: those that take touches first, then the
 // top-most (the last drawn), with a note naming the others.
-ShellTargets::Found pick(std::vector<Candidate> candidates, const std::string& verb, const std::string& shows) {
+ShellTargets::Found pick(const std::vector<ShellSpot>& spots, std::vector<Candidate> candidates, const std::string& verb,
+                         const std::string& shows) {
   ShellTargets::Found result;
   int best = -1;
   for (const auto& c : candidates) best = std::max(best, c.rank);
@@ -112,6 +139,17 @@ ShellTargets::Found pick(std::vector<Candidate> candidates, const std::string& v
     for (std::size_t i = 0; i < candidates.size(); ++i)
       result.note += (i ? ", #" : "#") + std::to_string(candidates[i].spot->entry.index);
     result.note += "): " + verb + " #" + std::to_string(chosen.spot->entry.index) + ", the top-most";
+  }
+  if (chosen.beneath) {
+    // Name the view the finger lands on as the screen prints it: the view
+    // itself, else the nearest printed one around it.
+    const ShellSpot* landed = nullptr;
+    for (auto v = chosen.beneath; v && !landed; v = v->superview())
+      for (const auto& s : spots)
+        if (s.entry.view == v) landed = &s;
+    const std::string through = "note: " + named(*chosen.spot) + " lets touches through; the finger lands on " +
+                                (landed ? named(*landed) : std::string("the view beneath it"));
+    result.note = result.note.empty() ? through : result.note + "\n" + through;
   }
   return result;
 }
@@ -142,6 +180,18 @@ ShellTargets::Found problem(std::string why) {
 }  // namespace
 
 namespace ShellTargets {
+
+std::shared_ptr<UIView> touchedThrough(const std::shared_ptr<UIWindow>& window, const std::shared_ptr<UIView>& view,
+                                       CGPoint point) {
+  if (!window || !view) return nullptr;
+  const auto drawn = drawnAt(window, point);
+  if (!drawn || !(drawn == view || drawn->isDescendantOfView(view.get()))) return nullptr;
+  const auto hit = hitAt(window, point);
+  // A view that takes the touch itself, or that lies inside what does, is
+  // reached as it is.
+  if (!hit || hit == view || hit->isDescendantOfView(view.get()) || view->isDescendantOfView(hit.get())) return nullptr;
+  return takesTouchesAt(hit) ? hit : nullptr;
+}
 
 std::string trim(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
@@ -175,7 +225,7 @@ Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const s
     if (candidates.empty())
       return problem(image ? "no visible, enabled view a finger can reach shows the picture " + quoted(name)
                            : "no visible, enabled view a finger can reach is a " + name);
-    return pick(std::move(candidates), verb, what);
+    return pick(spots, std::move(candidates), verb, what);
   }
 
   const std::string asked = unquote(what);
@@ -183,7 +233,7 @@ Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const s
   if (text.empty()) return problem(verb + " what? (" + verb + " TEXT, " + verb + " #N or " + verb + " image=NAME)");
   auto exact = gather(spots, [&](const DumpLine& line) { return trim(line.text) == text; });
   if (!exact.empty()) {
-    Found result = pick(std::move(exact), verb, quoted(text));
+    Found result = pick(spots, std::move(exact), verb, quoted(text));
     // Found without its blanks: say which view that was.
     if (result.note.empty() && result.spot.entry.line.text != asked) result.note = "note: " + verb + " " + named(result.spot);
     return result;
@@ -200,7 +250,7 @@ Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const s
     return problem("nothing shows exactly " + quoted(text) + " and several texts start with it (" + listed + "): " +
                    verb + " the whole text or #N");
   }
-  Found result = pick(std::move(starting), verb, quoted(*texts.begin()));
+  Found result = pick(spots, std::move(starting), verb, quoted(*texts.begin()));
   const std::string chose = "nothing shows exactly " + quoted(text) + "; " + verb + " " + named(result.spot) + ", whose text starts with it";
   result.note = result.note.empty() ? "note: " + chose : result.note + "\nnote: " + chose;
   return result;
@@ -221,7 +271,7 @@ Found findClose(const std::vector<ShellSpot>& spots) {
   // Only what takes touches closes anything.
   std::erase_if(candidates, [](const Candidate& c) { return c.rank == 0; });
   if (candidates.empty()) return problem("this screen shows over the others and has no close or cancel button a finger can reach");
-  return pick(std::move(candidates), "back", "a way out");
+  return pick(spots, std::move(candidates), "back", "a way out");
 }
 
 }  // namespace ShellTargets

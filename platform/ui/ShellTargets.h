@@ -17,7 +17,10 @@
 // ones, and the top-most of equals wins, with a note naming the others. A
 // view counts only where a finger at the middle of its part on screen reaches
 // it, or, for a view inside a cell or item, reaches that same cell (the cell
-// then takes the touch, as it would from a finger on its label).
+// then takes the touch, as it would from a finger on its label). A picture or
+// label that takes no touches and is drawn on top there passes the touch to
+// what takes touches beneath it, as a finger on it would (the raised camera
+// picture over a tab bar's centre button), with a note naming that view.
 
 #include <memory>
 #include <string>
@@ -25,6 +28,8 @@
 
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/ScreenDump.h"
+
+class UIView;
 
 class UIWindow;
 
@@ -56,6 +61,13 @@ Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const s
 // "cancel", "back" in its name); the top-most a finger reaches (a panel's
 // own cancel when one lies over the screen).
 Found findClose(const std::vector<ShellSpot>& spots);
+
+// What a finger at `point` (window coordinates) on `view` lands on when the
+// view is drawn on top there but lets touches through to another view that
+// takes touches (a control, a cell, a view with a gesture recogniser); null
+// otherwise.
+std::shared_ptr<UIView> touchedThrough(const std::shared_ptr<UIWindow>& window, const std::shared_ptr<UIView>& view,
+                                       CGPoint point);
 
 // The text without the double quotes around it (which keep its blanks).
 std::string unquote(const std::string& text);

@@ -137,6 +137,22 @@ TEST_F(ShellJourneysTest, ATapRightAfterAPresentationReachesTheNewScreenAndTheTa
       << played.screens;
 }
 
+TEST_F(ShellJourneysTest, TheRaisedCameraPictureOpensPublishingFromTheSquareByItsName) {
+  // The camera picture lies over the tab bar's centre button and lets the
+  // touch through to it, as it does for a finger.
+  for (const char* command : {"tap image=zavo", "tap image=cameralayer"}) {
+    const Played played = play(signedIn(std::string(command) + "\n"), {"--brief"});
+    ASSERT_EQ(played.status, 0) << command << "\n" << played.screens << played.log;
+    EXPECT_NE(afterLast(played, "tap 登录").find("#43 UIImageView image=cameralayer\n"), std::string::npos)
+        << "the brief form shows the picture\n" << afterLast(played, "tap 登录");
+    const std::string opened = after(played, command);
+    EXPECT_NE(opened.find(" lets touches through; the finger lands on #40 UITabBarButton image=(pixels)\n"),
+              std::string::npos)
+        << command << "\n" << opened;
+    EXPECT_NE(opened.find("screen=PublishViewController"), std::string::npos) << command << "\n" << opened;
+  }
+}
+
 TEST_F(ShellJourneysTest, ASwipeTurnsThePhotoBrowsersPageAndADoubleTapZoomsItToTwice) {
   // The first work of the square has nine photos; #15 is its picture.
   const Played played = play(signedIn("tap #15\nswipe left\ndouble-tap #55\n"));
@@ -175,6 +191,24 @@ TEST_F(ShellJourneysTest, BackspaceCorrectsATypoAndReturnRunsTheSearch) {
   const std::string found = after(played, "key return");
   EXPECT_NE(found.find("FansTableViewCell"), std::string::npos) << found;
   EXPECT_NE(found.find("UILabel (66,10,200,21) \"阿青\""), std::string::npos) << found;
+}
+
+TEST_F(ShellJourneysTest, TypeFindsTheChatsInputBelowTheMessagesWithoutATapAndSends) {
+  // 阿青's conversation with 小明: the messages above are read-only text
+  // views; `type` goes to the input bar's text view, tapped as a finger would.
+  const Played played = play(
+      "tap 登录\ntype 13800000002\ntap 密码\ntype sample2\ntap 登录\nwait 2\n"
+      "tab 3\ntap 期待你的作品\ntype 你好\ntap 发送\n");
+  ASSERT_EQ(played.status, 0) << played.screens << played.log;
+  const std::string typed = after(played, "type 你好");
+  EXPECT_NE(typed.find("screen=ChatTableViewController"), std::string::npos) << typed;
+  EXPECT_NE(typed.find("MessageInputView (0,307,320,45)\n        #26 UITextView (8,6,252,33) \"你好\" editing\n"),
+            std::string::npos)
+      << typed;
+  EXPECT_NE(typed.find("UITextView (10,10,96,20) \"期待你的作品\"\n"), std::string::npos) << "left as it was\n" << typed;
+  const std::string sent = after(played, "tap 发送");
+  EXPECT_NE(sent.find("UITextView (10,10,32,20) \"你好\"\n"), std::string::npos) << "the sent message\n" << sent;
+  EXPECT_NE(sent.find("UITextView (8,6,252,33) editing\n"), std::string::npos) << "the input emptied\n" << sent;
 }
 
 TEST_F(ShellJourneysTest, ALinkInAWorksTextOpensTheTagPage) {

@@ -24,6 +24,7 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
 #include "tests/platform/foundation/TempFolder.h"
 
 namespace {
@@ -228,6 +229,46 @@ TEST_F(ShellScriptTest, KeysCorrectClearAndReturnAndQuotesKeepBlanks) {
   }
 }
 
+TEST_F(ShellScriptTest, TypeWithNothingFocusedTapsTheFirstInputThatTakesTextWhereAFingerReachesIt) {
+  // As on a chat screen: messages in read-only text views above, a field
+  // that is switched off, one covered by a panel, and the input bar's text
+  // view at the bottom.
+  auto message = UITextView::initWithFrame(CGRectMake(10, 70, 300, 40));
+  message->setText("你好，夜色活动欢迎参加");
+  message->setEditable(false);
+  screen().addSubview(message);
+  auto off = UITextField::initWithFrame(CGRectMake(10, 120, 300, 30));
+  off->setEnabled(false);
+  screen().addSubview(off);
+  auto covered = UITextField::initWithFrame(CGRectMake(10, 170, 300, 30));
+  screen().addSubview(covered);
+  auto panel = UIView::initWithFrame(CGRectMake(0, 160, 320, 60));
+  panel->setBackgroundColor(UIColor::whiteColor());
+  screen().addSubview(panel);
+  auto bar = UIView::initWithFrame(CGRectMake(0, 523, 320, 45));
+  auto input = UITextView::initWithFrame(CGRectMake(8, 6, 252, 33));
+  bar->addSubview(input);
+  screen().addSubview(bar);
+
+  EXPECT_EQ(play("type 你好\ntype \" 小明\"\n"), 0) << out_.str();
+  EXPECT_EQ(input->text(), "你好 小明");
+  EXPECT_TRUE(input->isFirstResponder());
+  EXPECT_TRUE(printed("UITextView (8,6,252,33) \"你好\" editing\n")) << out_.str();
+  EXPECT_EQ(message->text(), "你好，夜色活动欢迎参加");
+  EXPECT_EQ(off->text(), "");
+  EXPECT_EQ(covered->text(), "");
+
+  // Keys go to the same input, tapped first when nothing is focused.
+  input->resignFirstResponder();
+  EXPECT_EQ(play("key backspace 3\n"), 0) << out_.str();
+  EXPECT_EQ(input->text(), "你好");
+
+  bar->removeFromSuperview();
+  EXPECT_EQ(play("type 你好\n"), 1) << out_.str();
+  EXPECT_TRUE(printed("! nothing on screen takes text\n")) << out_.str();
+  EXPECT_EQ(message->text(), "你好，夜色活动欢迎参加");
+}
+
 TEST_F(ShellScriptTest, LinkTapsTheRangeShowingTheText) {
   auto label = LinkLabel::initWithFrame(CGRectMake(10, 200, 300, 40));
   label->setNumberOfLines(0);
@@ -327,6 +368,57 @@ TEST_F(ShellScriptTest, TapFindsATextWithoutItsBlanksByItsOnlyStartByPictureOrBy
   }
   play("tap \" 评论\"\n");
   EXPECT_FALSE(printed("note:")) << "the exact text needs no note\n" << out_.str();
+}
+
+TEST_F(ShellScriptTest, APictureThatTakesNoTouchesPassesTheTapToTheControlBeneathIt) {
+  // As a tab bar's raised centre button: a picture drawn over the bar's
+  // button, beside the bar rather than inside it.
+  TestImages images({"cameralayer", "zavo", "badge"});
+  auto bar = UIView::initWithFrame(CGRectMake(0, 519, 320, 49));
+  bar->addSubview(makeButton("", CGRectMake(128, 0, 64, 49), log_));
+  screen().addSubview(bar);
+  auto ring = UIImageView::initWithFrame(CGRectMake(133, 509, 54, 54));
+  ring->setImage(UIImage::imageNamed("cameralayer"));
+  auto icon = UIImageView::initWithFrame(CGRectMake(2.5, 7.5, 49, 49));
+  icon->setImage(UIImage::imageNamed("zavo"));
+  ring->addSubview(icon);
+  screen().addSubview(ring);
+  // A picture over a button that is switched off is no way to a control.
+  auto off = makeButton("", CGRectMake(10, 100, 40, 40), log_);
+  off->setEnabled(false);
+  screen().addSubview(off);
+  auto badge = UIImageView::initWithFrame(CGRectMake(10, 100, 40, 40));
+  badge->setImage(UIImage::imageNamed("badge"));
+  screen().addSubview(badge);
+
+  struct Case {
+    std::string command;
+    std::string printed;
+  };
+  const Case cases[] = {
+      {"tap image=zavo",
+       "note: #5 UIImageView image=zavo lets touches through; the finger lands on #3 UIButton\n"},
+      {"tap image=cameralayer", "note: #4 UIImageView image=cameralayer lets touches through"},
+  };
+  for (const auto& c : cases) {
+    log_->clear();
+    EXPECT_EQ(play(c.command + "\n"), 0) << c.command << "\n" << out_.str();
+    EXPECT_EQ(*log_, std::vector<std::string>{"tapped "}) << c.command;
+    EXPECT_TRUE(printed("> " + c.command + "\n" + c.printed)) << c.command << "\n" << out_.str();
+  }
+
+  // The brief form shows the picture a finger aims at.
+  play("brief on\n");
+  const std::string brief = out_.str().substr(out_.str().find("> brief on\n"));
+  EXPECT_NE(brief.find("#4 UIImageView image=cameralayer\n"), std::string::npos) << brief;
+  EXPECT_EQ(brief.find("image=badge"), std::string::npos) << brief;
+
+  // Covered by a panel, the picture is out of a finger's reach.
+  auto panel = UIView::initWithFrame(CGRectMake(0, 400, 320, 168));
+  screen().addSubview(panel);
+  log_->clear();
+  EXPECT_EQ(play("tap image=zavo\n"), 1) << out_.str();
+  EXPECT_TRUE(log_->empty());
 }
 
 TEST_F(ShellScriptTest, ALabelInACellPassesTheTapToThatCellButNeverToANeighbourLyingOverIt) {
