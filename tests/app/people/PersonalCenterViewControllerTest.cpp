@@ -389,7 +389,7 @@ TEST_F(PersonalCenterTest, TheFollowCountFollowsWhatTheUserDidElsewhere) {
                       {"total_page", 1}}));
          server.reply("SjOther", "keyWordsNum", success({{"total_count", 0}}));
          search->header()->txtField()->setText("阿八");
-         ASSERT_TRUE(search->textFieldShouldReturn(*search->header()->txtField()));
+         ASSERT_TRUE(search->header()->txtField()->pressReturn());
          waitForReplies();
          search->tableView()->layoutIfNeeded();
          const auto row = std::dynamic_pointer_cast<FansTableViewCell>(

@@ -38,7 +38,8 @@ class SearchZavofanViewControllerTest : public PeopleTest {
   void search(const std::string& text) {
     const auto field = page->header()->txtField();
     field->setText(text);
-    EXPECT_TRUE(page->textFieldShouldReturn(*field));
+    // The keyboard's search key, through the field.
+    EXPECT_TRUE(field->pressReturn());
     waitForReplies();
     settleLayout();
   }

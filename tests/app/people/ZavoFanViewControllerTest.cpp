@@ -239,7 +239,7 @@ TEST_F(ZavoFanViewControllerTest, SomeoneFollowedFromSearchLosesTheButtonHereToo
   server.reply("SjOther", "searchUserName", success({{"group_list", listOf({userEntry("3")})}, {"total_page", 1}}));
   server.reply("SjOther", "keyWordsNum", success({{"total_count", 0}}));
   search->header()->txtField()->setText("用户3");
-  ASSERT_TRUE(search->textFieldShouldReturn(*search->header()->txtField()));
+  ASSERT_TRUE(search->header()->txtField()->pressReturn());
   waitForReplies();
   settleLayout();
   server.reply("SjUser", "add_interest", success(Value::object()));
