@@ -14,10 +14,12 @@
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/SettingTableViewController.h"
 #include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/DeleteItem.h"
 #include "app/messages/ZavoNotificationCenter.h"
 #include "app/people/EditPersonalInfoViewController.h"
 #include "app/people/FollowOrFansViewController.h"
 #include "app/people/PersonalProfileHeaderView.h"
+#include "app/people/WorkCards.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
@@ -115,7 +117,7 @@ void PersonalCenterViewController::viewDidLoad() {
   center.addObserver(shared_from_this(), kChangeSucceedNotification, [weak](const NSNotification&) {
     if (const auto self = weak.lock()) self->reloadView();
   });
-  center.addObserver(shared_from_this(), kDeleteSucceedNotification, [weak](const NSNotification& note) {
+  center.addObserver(shared_from_this(), DeleteItem::kDeleteSucceededNotification, [weak](const NSNotification& note) {
     if (const auto self = weak.lock()) self->deletePullDown(note);
   });
   center.addObserver(shared_from_this(), PublicMethod::kFollowingChangedNotification, [weak](const NSNotification&) {
@@ -296,10 +298,7 @@ void PersonalCenterViewController::getNotify(const NSNotification& note) {
 }
 
 void PersonalCenterViewController::deletePullDown(const NSNotification& note) {
-  const std::string deleted = note.object.is_string() ? note.object.get<std::string>() : describe(note.object);
-  std::erase_if(groupListArray_, [&](const std::shared_ptr<SquareObject>& work) {
-    return work && work->source && work->source->gruopID && *work->source->gruopID == deleted;
-  });
+  WorkCards::removeWork(groupListArray_, DeleteItem::deletedGroupID(note));
   tableView()->reloadData();
   // Only one's own works are deleted: the works count has changed.
   profileChanged();

@@ -55,7 +55,6 @@ class PersonalCenterViewController : public UIViewController,
   static constexpr const char* kPageName = "自己个人中心";
   static constexpr const char* kGoToSquareNotification = "gotosquar";
   static constexpr const char* kChangeSucceedNotification = "changesucceed";
-  static constexpr const char* kDeleteSucceedNotification = "DELETESUCCEED";
   static constexpr const char* kSavedNameFile = "savedName.txt";
   static constexpr const char* kSavedAvatarFile = "savedAvatar.jpg";
   static constexpr const char* kSavedCoverFile = "savedPost.jpg";

@@ -12,11 +12,13 @@
 #include "app/base/util/Alert.h"
 #include "app/frame/SettingTableViewController.h"
 #include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/DeleteItem.h"
 #include "app/messages/ChatTableViewController.h"
 #include "app/people/EditPersonalInfoViewController.h"
 #include "app/people/FollowOrFansViewController.h"
 #include "app/people/FollowToggle.h"
 #include "app/people/PersonalProfileHeaderView.h"
+#include "app/people/WorkCards.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -39,7 +41,6 @@
 namespace {
 
 constexpr const char* kChangeSucceed = "changesucceed";
-constexpr const char* kDeleteSucceed = "DELETESUCCEED";
 constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
 constexpr const char* kCover = "bg123.jpg";
 constexpr NSInteger kViewerCancelTag = 103;
@@ -110,7 +111,7 @@ void PersonalProfileTableViewController::observeChanges() {
                        if (!page->custom_ || FollowToggle::FollowingChange::fromNotification(note).concerns(page->uid_))
                          page->reloadProfile(false);
                      });
-  centre.addObserver(shared_from_this(), kDeleteSucceed, [weak](const NSNotification& note) {
+  centre.addObserver(shared_from_this(), DeleteItem::kDeleteSucceededNotification, [weak](const NSNotification& note) {
     if (auto page = weak.lock()) page->deletePullDown(note);
   });
 }
@@ -592,11 +593,7 @@ void PersonalProfileTableViewController::reloadProfile(bool viewerToo) {
 }
 
 void PersonalProfileTableViewController::deletePullDown(const NSNotification& note) {
-  const std::string deleted = note.object.is_string() ? note.object.get<std::string>() : describe(note.object);
-  const auto removed = std::erase_if(groupListArray_, [&](const std::shared_ptr<SquareObject>& work) {
-    return work && work->source && work->source->gruopID && *work->source->gruopID == deleted;
-  });
-  if (removed == 0) return;
+  if (WorkCards::removeWork(groupListArray_, DeleteItem::deletedGroupID(note)) == 0) return;
   tableView()->reloadData();
   // Only one's own works are deleted: the works count on one's own page changed.
   if (isLoaded_ && !custom_) reloadProfile(false);

@@ -76,6 +76,12 @@ bool counterFlag(const SquareObject& work, std::string_view key) { return boolVa
 
 std::string groupID(const SquareObject& work) { return work.source ? text(work.source->gruopID) : std::string(); }
 
+std::size_t removeWork(std::vector<std::shared_ptr<SquareObject>>& works, const std::string& deleted) {
+  return std::erase_if(works, [&](const std::shared_ptr<SquareObject>& work) {
+    return work && work->source && work->source->gruopID && *work->source->gruopID == deleted;
+  });
+}
+
 std::string publisherID(const SquareObject& work) { return work.user ? text(work.user->user_id) : std::string(); }
 
 NSInteger numberOfRows(const SquareObject& work) {

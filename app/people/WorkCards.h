@@ -40,6 +40,8 @@ std::string counter(const SquareObject& work, std::string_view key);
 NSInteger counterValue(const SquareObject& work, std::string_view key);
 bool counterFlag(const SquareObject& work, std::string_view key);
 std::string groupID(const SquareObject& work);
+// Takes the work of group `deleted` out of `works`; answers how many went.
+std::size_t removeWork(std::vector<std::shared_ptr<SquareObject>>& works, const std::string& deleted);
 std::string publisherID(const SquareObject& work);
 
 enum class RowKind { Photo, Buttons, Text, Likers, Comment, CommentHead };

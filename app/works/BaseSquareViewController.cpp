@@ -330,9 +330,7 @@ void BaseSquareViewController::followingChanged(const NSNotification& note) {
   bool changed = false;
   for (const auto& item : groupListArray_) {
     const auto work = SquareListItems::work(item);
-    if (!work || !work->user || !change.concerns(work->user->user_id.value_or(""))) continue;
-    changed = changed || work->user->isFollowed != change.follow;
-    work->user->isFollowed = change.follow;
+    if (work && work->user && change.applyTo(*work->user)) changed = true;
   }
   if (changed && tableView_) tableView_->reloadData();
 }
@@ -361,7 +359,7 @@ void BaseSquareViewController::getAddBookArray(const NSNotification& note) {
 }
 
 void BaseSquareViewController::deletePullDown(const NSNotification& note) {
-  const std::string deleted = note.object.is_string() ? note.object.get<std::string>() : describe(note.object);
+  const std::string deleted = DeleteItem::deletedGroupID(note);
   std::erase_if(groupListArray_, [&deleted](const SquareListItem& item) {
     const auto work = SquareListItems::work(item);
     return work && !work->isFake && work->source && work->source->gruopID == deleted;

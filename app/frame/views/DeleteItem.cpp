@@ -5,6 +5,10 @@
 #include "app/base/util/Alert.h"
 #include "platform/foundation/NSNotificationCenter.h"
 
+std::string DeleteItem::deletedGroupID(const NSNotification& note) {
+  return note.object.is_string() ? note.object.get<std::string>() : describe(note.object);
+}
+
 void DeleteItem::performActivity() {
   performActivityWithType(kType);
   const auto self = std::dynamic_pointer_cast<DeleteItem>(shared_from_this());

@@ -10,12 +10,15 @@
 #include <string>
 
 #include "app/frame/views/ForwardingActivity.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIAlertView.h"
 
 class DeleteItem : public ForwardingActivity, public UIAlertViewDelegate {
  public:
   static constexpr const char* kType = "deleteItem";
   static constexpr const char* kDeleteSucceededNotification = "DELETESUCCEED";
+  // The group id a kDeleteSucceededNotification names.
+  static std::string deletedGroupID(const NSNotification& note);
 
   static std::shared_ptr<DeleteItem> init() { return std::make_shared<DeleteItem>(); }
   DeleteItem() : ForwardingActivity(kType, "删除", "delete") {}
