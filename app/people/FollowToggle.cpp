@@ -64,4 +64,10 @@ bool FollowingChange::concerns(const std::string& userId) const {
   return std::find(userIds.begin(), userIds.end(), userId) != userIds.end();
 }
 
+bool FollowingChange::applyTo(UserObject& user) const {
+  if (!concerns(user.user_id.value_or("")) || user.isFollowed == follow) return false;
+  user.isFollowed = follow;
+  return true;
+}
+
 }  // namespace FollowToggle

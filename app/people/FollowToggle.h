@@ -35,6 +35,9 @@ struct FollowingChange {
 
   static FollowingChange fromNotification(const NSNotification& note);
   bool concerns(const std::string& userId) const;
+  // Gives `user` the new state when the change concerns them; answers
+  // whether their state changed.
+  bool applyTo(UserObject& user) const;
 };
 
 }  // namespace FollowToggle

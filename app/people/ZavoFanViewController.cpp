@@ -123,8 +123,7 @@ void ZavoFanViewController::viewDidLoad() {
         if (!self) return;
         const auto change = FollowToggle::FollowingChange::fromNotification(note);
         for (const auto& entry : self->groupListArray_) {
-          if (entry && entry->user && change.concerns(text(entry->user->user_id)))
-            entry->user->isFollowed = change.follow;
+          if (entry && entry->user) change.applyTo(*entry->user);
         }
         self->tableView()->reloadData();
       });
