@@ -34,11 +34,8 @@ void answer(const std::string& call, const std::optional<std::uint64_t>& sentFor
 
 }  // namespace
 
-std::optional<std::string> ServerCall::accountTokenOf(const Value& parameters) {
-  for (const char* key : {PreferenceKeys::kAccessToken, "token"}) {
-    if (findKey(parameters, key) != nullptr) return ReplyEnvelope::receivedText(parameters, key);
-  }
-  return std::nullopt;
+bool ServerCall::carriesAccountToken(const Value& parameters) {
+  return findKey(parameters, PreferenceKeys::kAccessToken) != nullptr || findKey(parameters, "token") != nullptr;
 }
 
 NSError ServerCall::notAnObjectError() {
@@ -50,7 +47,7 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
   if (indicator != IndicatorUse::Untouched) setIndicator(true);
   const std::string call = std::string(mod) + "/" + std::string(act);
   const std::optional<std::uint64_t> sentFor =
-      accountTokenOf(parameters) ? std::optional<std::uint64_t>(SignedInAccount::generation()) : std::nullopt;
+      carriesAccountToken(parameters) ? std::optional<std::uint64_t>(SignedInAccount::generation()) : std::nullopt;
   LOG_DEBUG("POST {} {}", call, parameters);
   const auto fail = [call, sentFor, indicator, onFailure](const NSError& error) {
     LOG_WARN("{} failed: {}", call, error.description());

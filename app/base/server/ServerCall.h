@@ -47,6 +47,6 @@ class ServerCall {
   // The error a reply gets that decodes to JSON but not to an object.
   static NSError notAnObjectError();
 
-  // The token a request's form carries, nothing when it carries none.
-  static std::optional<std::string> accountTokenOf(const Value& parameters);
+  // Whether a request's form carries the account's token (either key).
+  static bool carriesAccountToken(const Value& parameters);
 };
