@@ -10,7 +10,7 @@ bool hasUsableToken(const Value& data) {
   const Value* token = findKey(data, PreferenceKeys::kAccessToken);
   if (!token || !(token->is_string() || token->is_number())) return false;
   const std::string text = SafeStringForKey::safeStringForKey(data, PreferenceKeys::kAccessToken);
-  return !text.empty() && text != SafeStringForKey::kNilDescription;
+  return SafeStringForKey::isPresent(text);
 }
 
 void store(const Value& data, std::initializer_list<const char*> keys) { SignedInAccount::store(data, keys); }

@@ -322,7 +322,7 @@ void AtMeTableViewController::tableView_didSelectRowAtIndexPath(UITableView& tab
   const Value& source = sourceContent(entry != nullptr ? *entry : kNoEntry);
   const std::string groupID = text(source, "source_id");
   const std::string table = text(source, "source_table");
-  const bool named = !groupID.empty() && groupID != SafeStringForKey::kNilDescription;
+  const bool named = SafeStringForKey::isPresent(groupID);
   const bool activityWork = table == "ActivityGroupPic" || table == "activitygrouppic";
   auto page = named ? ContentViewController::initWithGroupID_isCustom(groupID, !activityWork)
                     : std::make_shared<ContentViewController>();

@@ -33,9 +33,7 @@ void lookFrom(int page, const std::string& partnerId, std::function<void(std::op
       found(std::move(listId));
       return;
     }
-    const Value* data = envelope->dataDictionary();
-    const auto totalPage = data != nullptr ? integerValue(Value(text(*data, "total_page"))) : 0;
-    if (records->empty() || page >= totalPage || page >= kMostPagesLookedAt) {
+    if (records->empty() || page >= totalPageOf(*envelope) || page >= kMostPagesLookedAt) {
       found(std::nullopt);
       return;
     }
@@ -59,6 +57,11 @@ void requestPage(int page, std::optional<int> limit, std::function<void(const Re
       });
 }
 
+int totalPageOf(const ReplyEnvelope& envelope) {
+  const Value* data = envelope.dataDictionary();
+  return data != nullptr ? static_cast<int>(integerValue(Value(text(*data, "total_page")))) : 0;
+}
+
 std::optional<std::vector<Value>> recordsOf(const ReplyEnvelope& envelope) {
   const Value* data = envelope.succeeded() ? envelope.dataDictionary() : nullptr;
   const Value* list = data != nullptr ? findKey(*data, "message_list") : nullptr;
@@ -67,17 +70,17 @@ std::optional<std::vector<Value>> recordsOf(const ReplyEnvelope& envelope) {
 }
 
 std::optional<std::string> listIdWithPartner(const std::vector<Value>& conversations, const std::string& partnerId) {
-  if (partnerId.empty() || partnerId == SafeStringForKey::kNilDescription) return std::nullopt;
+  if (!SafeStringForKey::isPresent(partnerId)) return std::nullopt;
   const auto known = std::find_if(conversations.begin(), conversations.end(),
                                   [&](const Value& entry) { return partnerOf(entry) == partnerId; });
   if (known == conversations.end()) return std::nullopt;
   std::string listId = text(*known, "list_id");
-  if (listId.empty() || listId == SafeStringForKey::kNilDescription) return std::nullopt;
+  if (!SafeStringForKey::isPresent(listId)) return std::nullopt;
   return listId;
 }
 
 void findListIdWithPartner(const std::string& partnerId, std::function<void(std::optional<std::string>)> found) {
-  if (partnerId.empty() || partnerId == SafeStringForKey::kNilDescription) {
+  if (!SafeStringForKey::isPresent(partnerId)) {
     found(std::nullopt);
     return;
   }

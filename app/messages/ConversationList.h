@@ -36,6 +36,8 @@ void requestPage(int page, std::optional<int> limit, std::function<void(const Re
 // The records of a page reply's data.message_list; nothing when the reply was
 // refused or carries no list.
 std::optional<std::vector<Value>> recordsOf(const ReplyEnvelope& envelope);
+// The page count a page reply's data gives (total_page); 0 without data.
+int totalPageOf(const ReplyEnvelope& envelope);
 
 // The list_id of the conversation with `partnerId` (to_user.to_user_id) among
 // `conversations`; nothing for an empty or unknown id.

@@ -167,8 +167,7 @@ void MessageViewController::setNavBarButton() {
 void MessageViewController::takeFirstPage(const ReplyEnvelope& envelope) {
   if (!envelope.succeeded()) return;
   currentPage_ = 1;
-  const Value* data = envelope.dataDictionary();
-  totalPage_ = data != nullptr ? static_cast<int>(integerValue(Value(text(*data, "total_page")))) : 0;
+  totalPage_ = ConversationList::totalPageOf(envelope);
   auto records = ConversationList::recordsOf(envelope);
   if (!records) return;
   messageListArray_ = std::move(*records);
@@ -202,8 +201,8 @@ void MessageViewController::PushUp() {
       Alert::showAlert(envelope->errorInfo());
       // The same page is asked for next time.
       --self->currentPage_;
-    } else if (const Value* data = envelope->dataDictionary()) {
-      self->totalPage_ = static_cast<int>(integerValue(Value(text(*data, "total_page"))));
+    } else if (envelope->dataDictionary() != nullptr) {
+      self->totalPage_ = ConversationList::totalPageOf(*envelope);
       if (const auto records = ConversationList::recordsOf(*envelope)) {
         self->messageListArray_.insert(self->messageListArray_.end(), records->begin(), records->end());
         self->tableView()->reloadData();

@@ -37,7 +37,7 @@ std::string escaped(std::string_view path) {
 }
 
 std::optional<std::string> address(std::string_view separator, std::string_view path, std::string_view style) {
-  if (path.empty() || path == SafeStringForKey::kNilDescription) return std::nullopt;
+  if (!SafeStringForKey::isPresent(path)) return std::nullopt;
   std::string url = Settings::shared().imageHost;
   url += separator;
   url += escaped(path);

@@ -14,4 +14,6 @@ namespace SafeStringForKey {
 std::string safeStringForKey(const Value& dictionary, std::string_view key);
 // The text the platform prints for a missing object.
 inline constexpr std::string_view kNilDescription = "(null)";
+// Whether a text read this way names something: neither empty nor "(null)".
+inline bool isPresent(std::string_view text) { return !text.empty() && text != kNilDescription; }
 }  // namespace SafeStringForKey
