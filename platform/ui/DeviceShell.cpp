@@ -89,24 +89,12 @@ const char* kHelp =
     "then the alerts, the window, the keyboard or the board shown in its place.\n"
     "A line starting with \"! \" is a command that could not be done.\n";
 
+using ShellTargets::centre;
+using ShellTargets::hitAt;
+using ShellTargets::isBlankRect;
+using ShellTargets::parseIndex;
 using ShellTargets::trim;
 using ShellTargets::unquote;
-
-bool parseIndex(const std::string& s, long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtol(s.c_str(), &end, 10);
-  return end && *end == '\0' && out >= 0;
-}
-
-bool isBlankRect(const CGRect& r) { return r.size.width <= 0 || r.size.height <= 0; }
-
-CGPoint centre(const CGRect& r) { return CGPointMake(CGRectGetMidX(r), CGRectGetMidY(r)); }
-
-std::shared_ptr<UIView> hitAt(const std::shared_ptr<UIWindow>& window, CGPoint point) {
-  UIEvent probe({}, 0);
-  return window->hitTest_withEvent(point, &probe);
-}
 
 // The screen the user sees: the topmost presented screen, then down through
 // the shown tab and navigation stacks.

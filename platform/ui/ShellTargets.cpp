@@ -13,15 +13,14 @@
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UIWindow.h"
 
-namespace {
+namespace ShellTargets {
 
-struct Candidate {
-  const ShellSpot* spot;
-  CGPoint point;
-  int rank;
-  // What the finger lands on beneath a view that lets touches through.
-  std::shared_ptr<UIView> beneath;
-};
+bool parseIndex(const std::string& s, long& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtol(s.c_str(), &end, 10);
+  return end && *end == '\0' && out >= 0;
+}
 
 bool isBlankRect(const CGRect& r) { return r.size.width <= 0 || r.size.height <= 0; }
 
@@ -31,6 +30,23 @@ std::shared_ptr<UIView> hitAt(const std::shared_ptr<UIWindow>& window, CGPoint p
   UIEvent probe({}, 0);
   return window->hitTest_withEvent(point, &probe);
 }
+
+}  // namespace ShellTargets
+
+namespace {
+
+using ShellTargets::centre;
+using ShellTargets::hitAt;
+using ShellTargets::isBlankRect;
+using ShellTargets::parseIndex;
+
+struct Candidate {
+  const ShellSpot* spot;
+  CGPoint point;
+  int rank;
+  // What the finger lands on beneath a view that lets touches through.
+  std::shared_ptr<UIView> beneath;
+};
 
 bool isCell(const std::shared_ptr<UIView>& view) {
   return std::dynamic_pointer_cast<UITableViewCell>(view) || std::dynamic_pointer_cast<UICollectionViewCell>(view);
@@ -152,13 +168,6 @@ ShellTargets::Found pick(const std::vector<ShellSpot>& spots, std::vector<Candid
     result.note = result.note.empty() ? through : result.note + "\n" + through;
   }
   return result;
-}
-
-bool parseIndex(const std::string& s, long& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtol(s.c_str(), &end, 10);
-  return end && *end == '\0' && out >= 0;
 }
 
 // A picture's name with or without its extension ("clock" for "clock.png").

@@ -69,6 +69,14 @@ Found findClose(const std::vector<ShellSpot>& spots);
 std::shared_ptr<UIView> touchedThrough(const std::shared_ptr<UIWindow>& window, const std::shared_ptr<UIView>& view,
                                        CGPoint point);
 
+// A view number or count: digits only, not negative.
+bool parseIndex(const std::string& text, long& out);
+// A rectangle with no area.
+bool isBlankRect(const CGRect& rect);
+CGPoint centre(const CGRect& rect);
+// What a finger at `point` (window coordinates) would touch.
+std::shared_ptr<UIView> hitAt(const std::shared_ptr<UIWindow>& window, CGPoint point);
+
 // The text without the double quotes around it (which keep its blanks).
 std::string unquote(const std::string& text);
 // Without blanks at either end.
