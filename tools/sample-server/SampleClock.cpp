@@ -37,12 +37,6 @@ void useManual() {
   s.manual = true;
 }
 
-bool isManual() {
-  State& s = state();
-  const std::lock_guard lock(s.mutex);
-  return s.manual;
-}
-
 void advance(double seconds) {
   State& s = state();
   const std::lock_guard lock(s.mutex);

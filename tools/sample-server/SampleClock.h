@@ -11,7 +11,6 @@ namespace SampleClock {
 double now();
 // Stops the clock at the current time; from then on only advance() moves it.
 void useManual();
-bool isManual();
 // Moves the manual clock on (nothing under the system clock).
 void advance(double seconds);
 

@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <vector>
 
 #include "platform/foundation/Crypto.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
 
 namespace SampleSecrets {
@@ -63,18 +63,6 @@ bool sameBytes(const Bytes& a, const Bytes& b) {
   return difference == 0;
 }
 
-std::vector<std::string> split(const std::string& text, char separator) {
-  std::vector<std::string> parts(1);
-  for (const char c : text) {
-    if (c == separator) {
-      parts.emplace_back();
-    } else {
-      parts.back().push_back(c);
-    }
-  }
-  return parts;
-}
-
 }  // namespace
 
 std::string randomHex(std::size_t bytes) { return hex(randomBytes(bytes)); }
@@ -101,7 +89,7 @@ std::string passwordRecord(const std::string& password) {
 }
 
 bool passwordMatches(const std::string& record, const std::string& password) {
-  const auto parts = split(record, '$');
+  const auto parts = Text::componentsSeparatedByString(record, "$");
   if (parts.size() != 4 || parts[0] != kScheme) return false;
   const int rounds = std::atoi(parts[1].c_str());
   const Bytes salt = unhex(parts[2]);

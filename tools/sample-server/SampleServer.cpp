@@ -287,10 +287,6 @@ bool SampleServer::start(std::string* error) {
 
 void SampleServer::run() { impl_->server.listen_after_bind(); }
 
-void SampleServer::holdUploads(bool hold) { impl_->uploads.set(hold); }
-
-void SampleServer::holdSubmits(bool hold) { impl_->submits.set(hold); }
-
 void SampleServer::stop() {
   impl_->uploads.stop();
   impl_->submits.stop();

@@ -37,16 +37,14 @@ class SampleServer {
   void run();
   void stop();
 
-  // While held, every uploadImg request waits unanswered (and unhandled)
-  // until the hold ends; ending it lets every waiting request go on. Also
-  // reachable as POST /sample/hold-uploads with hold=1 or hold=0, so a test
-  // can stall a photo mid-upload.
-  void holdUploads(bool hold);
-  // While held, every submitPost and postAct is carried out (the work is
-  // made) but its reply waits until the hold ends: the window in which a
-  // client that is killed, or loses the connection, has published without
-  // knowing it. Also POST /sample/hold-submits with hold=1 or hold=0.
-  void holdSubmits(bool hold);
+  // The holds are switched by the options and over HTTP (POST
+  // /sample/hold-uploads or /sample/hold-submits with hold=1 or hold=0).
+  // While uploads are held, every uploadImg request waits unanswered (and
+  // unhandled) until the hold ends, so a test can stall a photo mid-upload.
+  // While submits are held, every submitPost and postAct is carried out (the
+  // work is made) but its reply waits until the hold ends: the window in
+  // which a client that is killed, or loses the connection, has published
+  // without knowing it.
 
   int port() const;
   // "http://HOST:PORT/index.php"
