@@ -77,13 +77,20 @@ std::string quote(const std::string& text) {
   return Log::escapeControls(out) + "\"";
 }
 
-std::string describeContent(const DumpLine& line) {
-  std::string out = line.kind;
+namespace {
+
+// What a line shows after its kind (and frame): its text, picture and states.
+std::string describeState(const DumpLine& line) {
+  std::string out;
   if (!line.text.empty()) out += " " + quote(line.text);
   if (!line.image.empty()) out += " image=" + line.image;
   for (const auto& f : line.flags) out += " " + f;
   return out;
 }
+
+}  // namespace
+
+std::string describeContent(const DumpLine& line) { return line.kind + describeState(line); }
 
 std::vector<Entry> entries(const std::shared_ptr<UIWindow>& window) {
   std::vector<Entry> out;
@@ -130,10 +137,7 @@ std::string describeEntries(const std::vector<Entry>& entries, int depthOffset) 
     out += fmt::format("#{} {} ({},{},{},{})", e.index, l.kind, formatNumber(l.frame.origin.x),
                        formatNumber(l.frame.origin.y), formatNumber(l.frame.size.width),
                        formatNumber(l.frame.size.height));
-    if (!l.text.empty()) out += " " + quote(l.text);
-    if (!l.image.empty()) out += " image=" + l.image;
-    for (const auto& f : l.flags) out += " " + f;
-    out += "\n";
+    out += describeState(l) + "\n";
   }
   return out;
 }
