@@ -117,12 +117,20 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
     reset();
     const auto window = delegate->window_;
     server.reply("SjActivity", "actInfo", c.reply);
+    // A pushed page asks for the activity as it is now: the same answer.
+    if (c.pushes) server.reply("SjActivity", "actInfo", c.reply);
 
     PublicMethod::pushToActivityDetailWithActID("1");
     EXPECT_TRUE(indicatorOn());
     waitForOutcome("activity 1 ");
-    // A pushed page starts loading its own lists; they end too.
-    if (c.pushes) RunLoopTesting::waitUntil([&] { return !indicatorOn(); }, 10.0);
+    // A pushed page starts loading its own lists; they end too, and its own
+    // request for the activity reaches the server (the indicator is one
+    // switch that any of the page's replies turns off, so its going off does
+    // not say that request has arrived).
+    if (c.pushes) {
+      RunLoopTesting::waitUntil([&] { return !indicatorOn(); }, 10.0);
+      EXPECT_TRUE(server.waitForRequests("SjActivity", "actInfo", 2));
+    }
 
     EXPECT_FALSE(indicatorOn());
     const auto requests = server.requests("SjActivity", "actInfo");
