@@ -8,4 +8,6 @@ inline constexpr const char* kNetworkFailure = "网络连接失败!";
 inline constexpr const char* kNetworkFailureFullWidth = "网络连接失败！";
 // Without a mark (tag pages, comment paging).
 inline constexpr const char* kNetworkFailureNoMark = "网络连接失败";
+// A comment that did not reach the server (the comment operations).
+inline constexpr const char* kCommentFailure = "评论失败";
 }  // namespace FailureToast

@@ -199,7 +199,7 @@ class PublicMethod {
   // ---- Comments and likers
   // SjSqu/add_comment (access_token, content, source_table "squgrouppic" or
   // "activitygrouppic", source_id, if_share_feed, to_comment_id, to_uid):
-  // (YES, info) or (NO, error_info), both as text; offline toast "网络连接失败!".
+  // (YES, info) or (NO, error_info), both as text; offline toast "评论失败".
   static void sendCommentWithParameters_responseBlock(const Value& parameters, ResponseBlock response);
   // The same call without if_share_feed, for activity works.
   static void sendActivityCommentWithParameters_responseBlock(const Value& parameters, ResponseBlock response);

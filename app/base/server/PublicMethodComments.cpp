@@ -16,8 +16,7 @@ void sendComment(const Value& parameters, ResponseBlock response) {
   op.act = "add_comment";
   op.parameters = parameters;
   op.successText = ServerOperation::infoText();
-  // Offline, the user is told why the comment did not go, as for a like.
-  op.rules.toast = FailureToast::kNetworkFailure;
+  op.rules.toast = FailureToast::kCommentFailure;
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 

@@ -505,7 +505,7 @@ TEST_F(DetailViewControllerTest, AFailedCommentShowsAsFailedAndKeepsTheText) {
     const char* toast;
   };
   const Case cases[] = {{"refused", refusal("评论太快了"), "评论太快了"},
-                        {"offline", LoopbackServer::Reply::status(500), "网络连接失败!"}};
+                        {"offline", LoopbackServer::Reply::status(500), "评论失败"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WorkRecord two{"1"};

@@ -207,7 +207,7 @@ TEST_F(PersonalProfileWorksListTest, AFailedCommentShowsAsFailedAndKeepsTheText)
   };
   const Case cases[] = {
       {"refused", Reply::json({{"status", 0}, {"error_info", "评论太快了"}}), "评论太快了"},
-      {"offline", Reply::status(500), "网络连接失败!"},
+      {"offline", Reply::status(500), "评论失败"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -245,7 +245,7 @@ TEST_F(CommentViewControllerTest, ACommentThatDoesNotGoSaysWhyAndGivesItsWordsBa
   } cases[] = {
       {"refused", refusal("评论太快了"), "评论太快了"},
       // The server-call layer names a comment's failure itself.
-      {"without the server", Reply::dropped(), "网络连接失败!"},
+      {"without the server", Reply::dropped(), "评论失败"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

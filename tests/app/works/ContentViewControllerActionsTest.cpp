@@ -88,7 +88,7 @@ TEST_F(ContentViewControllerActionsTest, ACommentIsFiledUnderItsWorksTableAndThe
       {false, "SjActivity", "comment_act_list", "activitygrouppic", "(none)", success(Value::object(), "评论成功"),
        "评论成功", ""},
       {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", refusal("评论太快了"), "评论太快了", "好看 @作者"},
-      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", Reply::dropped(), "网络连接失败!", "好看 @作者"},
+      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", Reply::dropped(), "评论失败", "好看 @作者"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.table) + " " + c.toast);

@@ -125,7 +125,7 @@ TEST_F(SquareFeedActionsTest, ALikeOrACommentTheServerDoesNotTakeLeavesTheWorkAs
       {"unlike without the server", Act::Unlike, Reply::dropped(), "网络连接失败!"},
       {"comment refused", Act::Comment, refusal("评论太快了"), "评论太快了"},
       // The server-call layer names a comment's failure itself.
-      {"comment without the server", Act::Comment, Reply::dropped(), "网络连接失败!"},
+      {"comment without the server", Act::Comment, Reply::dropped(), "评论失败"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

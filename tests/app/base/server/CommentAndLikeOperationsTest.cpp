@@ -58,7 +58,7 @@ TEST_F(CommentAndLikeOperationsTest, SendingACommentHandsOnTheServersTexts) {
                    {"success without info", Reply::json({{"status", 1}}), {"R YES"}},
                    {"refusal", Replies::refusal("评论太短"), {"R NO 评论太短"}},
                    {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO"}},
-                   {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
+                   {"transport failure", Replies::transportFailure(), {"R NO"}, {"评论失败"}},
                },
                [&](const auto& log) { operation.send(operation.form, log->response()); });
     std::map<std::string, std::string> expected;
