@@ -46,7 +46,10 @@ class HTTPRequestManager {
   // Posts `parameters` (a dictionary) as an application/x-www-form-urlencoded
   // UTF-8 body to `URLString`. The reply is judged and decoded by the response
   // serializer; a transport failure, a non-2xx status, an unaccepted content
-  // type or undecodable JSON goes to `failure`.
+  // type or undecodable JSON goes to `failure`. The form is sent once: when
+  // the connection closes after it went and before the reply, `failure` gets
+  // the lost-connection error (the server may have acted on it); it is never
+  // sent again by itself.
   std::shared_ptr<HTTPRequestOperation> POST(const std::string& URLString, const Value& parameters,
                                              SuccessBlock success, FailureBlock failure);
   // The same, with the reply shared.

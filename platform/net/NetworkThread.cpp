@@ -6,6 +6,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -78,6 +79,8 @@ struct Running {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string body;
+  // How much of the form the library has taken.
+  std::size_t formSent = 0;
   SteadyClock::time_point lastActivity = SteadyClock::now();
   curl_off_t lastUploaded = 0;
   curl_off_t lastDownloaded = 0;
@@ -103,6 +106,27 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
   running->body.append(data, size * count);
   running->lastActivity = SteadyClock::now();
   return size * count;
+}
+
+size_t readForm(char* buffer, size_t size, size_t count, void* user) {
+  auto* running = static_cast<Running*>(user);
+  const std::string& form = *running->request.postBody;
+  const std::size_t taken = std::min(size * count, form.size() - running->formSent);
+  std::memcpy(buffer, form.data() + running->formSent, taken);
+  running->formSent += taken;
+  return taken;
+}
+
+// The library asks to go back to the start of the form only to send it
+// again: after a kept-alive connection closed without a reply, it would
+// quietly repeat the request on a fresh one. The server may have acted on
+// the form already, so it is never sent twice; the transfer fails as a lost
+// connection and whoever asked decides whether to send it again.
+int refuseToResend(void* user, curl_off_t /*offset*/, int /*origin*/) {
+  const auto* running = static_cast<const Running*>(user);
+  LOG_WARN("POST {}: the connection closed before a reply came; the form is not sent again",
+           running->request.url);
+  return CURL_SEEKFUNC_FAIL;
 }
 
 int onProgress(void* user, curl_off_t /*dltotal*/, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
@@ -153,9 +177,15 @@ void configure(Running& running, const std::string& noProxy) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
   }
   if (request.postBody) {
+    // The form goes through a reader that cannot go back (see
+    // refuseToResend), not as a buffer the library may send as often as it
+    // likes. A GET, which changes nothing, may be repeated.
     curl_easy_setopt(easy, CURLOPT_POST, 1L);
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.postBody->data());
     curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.postBody->size()));
+    curl_easy_setopt(easy, CURLOPT_READFUNCTION, readForm);
+    curl_easy_setopt(easy, CURLOPT_READDATA, &running);
+    curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, refuseToResend);
+    curl_easy_setopt(easy, CURLOPT_SEEKDATA, &running);
   }
   for (const auto& header : request.headers) running.headers = curl_slist_append(running.headers, header.c_str());
   // No "Expect: 100-continue" round trip before a large body.

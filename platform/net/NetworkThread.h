@@ -25,7 +25,10 @@ struct TransferResult {
 
 struct TransferRequest {
   std::string url;
-  // A POST with this body; a GET when absent.
+  // A POST with this body; a GET when absent. A POST is sent at most once:
+  // when its connection closes before the reply, the transfer fails (the
+  // server may have acted on it) instead of the library sending it again on
+  // a fresh connection, as it does for a GET.
   std::optional<std::string> postBody;
   std::vector<std::string> headers;
   // Seconds without any bytes moving (or to connect) before the transfer

@@ -24,6 +24,11 @@ NSError fromCurl(int curlCode, std::string_view detail) {
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
       return make(NSURLErrorNetworkConnectionLost, "The network connection was lost." + suffix);
+    // The connection closed after a form went and before its reply; the
+    // form is not sent a second time (see NetworkThread).
+    case CURLE_SEND_FAIL_REWIND:
+      return make(NSURLErrorNetworkConnectionLost,
+                  "The network connection was lost before the reply; the request was not sent again." + suffix);
     case CURLE_URL_MALFORMAT:
       return make(BadURL, "bad URL" + suffix);
     case CURLE_UNSUPPORTED_PROTOCOL:

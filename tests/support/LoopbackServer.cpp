@@ -11,11 +11,15 @@
 
 #include "platform/foundation/Log.h"
 #include "tools/sample-server/PlainContent.h"
+#include "tools/sample-server/UnansweredConnection.h"
 
 namespace {
 
 // Enough workers for nine photo uploads held at a gate at once, and more.
 constexpr std::size_t kWorkerThreads = 32;
+// A kept-alive connection: requests it carries, and seconds it may stay idle.
+constexpr std::size_t kKeptAliveRequests = 1000;
+constexpr time_t kKeptAliveSeconds = 5;
 
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -120,6 +124,12 @@ LoopbackServer::Reply LoopbackServer::Reply::dropped() {
   return reply;
 }
 
+LoopbackServer::Reply LoopbackServer::Reply::unanswered() {
+  Reply reply;
+  reply.closeUnanswered = true;
+  return reply;
+}
+
 LoopbackServer::Reply LoopbackServer::Reply::withStatus(int code) const {
   Reply copy = *this;
   copy.statusCode = code;
@@ -171,6 +181,7 @@ struct LoopbackServer::Impl {
   std::vector<Request> recorded;
   std::map<std::pair<std::string, std::string>, Script> scripts;
   std::map<std::string, Reply> images;
+  std::map<std::string, std::deque<Reply>> imagesOnce;
   std::optional<Reply> imageFallback;
   std::set<std::string> released;
 
@@ -199,7 +210,7 @@ struct LoopbackServer::Impl {
     changed.notify_all();
   }
 
-  void answer(const Reply& reply, httplib::Response& response) {
+  void answer(const httplib::Request& raw, const Reply& reply, httplib::Response& response) {
     {
       std::unique_lock lock(mutex);
       if (!reply.gate.empty()) {
@@ -208,6 +219,10 @@ struct LoopbackServer::Impl {
       if (reply.delaySeconds > 0) {
         changed.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [&] { return stopping; });
       }
+    }
+    if (reply.closeUnanswered) {
+      if (UnansweredConnection::close(raw)) return;
+      LOG_ERROR("loopback server: the connection of {} could not be closed unanswered", raw.path);
     }
     response.status = reply.statusCode;
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
@@ -225,6 +240,7 @@ struct LoopbackServer::Impl {
     Request request;
     request.method = "POST";
     request.path = raw.path;
+    request.clientPort = raw.remote_port;
     reader([&](const char* data, size_t length) {
       request.body.append(data, length);
       return true;
@@ -247,13 +263,14 @@ struct LoopbackServer::Impl {
       LOG_WARN("loopback server: no reply scripted for POST {} mod={} act={}", raw.path, request.mod, request.act);
       reply = Reply::text("no reply scripted for " + request.mod + "/" + request.act).withStatus(404);
     }
-    answer(*reply, response);
+    answer(raw, *reply, response);
   }
 
   void handleGet(const httplib::Request& raw, httplib::Response& response) {
     Request request;
     request.method = "GET";
     request.path = raw.path;
+    request.clientPort = raw.remote_port;
     const auto question = raw.target.find('?');
     if (question != std::string::npos) request.query = parseFields(std::string_view(raw.target).substr(question + 1));
     request.app = firstValue(request.query, "app");
@@ -264,25 +281,35 @@ struct LoopbackServer::Impl {
     std::optional<Reply> reply;
     {
       const std::lock_guard lock(mutex);
-      if (const auto it = images.find(normalisedPath(raw.path)); it != images.end())
+      const std::string path = normalisedPath(raw.path);
+      if (const auto once = imagesOnce.find(path); once != imagesOnce.end() && !once->second.empty()) {
+        reply = std::move(once->second.front());
+        once->second.pop_front();
+      } else if (const auto it = images.find(path); it != images.end()) {
         reply = it->second;
-      else
+      } else {
         reply = imageFallback;
+      }
     }
     if (!reply) {
       LOG_WARN("loopback server: nothing served at GET {}", raw.path);
       reply = Reply::text("not found").withStatus(404);
     }
-    answer(*reply, response);
+    answer(raw, *reply, response);
   }
 };
 
-LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>()) {
+LoopbackServer::LoopbackServer(Connections connections) : impl_(std::make_unique<Impl>()) {
   Impl& impl = *impl_;
   // The library owns and deletes the queue it is handed.
   impl.server.new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkerThreads).release(); };
-  // One request per connection: no idle keep-alive connection can hold up stop().
-  impl.server.set_keep_alive_max_count(1);
+  if (connections == Connections::OneRequestEach) {
+    // No idle keep-alive connection can hold up stop().
+    impl.server.set_keep_alive_max_count(1);
+  } else {
+    impl.server.set_keep_alive_max_count(kKeptAliveRequests);
+    impl.server.set_keep_alive_timeout(kKeptAliveSeconds);
+  }
   impl.server.Post(R"(/.*)", [&impl](const httplib::Request& request, httplib::Response& response,
                                      const httplib::ContentReader& reader) {
     impl.handlePost(request, response, reader);
@@ -359,6 +386,11 @@ void LoopbackServer::serve(const std::string& path, const Bytes& data, const std
   serve(path, Reply::bytes(data, contentType));
 }
 
+void LoopbackServer::serveOnce(const std::string& path, Reply reply) {
+  const std::lock_guard lock(impl_->mutex);
+  impl_->imagesOnce[normalisedPath(path)].push_back(std::move(reply));
+}
+
 void LoopbackServer::serveByDefault(Reply reply) {
   const std::lock_guard lock(impl_->mutex);
   impl_->imageFallback = std::move(reply);
@@ -401,6 +433,7 @@ void LoopbackServer::reset() {
   impl_->recorded.clear();
   impl_->scripts.clear();
   impl_->images.clear();
+  impl_->imagesOnce.clear();
   impl_->imageFallback.reset();
   impl_->released.clear();
 }

@@ -14,6 +14,11 @@
 //                    LoopbackServer::Reply::status(500));
 //   ... run the code under test against server.address("SjUser", "login") ...
 //   EXPECT_EQ(server.requests("SjUser", "login").at(0).field("mobile"), "13800000000");
+//
+// By default each connection carries one request. A server made with
+// Connections::KeptAlive keeps them open for more, as a real server does; an
+// idle one then holds up its destruction for up to 5 s unless the client
+// lets go first (HTTPRequestManager::shutdownNetworking closes the app's).
 
 #include <condition_variable>
 #include <functional>
@@ -41,6 +46,8 @@ class LoopbackServer {
     Fields fields;
     std::string contentType;
     std::string body;
+    // The client's port: requests that came on one connection share it.
+    int clientPort = 0;
 
     bool hasField(const std::string& key) const;
     // The first value of the field, or "" when absent.
@@ -57,6 +64,9 @@ class LoopbackServer {
     double delaySeconds = 0;
     // Sends the headers, then closes the connection without the body.
     bool dropConnection = false;
+    // Closes the connection without a byte of reply, after the request was
+    // read and recorded: a reply lost after the server acted.
+    bool closeUnanswered = false;
     // When set, the reply waits until the test calls release(gate).
     std::string gate;
     // Extra reply headers, e.g. a redirect's Location.
@@ -67,6 +77,7 @@ class LoopbackServer {
     static Reply bytes(const Bytes& data, std::string contentType);
     static Reply status(int statusCode);
     static Reply dropped();
+    static Reply unanswered();
 
     Reply withStatus(int code) const;
     Reply withContentType(std::string type) const;
@@ -77,8 +88,10 @@ class LoopbackServer {
 
   using Matcher = std::function<bool(const Request&)>;
 
+  enum class Connections { OneRequestEach, KeptAlive };
+
   // Binds a free port on 127.0.0.1 and starts answering.
-  LoopbackServer();
+  explicit LoopbackServer(Connections connections = Connections::OneRequestEach);
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -109,6 +122,8 @@ class LoopbackServer {
   // Serves `data` for GET of `path` (with its style suffix, e.g. "/a/1.jpg!w720.webp").
   void serve(const std::string& path, Reply reply);
   void serve(const std::string& path, const Bytes& data, const std::string& contentType);
+  // Serves `reply` for the next GET of `path` only, before what serve() set.
+  void serveOnce(const std::string& path, Reply reply);
   // Answers every GET of a path nothing is served at (pictures that come slowly).
   void serveByDefault(Reply reply);
 

@@ -283,6 +283,57 @@ TEST_F(HTTPRequestManagerTest, AFormFollowsARedirectWithinItsOrigin) {
   EXPECT_EQ(followed[0].form(), Value({{"user", "小明"}, {"password", "p"}})) << "307 sends the same form again";
 }
 
+// A server that keeps its connections open acts on a form, then closes the
+// connection without replying. Sending the form again on a fresh connection
+// would act on it twice (two comments, two messages): the caller hears of the
+// lost connection instead, and the server saw the form once.
+TEST_F(HTTPRequestManagerTest, AFormWhoseReplyIsLostFailsAndIsNeverSentAgain) {
+  LoopbackServer keptAlive(LoopbackServer::Connections::KeptAlive);
+  keptAlive.reply("SjIndex", "index", kEnvelope);
+  ASSERT_EQ(post(keptAlive.address("SjIndex", "index")).successes, 1);
+  keptAlive.reply("SjSqu", "add_comment", Reply::unanswered());
+  // What a second send would get: a success that would hide the first.
+  keptAlive.reply("SjSqu", "add_comment", kEnvelope);
+
+  const Outcome outcome = post(keptAlive.address("SjSqu", "add_comment"), Value{{"content", "好看"}});
+
+  EXPECT_EQ(outcome.successes, 0);
+  EXPECT_EQ(outcome.failures, 1);
+  EXPECT_EQ(outcome.error.code, NSURLErrorNetworkConnectionLost) << outcome.error.description();
+  const auto sent = keptAlive.requests("SjSqu", "add_comment");
+  ASSERT_EQ(sent.size(), 1u) << "the form reached the server once";
+  EXPECT_EQ(sent[0].field("content"), "好看");
+  EXPECT_EQ(sent[0].clientPort, keptAlive.requests("SjIndex", "index").at(0).clientPort)
+      << "it went on the kept-alive connection of the call before";
+
+  // The next form goes out as usual.
+  keptAlive.reset();
+  keptAlive.reply("SjSqu", "add_comment", kEnvelope);
+  EXPECT_EQ(post(keptAlive.address("SjSqu", "add_comment")).successes, 1);
+  EXPECT_EQ(keptAlive.requests("SjSqu", "add_comment").size(), 1u);
+  HTTPRequestManager::shutdownNetworking();  // lets go of the kept-alive connections
+}
+
+// Asking for bytes again changes nothing on the server: a GET whose
+// connection closes unanswered is asked again on a fresh one.
+TEST_F(HTTPRequestManagerTest, AGetWhoseReplyIsLostIsAskedForAgain) {
+  LoopbackServer keptAlive(LoopbackServer::Connections::KeptAlive);
+  const Bytes picture(3000, 0x5a);
+  keptAlive.serve("/w/1.jpg!w720.webp", picture, "image/webp");
+  ASSERT_EQ(manager->dataWithContentsOfURL(keptAlive.imageHost() + "/w/1.jpg!w720.webp"), picture);
+  keptAlive.serveOnce("/w/1.jpg!w720.webp", Reply::unanswered());
+
+  NSError error;
+  EXPECT_EQ(manager->dataWithContentsOfURL(keptAlive.imageHost() + "/w/1.jpg!w720.webp", &error), picture)
+      << error.description();
+
+  const auto asked = keptAlive.requests();
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[1].clientPort, asked[0].clientPort) << "the lost one went on the kept-alive connection";
+  EXPECT_NE(asked[2].clientPort, asked[0].clientPort) << "asked again on a fresh one";
+  HTTPRequestManager::shutdownNetworking();
+}
+
 TEST_F(HTTPRequestManagerTest, OnlyHttpAddressesAreFetched) {
   NSError error;
   EXPECT_FALSE(manager->dataWithContentsOfURL("file:///etc/hostname", &error));
