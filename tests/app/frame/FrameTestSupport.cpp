@@ -51,6 +51,8 @@ void FrameTest::SetUp() {
 void FrameTest::TearDown() {
   ZavoNotificationCenter::stopPostNotification();
   waitForReplies();
+  // An idle kept-alive connection would hold up the server's end.
+  if (connections_ == LoopbackServer::Connections::KeptAlive) HTTPRequestManager::shutdownNetworking();
   NSNotificationCenter::defaultCenter().setRecording(false);
   NSNotificationCenter::defaultCenter().takeRecorded();
   CoreDataManager::cleanUp();

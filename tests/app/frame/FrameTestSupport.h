@@ -16,6 +16,11 @@ class UINavigationController;
 
 class FrameTest : public AppTest {
  protected:
+  FrameTest() = default;
+  // With a server that keeps its connections open, as a real one does; the
+  // app lets go of them when the test ends.
+  explicit FrameTest(LoopbackServer::Connections connections) : server(connections), connections_(connections) {}
+
   void SetUp() override;
   void TearDown() override;
 
@@ -31,5 +36,6 @@ class FrameTest : public AppTest {
   LoopbackServer server;
 
  private:
+  LoopbackServer::Connections connections_ = LoopbackServer::Connections::OneRequestEach;
   std::vector<NSNotification> recorded_;
 };

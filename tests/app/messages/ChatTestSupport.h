@@ -22,6 +22,8 @@ class ChatTestDelegate : public UIApplicationDelegate {
 
 class ChatTest : public FrameTest {
  protected:
+  using FrameTest::FrameTest;
+
   static constexpr const char* kToken = "token-abc";
   static constexpr const char* kUserId = "1";
 

@@ -17,6 +17,8 @@ class UIScrollView;
 
 class MessagesTest : public ChatTest {
  protected:
+  using ChatTest::ChatTest;
+
   using Reply = LoopbackServer::Reply;
 
   static Reply success(const Value& data);
