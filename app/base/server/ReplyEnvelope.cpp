@@ -1,10 +1,41 @@
 #include "app/base/server/ReplyEnvelope.h"
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+
 #include "app/base/util/SafeStringForKey.h"
 
 namespace {
+
 const Value kNull = nullptr;
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
 }
+
+// "12", "-1", "+3", "2.5", ".5": digits with an optional sign and one point.
+bool isBareNumber(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  bool digit = false;
+  bool point = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
 
 std::optional<ReplyEnvelope> ReplyEnvelope::fromReply(const Value& reply) {
   if (!reply.is_object()) return std::nullopt;
@@ -44,5 +75,16 @@ std::string ReplyEnvelope::receivedText(const Value& dictionary, std::string_vie
 
 std::string ReplyEnvelope::messageText(const Value& dictionary, std::string_view key) {
   const Value* value = findKey(dictionary, key);
-  return value != nullptr && value->is_string() ? value->get<std::string>() : std::string();
+  if (value == nullptr || !value->is_string()) return {};
+  std::string text = value->get<std::string>();
+  return isMessage(text) ? text : std::string();
+}
+
+bool ReplyEnvelope::isMessage(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  if (text.empty() || isBareNumber(text)) return false;
+  constexpr std::array<std::string_view, 3> kPlaceholders = {SafeStringForKey::kNilDescription, "<null>", "null"};
+  return std::none_of(kPlaceholders.begin(), kPlaceholders.end(),
+                      [text](std::string_view placeholder) { return sameIgnoringCase(text, placeholder); });
 }

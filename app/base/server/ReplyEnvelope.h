@@ -30,16 +30,21 @@ class ReplyEnvelope {
   // data when it is a dictionary, else nullptr.
   const Value* dataDictionary() const;
   // info and error_info, the texts meant for the user: "" unless the member
-  // is a non-empty text (a number, list or dictionary counts as absent, so
-  // no screen toasts a raw value).
+  // is a message (see isMessage; a number, list or dictionary counts as
+  // absent too), so no screen toasts a raw value or a placeholder and the
+  // screen's own text, or none, shows instead.
   std::string info() const;
   std::string errorInfo() const;
 
   // A member "as received", held as text: "" when absent or null, a text as
   // it is, anything else by its description.
   static std::string receivedText(const Value& dictionary, std::string_view key);
-  // A member meant to be shown: the text when it is a non-empty text, else "".
+  // A member meant to be shown: the text when it is a message, else "".
   static std::string messageText(const Value& dictionary, std::string_view key);
+  // Whether a text from the server says something to a person: not empty or
+  // blank, not a placeholder servers write for nothing ("(null)", "<null>",
+  // "null", in any case) and not a bare number ("0", "-1", "404", "2.5").
+  static bool isMessage(std::string_view text);
 
  private:
   explicit ReplyEnvelope(const Value& reply, std::shared_ptr<const Value> shared = nullptr)

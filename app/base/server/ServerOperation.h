@@ -57,8 +57,9 @@ SuccessText dataMemberText(std::string key);
 SuccessText dataMemberSafeText(std::string key);
 
 void reportTransportFailure(const Rules& rules, const ResponseBlock& response);
-// The ResponseBlock's text on a refusal: error_info when it is a non-empty
-// text, else "" (the screen's own text, or nothing, shows instead).
+// The ResponseBlock's text on a refusal: error_info when it is a message
+// (ReplyEnvelope::isMessage), else "" (the screen's own text, or nothing,
+// shows instead).
 std::string refusalText(const ReplyEnvelope& envelope);
 std::string successTextOf(const SuccessText& text, const ReplyEnvelope& envelope);
 

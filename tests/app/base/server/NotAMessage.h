@@ -1,7 +1,7 @@
 #pragma once
 // What a server may send where a text meant for the user belongs (a reply's
 // error_info or info): none of these is a text to show, so a screen shows its
-// own text or nothing, never a number, a dump or "(null)".
+// own text or nothing, never a number, a dump or a placeholder such as "(null)".
 
 #include <optional>
 #include <string>
@@ -20,6 +20,15 @@ inline std::vector<NotAMessage> notAMessageKinds() {
       {"absent", std::nullopt},
       {"null", Value(nullptr)},
       {"empty text", Value("")},
+      {"blank text", Value("  ")},
+      {"the nil text", Value("(null)")},
+      {"the null description", Value("<null>")},
+      {"the word null", Value("null")},
+      {"the word null in capitals", Value("NULL")},
+      {"a bare number as text", Value("0")},
+      {"a negative number as text", Value("-1")},
+      {"a code as text", Value("404")},
+      {"a real as text", Value("2.5")},
       {"number", Value(1)},
       {"number past the signed 64 bits", Value(9223372036854775808ULL)},
       {"negative number", Value(-1)},

@@ -217,8 +217,9 @@ TEST_F(ServerOperationTest, IndicatorRules) {
   }
 }
 
-// A refusal hands on error_info and a success info only when it is a
-// non-empty text: whatever else a server sends there is never shown.
+// A refusal hands on error_info and a success info only when it is a text
+// that says something: whatever else a server sends there (a value, a
+// placeholder such as "(null)", a bare number) is never shown.
 TEST_F(ServerOperationTest, OnlyATextMeantForTheUserIsHandedOn) {
   const auto answerTo = [&](const Value& reply) {
     server.reply("SjTest", "plain", Reply::json(reply));
@@ -231,7 +232,11 @@ TEST_F(ServerOperationTest, OnlyATextMeantForTheUserIsHandedOn) {
     EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return answer->has_value(); }, 10.0));
     return answer->value_or(std::make_pair(true, std::string("no answer")));
   };
-  EXPECT_EQ(answerTo({{"status", 0}, {"error_info", "没有权限"}}), std::make_pair(false, std::string("没有权限")));
+  // Words with numbers in them are messages all the same.
+  for (const std::string message : {"没有权限", "请60秒后再试", "1分钟内只能评论3次"}) {
+    SCOPED_TRACE(message);
+    EXPECT_EQ(answerTo({{"status", 0}, {"error_info", message}}), std::make_pair(false, message));
+  }
   EXPECT_EQ(answerTo({{"status", 1}, {"info", "已关注"}}), std::make_pair(true, std::string("已关注")));
   for (const auto& kind : notAMessageKinds()) {
     SCOPED_TRACE(kind.name);
