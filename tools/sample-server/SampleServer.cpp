@@ -24,6 +24,7 @@
 #include "tools/sample-server/SampleData.h"
 #include "tools/sample-server/SamplePictures.h"
 #include "tools/sample-server/SampleWorldFile.h"
+#include "tools/sample-server/UnansweredConnection.h"
 
 namespace {
 
@@ -60,6 +61,20 @@ bool isSubmit(const Call& call) {
 }
 
 }  // namespace
+
+std::set<std::string> actionList(const std::string& text) {
+  std::set<std::string> acts;
+  std::string name;
+  for (const char c : text + ",") {
+    if (c == ',') {
+      if (!name.empty()) acts.insert(name);
+      name.clear();
+    } else if (c != ' ') {
+      name.push_back(c);
+    }
+  }
+  return acts;
+}
 
 struct SampleServer::Impl {
   // Requests of one kind kept waiting while held, each on its own worker.
@@ -105,6 +120,38 @@ struct SampleServer::Impl {
     bool stopping = false;
   };
 
+  // The actions whose replies are dropped after they are carried out.
+  struct DroppedReplies {
+    void set(std::set<std::string> acts) {
+      std::string names;
+      for (const auto& act : acts) names += (names.empty() ? "" : ",") + act;
+      {
+        const std::lock_guard lock(mutex);
+        dropped = std::move(acts);
+      }
+      LOG_INFO("dropping the replies of: {}", names.empty() ? "nothing" : names);
+    }
+    bool drops(const std::string& act) {
+      const std::lock_guard lock(mutex);
+      return dropped.contains(act);
+    }
+    // The form's acts (see actionList); a 400 without it.
+    void answer(const httplib::Request& request, httplib::Response& response) {
+      if (!request.has_param("acts")) {
+        response.status = 400;
+        response.set_content("acts must list action names (acts= drops none)\n", "text/plain");
+        return;
+      }
+      std::set<std::string> acts = actionList(request.get_param_value("acts"));
+      const std::string reply = acts.empty() ? "dropping no replies\n" : "dropping replies\n";
+      set(std::move(acts));
+      response.set_content(reply, "text/plain");
+    }
+
+    std::mutex mutex;
+    std::set<std::string> dropped;
+  };
+
   SampleServerOptions options;
   std::mutex dataMutex;
   SampleData data;
@@ -125,6 +172,7 @@ struct SampleServer::Impl {
   // uploadImg requests wait unhandled; submits are carried out and their replies wait.
   Hold uploads{"uploadImg"};
   Hold submits{"the reply of a submit"};
+  DroppedReplies droppedReplies;
 
   ServerReply handle(const Call& call) {
     LOG_INFO("{} {}/{} {}", call.method, call.mod, call.act, toJSON(Log::redacted(call.form())));
@@ -231,6 +279,13 @@ bool SampleServer::start(std::string* error) {
     if (call.mod == "SjSecUserCenter" && call.act == "uploadImg") impl.uploads.waitWhileHeld();
     const ServerReply reply = impl.handle(call);
     if (isSubmit(call)) impl.submits.waitWhileHeld();
+    if (impl.droppedReplies.drops(call.act)) {
+      if (UnansweredConnection::close(request)) {
+        LOG_INFO("the reply of {}/{} dropped: its connection closed unanswered", call.mod, call.act);
+        return;
+      }
+      LOG_ERROR("the reply of {}/{} could not be dropped; it goes out", call.mod, call.act);
+    }
     send(reply, response);
   });
   impl.server.Post("/sample/hold-uploads", [&impl](const httplib::Request& request, httplib::Response& response) {
@@ -238,6 +293,9 @@ bool SampleServer::start(std::string* error) {
   });
   impl.server.Post("/sample/hold-submits", [&impl](const httplib::Request& request, httplib::Response& response) {
     impl.submits.answer(request, response);
+  });
+  impl.server.Post("/sample/drop-replies", [&impl](const httplib::Request& request, httplib::Response& response) {
+    impl.droppedReplies.answer(request, response);
   });
   if (impl.options.movableClock) {
     impl.server.Post("/sample/clock", [](const httplib::Request& request, httplib::Response& response) {
@@ -282,6 +340,7 @@ bool SampleServer::start(std::string* error) {
   impl.server.set_keep_alive_timeout(1);
   impl.uploads.holding = impl.options.holdUploads;
   impl.submits.holding = impl.options.holdSubmits;
+  if (!impl.options.dropReplies.empty()) impl.droppedReplies.set(impl.options.dropReplies);
   return true;
 }
 

@@ -3,7 +3,12 @@
 // Router) and the image host's pictures, on one port.
 
 #include <memory>
+#include <set>
 #include <string>
+
+// Action names listed with commas ("add_comment, message_send"); blanks and
+// empty names do not count.
+std::set<std::string> actionList(const std::string& text);
 
 struct SampleServerOptions {
   std::string host = "127.0.0.1";
@@ -16,6 +21,8 @@ struct SampleServerOptions {
   bool holdUploads = false;
   // Starts with submit replies held (see holdSubmits).
   bool holdSubmits = false;
+  // Starts dropping the replies of these actions (see dropReplies).
+  std::set<std::string> dropReplies;
   // Serves POST /sample/clock (advance=SECONDS), which moves SampleClock's
   // manual clock; for tests, which start the server with --manual-clock.
   bool movableClock = false;
@@ -45,6 +52,12 @@ class SampleServer {
   // work is made) but its reply waits until the hold ends: the window in
   // which a client that is killed, or loses the connection, has published
   // without knowing it.
+  //
+  // Replies are dropped by action name (add_comment, message_send, ...),
+  // switched by the option and over HTTP (POST /sample/drop-replies with
+  // acts=NAME,NAME; acts= drops none): such a call is carried out (the
+  // comment is made, the message sent), then its connection is closed
+  // without a byte of reply, as when the reply is lost on the way.
 
   int port() const;
   // "http://HOST:PORT/index.php"

@@ -19,7 +19,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zavo-sample-server [--port N] [--host ADDRESS] [--data-dir FOLDER] [--hold-uploads]\n"
-    "                          [--hold-submits] [--code-lifetime SECONDS] [--manual-clock]\n"
+    "                          [--hold-submits] [--drop-replies ACTS] [--code-lifetime SECONDS]\n"
+    "                          [--manual-clock]\n"
     "\n"
     "  --port N           port to listen on (default 8765; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
@@ -29,6 +30,10 @@ constexpr const char* kUsage =
     "  --hold-uploads     hold every uploadImg request until POST /sample/hold-uploads with hold=0\n"
     "  --hold-submits     carry out every submitPost and postAct but hold its reply until\n"
     "                     POST /sample/hold-submits with hold=0\n"
+    "  --drop-replies ACTS carry out every call of these actions (names split by commas, e.g.\n"
+    "                     add_comment,message_send), then close its connection without a reply,\n"
+    "                     as when the reply is lost on the way; POST /sample/drop-replies with\n"
+    "                     acts=ACTS changes the list (acts= drops none)\n"
     "  --code-lifetime S  how long an SMS code stays good (default 600 seconds)\n"
     "  --manual-clock     for tests: the server's clock stands still until POST /sample/clock\n"
     "                     with advance=SECONDS moves it on\n"
@@ -39,7 +44,8 @@ constexpr const char* kUsage =
     "is answered {\"status\":0,\"error_info\":...}.\n"
     "POST /sample/hold-uploads with the form field hold=1 holds uploadImg requests from then on;\n"
     "hold=0 lets every held one go and stops holding. POST /sample/hold-submits does the same\n"
-    "for the replies of submitPost and postAct.\n"
+    "for the replies of submitPost and postAct. POST /sample/drop-replies with acts=NAME,NAME\n"
+    "drops the replies of those actions from then on (acts= none).\n"
     "\n"
     "Every change is kept in FOLDER/world.json (written whole and renamed into place, so a kill\n"
     "never leaves half of it): works, comments, likes, follows, activities, messages, profiles,\n"
@@ -92,6 +98,8 @@ int main(int argc, char** argv) {
       const long port = std::strtol(value.c_str(), &end, 10);
       if (value.empty() || *end != '\0' || port < 0 || port > 65535) return usageError("bad port " + value);
       options.port = static_cast<int>(port);
+    } else if (flag == "--drop-replies") {
+      options.dropReplies = actionList(value);
     } else if (flag == "--host") {
       options.host = value;
     } else if (flag == "--data-dir") {

@@ -1,8 +1,9 @@
 // The built sample server probed over HTTP as a stranger on the machine would:
 // sessions cannot be guessed and end with a password reset, codes cannot be
 // asked for without limit, a number is one account however it is spelled, a
-// submit sent again after its reply was lost makes no second work, and its
-// files are its user's alone. Time is the server's manual clock, moved by the
+// submit sent again after its reply was lost makes no second work, a call
+// whose reply it drops is still carried out, and its files are its user's
+// alone. Time is the server's manual clock, moved by the
 // test.
 
 #include <gtest/gtest.h>
@@ -314,6 +315,30 @@ TEST_F(SampleServerPeerTest, AttachmentsGoIntoOneWorkOnly) {
   const Value next = as(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", c}, {"content", "新作品"}});
   EXPECT_EQ(status(next), 1);
   EXPECT_NE(dataOf(next).value("group_id", ""), work) << "an unused photo makes a new work";
+}
+
+TEST_F(SampleServerPeerTest, ADroppedReplyLeavesTheCallCarriedOut) {
+  const std::string mine = tokenOf("13800000001", "sample1");
+  EXPECT_FALSE(server.control("/sample/drop-replies", "")) << "without acts";
+  ASSERT_TRUE(server.control("/sample/drop-replies", "acts=message_send,+add_comment"));
+
+  const Value lost = as(mine, "SjSqu", "add_comment", {{"source_id", "4"}, {"content", "没等到回复的评论"}, {"to_uid", "0"}});
+  EXPECT_TRUE(lost.is_null()) << "no reply: " << toJSON(lost);
+  EXPECT_NE(fileText(server.logPath()).find("the reply of SjSqu/add_comment dropped"), std::string::npos);
+  const auto commentsNamed = [&](const std::string& text) {
+    const Value reply =
+        as(mine, "SjSqu", "comment_squ_list", {{"group_id", "4"}, {"page", "1"}, {"limit", "50"}});
+    int found = 0;
+    for (const auto& comment : dataOf(reply).value("user_list", Value::array())) {
+      if (comment.value("content", "") == text) ++found;
+    }
+    return found;
+  };
+  EXPECT_EQ(commentsNamed("没等到回复的评论"), 1) << "carried out once, and other calls still answered";
+
+  ASSERT_TRUE(server.control("/sample/drop-replies", "acts="));
+  EXPECT_EQ(status(as(mine, "SjSqu", "add_comment", {{"source_id", "4"}, {"content", "第二条"}, {"to_uid", "0"}})), 1);
+  EXPECT_EQ(commentsNamed("第二条"), 1);
 }
 
 TEST_F(SampleServerPeerTest, AHeldSubmitIsCarriedOutAndSendingItAgainMakesNoSecondWork) {

@@ -61,7 +61,8 @@ class SampleServerProcess {
   };
   std::optional<Session> signIn(const std::string& account, const std::string& password) const;
   // POSTs a form to one of the server's own controls (/sample/hold-uploads,
-  // /sample/hold-submits, /sample/clock); whether it answered 200.
+  // /sample/hold-submits, /sample/drop-replies, /sample/clock); whether it
+  // answered 200.
   bool control(const std::string& path, const std::string& form) const;
   // Moves the server's clock on; it must have been started with --manual-clock.
   bool advanceClock(double seconds) const;
