@@ -280,11 +280,9 @@ bool SampleServer::start(std::string* error) {
     const ServerReply reply = impl.handle(call);
     if (isSubmit(call)) impl.submits.waitWhileHeld();
     if (impl.droppedReplies.drops(call.act)) {
-      if (UnansweredConnection::close(request)) {
-        LOG_INFO("the reply of {}/{} dropped: its connection closed unanswered", call.mod, call.act);
-        return;
-      }
-      LOG_ERROR("the reply of {}/{} could not be dropped; it goes out", call.mod, call.act);
+      LOG_INFO("the reply of {}/{} dropped: its connection closes unanswered", call.mod, call.act);
+      if (UnansweredConnection::close(request)) return;
+      LOG_ERROR("the connection could not be closed; the reply of {}/{} goes out after all", call.mod, call.act);
     }
     send(reply, response);
   });

@@ -324,7 +324,8 @@ TEST_F(SampleServerPeerTest, ADroppedReplyLeavesTheCallCarriedOut) {
 
   const Value lost = as(mine, "SjSqu", "add_comment", {{"source_id", "4"}, {"content", "没等到回复的评论"}, {"to_uid", "0"}});
   EXPECT_TRUE(lost.is_null()) << "no reply: " << toJSON(lost);
-  EXPECT_NE(fileText(server.logPath()).find("the reply of SjSqu/add_comment dropped"), std::string::npos);
+  EXPECT_TRUE(eventually(
+      [&] { return fileText(server.logPath()).find("the reply of SjSqu/add_comment dropped") != std::string::npos; }));
   const auto commentsNamed = [&](const std::string& text) {
     const Value reply =
         as(mine, "SjSqu", "comment_squ_list", {{"group_id", "4"}, {"page", "1"}, {"limit", "50"}});
