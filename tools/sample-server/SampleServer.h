@@ -16,6 +16,10 @@ struct SampleServerOptions {
   bool holdUploads = false;
   // Starts with submit replies held (see holdSubmits).
   bool holdSubmits = false;
+  // Starts refusing every follow and unfollow (see refuseFollows).
+  bool refuseFollows = false;
+  // Starts refusing every like and unlike (see refuseLikes).
+  bool refuseLikes = false;
   // Serves POST /sample/clock (advance=SECONDS), which moves SampleClock's
   // manual clock; for tests, which start the server with --manual-clock.
   bool movableClock = false;
@@ -45,6 +49,13 @@ class SampleServer {
   // work is made) but its reply waits until the hold ends: the window in
   // which a client that is killed, or loses the connection, has published
   // without knowing it.
+  //
+  // The refusals are switched the same way (POST /sample/refuse-follows or
+  // /sample/refuse-likes with refuse=1 or refuse=0). While follows are
+  // refused, every SjUser/add_interest and un_interest is answered
+  // {"status":0,"error_info":"关注失败，请稍后再试"} and changes nothing; while
+  // likes are refused, every SjSqu/add_digg and del_digg is answered with
+  // "点赞失败，请稍后再试": how a client shows a change the server did not take.
 
   int port() const;
   // "http://HOST:PORT/index.php"

@@ -19,7 +19,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zavo-sample-server [--port N] [--host ADDRESS] [--data-dir FOLDER] [--hold-uploads]\n"
-    "                          [--hold-submits] [--code-lifetime SECONDS] [--manual-clock]\n"
+    "                          [--hold-submits] [--refuse-follows] [--refuse-likes]\n"
+    "                          [--code-lifetime SECONDS] [--manual-clock]\n"
     "\n"
     "  --port N           port to listen on (default 8765; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
@@ -29,6 +30,10 @@ constexpr const char* kUsage =
     "  --hold-uploads     hold every uploadImg request until POST /sample/hold-uploads with hold=0\n"
     "  --hold-submits     carry out every submitPost and postAct but hold its reply until\n"
     "                     POST /sample/hold-submits with hold=0\n"
+    "  --refuse-follows   refuse every add_interest and un_interest (\"关注失败，请稍后再试\") until\n"
+    "                     POST /sample/refuse-follows with refuse=0\n"
+    "  --refuse-likes     refuse every add_digg and del_digg (\"点赞失败，请稍后再试\") until\n"
+    "                     POST /sample/refuse-likes with refuse=0\n"
     "  --code-lifetime S  how long an SMS code stays good (default 600 seconds)\n"
     "  --manual-clock     for tests: the server's clock stands still until POST /sample/clock\n"
     "                     with advance=SECONDS moves it on\n"
@@ -40,6 +45,8 @@ constexpr const char* kUsage =
     "POST /sample/hold-uploads with the form field hold=1 holds uploadImg requests from then on;\n"
     "hold=0 lets every held one go and stops holding. POST /sample/hold-submits does the same\n"
     "for the replies of submitPost and postAct.\n"
+    "POST /sample/refuse-follows (or /sample/refuse-likes) with refuse=1 refuses every follow and\n"
+    "unfollow (like and unlike) from then on, changing nothing; refuse=0 takes them again.\n"
     "\n"
     "Every change is kept in FOLDER/world.json (written whole and renamed into place, so a kill\n"
     "never leaves half of it): works, comments, likes, follows, activities, messages, profiles,\n"
@@ -77,10 +84,12 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    bool* const switched = flag == "--hold-uploads"   ? &options.holdUploads
-                           : flag == "--hold-submits" ? &options.holdSubmits
-                           : flag == "--manual-clock" ? &options.movableClock
-                                                      : nullptr;
+    bool* const switched = flag == "--hold-uploads"     ? &options.holdUploads
+                           : flag == "--hold-submits"   ? &options.holdSubmits
+                           : flag == "--refuse-follows" ? &options.refuseFollows
+                           : flag == "--refuse-likes"   ? &options.refuseLikes
+                           : flag == "--manual-clock"   ? &options.movableClock
+                                                        : nullptr;
     if (switched) {
       *switched = true;
       continue;

@@ -192,7 +192,10 @@ TEST_F(FindFriendsViewControllerTest, TheFriendsFoundAreSharedWithTheNextScreenW
   ASSERT_FALSE(button->isHidden());
   ASSERT_TRUE(Finger::tap(button));
   waitForReplies();
-  EXPECT_TRUE(button->isHidden());
+  // The rows are drawn again with the follow: the friend's row as it is now.
+  const auto followed = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(row(first, 0, 1));
+  ASSERT_TRUE(followed);
+  EXPECT_TRUE(followed->followButton()->isHidden());
   EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), std::vector<std::string>{"5"});
   navigation->popViewControllerAnimated(false);
   waitForReplies();
