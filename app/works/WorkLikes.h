@@ -40,8 +40,8 @@ enum class Call { Square, Activity };
 
 // Whether a refusal's text says the work already is liked ("已赞过", "已赞")
 // for a like, or not liked ("未赞", "已取消") for an unlike. The sample
-// server, like the real one, takes a like of a liked work as done; a server
-// that refuses it instead says so in these words.
+// server takes a like of a liked work as done; a server that refuses it
+// instead says so in these words.
 bool saysAlreadySo(const std::string& refusal, bool liked);
 
 // Sends the like (`liked`) or unlike of `work`, whose local update from

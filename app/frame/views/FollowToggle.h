@@ -50,9 +50,9 @@ struct FollowingChange {
 
 // Whether a refusal's text says the user already is in the asked state:
 // already followed ("已关注", "已经关注") for a follow, not followed ("未关注",
-// "已取消关注") for an unfollow. The sample server, like the real one, takes
-// a follow of someone followed (and an unfollow of someone not followed) as
-// done; a server that refuses it instead says so in these words.
+// "已取消关注") for an unfollow. The sample server takes a follow of someone
+// followed (and an unfollow of someone not followed) as done; a server that
+// refuses it instead says so in these words.
 bool saysAlreadySo(const std::string& refusal, bool follow);
 
 // Shows `following` on a follow control: a DigButton's digStatus (and with
