@@ -117,6 +117,10 @@ void DetailViewController::viewDidLoad() {
   observe(ZavoUploadDidProgressingNotification, &DetailViewController::handlerUploadProgress);
   observe(ZavoUploadDidFinishNotification, &DetailViewController::handlerUploadFinish);
   observe(ZavoUploadDidFailNotification, &DetailViewController::handlerUploadFail);
+  // Someone followed or unfollowed on another screen shows so here too.
+  FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
+    if (const auto self = weak.lock()) self->applyFollowing(change);
+  });
   prepareData();
   setAutomaticallyAdjustsScrollViewInsets(false);
   view()->setBackgroundColor(UIColor::rgb255(239, 239, 244));

@@ -22,6 +22,7 @@
 #include "app/base/model/UserObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
+#include "app/frame/views/FollowToggle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
@@ -184,6 +185,9 @@ class DetailViewController : public UIViewController,
   // its section redrawn.
   void applyLocalUpdate(const std::shared_ptr<SquareObject>& work);
   void reloadWork(const std::shared_ptr<SquareObject>& work);
+  // The works' publishers and the participants the change names take their
+  // new state; the tab on show draws it.
+  void applyFollowing(const FollowToggle::FollowingChange& change);
   std::shared_ptr<UIView> worksToggleHeader(UITableView& tableView);
   // Works tab rows.
   NSInteger worksSections() const;

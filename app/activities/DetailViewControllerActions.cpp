@@ -162,23 +162,26 @@ void DetailViewController::publishImage() {
 
 void DetailViewController::follow(UIButton& sender) {
   const auto work = workAt(sender.tag());
-  if (!work) return;
-  sender.setHidden(true);
-  Value parameters = Value::object();
-  parameters["token"] = SignedInAccount::token();
-  parameters["user_id_list"] = work->user ? text(work->user->user_id) : "";
-  const std::weak_ptr<UIView> button = sender.shared_from_this();
-  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
-      parameters, "add_interest", [work, button](bool success, const std::string& message) {
-        if (!success) {
-          // Not followed: the button comes back to be tapped again.
-          if (const auto shown = button.lock()) shown->setHidden(false);
-          Alert::showAlert(message);
-          return;
-        }
-        Alert::showAlert("关注成功！");
-        if (work->user) work->user->isFollowed = true;
-      });
+  if (!work || !work->user) return;
+  // Following only: the button goes once the server holds the follow, on
+  // every work of that publisher; one not taken leaves it to be tried again.
+  const auto weak = weakSelf();
+  FollowToggle::send(sender, text(work->user->user_id), true,
+                     [weak](const FollowToggle::FollowingChange& change, bool taken) {
+                       if (taken) Alert::showAlert("关注成功！");
+                       if (const auto self = weak.lock()) self->applyFollowing(change);
+                     });
+}
+
+void DetailViewController::applyFollowing(const FollowToggle::FollowingChange& change) {
+  bool changed = false;
+  for (const auto& work : huodong_->groupListArray) {
+    if (work && work->user && change.applyTo(*work->user)) changed = true;
+  }
+  for (const auto& participant : huodong_->joinedArray) {
+    if (participant && participant->user && change.applyTo(*participant->user)) changed = true;
+  }
+  if (changed) tableView()->reloadData();
 }
 
 void DetailViewController::tempPullDown(NSInteger index) { applyLocalUpdate(workAt(index)); }

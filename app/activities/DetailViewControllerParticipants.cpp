@@ -83,7 +83,8 @@ std::shared_ptr<UITableViewCell> DetailViewController::participantCell(UITableVi
     follow->setHidden(true);
     return cell;
   }
-  if (user->isFollowed) follow->setImageSelected(UIImage::imageNamed(user->isFollow ? "eachfans" : "fansed"));
+  // Set on every row: a reused toggle may carry another participant's picture.
+  follow->setImageSelected(UIImage::imageNamed(user->isFollow ? "eachfans" : "fansed"));
   follow->setTag(std::atoll(text(user->user_id).c_str()));
   follow->addTarget_action_forControlEvents(self, "followOther:", UIControlEventTouchUpInside,
                                             [weak](UIControl& sender) {
@@ -129,28 +130,12 @@ void DetailViewController::passSomebody(UIButton& sender) { reviewParticipant(se
 void DetailViewController::rejectSomebody(UIButton& sender) { reviewParticipant(sender, false); }
 
 void DetailViewController::followOther(UIButton& sender) {
-  auto& button = static_cast<DigButton&>(sender);
-  button.setEnabled(false);
-  const std::string userId = std::to_string(sender.tag());
-  // The participant's record, so that a reload shows what the server took.
-  std::shared_ptr<UserObject> user;
-  for (const auto& participant : huodong_->joinedArray)
-    if (participant && participant->user && text(participant->user->user_id) == userId) user = participant->user;
-  const bool following = button.digStatus() == 1;
-  Value parameters = Value::object();
-  parameters["token"] = SignedInAccount::token();
-  parameters["user_id_list"] = userId;
-  const auto held = std::static_pointer_cast<DigButton>(sender.shared_from_this());
-  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
-      parameters, following ? "add_interest" : "un_interest",
-      [held, user, following](bool success, const std::string& message) {
-        held->setEnabled(true);
-        if (success) {
-          if (user) user->isFollowed = following;
-          return;
-        }
-        // Not taken: the toggle shows the old state again.
-        held->setDigStatus(following ? 0 : 1);
-        if (!message.empty()) Alert::showAlert(message);
-      });
+  const auto& button = static_cast<DigButton&>(sender);
+  // The toggle has flipped itself: it shows the state asked for; its tag is
+  // the participant's user id.
+  const auto weak = weakSelf();
+  FollowToggle::send(sender, std::to_string(sender.tag()), button.digStatus() == 1,
+                     [weak](const FollowToggle::FollowingChange& change, bool) {
+                       if (const auto self = weak.lock()) self->applyFollowing(change);
+                     });
 }

@@ -34,6 +34,7 @@
 #include "app/works/ContentViewController.h"
 #include "app/works/LikeViewController.h"
 #include "app/works/SquareImageCell.h"
+#include "app/works/WorkLikes.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "platform/image/ImageManager.h"
@@ -551,18 +552,16 @@ void DetailViewController::iLike(UIButton& sender) {
   const auto work = workAt(sender.tag());
   if (!work) return;
   publishType_ = PublishTypeLike;
+  // The button has already toggled itself.
   const bool liked = static_cast<DigButton&>(sender).digStatus() == 1;
+  auto before = WorkLikes::remember(*work);
   work->feed_data_count["is_digged"] = liked ? "1" : "0";
-  Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] =
-      SignedInAccount::token();
-  parameters["feed_id"] = text(work->feedID);
   LOG_DEBUG("like feed {}", text(work->feedID));
-  PublicMethod::likeAActivityGruopWithParameters_aAct_responseBlock(
-      parameters, liked ? "add_digg" : "del_digg", [](bool success, const std::string& message) {
-        if (!success) Alert::showAlert(message);
-      });
   tempPullDown(sender.tag());
+  const auto weak = weakSelf();
+  WorkLikes::send(work, liked, std::move(before), WorkLikes::Call::Activity, [weak, work] {
+    if (const auto self = weak.lock()) self->reloadWork(work);
+  });
 }
 
 void DetailViewController::comment(UIButton& sender) {

@@ -12,6 +12,7 @@
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/ImageCollectionViewCell.h"
 #include "app/frame/views/RootNavigation.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
@@ -20,7 +21,6 @@
 #include "app/people/CoverPictureLoading.h"
 #include "app/people/CoverRow.h"
 #include "app/people/CustomFooterView.h"
-#include "app/people/FollowToggle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
@@ -75,6 +75,25 @@ std::shared_ptr<FindFriendsViewController::FriendList>& sharedFriends() {
 }
 
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
+
+bool applyFollowing(FindFriendsViewController::FriendList& friends, const FollowToggle::FollowingChange& change) {
+  bool changed = false;
+  for (const auto& person : friends) {
+    if (person && person->user && change.applyTo(*person->user)) changed = true;
+  }
+  return changed;
+}
+
+// The kept friends follow every follow the server takes, also one made while
+// no find-friends screen is open (from search, a profile, a feed).
+std::shared_ptr<FindFriendsViewController::FriendList> keptFriendsList(FindFriendsViewController::FriendList first) {
+  auto list = std::make_shared<FindFriendsViewController::FriendList>(std::move(first));
+  const std::weak_ptr<FindFriendsViewController::FriendList> weak = list;
+  FollowToggle::observe(list, [weak](const FollowToggle::FollowingChange& change) {
+    if (const auto friends = weak.lock()) applyFollowing(*friends, change);
+  });
+  return list;
+}
 
 }  // namespace
 
@@ -184,6 +203,17 @@ void FindFriendsViewController::placeIndicator() {
 void FindFriendsViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   view()->setBackgroundColor(UIColor::whiteColor());
+  // The kept list has taken the change; the rows show it.
+  const auto weak = weakSelf();
+  FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
+    const auto self = weak.lock();
+    const auto& list = sharedFriends();
+    if (!self || !list) return;
+    const bool shown = std::any_of(list->begin(), list->end(), [&change](const auto& person) {
+      return person && person->user && change.concerns(text(person->user->user_id));
+    });
+    if (shown) self->tableView()->reloadData();
+  });
   prepareData();
   view()->addSubview(tableView());
   setAutomaticallyAdjustsScrollViewInsets(false);
@@ -215,7 +245,7 @@ void FindFriendsViewController::didReceiveMemoryWarning() {
 
 void FindFriendsViewController::prepareData() {
   auto& list = sharedFriends();
-  if (!list) list = std::make_shared<FriendList>(addBookArray_);
+  if (!list) list = keptFriendsList(addBookArray_);
   if (!list->empty()) return;
   phones_.clear();
   const ABAddressBookRef book = ABAddressBookCreateWithOptions(Value::object(), nullptr);
@@ -281,8 +311,15 @@ void FindFriendsViewController::requestFriendsList() {
 
 void FindFriendsViewController::follow(UIControl& sender) {
   const auto person = friendAt(sender.tag());
-  if (auto* button = dynamic_cast<DigButton*>(&sender); button && person)
-    FollowToggle::followAndHide(*button, person->user);
+  if (!person || !person->user) return;
+  // Following only: the button goes once the server holds the follow.
+  const auto weak = weakSelf();
+  FollowToggle::send(sender, text(person->user->user_id), true,
+                     [weak](const FollowToggle::FollowingChange& change, bool) {
+                       const auto& list = sharedFriends();
+                       if (list) applyFollowing(*list, change);
+                       if (const auto self = weak.lock()) self->tableView()->reloadData();
+                     });
 }
 
 std::optional<NSInteger> FindFriendsViewController::numberOfSectionsInTableView(UITableView&) {

@@ -7,8 +7,9 @@
 //
 // The friends found are kept for the whole app run, shared by every
 // find-friends screen; while the list has entries a new screen shows it
-// without reading the address book or asking the server. A memory warning
-// drops it.
+// without reading the address book or asking the server. The list follows
+// every follow the server takes, on any screen, also while no find-friends
+// screen is open. A memory warning drops it.
 
 #include <memory>
 #include <optional>

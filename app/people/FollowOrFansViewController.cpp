@@ -9,7 +9,7 @@
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FansTableViewCell.h"
-#include "app/people/FollowToggle.h"
+#include "app/frame/views/FollowToggle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSKeyedArchiver.h"
@@ -52,6 +52,12 @@ std::string FollowOrFansViewController::action() const { return isFans_ ? "follo
 
 void FollowOrFansViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
+  // Someone followed or unfollowed on another screen shows so here too.
+  const std::weak_ptr<FollowOrFansViewController> weak =
+      std::static_pointer_cast<FollowOrFansViewController>(shared_from_this());
+  FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
+    if (const auto screen = weak.lock()) screen->applyFollowing(change);
+  });
   prepareData();
   setupSubview();
   pullDown();
@@ -232,7 +238,18 @@ void FollowOrFansViewController::tableView_willDisplayCell_forRowAtIndexPath(
 void FollowOrFansViewController::followOther(DigButton& sender) {
   const auto index = static_cast<std::size_t>(sender.tag());
   if (index >= fansFollowList_.size()) return;
-  FollowToggle::send(sender, fansFollowList_[index]);
+  const auto& user = fansFollowList_[index];
+  const std::weak_ptr<FollowOrFansViewController> weak =
+      std::static_pointer_cast<FollowOrFansViewController>(shared_from_this());
+  // The toggle has flipped itself: it shows the state asked for.
+  FollowToggle::send(sender, user ? user->user_id.value_or("") : "", sender.digStatus() == 1,
+                     [weak](const FollowToggle::FollowingChange& change, bool) {
+                       if (const auto screen = weak.lock()) screen->applyFollowing(change);
+                     });
+}
+
+void FollowOrFansViewController::applyFollowing(const FollowToggle::FollowingChange& change) {
+  if (change.applyTo(fansFollowList_) && fanstableView_) fanstableView_->reloadData();
 }
 
 std::optional<NSInteger> FollowOrFansViewController::userIDForAvatarImageVIew(AvatarImageView& view) {

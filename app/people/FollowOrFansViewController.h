@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/FollowToggle.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UIViewController.h"
@@ -83,6 +84,8 @@ class FollowOrFansViewController : public UIViewController,
   std::string action() const;
   void requestPage(int32_t page, bool append);
   void writeCache() const;
+  // The users the change names take their new state; the rows show it.
+  void applyFollowing(const FollowToggle::FollowingChange& change);
 
   bool custom_ = false;
   bool isFans_ = false;

@@ -15,13 +15,10 @@
 #include "app/frame/views/DigButton.h"
 #include "app/people/PersonalCenterViewController.h"
 #include "app/people/WorkCards.h"
+#include "app/works/WorkLikes.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/NSIndexPath.h"
-
-namespace {
-
-}  // namespace
 
 const std::shared_ptr<CommentInputBar>& PersonalCenterViewController::commentBar() {
   if (commentBar_) return commentBar_;
@@ -54,15 +51,17 @@ void PersonalCenterViewController::iLike(DigButton& sender) {
   if (!work) return;
   // The button has already flipped: 1 means the user likes the work now.
   const bool liked = sender.digStatus() == 1;
+  auto before = WorkLikes::remember(*work);
   work->feed_data_count["is_digged"] = liked ? "1" : "0";
-  Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
-  parameters["feed_id"] = work->feedID.value_or("");
-  PublicMethod::likeAGruopWithParameters_aAct_responseBlock(parameters, liked ? "add_digg" : "del_digg",
-                                                            [](bool success, const std::string& reply) {
-                                                              if (!success) Alert::showAlert(reply);
-                                                            });
   tempPullDown(index);
+  const auto weak = weakSelf();
+  WorkLikes::send(work, liked, std::move(before), WorkLikes::Call::Square, [weak, work] {
+    const auto self = weak.lock();
+    if (!self) return;
+    const auto& works = self->groupListArray_;
+    const auto at = std::find(works.begin(), works.end(), work);
+    self->reloadWork(at == works.end() ? -1 : static_cast<NSInteger>(at - works.begin()));
+  });
 }
 
 void PersonalCenterViewController::comment(DigButton& sender) {

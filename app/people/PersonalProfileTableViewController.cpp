@@ -13,10 +13,10 @@
 #include "app/frame/SettingTableViewController.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DeleteItem.h"
+#include "app/frame/views/FollowToggle.h"
 #include "app/messages/ChatTableViewController.h"
 #include "app/people/EditPersonalInfoViewController.h"
 #include "app/people/FollowOrFansViewController.h"
-#include "app/people/FollowToggle.h"
 #include "app/people/PersonalProfileHeaderView.h"
 #include "app/people/WorkCards.h"
 #include "platform/foundation/Log.h"
@@ -438,7 +438,8 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalProfileTableViewController::m
         followButton->setTitle_forState("=相互关注", UIControlStateNormal);
         followButton->setTag(103);
       }
-      followButton->setSelected(shown->isFollow);
+      // Selected while the viewer follows them: "+关注" is never shown selected.
+      followButton->setSelected(shown->isFollowed);
       followButton->addTarget_action_forControlEvents(self, "follow:", UIControlEventTouchUpInside,
                                                       [weak](UIControl& sender) {
                                                         if (auto page = weak.lock()) page->follow(sender);
@@ -516,29 +517,19 @@ void PersonalProfileTableViewController::largeSelect() {
 
 void PersonalProfileTableViewController::follow(UIControl& sender) {
   if (!user_) return;
-  sender.setSelected(!sender.isSelected());
-  const std::string act = user_->isFollowed ? "un_interest" : "add_interest";
-  user_->isFollowed = !user_->isFollowed;
-  sender.setEnabled(false);
-  const Value form = {{"token", SignedInAccount::token()}, {"user_id_list", user_->user_id.value_or("")}};
   const std::weak_ptr<PersonalProfileTableViewController> weak =
       std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
-  const auto user = user_;
-  const auto button = std::static_pointer_cast<UIControl>(sender.shared_from_this());
-  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
-      form, act, [weak, user, button](bool success, const std::string& reply) {
-        const auto page = weak.lock();
-        if (!page) return;
-        if (!success) {
-          // Not taken: the old state comes back, the button takes taps again.
-          user->isFollowed = !user->isFollowed;
-          button->setSelected(!button->isSelected());
-          button->setEnabled(true);
-          // A transport failure has already shown the server-call layer's toast.
-          if (!reply.empty()) Alert::showAlert(reply);
-        }
-        page->tableView()->reloadData();
-      });
+  FollowToggle::send(sender, user_->user_id.value_or(""), !user_->isFollowed,
+                     [weak](const FollowToggle::FollowingChange& change, bool taken) {
+                       const auto page = weak.lock();
+                       if (!page || !page->user_) return;
+                       // The header's title follows the user's state.
+                       if (change.applyTo(*page->user_)) page->tableView()->reloadData();
+                       // A change the server took brings the new counts through
+                       // the broadcast; the counts of one it already held are
+                       // asked for here.
+                       if (!taken) page->reloadProfile(false);
+                     });
 }
 
 void PersonalProfileTableViewController::sendMessage(UIControl&) {

@@ -25,6 +25,7 @@
 #include "app/people/PersonalProfileTableViewController.h"
 #include "app/people/PersonalWorksList.h"
 #include "app/people/WorkCards.h"
+#include "app/works/WorkLikes.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIViewController.h"
@@ -103,18 +104,18 @@ void likeWork(PersonalProfileTableViewController& page, DigButton& sender) {
   const NSInteger index = sender.tag();
   const auto work = workAt(page, index);
   if (!work) return;
+  // The button has already flipped: 1 means the viewer likes the work now.
   const bool liked = sender.digStatus() == 1;
+  auto before = WorkLikes::remember(*work);
   work->feed_data_count["is_digged"] = liked ? "1" : "0";
-  Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
-  parameters["feed_id"] = work->feedID.value_or("");
-  PublicMethod::likeAGruopWithParameters_aAct_responseBlock(parameters, liked ? "add_digg" : "del_digg",
-                                                            [](bool success, const std::string& reply) {
-                                                              if (!success) Alert::showAlert(reply);
-                                                            });
   WorkCards::applyLike(*work, page.selfUser(), SignedInAccount::userId().value_or(""));
   LOG_DEBUG("点赞");
   reloadCard(page, index);
+  const auto weak = std::weak_ptr<PersonalProfileTableViewController>(
+      std::static_pointer_cast<PersonalProfileTableViewController>(page.shared_from_this()));
+  WorkLikes::send(work, liked, std::move(before), WorkLikes::Call::Square, [weak, work] {
+    if (const auto shown = weak.lock()) reloadCard(*shown, indexOf(*shown, work));
+  });
 }
 
 void sendComment(PersonalProfileTableViewController& page, const std::shared_ptr<SquareObject>& work,

@@ -7,11 +7,11 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/FansTableViewCell.h"
 #include "app/frame/views/PersonalProfileBodyTableViewCell.h"
 #include "app/frame/views/RootNavigation.h"
 #include "app/frame/views/UITableViewCellWithCollectionView.h"
-#include "app/people/FollowToggle.h"
 #include "app/people/SearchHeader.h"
 #include "app/people/TAGTableViewCell.h"
 #include "app/works/TagViewController.h"
@@ -145,6 +145,11 @@ void SearchZavofanViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   hasZavofanResult_ = true;
   hasTagResult_ = true;
+  // Someone followed or unfollowed on another screen shows so here too.
+  const auto weak = weakSelf();
+  FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
+    if (const auto screen = weak.lock()) screen->applyFollowing(change);
+  });
   prepareData();
   view()->addSubview(tableView());
   setAutomaticallyAdjustsScrollViewInsets(false);
@@ -278,13 +283,20 @@ void SearchZavofanViewController::clickSeg(UIControl& sender) {
 void SearchZavofanViewController::followOther(UIControl& sender) {
   auto* button = dynamic_cast<DigButton*>(&sender);
   if (!button) return;
-  // The toggle's tag is the user's id; the row's user keeps the state it ends with.
-  const std::string userId = std::to_string(button->tag());
-  const auto found = std::find_if(groupListArray_.begin(), groupListArray_.end(), [&](const auto& entry) {
-    return entry && entry->user && text(entry->user->user_id) == userId;
-  });
-  if (found == groupListArray_.end()) return;
-  FollowToggle::send(*button, (*found)->user);
+  // The toggle's tag is the user's id; it has flipped itself to the state asked for.
+  const auto weak = weakSelf();
+  FollowToggle::send(*button, std::to_string(button->tag()), button->digStatus() == 1,
+                     [weak](const FollowToggle::FollowingChange& change, bool) {
+                       if (const auto screen = weak.lock()) screen->applyFollowing(change);
+                     });
+}
+
+void SearchZavofanViewController::applyFollowing(const FollowToggle::FollowingChange& change) {
+  bool changed = false;
+  for (const auto& entry : groupListArray_) {
+    if (entry && entry->user && change.applyTo(*entry->user)) changed = true;
+  }
+  if (changed && tableView_) tableView_->reloadData();
 }
 
 void SearchZavofanViewController::netAccessStart() {

@@ -11,6 +11,7 @@
 
 #include "app/base/model/ZavoFanObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/FollowToggle.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UITextFieldDelegate.h"
@@ -82,6 +83,8 @@ class SearchZavofanViewController : public UIViewController,
   std::weak_ptr<SearchZavofanViewController> weakSelf();
   std::string fieldText();
   std::shared_ptr<UITableViewCell> userRow(UITableView& tableView, const NSIndexPath& indexPath);
+  // The users the change names take their new state; the rows show it.
+  void applyFollowing(const FollowToggle::FollowingChange& change);
 
   bool isZavofan_ = true;
   bool hasZavofanResult_ = true;

@@ -10,6 +10,7 @@
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/ImageCollectionViewCell.h"
 #include "app/frame/views/RootNavigation.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
@@ -18,10 +19,8 @@
 #include "app/people/CoverRow.h"
 #include "app/people/DashHeaderView.h"
 #include "app/people/FindFriendsViewController.h"
-#include "app/people/FollowToggle.h"
 #include "app/people/SearchZavofanViewController.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/image/UIImage.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Refresh.h"
@@ -117,16 +116,9 @@ void ZavoFanViewController::viewDidLoad() {
   prepareData();
   // Someone followed from another screen (search, a profile) loses the button here too.
   const auto weak = weakSelf();
-  NSNotificationCenter::defaultCenter().addObserver(
-      shared_from_this(), PublicMethod::kFollowingChangedNotification, [weak](const NSNotification& note) {
-        const auto self = weak.lock();
-        if (!self) return;
-        const auto change = FollowToggle::FollowingChange::fromNotification(note);
-        for (const auto& entry : self->groupListArray_) {
-          if (entry && entry->user) change.applyTo(*entry->user);
-        }
-        self->tableView()->reloadData();
-      });
+  FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
+    if (const auto self = weak.lock()) self->applyFollowing(change);
+  });
   Refresh::headerBeginRefreshing(*tableView());
   view()->addSubview(tableView());
   setAutomaticallyAdjustsScrollViewInsets(false);
@@ -287,8 +279,21 @@ void ZavoFanViewController::findFriends(UIControl&) {
 
 void ZavoFanViewController::follow(UIControl& sender) {
   const auto user = userAt(sender.tag());
-  if (auto* button = dynamic_cast<DigButton*>(&sender); button && user)
-    FollowToggle::followAndHide(*button, user->user);
+  if (!user || !user->user) return;
+  // Following only: the button goes once the server holds the follow.
+  const auto weak = weakSelf();
+  FollowToggle::send(sender, user->user->user_id.value_or(""), true,
+                     [weak](const FollowToggle::FollowingChange& change, bool) {
+                       if (const auto self = weak.lock()) self->applyFollowing(change);
+                     });
+}
+
+void ZavoFanViewController::applyFollowing(const FollowToggle::FollowingChange& change) {
+  bool changed = false;
+  for (const auto& entry : groupListArray_) {
+    if (entry && entry->user && change.applyTo(*entry->user)) changed = true;
+  }
+  if (changed) tableView()->reloadData();
 }
 
 std::optional<NSInteger> ZavoFanViewController::numberOfSectionsInTableView(UITableView&) {

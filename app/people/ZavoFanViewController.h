@@ -11,6 +11,7 @@
 
 #include "app/base/model/ZavoFanObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/FollowToggle.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
 #include "platform/ui/UITableViewDataSource.h"
@@ -93,6 +94,8 @@ class ZavoFanViewController : public UIViewController,
   std::shared_ptr<ZavoFanObject> userAt(NSInteger index) const;
   void requestPage(bool official, int page, bool firstPage);
   void pushScreen(const std::shared_ptr<UIViewController>& screen);
+  // The users the change names take their new state; a followed user's button goes.
+  void applyFollowing(const FollowToggle::FollowingChange& change);
 
   std::vector<std::shared_ptr<ZavoFanObject>> zavofanArray_;
   std::vector<std::shared_ptr<ZavoFanObject>> addBookArray_;

@@ -10,9 +10,11 @@
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/SendMsgToWeiBoActivity.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/people/WorkCards.h"
+#include "app/works/WorkLikes.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Settings.h"
@@ -74,34 +76,17 @@ void BaseSquareViewController::iLike(UIControl& sender) {
   // The button has already toggled itself.
   const auto* button = dynamic_cast<DigButton*>(&sender);
   const bool liked = button && button->digStatus() == 1;
-  Value countsBefore = work->feed_data_count;
-  auto likersBefore = work->likeArray;
+  auto before = WorkLikes::remember(*work);
   work->feed_data_count["is_digged"] = liked ? "1" : "0";
   tempPullDown(sender.tag());
-  sendLike(work, liked, std::move(countsBefore), std::move(likersBefore));
-}
-
-void BaseSquareViewController::sendLike(const std::shared_ptr<SquareObject>& work, bool liked, Value countsBefore,
-                                        std::vector<std::shared_ptr<UserObject>> likersBefore) {
-  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"feed_id", work->feedID.value_or("")}};
+  // Only works of the square and of activities are liked on the server.
+  const auto table = work->app_row_table.value_or("");
+  if (table != kActivityTable && table != kSquareTable) return;
   const auto weak = weakSelf();
-  const auto response = [weak, work, liked, countsBefore = std::move(countsBefore),
-                         likersBefore = std::move(likersBefore)](bool success, const std::string& text) {
-    if (success) return;
-    // A transport failure has already shown the server-call layer's toast.
-    Alert::showAlert(text);
-    // A later tap on the same work has the last word.
-    if (WorkCards::counterFlag(*work, "is_digged") != liked) return;
-    work->feed_data_count = countsBefore;
-    work->likeArray = likersBefore;
-    if (const auto self = weak.lock(); self && self->tableView_) self->tableView_->reloadData();
-  };
-  const std::string action = liked ? "add_digg" : "del_digg";
-  if (work->app_row_table == kActivityTable) {
-    PublicMethod::likeAActivityGruopWithParameters_aAct_responseBlock(parameters, action, response);
-  } else if (work->app_row_table == kSquareTable) {
-    PublicMethod::likeAGruopWithParameters_aAct_responseBlock(parameters, action, response);
-  }
+  WorkLikes::send(work, liked, std::move(before),
+                  table == kActivityTable ? WorkLikes::Call::Activity : WorkLikes::Call::Square, [weak] {
+                    if (const auto self = weak.lock(); self && self->tableView_) self->tableView_->reloadData();
+                  });
 }
 
 void BaseSquareViewController::tempPullDown(NSInteger section) {
@@ -204,24 +189,16 @@ void BaseSquareViewController::sendComment() {
 
 void BaseSquareViewController::follow(UIControl& sender) {
   const auto work = workAt(sender.tag());
-  if (!work) return;
-  const auto publisher = work->user;
-  const Value parameters = {{"token", SignedInAccount::token()},
-                            {"user_id_list", publisher ? publisher->user_id.value_or("") : std::string()}};
-  sender.setHidden(true);
-  // A taken follow reaches every row of the publisher, in every feed, through
-  // the broadcast (followingChanged); one not taken brings the button back.
+  if (!work || !work->user) return;
+  // Following only. A follow the server holds reaches every row of the
+  // publisher, in every feed (the broadcast reaches the others), and their
+  // buttons go; one not taken leaves the button to be tapped again.
   const auto weak = weakSelf();
-  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
-      parameters, "add_interest", [weak](bool success, const std::string& text) {
-        if (!success) {
-          Alert::showAlert(text);
-          const auto self = weak.lock();
-          if (self && self->tableView_) self->tableView_->reloadData();
-          return;
-        }
-        Alert::showAlert("关注成功！");
-      });
+  FollowToggle::send(sender, work->user->user_id.value_or(""), true,
+                     [weak](const FollowToggle::FollowingChange& change, bool taken) {
+                       if (taken) Alert::showAlert("关注成功！");
+                       if (const auto self = weak.lock()) self->applyFollowing(change);
+                     });
 }
 
 void BaseSquareViewController::share(UIControl& sender) {

@@ -11,9 +11,9 @@
 #include "app/base/util/Alert.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/DeleteItem.h"
+#include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/MoreTableViewCell.h"
 #include "app/frame/views/ZavoAtTextView.h"
-#include "app/people/FollowToggle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
@@ -326,7 +326,10 @@ void BaseSquareViewController::refresh() {
 }
 
 void BaseSquareViewController::followingChanged(const NSNotification& note) {
-  const auto change = FollowToggle::FollowingChange::fromNotification(note);
+  applyFollowing(FollowToggle::FollowingChange::fromNotification(note));
+}
+
+void BaseSquareViewController::applyFollowing(const FollowToggle::FollowingChange& change) {
   bool changed = false;
   for (const auto& item : groupListArray_) {
     const auto work = SquareListItems::work(item);

@@ -28,6 +28,7 @@
 #include "app/base/model/ZavoFanObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
+#include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/ZavoEmojiKeyboardViewDelegate.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/base/model/SquareFeedItem.h"
@@ -144,6 +145,8 @@ class BaseSquareViewController : public UIViewController,
   // A follow or unfollow the server took, made anywhere (search, a profile,
   // a feed): every row of that publisher shows it.
   void followingChanged(const NSNotification& note);
+  // Every row of a publisher the change names shows it.
+  void applyFollowing(const FollowToggle::FollowingChange& change);
   // Replaces the list (the feed's own records).
   void getSquArray(std::vector<SquareListItem> list);
   void getZavofanArray(std::vector<std::shared_ptr<ZavoFanObject>> list);
@@ -253,9 +256,6 @@ class BaseSquareViewController : public UIViewController,
   // Where the work shows now: the same record, else a reloaded record of the
   // same group; -1 when it is not listed.
   NSInteger sectionOfWork(const SquareObject& work) const;
-  // Sends a like change already shown on `work`; a refusal takes it back.
-  void sendLike(const std::shared_ptr<SquareObject>& work, bool liked, Value countsBefore,
-                std::vector<std::shared_ptr<UserObject>> likersBefore);
   CGFloat measuredRowHeight(const SquareObject& work, const NSIndexPath& indexPath);
   bool hasMoreSection() const;
   void setSectionHighlighted(UITableView& tableView, NSInteger section, bool highlighted);

@@ -13,6 +13,7 @@
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
 #include "app/works/ContentViewController.h"
 #include "app/works/HeaderViewWith4DigButton.h"
+#include "app/works/WorkLikes.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "platform/image/UIImage.h"
@@ -289,7 +290,9 @@ void ContentViewController::likeGroup() {
                             bool success, const std::string& text) {
     if (success) return;
     // A transport failure has already shown the server-call layer's toast.
-    Alert::showAlert(text);
+    if (!text.empty()) Alert::showAlert(text);
+    // Already so on the server: the page shows what it holds.
+    if (WorkLikes::saysAlreadySo(text, liked)) return;
     const auto page = weak.lock();
     // A later tap has the last word.
     if (!page || page->content().isDiged != liked) return;

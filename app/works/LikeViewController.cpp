@@ -8,6 +8,7 @@
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FansTableViewCell.h"
+#include "app/frame/views/FollowToggle.h"
 #include "platform/foundation/Log.h"
 #include "platform/image/UIImage.h"
 #include "platform/services/MobClick.h"
@@ -52,6 +53,11 @@ void LikeViewController::viewDidLoad() {
   if (const auto navigation = navigationController()) navigation->setNavigationBarHidden(false);
   view()->setBackgroundColor(kBackground);
   prepareData();
+  // A liker followed or unfollowed anywhere shows so here.
+  const std::weak_ptr<LikeViewController> weak = self();
+  FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
+    if (const auto screen = weak.lock()) screen->applyFollowing(change);
+  });
   const auto table = tableView();
   table->setScrollsToTop(true);
   view()->addSubview(table);
@@ -181,19 +187,21 @@ std::shared_ptr<UITableViewCell> LikeViewController::tableView_cellForRowAtIndex
 
 void LikeViewController::followOther(UIControl& sender) {
   const auto* toggle = dynamic_cast<DigButton*>(&sender);
+  // The toggle has flipped itself: it shows the state asked for.
   const bool follow = toggle && toggle->digStatus() == 1;
-  sender.setEnabled(false);
-  const std::string userId = std::to_string(sender.tag());
-  // Keep the loaded state in step, so a row drawn again shows the new state.
+  const std::weak_ptr<LikeViewController> weak = self();
+  FollowToggle::send(sender, std::to_string(sender.tag()), follow,
+                     [weak](const FollowToggle::FollowingChange& change, bool) {
+                       if (const auto screen = weak.lock()) screen->applyFollowing(change);
+                     });
+}
+
+void LikeViewController::applyFollowing(const FollowToggle::FollowingChange& change) {
+  bool changed = false;
   for (const auto& liker : likeArray_) {
-    if (liker->user && liker->user->user_id.value_or("") == userId) liker->user->isFollowed = follow;
+    if (liker && liker->user && change.applyTo(*liker->user)) changed = true;
   }
-  const Value parameters = {{"token", SignedInAccount::token()}, {"user_id_list", userId}};
-  const std::weak_ptr<UIView> weakButton = std::static_pointer_cast<UIView>(sender.shared_from_this());
-  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
-      parameters, follow ? "add_interest" : "un_interest", [weakButton](bool, const std::string&) {
-        if (const auto button = std::dynamic_pointer_cast<UIControl>(weakButton.lock())) button->setEnabled(true);
-      });
+  if (changed && tableView_) tableView_->reloadData();
 }
 
 std::optional<NSInteger> LikeViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) { return avatar.tag(); }

@@ -3,7 +3,8 @@
 // follow toggle per row. The opener sets the group id, whether the work is
 // inside an activity (which picks the server list) and the title, then
 // pushes it. Pull down reloads page 1, pull up appends the next page while
-// there is one. Replies that come after the screen is gone do nothing.
+// there is one. A follow taken anywhere shows on its liker's row. Replies
+// that come after the screen is gone do nothing.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "app/base/model/CommentObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/FollowToggle.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
@@ -52,7 +54,7 @@ class LikeViewController : public UIViewController,
   void PullDown();
   // The next page, appended (the load-more footer's action).
   void PushUp();
-  // The follow toggle of a row, after it flipped itself.
+  // The follow toggle of a row, after it flipped itself (FollowToggle).
   void followOther(UIControl& sender);
 
   NSInteger tableView_numberOfRowsInSection(UITableView& tableView, NSInteger section) override;
@@ -69,6 +71,8 @@ class LikeViewController : public UIViewController,
   std::string analyticsPageName() const;
   Value pageParameters(int page) const;
   void requestLikers(const Value& parameters, bool firstPage);
+  // The likers the change names take their new state; the rows show it.
+  void applyFollowing(const FollowToggle::FollowingChange& change);
 
   std::string groupId_;
   bool activitySeed_ = false;

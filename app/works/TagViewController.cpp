@@ -9,6 +9,7 @@
 #include "app/frame/views/BrowserImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FansTableViewCell.h"
+#include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/ImageCollectionViewCell.h"
 #include "app/frame/views/SelfTableViewCell.h"
 #include "app/frame/views/ZavoColors.h"
@@ -18,7 +19,6 @@
 #include "platform/image/UIImage.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Refresh.h"
-#include "platform/ui/UIApplication.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
@@ -84,6 +84,11 @@ void TagViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
   // The table sits under the bars by its own frame.
   setAutomaticallyAdjustsScrollViewInsets(false);
+  // Someone followed or unfollowed on another screen shows so here too.
+  const auto weak = weakSelf();
+  FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
+    if (const auto self = weak.lock()) self->applyFollowing(change);
+  });
   prepareData();
   view()->addSubview(tableView());
   Refresh::headerBeginRefreshing(*tableView());
@@ -453,24 +458,18 @@ void TagViewController::follow(UIControl& sender) {
   const auto index = static_cast<std::size_t>(sender.tag());
   if (sender.tag() < 0 || index >= fansArray_.size()) return;
   const auto person = fansArray_.at(index);
-  auto* button = dynamic_cast<DigButton*>(&sender);
-  if (!button) return;
-  UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(true);
-  button->setEnabled(false);
-  const bool following = button->digStatus() == 1;
-  const bool before = person->isFollowed;
-  person->isFollowed = following;
-  const Value parameters{{"token", SignedInAccount::token()}, {"user_id_list", value(person->user_id)}};
-  // The button may be reused by another row before the answer: hold it weakly.
-  std::weak_ptr<UIControl> weakButton = std::static_pointer_cast<UIControl>(button->shared_from_this());
-  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
-      parameters, following ? "add_interest" : "un_interest",
-      [person, before, weakButton](bool success, const std::string& text) {
-        if (const auto shown = weakButton.lock()) shown->setEnabled(true);
-        if (success) return;
-        person->isFollowed = before;
-        showAnswer(text);
-      });
+  const auto* button = dynamic_cast<DigButton*>(&sender);
+  if (!button || !person) return;
+  // The toggle has flipped itself: it shows the state asked for.
+  const auto weak = weakSelf();
+  FollowToggle::send(sender, value(person->user_id), button->digStatus() == 1,
+                     [weak](const FollowToggle::FollowingChange& change, bool) {
+                       if (const auto self = weak.lock()) self->applyFollowing(change);
+                     });
+}
+
+void TagViewController::applyFollowing(const FollowToggle::FollowingChange& change) {
+  if (change.applyTo(fansArray_) && status_ == 1 && tableView_) tableView_->reloadData();
 }
 
 // ---- Avatars

@@ -15,6 +15,7 @@
 #include "app/base/model/TagSingleObejct.h"
 #include "app/base/model/UserObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/FollowToggle.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
 #include "platform/ui/UITableViewDataSource.h"
@@ -109,6 +110,8 @@ class TagViewController : public UIViewController,
   std::shared_ptr<UITableViewCell> emptyRow(UITableView& tableView, const NSIndexPath& indexPath);
   std::shared_ptr<UITableViewCell> worksRow(UITableView& tableView, const NSIndexPath& indexPath);
   std::shared_ptr<UITableViewCell> personRow(UITableView& tableView, const NSIndexPath& indexPath);
+  // The people the change names take their new state; their rows show it.
+  void applyFollowing(const FollowToggle::FollowingChange& change);
 
   std::string keyWord_;
   NSInteger status_ = 0;

@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -55,6 +57,10 @@ std::optional<Bytes> readFile(const std::string& path) {
   if (!in) return std::nullopt;
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+bool isFollow(const Call& call) { return call.mod == "SjUser" && (call.act == "add_interest" || call.act == "un_interest"); }
+
+bool isLike(const Call& call) { return call.mod == "SjSqu" && (call.act == "add_digg" || call.act == "del_digg"); }
 
 bool isSubmit(const Call& call) {
   return (call.mod == "SjSecUserCenter" && call.act == "submitPost") || (call.mod == "SjActivity" && call.act == "postAct");
@@ -150,6 +156,35 @@ struct SampleServer::Impl {
 
     std::mutex mutex;
     std::set<std::string> dropped;
+  // Calls of one kind refused while switched on, with a text of their own.
+  struct Refusal {
+    Refusal(std::string what, std::string text) : what(std::move(what)), text(std::move(text)) {}
+
+    void set(bool refuse) {
+      on = refuse;
+      LOG_INFO("{} {}", what, refuse ? "refused" : "taken again");
+    }
+    // The refusal while switched on.
+    std::optional<ServerReply> reply(const Call& call) const {
+      if (!on) return std::nullopt;
+      LOG_INFO("refusing {}/{}: {}", call.mod, call.act, text);
+      return ServerReply::refusal(text);
+    }
+    // The form's refuse=1 or refuse=0; a 400 for anything else.
+    void answer(const httplib::Request& request, httplib::Response& response) {
+      const std::string value = request.get_param_value("refuse");
+      if (value != "0" && value != "1") {
+        response.status = 400;
+        response.set_content("refuse must be 1 or 0\n", "text/plain");
+        return;
+      }
+      set(value == "1");
+      response.set_content(value == "1" ? "refused\n" : "taken\n", "text/plain");
+    }
+
+    const std::string what;
+    const std::string text;
+    std::atomic<bool> on{false};
   };
 
   SampleServerOptions options;
@@ -173,6 +208,8 @@ struct SampleServer::Impl {
   Hold uploads{"uploadImg"};
   Hold submits{"the reply of a submit"};
   DroppedReplies droppedReplies;
+  Refusal follows{"follows and unfollows", "关注失败，请稍后再试"};
+  Refusal likes{"likes and unlikes", "点赞失败，请稍后再试"};
 
   ServerReply handle(const Call& call) {
     LOG_INFO("{} {}/{} {}", call.method, call.mod, call.act, toJSON(Log::redacted(call.form())));
@@ -276,6 +313,11 @@ bool SampleServer::start(std::string* error) {
       fields.insert(fields.end(), std::make_move_iterator(form.begin()), std::make_move_iterator(form.end()));
     }
     const Call call = makeCall("POST", std::move(fields));
+    const Impl::Refusal* refusing = isFollow(call) ? &impl.follows : isLike(call) ? &impl.likes : nullptr;
+    if (const auto refused = refusing ? refusing->reply(call) : std::nullopt) {
+      send(*refused, response);
+      return;
+    }
     if (call.mod == "SjSecUserCenter" && call.act == "uploadImg") impl.uploads.waitWhileHeld();
     const ServerReply reply = impl.handle(call);
     if (isSubmit(call)) impl.submits.waitWhileHeld();
@@ -294,6 +336,12 @@ bool SampleServer::start(std::string* error) {
   });
   impl.server.Post("/sample/drop-replies", [&impl](const httplib::Request& request, httplib::Response& response) {
     impl.droppedReplies.answer(request, response);
+  });
+  impl.server.Post("/sample/refuse-follows", [&impl](const httplib::Request& request, httplib::Response& response) {
+    impl.follows.answer(request, response);
+  });
+  impl.server.Post("/sample/refuse-likes", [&impl](const httplib::Request& request, httplib::Response& response) {
+    impl.likes.answer(request, response);
   });
   if (impl.options.movableClock) {
     impl.server.Post("/sample/clock", [](const httplib::Request& request, httplib::Response& response) {
@@ -339,6 +387,8 @@ bool SampleServer::start(std::string* error) {
   impl.uploads.holding = impl.options.holdUploads;
   impl.submits.holding = impl.options.holdSubmits;
   if (!impl.options.dropReplies.empty()) impl.droppedReplies.set(impl.options.dropReplies);
+  impl.follows.on = impl.options.refuseFollows;
+  impl.likes.on = impl.options.refuseLikes;
   return true;
 }
 

@@ -23,6 +23,10 @@ struct SampleServerOptions {
   bool holdSubmits = false;
   // Starts dropping the replies of these actions (see dropReplies).
   std::set<std::string> dropReplies;
+  // Starts refusing every follow and unfollow (see refuseFollows).
+  bool refuseFollows = false;
+  // Starts refusing every like and unlike (see refuseLikes).
+  bool refuseLikes = false;
   // Serves POST /sample/clock (advance=SECONDS), which moves SampleClock's
   // manual clock; for tests, which start the server with --manual-clock.
   bool movableClock = false;
@@ -58,6 +62,12 @@ class SampleServer {
   // acts=NAME,NAME; acts= drops none): such a call is carried out (the
   // comment is made, the message sent), then its connection is closed
   // without a byte of reply, as when the reply is lost on the way.
+  // The refusals are switched the same way (POST /sample/refuse-follows or
+  // /sample/refuse-likes with refuse=1 or refuse=0). While follows are
+  // refused, every SjUser/add_interest and un_interest is answered
+  // {"status":0,"error_info":"关注失败，请稍后再试"} and changes nothing; while
+  // likes are refused, every SjSqu/add_digg and del_digg is answered with
+  // "点赞失败，请稍后再试": how a client shows a change the server did not take.
 
   int port() const;
   // "http://HOST:PORT/index.php"

@@ -19,8 +19,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zavo-sample-server [--port N] [--host ADDRESS] [--data-dir FOLDER] [--hold-uploads]\n"
-    "                          [--hold-submits] [--drop-replies ACTS] [--code-lifetime SECONDS]\n"
-    "                          [--manual-clock]\n"
+    "                          [--hold-submits] [--drop-replies ACTS] [--refuse-follows]\n"
+    "                          [--refuse-likes] [--code-lifetime SECONDS] [--manual-clock]\n"
     "\n"
     "  --port N           port to listen on (default 8765; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
@@ -34,6 +34,10 @@ constexpr const char* kUsage =
     "                     add_comment,message_send), then close its connection without a reply,\n"
     "                     as when the reply is lost on the way; POST /sample/drop-replies with\n"
     "                     acts=ACTS changes the list (acts= drops none)\n"
+    "  --refuse-follows   refuse every add_interest and un_interest (\"关注失败，请稍后再试\") until\n"
+    "                     POST /sample/refuse-follows with refuse=0\n"
+    "  --refuse-likes     refuse every add_digg and del_digg (\"点赞失败，请稍后再试\") until\n"
+    "                     POST /sample/refuse-likes with refuse=0\n"
     "  --code-lifetime S  how long an SMS code stays good (default 600 seconds)\n"
     "  --manual-clock     for tests: the server's clock stands still until POST /sample/clock\n"
     "                     with advance=SECONDS moves it on\n"
@@ -46,6 +50,8 @@ constexpr const char* kUsage =
     "hold=0 lets every held one go and stops holding. POST /sample/hold-submits does the same\n"
     "for the replies of submitPost and postAct. POST /sample/drop-replies with acts=NAME,NAME\n"
     "drops the replies of those actions from then on (acts= none).\n"
+    "POST /sample/refuse-follows (or /sample/refuse-likes) with refuse=1 refuses every follow and\n"
+    "unfollow (like and unlike) from then on, changing nothing; refuse=0 takes them again.\n"
     "\n"
     "Every change is kept in FOLDER/world.json (written whole and renamed into place, so a kill\n"
     "never leaves half of it): works, comments, likes, follows, activities, messages, profiles,\n"
@@ -83,10 +89,12 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    bool* const switched = flag == "--hold-uploads"   ? &options.holdUploads
-                           : flag == "--hold-submits" ? &options.holdSubmits
-                           : flag == "--manual-clock" ? &options.movableClock
-                                                      : nullptr;
+    bool* const switched = flag == "--hold-uploads"     ? &options.holdUploads
+                           : flag == "--hold-submits"   ? &options.holdSubmits
+                           : flag == "--refuse-follows" ? &options.refuseFollows
+                           : flag == "--refuse-likes"   ? &options.refuseLikes
+                           : flag == "--manual-clock"   ? &options.movableClock
+                                                        : nullptr;
     if (switched) {
       *switched = true;
       continue;

@@ -359,9 +359,13 @@ TEST_F(DetailViewControllerTest, ARefusedFollowOfAPublisherBringsTheButtonBack) 
   const auto follow = row<UITableViewCellWithAvatarFollowButton>(1, 0)->followButton();
   server.reply("SjUser", "add_interest", refusal("关注失败"));
   ASSERT_TRUE(Finger::tap(follow)) << Finger::lastError();
-  EXPECT_TRUE(follow->isHidden()) << "while the request runs";
+  EXPECT_FALSE(follow->isHidden()) << "there until the server takes the follow";
+  EXPECT_FALSE(follow->isEnabled()) << "while the request runs";
   waitForReplies();
   EXPECT_FALSE(follow->isHidden()) << "to be tapped again";
+  EXPECT_TRUE(follow->isEnabled());
+  EXPECT_FALSE(follow->isSelected());
+  EXPECT_EQ(follow->currentTitle(), "+关注") << "not \"取消关注\": nothing was followed";
   EXPECT_EQ(toastTexts(window).back(), "关注失败");
   EXPECT_FALSE(list()[0]->user->isFollowed);
 
@@ -421,7 +425,7 @@ TEST_F(DetailViewControllerTest, OwnWorksAndFollowedPublishersHaveNoFollowButton
   EXPECT_TRUE(row<UITableViewCellWithAvatarFollowButton>(1, 0)->followButton()->isHidden());
 }
 
-TEST_F(DetailViewControllerTest, ALikeShowsAtOnceAndTheListKeepsFourteen) {
+TEST_F(DetailViewControllerTest, ALikeShowsAtOnceTheListKeepsFourteenAndARefusalIsTakenBack) {
   WorkRecord full{"1"};
   full.likers = 14;
   open(works({full}));
@@ -439,8 +443,10 @@ TEST_F(DetailViewControllerTest, ALikeShowsAtOnceAndTheListKeepsFourteen) {
   Finger::tap(row<UITableViewCellWithDigButton>(1, 2)->iLikeButton());
   waitForReplies();
   EXPECT_EQ(server.requests("SjSqu", "del_digg").size(), 1u);
-  EXPECT_EQ(list()[0]->feed_data_count["digg_count"], "14") << "the local change stays";
-  EXPECT_EQ(list()[0]->feed_data_count["is_digged"], "0");
+  EXPECT_EQ(list()[0]->feed_data_count["digg_count"], "15") << "a refused unlike is taken back";
+  EXPECT_EQ(list()[0]->feed_data_count["is_digged"], "1");
+  EXPECT_EQ(list()[0]->likeArray.front()->userName.value_or(""), "小明");
+  EXPECT_TRUE(row<UITableViewCellWithDigButton>(1, 2)->iLikeButton()->isSelected());
   EXPECT_EQ(toastTexts(window).back(), "不行");
 }
 

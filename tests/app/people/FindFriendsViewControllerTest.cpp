@@ -10,12 +10,15 @@
 #include "app/account/BindingPhoneViewController.h"
 #include "app/account/ConfirmVerifyCodeViewController.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/FansTableViewCell.h"
 #include "app/frame/views/GreenColorButton.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "app/frame/views/UITableViewCellWithCollectionView.h"
 #include "app/people/BindingPhoneTableViewCell.h"
 #include "app/people/CustomFooterView.h"
 #include "app/people/FindFriendsViewController.h"
+#include "app/people/SearchHeader.h"
+#include "app/people/SearchZavofanViewController.h"
 #include "app/works/ContentViewController.h"
 #include "platform/foundation/Settings.h"
 #include "platform/services/ABAddressBook.h"
@@ -192,7 +195,10 @@ TEST_F(FindFriendsViewControllerTest, TheFriendsFoundAreSharedWithTheNextScreenW
   ASSERT_FALSE(button->isHidden());
   ASSERT_TRUE(Finger::tap(button));
   waitForReplies();
-  EXPECT_TRUE(button->isHidden());
+  // The rows are drawn again with the follow: the friend's row as it is now.
+  const auto followed = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(row(first, 0, 1));
+  ASSERT_TRUE(followed);
+  EXPECT_TRUE(followed->followButton()->isHidden());
   EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), std::vector<std::string>{"5"});
   navigation->popViewControllerAnimated(false);
   waitForReplies();
@@ -213,6 +219,46 @@ TEST_F(FindFriendsViewControllerTest, TheFriendsFoundAreSharedWithTheNextScreenW
   EXPECT_FALSE(FindFriendsViewController::friendsList());
   second->tableView()->reloadData();
   EXPECT_EQ(second->tableView()->numberOfSections(), 1);
+}
+
+// The friends are kept for the app run: one followed meanwhile on another
+// screen (here search), while no find-friends screen is open, has no
+// "+关注" on the next visit.
+TEST_F(FindFriendsViewControllerTest, AFriendFollowedFromSearchMeanwhileHasNoFollowButtonOnTheNextVisit) {
+  ABAddressBook::setAuthorizationStatus(kABAuthorizationStatusAuthorized);
+  writeContacts(twoContacts());
+  server.reply("SjOther", "phoneUserList", friends({userEntry("5"), userEntry("6")}));
+  open();
+  navigation->popViewControllerAnimated(false);
+  waitForReplies();
+
+  const auto search = SearchZavofanViewController::init();
+  push(search);
+  server.reply("SjOther", "searchUserName", success({{"group_list", listOf({userEntry("5")})}, {"total_page", 1}}));
+  server.reply("SjOther", "keyWordsNum", success({{"total_count", 0}}));
+  const auto field = search->header()->txtField();
+  ASSERT_TRUE(Finger::tap(field)) << Finger::lastError();
+  ASSERT_TRUE(field->insertText("用户5"));
+  ASSERT_TRUE(field->pressReturn());
+  waitForReplies();
+  settleLayout();
+  const auto found = std::dynamic_pointer_cast<FansTableViewCell>(
+      search->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+  ASSERT_TRUE(found);
+  server.reply("SjUser", "add_interest", success(Value::object()));
+  ASSERT_TRUE(Finger::tap(found->fansButton())) << Finger::lastError();
+  waitForReplies();
+  navigation->popViewControllerAnimated(false);
+  waitForReplies();
+
+  const auto again = open();
+  EXPECT_EQ(server.requests("SjOther", "phoneUserList").size(), 1u) << "the kept list, not asked again";
+  const auto followed = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(row(again, 0, 1));
+  ASSERT_TRUE(followed);
+  EXPECT_TRUE(followed->followButton()->isHidden());
+  const auto other = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(row(again, 0, 2));
+  ASSERT_TRUE(other);
+  EXPECT_FALSE(other->followButton()->isHidden());
 }
 
 TEST_F(FindFriendsViewControllerTest, ARefusedRequestOrFollowShowsTheServersTextAndKeepsTheList) {

@@ -545,7 +545,7 @@ TEST_F(PersonalCenterTest, LikeUpdatesTheCardAtOnce) {
   EXPECT_EQ(likes[0].field("access_token"), kToken);
   const auto& work = *centre->groupListArray()[0];
   EXPECT_EQ(work.feed_data_count["is_digged"], "1");
-  EXPECT_EQ(work.feed_data_count["digg_count"], "2") << "a refusal rolls nothing back";
+  EXPECT_EQ(work.feed_data_count["digg_count"], "2") << "the server says it is liked already: it stays";
   ASSERT_EQ(work.likeArray.size(), 2u);
   EXPECT_EQ(work.likeArray[0]->userName, "小周");
   const auto toasts = toastTexts(window);

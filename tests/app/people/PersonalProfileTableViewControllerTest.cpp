@@ -156,7 +156,7 @@ TEST_F(PersonalProfileTableViewControllerTest, FollowButtonSaysWhereTheTwoStand)
     const auto button = header(*page)->followButton();
     EXPECT_EQ(button->titleForState(UIControlStateNormal), c.title);
     EXPECT_EQ(button->tag(), c.tag);
-    EXPECT_EQ(button->isSelected(), c.follows);
+    EXPECT_EQ(button->isSelected(), c.followed) << "selected while the viewer follows them";
     EXPECT_EQ(header(*page)->profileLabel()->text(), "简介:这家伙什么都没有留");
     navigation->popViewControllerAnimated(false);
     RunLoopTesting::runUntilIdle();
@@ -175,14 +175,17 @@ TEST_F(PersonalProfileTableViewControllerTest, UntilTheProfileArrivesTheHeaderSh
   EXPECT_TRUE(page->view()->isUserInteractionEnabled());
 }
 
-TEST_F(PersonalProfileTableViewControllerTest, FollowingFlipsAtOnceAndRedrawsOnSuccess) {
+TEST_F(PersonalProfileTableViewControllerTest, FollowingWaitsForTheServerAndRedrawsOnSuccess) {
   const auto page = open(true, "2");
-  server.reply("SjUser", "add_interest", success(Value::object()));
+  server.reply("SjUser", "add_interest", success(Value::object()).heldUntil("answer"));
   server.replyByDefault("SjUserCenter", "user_profile", success(profile({"2", "阿青", "拍山", true})));
   const auto button = header(*page)->followButton();
   ASSERT_TRUE(Finger::tap(button));
   EXPECT_FALSE(button->isEnabled());
-  EXPECT_TRUE(page->user()->isFollowed);
+  EXPECT_FALSE(button->isSelected());
+  EXPECT_EQ(button->titleForState(UIControlStateNormal), "+关注");
+  EXPECT_FALSE(page->user()->isFollowed) << "not followed until the server says so";
+  server.release("answer");
   waitForReplies();
   EXPECT_EQ(sent("SjUser", "add_interest", "token"), std::vector<std::string>{kToken});
   EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), std::vector<std::string>{"2"});
@@ -201,21 +204,24 @@ TEST_F(PersonalProfileTableViewControllerTest, TheFansCountFollowsTheViewersFoll
     const char* fansAfter;
     const char* title;
   } cases[] = {
-      {"follow", false, "add_interest", "346", "√已关注"},
+      {"follow", false, "add_interest", "346", "=相互关注"},
       {"unfollow", true, "un_interest", "344", "+关注"},
   };
+  // They follow the viewer back throughout: after an unfollow the button
+  // reads "+关注" and is not selected.
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server.replyByDefault("SjUserCenter", "user_profile", success(profile({"2", "阿青", "", c.followedBefore})));
+    server.replyByDefault("SjUserCenter", "user_profile", success(profile({"2", "阿青", "", c.followedBefore, true})));
     const auto page = open(true, "2");
     ASSERT_EQ(header(*page)->fansCount()->text(), "345");
     server.reply("SjUser", c.act, success(Value::object()));
     server.replyByDefault("SjUserCenter", "user_profile",
-                          success(profile({"2", "阿青", "", !c.followedBefore, false, c.fansAfter})));
+                          success(profile({"2", "阿青", "", !c.followedBefore, true, c.fansAfter})));
     ASSERT_TRUE(Finger::tap(header(*page)->followButton()));
     waitForReplies();
     EXPECT_EQ(header(*page)->fansCount()->text(), c.fansAfter);
     EXPECT_EQ(header(*page)->followButton()->titleForState(UIControlStateNormal), c.title);
+    EXPECT_EQ(header(*page)->followButton()->isSelected(), !c.followedBefore);
     navigation->popViewControllerAnimated(false);
     RunLoopTesting::runUntilIdle();
   }

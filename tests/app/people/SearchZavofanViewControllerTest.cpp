@@ -191,7 +191,6 @@ TEST_F(SearchZavofanViewControllerTest, TheFollowButtonSendsItsNewStateAndIsDisa
   server.reply("SjOther", "keyWordsNum", tagCount(1));
   search("用户");
   const auto follow = std::dynamic_pointer_cast<FansTableViewCell>(row(0))->fansButton();
-  const auto unfollow = std::dynamic_pointer_cast<FansTableViewCell>(row(1))->fansButton();
   server.reply("SjUser", "add_interest", success(Value::object()).heldUntil("answer"));
   server.reply("SjUser", "un_interest", success(Value::object()));
   ASSERT_TRUE(Finger::tap(follow));
@@ -199,6 +198,8 @@ TEST_F(SearchZavofanViewControllerTest, TheFollowButtonSendsItsNewStateAndIsDisa
   server.release("answer");
   waitForReplies();
   EXPECT_TRUE(follow->isEnabled());
+  // The rows are drawn again with the follow: the second row as it is now.
+  const auto unfollow = std::dynamic_pointer_cast<FansTableViewCell>(row(1))->fansButton();
   ASSERT_TRUE(Finger::tap(unfollow));
   waitForReplies();
   EXPECT_TRUE(unfollow->isEnabled());

@@ -5,8 +5,10 @@
 
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
+#include "app/base/server/PublicMethod.h"
 #include "app/frame/views/FansTableViewCell.h"
 #include "app/works/LikeViewController.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/image/UIImage.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Finger.h"
@@ -173,7 +175,7 @@ TEST_F(LikeViewControllerTest, ACellReusedForAnotherLikerShowsItsFollowButtonAga
   }
 }
 
-TEST_F(LikeViewControllerTest, FollowTogglesOneRequestAtATime) {
+TEST_F(LikeViewControllerTest, FollowTogglesOneRequestAtATimeAndShowsWhatTheServerHolds) {
   server.reply("SjSqu", "digg_squ_list", success(page(Value::array({person("2", "小明", false, true)}), 1)));
   const auto screen = open();
   const auto button = row(screen, 0)->fansButton();
@@ -181,25 +183,42 @@ TEST_F(LikeViewControllerTest, FollowTogglesOneRequestAtATime) {
 
   server.reply("SjUser", "add_interest", success(Value::object(), "关注成功！").heldUntil("follow"));
   ASSERT_TRUE(Finger::tap(button));
-  EXPECT_TRUE(button->isSelected());
-  EXPECT_EQ(button->imageForState(UIControlStateSelected)->name(), "eachfans");
+  EXPECT_FALSE(button->isSelected()) << "not followed until the server says so";
   EXPECT_FALSE(button->isEnabled());
   Finger::tap(button);
-  EXPECT_TRUE(button->isSelected()) << "a disabled toggle takes no second tap";
   server.release("follow");
   waitForReplies();
   EXPECT_TRUE(button->isEnabled());
+  EXPECT_TRUE(button->isSelected());
+  EXPECT_EQ(button->currentImage()->name(), "eachfans");
   EXPECT_EQ(lastFields("SjUser", "add_interest"),
             (std::map<std::string, std::string>{{"token", kToken}, {"user_id_list", "2"}}));
+  EXPECT_EQ(server.requests("SjUser", "add_interest").size(), 1u) << "a disabled toggle takes no second tap";
   EXPECT_TRUE(screen->likeArray()[0]->user->isFollowed);
 
+  // Refused: still followed, with the server's reason, and the row drawn
+  // again says so too.
   server.reply("SjUser", "un_interest", refusal("失败"));
   ASSERT_TRUE(Finger::tap(button));
   waitForReplies();
-  EXPECT_FALSE(button->isSelected());
+  EXPECT_TRUE(button->isSelected());
   EXPECT_TRUE(button->isEnabled());
+  EXPECT_TRUE(screen->likeArray()[0]->user->isFollowed);
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{"失败"});
+  screen->tableView()->reloadData();
+  EXPECT_TRUE(row(screen, 0)->fansButton()->isSelected());
   EXPECT_EQ(server.requests("SjUser", "un_interest").size(), 1u);
   EXPECT_EQ(server.requests("SjUser", "add_interest").size(), 1u);
+}
+
+TEST_F(LikeViewControllerTest, AFollowTakenOnAnotherScreenShowsOnTheLikersRow) {
+  server.reply("SjSqu", "digg_squ_list", success(page(Value::array({person("2", "小明"), person("3", "小红")}), 1)));
+  const auto screen = open();
+  NSNotificationCenter::defaultCenter().postNotificationName(PublicMethod::kFollowingChangedNotification,
+                                                             Value{{"user_id_list", "3"}, {"follow", true}});
+  EXPECT_FALSE(row(screen, 0)->fansButton()->isSelected());
+  EXPECT_TRUE(row(screen, 1)->fansButton()->isSelected());
+  EXPECT_TRUE(screen->likeArray()[1]->user->isFollowed);
 }
 
 TEST_F(LikeViewControllerTest, AReplyForAScreenThatIsGoneDoesNothing) {

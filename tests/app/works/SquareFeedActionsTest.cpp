@@ -324,7 +324,9 @@ TEST_F(SquareFeedActionsTest, FollowHidesTheButtonOnEveryRowOfThePublisher) {
   server.reply("SjUser", "add_interest", refusal("关注太频繁"));
   auto row = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(cell(*feed, 3, 0));
   ASSERT_TRUE(Finger::tap(row->followButton())) << Finger::lastError();
-  EXPECT_TRUE(row->followButton()->isHidden()) << "gone at once";
+  EXPECT_FALSE(row->followButton()->isHidden()) << "there until the server takes the follow";
+  EXPECT_FALSE(row->followButton()->isEnabled());
+  EXPECT_EQ(row->followButton()->currentTitle(), "+关注");
   waitForReplies();
   EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"关注太频繁"}));
   const auto table = feed->tableView();
@@ -332,7 +334,9 @@ TEST_F(SquareFeedActionsTest, FollowHidesTheButtonOnEveryRowOfThePublisher) {
   const auto shownNow = std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(
       table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 3)));
   ASSERT_TRUE(shownNow);
-  EXPECT_FALSE(shownNow->followButton()->isHidden()) << "back at once when the follow is not taken";
+  EXPECT_FALSE(shownNow->followButton()->isHidden()) << "still there when the follow is not taken";
+  EXPECT_TRUE(shownNow->followButton()->isEnabled());
+  EXPECT_EQ(shownNow->followButton()->currentTitle(), "+关注");
   EXPECT_EQ(shownOnRows(), (std::vector<bool>{true, false, true, true}));
   RunLoopTesting::advance(Alert::kFadeDuration);
 

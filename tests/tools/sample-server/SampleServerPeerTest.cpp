@@ -365,6 +365,60 @@ TEST_F(SampleServerPeerTest, AHeldSubmitIsCarriedOutAndSendingItAgainMakesNoSeco
   EXPECT_EQ(worksOfUser1Reading(mine, "等回复的作品").size(), 1u);
 }
 
+// The switches that show how a client meets a change the server does not
+// take: a refused follow or like changes nothing, and a switch set back
+// takes them again. A follow of someone followed, or a like of a liked work,
+// is taken as done.
+TEST_F(SampleServerPeerTest, RefusedFollowsAndLikesChangeNothingUntilSwitchedBack) {
+  const std::string mine = tokenOf("13800000001", "sample1");
+  ASSERT_FALSE(mine.empty());
+  const auto follow = [&](const char* act) { return server.post("SjUser", act, {{"token", mine}, {"user_id_list", "3"}}); };
+  const auto followsThree = [&] {
+    return dataOf(as(mine, "SjUserCenter", "user_profile", {{"user_id", "3"}})).value("is_followed", "?");
+  };
+  const Value works = dataOf(as(mine, "SjIndex", "index", {{"flagStyle", "5"}, {"other_uid", "3"}, {"page", "1"}, {"limit", "1"}}));
+  ASSERT_FALSE(works.value("feedList", Value::array()).empty());
+  const Value work = works["feedList"][0];
+  const std::string feed = work.value("feed_id", "");
+  const auto like = [&](const char* act) { return as(mine, "SjSqu", act, {{"feed_id", feed}}); };
+  const auto likesIt = [&] {
+    return dataOf(as(mine, "SjSqu", "detail", {{"group_id", work.value("group_id", "")}}))["group_data"].value("is_digged", -1);
+  };
+  // Neither followed nor liked to begin with.
+  ASSERT_EQ(status(follow("un_interest")), 1);
+  ASSERT_EQ(status(like("del_digg")), 1);
+  ASSERT_EQ(followsThree(), "0");
+  ASSERT_EQ(likesIt(), 0);
+
+  const struct {
+    const char* path;
+    const char* form;
+    int status;
+  } controls[] = {{"/sample/refuse-follows", "refuse=1", 200},
+                  {"/sample/refuse-likes", "refuse=1", 200},
+                  {"/sample/refuse-likes", "refuse=yes", 400}};
+  for (const auto& control : controls) {
+    EXPECT_EQ(server.control(control.path, control.form), control.status == 200) << control.path << " " << control.form;
+  }
+  for (const char* act : {"add_interest", "un_interest"}) {
+    const Value refused = follow(act);
+    EXPECT_EQ(status(refused), 0) << act;
+    EXPECT_EQ(refusal(refused), "关注失败，请稍后再试") << act;
+  }
+  EXPECT_EQ(refusal(like("add_digg")), "点赞失败，请稍后再试");
+  EXPECT_EQ(followsThree(), "0") << "a refused follow changes nothing";
+  EXPECT_EQ(likesIt(), 0) << "a refused like changes nothing";
+
+  ASSERT_TRUE(server.control("/sample/refuse-follows", "refuse=0"));
+  ASSERT_TRUE(server.control("/sample/refuse-likes", "refuse=0"));
+  for (int time = 0; time < 2; ++time) {
+    EXPECT_EQ(status(follow("add_interest")), 1) << "taken, also when followed already";
+    EXPECT_EQ(status(like("add_digg")), 1) << "taken, also when liked already";
+  }
+  EXPECT_EQ(followsThree(), "1");
+  EXPECT_EQ(likesIt(), 1);
+}
+
 TEST_F(SampleServerPeerTest, ItsFoldersAndFilesAreItsUsersAlone) {
   const std::string mine = tokenOf("13800000001", "sample1");
   ASSERT_FALSE(upload(mine, 90).empty());

@@ -1,0 +1,116 @@
+#include "app/frame/views/FollowToggle.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "app/base/model/UserObject.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/SignedInAccount.h"
+#include "app/base/util/Alert.h"
+#include "app/base/util/SafeStringForKey.h"
+#include "app/frame/views/DigButton.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/ui/UIButton.h"
+
+namespace FollowToggle {
+
+namespace {
+
+bool mentions(const std::string& text, std::string_view words) { return text.find(words) != std::string::npos; }
+
+// A button shows the normal state's title and picture when disabled unless
+// told otherwise: while the request is out it keeps showing the state it has.
+void keepLookWhileDisabled(UIControl& control) {
+  auto* button = dynamic_cast<UIButton*>(&control);
+  if (!button) return;
+  const std::uint32_t shown = button->state() & ~static_cast<std::uint32_t>(UIControlStateDisabled);
+  const std::uint32_t disabled = shown | UIControlStateDisabled;
+  button->setTitle_forState(button->titleForState(shown), disabled);
+  button->setImage_forState(button->imageForState(shown), disabled);
+}
+
+}  // namespace
+
+FollowingChange FollowingChange::fromNotification(const NSNotification& note) {
+  FollowingChange change;
+  const std::string list = SafeStringForKey::safeStringForKey(note.object, "user_id_list");
+  std::size_t start = 0;
+  while (start < list.size()) {
+    const std::size_t comma = std::min(list.find(',', start), list.size());
+    if (comma > start) change.userIds.push_back(list.substr(start, comma - start));
+    start = comma + 1;
+  }
+  const Value* follow = findKey(note.object, "follow");
+  change.follow = follow && follow->is_boolean() && follow->get<bool>();
+  return change;
+}
+
+bool FollowingChange::concerns(const std::string& userId) const {
+  return std::find(userIds.begin(), userIds.end(), userId) != userIds.end();
+}
+
+bool FollowingChange::applyTo(UserObject& user) const {
+  if (!concerns(user.user_id.value_or("")) || user.isFollowed == follow) return false;
+  user.isFollowed = follow;
+  return true;
+}
+
+bool FollowingChange::applyTo(const std::vector<std::shared_ptr<UserObject>>& users) const {
+  bool changed = false;
+  for (const auto& user : users) {
+    if (user && applyTo(*user)) changed = true;
+  }
+  return changed;
+}
+
+bool saysAlreadySo(const std::string& refusal, bool follow) {
+  // "已取消关注" holds "关注" but means not followed: the unfollow words come first.
+  constexpr std::array<std::string_view, 2> notFollowed = {"未关注", "已取消关注"};
+  constexpr std::array<std::string_view, 2> followed = {"已关注", "已经关注"};
+  const auto any = [&refusal](const auto& words) {
+    return std::any_of(words.begin(), words.end(), [&refusal](std::string_view w) { return mentions(refusal, w); });
+  };
+  if (any(notFollowed)) return !follow;
+  return follow && any(followed);
+}
+
+void show(UIControl& control, bool following) {
+  if (auto* toggle = dynamic_cast<DigButton*>(&control)) {
+    toggle->setDigStatus(following ? 1 : 0);
+  } else {
+    control.setSelected(following);
+  }
+}
+
+void send(UIControl& control, const std::string& userId, bool follow, Held held) {
+  // Nothing has changed until the server says so.
+  show(control, !follow);
+  keepLookWhileDisabled(control);
+  control.setEnabled(false);
+  const Value form = {{"token", SignedInAccount::token()}, {"user_id_list", userId}};
+  // A row's control may show another user by the time the answer comes: it
+  // is held weakly, and takes the new state only while it has the same tag.
+  const std::weak_ptr<UIView> weakControl = control.shared_from_this();
+  const NSInteger tag = control.tag();
+  PublicMethod::followSomeBodyWithParameters_act_responseBlock(
+      form, follow ? "add_interest" : "un_interest",
+      [weakControl, tag, userId, follow, held = std::move(held)](bool taken, const std::string& text) {
+        const bool holds = taken || saysAlreadySo(text, follow);
+        // A failed request has shown the server-call layer's toast.
+        if (!taken && !text.empty()) Alert::showAlert(text);
+        if (const auto shown = std::dynamic_pointer_cast<UIControl>(weakControl.lock())) {
+          shown->setEnabled(true);
+          if (holds && shown->tag() == tag) show(*shown, follow);
+        }
+        if (holds && held) held(FollowingChange{{userId}, follow}, taken);
+      });
+}
+
+void observe(const std::shared_ptr<void>& observer, std::function<void(const FollowingChange&)> changed) {
+  NSNotificationCenter::defaultCenter().addObserver(
+      observer, PublicMethod::kFollowingChangedNotification,
+      [changed = std::move(changed)](const NSNotification& note) { changed(FollowingChange::fromNotification(note)); });
+}
+
+}  // namespace FollowToggle

@@ -1,0 +1,74 @@
+#pragma once
+// The one way every follow control of the app (the user lists' toggles, the
+// "+关注" buttons of feeds and user rows, a profile's follow button) asks the
+// server to follow or unfollow a user, through SjUser/add_interest or
+// un_interest:
+//
+// - while the request is out the control shows the state it had before the
+//   tap and takes no taps (a toggle that flipped itself on the tap is put
+//   back at once);
+// - the control shows the new state only once the server holds it: it took
+//   the change, or its refusal says the user already is in that state;
+// - any other refusal, or a request that failed, leaves the earlier state,
+//   with the server's text (a failed request has shown the server-call
+//   layer's toast);
+// - the screen's records follow through `held`, and a change the server took
+//   reaches every screen through PublicMethod::kFollowingChangedNotification
+//   (read with FollowingChange, observed with observe()).
+//
+//   FollowToggle::send(*button, userId, button->digStatus() == 1,
+//                      [weak](const FollowToggle::FollowingChange& change, bool taken) {
+//                        if (const auto screen = weak.lock()) screen->applyFollowing(change);
+//                      });
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class UIControl;
+class UserObject;
+struct NSNotification;
+
+namespace FollowToggle {
+
+// Whom the signed-in user now follows (or no longer follows): what the
+// broadcast tells, and what a screen puts into its records.
+struct FollowingChange {
+  std::vector<std::string> userIds;
+  bool follow = false;
+
+  static FollowingChange fromNotification(const NSNotification& note);
+  bool concerns(const std::string& userId) const;
+  // Gives `user` the new state when the change concerns them; answers
+  // whether their state changed.
+  bool applyTo(UserObject& user) const;
+  // The same for every user listed (null entries are skipped); answers
+  // whether any changed.
+  bool applyTo(const std::vector<std::shared_ptr<UserObject>>& users) const;
+};
+
+// Whether a refusal's text says the user already is in the asked state:
+// already followed ("已关注", "已经关注") for a follow, not followed ("未关注",
+// "已取消关注") for an unfollow. The sample server takes a follow of someone
+// followed (and an unfollow of someone not followed) as done; a server that
+// refuses it instead says so in these words.
+bool saysAlreadySo(const std::string& refusal, bool follow);
+
+// Shows `following` on a follow control: a DigButton's digStatus (and with
+// it its selected state), any other control's selected state.
+void show(UIControl& control, bool following);
+
+// Runs once the server holds `change` (the user followed or unfollowed as
+// asked); `taken` is false when its refusal said the user already was so.
+using Held = std::function<void(const FollowingChange& change, bool taken)>;
+
+// Asks for `follow` (true: follow, false: unfollow) of `userId` from
+// `control`, as described above. `held` may be empty.
+void send(UIControl& control, const std::string& userId, bool follow, Held held);
+
+// Calls `changed` with every following change the server took, for as long
+// as `observer` lives.
+void observe(const std::shared_ptr<void>& observer, std::function<void(const FollowingChange&)> changed);
+
+}  // namespace FollowToggle
