@@ -19,6 +19,8 @@ bool BriefScreen::shows(const ScreenDump::Entry& entry) {
   if (!line.text.empty()) return true;
   if (std::any_of(line.flags.begin(), line.flags.end(), [](const std::string& f) { return f.starts_with("screen="); }))
     return true;
+  // What the window shows over its screens by itself (the photo browser).
+  if (entry.depth == 1) return true;
   if (std::dynamic_pointer_cast<UIControl>(view) || std::dynamic_pointer_cast<UITableViewCell>(view) ||
       std::dynamic_pointer_cast<UICollectionViewCell>(view) || std::dynamic_pointer_cast<UIScrollView>(view) ||
       std::dynamic_pointer_cast<UITextInput>(view) || std::dynamic_pointer_cast<UISearchBar>(view))

@@ -156,6 +156,9 @@ TEST_F(ShellTargetsTest, ACoveredViewIsNotTappedThroughWhatLiesOverItAndBackClos
                       "nothing was touched (back closes what lies over the screen)\n"))
       << out_.str();
   EXPECT_EQ(window_->subviews().size(), 2u) << "the browser is still open";
+  EXPECT_EQ(play("brief on\n"), 0);
+  EXPECT_TRUE(printed("\n  #3 UIView\n    #4 UIScrollView\n")) << "the brief form shows what lies over the screen\n"
+                                                              << out_.str();
 
   EXPECT_EQ(play("back\ntap 赞\n"), 0) << out_.str();
   EXPECT_TRUE(printed("> back\nnote: back taps #4 UIScrollView in #3 UIView, which closes with a tap\n")) << out_.str();
@@ -252,8 +255,13 @@ TEST_F(ShellTargetsTest, KeysAndClearReachAFocusedSearchBar) {
   EXPECT_EQ(log_->back(), "search 阿青");
   EXPECT_NE(std::find(log_->begin(), log_->end(), "text "), log_->end()) << "cleared as its clear button does";
 
+  EXPECT_EQ(play("brief on\nclear\n"), 0);
+  EXPECT_TRUE(printed("> clear\n  #1 UIView screen=UIViewController\n*   #2 UISearchBar focused\n"))
+      << "the brief form keeps the emptied bar\n" << out_.str();
+
   // Not focused: the keys tap it first, as typing does.
   bar->resignFirstResponder();
+  bar->setText("阿青");
   EXPECT_EQ(play("clear\n"), 0) << out_.str();
   EXPECT_EQ(bar->text(), "");
   EXPECT_TRUE(bar->isFirstResponder());
