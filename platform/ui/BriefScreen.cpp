@@ -8,6 +8,7 @@
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITextInput.h"
 #include "platform/ui/UIWindow.h"
@@ -18,9 +19,11 @@ bool BriefScreen::shows(const ScreenDump::Entry& entry) {
   if (!line.text.empty()) return true;
   if (std::any_of(line.flags.begin(), line.flags.end(), [](const std::string& f) { return f.starts_with("screen="); }))
     return true;
+  // What the window shows over its screens by itself (the photo browser).
+  if (entry.depth == 1) return true;
   if (std::dynamic_pointer_cast<UIControl>(view) || std::dynamic_pointer_cast<UITableViewCell>(view) ||
       std::dynamic_pointer_cast<UICollectionViewCell>(view) || std::dynamic_pointer_cast<UIScrollView>(view) ||
-      std::dynamic_pointer_cast<UITextInput>(view))
+      std::dynamic_pointer_cast<UITextInput>(view) || std::dynamic_pointer_cast<UISearchBar>(view))
     return true;
   const auto& recognizers = view->gestureRecognizers();
   if (std::any_of(recognizers.begin(), recognizers.end(), [](const auto& r) { return r->isEnabled(); })) return true;

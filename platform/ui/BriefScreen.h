@@ -2,11 +2,12 @@
 // The device shell's compact screen for people (`brief on`, `zavo --brief`):
 // only what a person reads or touches, under the full tree's numbers, so
 // `tap #N` means the same in both. A line stands for a view that shows a
-// text, a control, a cell, a text input, a list or a screen's root view, that
-// takes touches through a gesture recogniser, or that shows a picture with a
-// control over it (an avatar) or drawn over a control it lets touches through
-// to (a raised button's picture), indented under the nearest such view
-// around it, without frames:
+// text, a control, a cell, a text input or search bar (empty ones too), a
+// list, a screen's root view or a view the window shows over its screens by
+// itself (the photo browser), that takes touches through a gesture
+// recogniser, or that shows a picture with a control over it (an avatar) or
+// drawn over a control it lets touches through to (a raised button's
+// picture), indented under the nearest such view around it, without frames:
 //
 //     #4 UIView screen=HotSquareViewController
 //       #5 UITableView

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <optional>
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/image/ImageManager.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableViewCell.h"
@@ -45,28 +48,39 @@ const char* kHelp =
     "                        and the one text that starts with it will do; controls,\n"
     "                        cells and views with gestures before plain labels), a\n"
     "                        button of the top alert, or view N of the screen:\n"
-    "                        tap 登录, tap 下一步 for \"下一步(3)\", tap #12\n"
+    "                        tap 登录, tap 下一步 for \"下一步(3)\", tap #12. When TEXT\n"
+    "                        shows in several places (the 回复 of every row), nothing\n"
+    "                        is tapped: each place is listed with its number and row,\n"
+    "                        and tap #N chooses one. A view covered by another (the\n"
+    "                        photo browser) is not tapped either: the line says what\n"
+    "                        the finger would land on\n"
     "  tap image=NAME        tap the view showing the picture NAME, or the bar button\n"
     "                        of system item NAME: tap image=search, tap image=refresh;\n"
     "                        a picture that takes no touches passes the tap to what\n"
     "                        lies beneath it (the raised camera over the tab bar's\n"
     "                        centre button): tap image=zavo\n"
-    "  tap kind=KIND         tap the top-most view of a kind: tap kind=AvatarImageView\n"
+    "  tap kind=KIND         tap the view of a kind: tap kind=AvatarImageView\n"
     "  double-tap TEXT | #N  two quick taps there: double-tap #14\n"
     "  long-press TEXT | #N  hold a finger there for a moment: long-press 评论\n"
-    "  link TEXT             tap the link showing TEXT inside a label or text view:\n"
-    "                        link #胶片#\n"
-    "  swipe left|right|up|down  a finger across the middle of the screen (turns the\n"
-    "                        page of a pager, scrolls a list): swipe left\n"
-    "  pinch #N SCALE        two fingers zooming what lies under view N: pinch #14 2\n"
-    "  type TEXT             type into the focused text input, else tap the first on\n"
-    "                        screen that takes text (not a read-only one) and type\n"
-    "                        there: type 你好\n"
+    "  link TEXT | #N TEXT   tap the link showing TEXT (blanks around it do not count)\n"
+    "                        inside a label or text view, or inside view N when several\n"
+    "                        show it: link #胶片#, link 老周的胶片, link #34 @阿青\n"
+    "  swipe [#N] left|right|up|down  a finger across the middle of the screen, or\n"
+    "                        across view N (or a view named as for tap), which turns\n"
+    "                        the page of a pager or a board, scrolls a list:\n"
+    "                        swipe left, swipe #21 left, swipe kind=UICollectionView up\n"
+    "  pinch #N SCALE        two fingers zooming what lies under view N, by a scale\n"
+    "                        above 0 (below 1 zooms out): pinch #14 2\n"
+    "  type TEXT             type into the focused text input or search bar, else tap\n"
+    "                        the first on screen that takes text (not a read-only one)\n"
+    "                        and type there: type 你好\n"
     "  key backspace [N]     delete the N characters before the cursor: key backspace 2\n"
     "  key return            the return key (sends, searches, goes on): key return\n"
-    "  clear                 empty the focused text input: clear\n"
+    "  clear                 empty the focused text input or search bar: clear\n"
     "  back                  go back one screen, or close a screen shown over the others\n"
-    "                        with its own close or cancel button: back\n"
+    "                        with its own close or cancel button, or close what lies\n"
+    "                        over every screen as a finger does (the photo browser\n"
+    "                        closes with a tap on its photo): back\n"
     "  tab N                 choose tab N (from 0) of the tab bar, the raised centre\n"
     "                        button counted among them: tab 1, tab 2\n"
     "  alert N               press button N of the top alert: alert 0\n"
@@ -139,19 +153,20 @@ std::optional<CGPoint> pointOnRange(const UIView& view, NSRange range, CGFloat s
   return std::nullopt;
 }
 
-// The ranges of `view` that are links showing `text`.
+// The ranges of `view` that are links showing `text`, blanks around either
+// not counted (a name link reads "老周的胶片 ").
 std::vector<NSRange> linkRanges(const std::shared_ptr<UIView>& view, const std::string& text) {
   std::vector<NSRange> ranges;
   if (auto label = std::dynamic_pointer_cast<LinkLabel>(view)) {
     for (const auto& l : label->links())
-      if (l.text == text) ranges.push_back(l.range);
+      if (trim(l.text) == text) ranges.push_back(l.range);
   } else if (auto textView = std::dynamic_pointer_cast<UITextView>(view)) {
     const NSAttributedString attributed = textView->attributedText();
     const std::u16string& units = attributed.utf16();
     attributed.enumerateAttribute_inRange_options_usingBlock(
         NSLinkAttributeName, {0, attributed.length()}, 0, [&](const NSAttributeValue* value, NSRange range, bool&) {
           if (!value) return;
-          if (Text::fromUTF16(std::u16string_view(units).substr(range.location, range.length)) == text)
+          if (trim(Text::fromUTF16(std::u16string_view(units).substr(range.location, range.length))) == text)
             ranges.push_back(range);
         });
   }
@@ -176,7 +191,8 @@ int DeviceShell::run() {
     if (!std::getline(in_, line)) break;
     const std::string command = trim(line);
     if (command.empty() || command.front() == '#') continue;
-    if (!interactive_) out_ << "> " << command << "\n";
+    // Echoed as the screen prints text: a typed ESC must not drive the terminal.
+    if (!interactive_) out_ << "> " << Log::escapeControls(command) << "\n";
     const int before = problems_;
     if (!execute(command)) break;
     if (!interactive_ && !keepGoing_ && problems_ > before) {
@@ -408,8 +424,8 @@ bool DeviceShell::pinch(const std::string& arg) {
   char* end = nullptr;
   const std::string scaleText = space == std::string::npos ? "" : trim(arg.substr(space + 1));
   const double scale = std::strtod(scaleText.c_str(), &end);
-  if (target.empty() || scaleText.empty() || *end != '\0' || scale <= 0) {
-    report("pinch takes a view and a scale: pinch #N 2 (below 1 zooms out)");
+  if (target.empty() || scaleText.empty() || *end != '\0' || !std::isfinite(scale) || scale <= 0) {
+    report("pinch takes a view and a scale above 0: pinch #N 2 (below 1 zooms out)");
     return false;
   }
   Spot spot;
@@ -429,24 +445,40 @@ bool DeviceShell::pinch(const std::string& arg) {
 }
 
 bool DeviceShell::swipe(const std::string& arg) {
-  const bool left = arg == "left", right = arg == "right", up = arg == "up", down = arg == "down";
+  // swipe DIRECTION, or swipe WHERE DIRECTION across the view `tap WHERE`
+  // would touch (#N, a text, image=NAME, kind=KIND).
+  const auto last = arg.rfind(' ');
+  const std::string direction = last == std::string::npos ? arg : arg.substr(last + 1);
+  const std::string target = last == std::string::npos ? "" : trim(arg.substr(0, last));
+  const bool left = direction == "left", right = direction == "right", up = direction == "up",
+             down = direction == "down";
   if (!left && !right && !up && !down) {
-    report("swipe left, right, up or down");
+    report("swipe left, right, up or down, across the screen or across a view: swipe left, swipe #21 left");
     return false;
   }
   if (ModalAlert::topAlert()) {
     report("an alert is showing: press one of its buttons");
     return false;
   }
-  auto w = window();
-  if (!w) {
-    report("no window");
-    return false;
+  std::shared_ptr<UIWindow> w;
+  CGRect area;
+  CGPoint from;
+  if (!target.empty()) {
+    Spot spot;
+    if (!findTarget("swipe", target, spot, from)) return false;
+    w = spot.window;
+    area = spot.entry.visibleRect;
+  } else {
+    w = window();
+    if (!w) {
+      report("no window");
+      return false;
+    }
+    w->layoutIfNeeded();
+    area = w->bounds();
+    from = centre(area);
   }
-  w->layoutIfNeeded();
   const bool sideways = left || right;
-  const CGRect b = w->bounds();
-  const CGPoint from = centre(b);
   // The top-most scroll view under the finger that moves along the swipe.
   for (auto v = hitAt(w, from); v; v = v->superview()) {
     auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
@@ -455,19 +487,19 @@ bool DeviceShell::swipe(const std::string& arg) {
     if (sideways ? content.width <= size.width : content.height <= size.height) continue;
     const CGFloat page = sideways ? size.width : size.height;
     const CGFloat by = sv->isPagingEnabled() ? page : page * 0.6;
-    CGPoint target = sv->contentOffset();
+    CGPoint to = sv->contentOffset();
     if (sideways)
-      target.x += left ? by : -by;
+      to.x += left ? by : -by;
     else
-      target.y += up ? by : -by;
+      to.y += up ? by : -by;
     const CGPoint lo = sv->minimumContentOffset(), hi = sv->maximumContentOffset();
-    target = CGPointMake(std::clamp(target.x, lo.x, hi.x), std::clamp(target.y, lo.y, hi.y));
-    sv->drag(target, CGPointZero);
+    to = CGPointMake(std::clamp(to.x, lo.x, hi.x), std::clamp(to.y, lo.y, hi.y));
+    sv->drag(to, CGPointZero);
     return true;
   }
   // Nothing scrolls that way: the touches go to whatever recognises swipes.
-  const CGFloat dx = sideways ? (left ? -0.6 : 0.6) * b.size.width : 0;
-  const CGFloat dy = sideways ? 0 : (up ? -0.3 : 0.3) * b.size.height;
+  const CGFloat dx = sideways ? (left ? -0.6 : 0.6) * area.size.width : 0;
+  const CGFloat dy = sideways ? 0 : (up ? -0.3 : 0.3) * area.size.height;
   if (!Finger::swipe(from, CGPointMake(from.x + dx, from.y + dy), 5, w)) {
     report(Finger::lastError());
     return false;
@@ -475,10 +507,48 @@ bool DeviceShell::swipe(const std::string& arg) {
   return true;
 }
 
+// Where a finger lands on a link showing `text` in the spot's view and
+// reaches it there; nothing when no such link is in reach.
+std::optional<CGPoint> DeviceShell::linkPoint(const Spot& spot, const std::string& text, bool& shown) const {
+  const auto& view = spot.entry.view;
+  if (isBlankRect(spot.entry.visibleRect)) return std::nullopt;
+  for (const NSRange range : linkRanges(view, text)) {
+    shown = true;
+    std::optional<CGPoint> at;
+    if (auto label = std::dynamic_pointer_cast<LinkLabel>(view)) {
+      const TextLayout layout = label->layoutInBounds();
+      const CGPoint origin = label->textOrigin(layout);
+      at = pointOnRange(*view, range, 2, [&](CGPoint p) {
+        return layout.characterIndexAtPoint(CGPointMake(p.x - origin.x, p.y - origin.y));
+      });
+    } else if (auto textView = std::dynamic_pointer_cast<UITextView>(view)) {
+      at = pointOnRange(*view, range, 4, [&](CGPoint p) { return textView->characterIndexAtPoint(p); });
+    }
+    if (!at) continue;
+    const CGPoint point = view->convertPoint_toView(*at, nullptr);
+    const CGRect& visible = spot.entry.visibleRect;
+    if (point.x < CGRectGetMinX(visible) || point.x >= CGRectGetMaxX(visible) || point.y < CGRectGetMinY(visible) ||
+        point.y >= CGRectGetMaxY(visible) || hitAt(spot.window, point) != view)
+      continue;
+    return point;
+  }
+  return std::nullopt;
+}
+
 bool DeviceShell::link(const std::string& arg) {
-  const std::string text = unquote(arg);
+  // link TEXT, or link #N TEXT for the link in view N.
+  std::string asked = arg;
+  long index = -1;
+  if (const auto space = arg.find(' '); !arg.empty() && arg.front() == '#' && space != std::string::npos) {
+    long number = 0;
+    if (parseIndex(arg.substr(1, space - 1), number)) {
+      index = number;
+      asked = trim(arg.substr(space + 1));
+    }
+  }
+  const std::string text = trim(unquote(asked));
   if (text.empty()) {
-    report("link what? (link TEXT: the text the link shows)");
+    report("link what? (link TEXT, or link #N TEXT: the text the link shows)");
     return false;
   }
   if (ModalAlert::topAlert()) {
@@ -486,63 +556,67 @@ bool DeviceShell::link(const std::string& arg) {
     return false;
   }
   const auto all = spots();
+  if (index >= static_cast<long>(all.size())) {
+    report("no view #" + std::to_string(index));
+    return false;
+  }
   bool shown = false;
-  for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    const auto& view = it->entry.view;
-    if (isBlankRect(it->entry.visibleRect)) continue;
-    for (const NSRange range : linkRanges(view, text)) {
-      shown = true;
-      std::optional<CGPoint> at;
-      if (auto label = std::dynamic_pointer_cast<LinkLabel>(view)) {
-        const TextLayout layout = label->layoutInBounds();
-        const CGPoint origin = label->textOrigin(layout);
-        at = pointOnRange(*view, range, 2, [&](CGPoint p) {
-          return layout.characterIndexAtPoint(CGPointMake(p.x - origin.x, p.y - origin.y));
-        });
-      } else if (auto textView = std::dynamic_pointer_cast<UITextView>(view)) {
-        at = pointOnRange(*view, range, 4, [&](CGPoint p) { return textView->characterIndexAtPoint(p); });
-      }
-      if (!at) continue;
-      const CGPoint point = view->convertPoint_toView(*at, nullptr);
-      const CGRect& visible = it->entry.visibleRect;
-      if (point.x < CGRectGetMinX(visible) || point.x >= CGRectGetMaxX(visible) || point.y < CGRectGetMinY(visible) ||
-          point.y >= CGRectGetMaxY(visible) || hitAt(it->window, point) != view)
-        continue;
-      if (!Finger::tap(point, it->window)) {
-        report(Finger::lastError());
-        return false;
-      }
-      return true;
+  std::vector<const Spot*> places;
+  std::vector<CGPoint> points;
+  for (const auto& spot : all) {
+    if (index >= 0 && spot.entry.index != index) continue;
+    if (const auto point = linkPoint(spot, text, shown)) {
+      places.push_back(&spot);
+      points.push_back(*point);
     }
   }
-  report(shown ? "the link \"" + text + "\" is not where a finger can reach it"
-               : "no label or text view on screen has a link showing \"" + text + "\"");
-  return false;
+  if (places.empty()) {
+    const std::string where = index >= 0 ? "view #" + std::to_string(index) : "no label or text view on screen";
+    report(shown ? "the link " + ScreenDump::quote(text) + " is not where a finger can reach it"
+                 : (index >= 0 ? where + " has no link showing " : where + " has a link showing ") +
+                       ScreenDump::quote(text));
+    return false;
+  }
+  if (places.size() > 1) {
+    report(ShellTargets::severalPlaces(all, places, ScreenDump::quote(text), "link #N " + text));
+    return false;
+  }
+  if (!Finger::tap(points.front(), places.front()->window)) {
+    report(Finger::lastError());
+    return false;
+  }
+  return true;
 }
 
 // ---- Keys
 
-UITextInput* DeviceShell::focusedInput() {
+DeviceShell::Keys DeviceShell::keysOf(const std::shared_ptr<UIResponder>& responder) {
+  Keys keys;
+  keys.input = dynamic_cast<UITextInput*>(responder.get());
+  if (!keys.input) keys.bar = std::dynamic_pointer_cast<UISearchBar>(responder);
+  return keys;
+}
+
+DeviceShell::Keys DeviceShell::focusedKeys() {
   auto w = window();
-  if (!w) return nullptr;
-  if (auto responder = w->firstResponder())
-    if (auto input = dynamic_cast<UITextInput*>(responder.get())) return input;
-  // As a person would: tap the first text input on screen that takes text
-  // (an editable text view or an enabled field, not a message's read-only
-  // text) where a finger reaches it, then type there.
+  if (!w) return {};
+  if (const Keys keys = keysOf(w->firstResponder())) return keys;
+  // As a person would: tap the first text input or search bar on screen that
+  // takes text (an editable text view or an enabled field, not a message's
+  // read-only text) where a finger reaches it, then type there.
   for (const auto& entry : ScreenDump::entries(w)) {
-    if (!dynamic_cast<UITextInput*>(entry.view.get()) || !entry.view->canBecomeFirstResponder() ||
-        entry.line.disabled || isBlankRect(entry.visibleRect))
+    if (!keysOf(entry.view) || !entry.view->canBecomeFirstResponder() || entry.line.disabled ||
+        isBlankRect(entry.visibleRect))
       continue;
     const CGPoint point = centre(entry.visibleRect);
     const auto hit = hitAt(w, point);
     if (!hit || !(hit == entry.view || hit->isDescendantOfView(entry.view.get()))) continue;
-    if (!Finger::tap(point, w)) return nullptr;
+    if (!Finger::tap(point, w)) return {};
     // The tap may have been refused editing (or opened something else).
     const auto responder = w->firstResponder();
-    return responder == entry.view ? dynamic_cast<UITextInput*>(responder.get()) : nullptr;
+    return responder == entry.view ? keysOf(responder) : Keys{};
   }
-  return nullptr;
+  return {};
 }
 
 bool DeviceShell::typeText(const std::string& text) {
@@ -557,9 +631,10 @@ bool DeviceShell::typeText(const std::string& text) {
   if (!w) return false;
   // A responder of its own that takes keys.
   const auto responder = w->firstResponder();
-  if (responder && !dynamic_cast<UITextInput*>(responder.get()) && responder->insertText(text)) return true;
-  auto input = focusedInput();
-  return input && input->type(text);
+  if (responder && !keysOf(responder) && responder->insertText(text)) return true;
+  const Keys keys = focusedKeys();
+  if (keys.input) return keys.input->type(text);
+  return keys.bar && keys.bar->insertText(text);
 }
 
 bool DeviceShell::key(const std::string& arg) {
@@ -591,20 +666,27 @@ bool DeviceShell::key(const std::string& arg) {
     field->setText(text);
     return true;
   }
-  auto input = focusedInput();
-  if (!input) {
+  const Keys keys = focusedKeys();
+  if (!keys) {
     report("nothing on screen takes keys");
     return false;
   }
   if (name == "return") {
-    if (!input->pressReturn()) {
+    // A search bar's return key is its search button.
+    if (keys.bar) {
+      keys.bar->pressSearchButton();
+      return true;
+    }
+    if (!keys.input->pressReturn()) {
       report("the return key did nothing here");
       return false;
     }
     return true;
   }
   for (long i = 0; i < count; ++i) {
-    if (!input->deleteBackward()) {
+    if (keys.bar) {
+      keys.bar->deleteBackward();
+    } else if (!keys.input->deleteBackward()) {
       report("the text input on screen does not take keys");
       return false;
     }
@@ -622,17 +704,22 @@ bool DeviceShell::clear() {
     field->setText("");
     return true;
   }
-  auto input = focusedInput();
-  if (!input) {
+  const Keys keys = focusedKeys();
+  if (!keys) {
     report("nothing on screen takes keys");
     return false;
   }
-  // As a person would: select everything, then delete it.
-  if (!input->setSelection({0, std::numeric_limits<unsigned long>::max()})) {
+  // As a person would: a search bar's clear button, else select everything
+  // and delete it.
+  if (keys.bar) {
+    keys.bar->clearText();
+    return true;
+  }
+  if (!keys.input->setSelection({0, std::numeric_limits<unsigned long>::max()})) {
     report("the text input on screen does not take keys");
     return false;
   }
-  if (input->hasText()) input->deleteBackward();
+  if (keys.input->hasText()) keys.input->deleteBackward();
   return true;
 }
 
@@ -643,6 +730,8 @@ bool DeviceShell::back() {
     report("an alert is showing: press one of its buttons");
     return false;
   }
+  // What lies over every screen goes first, as a person closes it.
+  if (const auto over = ShellTargets::findOverlayClose(spots()); over.found) return closeOverlay(over);
   const auto w = window();
   auto nav = shownContainer<UINavigationController>(w);
   if (!nav || nav->viewControllers().size() < 2) {
@@ -661,6 +750,21 @@ bool DeviceShell::back() {
   }
   // No back button on screen: the edge swipe pops.
   nav->popViewControllerAnimated(true);
+  return true;
+}
+
+bool DeviceShell::closeOverlay(const ShellTargets::Found& way) {
+  if (!way.note.empty()) out_ << way.note << "\n";
+  if (!Finger::tap(way.point, way.spot.window)) {
+    report(Finger::lastError());
+    return false;
+  }
+  settle();
+  const auto after = spots();
+  if (std::any_of(after.begin(), after.end(), [&](const Spot& s) { return s.entry.view == way.spot.entry.view; })) {
+    report("the tap did not close what lies over the screen");
+    return false;
+  }
   return true;
 }
 
@@ -758,5 +862,12 @@ void DeviceShell::listCommand(const std::string& verb, const std::string& arg) {
 
 void DeviceShell::report(const std::string& problem) {
   ++problems_;
-  out_ << "! " << problem << "\n";
+  // Every line of it marked, and escaped as the screen prints text.
+  std::size_t from = 0;
+  while (true) {
+    const auto end = problem.find('\n', from);
+    out_ << "! " << Log::escapeControls(std::string_view(problem).substr(from, end - from)) << "\n";
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
 }

@@ -19,10 +19,14 @@
 // BriefScreen does, with the same numbers.
 //
 // `tap` finds its view as ShellTargets says: by number, by text (outer blanks
-// ignored, else a unique start), by picture or by kind. Scrolls move in
-// finger strokes and pulls go to the top-most scroll view under the finger
-// (ListShellCommands). `back` leaves a presented screen through its own
-// close or cancel button.
+// ignored, else a unique start), by picture or by kind, and refuses a name
+// shown in several places, listing them. Scrolls move in finger strokes and
+// pulls go to the top-most scroll view under the finger (ListShellCommands).
+// `back` closes what lies over every screen as a finger does (the photo
+// browser's tap), and leaves a presented screen through its own close or
+// cancel button. Keys reach a focused text input or search bar. Every
+// command is echoed, and every problem printed, with control characters
+// escaped as the screen prints text.
 //
 // From a terminal it prompts; otherwise it plays its input as a script,
 // echoing each command. A command that cannot be done prints a line starting
@@ -31,6 +35,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +46,8 @@
 
 class UIView;
 class UIWindow;
+class UIResponder;
+class UISearchBar;
 class UITextInput;
 
 class DeviceShell {
@@ -104,6 +111,9 @@ class DeviceShell {
   bool back();
   // `back` on a presented screen: its own close or cancel button.
   bool closePresented();
+  // `back` on what lies over every screen: the tap ShellTargets found, which
+  // must take it away.
+  bool closeOverlay(const ShellTargets::Found& way);
   bool setBriefCommand(const std::string& arg);
   bool selectTab(const std::string& arg);
   bool pressAlert(const std::string& arg);
@@ -120,10 +130,20 @@ class DeviceShell {
   // Where `tap` would touch for TEXT, #N, image=NAME or kind=KIND (printing
   // its note); reports and answers NO when nowhere.
   bool findTarget(const std::string& verb, const std::string& arg, Spot& spot, CGPoint& point);
-  // The text input keys go to: the first responder, else the first text
-  // input on screen that takes text and that a finger reaches, tapped as a
-  // finger would; null when none, or when the tap gave it no focus.
-  UITextInput* focusedInput();
+  // What the keys reach: a text input, or a search bar's field.
+  struct Keys {
+    UITextInput* input = nullptr;
+    std::shared_ptr<UISearchBar> bar;
+    explicit operator bool() const { return input || bar; }
+  };
+  static Keys keysOf(const std::shared_ptr<UIResponder>& responder);
+  // Where keys go: the first responder, else the first text input or search
+  // bar on screen that takes text and that a finger reaches, tapped as a
+  // finger would; none when there is none, or when the tap gave it no focus.
+  Keys focusedKeys();
+  // Where a finger lands on a link showing `text` in the spot's view, where
+  // it reaches the link; `shown` is set when the view has such a link at all.
+  std::optional<CGPoint> linkPoint(const Spot& spot, const std::string& text, bool& shown) const;
   void letTimePass(double seconds);
   // Between the strokes of a scroll: the replies a stroke asked for land (a
   // next page), each within the reply wait; `gaveUp` once one did not, after

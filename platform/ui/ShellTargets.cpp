@@ -4,13 +4,16 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 
+#include "platform/foundation/Text.h"
 #include "platform/ui/UICollectionViewCell.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UITableViewCell.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIWindow.h"
 
 namespace ShellTargets {
@@ -38,7 +41,9 @@ namespace {
 using ShellTargets::centre;
 using ShellTargets::hitAt;
 using ShellTargets::isBlankRect;
+using ShellTargets::named;
 using ShellTargets::parseIndex;
+using ShellTargets::trim;
 
 struct Candidate {
   const ShellSpot* spot;
@@ -46,16 +51,38 @@ struct Candidate {
   int rank;
   // What the finger lands on beneath a view that lets touches through.
   std::shared_ptr<UIView> beneath;
+  // What takes the touch there: the control, cell or view with a gesture
+  // recogniser the finger lands in (else the view it lands on). Candidates
+  // with one receiver are one target.
+  std::shared_ptr<UIView> receiver;
 };
 
 bool isCell(const std::shared_ptr<UIView>& view) {
   return std::dynamic_pointer_cast<UITableViewCell>(view) || std::dynamic_pointer_cast<UICollectionViewCell>(view);
 }
 
+bool isWindow(const std::shared_ptr<UIView>& view) { return std::dynamic_pointer_cast<UIWindow>(view) != nullptr; }
+
 std::shared_ptr<UIView> enclosingCell(const std::shared_ptr<UIView>& view) {
-  for (auto v = view; v && !std::dynamic_pointer_cast<UIWindow>(v); v = v->superview())
+  for (auto v = view; v && !isWindow(v); v = v->superview())
     if (isCell(v)) return v;
   return nullptr;
+}
+
+bool hasEnabledRecognizer(const UIView& view) {
+  const auto& recognizers = view.gestureRecognizers();
+  return std::any_of(recognizers.begin(), recognizers.end(), [](const auto& r) { return r->isEnabled(); });
+}
+
+// A control, a cell or a view with a gesture recogniser of its own.
+bool takesTouchesItself(const std::shared_ptr<UIView>& view) {
+  return std::dynamic_pointer_cast<UIControl>(view) || isCell(view) || hasEnabledRecognizer(*view);
+}
+
+std::shared_ptr<UIView> receiverOf(const std::shared_ptr<UIView>& hit) {
+  for (auto v = hit; v && !isWindow(v); v = v->superview())
+    if (takesTouchesItself(v)) return v;
+  return hit;
 }
 
 // A finger at the middle of the view's part on screen lands on the view, a
@@ -81,15 +108,12 @@ std::shared_ptr<UIView> drawnAt(const std::shared_ptr<UIView>& view, CGPoint poi
   return view;
 }
 
-bool takesTouchesAt(const std::shared_ptr<UIView>& hit);
-
 // 2: the view takes touches itself or lies inside a control or cell; 1: it
 // lies inside a view with a gesture recogniser; 0: a plain view.
 int touchRank(const std::shared_ptr<UIView>& view) {
-  for (auto v = view; v && !std::dynamic_pointer_cast<UIWindow>(v); v = v->superview()) {
+  for (auto v = view; v && !isWindow(v); v = v->superview()) {
     if (std::dynamic_pointer_cast<UIControl>(v) || isCell(v)) return 2;
-    for (const auto& recognizer : v->gestureRecognizers())
-      if (recognizer->isEnabled()) return v == view ? 2 : 1;
+    if (hasEnabledRecognizer(*v)) return v == view ? 2 : 1;
   }
   return 0;
 }
@@ -105,9 +129,9 @@ std::vector<Candidate> gather(const std::vector<ShellSpot>& spots, const std::fu
     if (!matches(s.entry.line) || s.entry.line.disabled || isBlankRect(s.entry.visibleRect)) continue;
     CGPoint point;
     if (reaches(s, point)) {
-      found.push_back({&s, point, touchRank(s.entry.view), nullptr});
+      found.push_back({&s, point, touchRank(s.entry.view), nullptr, receiverOf(hitAt(s.window, point))});
     } else if (auto beneath = ShellTargets::touchedThrough(s.window, s.entry.view, point)) {
-      found.push_back({&s, point, touchRank(beneath), beneath});
+      found.push_back({&s, point, touchRank(beneath), beneath, receiverOf(beneath)});
     }
   }
   return found;
@@ -124,50 +148,87 @@ void keepInnermost(std::vector<Candidate>& candidates) {
   });
 }
 
-std::string quoted(const std::string& text) { return ScreenDump::quote(text); }
-
-// How a note names a view: "#12 UIButton "下一步(3)"", or by its picture
-// when it shows no text: "#44 UIImageView image=zavo".
-std::string named(const ShellSpot& spot) {
-  std::string name = "#" + std::to_string(spot.entry.index) + " " + spot.entry.line.kind;
-  if (!spot.entry.line.text.empty())
-    name += " " + quoted(spot.entry.line.text);
-  else if (!spot.entry.line.image.empty())
-    name += " image=" + spot.entry.line.image;
-  return name;
-}
-
-// The best of the candidates: those that take touches first, then the
-// top-most (the last drawn), with a note naming the others.
-ShellTargets::Found pick(const std::vector<ShellSpot>& spots, std::vector<Candidate> candidates, const std::string& verb,
-                         const std::string& shows) {
-  ShellTargets::Found result;
+// Only the candidates that take touches best count: a title label beside the
+// button of the same text is no target.
+void keepBestRank(std::vector<Candidate>& candidates) {
   int best = -1;
   for (const auto& c : candidates) best = std::max(best, c.rank);
   std::erase_if(candidates, [best](const Candidate& c) { return c.rank != best; });
-  keepInnermost(candidates);
-  const Candidate& chosen = candidates.back();
+}
+
+const ShellSpot* spotOf(const std::vector<ShellSpot>& spots, const UIView* view) {
+  for (const auto& s : spots)
+    if (s.entry.view.get() == view) return &s;
+  return nullptr;
+}
+
+// The printed view the finger lands on: the view itself, else the nearest
+// printed one around it.
+std::string landedName(const std::vector<ShellSpot>& spots, const std::shared_ptr<UIView>& hit) {
+  for (auto v = hit; v; v = v->superview())
+    if (const ShellSpot* s = spotOf(spots, v.get())) return named(*s);
+  return "the view beneath it";
+}
+
+ShellTargets::Found foundAt(const std::vector<ShellSpot>& spots, const Candidate& chosen) {
+  ShellTargets::Found result;
   result.found = true;
   result.spot = *chosen.spot;
   result.point = chosen.point;
+  if (chosen.beneath)
+    result.note = "note: " + named(*chosen.spot) + " lets touches through; the finger lands on " +
+                  landedName(spots, chosen.beneath);
+  return result;
+}
+
+// The top-most of the candidates that take touches best, with a note naming
+// the others (for `back`, where any way out will do).
+ShellTargets::Found pickTopMost(const std::vector<ShellSpot>& spots, std::vector<Candidate> candidates,
+                                const std::string& verb, const std::string& shows) {
+  keepBestRank(candidates);
+  keepInnermost(candidates);
+  const Candidate& chosen = candidates.back();
+  ShellTargets::Found result = foundAt(spots, chosen);
   if (candidates.size() > 1) {
-    result.note = "note: " + std::to_string(candidates.size()) + " views show " + shows + " (";
+    std::string note = "note: " + std::to_string(candidates.size()) + " views show " + shows + " (";
     for (std::size_t i = 0; i < candidates.size(); ++i)
-      result.note += (i ? ", #" : "#") + std::to_string(candidates[i].spot->entry.index);
-    result.note += "): " + verb + " #" + std::to_string(chosen.spot->entry.index) + ", the top-most";
-  }
-  if (chosen.beneath) {
-    // Name the view the finger lands on as the screen prints it: the view
-    // itself, else the nearest printed one around it.
-    const ShellSpot* landed = nullptr;
-    for (auto v = chosen.beneath; v && !landed; v = v->superview())
-      for (const auto& s : spots)
-        if (s.entry.view == v) landed = &s;
-    const std::string through = "note: " + named(*chosen.spot) + " lets touches through; the finger lands on " +
-                                (landed ? named(*landed) : std::string("the view beneath it"));
-    result.note = result.note.empty() ? through : result.note + "\n" + through;
+      note += (i ? ", #" : "#") + std::to_string(candidates[i].spot->entry.index);
+    note += "): " + verb + " #" + std::to_string(chosen.spot->entry.index) + ", the top-most";
+    result.note = result.note.empty() ? note : note + "\n" + result.note;
   }
   return result;
+}
+
+ShellTargets::Found problem(std::string why) {
+  ShellTargets::Found result;
+  result.problem = std::move(why);
+  return result;
+}
+
+// The one target the candidates name, or a problem listing the places when
+// they name several. Within one target the view a finger reaches itself (not
+// through another) stands for it, the top-most of those.
+ShellTargets::Found chooseOne(const std::vector<ShellSpot>& spots, std::vector<Candidate> candidates,
+                              const std::string& verb, const std::string& shows) {
+  keepBestRank(candidates);
+  keepInnermost(candidates);
+  std::vector<std::vector<Candidate>> targets;
+  for (const auto& c : candidates) {
+    const auto same = std::find_if(targets.begin(), targets.end(),
+                                   [&](const auto& t) { return c.receiver && t.front().receiver == c.receiver; });
+    if (same == targets.end())
+      targets.push_back({c});
+    else
+      same->push_back(c);
+  }
+  if (targets.size() > 1) {
+    std::vector<const ShellSpot*> places;
+    for (const auto& t : targets) places.push_back(t.front().spot);
+    return problem(ShellTargets::severalPlaces(spots, places, shows, verb + " #N"));
+  }
+  const auto& target = targets.front();
+  const auto direct = std::find_if(target.rbegin(), target.rend(), [](const Candidate& c) { return !c.beneath; });
+  return foundAt(spots, direct != target.rend() ? *direct : target.back());
 }
 
 // A picture's name with or without its extension ("clock" for "clock.png").
@@ -180,15 +241,152 @@ bool showsPicture(const DumpLine& line, const std::string& name) {
   return std::find(line.flags.begin(), line.flags.end(), "system=" + name) != line.flags.end();
 }
 
-ShellTargets::Found problem(std::string why) {
-  ShellTargets::Found result;
-  result.problem = std::move(why);
-  return result;
+// "row 0.2" or "item 0.1" for a cell as the screen prints it; empty for a
+// cell outside a list.
+std::string cellPlace(const ShellSpot& cell) {
+  for (const auto& flag : cell.entry.line.flags) {
+    if (flag.starts_with("row=")) return "row " + flag.substr(4);
+    if (flag.starts_with("item=")) return "item " + flag.substr(5);
+  }
+  return "";
+}
+
+// At most `most` characters of the text, whole ones, with "…" when cut.
+std::string cutText(const std::string& text, unsigned long most) {
+  std::string out;
+  unsigned long count = 0;
+  bool cut = false;
+  Text::enumerateComposedCharacterSequences(text, [&](const std::string& character, NSRange) {
+    if (count == most) {
+      cut = true;
+      return false;
+    }
+    out += character;
+    ++count;
+    return true;
+  });
+  return cut ? out + "…" : out;
+}
+
+// Where a view is, for a person choosing among places: its rows or items
+// (innermost first) and up to two other texts of its row, or its point on
+// the screen.
+std::string placeOf(const std::vector<ShellSpot>& spots, const ShellSpot& spot) {
+  constexpr std::size_t kTextsBeside = 2;
+  constexpr unsigned long kCharactersShown = 16;
+  std::string where;
+  std::shared_ptr<UIView> row;
+  for (auto v = spot.entry.view; v && !isWindow(v); v = v->superview()) {
+    if (!isCell(v)) continue;
+    const ShellSpot* cell = spotOf(spots, v.get());
+    const std::string place = cell ? cellPlace(*cell) : "";
+    if (place.empty()) continue;
+    if (!row) row = v;
+    where += (where.empty() ? " in " : " of ") + place;
+  }
+  if (!spots.empty() && spot.window != spots.front().window) where += " on the keyboard's board";
+  if (row) {
+    const std::string own = trim(spot.entry.line.text);
+    std::vector<std::string> beside;
+    for (const auto& s : spots) {
+      if (beside.size() == kTextsBeside) break;
+      if (&s == &spot || !(s.entry.view == row || s.entry.view->isDescendantOfView(row.get()))) continue;
+      const std::string text = cutText(trim(s.entry.line.text), kCharactersShown);
+      if (text.empty() || text == own || std::find(beside.begin(), beside.end(), text) != beside.end()) continue;
+      beside.push_back(text);
+    }
+    for (std::size_t i = 0; i < beside.size(); ++i) where += (i ? ", " : " beside ") + ScreenDump::quote(beside[i]);
+  } else {
+    const CGPoint middle = centre(spot.entry.visibleRect);
+    where += " at " + ScreenDump::formatNumber(middle.x) + "," + ScreenDump::formatNumber(middle.y);
+  }
+  return where;
+}
+
+bool isIn(const std::shared_ptr<UIView>& view, const std::vector<std::shared_ptr<UIView>>& containers) {
+  return std::any_of(containers.begin(), containers.end(),
+                     [&](const auto& c) { return view == c || view->isDescendantOfView(c.get()); });
+}
+
+// The window's subview that holds the view.
+std::shared_ptr<UIView> topLevelOf(const std::shared_ptr<UIView>& view) {
+  std::shared_ptr<UIView> top;
+  for (auto v = view; v && !isWindow(v); v = v->superview()) top = v;
+  return top;
+}
+
+// Where a finger lands on the view itself (or on a part of it that takes no
+// touches of its own): its middle if it does there, else the first such
+// point in a grid over its part on screen.
+std::optional<CGPoint> pointReaching(const ShellSpot& spot) {
+  constexpr CGFloat kStep = 8;
+  const auto lands = [&](CGPoint p) {
+    const auto hit = hitAt(spot.window, p);
+    return hit && receiverOf(hit) == spot.entry.view;
+  };
+  const CGRect r = spot.entry.visibleRect;
+  if (lands(centre(r))) return centre(r);
+  for (CGFloat y = CGRectGetMinY(r) + kStep / 2; y < CGRectGetMaxY(r); y += kStep)
+    for (CGFloat x = CGRectGetMinX(r) + kStep / 2; x < CGRectGetMaxX(r); x += kStep)
+      if (lands(CGPointMake(x, y))) return CGPointMake(x, y);
+  return std::nullopt;
+}
+
+bool closesWithOneTap(const UIView& view) {
+  const auto& recognizers = view.gestureRecognizers();
+  return std::any_of(recognizers.begin(), recognizers.end(), [](const auto& r) {
+    const auto tap = std::dynamic_pointer_cast<UITapGestureRecognizer>(r);
+    return tap && tap->isEnabled() && tap->numberOfTapsRequired() == 1 && tap->numberOfTouchesRequired() == 1;
+  });
+}
+
+// A line that names a way out of a screen or panel.
+bool closesLine(const DumpLine& line) {
+  static const std::set<std::string> kWords = {"关闭", "取消", "返回", "Close", "Cancel", "Back"};
+  if (line.kind == "UIBackButton" || kWords.contains(trim(line.text))) return true;
+  for (const char* item : {"system=cancel", "system=stop"})
+    if (std::find(line.flags.begin(), line.flags.end(), item) != line.flags.end()) return true;
+  std::string image = line.image;
+  std::transform(image.begin(), image.end(), image.begin(), [](unsigned char c) { return std::tolower(c); });
+  return image.find("close") != std::string::npos || image.find("cancel") != std::string::npos ||
+         (image.find("back") != std::string::npos && image.find("background") == std::string::npos);
+}
+
+// `#N` covered by another view at its middle: where the finger would land.
+std::string coveredProblem(const std::vector<ShellSpot>& spots, const ShellSpot& spot, const std::shared_ptr<UIView>& hit) {
+  std::string why = named(spot) + " is covered there: a finger would land on " + landedName(spots, hit);
+  const auto top = topLevelOf(hit);
+  if (top && top != topLevelOf(spot.entry.view) && !hit->isDescendantOfView(spot.entry.view.get())) {
+    const ShellSpot* over = spotOf(spots, top.get());
+    if (over && over->entry.view != hit)
+      why += " in #" + std::to_string(over->entry.index) + " " + ScreenDump::describeContent(over->entry.line);
+  }
+  why += "; nothing was touched";
+  if (isIn(hit, ShellTargets::overlays(spot.window)) && ShellTargets::findOverlayClose(spots).found)
+    why += " (back closes what lies over the screen)";
+  return why;
 }
 
 }  // namespace
 
 namespace ShellTargets {
+
+std::string named(const ShellSpot& spot) {
+  std::string name = "#" + std::to_string(spot.entry.index) + " " + spot.entry.line.kind;
+  if (!spot.entry.line.text.empty())
+    name += " " + ScreenDump::quote(spot.entry.line.text);
+  else if (!spot.entry.line.image.empty())
+    name += " image=" + spot.entry.line.image;
+  return name;
+}
+
+std::string severalPlaces(const std::vector<ShellSpot>& spots, const std::vector<const ShellSpot*>& places,
+                          const std::string& shows, const std::string& choose) {
+  std::string why = std::to_string(places.size()) + " places a finger reaches show " + shows + "; " + choose +
+                    " chooses one:";
+  for (const ShellSpot* place : places) why += "\n  " + named(*place) + placeOf(spots, *place);
+  return why;
+}
 
 std::shared_ptr<UIView> touchedThrough(const std::shared_ptr<UIWindow>& window, const std::shared_ptr<UIView>& view,
                                        CGPoint point) {
@@ -219,12 +417,17 @@ Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const s
   long index = 0;
   if (what.front() == '#' && parseIndex(what.substr(1), index)) {
     if (index >= static_cast<long>(spots.size())) return problem("no view " + what);
-    Found result;
-    result.spot = spots[static_cast<std::size_t>(index)];
-    if (isBlankRect(result.spot.entry.visibleRect)) return problem("view " + what + " has no part on screen");
-    result.found = true;
-    result.point = centre(result.spot.entry.visibleRect);
-    return result;
+    const ShellSpot& spot = spots[static_cast<std::size_t>(index)];
+    if (isBlankRect(spot.entry.visibleRect)) return problem("view " + what + " has no part on screen");
+    CGPoint point;
+    if (reaches(spot, point)) return foundAt(spots, {&spot, point, 0, nullptr, nullptr});
+    if (auto beneath = touchedThrough(spot.window, spot.entry.view, point))
+      return foundAt(spots, {&spot, point, 0, beneath, nullptr});
+    // Another view drawn over it takes the finger: the person meant this one.
+    const auto drawn = drawnAt(spot.window, point);
+    const bool onTop = drawn && (drawn == spot.entry.view || drawn->isDescendantOfView(spot.entry.view.get()));
+    if (const auto hit = hitAt(spot.window, point); hit && !onTop) return problem(coveredProblem(spots, spot, hit));
+    return foundAt(spots, {&spot, point, 0, nullptr, nullptr});
   }
   if (what.starts_with("image=") || what.starts_with("kind=")) {
     const bool image = what.starts_with("image=");
@@ -232,9 +435,9 @@ Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const s
     if (name.empty()) return problem(verb + " " + what + " names nothing: " + verb + (image ? " image=search" : " kind=AvatarImageView"));
     auto candidates = gather(spots, [&](const DumpLine& line) { return image ? showsPicture(line, name) : line.kind == name; });
     if (candidates.empty())
-      return problem(image ? "no visible, enabled view a finger can reach shows the picture " + quoted(name)
+      return problem(image ? "no visible, enabled view a finger can reach shows the picture " + ScreenDump::quote(name)
                            : "no visible, enabled view a finger can reach is a " + name);
-    return pick(spots, std::move(candidates), verb, what);
+    return chooseOne(spots, std::move(candidates), verb, image ? "the picture " + ScreenDump::quote(name) : "a " + name);
   }
 
   const std::string asked = unquote(what);
@@ -242,45 +445,83 @@ Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const s
   if (text.empty()) return problem(verb + " what? (" + verb + " TEXT, " + verb + " #N or " + verb + " image=NAME)");
   auto exact = gather(spots, [&](const DumpLine& line) { return trim(line.text) == text; });
   if (!exact.empty()) {
-    Found result = pick(spots, std::move(exact), verb, quoted(text));
+    Found result = chooseOne(spots, std::move(exact), verb, ScreenDump::quote(text));
     // Found without its blanks: say which view that was.
-    if (result.note.empty() && result.spot.entry.line.text != asked) result.note = "note: " + verb + " " + named(result.spot);
+    if (result.found && result.note.empty() && result.spot.entry.line.text != asked)
+      result.note = "note: " + verb + " " + named(result.spot);
     return result;
   }
   // Nothing shows exactly that: the one text that starts with it.
   auto starting = gather(spots, [&](const DumpLine& line) { return trim(line.text).starts_with(text); });
-  if (starting.empty()) return problem("no visible, enabled view a finger can reach shows " + quoted(text));
+  if (starting.empty()) return problem("no visible, enabled view a finger can reach shows " + ScreenDump::quote(text));
   keepInnermost(starting);
   std::set<std::string> texts;
   for (const auto& c : starting) texts.insert(trim(c.spot->entry.line.text));
   if (texts.size() > 1) {
     std::string listed;
     for (const auto& c : starting) listed += (listed.empty() ? "" : ", ") + named(*c.spot);
-    return problem("nothing shows exactly " + quoted(text) + " and several texts start with it (" + listed + "): " +
+    return problem("nothing shows exactly " + ScreenDump::quote(text) + " and several texts start with it (" + listed + "): " +
                    verb + " the whole text or #N");
   }
-  Found result = pick(spots, std::move(starting), verb, quoted(*texts.begin()));
-  const std::string chose = "nothing shows exactly " + quoted(text) + "; " + verb + " " + named(result.spot) + ", whose text starts with it";
+  Found result = chooseOne(spots, std::move(starting), verb, ScreenDump::quote(*texts.begin()));
+  if (!result.found) return result;
+  const std::string chose = "nothing shows exactly " + ScreenDump::quote(text) + "; " + verb + " " + named(result.spot) + ", whose text starts with it";
   result.note = result.note.empty() ? "note: " + chose : result.note + "\nnote: " + chose;
   return result;
 }
 
 Found findClose(const std::vector<ShellSpot>& spots) {
-  static const std::set<std::string> kWords = {"关闭", "取消", "返回", "Close", "Cancel", "Back"};
-  const auto closes = [](const DumpLine& line) {
-    if (line.kind == "UIBackButton" || kWords.contains(trim(line.text))) return true;
-    for (const char* item : {"system=cancel", "system=stop"})
-      if (std::find(line.flags.begin(), line.flags.end(), item) != line.flags.end()) return true;
-    std::string image = line.image;
-    std::transform(image.begin(), image.end(), image.begin(), [](unsigned char c) { return std::tolower(c); });
-    return image.find("close") != std::string::npos || image.find("cancel") != std::string::npos ||
-           (image.find("back") != std::string::npos && image.find("background") == std::string::npos);
-  };
-  auto candidates = gather(spots, closes);
+  auto candidates = gather(spots, closesLine);
   // Only what takes touches closes anything.
   std::erase_if(candidates, [](const Candidate& c) { return c.rank == 0; });
   if (candidates.empty()) return problem("this screen shows over the others and has no close or cancel button a finger can reach");
-  return pick(spots, std::move(candidates), "back", "a way out");
+  return pickTopMost(spots, std::move(candidates), "back", "a way out");
+}
+
+std::vector<std::shared_ptr<UIView>> overlays(const std::shared_ptr<UIWindow>& window) {
+  std::vector<std::shared_ptr<UIView>> over;
+  if (!window) return over;
+  for (const auto& view : window->subviews()) {
+    if (view->owningViewController())
+      over.clear();
+    else if (!view->isHidden())
+      over.push_back(view);
+  }
+  return over;
+}
+
+Found findOverlayClose(const std::vector<ShellSpot>& spots) {
+  if (spots.empty()) return {};
+  const auto& window = spots.front().window;
+  const auto over = overlays(window);
+  if (over.empty()) return {};
+  std::vector<ShellSpot> shown;
+  for (const auto& s : spots)
+    if (s.window == window && isIn(s.entry.view, over)) shown.push_back(s);
+  auto buttons = gather(shown, closesLine);
+  std::erase_if(buttons, [](const Candidate& c) { return c.rank == 0; });
+  if (!buttons.empty()) {
+    Found result = pickTopMost(shown, std::move(buttons), "back", "a way out");
+    const std::string note = "note: back taps " + named(result.spot);
+    result.note = result.note.empty() ? note : result.note + "\n" + note;
+    return result;
+  }
+  for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    if (!closesWithOneTap(*it->entry.view) || isBlankRect(it->entry.visibleRect)) continue;
+    const auto point = pointReaching(*it);
+    if (!point) continue;
+    Found result;
+    result.found = true;
+    result.spot = *it;
+    result.point = *point;
+    result.note = "note: back taps " + named(*it);
+    const ShellSpot* top = spotOf(shown, topLevelOf(it->entry.view).get());
+    if (top && top->entry.view != it->entry.view)
+      result.note += " in #" + std::to_string(top->entry.index) + " " + ScreenDump::describeContent(top->entry.line);
+    result.note += ", which closes with a tap";
+    return result;
+  }
+  return {};
 }
 
 }  // namespace ShellTargets

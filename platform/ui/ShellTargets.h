@@ -1,11 +1,12 @@
 #pragma once
-// What the device shell's fingers (`tap`, `double-tap`, `long-press`) touch
-// for what a person names:
+// What the device shell's fingers (`tap`, `double-tap`, `long-press`,
+// `pinch`, `swipe #N`, `link`) touch for what a person names:
 //
 //   #N           view N of the printed screen
 //   TEXT         a view showing TEXT, its outer blanks ignored ("评论" finds
-//                " 评论"); when none shows exactly that, the one view whose
-//                text starts with it ("下一步" finds "下一步(3)")
+//                " 评论"); when none shows exactly that, the views whose
+//                text starts with it, if they all show one text ("下一步"
+//                finds "下一步(3)")
 //   image=NAME   a view showing the picture NAME (its file name with or
 //                without the extension), or the system item NAME of a bar
 //                button ("image=search")
@@ -14,13 +15,21 @@
 //
 // Among the views that match, those that take touches (a control, a cell, a
 // view with a gesture recogniser, or a view inside one) come before plain
-// ones, and the top-most of equals wins, with a note naming the others. A
-// view counts only where a finger at the middle of its part on screen reaches
-// it, or, for a view inside a cell or item, reaches that same cell (the cell
-// then takes the touch, as it would from a finger on its label). A picture or
-// label that takes no touches and is drawn on top there passes the touch to
-// what takes touches beneath it, as a finger on it would (the raised camera
-// picture over a tab bar's centre button), with a note naming that view.
+// ones. A name acts only when it names one target: views where the finger
+// lands on one same control or cell (a label over its button, a title
+// inside its row) are one target; matches in several places (the 回复
+// button of every row) are refused with each one's number and where it is,
+// so that `#N` chooses. A view counts only where a finger at the middle of
+// its part on screen reaches it, or, for a view inside a cell or item,
+// reaches that same cell (the cell then takes the touch, as it would from a
+// finger on its label). A picture or label that takes no touches and is
+// drawn on top there passes the touch to what takes touches beneath it, as
+// a finger on it would (the raised camera picture over a tab bar's centre
+// button), with a note naming that view.
+//
+// `#N` is taken as named, unless another view is drawn over its middle:
+// then nothing is touched and the problem says where the finger would have
+// landed (a photo browser lying over the screen, say).
 
 #include <memory>
 #include <string>
@@ -52,7 +61,8 @@ struct Found {
   std::string problem;
 };
 
-// `verb` names the command in notes and problems.
+// `verb` names the command in notes and problems. The first spot is the key
+// window's own; spots of another window are on the keyboard's board.
 Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const std::string& what);
 
 // What closes a screen shown over the others as a person would close it: a
@@ -61,6 +71,29 @@ Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const s
 // "cancel", "back" in its name); the top-most a finger reaches (a panel's
 // own cancel when one lies over the screen).
 Found findClose(const std::vector<ShellSpot>& spots);
+
+// The views the key window shows over every screen by themselves, not as a
+// screen's view (a photo browser, a panel over a dimmed screen, a progress
+// note): its subviews after the last screen's, bottom first.
+std::vector<std::shared_ptr<UIView>> overlays(const std::shared_ptr<UIWindow>& window);
+
+// What `back` touches to close what lies over every screen: a close or
+// cancel button in it as findClose finds one, else the top-most part of it
+// that takes a single tap (a photo browser closes with a tap on its photo).
+// Neither found: `found` is false, with an empty problem when nothing lies
+// over the screens.
+Found findOverlayClose(const std::vector<ShellSpot>& spots);
+
+// The problem for a name shown in several places a finger reaches: one line
+// for what `shows` and how `choose` picks one, then a line for each place,
+// with its number and where it is (its row or item and the texts beside it,
+// or its point on screen).
+std::string severalPlaces(const std::vector<ShellSpot>& spots, const std::vector<const ShellSpot*>& places,
+                          const std::string& shows, const std::string& choose);
+
+// How the screen names a view: "#12 UIButton "下一步(3)"", or by its picture
+// when it shows no text: "#44 UIImageView image=zavo".
+std::string named(const ShellSpot& spot);
 
 // What a finger at `point` (window coordinates) on `view` lands on when the
 // view is drawn on top there but lets touches through to another view that

@@ -30,6 +30,15 @@ double now() {
   return s.manual ? s.standing : systemNow();
 }
 
+std::int64_t seconds() { return static_cast<std::int64_t>(now()); }
+
+void useManualAt(double seconds) {
+  State& s = state();
+  const std::lock_guard lock(s.mutex);
+  s.standing = seconds;
+  s.manual = true;
+}
+
 void useManual() {
   State& s = state();
   const std::lock_guard lock(s.mutex);

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/PrivateFiles.h"
+#include "tools/sample-server/SampleClock.h"
 #include "tools/sample-server/SamplePhone.h"
 #include "tools/sample-server/SampleSecrets.h"
 
@@ -81,8 +82,9 @@ SampleComment comment(std::string id, std::string uid, std::string content, std:
 
 // The crowd that makes every list page: user 7 with 40 works (most tagged
 // #风光#, photos 1 to 3, the oldest a year old), users 8 to 27 who follow users
-// 1 and 7, like and comment on user 7's works, and 15 more open activities.
-void addCrowd(SampleData& data) {
+// 1 and 7, like and comment on user 7's works, and 15 more open activities,
+// dated from `today`.
+void addCrowd(SampleData& data, std::int64_t today) {
   static_assert(SampleData::kCrowdFrom == 7);
   data.users.push_back(makeUser(7, "光与影", "风光与城市，每周更新", {"1"}));
   const char* const names[] = {"北岸", "七月的云", "阿木", "胶片猫", "南山南", "拾光者", "远山", "木子",
@@ -112,8 +114,8 @@ void addCrowd(SampleData& data) {
     const std::string id = std::to_string(4 + i);
     data.activities.push_back(SampleActivity{id, i % 3 == 0 ? "7" : std::to_string(8 + i), titles[i],
                                              std::string("欢迎报名「") + titles[i] + "」主题拍摄。", "杭州",
-                                             "/sample/posters/" + id + ".jpg", kNow - (i + 1) * kDay,
-                                             kNow + (40 + i) * kDay, kNow - (i + 1) * kDay, kNow + (20 + i) * kDay,
+                                             "/sample/posters/" + id + ".jpg", today - (i + 1) * kDay,
+                                             today + (40 + i) * kDay, today - (i + 1) * kDay, today + (20 + i) * kDay,
                                              {{"7", 1}, {std::to_string(8 + (i + 1) % 20), 0}}});
   }
 }
@@ -157,15 +159,19 @@ SampleData SampleData::makeDefault(std::string dataDir) {
       makeWork(2, "5", "#胶片# 一卷 Portra 400 的最后几张", 9, 3 * kDay, {"1", "2", "3", "4"}, {}),
       makeWork(1, "1", "第一张作品 😀", 1, 10 * kDay, {"5"}, {comment("11", "5", "欢迎！", 9 * kDay)}),
   };
+  // Activities are offered to sign up for and judged open or over by the
+  // server's clock, so they are dated from the day the world is made: the
+  // current ones run over it, the past one ended before it.
+  const std::int64_t today = SampleClock::seconds();
   data.activities = {
       SampleActivity{"3", "1", "山野晨光", "清晨的山林与雾，欢迎报名。", "莫干山", "/sample/posters/3.jpg",
-                      kNow - 2 * kDay, kNow + 30 * kDay, kNow - 2 * kDay, kNow + 15 * kDay,
+                      today - 2 * kDay, today + 30 * kDay, today - 2 * kDay, today + 15 * kDay,
                       {{"3", 0}, {"4", 1}, {"5", -1}, {"6", 0}}},
       SampleActivity{"1", "2", "城市夜色", "用镜头记录城市的夜晚。", "上海", "/sample/posters/1.jpg",
-                      kNow - 5 * kDay, kNow + 20 * kDay, kNow - 5 * kDay, kNow + 10 * kDay,
+                      today - 5 * kDay, today + 20 * kDay, today - 5 * kDay, today + 10 * kDay,
                       {{"2", 1}, {"5", 1}, {"3", 0}}},
       SampleActivity{"2", "4", "春日人像", "春天的人像作品征集，已结束。", "杭州", "/sample/posters/2.jpg",
-                      kNow - 40 * kDay, kNow - 10 * kDay, kNow - 40 * kDay, kNow - 20 * kDay,
+                      today - 40 * kDay, today - 10 * kDay, today - 40 * kDay, today - 20 * kDay,
                       {{"3", 1}, {"4", 1}, {"1", 1}}},
   };
   data.conversations = {
@@ -176,7 +182,7 @@ SampleData SampleData::makeDefault(std::string dataDir) {
       SampleConversation{"2", "4", "1", {message("4", "4", "可以约拍吗？", 50 * 60, true)}},
       longConversation(),
   };
-  addCrowd(data);
+  addCrowd(data, today);
   data.markAllUnread();
   return data;
 }

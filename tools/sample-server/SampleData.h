@@ -143,7 +143,9 @@ class SampleData {
   // "http://HOST:PORT", where clients fetch the pictures; set once the server
   // has bound its port (empty in data sets made without a server).
   std::string imageHost;
-  // The data set's "now" (seconds since 1970), so replies are the same every run.
+  // The data set's "now" (seconds since 1970) for the ages of works, comments
+  // and messages, so their time texts are the same every run. Activities are
+  // dated, and judged open or over, by the server's clock (SampleClock).
   std::int64_t now = 0;
 
   // The user whose session the token opened; null for any other text.

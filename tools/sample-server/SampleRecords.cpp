@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/foundation/NSDateFormatter.h"
+#include "tools/sample-server/SampleClock.h"
 
 namespace SampleRecords {
 
@@ -217,8 +218,8 @@ Value activity(const SampleActivity& activity, const SampleUser* me, const Sampl
       {"zp_num", std::to_string(works)},
       {"loginAndActRelation", relation},
       // 1 while sign-up is open, 0 once it has closed; status 1 once the activity is over.
-      {"time_status", data.now < activity.sign_end_time ? 1 : 0},
-      {"status", data.now >= activity.end_time ? 1 : 0},
+      {"time_status", SampleClock::seconds() < activity.sign_end_time ? 1 : 0},
+      {"status", SampleClock::seconds() >= activity.end_time ? 1 : 0},
       {"is_check", 1},
       {"add_user_list", participants},
   };

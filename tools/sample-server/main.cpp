@@ -4,9 +4,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -19,8 +21,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zavo-sample-server [--port N] [--host ADDRESS] [--data-dir FOLDER] [--hold-uploads]\n"
-    "                          [--hold-submits] [--drop-replies ACTS] [--refuse-follows]\n"
-    "                          [--refuse-likes] [--code-lifetime SECONDS] [--manual-clock]\n"
+    "                          [--hold-submits] [--drop-replies ACTS] [--refuse-follows]
+"
+    "                          [--refuse-likes] [--code-lifetime SECONDS] [--manual-clock]
+"
+    "                          [--clock-at SECONDS]
+"
     "\n"
     "  --port N           port to listen on (default 8765; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
@@ -41,11 +47,15 @@ constexpr const char* kUsage =
     "  --code-lifetime S  how long an SMS code stays good (default 600 seconds)\n"
     "  --manual-clock     for tests: the server's clock stands still until POST /sample/clock\n"
     "                     with advance=SECONDS moves it on\n"
+    "  --clock-at S       for tests: as --manual-clock, the clock standing at S seconds since 1970\n"
+    "                     (the activities of a fresh world are dated from its day)\n"
     "  --help             show this text\n"
     "\n"
     "Serves POST index.php?app=..&mod=..&act=.. and the pictures of the sample data set\n"
     "(<path>!w720.webp, <path>!168x168.webp, <path>!w720.jpg). A call it does not serve yet\n"
     "is answered {\"status\":0,\"error_info\":...}.\n"
+    "A fresh world's activities are dated from the day it is made: the current ones run\n"
+    "over it, a past one ended before it.\n"
     "POST /sample/hold-uploads with the form field hold=1 holds uploadImg requests from then on;\n"
     "hold=0 lets every held one go and stops holding. POST /sample/hold-submits does the same\n"
     "for the replies of submitPost and postAct. POST /sample/drop-replies with acts=NAME,NAME\n"
@@ -83,6 +93,7 @@ int main(int argc, char** argv) {
   umask(077);
   SampleServerOptions options;
   double codeLifetime = SampleSms::kLifetimeSeconds;
+  std::optional<double> clockAt;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
     if (flag == "--help" || flag == "-h") {
@@ -116,6 +127,12 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       codeLifetime = std::strtod(value.c_str(), &end);
       if (value.empty() || *end != '\0' || codeLifetime < 0) return usageError("bad code lifetime " + value);
+    } else if (flag == "--clock-at") {
+      char* end = nullptr;
+      const double at = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(at) || at < 0) return usageError("bad clock time " + value);
+      clockAt = at;
+      options.movableClock = true;
     } else {
       return usageError("unknown option " + flag);
     }
@@ -139,7 +156,10 @@ int main(int argc, char** argv) {
     }
     options.dataDir = pattern;
   }
-  if (options.movableClock) SampleClock::useManual();
+  if (clockAt)
+    SampleClock::useManualAt(*clockAt);
+  else if (options.movableClock)
+    SampleClock::useManual();
 
   SampleSms::configure((std::filesystem::path(options.dataDir) / "sms-outbox").string(), codeLifetime);
   SampleServer server(options);

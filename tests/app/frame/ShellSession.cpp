@@ -22,7 +22,8 @@ constexpr const char* kEndOfHelp = "is a command that could not be done.\n";
 ShellSession::~ShellSession() { finish(); }
 
 bool ShellSession::start(const std::string& app, const std::string& settingsPath, const std::string& dataDir,
-                         const std::string& logPath, std::string* error) {
+                         const std::string& logPath, std::string* error,
+                         const std::vector<std::string>& shellOptions) {
   int toShell[2];
   int fromShell[2];
   if (pipe2(toShell, O_CLOEXEC) != 0 || pipe2(fromShell, O_CLOEXEC) != 0) {
@@ -35,8 +36,9 @@ bool ShellSession::start(const std::string& app, const std::string& settingsPath
   posix_spawn_file_actions_adddup2(&actions, fromShell[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   // Every reply the server gives is waited for, however busy the machine.
-  std::vector<std::string> arguments = {app,          "--shell",    "--reply-wait", "60", "--settings",
-                                        settingsPath, "--data-dir", dataDir};
+  std::vector<std::string> arguments = {app, "--shell", "--reply-wait", "60"};
+  arguments.insert(arguments.end(), shellOptions.begin(), shellOptions.end());
+  arguments.insert(arguments.end(), {"--settings", settingsPath, "--data-dir", dataDir});
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 class ShellSession {
  public:
@@ -17,10 +18,11 @@ class ShellSession {
   ShellSession(const ShellSession&) = delete;
   ShellSession& operator=(const ShellSession&) = delete;
 
-  // Starts `zavo --shell` with the settings file and data folder; its log
-  // (standard error) goes to `logPath`.
+  // Starts `zavo --shell` with the settings file and data folder (and
+  // `shellOptions`, e.g. --keep-going); its log (standard error) goes to
+  // `logPath`.
   bool start(const std::string& app, const std::string& settingsPath, const std::string& dataDir,
-             const std::string& logPath, std::string* error);
+             const std::string& logPath, std::string* error, const std::vector<std::string>& shellOptions = {});
   // Plays the commands (one a line) and answers what the shell printed for
   // them; "" with `error` set when the shell ended or took longer than
   // `limitSeconds` of real time.

@@ -145,7 +145,7 @@ TEST_F(ShellScriptTest, AProblemMakesTheStatusOneAndStopsTheScriptUnlessItKeepsG
   EXPECT_TRUE(printed("! the script stops at its first problem")) << out_.str();
 }
 
-TEST_F(ShellScriptTest, TapPrefersAViewThatTakesTouchesAndNamesTheOthers) {
+TEST_F(ShellScriptTest, TapPrefersAViewThatTakesTouchesAndRefusesATextShownInSeveralPlaces) {
   // The button lies under a title label showing the same text, drawn later.
   screen().addSubview(makeButton("登录", CGRectMake(20, 300, 280, 44), log_));
   screen().addSubview(makeLabel("登录", CGRectMake(60, 20, 200, 44)));
@@ -166,8 +166,12 @@ TEST_F(ShellScriptTest, TapPrefersAViewThatTakesTouchesAndNamesTheOthers) {
 
   log_->clear();
   screen().addSubview(makeButton("回复", CGRectMake(200, 460, 100, 44), log_));
-  EXPECT_EQ(play("tap 回复\n"), 0);
-  EXPECT_TRUE(printed("note: 2 views show \"回复\"")) << out_.str();
+  EXPECT_EQ(play("tap 回复\n"), 1) << out_.str();
+  EXPECT_TRUE(log_->empty()) << "neither is guessed";
+  EXPECT_TRUE(printed("! 2 places a finger reaches show \"回复\"; tap #N chooses one:\n"
+                      "!   #6 UIButton \"回复\" at 70,482\n"
+                      "!   #7 UIButton \"回复\" at 250,482\n"))
+      << out_.str();
 }
 
 TEST_F(ShellScriptTest, SettlingFinishesAnimationsSoTheNextTapReachesTheMovedView) {
@@ -302,13 +306,14 @@ TEST_F(ShellScriptTest, AnInputViewIsPrintedWithItsKeysAndTakesTaps) {
   screen().addSubview(field);
   screen().addSubview(makeButton("#胶片#", CGRectMake(10, 300, 100, 40), log_));
 
-  EXPECT_EQ(play("tap #2\ntap #胶片#\n"), 0) << out_.str();
+  EXPECT_EQ(play("tap #2\ntap #胶片#\n"), 1) << out_.str();
   EXPECT_TRUE(printed("keyboard (0,388,320,180) height=180 input view:\n  #4 UIView (0,0,320,180)\n    #5 UIButton "
                       "(10,10,100,40) \"#胶片#\"\n"))
       << out_.str();
-  EXPECT_EQ(field->text(), "#胶片#") << "the board's key is the top-most";
-  EXPECT_TRUE(printed("note: 2 views show \"#胶片#\" (#3, #5): tap #5, the top-most")) << out_.str();
-  EXPECT_EQ(play("tap #5\n"), 0);
+  EXPECT_EQ(field->text(), "") << "the screen's button and the board's key are two places";
+  EXPECT_TRUE(printed("!   #3 UIButton \"#胶片#\" at 60,320\n!   #5 UIButton \"#胶片#\" on the keyboard's board at 60,30\n"))
+      << out_.str();
+  EXPECT_EQ(play("tap #5\ntap #5\n"), 0);
   EXPECT_EQ(field->text(), "#胶片##胶片#");
 }
 

@@ -3,6 +3,7 @@
 // the organiser's passing or rejecting of a participant.
 
 #include "tools/sample-server/Router.h"
+#include "tools/sample-server/SampleClock.h"
 #include "tools/sample-server/SampleRecords.h"
 
 namespace {
@@ -12,8 +13,9 @@ ServerReply activities(const Call& call, SampleData& data, bool past) {
   if (!me) return ServerReply::refusal("请先登录");
   const bool mine = call.field("flag") == "4";
   std::vector<const SampleActivity*> found;
+  const std::int64_t now = SampleClock::seconds();
   for (const auto& activity : data.activities) {
-    if ((data.now >= activity.end_time) != past) continue;
+    if ((now >= activity.end_time) != past) continue;
     if (mine && activity.uid != me->user_id && !activity.participants.contains(me->user_id)) continue;
     found.push_back(&activity);
   }
@@ -68,7 +70,7 @@ ServerReply join(const Call& call, SampleData& data) {
   if (!me) return ServerReply::refusal("请先登录");
   const SampleActivity* activity = data.activity(call.field("actID"));
   if (!activity) return ServerReply::refusal("活动不存在");
-  if (data.now >= activity->sign_end_time) return ServerReply::refusal("报名已截止");
+  if (SampleClock::seconds() >= activity->sign_end_time) return ServerReply::refusal("报名已截止");
   if (!data.join(activity->activity_id, me->user_id)) return ServerReply::refusal("你已报名");
   return ServerReply::envelope(Value::object(), "报名成功，等待审核");
 }

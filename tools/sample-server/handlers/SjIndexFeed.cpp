@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tools/sample-server/Router.h"
+#include "tools/sample-server/SampleClock.h"
 #include "tools/sample-server/SampleRecords.h"
 
 namespace {
@@ -38,7 +39,7 @@ ServerReply feed(const Call& call, SampleData& data) {
                                      [&](const SampleWork* work) { return SampleRecords::feedEntry(*work, me, data); });
   if (page.page == 1 && (style == "14" || style == "1")) {
     const auto open = std::find_if(data.activities.begin(), data.activities.end(),
-                                   [&](const SampleActivity& a) { return data.now < a.sign_end_time; });
+                                   [now = SampleClock::seconds()](const SampleActivity& a) { return now < a.sign_end_time; });
     if (open != data.activities.end())
       list.insert(list.begin() + std::min<std::ptrdiff_t>(1, list.size()), banner(*open));
   }

@@ -11,6 +11,9 @@
 #include "platform/ui/UILabel.h"
 #include "tests/platform/ui/text/TextTestSupport.h"
 
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace TextMeasurementTests {
+
 namespace {
 
 const UIFont kFont = UIFont::systemFontOfSize(10);
@@ -226,3 +229,5 @@ TEST(TextMeasurementTest, CharacterUnderAPointFollowsAlignment) {
 }
 
 }  // namespace
+
+}  // namespace TextMeasurementTests
