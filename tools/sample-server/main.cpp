@@ -21,12 +21,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: zavo-sample-server [--port N] [--host ADDRESS] [--data-dir FOLDER] [--hold-uploads]\n"
-    "                          [--hold-submits] [--drop-replies ACTS] [--refuse-follows]
-"
-    "                          [--refuse-likes] [--code-lifetime SECONDS] [--manual-clock]
-"
-    "                          [--clock-at SECONDS]
-"
+    "                          [--hold-submits] [--drop-replies ACTS] [--refuse-follows]\n"
+    "                          [--refuse-likes] [--code-lifetime SECONDS] [--manual-clock]\n"
+    "                          [--clock-at SECONDS]\n"
     "\n"
     "  --port N           port to listen on (default 8765; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
