@@ -156,6 +156,8 @@ struct SampleServer::Impl {
 
     std::mutex mutex;
     std::set<std::string> dropped;
+  };
+
   // Calls of one kind refused while switched on, with a text of their own.
   struct Refusal {
     Refusal(std::string what, std::string text) : what(std::move(what)), text(std::move(text)) {}
