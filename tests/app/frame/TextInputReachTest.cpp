@@ -98,6 +98,9 @@ class TextInputReachTest;
 // A screen opened alone, the way the app opens it.
 struct Screen {
   const char* name;
+  // How many text inputs it shows once open, so a screen that failed to
+  // open cannot pass for one without inputs.
+  int inputs;
   std::function<void(TextInputReachTest&)> open;
 };
 
@@ -123,10 +126,12 @@ class TextInputReachTest : public PeopleTest {
 
   // The inputs on screen that a finger at their centre does not reach, each
   // with what it meets there instead.
-  std::vector<std::string> unreachableInputs() const {
+  std::vector<std::string> unreachableInputs(int* inputs = nullptr) const {
     std::vector<std::string> faults;
+    if (inputs) *inputs = 0;
     for (const auto& entry : ScreenDump::entries(window)) {
       if (!takesText(*entry.view) || entry.line.disabled || ShellTargets::isBlankRect(entry.visibleRect)) continue;
+      if (inputs) ++*inputs;
       const CGPoint point = ShellTargets::centre(entry.visibleRect);
       const auto hit = ShellTargets::hitAt(window, point);
       if (hit && (hit == entry.view || hit->isDescendantOfView(entry.view.get()))) continue;
@@ -168,9 +173,12 @@ class TextInputReachTest : public PeopleTest {
         if (auto tab = tabs->selectedViewController()) opened.insert(className(*tab));
     }
   }
-  void expectReachable(const std::string& what) {
+  // The number of inputs on screen that take text.
+  int expectReachable(const std::string& what) {
     noteShown();
-    EXPECT_EQ(unreachableInputs(), std::vector<std::string>{}) << what << "\n" << ScreenDump::describe(window);
+    int inputs = 0;
+    EXPECT_EQ(unreachableInputs(&inputs), std::vector<std::string>{}) << what << "\n" << ScreenDump::describe(window);
+    return inputs;
   }
   void closeAll() {
     ModalAlert::dismissAllForTesting();
@@ -186,54 +194,54 @@ class TextInputReachTest : public PeopleTest {
 std::vector<Screen> TextInputReachTest::screens() {
   using T = TextInputReachTest;
   return {
-      {"intro pages", [](T& t) { t.show(ProloguePageViewController::init()); }},
-      {"login", [](T& t) { t.show(LoginViewController::init()); }},
-      {"sign-up", [](T& t) { t.show(SignUpViewController::init()); }},
-      {"sign-up code",
+      {"intro pages", 0, [](T& t) { t.show(ProloguePageViewController::init()); }},
+      {"login", 2, [](T& t) { t.show(LoginViewController::init()); }},
+      {"sign-up", 3, [](T& t) { t.show(SignUpViewController::init()); }},
+      {"sign-up code", 1,
        [](T& t) {
          const auto screen = VerifyCodeViewController::init();
          screen->setPhoneNumber("13900000009");
          screen->setCountry_code("0086");
          t.show(screen);
        }},
-      {"sign-up profile", [](T& t) { t.show(ProfileViewController::init()); }},
-      {"interests", [](T& t) {
+      {"sign-up profile", 1, [](T& t) { t.show(ProfileViewController::init()); }},
+      {"interests", 0, [](T& t) {
          t.show(DiscoverInterstTableViewController::initWithStyle_interestList_isPushBySignUp(UITableViewStyle::Grouped,
                                                                                              std::nullopt, true));
        }},
-      {"password reset", [](T& t) { t.show(FindPasswordViewController::init()); }},
-      {"password reset code",
+      {"password reset", 2, [](T& t) { t.show(FindPasswordViewController::init()); }},
+      {"password reset code", 1,
        [](T& t) {
          const auto screen = FindPasswordSetp2ViewController::init();
          screen->setPhone("13800000001");
          t.show(screen);
        }},
-      {"new password",
+      {"new password", 2,
        [](T& t) {
          const auto screen = FindPasswordSetp3ViewController::init();
          screen->setPhone("13800000001");
          screen->setCode("123456");
          t.show(screen);
        }},
-      {"country picker", [](T& t) { t.show(PickCountryTableViewController::init()); }},
-      {"phone binding", [](T& t) { t.show(BindingPhoneViewController::init()); }},
-      {"phone binding code",
+      {"country picker", 1, [](T& t) { t.show(PickCountryTableViewController::init()); }},
+      {"phone binding", 1, [](T& t) { t.show(BindingPhoneViewController::init()); }},
+      {"phone binding code", 1,
        [](T& t) {
          const auto screen = ConfirmVerifyCodeViewController::init();
          screen->setNumber("13900000009");
          t.show(screen);
        }},
-      {"settings", [](T& t) { t.show(SettingTableViewController::initWithStyle(UITableViewStyle::Grouped)); }},
-      {"about", [](T& t) { t.show(ZavoAboutViewController::init()); }},
-      {"privacy", [](T& t) { t.show(ZavoPrivacyViewController::init()); }},
-      {"report page", [](T& t) { t.show(AccusationViewController::init()); }},
-      {"contact picker", [](T& t) { t.show(MultiSelectViewController::init()); }},
-      {"work detail",
+      {"settings", 0, [](T& t) { t.show(SettingTableViewController::initWithStyle(UITableViewStyle::Grouped)); }},
+      {"about", 0, [](T& t) { t.show(ZavoAboutViewController::init()); }},
+      {"privacy", 0, [](T& t) { t.show(ZavoPrivacyViewController::init()); }},
+      {"report page", 0, [](T& t) { t.show(AccusationViewController::init()); }},
+      {"contact picker", 1, [](T& t) { t.show(MultiSelectViewController::init()); }},
+      {"work detail", 1,
        [](T& t) {
          WorkOpener::open("2", false, t.navigation);
          t.settle();
        }},
-      {"comments",
+      {"comments", 1,
        [](T& t) {
          auto content = ContentObject::init();
          content->groupID = "2";
@@ -244,68 +252,68 @@ std::vector<Screen> TextInputReachTest::screens() {
          comments->setActivitySeed(false);
          t.show(comments);
        }},
-      {"likers",
+      {"likers", 0,
        [](T& t) {
          const auto likers = LikeViewController::init();
          likers->setGroupId("2");
          likers->setTitle("喜欢");
          t.show(likers);
        }},
-      {"tag page",
+      {"tag page", 0,
        [](T& t) {
          const auto tag = TagViewController::init();
          tag->setKeyWord("街拍");
          t.show(tag);
        }},
-      {"compose", [](T& t) { t.present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt)); }},
-      {"person picker",
+      {"compose", 1, [](T& t) { t.present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt)); }},
+      {"person picker", 1,
        [](T& t) {
          const auto picker = SearchTableViewController::initWithStyle(UITableViewStyle::Plain);
          picker->setTitle("@联系人");
          t.present(picker);
        }},
-      {"photo picker",
+      {"photo picker", 0,
        [](T& t) {
          const auto picker = ELCImagePickerController::initImagePicker();
          t.opened.insert(className(*picker));
          t.navigation->presentViewController_animated_completion(picker, true);
          t.settle();
        }},
-      {"activity detail",
+      {"activity detail", 0,
        [](T& t) {
          PublicMethod::pushToActivityDetailWithActID("1");
          t.settle();
        }},
-      {"profile page",
+      {"profile page", 0,
        [](T& t) {
          PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(true, "阿青");
          t.settle();
        }},
-      {"own profile editor", [](T& t) { t.show(EditPersonalInfoViewController::init()); }},
-      {"nickname editor",
+      {"own profile editor", 2, [](T& t) { t.show(EditPersonalInfoViewController::init()); }},
+      {"nickname editor", 1,
        [](T& t) {
          const auto editor = EditInfoViewController::initWithChangeType(EditInfoTypeName);
          editor->setName("小明");
          t.show(editor);
        }},
-      {"intro editor",
+      {"intro editor", 1,
        [](T& t) {
          const auto editor = EditInfoViewController::initWithChangeType(EditInfoTypeDescr);
          editor->setDescr("喜欢街拍和胶片");
          t.show(editor);
        }},
-      {"fans", [](T& t) { t.show(FollowOrFansViewController::initWithCustom_isFans_userID(false, true, "1")); }},
-      {"users page", [](T& t) { t.show(ZavoFanViewController::init()); }},
-      {"user search", [](T& t) { t.show(SearchZavofanViewController::init()); }},
-      {"find friends", [](T& t) { t.show(FindFriendsViewController::init()); }},
-      {"older @-me list", [](T& t) { t.show(AtMeTableViewController::init()); }},
-      {"@-me notices",
+      {"fans", 0, [](T& t) { t.show(FollowOrFansViewController::initWithCustom_isFans_userID(false, true, "1")); }},
+      {"users page", 0, [](T& t) { t.show(ZavoFanViewController::init()); }},
+      {"user search", 1, [](T& t) { t.show(SearchZavofanViewController::init()); }},
+      {"find friends", 0, [](T& t) { t.show(FindFriendsViewController::init()); }},
+      {"older @-me list", 0, [](T& t) { t.show(AtMeTableViewController::init()); }},
+      {"@-me notices", 0,
        [](T& t) { t.show(AtMeCommentDigTableViewController::initWithStyleForAtMe(UITableViewStyle::Grouped)); }},
-      {"comment notices",
+      {"comment notices", 0,
        [](T& t) { t.show(AtMeCommentDigTableViewController::initWithStyleForComment(UITableViewStyle::Grouped)); }},
-      {"like notices",
+      {"like notices", 0,
        [](T& t) { t.show(AtMeCommentDigTableViewController::initWithStyleForDig(UITableViewStyle::Grouped)); }},
-      {"chat",
+      {"chat", 1,
        [](T& t) {
          const auto chat = ChatTableViewController::initWithToUserID("3");
          chat->setUserName("林间拍客");
@@ -336,7 +344,7 @@ TEST_F(TextInputReachTest, EveryTextInputOfEveryScreenLiesWhereAFingerReachesIt)
   for (const auto& screen : screens()) {
     SCOPED_TRACE(screen.name);
     screen.open(*this);
-    expectReachable(screen.name);
+    EXPECT_EQ(expectReachable(screen.name), screen.inputs) << "text inputs on screen";
     closeAll();
   }
 

@@ -11,7 +11,7 @@
 #include "platform/ui/UILabel.h"
 #include "tests/platform/ui/text/TextTestSupport.h"
 
-namespace {
+namespace text_measurement_test {
 
 const UIFont kFont = UIFont::systemFontOfSize(10);
 
@@ -225,4 +225,4 @@ TEST(TextMeasurementTest, CharacterUnderAPointFollowsAlignment) {
   EXPECT_EQ(label->characterIndexAtPoint({61, 6}), NSNotFound);
 }
 
-}  // namespace
+}  // namespace text_measurement_test
