@@ -2,12 +2,13 @@
 // against the sample server: each text input it shows that takes text lies
 // where a finger reaches it, so a screen laid out under a bar (or an input
 // covered by another view) cannot come back unseen. A list of the app's
-// screen classes, read from its headers, keeps the table whole.
+// screen classes, read from its sources, keeps the table whole.
 
 #include <gtest/gtest.h>
 
 #include <cxxabi.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
