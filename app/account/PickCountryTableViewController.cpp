@@ -112,7 +112,11 @@ void PickCountryTableViewController::handleSearchForTerm(const std::string& term
     if (!section.empty()) kept.push_back(key);
   }
   keys_ = std::move(kept);
-  if (table_) table_->reloadData();
+  if (!table_) return;
+  table_->reloadData();
+  // The list opens scrolled past its first rows; the matches start at the top,
+  // where the first one is not left under its section's header.
+  table_->setContentOffset(CGPointZero);
 }
 
 void PickCountryTableViewController::clickLeftButton() {
@@ -202,6 +206,7 @@ void PickCountryTableViewController::searchBar_textDidChange(UISearchBar&, const
   }
   resetSearch();
   table_->reloadData();
+  table_->setContentOffset(CGPointZero);
 }
 
 void PickCountryTableViewController::searchBarSearchButtonClicked(UISearchBar& searchBar) {

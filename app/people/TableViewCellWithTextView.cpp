@@ -1,5 +1,7 @@
 #include "app/people/TableViewCellWithTextView.h"
 
+#include <algorithm>
+
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextView.h"
@@ -18,7 +20,7 @@ std::shared_ptr<TableViewCellWithTextView> TableViewCellWithTextView::initWithSt
 std::shared_ptr<UITextView> TableViewCellWithTextView::textView() {
   if (textView_) return textView_;
   const CGSize size = frame().size;
-  textView_ = UITextView::initWithFrame(CGRectMake(95, 5, size.width - 100, 80));
+  textView_ = UITextView::initWithFrame(CGRectMake(95, kTextViewTop, size.width - 100, kTextViewHeight));
   textView_->setFont(UIFont::systemFontOfSize(15));
   textView_->setTextColor(UIColor::blackColor());
   textView_->setBackgroundColor(UIColor::rgb255(248, 248, 250));
@@ -39,6 +41,8 @@ std::shared_ptr<UIButton> TableViewCellWithTextView::btn() {
   if (btn_) return btn_;
   const CGSize size = frame().size;
   btn_ = UIButton::buttonWithType(UIButtonType::Custom);
-  btn_->setFrame(CGRectMake(100, 0, size.width - 100, size.height));
+  // Over the whole text view (which reaches below the cell's first 44
+  // points), so a finger anywhere on the text opens its editor.
+  btn_->setFrame(CGRectMake(100, 0, size.width - 100, std::max<CGFloat>(size.height, kTextViewTop + kTextViewHeight)));
   return btn_;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The intro row of the profile editor: a grey label, a text view beside it
-// and an invisible button over the text that opens the editor. Subviews are
+// and an invisible button over the whole text that opens the editor. Subviews are
 // made on first use, their frames fixed from the cell's size at that moment.
 
 #include <memory>
@@ -15,6 +15,8 @@ class TableViewCellWithTextView : public UITableViewCell {
  public:
   using UITableViewCell::UITableViewCell;
   static constexpr const char* kReuseIdentifier = "textViewCell";
+  static constexpr CGFloat kTextViewTop = 5;
+  static constexpr CGFloat kTextViewHeight = 80;
 
   static std::shared_ptr<TableViewCellWithTextView> initWithStyle_reuseIdentifier(UITableViewCellStyle style,
                                                                                   const std::string& reuseIdentifier);

@@ -172,3 +172,9 @@ void UINavigationBar::layoutSubviews() {
     title_->setFrame(CGRectMake((w - s.width) / 2, (h - s.height) / 2, s.width, s.height));
   }
 }
+
+void UINavigationBar::setHidden(bool hidden) {
+  if (hidden == isHidden()) return;
+  UIView::setHidden(hidden);
+  if (auto holder = superview()) holder->setNeedsLayout();
+}

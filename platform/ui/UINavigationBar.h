@@ -58,6 +58,9 @@ class UINavigationBar : public UIView {
   // An item on the bar changed: rebuild what it shows.
   void itemDidChange();
   void layoutSubviews() override;
+  // Its container lays its screen out again: a screen kept clear of the bar
+  // takes the room a hidden bar leaves.
+  void setHidden(bool hidden) override;
 
  private:
   void rebuild();

@@ -62,6 +62,7 @@ void UINavigationController::setNavigationBarHidden_animated(bool hidden, bool) 
 
 void UINavigationController::applyContentOverlay() {
   if (!shown_) return;
+  layoutShownView();
   UIEdgeInsets insets;
   if (automaticallyAdjustsScrollViewInsets()) {
     insets = contentOverlayInsets();
@@ -70,6 +71,17 @@ void UINavigationController::applyContentOverlay() {
       insets.top = CGRectGetMaxY(bar->frame());
   }
   shown_->setContentOverlayInsets(insets);
+}
+
+void UINavigationController::layoutShownView() {
+  if (!shown_ || !isViewLoaded() || !shown_->isViewLoaded()) return;
+  const auto v = shown_->view();
+  if (v->superview() != view()) return;
+  CGRect frame = view()->bounds();
+  const auto bar = navigationBar();
+  if (!bar->isHidden() && !shown_->extendsUnderBar(UIRectEdgeTop, bar->isTranslucent()))
+    frame = boundsClearOfBar(frame, bar->frame(), UIRectEdgeTop);
+  v->setFrame(frame);
 }
 
 void UINavigationController::take(const std::shared_ptr<UIViewController>& controller) {
@@ -182,7 +194,6 @@ void UINavigationController::startTransition(bool animated) {
   const auto swap = beginChildSwap(from, to, animated);
   if (to) {
     auto v = to->view();
-    v->setFrame(view()->bounds());
     v->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     view()->insertSubview_belowSubview(v, navigationBar());
   }
@@ -229,7 +240,6 @@ void UINavigationController::loadView() {
   view()->addSubview(bar);
   if (auto top = topViewController()) {
     auto v = top->view();
-    v->setFrame(view()->bounds());
     v->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     view()->insertSubview_belowSubview(v, bar);
     shown_ = top;

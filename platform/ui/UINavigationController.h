@@ -73,6 +73,9 @@ class UINavigationController : public UIViewController {
   void stackChanged(bool animated);
   void startTransition(bool animated);
   void releaseLeaving();
+  // The shown screen's view fills this view, below the bar when the screen
+  // does not reach under it.
+  void layoutShownView();
   // Pushed screens hear didMoveToParentViewController once they are shown.
   void welcomeArrivals();
 

@@ -65,3 +65,9 @@ void UITabBar::layoutSubviews() {
   for (std::size_t i = 0; i < buttons_.size(); ++i)
     buttons_[i]->setFrame(CGRectMake(w * static_cast<CGFloat>(i), 0, w, bounds().size.height));
 }
+
+void UITabBar::setHidden(bool hidden) {
+  if (hidden == isHidden()) return;
+  UIView::setHidden(hidden);
+  if (auto holder = superview()) holder->setNeedsLayout();
+}

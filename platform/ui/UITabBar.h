@@ -56,6 +56,9 @@ class UITabBar : public UIView {
   std::shared_ptr<UIView> buttonAtIndex(std::size_t index) const;
 
   void layoutSubviews() override;
+  // Its container lays its screen out again: a screen kept clear of the bar
+  // takes the room a hidden bar leaves.
+  void setHidden(bool hidden) override;
 
  private:
   void rebuild();

@@ -100,7 +100,6 @@ void UITabBarController::show() {
   if (from && from->isViewLoaded() && from->view()->superview() == view()) from->view()->removeFromSuperview();
   if (to) {
     auto v = to->view();
-    v->setFrame(view()->bounds());
     v->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
     view()->insertSubview_belowSubview(v, tabBar());
   }
@@ -109,8 +108,20 @@ void UITabBarController::show() {
   endChildSwap(swap);
 }
 
+void UITabBarController::layoutShownView() {
+  if (!shown_ || !isViewLoaded() || !shown_->isViewLoaded()) return;
+  const auto v = shown_->view();
+  if (v->superview() != view()) return;
+  CGRect frame = view()->bounds();
+  const auto bar = tabBar();
+  if (!bar->isHidden() && !shown_->extendsUnderBar(UIRectEdgeBottom, bar->isTranslucent()))
+    frame = boundsClearOfBar(frame, bar->frame(), UIRectEdgeBottom);
+  v->setFrame(frame);
+}
+
 void UITabBarController::applyContentOverlay() {
   if (!shown_) return;
+  layoutShownView();
   UIEdgeInsets insets;
   if (automaticallyAdjustsScrollViewInsets()) {
     insets = contentOverlayInsets();

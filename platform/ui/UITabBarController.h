@@ -62,6 +62,9 @@ class UITabBarController : public UIViewController {
 
  private:
   void show();
+  // The shown tab's view fills this view, above the tab bar when the tab
+  // does not reach under it.
+  void layoutShownView();
 
   std::vector<std::shared_ptr<UIViewController>> tabs_;
   std::size_t selected_ = NoSelection;

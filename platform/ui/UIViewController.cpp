@@ -156,6 +156,35 @@ bool UIViewController::extendsUnderBar(UIRectEdge edge, bool barTranslucent) con
   return (edges_ & edge) != 0 && (barTranslucent || includesOpaqueBars_);
 }
 
+void UIViewController::setEdgesForExtendedLayout(std::uint32_t edges) {
+  edges_ = edges;
+  containerNeedsLayout();
+}
+
+void UIViewController::setExtendedLayoutIncludesOpaqueBars(bool on) {
+  includesOpaqueBars_ = on;
+  containerNeedsLayout();
+}
+
+// The container places this screen's view at its next layout pass.
+void UIViewController::containerNeedsLayout() {
+  if (!view_) return;
+  if (auto holder = view_->superview()) holder->setNeedsLayout();
+}
+
+CGRect UIViewController::boundsClearOfBar(const CGRect& bounds, const CGRect& barFrame, UIRectEdge edge) {
+  CGRect clear = bounds;
+  if (edge == UIRectEdgeTop) {
+    const CGFloat top = std::clamp(CGRectGetMaxY(barFrame), CGRectGetMinY(bounds), CGRectGetMaxY(bounds));
+    clear.origin.y = top;
+    clear.size.height = CGRectGetMaxY(bounds) - top;
+  } else if (edge == UIRectEdgeBottom) {
+    const CGFloat bottom = std::clamp(CGRectGetMinY(barFrame), CGRectGetMinY(bounds), CGRectGetMaxY(bounds));
+    clear.size.height = bottom - CGRectGetMinY(bounds);
+  }
+  return clear;
+}
+
 // ---- Presentation
 
 std::shared_ptr<UIViewController> UIViewController::presentedViewController() const {

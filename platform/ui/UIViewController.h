@@ -100,10 +100,14 @@ class UIViewController : public UIResponder {
   // Takes effect at once when the view is loaded (see "Bars over the content").
   bool automaticallyAdjustsScrollViewInsets() const { return adjustsInsets_; }
   void setAutomaticallyAdjustsScrollViewInsets(bool on);
+  // Which edges of the view reach under the container's bars (all by
+  // default). A navigation controller starts a screen that does not reach
+  // under its bar below it, a tab bar controller ends it above its tab bar,
+  // the view's height shrinking by what the bar covers.
   std::uint32_t edgesForExtendedLayout() const { return edges_; }
-  void setEdgesForExtendedLayout(std::uint32_t edges) { edges_ = edges; }
+  void setEdgesForExtendedLayout(std::uint32_t edges);
   bool extendedLayoutIncludesOpaqueBars() const { return includesOpaqueBars_; }
-  void setExtendedLayoutIncludesOpaqueBars(bool on) { includesOpaqueBars_ = on; }
+  void setExtendedLayoutIncludesOpaqueBars(bool on);
   bool definesPresentationContext() const { return definesContext_; }
   void setDefinesPresentationContext(bool on) { definesContext_ = on; }
   bool hidesBottomBarWhenPushed() const { return hidesBottomBar_; }
@@ -133,6 +137,10 @@ class UIViewController : public UIResponder {
   // Whether this screen's view reaches under a bar along `edge`: the edge is
   // extended and the bar translucent, or opaque bars are included.
   bool extendsUnderBar(UIRectEdge edge, bool barTranslucent) const;
+  // `bounds` less the part a bar covers along `edge` (UIRectEdgeTop: all
+  // above the bar's bottom; UIRectEdgeBottom: all below its top), for a
+  // container laying out a screen that does not reach under that bar.
+  static CGRect boundsClearOfBar(const CGRect& bounds, const CGRect& barFrame, UIRectEdge edge);
 
   // ---- Used by views and containers.
   // The screen's root view entered (YES) or left a window.
@@ -173,6 +181,7 @@ class UIViewController : public UIResponder {
   std::shared_ptr<UIViewController> rootAncestor();
   void dismissPresented(bool animated, std::function<void()> completion);
   void finishTransition();
+  void containerNeedsLayout();
 
   std::shared_ptr<UIView> view_;
   std::string nibName_;

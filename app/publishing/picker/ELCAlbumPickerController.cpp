@@ -58,9 +58,16 @@ void ELCAlbumPickerController::enumerateAlbums() {
   library_->enumerateGroupsWithTypes_usingBlock_failureBlock(
       ALAssetsGroupAll,
       [weak](const std::shared_ptr<ALAssetsGroup>& group, bool*) {
-        if (!group) return;
         DispatchQueue::main()->sync([&] {
-          if (const auto self = selfOf(weak)) self->addGroup(group);
+          const auto self = selfOf(weak);
+          if (!self) return;
+          // The last call hands over no album: the list is complete, so a
+          // library without albums shows its empty list, not the loading title.
+          if (group) {
+            self->addGroup(group);
+          } else {
+            self->reloadTableView();
+          }
         });
       },
       [weak](const NSError& error) {

@@ -118,6 +118,8 @@ TEST_F(PickCountryTest, ThePickedRowGoesBackToTheOpenerAndThePickerLeaves) {
     const char* code;
   } cases[] = {
       {"852", "中国香港", "852"},
+      // The first of several matches.
+      {"美", "美国", "1"},
       // An entry with more than one "+": every "+" leaves the code.
       {"684", "美属萨摩亚", "1684"},
   };
@@ -130,8 +132,9 @@ TEST_F(PickCountryTest, ThePickedRowGoesBackToTheOpenerAndThePickerLeaves) {
     }
     opener->picked.clear();
     search(c.search);
-    ASSERT_EQ(shownRows().size(), 1u);
-    ASSERT_TRUE(picker->table()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_EQ(shownRows().front(), std::string(c.name) + " +" + c.code);
+    EXPECT_EQ(picker->table()->contentOffset(), CGPointZero) << "the matches are shown from the top";
+    ASSERT_TRUE(Finger::tap(c.name)) << Finger::lastError();
     RunLoopTesting::runUntilIdle();
     ASSERT_EQ(opener->picked.size(), 1u);
     EXPECT_EQ(opener->picked[0].countryName, c.name);
@@ -143,15 +146,15 @@ TEST_F(PickCountryTest, ThePickedRowGoesBackToTheOpenerAndThePickerLeaves) {
 }
 
 TEST_F(PickCountryTest, TheBackButtonLeavesWithoutAnswerAndAPickerWithoutOpenerStillLeaves) {
-  const auto back = picker->bar()->topItem()->leftBarButtonItem();
-  back->performAction();
+  ASSERT_TRUE(Finger::tap("返回")) << Finger::lastError();
   RunLoopTesting::runUntilIdle();
   EXPECT_EQ(top(), opener);
   EXPECT_TRUE(opener->picked.empty());
 
   picker = PickCountryTableViewController::init();
   open(picker);
-  ASSERT_TRUE(picker->table()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+  search("81");
+  ASSERT_TRUE(Finger::tap("日本")) << Finger::lastError();
   RunLoopTesting::runUntilIdle();
   EXPECT_EQ(top(), opener);
   EXPECT_TRUE(opener->picked.empty());

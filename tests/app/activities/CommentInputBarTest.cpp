@@ -20,6 +20,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/activities/ActivitiesTestSupport.h"
 #include "tests/app/base/AppTestSupport.h"
 #include "tests/app/frame/views/LongCommentEdits.h"
@@ -45,11 +46,16 @@ class CommentInputBarTest : public AppTest {
     settle();
     AppTest::TearDown();
   }
-  void place(const std::string& text, unsigned long cursor) {
-    bar->textView()->setText(text);
-    bar->textView()->setSelectedRange(NSMakeRange(cursor, 0));
-  }
   CGFloat barY() const { return bar->buttonPanel()->frame().origin.y; }
+  // The bar opened for a comment, then a finger on its emoji face.
+  void showEmojiKeys() {
+    bar->comment(0, nullptr);
+    RunLoopTesting::advance(1);
+    ASSERT_TRUE(Finger::tap(bar->keyboardToggle())) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    ASSERT_EQ(bar->textView()->inputView(), bar->emojiView());
+    ASSERT_TRUE(bar->textView()->isFirstResponder());
+  }
 
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<UIView> host;
@@ -105,20 +111,23 @@ TEST_F(CommentInputBarTest, SwitchingKeyboardsKeepsTheTextAndCursor) {
 }
 
 TEST_F(CommentInputBarTest, EmojiInsertionStopsAtOneHundredFortyCharacters) {
-  const std::string base(138, 'a');
+  showEmojiKeys();
   struct Case {
-    std::string emoji;
+    std::size_t length;
     bool taken;
   };
-  for (const Case& c : {Case{"[ok]", false}, Case{"[]", true}}) {
-    SCOPED_TRACE(c.emoji);
-    place(base, 2);
-    bar->ZavoEmojiKeyboardView_didSelectEmoji(*bar->emojiView(), c.emoji);
+  // "[ok]" is four units: after 136 it makes 140, after 137 it would pass.
+  for (const Case& c : {Case{137, false}, Case{136, true}}) {
+    SCOPED_TRACE(c.length);
+    const std::string base(c.length, 'a');
+    std::string why;
+    ASSERT_TRUE(EmojiKeys::retype(*bar->textView(), base, 2, &why)) << why;
+    ASSERT_TRUE(EmojiKeys::press(*bar->emojiView(), "[ok]", &why)) << why;
     const std::string now = bar->textView()->text();
     if (c.taken) {
       EXPECT_EQ(Text::length(now), 140u);
-      EXPECT_EQ(now.substr(0, 4), "aa[]");
-      EXPECT_EQ(bar->textView()->selectedRange().location, 4u);
+      EXPECT_EQ(now.substr(0, 6), "aa[ok]");
+      EXPECT_EQ(bar->textView()->selectedRange().location, 6u);
     } else {
       EXPECT_EQ(now, base);
     }
@@ -126,6 +135,7 @@ TEST_F(CommentInputBarTest, EmojiInsertionStopsAtOneHundredFortyCharacters) {
 }
 
 TEST_F(CommentInputBarTest, DeleteRemovesAWholeEmojiBeforeTheCursor) {
+  showEmojiKeys();
   struct Case {
     std::string text;
     unsigned long cursor;
@@ -135,8 +145,9 @@ TEST_F(CommentInputBarTest, DeleteRemovesAWholeEmojiBeforeTheCursor) {
   const Case cases[] = {{"ab", 0, "ab", 0}, {"ab", 1, "b", 0}, {"a😄b", 3, "ab", 1}, {"abc", 3, "ab", 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " @" + std::to_string(c.cursor));
-    place(c.text, c.cursor);
-    bar->userdidClickBackButtonForZavoEmojiKeyboardView(*bar->emojiView());
+    std::string why;
+    ASSERT_TRUE(EmojiKeys::retype(*bar->textView(), c.text, c.cursor, &why)) << why;
+    ASSERT_TRUE(EmojiKeys::pressDelete(*bar->emojiView(), &why)) << why;
     EXPECT_EQ(bar->textView()->text(), c.after);
     EXPECT_EQ(bar->textView()->selectedRange().location, c.cursorAfter);
   }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/people/EditInfoViewController.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Finger.h"
@@ -40,7 +42,36 @@ class EditInfoViewControllerTest : public ProfileTest {
     push(editor);
     return editor;
   }
+  // A finger on the input, which then takes the keys.
+  static void focus(const std::shared_ptr<UIView>& input) {
+    ASSERT_TRUE(Finger::tap(input)) << Finger::lastError();
+    ASSERT_TRUE(input->isFirstResponder()) << "the finger did not reach the input";
+  }
+  // Everything selected, then the delete key.
+  static void clearByKeys(UITextInput& input) {
+    ASSERT_TRUE(input.setSelection(NSMakeRange(0, std::numeric_limits<unsigned long>::max())));
+    if (input.hasText()) {
+      ASSERT_TRUE(input.deleteBackward());
+    }
+    ASSERT_FALSE(input.hasText());
+  }
 };
+
+TEST_F(EditInfoViewControllerTest, EachKindsInputLiesBelowTheBarWhereAFingerReachesIt) {
+  for (const EditInfoType type : {EditInfoTypeName, EditInfoTypeDescr}) {
+    SCOPED_TRACE(type);
+    const auto editor = open(type, "");
+    const std::shared_ptr<UIView> input = type == EditInfoTypeName ? std::static_pointer_cast<UIView>(editor->NameTf())
+                                                                   : std::static_pointer_cast<UIView>(editor->descrTv());
+    // The screen keeps out from under the bar: its view starts at the bar's bottom.
+    EXPECT_EQ(editor->view()->frame(), CGRectMake(0, 64, 320, 504));
+    const CGRect onScreen = input->convertRect_toView(input->bounds(), nullptr);
+    EXPECT_GE(onScreen.origin.y, 64) << "nothing of the input under the navigation bar";
+    focus(input);
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::runUntilIdle();
+  }
+}
 
 TEST_F(EditInfoViewControllerTest, EachKindShowsItsOwnFormWithTheTextHandedIn) {
   struct Case {
@@ -70,14 +101,15 @@ TEST_F(EditInfoViewControllerTest, EachKindShowsItsOwnFormWithTheTextHandedIn) {
 TEST_F(EditInfoViewControllerTest, NicknameIsCutAtFourteenOnceNothingIsComposed) {
   const auto editor = open(EditInfoTypeName, "");
   const auto field = editor->NameTf();
-  ASSERT_TRUE(field->becomeFirstResponder());
+  focus(field);
   ASSERT_TRUE(field->type(std::string(15, 'a')));
   EXPECT_EQ(field->text(), std::string(14, 'a'));
   EXPECT_EQ(takeToasts(), std::vector<std::string>{EditInfoViewController::kNameTooLong});
 
   UITextInputMode::currentInputMode()->setPrimaryLanguage("zh-Hans");
-  field->setText("一二三四五六七八九十一二三四");
-  field->setSelectedRange(NSMakeRange(14, 0));
+  clearByKeys(*field);
+  ASSERT_TRUE(field->type("一二三四五六七八九十一二三四"));
+  EXPECT_TRUE(takeToasts().empty()) << "fourteen fit";
   ASSERT_TRUE(field->setMarkedText("wu"));
   EXPECT_EQ(field->text(), "一二三四五六七八九十一二三四wu");
   EXPECT_TRUE(takeToasts().empty());
@@ -89,7 +121,7 @@ TEST_F(EditInfoViewControllerTest, NicknameIsCutAtFourteenOnceNothingIsComposed)
 TEST_F(EditInfoViewControllerTest, IntroIsCutAtSeventyAndTheCounterFollows) {
   const auto editor = open(EditInfoTypeDescr, "");
   const auto intro = editor->descrTv();
-  ASSERT_TRUE(intro->becomeFirstResponder());
+  focus(intro);
   ASSERT_TRUE(intro->type(std::string(70, 'b')));
   EXPECT_EQ(intro->text(), std::string(70, 'b'));
   EXPECT_EQ(editor->numbLabel()->text(), "70");
@@ -99,14 +131,14 @@ TEST_F(EditInfoViewControllerTest, IntroIsCutAtSeventyAndTheCounterFollows) {
   EXPECT_EQ(editor->numbLabel()->text(), "70");
   EXPECT_EQ(takeToasts(), std::vector<std::string>{EditInfoViewController::kDescrTooLong});
 
-  intro->setText("");
+  clearByKeys(*intro);
   ASSERT_TRUE(intro->paste(std::string(100, 'd')));
   EXPECT_EQ(intro->text(), std::string(70, 'd'));
   EXPECT_EQ(editor->numbLabel()->text(), "70");
   takeToasts();
 
   // An emoji counts two units; one that would be cut in two goes whole.
-  intro->setText("");
+  clearByKeys(*intro);
   ASSERT_TRUE(intro->type(std::string(69, 'e') + "😀"));
   EXPECT_EQ(intro->text(), std::string(69, 'e'));
   takeToasts();
@@ -120,7 +152,14 @@ TEST_F(EditInfoViewControllerTest, SavingPostsTheChangeAndLeaves) {
   for (const Case c : {Case{EditInfoTypeName, "user_name"}, Case{EditInfoTypeDescr, "descry"}}) {
     SCOPED_TRACE(c.field);
     server.reset();
-    const auto editor = open(c.type, "新的文字");
+    const auto editor = open(c.type, "旧的");
+    const std::shared_ptr<UIView> input = c.type == EditInfoTypeName
+                                              ? std::static_pointer_cast<UIView>(editor->NameTf())
+                                              : std::static_pointer_cast<UIView>(editor->descrTv());
+    focus(input);
+    auto& keys = *dynamic_cast<UITextInput*>(input.get());
+    clearByKeys(keys);
+    ASSERT_TRUE(keys.type("新的文字"));
     const auto before = posted("changesucceed").size();
     server.reply("SjUserCenter", "edit_profile", success(Value::object()));
     ASSERT_TRUE(Finger::tap("保存"));
@@ -146,7 +185,8 @@ TEST_F(EditInfoViewControllerTest, ARefusedSaveKeepsTheTextAndTheButton) {
   EXPECT_TRUE(posted("changesucceed").empty());
 
   server.reply("SjUserCenter", "edit_profile", Reply::status(500));
-  editor->NameTf()->setText("小明");
+  focus(editor->NameTf());
+  ASSERT_TRUE(editor->NameTf()->type("小明"));
   ASSERT_TRUE(Finger::tap("保存"));
   waitForReplies();
   EXPECT_EQ(top(), editor);
@@ -158,13 +198,16 @@ TEST_F(EditInfoViewControllerTest, ARefusedSaveKeepsTheTextAndTheButton) {
 
 TEST_F(EditInfoViewControllerTest, LeavingAlwaysAsksFirst) {
   const auto editor = open(EditInfoTypeDescr, "原来的简介");
+  focus(editor->descrTv());
+  ASSERT_TRUE(editor->descrTv()->type("!"));
   ASSERT_TRUE(Finger::tap("返回"));
   RunLoopTesting::advance(0.5);
+  EXPECT_FALSE(editor->descrTv()->isFirstResponder()) << "the keyboard goes before the question";
   ASSERT_TRUE(Finger::findViewShowingText("放弃编辑?"));
   ASSERT_TRUE(Finger::tap("取消"));
   RunLoopTesting::advance(1);
   EXPECT_EQ(top(), editor);
-  EXPECT_EQ(editor->descrTv()->text(), "原来的简介");
+  EXPECT_EQ(editor->descrTv()->text(), "原来的简介!");
 
   ASSERT_TRUE(Finger::tap("返回"));
   RunLoopTesting::advance(0.5);

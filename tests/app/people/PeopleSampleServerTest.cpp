@@ -1,16 +1,28 @@
 // The people screens against the built sample server, signed in with a
 // sample account's number and password: the interest page that ends sign-up
-// draws every person's avatar from the address the server hands it.
+// draws every person's avatar from the address the server hands it, and the
+// nickname and intro are changed by finger and keys and kept by the server.
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/base/server/ReplyEnvelope.h"
 #include "app/base/server/ServerCall.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/people/DiscoverInterstTableViewController.h"
+#include "app/people/EditInfoViewController.h"
+#include "app/people/EditPersonalInfoViewController.h"
+#include "app/people/TableViewCellWithTextField.h"
+#include "app/people/TableViewCellWithTextView.h"
 #include "app/people/InteristTableViewCell.h"
 #include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/people/PeopleTestSupport.h"
@@ -67,6 +79,62 @@ TEST_F(PeopleSampleServerTest, TheInterestPageDrawsEveryPersonsAvatar) {
       const auto drawn = [&] { return avatar->image() && avatar->image()->name() != "avatarPlaceholder.jpg"; };
       EXPECT_TRUE(RunLoopTesting::waitUntil(drawn, 10.0)) << "still the placeholder";
     }
+  }
+}
+
+TEST_F(PeopleSampleServerTest, TheNicknameAndTheIntroAreChangedByTypingAndTheServerKeepsThem) {
+  const auto profileEditor = EditPersonalInfoViewController::init();
+  push(profileEditor);
+  ASSERT_EQ(profileEditor->userName(), "小明");
+  const struct {
+    const char* name;
+    NSInteger row;
+    const char* typed;
+    const char* kept;
+  } cases[] = {{"nickname", 1, "小明的新名字", "user_name"}, {"intro", 2, "在街头用胶片记录光影", "descr"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The row's button over its text opens the editor.
+    const auto table = profileEditor->tableView();
+    const auto cell = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(c.row, 0));
+    const auto field = std::dynamic_pointer_cast<TableViewCellWithTextField>(cell);
+    const auto view = std::dynamic_pointer_cast<TableViewCellWithTextView>(cell);
+    ASSERT_TRUE(field || view);
+    const std::shared_ptr<UIView> shownText =
+        field ? std::static_pointer_cast<UIView>(field->textField()) : std::static_pointer_cast<UIView>(view->textView());
+    ASSERT_TRUE(Finger::tap(shownText)) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    const auto editor = std::dynamic_pointer_cast<EditInfoViewController>(navigation->topViewController());
+    ASSERT_TRUE(editor) << "the row opened no editor";
+
+    // A finger on the input, then the keys: everything selected and deleted, the new text typed.
+    const std::shared_ptr<UIView> input = c.row == 1 ? std::static_pointer_cast<UIView>(editor->NameTf())
+                                                     : std::static_pointer_cast<UIView>(editor->descrTv());
+    ASSERT_TRUE(Finger::tap(input)) << Finger::lastError();
+    ASSERT_TRUE(input->isFirstResponder()) << "the finger did not reach the input";
+    auto& keys = *dynamic_cast<UITextInput*>(input.get());
+    ASSERT_TRUE(keys.setSelection(NSMakeRange(0, std::numeric_limits<unsigned long>::max())));
+    if (keys.hasText()) {
+      ASSERT_TRUE(keys.deleteBackward());
+    }
+    ASSERT_TRUE(keys.type(c.typed));
+    ASSERT_TRUE(Finger::tap("保存")) << Finger::lastError();
+    waitForReplies();
+    RunLoopTesting::advance(1);
+    waitForReplies();
+
+    EXPECT_EQ(navigation->topViewController(), profileEditor) << "a saved editor leaves";
+    const auto reloaded = table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(c.row, 0));
+    if (const auto row = std::dynamic_pointer_cast<TableViewCellWithTextField>(reloaded)) {
+      EXPECT_EQ(row->textField()->text(), c.typed);
+    } else if (const auto row = std::dynamic_pointer_cast<TableViewCellWithTextView>(reloaded)) {
+      EXPECT_EQ(row->textView()->text(), c.typed);
+    } else {
+      ADD_FAILURE() << "no row after the reload";
+    }
+    const Value profile = sampleServer.post("SjUserCenter", "user_profile", {{"access_token", SignedInAccount::token()}});
+    ASSERT_TRUE(profile.contains("data")) << profile.dump();
+    EXPECT_EQ(profile["data"].value(c.kept, ""), c.typed) << "what the server keeps";
   }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/image/UIImage.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
+#include "platform/ui/ScreenDump.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIFaults.h"
 #include "platform/ui/UINavigationController.h"
@@ -70,6 +71,15 @@ void ComposeTest::pick(std::size_t count, std::size_t side) {
 void ComposeTest::type(const std::string& text) {
   ASSERT_TRUE(compose->textView()->type(text));
   RunLoopTesting::runUntilIdle();
+}
+
+void ComposeTest::tapTool(const std::string& image) {
+  std::shared_ptr<UIView> tool;
+  for (const auto& entry : ScreenDump::entries(window))
+    if (entry.line.image == image) tool = entry.view;
+  ASSERT_TRUE(tool) << "no tool shows " << image;
+  ASSERT_TRUE(Finger::tap(tool)) << Finger::lastError();
+  RunLoopTesting::advance(1);
 }
 
 void ComposeTest::tapSend() {

@@ -28,6 +28,8 @@ class ComposeTest : public FrameTest {
   void type(const std::string& text);
   // Taps "发送" in the navigation bar with a finger.
   void tapSend();
+  // Taps the tool bar's tool showing the picture `image` ("smile2" the emoji keys) with a finger.
+  void tapTool(const std::string& image);
   // The toasts on the key window.
   std::vector<std::string> toasts() const { return toastTexts(window); }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIToolbar.h"
+#include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/publishing/ComposeTestSupport.h"
 
 namespace {
@@ -144,12 +145,18 @@ TEST_F(PublishViewControllerTest, InsertsGoAtTheCursorAndTheLimitHolds) {
   RunLoopTesting::advance(1);
   EXPECT_EQ(compose->textView()->text(), "x@小红 y");
 
-  auto board = compose->emojiView();
-  compose->userdidClickBackButtonForZavoEmojiKeyboardView(*board);
+  // The emoji keys come with the tool bar's smile.
+  tapTool("smile2");
+  const auto board = compose->emojiView();
+  ASSERT_EQ(compose->textView()->inputView(), board);
+  std::string why;
+  ASSERT_TRUE(EmojiKeys::pressDelete(*board, &why)) << why;
   EXPECT_EQ(compose->textView()->text(), "x@小红y") << "the delete key works at the cursor";
 
-  compose->textView()->setText(std::string(139, 'a'));
-  compose->ZavoEmojiKeyboardView_didSelectEmoji(*board, "\xF0\x9F\x98\x84");
+  ASSERT_TRUE(compose->textView()->setSelection(NSMakeRange(0, Text::length(compose->textView()->text()))));
+  ASSERT_TRUE(compose->textView()->deleteBackward());
+  type(std::string(139, 'a'));
+  ASSERT_TRUE(EmojiKeys::press(*board, "[smile]", &why)) << why;
   EXPECT_EQ(Text::length(compose->textView()->text()), 139u) << "an emoji passing 140 units is not inserted";
   compose->textView()->setSelectedRange({139, 0});
   ASSERT_TRUE(compose->textView()->type("b"));

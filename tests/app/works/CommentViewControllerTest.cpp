@@ -25,6 +25,7 @@
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/frame/views/LongCommentEdits.h"
 #include "tests/app/messages/MessagesTestSupport.h"
 
@@ -63,6 +64,13 @@ constexpr WorkKind kActivityWork{true, "SjActivity", "comment_act_list", "activi
 
 class CommentViewControllerTest : public MessagesTest {
  protected:
+  // A finger on the input bar's emoji face, which brings the emoji keys.
+  static void showEmojiKeys(CommentViewController& screen) {
+    ASSERT_TRUE(Finger::tap(screen.emojiButton())) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    ASSERT_EQ(screen.textView()->inputView(), screen.emojiView());
+    ASSERT_TRUE(screen.textView()->isFirstResponder());
+  }
   static Value page(const Value& list, int totalPage) {
     return {{"user_list", list}, {"total_page", std::to_string(totalPage)}, {"total_count", "25"}};
   }
@@ -311,19 +319,22 @@ TEST_F(CommentViewControllerTest, ALongTextCanStillBeShortenedClearedOrSent) {
 TEST_F(CommentViewControllerTest, AnEmojiPastTheLimitIsNotInserted) {
   const auto screen = open(kSquareWork, comments(1, 1));
   const auto field = screen->textView();
-  field->setText(std::string(139, 'b'));
-  screen->ZavoEmojiKeyboardView_didSelectEmoji(*screen->emojiView(), "[smile]");
+  showEmojiKeys(*screen);
+  std::string why;
+  ASSERT_TRUE(EmojiKeys::retype(*field, std::string(139, 'b'), 139, &why)) << why;
+  ASSERT_TRUE(EmojiKeys::press(*screen->emojiView(), "[smile]", &why)) << why;
   EXPECT_EQ(field->text(), std::string(139, 'b'));
 }
 
 TEST_F(CommentViewControllerTest, EmojiKeysInsertAtTheCaretAndDeleteWholeCharacters) {
   const auto screen = open(kSquareWork, comments(1, 1));
   const auto field = screen->textView();
+  showEmojiKeys(*screen);
   const auto keyboard = screen->emojiView();
 
-  field->setText("ab");
-  field->setSelectedRange(NSMakeRange(1, 0));
-  screen->ZavoEmojiKeyboardView_didSelectEmoji(*keyboard, "[ok]");
+  std::string why;
+  ASSERT_TRUE(EmojiKeys::retype(*field, "ab", 1, &why)) << why;
+  ASSERT_TRUE(EmojiKeys::press(*keyboard, "[ok]", &why)) << why;
   EXPECT_EQ(field->text(), "a[ok]b");
   EXPECT_EQ(field->selectedRange().location, 5u);
 
@@ -343,9 +354,8 @@ TEST_F(CommentViewControllerTest, EmojiKeysInsertAtTheCaretAndDeleteWholeCharact
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    field->setText(c.text);
-    field->setSelectedRange(NSMakeRange(c.caret, 0));
-    screen->userdidClickBackButtonForZavoEmojiKeyboardView(*keyboard);
+    ASSERT_TRUE(EmojiKeys::retype(*field, c.text, c.caret, &why)) << why;
+    ASSERT_TRUE(EmojiKeys::pressDelete(*keyboard, &why)) << why;
     EXPECT_EQ(field->text(), c.expected);
     EXPECT_EQ(field->selectedRange().location, c.caretAfter);
     EXPECT_TRUE(Text::isValidUTF8(field->text()));

@@ -23,6 +23,7 @@
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/frame/views/LongCommentEdits.h"
 #include "tests/app/works/ContentTestSupport.h"
 
@@ -54,11 +55,6 @@ class ContentViewControllerActionsTest : public ContentTest {
     std::vector<std::string> titles;
     for (const auto& item : page->shareMenu()->items()) titles.push_back(item->title());
     return titles;
-  }
-
-  static void typeInto(const std::shared_ptr<ContentViewController>& page, const std::string& text, unsigned long cursor) {
-    page->textView()->setText(text);
-    page->textView()->setSelectedRange(NSMakeRange(cursor, 0));
   }
 };
 
@@ -152,7 +148,13 @@ TEST_F(ContentViewControllerActionsTest, ATextPastTheLimitCanStillBeShortenedCle
 
 TEST_F(ContentViewControllerActionsTest, TheEmojiKeysInsertAtTheCursorAndDeleteWholeEmoji) {
   const auto page = openQuiet(squareWork(0), true);
-  const std::string almostFull(139, 'a');
+  ASSERT_TRUE(Finger::tap(page->textView())) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tap(page->emojiSwitch())) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  ASSERT_EQ(page->textView()->inputView(), page->emojiView()) << "the face brings the emoji keys";
+  std::string why;
+  const std::string almostFull(134, 'a');
   const struct {
     const char* name;
     std::string text;
@@ -161,8 +163,8 @@ TEST_F(ContentViewControllerActionsTest, TheEmojiKeysInsertAtTheCursorAndDeleteW
     std::string expected;
     unsigned long expectedCursor;
   } cases[] = {
-      {"insert in the middle", "ab", 1, true, "a😀b", 3},
-      {"insert past 140 units", almostFull, 139, true, almostFull, 139},
+      {"insert in the middle", "ab", 1, true, "a[smile]b", 8},
+      {"insert past 140 units", almostFull, 134, true, almostFull, 134},
       {"delete at the start", "ab", 0, false, "ab", 0},
       {"delete an emoji", "a😀b", 3, false, "ab", 1},
       {"delete a plain character", "中文", 2, false, "中", 1},
@@ -170,11 +172,11 @@ TEST_F(ContentViewControllerActionsTest, TheEmojiKeysInsertAtTheCursorAndDeleteW
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    typeInto(page, c.text, c.cursor);
+    ASSERT_TRUE(EmojiKeys::retype(*page->textView(), c.text, c.cursor, &why)) << why;
     if (c.insert) {
-      page->ZavoEmojiKeyboardView_didSelectEmoji(*page->emojiView(), "😀");
+      ASSERT_TRUE(EmojiKeys::press(*page->emojiView(), "[smile]", &why)) << why;
     } else {
-      page->userdidClickBackButtonForZavoEmojiKeyboardView(*page->emojiView());
+      ASSERT_TRUE(EmojiKeys::pressDelete(*page->emojiView(), &why)) << why;
     }
     EXPECT_EQ(page->textView()->text(), c.expected);
     if (c.text != c.expected) {

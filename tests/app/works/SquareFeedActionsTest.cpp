@@ -25,6 +25,7 @@
 #include "platform/ui/PopMenu.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
 
 namespace {
@@ -396,33 +397,34 @@ TEST_F(SquareFeedActionsTest, ConfirmedDeleteIsBroadcastAndLeavesTheFeed) {
 
 TEST_F(SquareFeedActionsTest, EmojiKeysRespectTheLimitAndDeleteWholeEmoji) {
   const auto feed = feedWith(Value::array({work({"1"})}));
-  feed->buttonPanel();
+  openCommentBar(*feed, 0);
   const auto text = feed->textView();
+  std::string why;
+  ASSERT_TRUE(EmojiKeys::tapPicture("smile2", &why)) << why;
+  ASSERT_EQ(text->inputView(), feed->emojiView()) << "the toggle shows the emoji keys";
   auto& keyboard = *feed->emojiView();
+  const auto place = [&](const std::string& typed, unsigned long cursor) {
+    ASSERT_TRUE(EmojiKeys::retype(*text, typed, cursor, &why)) << why;
+  };
 
-  text->setText("ab");
-  text->setSelectedRange(NSMakeRange(0, 0));
-  feed->userdidClickBackButtonForZavoEmojiKeyboardView(keyboard);
+  place("ab", 0);
+  ASSERT_TRUE(EmojiKeys::pressDelete(keyboard, &why)) << why;
   EXPECT_EQ(text->text(), "ab") << "nothing before the cursor";
 
-  text->setText("a😀");
-  text->setSelectedRange(NSMakeRange(3, 0));
-  feed->userdidClickBackButtonForZavoEmojiKeyboardView(keyboard);
+  place("a😀", 3);
+  ASSERT_TRUE(EmojiKeys::pressDelete(keyboard, &why)) << why;
   EXPECT_EQ(text->text(), "a");
   EXPECT_EQ(text->selectedRange().location, 1u);
 
-  text->setText("ab");
-  text->setSelectedRange(NSMakeRange(1, 0));
-  feed->ZavoEmojiKeyboardView_didSelectEmoji(keyboard, "[smile]");
+  place("ab", 1);
+  ASSERT_TRUE(EmojiKeys::press(keyboard, "[smile]", &why)) << why;
   EXPECT_EQ(text->text(), "a[smile]b");
   EXPECT_EQ(text->selectedRange().location, 8u);
 
   const std::string full(138, 'x');
-  text->setText(full);
-  text->setSelectedRange(NSMakeRange(138, 0));
-  feed->ZavoEmojiKeyboardView_didSelectEmoji(keyboard, "[smile]");
+  place(full, 138);
+  ASSERT_TRUE(EmojiKeys::press(keyboard, "[smile]", &why)) << why;
   EXPECT_EQ(text->text(), full) << "141 or more characters are not inserted";
-
 }
 
 TEST_F(SquareFeedActionsTest, EmojiDetectionFollowsTheRanges) {

@@ -146,7 +146,9 @@ TEST_F(TagViewControllerTest, WorksPageByEighteenUntilTheLastPage) {
 }
 
 TEST_F(TagViewControllerTest, AThumbnailFadesInOnceItsPictureIsIn) {
-  server.serve("/w/1.jpg!168x168.webp", LoopbackServer::Reply::status(404));
+  // Held until the thumbnail has been seen transparent, so the answer cannot
+  // come first.
+  server.serve("/w/1.jpg!168x168.webp", LoopbackServer::Reply::status(404).heldUntil("picture"));
   const auto tagPage = open("街拍", page(works(1, 1), 1, 1), page(Value::array(), 1, 0));
   const auto thumbnails = grid(tagPage);
   ASSERT_TRUE(thumbnails);
@@ -156,6 +158,7 @@ TEST_F(TagViewControllerTest, AThumbnailFadesInOnceItsPictureIsIn) {
   ASSERT_TRUE(cell);
   const auto picture = cell->imageView();
   EXPECT_EQ(picture->alpha(), 0);
+  server.release("picture");
   // The loader answers the failed picture on its own time.
   RunLoopTesting::waitUntil([&] { return picture->alpha() == 1; }, 5.0);
   EXPECT_EQ(picture->alpha(), 1);

@@ -52,7 +52,9 @@ TEST(EmojiTextTest, TableHasTheShapeTheKeyboardReads) {
     // Every row is a token the replacement finds, and shows as its emoji.
     EXPECT_EQ(AppUtils::replaceTextWithEmoji(text), entry.at("emojiString").get<std::string>()) << text;
   }
+  // The keyboard shows whole pages of twenty: a last part page would never show.
   EXPECT_GE(tokens.size(), 20u);
+  EXPECT_EQ(tokens.size() % 20, 0u);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPageControl.h"
 #include "platform/ui/UIScreen.h"
+#include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/frame/views/ViewsTestSupport.h"
 #include "tests/platform/foundation/TempFolder.h"
 
@@ -206,7 +207,6 @@ TEST_F(ZavoEmojiKeyboardViewTest, AsAnInputViewItTypesTokensFromTheAppsTable) {
   ASSERT_TRUE(input->becomeFirstResponder());
   RunLoopTesting::advance(UIKeyboard::kAnimationDuration);
   ASSERT_TRUE(keyboard->window());
-  EXPECT_EQ(keyboard->maxPage(), keyboard->emojiaArray().size() / 20);
 
   ASSERT_TRUE(input->type("@小明"));
   ASSERT_TRUE(Finger::tap(Finger::findViewShowingText("😄", keyboard->window()))) << Finger::lastError();
@@ -215,6 +215,32 @@ TEST_F(ZavoEmojiKeyboardViewTest, AsAnInputViewItTypesTokensFromTheAppsTable) {
   EXPECT_EQ(input->text(), "@小明[smile");
   input->resignFirstResponder();
   RunLoopTesting::advance(UIKeyboard::kAnimationDuration);
+}
+
+TEST_F(ZavoEmojiKeyboardViewTest, EveryEntryOfTheAppsTableHasAKeyOnSomePage) {
+  const auto keyboard = shown();
+  const auto& table = keyboard->emojiaArray();
+  ASSERT_FALSE(table.empty());
+  EXPECT_EQ(keyboard->maxPage() * 20, table.size()) << "the table fills whole pages";
+  EXPECT_EQ(keyboard->pageControl()->numberOfPages(), static_cast<NSInteger>(keyboard->maxPage()));
+
+  // Page by page as a finger does: a stroke to the left, then each key.
+  const auto grid = keyboard->collectionView();
+  for (NSUInteger page = 0; page < keyboard->maxPage(); ++page) {
+    SCOPED_TRACE(page);
+    std::string why;
+    ASSERT_TRUE(EmojiKeys::turnTo(*keyboard, page, &why)) << why;
+    EXPECT_EQ(grid->contentOffset().x, page * grid->bounds().size.width);
+    EXPECT_EQ(keyboard->pageControl()->currentPage(), static_cast<NSInteger>(page));
+    for (std::size_t i = 0; i < 20; ++i) {
+      const auto& entry = table.at(page * 20 + i);
+      ASSERT_TRUE(Finger::tap(Finger::findViewShowingText(entry.at("emojiString").get<std::string>())))
+          << entry.at("text").get<std::string>() << ": " << Finger::lastError();
+    }
+  }
+  std::vector<std::string> tokens;
+  for (const Value& entry : table) tokens.push_back(entry.at("text").get<std::string>());
+  EXPECT_EQ(owner->picks, tokens);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include "app/publishing/picker/ELCAsset.h"
 #include "app/publishing/picker/ELCConsole.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/services/ALAssetsLibrary.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/PhotoLibraryFolder.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -100,12 +102,28 @@ TEST_F(ELCImagePickerControllerTest, AVideoOnlyAlbumOpensAnEmptyGrid) {
   EXPECT_EQ(grid->title(), "选择图片");
 }
 
-TEST_F(ELCImagePickerControllerTest, ALibraryWithoutAlbumsKeepsTheLoadingTitle) {
-  PhotoLibraryFolder::setPath(*photos / "nothing here");
-  presentPicker();
-  EXPECT_TRUE(albumRows().empty());
-  EXPECT_EQ(picker->albumPicker()->title(), "加载中...");
-  EXPECT_TRUE(titlesOfAlerts().empty());
+TEST_F(ELCImagePickerControllerTest, ALibraryWithoutAlbumsShowsItsEmptyListNotTheLoadingTitle) {
+  const struct {
+    const char* name;
+    bool made;
+  } cases[] = {{"missing", false}, {"empty", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = *photos / c.name;
+    if (c.made) {
+      ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(folder, true));
+    }
+    PhotoLibraryFolder::setPath(folder);
+    host->cancels = 0;
+    presentPicker();
+    EXPECT_TRUE(albumRows().empty());
+    EXPECT_EQ(picker->albumPicker()->title(), "选择相册") << "the list is complete, and empty";
+    EXPECT_TRUE(titlesOfAlerts().empty());
+    ASSERT_TRUE(Finger::tap("取消")) << Finger::lastError();
+    EXPECT_EQ(host->cancels, 1);
+    host->dismissViewControllerAnimated_completion(false);
+    settle();
+  }
 }
 
 TEST_F(ELCImagePickerControllerTest, RefusedAccessShowsOneAlertAndLeavesAWorkingCancel) {
@@ -130,12 +148,12 @@ TEST_F(ELCImagePickerControllerTest, RefusedAccessShowsOneAlertAndLeavesAWorking
     EXPECT_EQ(ModalAlert::topAlert()->buttonTitles(), std::vector<std::string>{"好的"});
     EXPECT_EQ(picker->albumPicker()->title(), "");
     EXPECT_TRUE(albumRows().empty());
-    ASSERT_TRUE(ModalAlert::topAlert()->tapButtonAtIndex(0));
+    ASSERT_TRUE(Finger::tapAlertButton("好的"));
     settle();
     const auto cancel = picker->albumPicker()->navigationItem()->rightBarButtonItem();
     ASSERT_TRUE(cancel);
     EXPECT_EQ(cancel->systemItem(), UIBarButtonSystemItem::Cancel);
-    cancel->performAction();
+    ASSERT_TRUE(Finger::tap("取消")) << Finger::lastError();
     EXPECT_EQ(host->cancels, 1);
     EXPECT_TRUE(host->results.empty());
     host->dismissViewControllerAnimated_completion(false);
