@@ -25,6 +25,7 @@
 
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Value.h"
+#include "tests/support/Patience.h"
 
 class LoopbackServer {
  public:
@@ -117,9 +118,10 @@ class LoopbackServer {
 
   std::vector<Request> requests() const;
   std::vector<Request> requests(const std::string& mod, const std::string& act) const;
-  // Waits (real time) until `count` requests of (mod, act) have arrived.
+  // Waits (real time) until `count` requests of (mod, act) have arrived; each
+  // has its reply chosen by then (a reset or a new script cannot change it).
   bool waitForRequests(const std::string& mod, const std::string& act, std::size_t count,
-                       double timeoutSeconds = 5.0) const;
+                       double timeoutSeconds = kPatienceSeconds) const;
   // Forgets the recorded requests and every scripted reply.
   void reset();
 
