@@ -25,6 +25,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/messages/MessagesTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -146,7 +147,8 @@ TEST_F(TagViewControllerTest, WorksPageByEighteenUntilTheLastPage) {
 }
 
 TEST_F(TagViewControllerTest, AThumbnailFadesInOnceItsPictureIsIn) {
-  server.serve("/w/1.jpg!168x168.webp", LoopbackServer::Reply::status(404));
+  // The picture's answer (a failure) is held until the faded cell has been seen.
+  server.serve("/w/1.jpg!168x168.webp", LoopbackServer::Reply::status(404).heldUntil("picture"));
   const auto tagPage = open("街拍", page(works(1, 1), 1, 1), page(Value::array(), 1, 0));
   const auto thumbnails = grid(tagPage);
   ASSERT_TRUE(thumbnails);
@@ -156,9 +158,8 @@ TEST_F(TagViewControllerTest, AThumbnailFadesInOnceItsPictureIsIn) {
   ASSERT_TRUE(cell);
   const auto picture = cell->imageView();
   EXPECT_EQ(picture->alpha(), 0);
-  // The loader answers the failed picture on its own time.
-  RunLoopTesting::waitUntil([&] { return picture->alpha() == 1; }, 5.0);
-  EXPECT_EQ(picture->alpha(), 1);
+  server.release("picture");
+  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return picture->alpha() == 1; }, kPatienceSeconds));
 }
 
 TEST_F(TagViewControllerTest, EmptyTabsSayTheyAreEmpty) {
