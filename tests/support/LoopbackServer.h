@@ -54,7 +54,9 @@ class LoopbackServer {
     std::string body;
     std::string contentType = "application/json";
     int statusCode = 200;
-    // Real seconds to wait before answering.
+    // Real seconds to wait before answering: a slow host. It never orders
+    // replies or keeps one out until a check (a busy machine may take longer
+    // than any delay): hold those at a gate.
     double delaySeconds = 0;
     // Sends the headers, then closes the connection without the body.
     bool dropConnection = false;
