@@ -109,10 +109,15 @@ function(zavo_module name)
   endif()
 endfunction()
 
-# zavo_test_suite(<name> <folder relative to tests/> LIBS <targets...>)
-# One GoogleTest executable per module, from every .cpp in the folder.
+# zavo_test_suite(<name> <folder relative to tests/> LIBS <targets...>
+#                 [PROGRAM_SUITES <gtest filter> PROGRAM_TIMEOUT <seconds>])
+# One GoogleTest executable per module, from every .cpp in the folder. Each
+# test may run for 120 s; the tests PROGRAM_SUITES picks (a --gtest_filter
+# pattern list) start the built programs, often several times over, and may
+# run for PROGRAM_TIMEOUT: on a busy machine every launch takes a while, and
+# each of their own waits is bounded by the test itself.
 function(zavo_test_suite name folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PROGRAM_SUITES;PROGRAM_TIMEOUT" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     return()
@@ -125,10 +130,20 @@ function(zavo_test_suite name folder)
                                                  UNITY_BUILD_BATCH_SIZE ${ZAVO_UNITY_BATCH_SIZE})
   # Test names carry their module ("app.LoginViewControllerTest.SignsIn"), so
   # one module's tests can be picked with -R '^app\.'.
-  gtest_discover_tests(${name}_tests
-    DISCOVERY_MODE PRE_TEST
-    TEST_PREFIX "${name}."
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "ZAVO_SOURCE_ROOT=${ZAVO_ROOT};ZAVO_BUILD_ROOT=${CMAKE_BINARY_DIR}"
-               TIMEOUT 120)
+  set(discovery DISCOVERY_MODE PRE_TEST
+                TEST_PREFIX "${name}."
+                WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  # One variable only: the discovery writes each element of a property's
+  # value as an argument of its own, so a list would push the time limit out
+  # of its place.
+  set(environment "ZAVO_SOURCE_ROOT=${ZAVO_ROOT}")
+  if(ARG_PROGRAM_SUITES)
+    gtest_discover_tests(${name}_tests ${discovery} TEST_FILTER "-${ARG_PROGRAM_SUITES}"
+      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
+    gtest_discover_tests(${name}_tests ${discovery} TEST_FILTER "${ARG_PROGRAM_SUITES}"
+      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_PROGRAM_TIMEOUT})
+  else()
+    gtest_discover_tests(${name}_tests ${discovery}
+      PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 120)
+  endif()
 endfunction()

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -204,10 +205,16 @@ struct LoopbackServer::Impl {
     return script.fallback;
   }
 
-  void record(const Request& request) {
+  // Records the request and takes its reply in one step, so a test that has
+  // seen the request arrive (waitForRequests) knows its reply is chosen: a
+  // reset() or a new script after that cannot give it another one.
+  template <typename Choose>
+  std::optional<Reply> recordAndChoose(const Request& request, Choose choose) {
     const std::lock_guard lock(mutex);
     recorded.push_back(request);
+    std::optional<Reply> reply = choose();
     changed.notify_all();
+    return reply;
   }
 
   void answer(const httplib::Request& raw, const Reply& reply, httplib::Response& response) {
@@ -252,13 +259,9 @@ struct LoopbackServer::Impl {
     request.act = firstValue(request.query, "act");
     request.contentType = raw.get_header_value("Content-Type");
     if (request.contentType.starts_with("application/x-www-form-urlencoded")) request.fields = parseFields(request.body);
-    record(request);
-
-    std::optional<Reply> reply;
-    if (normalisedPath(raw.path) == "/index.php") {
-      const std::lock_guard lock(mutex);
-      reply = replyFor(request);
-    }
+    const bool scripted = normalisedPath(raw.path) == "/index.php";
+    std::optional<Reply> reply =
+        recordAndChoose(request, [&] { return scripted ? replyFor(request) : std::optional<Reply>(); });
     if (!reply) {
       LOG_WARN("loopback server: no reply scripted for POST {} mod={} act={}", raw.path, request.mod, request.act);
       reply = Reply::text("no reply scripted for " + request.mod + "/" + request.act).withStatus(404);
@@ -276,21 +279,16 @@ struct LoopbackServer::Impl {
     request.app = firstValue(request.query, "app");
     request.mod = firstValue(request.query, "mod");
     request.act = firstValue(request.query, "act");
-    record(request);
-
-    std::optional<Reply> reply;
-    {
-      const std::lock_guard lock(mutex);
+    std::optional<Reply> reply = recordAndChoose(request, [&]() -> std::optional<Reply> {
       const std::string path = normalisedPath(raw.path);
       if (const auto once = imagesOnce.find(path); once != imagesOnce.end() && !once->second.empty()) {
-        reply = std::move(once->second.front());
+        Reply first = std::move(once->second.front());
         once->second.pop_front();
-      } else if (const auto it = images.find(path); it != images.end()) {
-        reply = it->second;
-      } else {
-        reply = imageFallback;
+        return first;
       }
-    }
+      if (const auto it = images.find(path); it != images.end()) return it->second;
+      return imageFallback;
+    });
     if (!reply) {
       LOG_WARN("loopback server: nothing served at GET {}", raw.path);
       reply = Reply::text("not found").withStatus(404);

@@ -30,6 +30,7 @@
 
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Value.h"
+#include "tests/support/Patience.h"
 
 class LoopbackServer {
  public:
@@ -60,7 +61,9 @@ class LoopbackServer {
     std::string body;
     std::string contentType = "application/json";
     int statusCode = 200;
-    // Real seconds to wait before answering.
+    // Real seconds to wait before answering: a slow host. It never orders
+    // replies or keeps one out until a check (a busy machine may take longer
+    // than any delay): hold those at a gate.
     double delaySeconds = 0;
     // Sends the headers, then closes the connection without the body.
     bool dropConnection = false;
@@ -132,9 +135,10 @@ class LoopbackServer {
 
   std::vector<Request> requests() const;
   std::vector<Request> requests(const std::string& mod, const std::string& act) const;
-  // Waits (real time) until `count` requests of (mod, act) have arrived.
+  // Waits (real time) until `count` requests of (mod, act) have arrived; each
+  // has its reply chosen by then (a reset or a new script cannot change it).
   bool waitForRequests(const std::string& mod, const std::string& act, std::size_t count,
-                       double timeoutSeconds = 5.0) const;
+                       double timeoutSeconds = kPatienceSeconds) const;
   // Forgets the recorded requests and every scripted reply.
   void reset();
 

@@ -41,6 +41,7 @@
 #include "platform/ui/UITextField.h"
 #include "tests/app/account/AccountTestSupport.h"
 #include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ class AccountSwitchSampleTest : public AccountTest {
   std::shared_ptr<PersonalCenterViewController> showTheCentre() {
     EXPECT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(ZavoTabBarController::MeTab))) << Finger::lastError();
     waitForReplies();
-    RunLoopTesting::waitUntil([this] { return HTTPRequestManager::postsInFlight() == 0; }, 10.0);
+    RunLoopTesting::waitUntil([this] { return HTTPRequestManager::postsInFlight() == 0; }, kPatienceSeconds);
     waitForReplies();
     EXPECT_EQ(top(), tabs);
     return std::dynamic_pointer_cast<PersonalCenterViewController>(tabs->selectedViewController());

@@ -27,6 +27,7 @@
 #include "platform/ui/UITabBarItem.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/account/AccountTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace AccountSwitchTests {
 
@@ -93,7 +94,7 @@ class AccountSwitchTest : public AccountTest {
     EXPECT_TRUE(Finger::tap(login->password()));
     login->password()->insertText("secret1");
     EXPECT_TRUE(Finger::tap(login->loginButton())) << Finger::lastError();
-    RunLoopTesting::waitUntil([&] { return topAs<ZavoTabBarController>() != nullptr; }, 10.0);
+    RunLoopTesting::waitUntil([&] { return topAs<ZavoTabBarController>() != nullptr; }, kPatienceSeconds);
     RunLoopTesting::runUntilIdle();
     const auto tabs = topAs<ZavoTabBarController>();
     EXPECT_TRUE(tabs) << "signed in as " << account.name;
@@ -167,7 +168,7 @@ class AccountSwitchTest : public AccountTest {
     if (when == LateAnswer::AfterTheNextSignIn) {
       server.release("first");
       // Every answer is in but the second account's held poll.
-      RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() <= 1; }, 10.0);
+      RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() <= 1; }, kPatienceSeconds);
       RunLoopTesting::runUntilIdle();
     }
     EXPECT_EQ(badges(*tabs), std::make_pair(std::optional<std::string>(), std::optional<std::string>()));

@@ -20,6 +20,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputMode.h"
 #include "tests/app/account/AccountTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class ProfileTest : public AccountTest {
     server.waitForRequests("SjUser", "register_avatar", static_cast<std::size_t>(attempts));
     server.waitForRequests("SjUser", "interest_list", static_cast<std::size_t>(attempts));
     server.release(avatarFirst ? avatarGate : interestGate);
-    RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 1; }, 10.0);
+    RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 1; }, kPatienceSeconds);
     RunLoopTesting::runUntilIdle();
     EXPECT_FALSE(screen->nextSetpButton()->isEnabled()) << "enabled only once both have answered";
     server.release(avatarFirst ? interestGate : avatarGate);

@@ -149,10 +149,11 @@ TEST_F(ActivityTimelineViewControllerTest, PagesAreAskedUpToTheLastPageOneAtATim
   showTab(activityList(1, 3), 3);
   const auto list = latest();
   // The offset at which the last activity is in front asks for the next page.
-  server.reply("SjActivity", "index", page(activityList(4, 2), 3).withDelay(0.2));
+  server.reply("SjActivity", "index", page(activityList(4, 2), 3).heldUntil("page 2"));
   list->pushUp();
   list->pushUp();
   list->pushUp();
+  server.release("page 2");
   waitForReplies();
   EXPECT_EQ(list->dataArray().size(), 5u);
   EXPECT_EQ(list->CurrentPage(), 2);

@@ -24,6 +24,7 @@
 #include "tests/app/activities/ActivitiesTestSupport.h"
 #include "tests/app/base/AppTestSupport.h"
 #include "tests/app/frame/views/LongCommentEdits.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ class CommentInputBarOnAPageTest : public ActivitiesTest {
     navigation->pushViewController_animated(tabs, false);
     // Its first page goes out from a queue of its own.
     waitForReplies();
-    RunLoopTesting::waitUntil([this] { return centre->request(); }, 10.0);
+    RunLoopTesting::waitUntil([this] { return centre->request(); }, kPatienceSeconds);
     waitForReplies();
     centre->largeSelect();
     const std::weak_ptr<PersonalCenterViewController> weak = centre;

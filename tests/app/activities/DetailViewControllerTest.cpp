@@ -239,9 +239,10 @@ TEST_F(DetailViewControllerTest, OtherViewersFollowParticipantsButNotThemselves)
   ASSERT_TRUE(follow->imageForState(UIControlStateSelected));
   EXPECT_EQ(follow->imageForState(UIControlStateSelected)->name(), "eachfans");
 
-  server.reply("SjUser", "un_interest", success(Value::object()).withDelay(0.2));
+  server.reply("SjUser", "un_interest", success(Value::object()).heldUntil("unfollow"));
   follow->sendActionsForControlEvents(UIControlEventTouchUpInside);
   EXPECT_FALSE(follow->isEnabled()) << "no second tap while the first runs";
+  server.release("unfollow");
   waitForReplies();
   EXPECT_TRUE(follow->isEnabled());
   EXPECT_EQ(sent("SjUser", "un_interest", "user_id_list"), std::vector<std::string>{"3"});

@@ -2,9 +2,11 @@
 
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/publishing/PendingWork.h"
+#include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
+#include "tests/support/Patience.h"
 
 void AppTest::SetUp() {
   setMainThreadToCurrent();
@@ -18,12 +20,22 @@ void AppTest::SetUp() {
 }
 
 void AppTest::TearDown() {
+  // Requests still out are abandoned, as at the app's exit, and their queued
+  // callbacks dropped: a reply to this test never reaches the next one.
+  HTTPRequestManager::shutdownNetworking();
   RunLoopTesting::reset();
   PendingWork::resetForTesting();
   UIApplication::sharedApplication().resetForTesting();
   UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(false);
   dataRoot_.reset();
   Clock::useSystemClock();
+}
+
+void AppTest::waitForReplies() {
+  RunLoopTesting::runUntilIdle();
+  EXPECT_TRUE(RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 0; }, kPatienceSeconds))
+      << HTTPRequestManager::postsInFlight() << " requests still unanswered";
+  RunLoopTesting::runUntilIdle();
 }
 
 std::shared_ptr<UIWindow> AppTest::showKeyWindow() {

@@ -13,6 +13,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/Patience.h"
 
 class AppTest : public ::testing::Test {
  protected:
@@ -25,6 +26,11 @@ class AppTest : public ::testing::Test {
   static std::vector<std::string> toastTexts(const std::shared_ptr<UIWindow>& window);
   // Runs what is queued now, so a second callback of a request would show.
   static void settle() { RunLoopTesting::runUntilIdle(); }
+  // Pumps until every request in flight has been answered and its callback
+  // has run (a callback that sends another request is waited for too), then
+  // runs what that queued (transitions, callbacks). A reply that never comes
+  // fails the test.
+  static void waitForReplies();
 
   std::unique_ptr<ScopedDataRoot> dataRoot_;
 };

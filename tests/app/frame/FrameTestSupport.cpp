@@ -4,7 +4,6 @@
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/frame/AppLayoutClasses.h"
 #include "app/messages/ZavoNotificationCenter.h"
-#include "platform/net/HTTPRequestManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/MobClick.h"
@@ -58,12 +57,6 @@ void FrameTest::TearDown() {
   CoreDataManager::cleanUp();
   resetServices();
   AppTest::TearDown();
-}
-
-void FrameTest::waitForReplies() {
-  RunLoopTesting::runUntilIdle();
-  RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 0; }, 10.0);
-  RunLoopTesting::runUntilIdle();
 }
 
 void FrameTest::signIn(const std::string& token, const std::string& userId) {

@@ -1,8 +1,7 @@
 #pragma once
 // What the tests of start-up, the tab bar, the intro pages, sign-in and the
 // unread poll share: the app test set-up with a loopback product server, the
-// object store, fresh outside-service stand-ins, and waits for the server's
-// answers.
+// object store and fresh outside-service stand-ins.
 
 #include <memory>
 #include <string>
@@ -24,9 +23,6 @@ class FrameTest : public AppTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Pumps until every request in flight has been answered, then runs what
-  // that queued (transitions, callbacks).
-  static void waitForReplies();
   static void signIn(const std::string& token = "token-abc", const std::string& userId = "1");
   // The notifications of that name posted since the test began.
   std::vector<NSNotification> posted(const std::string& name);

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <vector>
 
+#include "tests/support/Patience.h"
+
 extern char** environ;
 
 namespace {
@@ -94,7 +96,7 @@ int ShellSession::finish() {
   int result = -1;
   if (pid_ > 0) {
     // The end of its input makes the shell leave; a stuck one is stopped.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
     int status = 0;
     bool stopped = false;
     while (waitpid(pid_, &status, WNOHANG) == 0) {

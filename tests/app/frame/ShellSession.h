@@ -25,10 +25,11 @@ class ShellSession {
              const std::string& logPath, std::string* error, const std::vector<std::string>& shellOptions = {});
   // Plays the commands (one a line) and answers what the shell printed for
   // them; "" with `error` set when the shell ended or took longer than
-  // `limitSeconds` of real time.
-  std::string play(const std::string& commands, std::string* error, int limitSeconds = 60);
-  // Ends the input and waits (at most 10 s) for the shell to leave: its exit
-  // status, or -1 when it had to be stopped or died of a signal.
+  // `limitSeconds` of real time (the shell itself waits up to a minute for
+  // the replies of each command).
+  std::string play(const std::string& commands, std::string* error, int limitSeconds = 300);
+  // Ends the input and waits (at most a minute) for the shell to leave: its
+  // exit status, or -1 when it had to be stopped or died of a signal.
   int finish();
   bool started() const { return pid_ > 0; }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "tests/app/messages/MessagesTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -192,11 +193,12 @@ TEST_F(AtMeCommentDigTableViewControllerTest, PagesGrowWhileBelowTheLastAndAFail
 }
 
 TEST_F(AtMeCommentDigTableViewControllerTest, APullUpBeforeAnyReplySendsNothing) {
-  server.reply("SjUserCenter", "digg_me_list", Reply::status(500).withDelay(0.3));
+  server.reply("SjUserCenter", "digg_me_list", Reply::status(500).heldUntil("page 1"));
   const auto list = make(NoticeTypeDig);
   navigation->pushViewController_animated(list, false);
   RunLoopTesting::runUntilIdle();
   ASSERT_TRUE(Refresh::pullUp(*list->tableView()));
+  server.release("page 1");
   waitForReplies();
   EXPECT_EQ(sent("SjUserCenter", "digg_me_list", "page"), std::vector<std::string>{"1"});
   EXPECT_EQ(list->totalPage(), 0);
@@ -241,7 +243,7 @@ TEST_F(AtMeCommentDigTableViewControllerTest, TheReferredItemShowsItsPosterOrIts
       // Hidden until the load ends, then faded in.
       EXPECT_EQ(picture->alpha(), 0);
       server.release(gate);
-      ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return picture->alpha() == 1; }, 5));
+      ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return picture->alpha() == 1; }, kPatienceSeconds));
       const auto fade = picture->layer()->animationForKey("opacity");
       ASSERT_TRUE(fade);
       EXPECT_DOUBLE_EQ(fade->duration(), 0.7);

@@ -12,6 +12,7 @@
 #include "platform/foundation/NSFileManager.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
+#include "platform/net/HTTPRequestManager.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ScreenDump.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextView.h"
 #include "tests/app/messages/ChatTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -338,20 +340,28 @@ TEST_F(ChatTableViewControllerTest, OwnLoadedMessagesShowTheSavedAvatarWhenThere
 TEST_F(ChatTableViewControllerTest, OwnMessagesShowTheOwnAvatarLoadedOrSent) {
   const struct {
     const char* name;
-    double profileDelay;
-    double pageDelay;
-  } cases[] = {{"profile first", 0, 0.3}, {"page first", 0.3, 0}};
+    bool profileFirst;
+  } cases[] = {{"profile first", true}, {"page first", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     resetServer();
     const auto own = UIImage::imageWithPixels(6, 6, CGPixelFormat::RGB8, Bytes(6 * 6 * 3, 0x80));
     server.serve("/a/1.jpg!168x168.webp", Reply::bytes(UIImagePNGRepresentation(own), "image/png"));
+    const std::string profileGate = std::string(c.name) + ": profile", pageGate = std::string(c.name) + ": page";
     server.reply("SjUserCenter", "user_profile",
-                 success({{"user_id", "1"}, {"user_avatar", "/a/1.jpg"}}).withDelay(c.profileDelay));
+                 success({{"user_id", "1"}, {"user_avatar", "/a/1.jpg"}}).heldUntil(profileGate));
     server.reply("SjUserCenter", "message_detail",
-                 page({detail("在", true, kStart + 60), detail("在吗", false, kStart)}, 1).withDelay(c.pageDelay));
+                 page({detail("在", true, kStart + 60), detail("在吗", false, kStart)}, 1).heldUntil(pageGate));
     const auto chat = ChatTableViewController::initWithListID("7");
-    open(chat);
+    navigation->pushViewController_animated(chat, false);
+    // Both questions are out; the first answer is handled before the second goes.
+    ASSERT_TRUE(server.waitForRequests("SjUserCenter", "user_profile", 1));
+    ASSERT_TRUE(server.waitForRequests("SjUserCenter", "message_detail", 1));
+    const std::size_t out = HTTPRequestManager::postsInFlight();
+    server.release(c.profileFirst ? profileGate : pageGate);
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return HTTPRequestManager::postsInFlight() < out; }, kPatienceSeconds));
+    server.release(c.profileFirst ? pageGate : profileGate);
+    waitForRequestChain();
     send(chat, "晚上见");
     ASSERT_EQ(messageTexts(chat), (std::vector<std::string>{"在吗", "在", "晚上见"}));
     for (const long r : {1L, 2L}) {
@@ -362,7 +372,7 @@ TEST_F(ChatTableViewControllerTest, OwnMessagesShowTheOwnAvatarLoadedOrSent) {
             const auto shown = cell->avatarButton()->currentImage();
             return shown && shown->size() == CGSizeMake(6, 6);
           },
-          10.0))
+          kPatienceSeconds))
           << "row " << r << " shows the placeholder instead of the user's avatar";
     }
     navigation->popViewControllerAnimated(false);

@@ -18,6 +18,7 @@
 #include "app/people/PersonalProfileTableViewController.h"
 #include "app/publishing/SearchTableViewController.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/net/HTTPRequestManager.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/Refresh.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationItem.h"
 #include "tests/app/messages/MessagesTestSupport.h"
+#include "tests/support/Patience.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace MessageViewControllerTests {
@@ -293,13 +295,18 @@ TEST_F(MessageViewControllerTest, ASwipeDeletesAConversationOnlyWhenTheServerTak
 TEST_F(MessageViewControllerTest, AConversationDeletedAfterAReloadIsFoundByItsId) {
   answerPageOne(Value::array({conversation("5", "阿青", "0"), conversation("6", "林间拍客", "0")}), 1);
   centre = showCentre();
-  server.reply("SjOther", "delMsgList", success(Value::object()).withDelay(0.3));
+  server.reply("SjOther", "delMsgList", success(Value::object()).heldUntil("delete"));
   ASSERT_TRUE(centre->tableView()->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 1)));
-  // Meanwhile a new conversation comes first.
+  // Meanwhile a new conversation comes first: the reload is answered and
+  // shown while the deletion's answer is still held.
   answerPageOne(Value::array({conversation("7", "新人", "0"), conversation("5", "阿青", "0"),
                               conversation("6", "林间拍客", "0")}),
                 1);
   centre->viewWillAppear(false);
+  ASSERT_TRUE(server.waitForRequests("SjOther", "delMsgList", 1));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 1; }, kPatienceSeconds));
+  EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"7", "5", "6"}));
+  server.release("delete");
   waitForReplies();
   EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"7", "5"}));
 }

@@ -29,6 +29,7 @@
 #include "platform/ui/UITextView.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/messages/MessagesTestSupport.h"
+#include "tests/support/Patience.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace MessagesSampleServerTests {
@@ -211,8 +212,8 @@ TEST_F(MessagesSampleServerTest, OnesOwnAvatarShowsOnEarlierMessagesAsOnANewOne)
     const auto shown = avatarOf(r);
     return shown && shown->name() != placeholder->name();
   };
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return loaded(3); }, 10.0)) << "the new message shows the avatar";
-  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return loaded(1); }, 10.0)) << "the earlier one shows the placeholder";
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return loaded(3); }, kPatienceSeconds)) << "the new message shows the avatar";
+  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return loaded(1); }, kPatienceSeconds)) << "the earlier one shows the placeholder";
   EXPECT_EQ(avatarOf(1)->size(), avatarOf(3)->size());
 }
 

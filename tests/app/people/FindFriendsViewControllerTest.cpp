@@ -33,6 +33,7 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "tests/app/people/PeopleTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ TEST_F(FindFriendsViewControllerTest, AFirstGrantReadsTheNumbersAndAsksForTheFri
   writeContacts(twoContacts());
   server.reply("SjOther", "phoneUserList", friends({userEntry("5")}));
   const auto screen = open();
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return !screen->phones().empty(); }, 5.0));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return !screen->phones().empty(); }, kPatienceSeconds));
   EXPECT_EQ(screen->phones(), "13800138000,13900139000,13700137000");
   ASSERT_TRUE(server.waitForRequests("SjOther", "phoneUserList", 1));
   waitForReplies();

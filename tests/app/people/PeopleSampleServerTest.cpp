@@ -26,6 +26,7 @@
 #include "platform/ui/UITableView.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/people/PeopleTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(PeopleSampleServerTest, TheInterestPageDrawsEveryPersonsAvatar) {
       ASSERT_TRUE(cell && cell->avatar());
       const auto avatar = cell->avatar();
       const auto drawn = [&] { return avatar->image() && avatar->image()->name() != "avatarPlaceholder.jpg"; };
-      EXPECT_TRUE(RunLoopTesting::waitUntil(drawn, 10.0)) << "still the placeholder";
+      EXPECT_TRUE(RunLoopTesting::waitUntil(drawn, kPatienceSeconds)) << "still the placeholder";
     }
   }
 }

@@ -50,6 +50,7 @@
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITextField.h"
 #include "tests/app/messages/ChatTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ class PersonalCenterTest : public ChatTest {
   // The first page is issued from a queue of its own: wait for its answer too.
   void settle() {
     waitForReplies();
-    RunLoopTesting::waitUntil([this] { return !centre || centre->request(); }, 10.0);
+    RunLoopTesting::waitUntil([this] { return !centre || centre->request(); }, kPatienceSeconds);
     waitForReplies();
     if (centre) centre->tableView()->layoutIfNeeded();
   }
@@ -745,7 +746,7 @@ TEST_F(PersonalCenterTest, LoadMoreRowSpinsOnlyWhileAPageIsOut) {
   EXPECT_TRUE(centre->request());
   ASSERT_EQ(server.requests("SjIndex", "index").size(), 1u);
   ASSERT_TRUE(Refresh::pullUp(*centre->tableView()));
-  ASSERT_TRUE(RunLoopTesting::waitUntil([this] { return server.requests("SjIndex", "index").size() == 2; }, 10.0));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([this] { return server.requests("SjIndex", "index").size() == 2; }, kPatienceSeconds));
   RunLoopTesting::runUntilIdle();
   EXPECT_FALSE(centre->request());
   // The first pull-up does not redraw the row itself; any redraw meanwhile spins.

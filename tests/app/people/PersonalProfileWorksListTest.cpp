@@ -26,6 +26,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
 #include "tests/app/messages/ChatTestSupport.h"
+#include "tests/support/Patience.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace PersonalProfileWorksListTests {
@@ -104,7 +105,7 @@ class PersonalProfileWorksListTest : public ChatTest {
   }
   void settle() {
     waitForReplies();
-    RunLoopTesting::waitUntil([this] { return page->request(); }, 10.0);
+    RunLoopTesting::waitUntil([this] { return page->request(); }, kPatienceSeconds);
     waitForReplies();
   }
   std::shared_ptr<UITableViewCell> cell(NSInteger section, NSInteger row) {

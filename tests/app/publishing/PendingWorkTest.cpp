@@ -26,6 +26,7 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/app/publishing/ComposeTestSupport.h"
+#include "tests/support/Patience.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace PendingWorkTests {
@@ -102,7 +103,7 @@ class PendingWorkTest : public ComposeTest {
     ASSERT_TRUE(server.waitForRequests(kModule, kPhoto, requests));
     // Real time, without moving the manual clock (that would fire the tick
     // and the requests' time-outs).
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
     while (HTTPRequestManager::postsInFlight() != inFlight) {
       ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "photo requests still out";
       NSRunLoop::mainRunLoop().runOnce();

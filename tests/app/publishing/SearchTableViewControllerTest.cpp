@@ -99,7 +99,8 @@ class SearchTableViewControllerTest : public FrameTest {
 };
 
 TEST_F(SearchTableViewControllerTest, AsksForTheWholeFollowListInOnePageWithASpinnerMeanwhile) {
-  server.reply("SjUserCenter", "new_follow_list", Reply::json(followReply(Value::array({user("Tom", "7")}))).withDelay(0.2));
+  server.reply("SjUserCenter", "new_follow_list",
+               Reply::json(followReply(Value::array({user("Tom", "7")}))).heldUntil("follow list"));
   present(false);
   RunLoopTesting::runUntilIdle();
   ASSERT_TRUE(picker->spinner());
@@ -107,6 +108,7 @@ TEST_F(SearchTableViewControllerTest, AsksForTheWholeFollowListInOnePageWithASpi
   EXPECT_EQ(picker->spinner()->frame(), CGRectMake(135, 40, 50, 50));
   EXPECT_TRUE(UIApplication::sharedApplication().isNetworkActivityIndicatorVisible());
   EXPECT_EQ(picker->tableView()->numberOfSections(), 0) << "no sections while the request runs";
+  server.release("follow list");
   waitForReplies();
   const auto sent = server.requests("SjUserCenter", "new_follow_list");
   ASSERT_EQ(sent.size(), 1u);

@@ -28,6 +28,7 @@
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UINavigationController.h"
 #include "tests/app/publishing/ComposeTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -160,10 +161,10 @@ TEST_F(WorkUploadTest, ARefusedPhotoFailsTheWorkAndKeepsTheRowsAlreadyAccepted) 
   composeWork(3);
   tapSend();
   ASSERT_TRUE(server.waitForRequests("SjSecUserCenter", "uploadImg", 3));
-  RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 2; });
+  RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 2; }, kPatienceSeconds);
   RunLoopTesting::runUntilIdle();
   server.release("second");
-  RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 1; });
+  RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 1; }, kPatienceSeconds);
   RunLoopTesting::runUntilIdle();
 
   EXPECT_EQ(toasts(), std::vector<std::string>{"图片太大"});

@@ -10,6 +10,7 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
+#include "tests/support/Patience.h"
 
 void ContentTest::SetUp() {
   WorksTest::SetUp();
@@ -119,7 +120,8 @@ std::string ContentTest::listRowText(const std::shared_ptr<ContentViewController
 }
 
 bool ContentTest::waitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 500; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
+  while (std::chrono::steady_clock::now() < deadline) {
     RunLoopTesting::runUntilIdle();
     if (done()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -10,6 +10,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(HuoDongTableViewCellTest, AFeedBannerReusingAHotRowShowsNoBadgeAndThePost
   ASSERT_TRUE(row);
   EXPECT_EQ(row->hotImageView()->image(), nullptr);
   // No poster on the image host: the failed load still shows the (empty) poster view.
-  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return row->BGimageView()->alpha() == 1; }));
+  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return row->BGimageView()->alpha() == 1; }, kPatienceSeconds));
   RunLoopTesting::advance(1.0);
   EXPECT_EQ(feed->tableView()->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)).size.height,
             feed->view()->bounds().size.width / 2);

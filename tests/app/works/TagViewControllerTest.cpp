@@ -25,6 +25,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/messages/MessagesTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -146,8 +147,7 @@ TEST_F(TagViewControllerTest, WorksPageByEighteenUntilTheLastPage) {
 }
 
 TEST_F(TagViewControllerTest, AThumbnailFadesInOnceItsPictureIsIn) {
-  // Held until the thumbnail has been seen transparent, so the answer cannot
-  // come first.
+  // The picture's answer (a failure) is held until the faded cell has been seen.
   server.serve("/w/1.jpg!168x168.webp", LoopbackServer::Reply::status(404).heldUntil("picture"));
   const auto tagPage = open("街拍", page(works(1, 1), 1, 1), page(Value::array(), 1, 0));
   const auto thumbnails = grid(tagPage);
@@ -159,9 +159,7 @@ TEST_F(TagViewControllerTest, AThumbnailFadesInOnceItsPictureIsIn) {
   const auto picture = cell->imageView();
   EXPECT_EQ(picture->alpha(), 0);
   server.release("picture");
-  // The loader answers the failed picture on its own time.
-  RunLoopTesting::waitUntil([&] { return picture->alpha() == 1; }, 5.0);
-  EXPECT_EQ(picture->alpha(), 1);
+  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return picture->alpha() == 1; }, kPatienceSeconds));
 }
 
 TEST_F(TagViewControllerTest, EmptyTabsSayTheyAreEmpty) {

@@ -1,4 +1,5 @@
 #include "platform/foundation/Dispatch.h"
+#include "tests/support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -166,7 +167,7 @@ TEST(DispatchSystemClock, AfterOnABackgroundQueueUnderTheSystemClock) {
   std::atomic<bool> ran{false};
   const auto queue = DispatchQueue::serial("systemAfter");
   queue->after(0, [&] { ran = true; });
-  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return ran.load(); }, 10));
+  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return ran.load(); }, kPatienceSeconds));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Dispatch.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -213,7 +214,7 @@ TEST_F(RunLoopTest, WaitUntilRunsBlocksPostedFromOtherThreads) {
       ran = true;
     });
   });
-  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return ran.load(); }, 10));
+  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return ran.load(); }, kPatienceSeconds));
   poster.join();
   EXPECT_TRUE(onMain);
   EXPECT_FALSE(RunLoopTesting::waitUntil([] { return false; }, 0.01));
@@ -244,9 +245,9 @@ TEST(RunLoopSystemClock, InvalidateFromMainWakesAQueueLoop) {
     NSRunLoop::currentRunLoop().run();
     loopEnded = true;
   });
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return parked.load(); }, 10));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return parked.load(); }, kPatienceSeconds));
   timer->invalidate();
-  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return loopEnded.load(); }, 10));
+  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return loopEnded.load(); }, kPatienceSeconds));
 }
 
 // How the running app pumps: runUntil on the main loop under the system

@@ -10,6 +10,7 @@
 #include "tests/platform/image/ImageFixtures.h"
 #include "tests/platform/image/ImageTestSupport.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class ImageDownloaderTest : public ::testing::Test {
         url, 0, [&](std::shared_ptr<UIImage> image, const NSError* error, ImageCacheType, const std::string&) {
           outcome = {true, std::move(image), error ? std::optional<NSError>(*error) : std::nullopt};
         });
-    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return outcome.done; }, 10));
+    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return outcome.done; }, kPatienceSeconds));
     return outcome;
   }
 

@@ -12,6 +12,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/URLError.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ class HTTPRequestManagerTest : public ::testing::Test {
           outcome->allOnMain = outcome->allOnMain && isMainThread();
           outcome->error = error;
         });
-    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return outcome->calls() > 0; }, 10.0));
+    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return outcome->calls() > 0; }, kPatienceSeconds));
     RunLoopTesting::runUntilIdle();
     return *outcome;
   }
@@ -81,6 +82,9 @@ class HTTPRequestManagerTest : public ::testing::Test {
   LoopbackServer server;
   std::shared_ptr<HTTPRequestManager> manager;
 };
+
+// The time-out of a request that is answered: however busy the machine.
+constexpr double kAmple = kPatienceSeconds;
 
 struct ReplyCase {
   const char* name;
@@ -92,19 +96,21 @@ struct ReplyCase {
 
 TEST_F(HTTPRequestManagerTest, EachReplyGivesExactlyOneCallbackOnMain) {
   const ReplyCase cases[] = {
-      {"JSON reply", Reply::json(kEnvelope), false, 5, 0},
-      {"JSON as text/javascript", Reply::json(kEnvelope).withContentType("text/javascript"), false, 5, 0},
-      {"JSON as text/html, accepted", Reply::json(kEnvelope).withContentType("text/html; charset=utf-8"), true, 5, 0},
-      {"JSON as text/html, not accepted", Reply::json(kEnvelope).withContentType("text/html"), false, 5,
+      {"JSON reply", Reply::json(kEnvelope), false, kAmple, 0},
+      {"JSON as text/javascript", Reply::json(kEnvelope).withContentType("text/javascript"), false, kAmple, 0},
+      {"JSON as text/html, accepted", Reply::json(kEnvelope).withContentType("text/html; charset=utf-8"), true, kAmple,
+       0},
+      {"JSON as text/html, not accepted", Reply::json(kEnvelope).withContentType("text/html"), false, kAmple,
        NSURLErrorCannotDecodeContentData},
-      {"text/plain", Reply::text(toJSON(kEnvelope), "text/plain"), true, 5, NSURLErrorCannotDecodeContentData},
-      {"HTTP 500 with JSON", Reply::json(kEnvelope).withStatus(500), true, 5, NSURLErrorBadServerResponse},
-      {"HTTP 404", Reply::status(404), true, 5, NSURLErrorBadServerResponse},
-      {"malformed JSON", Reply::text(R"({"status":1,"data":)", "application/json"), true, 5,
+      {"text/plain", Reply::text(toJSON(kEnvelope), "text/plain"), true, kAmple, NSURLErrorCannotDecodeContentData},
+      {"HTTP 500 with JSON", Reply::json(kEnvelope).withStatus(500), true, kAmple, NSURLErrorBadServerResponse},
+      {"HTTP 404", Reply::status(404), true, kAmple, NSURLErrorBadServerResponse},
+      {"malformed JSON", Reply::text(R"({"status":1,"data":)", "application/json"), true, kAmple,
        NSURLErrorCannotDecodeContentData},
-      {"empty body", Reply::text("", "application/json"), true, 5, NSURLErrorCannotDecodeContentData},
-      {"dropped connection", Reply::dropped(), true, 5, NSURLErrorNetworkConnectionLost},
-      {"slower than the time-out", Reply::json(kEnvelope).withDelay(3), true, 0.3, NSURLErrorTimedOut},
+      {"empty body", Reply::text("", "application/json"), true, kAmple, NSURLErrorCannotDecodeContentData},
+      {"dropped connection", Reply::dropped(), true, kAmple, NSURLErrorNetworkConnectionLost},
+      // Not answered while the request waits.
+      {"slower than the time-out", Reply::json(kEnvelope).heldUntil("never"), true, 0.3, NSURLErrorTimedOut},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,7 +188,7 @@ TEST_F(HTTPRequestManagerTest, RequestPostedFromBackgroundQueueAnswersOnMain) {
         [outcome](const NSError&) { ++outcome->failures; });
   });
 
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return outcome->calls() > 0; }, 10.0));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return outcome->calls() > 0; }, kPatienceSeconds));
   RunLoopTesting::runUntilIdle();
   EXPECT_TRUE(postedOffMain);
   EXPECT_EQ(outcome->successes, 1);
@@ -217,7 +223,7 @@ TEST_F(HTTPRequestManagerTest, UploadProgressReachesMainBeforeTheReply) {
     progress->afterReply = progress->afterReply || *done;
   });
 
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return *done; }, 10.0));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return *done; }, kPatienceSeconds));
   ASSERT_GT(progress->reports, 0);
   EXPECT_TRUE(progress->allOnMain);
   EXPECT_FALSE(progress->afterReply);
@@ -378,7 +384,7 @@ TEST_F(HTTPRequestManagerTest, AsyncGetCompletesOnTheNamedQueue) {
       result->onMain = isMainThread();
       ++result->calls;
     });
-    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return result->calls > 0; }, 10.0));
+    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return result->calls > 0; }, kPatienceSeconds));
     RunLoopTesting::runUntilIdle();
     return result;
   };

@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -46,13 +47,13 @@ TEST_F(LoopbackScriptingTest, RepliesChosenByFieldAnswerInTheReleasedOrder) {
   post("uploadImg", {{"photos[1][old_name]", "/b.jpg"}}, "photo1");
   ASSERT_TRUE(server.waitForRequests("SjSecUserCenter", "uploadImg", 2));
   post("uploadImg", {{"photos[2][old_name]", "/c.jpg"}}, "photo2");
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answers.size() == 1; }));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answers.size() == 1; }, kPatienceSeconds));
   EXPECT_EQ(answers, std::vector<std::string>{"photo2:queued"});
 
   server.release("second");
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answers.size() == 2; }));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answers.size() == 2; }, kPatienceSeconds));
   server.release("first");
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answers.size() == 3; }));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answers.size() == 3; }, kPatienceSeconds));
   EXPECT_EQ(answers, (std::vector<std::string>{"photo2:queued", "photo1:-1011", "photo0:a"}));
 }
 
@@ -62,7 +63,7 @@ TEST_F(LoopbackScriptingTest, QueueThenDefaultThenNotFound) {
   // The three may reach the server in any order: only the mix of answers is fixed.
   for (int i = 0; i < 3; ++i) post("submitPost", Value::object(), "post");
   post("unscripted", Value::object(), "other");
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answers.size() == 4; }));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answers.size() == 4; }, kPatienceSeconds));
   std::sort(answers.begin(), answers.end());
   EXPECT_EQ(answers, (std::vector<std::string>{"other:-1011", "post:always", "post:always", "post:once"}));
   EXPECT_EQ(server.requests("SjSecUserCenter", "submitPost").size(), 3u);
@@ -79,7 +80,7 @@ TEST_F(LoopbackScriptingTest, SecretsStayOutOfTheMostVerboseLog) {
   const Value parameters = {{"access_token", "tok-SECRET-1"}, {"password", "pw-SECRET-2"}, {"mobile", "13800000001"}};
   post("login", parameters, "ok");
   post("login", parameters, "refused");
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answers.size() == 2; }));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answers.size() == 2; }, kPatienceSeconds));
 
   const auto lines = Log::takeCaptured();
   Log::setCapturing(false);

@@ -14,6 +14,7 @@
 #include "platform/ui/UITextView.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(ChatKitTest, AvatarsComeThroughTheImageCacheOverThePlaceholder) {
   auto cell = std::dynamic_pointer_cast<MessageTableViewCell>(table->cellForRowAtIndexPath({0, 0}));
   ASSERT_TRUE(cell);
   EXPECT_EQ(placeholder, cell->avatarButton()->currentImage());
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return cell->avatarButton()->currentImage() != placeholder; }));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return cell->avatarButton()->currentImage() != placeholder; }, kPatienceSeconds));
   EXPECT_EQ(CGSizeMake(12, 12), cell->avatarButton()->currentImage()->size());
   Settings::set(saved);
 }

@@ -22,6 +22,7 @@
 #include "platform/image/UIImage.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/Patience.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace SampleServerPeerTests {
@@ -33,9 +34,10 @@ std::string fileText(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Waits (real time, at most 30 s) for something the server does on another thread.
+// Waits (real time, at most the shared patience) for something the server
+// does on another thread.
 bool eventually(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -11,6 +11,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "tests/app/base/AppTestSupport.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ class NetworkRequestQueueTest : public AppTest {
   // Waits until `count` posts of `act` arrived and the last one was answered.
   void waitForTry(const std::string& act, std::size_t count) {
     ASSERT_TRUE(server.waitForRequests("SjTask", act, count));
-    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return !manager->isExecuting(); }, 10.0));
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return !manager->isExecuting(); }, kPatienceSeconds));
     settle();
   }
 
@@ -124,7 +125,7 @@ TEST_F(NetworkRequestQueueTest, ATaskAddedWhileOneIsInFlightWaitsItsTurn) {
   EXPECT_EQ(posts("b"), 0u);
 
   server.release("a");
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return first->successes > 0; }, 10.0));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return first->successes > 0; }, kPatienceSeconds));
   settle();
   EXPECT_EQ(posts("a"), 1u) << "the head task is posted once";
   EXPECT_EQ(posts("b"), 0u);

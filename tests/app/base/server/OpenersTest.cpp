@@ -14,12 +14,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
-#include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
 #include "tests/app/base/AppTestSupport.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ class OpenersTest : public AppTest {
           }
           return false;
         },
-        10.0);
+        kPatienceSeconds);
     EXPECT_TRUE(seen) << "no log line with " << text;
     lines.clear();
     settle();
@@ -123,14 +123,10 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
     PublicMethod::pushToActivityDetailWithActID("1");
     EXPECT_TRUE(indicatorOn());
     waitForOutcome("activity 1 ");
-    // A pushed page starts loading its own lists; they end too, and its own
-    // request for the activity reaches the server (the indicator is one
-    // switch that any of the page's replies turns off, so its going off does
-    // not say that request has arrived).
-    if (c.pushes) {
-      RunLoopTesting::waitUntil([&] { return !indicatorOn(); }, 10.0);
-      EXPECT_TRUE(server.waitForRequests("SjActivity", "actInfo", 2));
-    }
+    // A pushed page asks for its activity, its works and the viewer's
+    // profile: every answer is in and handled before the case is judged, so
+    // none is left to meet the next case's script or screen.
+    waitForReplies();
 
     EXPECT_FALSE(indicatorOn());
     const auto requests = server.requests("SjActivity", "actInfo");
@@ -190,8 +186,7 @@ TEST_F(OpenersTest, ProfileByNameIsPushedWithTheRepliedUserId) {
     EXPECT_TRUE(indicatorOn());
     // The pushed page's loads end before the next case begins.
     server.release(pageLoads);
-    RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 0; }, 10.0);
-    settle();
+    waitForReplies();
     std::vector<LoopbackServer::Request> requests;
     for (const auto& request : server.requests("SjUserCenter", "user_profile"))
       if (request.hasField("user_name")) requests.push_back(request);

@@ -2,6 +2,7 @@
 
 #include "app/base/storage/EncryptedPreferences.h"
 #include "platform/foundation/Log.h"
+#include "tests/support/Patience.h"
 
 namespace Replies {
 
@@ -60,7 +61,7 @@ void OperationTest::waitForAnswer(const std::string& mod, const std::string& act
     }
     return false;
   };
-  ASSERT_TRUE(RunLoopTesting::waitUntil(answered, 10.0)) << "no answer to " << call;
+  ASSERT_TRUE(RunLoopTesting::waitUntil(answered, kPatienceSeconds)) << "no answer to " << call;
   settle();
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/foundation/Value.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/Patience.h"
 
 extern char** environ;
 
@@ -116,7 +117,7 @@ bool SampleServerProcess::start(std::string* error, const std::vector<std::strin
   }
 
   std::string output;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
   while (std::chrono::steady_clock::now() < deadline) {
     const auto mark = output.find(kSettingsMark);
     const auto newline = mark == std::string::npos ? std::string::npos : output.find('\n', mark);

@@ -20,9 +20,9 @@ class SampleServerProcess {
   SampleServerProcess(const SampleServerProcess&) = delete;
   SampleServerProcess& operator=(const SampleServerProcess&) = delete;
 
-  // Starts the program and waits (real time, at most 60 s: a busy machine is
-  // slow to start it) for the settings line it prints once it serves; false
-  // with a reason otherwise.
+  // Starts the program and waits (real time, at most a minute: a busy machine
+  // is slow to start it) for the settings line it prints once it serves;
+  // false with a reason otherwise.
   // `extraArguments` follow the port and data folder (e.g. --hold-uploads).
   bool start(std::string* error, const std::vector<std::string>& extraArguments = {});
   // Ends the server with `signal` (SIGKILL: as a crash would) and starts it

@@ -16,6 +16,7 @@
 #include "platform/net/HTTPRequestManager.h"
 #include "tests/app/base/AppTestSupport.h"
 #include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ class SampleServerWalkTest : public AppTest {
   }
 
   void awaitSuccess(const std::string& what, const std::shared_ptr<Answer>& answer) {
-    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answer->responded; }, 10.0)) << what << ": no answer";
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answer->responded; }, kPatienceSeconds)) << what << ": no answer";
     settle();
     EXPECT_TRUE(answer->success) << what << " refused: " << answer->text;
   }

@@ -12,6 +12,7 @@
 #include "tests/app/base/AppTestSupport.h"
 #include "tests/app/base/server/NotAMessage.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Patience.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace ServerOperationTests {
@@ -64,7 +65,7 @@ class ServerOperationTest : public AppTest {
     // Every case ends with a reply or a failure; wait until the server saw it
     // and the answer had time to arrive, then drain the main loop.
     EXPECT_TRUE(server.waitForRequests("SjTest", "list", ++posted));
-    EXPECT_TRUE(RunLoopTesting::waitUntil([] { return !indicatorOn(); }, 10.0));
+    EXPECT_TRUE(RunLoopTesting::waitUntil([] { return !indicatorOn(); }, kPatienceSeconds));
     settle();
     return *events;
   }
@@ -210,7 +211,7 @@ TEST_F(ServerOperationTest, IndicatorRules) {
       *text = t;
     });
     EXPECT_EQ(indicatorOn(), c.onWhilePosting);
-    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return inCallback->has_value(); }, 10.0));
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return inCallback->has_value(); }, kPatienceSeconds));
     EXPECT_EQ(**inCallback, c.onInCallback);
     EXPECT_EQ(*text, "好");
     EXPECT_FALSE(indicatorOn());
@@ -229,7 +230,7 @@ TEST_F(ServerOperationTest, OnlyATextMeantForTheUserIsHandedOn) {
     op.successText = infoText();
     auto answer = std::make_shared<std::optional<std::pair<bool, std::string>>>();
     responseOperation(std::move(op), [answer](bool ok, const std::string& t) { *answer = std::make_pair(ok, t); });
-    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return answer->has_value(); }, 10.0));
+    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return answer->has_value(); }, kPatienceSeconds));
     return answer->value_or(std::make_pair(true, std::string("no answer")));
   };
   // Words with numbers in them are messages all the same.

@@ -13,6 +13,7 @@
 #include "platform/ui/UIApplication.h"
 #include "tests/app/base/AppTestSupport.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ class UserProfileOperationTest : public AppTest {
   // lets anything else queued run.
   std::shared_ptr<Calls> askAndWait() {
     auto calls = ask();
-    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return calls->responses > 0; }, 10.0));
+    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return calls->responses > 0; }, kPatienceSeconds));
     settle();
     return calls;
   }
@@ -172,12 +173,12 @@ TEST_F(UserProfileOperationTest, IndicatorIsOneSwitchNotACounter) {
   EXPECT_TRUE(indicatorOn());
 
   server.release("first");
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return first->responses > 0; }, 10.0));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return first->responses > 0; }, kPatienceSeconds));
   EXPECT_EQ(second->total(), 0);
   EXPECT_FALSE(indicatorOn()) << "the first answer switches it off while the second request still runs";
 
   server.release("second");
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return second->responses > 0; }, 10.0));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return second->responses > 0; }, kPatienceSeconds));
   EXPECT_FALSE(indicatorOn());
 }
 
@@ -193,7 +194,7 @@ TEST_F(UserProfileOperationTest, PostsFromABackgroundQueueAndAnswersOnMain) {
           ++*answered;
         });
   });
-  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answered->load() > 0; }, 10.0));
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return answered->load() > 0; }, kPatienceSeconds));
   settle();
   EXPECT_EQ(onMain->load(), 2);
   EXPECT_EQ(answered->load(), 1);
