@@ -4,6 +4,7 @@
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/frame/AppLayoutClasses.h"
 #include "app/messages/ZavoNotificationCenter.h"
+#include "platform/net/HTTPRequestManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/CrashReporter.h"
 #include "platform/services/MobClick.h"

@@ -26,6 +26,7 @@
 #include "platform/ui/UITableView.h"
 #include "tests/app/activities/ActivitiesTestSupport.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
+#include "tests/support/Patience.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace WorkLikesTests {
@@ -240,7 +241,7 @@ std::vector<Screen> screens() {
                             WorkLikesTest::ok(WorkLikesTest::feedOf(WorkLikesTest::likedWork(liked))));
          const auto page = PersonalProfileTableViewController::initWithCustom_withUserID(true, kOther);
          t.show(page);
-         RunLoopTesting::waitUntil([page] { return page->request(); }, 10.0);
+         RunLoopTesting::waitUntil([page] { return page->request(); }, kPatienceSeconds);
          WorkLikesTest::answered();
          tapLarge(page->tableView(), [page] { return page->largeBtn(); });
        },
@@ -255,7 +256,7 @@ std::vector<Screen> screens() {
                                           WorkLikesTest::ok(WorkLikesTest::feedOf(WorkLikesTest::likedWork(liked))));
                    const auto centre = PersonalCenterViewController::init();
                    t.show(t.tabsWith(centre));
-                   RunLoopTesting::waitUntil([centre] { return centre->request(); }, 10.0);
+                   RunLoopTesting::waitUntil([centre] { return centre->request(); }, kPatienceSeconds);
                    WorkLikesTest::answered();
                    tapLarge(centre->tableView(), [centre] { return centre->largeBtn(); });
                  },
