@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,12 @@ int greyOf(const Bytes& jpeg) {
   return pixels->pixelAt(pixels->width() / 2, pixels->height() / 2).g;
 }
 
+// In the child: a step a person takes failed; says which before leaving.
+[[noreturn]] void giveUp(int code, const std::string& step) {
+  std::fprintf(stderr, "the child could not %s: %s\n", step.c_str(), Finger::lastError().c_str());
+  std::_Exit(code);
+}
+
 bool near(int grey, int expected) { return std::abs(grey - expected) <= 4; }
 
 bool loggedWith(const std::vector<std::string>& lines, const std::string& words, const std::string& path) {
@@ -119,6 +126,9 @@ class PendingWorkRelaunchTest : public SquareFeedTest {
     ALAssetsLibrary::resetForTesting();
     ALAssetsLibrary::setAuthorizationStatus(ALAuthorizationStatusAuthorized);
     PhotoLibraryFolder::setPath(dataRoot_->path() + "/Media/Photos");
+    // What the compose screen asks when it opens.
+    server.replyByDefault("SjUserCenter", "user_profile",
+                          success(Value{{"user_id", kUserId}, {"user_name", kUserName}}));
   }
   void TearDown() override {
     unsetenv(kRootVariable);
@@ -157,7 +167,7 @@ class PendingWorkRelaunchTest : public SquareFeedTest {
   // at the moment; returns only when it never came.
   void sendAndEndAt(const EndMoment& moment) {
     const char* inherited = std::getenv(kRootVariable);
-    if (!inherited) std::_Exit(3);
+    if (!inherited) giveUp(3, "find the data folder");
     const std::string root = inherited;
     std::filesystem::remove_all(dataRoot_->path());
     Settings settings = Settings::shared();
@@ -176,34 +186,35 @@ class PendingWorkRelaunchTest : public SquareFeedTest {
     navigation->presentViewController_animated_completion(UINavigationController::initWithRootViewController(compose),
                                                           true);
     RunLoopTesting::advance(1);
+    waitForReplies();
     // "+", the camera roll, three photos, "下一步(3)".
     if (!compose->imageCollectionView()->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0))) {
-      std::_Exit(4);
+      giveUp(4, "tap the add cell");
     }
     RunLoopTesting::advance(1);
     const auto picker = std::dynamic_pointer_cast<ELCImagePickerController>(compose->presentedViewController());
-    if (!picker) std::_Exit(5);
+    if (!picker) giveUp(5, "open the photo picker");
     RunLoopTesting::runUntilIdle();
     if (!picker->albumPicker()->tableView()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0))) {
-      std::_Exit(6);
+      giveUp(6, "open the album");
     }
     RunLoopTesting::advance(1);
     const auto grid = std::dynamic_pointer_cast<ELCAssetCollectionPicker>(picker->topViewController());
-    if (!grid) std::_Exit(7);
+    if (!grid) giveUp(7, "see the album's photos");
     for (NSInteger item = 0; item < 3; ++item) {
       if (!grid->collectionView()->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(item, 0))) {
-        std::_Exit(8);
+        giveUp(8, "tap a photo");
       }
       RunLoopTesting::runUntilIdle();
     }
-    if (!Finger::tap("下一步(3)")) std::_Exit(10);
+    if (!Finger::tap("下一步(3)")) giveUp(10, "tap 下一步(3)");
     RunLoopTesting::advance(1);
-    if (compose->imageArray().size() != 3 || !compose->textView()->type(kText)) std::_Exit(11);
+    if (compose->imageArray().size() != 3 || !compose->textView()->type(kText)) giveUp(11, "type the text");
     RunLoopTesting::runUntilIdle();
-    if (!Finger::tap("发送")) std::_Exit(12);
+    if (!Finger::tap("发送")) giveUp(12, "tap 发送");
     RunLoopTesting::runUntilIdle();
     if (moment.replacesAFailedWork) {
-      if (!Finger::tap("替换")) std::_Exit(13);
+      if (!Finger::tap("替换")) giveUp(13, "tap 替换");
       RunLoopTesting::runUntilIdle();
     }
   }

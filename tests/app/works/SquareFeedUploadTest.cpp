@@ -8,6 +8,7 @@
 
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
+#include "app/base/util/Alert.h"
 #include "app/frame/views/BrowserImageView.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
@@ -116,6 +117,8 @@ class SquareFeedUploadTest : public SquareFeedTest {
     const auto row = std::dynamic_pointer_cast<UITableViewCellWithAdjustableHeightLabel>(cell(feed, section, 3));
     return row ? row->contentLabel()->text() : "(no row)";
   }
+  // A toast keeps every touch off the window until it has faded.
+  static void letToastsFade() { RunLoopTesting::advance(Alert::kFadeDuration); }
   // A finger on the row's "重发", found by hit-testing.
   void tapRetry(const BaseSquareViewController& feed, long section = 0) {
     const auto row = placeholderRow(feed, section);
@@ -153,6 +156,7 @@ TEST_F(SquareFeedUploadTest, ThePlaceholderFollowsTheUploadUntilTheNextPullDown)
   settle();
   answerPhoto(1, accepted(1, 101));
   server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
+  letToastsFade();
   tapRetry(*feed);
   EXPECT_EQ(stateShown(*feed), "发送中...") << "the row shows the retry at once";
   EXPECT_FALSE(retryShown(*feed));
@@ -238,6 +242,7 @@ TEST_F(SquareFeedUploadTest, EachPlaceholderShowsItsOwnWorkAndRetriesOnlyThatWor
   EXPECT_EQ(textShown(*feed, 1), "#风光# 第一个");
   EXPECT_EQ(stateShown(*feed, 1), "发送成功!") << "a published work never shows another work's failure";
   EXPECT_FALSE(retryShown(*feed, 1));
+  letToastsFade();
   const auto published = placeholderRow(*feed, 1);
   EXPECT_FALSE(Finger::tap(published->reUploadButton())) << "nothing to retry on the published work";
 
