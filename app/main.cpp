@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <sys/stat.h>
@@ -135,6 +137,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options.dataDir.empty()) settings->dataRoot = options.dataDir;
+  // Stores keep full paths made from the data root (a pending work's photo
+  // files): a folder named from where the app was started would not be
+  // found again by a launch from elsewhere.
+  if (std::error_code failed; !settings->dataRoot.empty()) {
+    const auto absolute = std::filesystem::absolute(settings->dataRoot, failed);
+    if (!failed) settings->dataRoot = absolute.lexically_normal().string();
+  }
   Settings::set(*settings);
 
   auto delegate = AppDelegate::init();

@@ -5,8 +5,8 @@
 #include "app/base/model/ImageObject.h"
 #include "app/base/server/FailureToast.h"
 #include "app/base/storage/DataBaseTool.h"
-#include "app/base/storage/SignedInAccount.h"
 #include "app/base/storage/Path.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
@@ -17,14 +17,21 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/image/UIImage.h"
 #include "platform/ui/UIApplication.h"
 
 namespace {
 
 using Rows = std::vector<std::shared_ptr<ImageObject>>;
+using ImageKind = PickedPhotoInfo::ImageKind;
 
 std::mutex sharedMutex;
 std::shared_ptr<PendingWork> sharedWork;
+
+// The record's key of a work written by this version: absent in a record of
+// an earlier version, which wrote the record last, once everything else was
+// stored.
+constexpr const char* kStoredKey = "stored";
 
 void setIndicator(bool visible) { UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(visible); }
 
@@ -36,9 +43,19 @@ bool isAttachmentId(const std::string& text) {
 
 std::string attachIdOf(const std::shared_ptr<ImageObject>& row) { return row ? row->attatch_id.value_or("0") : "0"; }
 
-Value fieldsOf(const PendingWork::Work& work) {
+const char* kindName(ImageKind kind) { return kind == ImageKind::FullScreen ? "fullScreen" : "fullResolution"; }
+
+Value recordOf(const PendingWork::Work& work, bool stored) {
   Value fields = {{"content", work.content}, {"tags", work.tags}, {"SQU", work.SQU}, {"photoCount", work.photoCount}};
   if (work.actID) fields["actID"] = *work.actID;
+  if (!work.sources.empty()) {
+    Value sources = Value::array();
+    for (const auto& source : work.sources) {
+      sources.push_back({{"url", source.referenceURL}, {"kind", kindName(source.kind)}});
+    }
+    fields["sources"] = std::move(sources);
+  }
+  fields[kStoredKey] = stored;
   return fields;
 }
 
@@ -53,12 +70,49 @@ std::optional<PendingWork::Work> workOf(const Value& fields) {
   if (fields.contains("actID") && fields["actID"].is_string()) work.actID = fields["actID"].get<std::string>();
   work.photoCount = fields["photoCount"].get<std::size_t>();
   if (work.photoCount == 0) return std::nullopt;
+  if (const auto sources = fields.find("sources"); sources != fields.end() && sources->is_array()) {
+    for (const auto& entry : *sources) {
+      if (!entry.is_object()) return std::nullopt;
+      PendingWork::PhotoSource source;
+      source.referenceURL = entry.value("url", "");
+      source.kind = entry.value("kind", "") == "fullScreen" ? ImageKind::FullScreen : ImageKind::FullResolution;
+      work.sources.push_back(std::move(source));
+    }
+    if (work.sources.size() != work.photoCount) work.sources.clear();
+  }
   return work;
+}
+
+// Every photo can be made again from the library.
+bool canBeMadeAgain(const PendingWork::Work& work) {
+  return work.sources.size() == work.photoCount &&
+         std::none_of(work.sources.begin(), work.sources.end(),
+                      [](const auto& source) { return source.referenceURL.empty(); });
 }
 
 void removeIfPresent(const std::string& path) {
   const auto files = NSFileManager::defaultManager();
   if (files->fileExistsAtPath(path) && !files->removeItemAtPath(path)) LOG_WARN("cannot remove {}", path);
+}
+
+std::vector<std::string> databaseFiles() {
+  const std::string database = PendingWork::databasePath();
+  return {database, database + "-journal", database + "-wal", database + "-shm"};
+}
+
+// The files of a store that are there, for a log line.
+std::string presentFiles() {
+  const auto files = NSFileManager::defaultManager();
+  std::vector<std::string> present;
+  for (const auto& path : databaseFiles()) {
+    if (files->fileExistsAtPath(path)) present.push_back(path);
+  }
+  for (const auto& path : {PendingWork::workFilePath(), PendingWork::photoFolder()}) {
+    if (files->fileExistsAtPath(path)) present.push_back(path);
+  }
+  std::string text;
+  for (const auto& path : present) text += (text.empty() ? "" : ", ") + path;
+  return text;
 }
 
 }  // namespace
@@ -113,27 +167,51 @@ std::string PendingWork::photoPath(std::size_t index) {
   return photoFolder() + "/photos[" + std::to_string(index) + "].jpg";
 }
 
-void PendingWork::removeStore() {
-  const std::string database = databasePath();
-  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) removeIfPresent(database + suffix);
-  removeIfPresent(workFilePath());
+void PendingWork::removeRowsAndPhotos() {
+  for (const auto& path : databaseFiles()) removeIfPresent(path);
   // Photo files of an earlier, larger work go as well: none outlives its store.
   removeIfPresent(photoFolder());
 }
 
+void PendingWork::removeStore() {
+  removeRowsAndPhotos();
+  removeIfPresent(workFilePath());
+}
+
 void PendingWork::restore() {
   const std::lock_guard files(filesMutex_);
-  const auto text = NSFileManager::defaultManager()->stringWithContentsOfFile(workFilePath());
+  const std::string recordPath = workFilePath();
+  NSError error;
+  const auto text = NSFileManager::defaultManager()->stringWithContentsOfFile(recordPath, &error);
   if (!text) {
-    // Rows or photo files without the work's fields belong to no work.
-    removeStore();
+    const std::string left = presentFiles();
+    if (!left.empty()) {
+      // Rows or photo files without a record belong to no work.
+      LOG_WARN("pending work: no record at {}; removing what is left of a store ({})", recordPath, left);
+      removeStore();
+    }
     return;
   }
   const auto fields = parseJSON(*text);
   const auto work = fields ? workOf(*fields) : std::nullopt;
-  if (!work || readRows().size() != work->photoCount) {
-    // A store cut short while it was written: nothing a retry could publish.
-    LOG_WARN("dropping an incomplete pending work");
+  if (!work) {
+    LOG_ERROR("pending work: the record {} cannot be read; removing the store ({})", recordPath, presentFiles());
+    removeStore();
+    return;
+  }
+  const std::size_t rows = readRows().size();
+  bool ready = rows == work->photoCount;
+  if (const auto stored = fields->find(kStoredKey); stored != fields->end()) {
+    // This version's record is written first and marked once the rest is.
+    ready = ready && stored->is_boolean() && stored->get<bool>();
+    for (std::size_t i = 0; ready && i < work->photoCount; ++i) {
+      ready = NSFileManager::defaultManager()->fileExistsAtPath(photoPath(i));
+    }
+  }
+  if (!ready && !canBeMadeAgain(*work)) {
+    LOG_ERROR("pending work: the store of {} was cut short ({} of {} rows) and its photos cannot be made again; "
+              "removing it ({})",
+              recordPath, rows, work->photoCount, presentFiles());
     removeStore();
     return;
   }
@@ -142,7 +220,14 @@ void PendingWork::restore() {
   workId_ = nextId();
   attemptId_ = nextId();
   phase_ = Phase::Failed;
+  storeReady_ = ready;
   LOG_INFO("a pending work of {} photos waits for 重发", work->photoCount);
+  if (!ready) {
+    LOG_WARN("pending work: the store of {} was cut short ({} of {} rows); its photos are made again from the "
+             "photo library",
+             recordPath, rows, work->photoCount);
+    startStoringLocked({});
+  }
 }
 
 UploadStatus PendingWork::status() const {
@@ -160,9 +245,37 @@ UploadStatus PendingWork::status() const {
   return UploadStatusFinished;
 }
 
+PendingWork::WorkState PendingWork::stateOf(std::uint64_t workId) const {
+  const std::lock_guard lock(mutex_);
+  if (work_ && workId == workId_) return phase_ == Phase::Failed ? WorkState::Failed : WorkState::Sending;
+  return published_.contains(workId) ? WorkState::Published : WorkState::Dropped;
+}
+
+std::optional<PendingWork::Snapshot> PendingWork::snapshot() const {
+  Snapshot shot;
+  bool ready = false;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!work_) return std::nullopt;
+    shot.workId = workId_;
+    shot.work = *work_;
+    shot.cover = thumbnail_;
+    ready = storeReady_;
+  }
+  for (std::size_t i = 0; i < shot.work.photoCount; ++i) shot.photoPaths.push_back(photoPath(i));
+  if (!shot.cover && ready && !shot.photoPaths.empty()) {
+    shot.cover = UIImage::imageWithContentsOfFile(shot.photoPaths.front());
+  }
+  return shot;
+}
+
+bool PendingWork::busyLocked() const {
+  return phase_ == Phase::Storing || phase_ == Phase::Uploading || phase_ == Phase::Submitting || !inFlight_.empty();
+}
+
 bool PendingWork::busy() const {
   const std::lock_guard lock(mutex_);
-  return phase_ == Phase::Storing || phase_ == Phase::Uploading || phase_ == Phase::Submitting || !inFlight_.empty();
+  return busyLocked();
 }
 
 bool PendingWork::waitsForRetry() const {
@@ -182,9 +295,8 @@ std::vector<std::string> PendingWork::pendingPaths() const {
     if (!work_) return {};
     photos = work_->photoCount;
   }
-  const std::string database = databasePath();
-  std::vector<std::string> paths = {database, database + "-journal", database + "-wal", database + "-shm",
-                                    workFilePath()};
+  std::vector<std::string> paths = databaseFiles();
+  paths.push_back(workFilePath());
   for (std::size_t i = 0; i < photos; ++i) paths.push_back(photoPath(i));
   return paths;
 }
@@ -194,67 +306,121 @@ void PendingWork::withFilesHeld(const std::function<void(const std::vector<std::
   task(pendingPaths());
 }
 
-bool PendingWork::send(const Work& work, std::vector<std::shared_ptr<UIImage>> photos) {
-  std::uint64_t workId = 0;
-  Policy policy;
+bool PendingWork::send(const Work& given, std::vector<std::shared_ptr<UIImage>> photos) {
+  Work work = given;
+  work.photoCount = photos.size();
+  // A source for every photo, or none: a work is made again whole or not at all.
+  if (work.sources.size() != photos.size()) work.sources.clear();
   {
+    const std::lock_guard files(filesMutex_);
     const std::lock_guard lock(mutex_);
-    const bool running = phase_ == Phase::Storing || phase_ == Phase::Uploading || phase_ == Phase::Submitting;
-    if (running || !inFlight_.empty()) {
-      LOG_INFO("send refused: the pending work is still being published");
-      workId = 0;
-    } else {
+    if (!busyLocked()) {
       stopTimerLocked();
-      workId_ = workId = nextId();
+      workId_ = nextId();
       attemptId_ = nextId();
       work_ = work;
-      work_->photoCount = photos.size();
       phase_ = Phase::Storing;
+      storeReady_ = false;
+      firstAttempt_ = true;
       thumbnail_ = photos.empty() ? nullptr : photos.front();
-      policy = policy_;
+      // The record goes first, before the screen closes: whatever happens to
+      // the process from here on, the next start finds the work. Small, so
+      // the main thread writes it; the photos are the encoding queue's.
+      if (!AtomicFile::write(workFilePath(), toJSON(recordOf(work, false)))) {
+        LOG_ERROR("pending work: cannot write its record {}", workFilePath());
+      }
+      startStoringLocked(std::move(photos));
+      return true;
     }
   }
-  if (workId == 0) {
-    Alert::showAlert(kBusyToast);
-    return false;
+  LOG_INFO("send refused: the pending work is still being published");
+  Alert::showAlert(kBusyToast);
+  return false;
+}
+
+void PendingWork::startStoringLocked(std::vector<std::shared_ptr<UIImage>> photos) {
+  storing_ = true;
+  DispatchQueue::serial(kEncodingQueueLabel)
+      ->async([self = shared_from_this(), workId = workId_, work = *work_, policy = policy_,
+               photos = std::move(photos)]() mutable {
+        const bool complete = self->store(workId, work, std::move(photos), policy);
+        DispatchQueue::main()->async([self, workId, complete] { self->stored(workId, complete); });
+      });
+}
+
+bool PendingWork::isCurrent(std::uint64_t workId) const {
+  const std::lock_guard lock(mutex_);
+  return workId == workId_;
+}
+
+bool PendingWork::store(std::uint64_t workId, const Work& work, std::vector<std::shared_ptr<UIImage>> photos,
+                        const Policy& policy) {
+  const auto step = [&policy](StoreStep reached, std::size_t written) {
+    if (policy.storeStep) policy.storeStep(reached, written);
+  };
+  step(StoreStep::Begun, 0);
+  if (photos.empty()) {
+    for (std::size_t i = 0; i < work.sources.size(); ++i) {
+      const auto& source = work.sources[i];
+      const auto picked = PickedPhotoInfo::fromReferenceURL(source.referenceURL, source.kind);
+      if (!picked || !picked->originalImage) {
+        LOG_ERROR("pending work: photo {} ({}) is no longer in the photo library", i + 1, source.referenceURL);
+        return false;
+      }
+      photos.push_back(picked->originalImage);
+    }
   }
-  Work stored = work;
-  stored.photoCount = photos.size();
-  // Encoding is the slow part; the main loop only hears when the store is complete.
-  DispatchQueue::serial(kEncodingQueueLabel)->async([self = shared_from_this(), workId, stored, policy,
-                                                     photos = std::move(photos)] {
-    std::vector<Bytes> jpegs;
-    jpegs.reserve(photos.size());
-    for (const auto& photo : photos) jpegs.push_back(policy.encode(photo));
-    bool complete = true;
+  if (photos.size() != work.photoCount) return false;
+  // Encoding is the slow part, and needs no lock.
+  std::vector<Bytes> jpegs;
+  jpegs.reserve(photos.size());
+  for (const auto& photo : photos) jpegs.push_back(policy.encode(photo));
+  photos.clear();
+  {
+    const std::lock_guard files(filesMutex_);
+    if (!isCurrent(workId)) return false;
+    // What an earlier work (or an earlier try at this one) left goes first.
+    removeRowsAndPhotos();
+    const std::string folder = photoFolder();
+    const bool made = NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(folder, true);
+    LOG_INFO("{}", made ? "文件夹创建成功" : "文件夹创建失败");
+  }
+  for (std::size_t i = 0; i < jpegs.size(); ++i) {
     {
-      const std::lock_guard files(self->filesMutex_);
-      {
-        const std::lock_guard lock(self->mutex_);
-        if (self->workId_ != workId) return;
+      const std::lock_guard files(filesMutex_);
+      if (!isCurrent(workId)) return false;
+      const std::string path = photoPath(i);
+      if (!AtomicFile::write(path, std::string_view(reinterpret_cast<const char*>(jpegs[i].data()), jpegs[i].size()))) {
+        LOG_ERROR("pending work: cannot write {}", path);
+        return false;
       }
-      removeStore();
-      DataBaseTool::creatTable();
-      const std::string folder = photoFolder();
-      const bool made =
-          NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(folder, true);
-      LOG_INFO("{}", made ? "文件夹创建成功" : "文件夹创建失败");
-      for (std::size_t i = 0; i < jpegs.size(); ++i) {
-        const std::string path = photoPath(i);
-        if (!AtomicFile::write(path, std::string_view(reinterpret_cast<const char*>(jpegs[i].data()), jpegs[i].size()))) {
-          LOG_WARN("cannot write {}", path);
-        }
-        ImageObject row;
-        row.img_url = path;
-        row.image_id = std::to_string(i);
-        row.content = stored.content;
-        DataBaseTool::insertImage(row);
-      }
-      complete = readRows().size() == stored.photoCount &&
-                 AtomicFile::write(workFilePath(), toJSON(fieldsOf(stored)));
     }
-    DispatchQueue::main()->async([self, workId, complete] { self->stored(workId, complete); });
-  });
+    step(StoreStep::PhotoWritten, i + 1);
+  }
+  step(StoreStep::RowsBegun, jpegs.size());
+  {
+    const std::lock_guard files(filesMutex_);
+    if (!isCurrent(workId)) return false;
+    DataBaseTool::creatTable();
+    for (std::size_t i = 0; i < jpegs.size(); ++i) {
+      ImageObject row;
+      row.img_url = photoPath(i);
+      row.image_id = std::to_string(i);
+      row.content = work.content;
+      DataBaseTool::insertImage(row);
+    }
+    if (readRows().size() != work.photoCount) return false;
+  }
+  step(StoreStep::RowsWritten, jpegs.size());
+  {
+    const std::lock_guard files(filesMutex_);
+    if (!isCurrent(workId)) return false;
+    if (!AtomicFile::write(workFilePath(), toJSON(recordOf(work, true)))) {
+      LOG_ERROR("pending work: cannot mark its record {} stored", workFilePath());
+      return false;
+    }
+  }
+  step(StoreStep::Completed, jpegs.size());
   return true;
 }
 
@@ -263,40 +429,59 @@ void PendingWork::stored(std::uint64_t workId, bool complete) {
   std::vector<std::size_t> indices;
   std::shared_ptr<UIImage> thumbnail;
   std::uint64_t attemptId = 0;
+  bool upload = false;
   {
     const std::lock_guard lock(mutex_);
-    if (workId != workId_ || phase_ != Phase::Storing) return;
-    if (complete) {
-      phase_ = Phase::Uploading;
-      for (std::size_t i = 0; i < work_->photoCount; ++i) indices.push_back(i);
-      beginAttemptLocked(indices);
-      attemptId = attemptId_;
-      thumbnail = thumbnail_;
-    } else {
-      failLocked();
-      startObject = formLocked();
+    if (workId != workId_ || !work_) return;
+    storing_ = false;
+    storeReady_ = complete;
+    if (phase_ == Phase::Storing) {
+      upload = true;
+      if (complete) {
+        phase_ = Phase::Uploading;
+        for (std::size_t i = 0; i < work_->photoCount; ++i) indices.push_back(i);
+        beginAttemptLocked(indices);
+        attemptId = attemptId_;
+        thumbnail = thumbnail_;
+        // A first upload's start carries its cover; a retry's, its parameters.
+        if (!firstAttempt_) startObject = formLocked();
+      } else {
+        failLocked();
+        startObject = formLocked();
+      }
     }
+  }
+  if (!upload) {
+    // Made again at start while the work waits for "重发": its placeholder can show its photos now.
+    if (!complete) LOG_WARN("pending work: its photos could not be made again; 重发 tries once more");
+    NSNotificationCenter::defaultCenter().postNotificationName(ZavoPendingWorkDidChangeNotification);
+    return;
   }
   if (!complete) {
     postFailure(kUnreadablePhotoToast, startObject);
     return;
   }
-  sendPhotos(workId, attemptId, indices, nullptr, thumbnail);
+  sendPhotos(workId, attemptId, indices, startObject, thumbnail);
 }
 
-bool PendingWork::retry() {
-  std::uint64_t workId = 0;
+bool PendingWork::retry(std::uint64_t workId) {
   std::uint64_t attemptId = 0;
   std::vector<std::size_t> indices;
   Value startObject;
   bool rowsLost = false;
   {
     const std::lock_guard lock(mutex_);
-    if (!work_ || phase_ != Phase::Failed) return false;
-    const Rows rows = readRows();
+    if (!work_ || workId != workId_ || phase_ != Phase::Failed) return false;
     attemptId_ = nextId();
+    firstAttempt_ = false;
+    if (!storeReady_) {
+      // The photos are made again first; the attempt goes on once they are stored.
+      phase_ = Phase::Storing;
+      if (!storing_) startStoringLocked({});
+      return true;
+    }
+    const Rows rows = readRows();
     phase_ = Phase::Uploading;
-    workId = workId_;
     attemptId = attemptId_;
     startObject = formLocked();
     if (rows.size() != work_->photoCount) {
@@ -318,6 +503,7 @@ bool PendingWork::retry() {
 }
 
 void PendingWork::stopAndDiscardForSignOut() {
+  const std::lock_guard files(filesMutex_);
   {
     const std::lock_guard lock(mutex_);
     stopTimerLocked();
@@ -327,8 +513,9 @@ void PendingWork::stopAndDiscardForSignOut() {
     work_.reset();
     inFlight_.clear();
     thumbnail_.reset();
+    storeReady_ = false;
+    storing_ = false;
   }
-  const std::lock_guard files(filesMutex_);
   removeStore();
   setIndicator(false);
 }
@@ -497,9 +684,11 @@ void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, bool 
     const std::lock_guard lock(mutex_);
     if (workId != workId_ || attemptId != attemptId_ || phase_ != Phase::Submitting) return;
     if (accepted) {
+      published_.insert(workId_);
       phase_ = Phase::None;
       work_.reset();
       thumbnail_.reset();
+      storeReady_ = false;
       workId_ = nextId();
     } else {
       failLocked();

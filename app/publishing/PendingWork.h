@@ -1,26 +1,32 @@
 #pragma once
 // The one owner of the work being published: the only code that writes the
 // pending-upload table ("postImage.sqlite"), the work's photo files
-// ("tempImage/photos[i].jpg"), the work's own fields ("postImage.json": text,
-// tags, square or activity, photo count) and the upload state.
+// ("tempImage/photos[i].jpg"), the work's record ("postImage.json": text,
+// tags, square or activity, photo count, where each photo came from) and the
+// upload state, and the one place that says what state a work is in.
 //
-// A send stores the work (photos encoded on a background queue, then the
-// files, rows and fields written in photo order) and starts the first
-// attempt; "重发" starts another attempt. An attempt posts the start
-// notification from the "uploadImageBackground" queue, sends one uploadImg
-// per photo that is neither accepted nor still in flight, waits for those in
-// flight, and submits on the 2-second tick of the main run loop once every
-// row has its attachment id. Every reply carries the work id (new with each
-// send) and the attempt id (new with each send or retry) it was made for: a
-// reply for another work changes nothing, and one for an older attempt may
-// only record an accepted id into a row still at "0". An attempt fails once
-// (one toast, one failure notification) and posts nothing after that.
+// A send first writes the work's record, on the main thread and before the
+// compose screen closes: from then on a kill never loses the work. The photos
+// are then encoded on a background queue, the files and rows written, and the
+// record marked stored; only then does the first attempt start. "重发" starts
+// another attempt. An attempt posts the start notification from the
+// "uploadImageBackground" queue, sends one uploadImg per photo that is neither
+// accepted nor still in flight, waits for those in flight, and submits on the
+// 2-second tick of the main run loop once every row has its attachment id.
+// Every reply carries the work id (new with each send) and the attempt id
+// (new with each send or retry) it was made for: a reply for another work
+// changes nothing, and one for an older attempt may only record an accepted id
+// into a row still at "0". An attempt fails once (one toast, one failure
+// notification) and posts nothing after that.
 //
-// The work outlives the process: at start the fields, rows and files found in
-// the data folder make a failed work that "重发" publishes. The store, photo
-// files included, is removed in one place: when a new send replaces a failed
-// work, when its submit was accepted, or when the user signs out (and at
-// start, when photo files are left without a complete store).
+// The work outlives the process: at start a record marked stored (or one
+// written by an earlier version, which wrote it last) with its rows makes a
+// failed work that "重发" publishes; a record whose photos were cut short
+// makes a failed work whose photos are made again from the photo library.
+// A store that cannot be used is named in the log before it goes. The store,
+// photo files included, is removed in one place: when a new send replaces a
+// failed work, when its submit was accepted, or when the user signs out (and
+// at start, as said).
 //
 // All calls but pendingPaths and withFilesHeld are for the main thread.
 
@@ -30,11 +36,13 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/base/server/ReplyEnvelope.h"
 #include "app/publishing/UploadNotifications.h"
+#include "app/publishing/picker/PickedPhotoInfo.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 
@@ -42,6 +50,15 @@ class UIImage;
 
 class PendingWork : public std::enable_shared_from_this<PendingWork> {
  public:
+  // Where a photo of the work came from: the library asset it was picked
+  // from and how the picker drew it, so that it can be made again.
+  struct PhotoSource {
+    std::string referenceURL;
+    PickedPhotoInfo::ImageKind kind = PickedPhotoInfo::ImageKind::FullResolution;
+
+    bool operator==(const PhotoSource&) const = default;
+  };
+
   struct Work {
     // The compose screen's text.
     std::string content;
@@ -51,15 +68,55 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
     bool SQU = true;
     std::optional<std::string> actID;
     std::size_t photoCount = 0;
+    // One for each photo, in order, or none (photos that cannot be made again).
+    std::vector<PhotoSource> sources;
 
     bool operator==(const Work&) const = default;
   };
 
-  // What a test replaces: the JPEG encoder (run on the encoding queue) and
-  // the tick. Time itself is the run loop's clock, manual in tests.
+  // The steps of storing a work on the encoding queue, after its record.
+  enum class StoreStep {
+    // Nothing of the work but its record is written yet.
+    Begun,
+    // Another photo file is written (the count says how many are).
+    PhotoWritten,
+    // Every photo file is written, no row yet.
+    RowsBegun,
+    // Every row is written; the record is not marked stored yet.
+    RowsWritten,
+    // The record is marked stored; the main loop has not heard yet.
+    Completed,
+  };
+
+  // What a test replaces: the JPEG encoder (run on the encoding queue), the
+  // tick, and a hook that hears each step of storing. Time itself is the run
+  // loop's clock, manual in tests.
   struct Policy {
     std::function<Bytes(const std::shared_ptr<UIImage>&)> encode;
     NSTimeInterval tickInterval = 2.0;
+    std::function<void(StoreStep step, std::size_t photosWritten)> storeStep;
+  };
+
+  // What a work's placeholder shows for it.
+  enum class WorkState {
+    // Being stored, uploaded or submitted: "发送中...".
+    Sending,
+    // Waits for "重发": "发送失败!".
+    Failed,
+    // The server took it: "发送成功!".
+    Published,
+    // Replaced by another work, or dropped at sign-out: nothing to retry.
+    Dropped,
+  };
+
+  // The pending work as its placeholder shows it.
+  struct Snapshot {
+    std::uint64_t workId = 0;
+    Work work;
+    // The photo files in order (present once the work is stored).
+    std::vector<std::string> photoPaths;
+    // The first photo, when it can be had now.
+    std::shared_ptr<UIImage> cover;
   };
 
   static constexpr const char* kBusyToast = "少年不要慌，太频繁了，发完先。。。";
@@ -82,19 +139,25 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
 
   void setPolicy(Policy policy);
 
-  // Stores the work and starts publishing it. Refused with kBusyToast (false)
-  // while the pending work is being stored, uploads, submits, or still has a
-  // request in flight; a failed work with nothing in flight is replaced.
+  // Records the work, then stores and publishes it. Refused with kBusyToast
+  // (false) while the pending work is being stored, uploads, submits, or
+  // still has a request in flight; a failed work with nothing in flight is
+  // replaced. When it answers true the work's record is written.
   bool send(const Work& work, std::vector<std::shared_ptr<UIImage>> photos);
-  // "重发": a new attempt for a failed work. Ignored (false) while an attempt
-  // runs or when no work waits.
-  bool retry();
+  // "重发" on the placeholder of work `workId`: a new attempt, when that work
+  // is the one waiting. Ignored (false) while an attempt runs, or for any
+  // other work.
+  bool retry(std::uint64_t workId);
   // Signing out: stops the running attempt (its late replies are dropped by
   // work id), then removes the pending work.
   void stopAndDiscardForSignOut();
 
   // Finished when no work is pending.
   UploadStatus status() const;
+  // The state of work `workId`, made by this run (a placeholder's work).
+  WorkState stateOf(std::uint64_t workId) const;
+  // The pending work; nothing when none is.
+  std::optional<Snapshot> snapshot() const;
   // A send would be refused now.
   bool busy() const;
   // A failed work waits for "重发" with nothing in flight: a send would
@@ -102,8 +165,8 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   bool waitsForRetry() const;
   std::optional<Work> work() const;
 
-  // Any thread: the files of the pending work (store, journals, photos), which
-  // cache clearing keeps.
+  // Any thread: the files of the pending work (store, journals, record,
+  // photos), which cache clearing keeps.
   std::vector<std::string> pendingPaths() const;
   // Any thread: runs `task` with the pending files neither written nor
   // removed meanwhile, handing it pendingPaths().
@@ -120,6 +183,13 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   struct Outcome;
 
   void restore();
+  // Lock held: starts storing the current work on the encoding queue; with
+  // no photos they are made again from the work's sources.
+  void startStoringLocked(std::vector<std::shared_ptr<UIImage>> photos);
+  // On the encoding queue: answers whether the work was stored whole.
+  bool store(std::uint64_t workId, const Work& work, std::vector<std::shared_ptr<UIImage>> photos,
+             const Policy& policy);
+  bool isCurrent(std::uint64_t workId) const;
   void stored(std::uint64_t workId, bool complete);
   // Lock held: marks `indices` in flight for the current attempt and starts the tick.
   void beginAttemptLocked(const std::vector<std::size_t>& indices);
@@ -133,23 +203,35 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
                  const Value& form);
   // Lock held: ends the attempt as failed; answers whether it was running.
   bool failLocked();
+  bool busyLocked() const;
   void postFailure(const std::string& toast, const Value& object);
   void stopTimerLocked();
   Value formLocked() const;
-  // The one removal of the store (rows with journals, fields, photo files);
+  // The one removal of the store (rows with journals, record, photo files);
   // callers hold filesMutex_.
   static void removeStore();
+  // Rows with journals and photo files, not the record; callers hold filesMutex_.
+  static void removeRowsAndPhotos();
   std::uint64_t nextId() { return ++lastId_; }
 
   Policy policy_;
   mutable std::mutex mutex_;
-  // Held while the store and photo files are written or removed.
+  // Held while the store and photo files are written or removed; taken
+  // before mutex_ when both are.
   mutable std::mutex filesMutex_;
   std::optional<Work> work_;
   Phase phase_ = Phase::None;
   std::uint64_t lastId_ = 0;
   std::uint64_t workId_ = 0;
   std::uint64_t attemptId_ = 0;
+  // The store on disk is the current work's, whole.
+  bool storeReady_ = false;
+  // A storing of the current work runs on the encoding queue.
+  bool storing_ = false;
+  // The running attempt is the work's first, begun by its send.
+  bool firstAttempt_ = false;
+  // Works of this run that the server took.
+  std::set<std::uint64_t> published_;
   // Photo index -> the attempt whose request for it has not answered.
   std::map<std::size_t, std::uint64_t> inFlight_;
   std::shared_ptr<NSTimer> timer_;

@@ -451,10 +451,13 @@ void PublishViewController::photosChanged() {
 
 void PublishViewController::elcImagePickerController_didFinishPickingMediaWithInfo(
     ELCImagePickerController&, const std::vector<PickedPhotoInfo>& info) {
-  assetArray_.insert(assetArray_.end(), info.begin(), info.end());
+  // The two lists stay side by side, photo for photo: the preview deletes by
+  // place in both, and a sent work keeps where each photo came from.
   for (const auto& record : info) {
     if (static_cast<long long>(imageArray_.size()) >= kMostPhotos) break;
-    if (record.originalImage) imageArray_.push_back(record.originalImage);
+    if (!record.originalImage) continue;
+    imageArray_.push_back(record.originalImage);
+    assetArray_.push_back(record);
   }
   // Counted from the photos kept, so a record without an image adds no empty cell.
   imageCount_ = std::min(static_cast<long long>(imageArray_.size()) + 1, kMostPhotos);

@@ -1,5 +1,6 @@
 // What "发送" does: a work is checked and handed to the pending-work
-// coordinator, which stores and publishes it as the screen closes; a
+// coordinator, which records it before the screen closes, then stores and
+// publishes it in the background; a
 // comment, reply or forward is posted at once and closes the screen when the
 // server accepts it.
 
@@ -117,6 +118,11 @@ void PublishViewController::handOverWork() {
   work.tags = tags_;
   work.SQU = SQU_;
   work.actID = actID_;
+  // Where each photo came from, so that a work cut short by the end of the
+  // app can be made again at the next start.
+  if (assetArray_.size() == imageArray_.size()) {
+    for (const auto& picked : assetArray_) work.sources.push_back({picked.referenceURL, picked.imageKind});
+  }
   // Refused (with its toast) while another work is still being published:
   // the screen then stays open with everything the user put in.
   if (!PendingWork::shared()->send(work, imageArray_)) return;

@@ -10,6 +10,10 @@ inline constexpr const char* ZavoUploadDidStartNotification = "ZavoUploadDidStar
 inline constexpr const char* ZavoUploadDidProgressingNotification = "ZavoUploadDidProgressingNotification";
 inline constexpr const char* ZavoUploadDidFinishNotification = "ZavoUploadDidFinishNotification";
 inline constexpr const char* ZavoUploadDidFailNotification = "ZavoUploadDidFailNotification";
+// Posted on the main queue when what the pending work's placeholder shows
+// changed without an upload broadcast: a work found cut short at start has
+// its photos again.
+inline constexpr const char* ZavoPendingWorkDidChangeNotification = "ZavoPendingWorkDidChangeNotification";
 
 enum UploadStatus : long long {
   UploadStatusFinished = 0,

@@ -1,7 +1,6 @@
 #include "app/works/BaseSquareViewController.h"
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -39,35 +38,50 @@ std::optional<std::string> savedName() {
   return std::string(data->begin(), data->end());
 }
 
-const char* statusText(UploadStatus status) {
-  switch (status) {
-    case UploadStatusUploading:
+const char* stateText(PendingWork::WorkState state) {
+  switch (state) {
+    case PendingWork::WorkState::Sending:
       return "发送中...";
-    case UploadStatusFailed:
-      return "发送失败!";
-    case UploadStatusFinished:
+    case PendingWork::WorkState::Published:
+      return "发送成功!";
+    case PendingWork::WorkState::Failed:
+    case PendingWork::WorkState::Dropped:
       break;
   }
-  return "发送成功!";
+  return "发送失败!";
 }
 
-// The placeholder of the pending work, from the pending-upload rows, with its
-// cover read now, while the photo files are there.
+// The placeholder of the pending work: its photos, in order, with the work's
+// text, and its cover read now, while the photo files are there. Nothing when
+// no work is pending.
 std::shared_ptr<SquareObject> pendingPlaceholder() {
+  const auto pending = PendingWork::shared()->snapshot();
+  if (!pending) return nullptr;
   auto placeholder = SquareObject::init();
   placeholder->isFake = true;
+  placeholder->pendingWorkId = pending->workId;
   placeholder->user = UserObject::init();
   placeholder->source = SourceObject::init();
-  placeholder->source->imageArray =
-      DataBaseTool::getAllImage().value_or(std::vector<std::shared_ptr<ImageObject>>{});
-  const auto& photos = placeholder->source->imageArray;
-  if (!photos.empty() && photos.front() && photos.front()->img_url) {
-    placeholder->localCover = UIImage::imageWithContentsOfFile(*photos.front()->img_url);
+  for (std::size_t i = 0; i < pending->photoPaths.size(); ++i) {
+    auto photo = ImageObject::init();
+    photo->img_url = pending->photoPaths[i];
+    photo->image_id = std::to_string(i);
+    photo->content = pending->work.content;
+    placeholder->source->imageArray.push_back(std::move(photo));
   }
+  placeholder->localCover = pending->cover;
   return placeholder;
 }
 
 }  // namespace
+
+std::optional<NSInteger> BaseSquareViewController::sectionOfPendingWork(std::uint64_t workId) const {
+  for (std::size_t i = 0; i < groupListArray_.size(); ++i) {
+    const auto work = SquareListItems::work(groupListArray_[i]);
+    if (work && work->isFake && work->pendingWorkId == workId) return static_cast<NSInteger>(i);
+  }
+  return std::nullopt;
+}
 
 void BaseSquareViewController::checkOut() {
   // The start of an upload is broadcast from the upload's queue.
@@ -78,13 +92,20 @@ void BaseSquareViewController::checkOut() {
     });
     return;
   }
-  sendContentSqu_ = pendingPlaceholder();
+  const auto placeholder = pendingPlaceholder();
+  if (!placeholder) return;
+  if (sectionOfPendingWork(placeholder->pendingWorkId)) {
+    // A retry of a work already listed: its own row shows the new attempt.
+    reloadPlaceholders();
+    return;
+  }
+  sendContentSqu_ = placeholder;
   const auto head = groupListArray_.empty() ? nullptr : SquareListItems::work(groupListArray_.front());
-  if (static_cast<long long>(groupListArray_.size()) == groupListCount_) {
-    groupListArray_.insert(groupListArray_.begin(), sendContentSqu_);
-  } else if (head && head->isFake) {
-    // A new work replaced the failed one on top: the placeholder shows the new one.
+  if (head && head->isFake && PendingWork::shared()->stateOf(head->pendingWorkId) == PendingWork::WorkState::Dropped) {
+    // The work on top was replaced by this one: its row shows the new one.
     groupListArray_.front() = sendContentSqu_;
+  } else if (static_cast<long long>(groupListArray_.size()) == groupListCount_) {
+    groupListArray_.insert(groupListArray_.begin(), sendContentSqu_);
   }
   if (tableView_) tableView_->reloadData();
 }
@@ -94,10 +115,34 @@ void BaseSquareViewController::keepPendingPlaceholder() {
   // across launches), so "重发" is always within reach.
   const auto status = PendingWork::shared()->status();
   if (status == UploadStatusFinished) return;
-  uploadStatus_ = status;
+  const auto placeholder = pendingPlaceholder();
+  if (!placeholder) return;
   doneUpload_ = status != UploadStatusUploading;
-  sendContentSqu_ = pendingPlaceholder();
+  sendContentSqu_ = placeholder;
   groupListArray_.insert(groupListArray_.begin(), sendContentSqu_);
+}
+
+void BaseSquareViewController::refreshPendingCovers() {
+  const auto pending = PendingWork::shared()->snapshot();
+  if (!pending || !pending->cover) return;
+  for (const auto& item : groupListArray_) {
+    const auto work = SquareListItems::work(item);
+    if (work && work->isFake && work->pendingWorkId == pending->workId && !work->localCover) {
+      work->localCover = pending->cover;
+    }
+  }
+}
+
+void BaseSquareViewController::reloadPlaceholders() {
+  if (!tableView_) return;
+  NSIndexSet sections;
+  for (std::size_t i = 0; i < groupListArray_.size(); ++i) {
+    const auto work = SquareListItems::work(groupListArray_[i]);
+    if (work && work->isFake) sections.insert(static_cast<NSInteger>(i));
+  }
+  // Nothing to redraw before the feed shows a section.
+  if (sections.empty() || tableView_->numberOfSections() == 0) return;
+  tableView_->reloadSections_withRowAnimation(sections, UITableViewRowAnimation::None);
 }
 
 std::shared_ptr<UITableViewCell> BaseSquareViewController::pendingRowCell(UITableView& tableView,
@@ -134,14 +179,18 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::pendingRowCell(UITabl
       cell->nickNameLabel()->setText(name ? *name : (user_ ? user_->userName.value_or("") : std::string()));
       cell->followButton()->setHidden(true);
       cell->setSeparatorInset(kHiddenSeparator);
-      cell->timeLabel()->setText(statusText(uploadStatus_));
+      // The row shows its own work: another work's failure or retry is not its own.
+      const auto state = PendingWork::shared()->stateOf(placeholder.pendingWorkId);
+      cell->timeLabel()->setText(stateText(state));
       const auto retry = cell->reUploadButton();
-      retry->setHidden(uploadStatus_ != UploadStatusFailed);
-      if (uploadStatus_ == UploadStatusFailed) {
+      retry->setHidden(state != PendingWork::WorkState::Failed);
+      // A reused cell may still carry the retry of the work it showed before.
+      retry->removeTarget_action_forControlEvents(nullptr, "reupload", UIControlEventTouchUpInside);
+      if (state == PendingWork::WorkState::Failed) {
         const auto weak = weakSelf();
         retry->addTarget_action_forControlEvents(shared_from_this(), "reupload", UIControlEventTouchUpInside,
-                                                 [weak](UIControl&) {
-                                                   if (const auto s = weak.lock()) s->reupload();
+                                                 [weak, workId = placeholder.pendingWorkId](UIControl&) {
+                                                   if (const auto s = weak.lock()) s->reupload(workId);
                                                  });
       }
       return cell;

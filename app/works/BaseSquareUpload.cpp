@@ -17,15 +17,8 @@ void BaseSquareViewController::handlerUploadStart(const NSNotification& note) {
     return;
   }
   doneUpload_ = false;
-  uploadStatus_ = UploadStatusUploading;
   isnew_ = true;
-  // A retry's start (it carries the work's parameters) is for the work whose
-  // placeholder is already on top.
-  const auto head = groupListArray_.empty() ? nullptr : SquareListItems::work(groupListArray_.front());
-  if (!note.object.is_null() && head && head->isFake) {
-    reloadPlaceholderRow();
-    return;
-  }
+  // A new work gets its placeholder; a retry's work redraws its own.
   checkOut();
 }
 
@@ -38,7 +31,6 @@ void BaseSquareViewController::handlerUploadProgress(const NSNotification& note)
     return;
   }
   doneUpload_ = false;
-  uploadStatus_ = UploadStatusUploading;
 }
 
 void BaseSquareViewController::handlerUploadFinish(const NSNotification& note) {
@@ -50,7 +42,6 @@ void BaseSquareViewController::handlerUploadFinish(const NSNotification& note) {
     return;
   }
   // The coordinator has removed the pending work; the feed only redraws.
-  uploadStatus_ = UploadStatusFinished;
   NSNotificationCenter::defaultCenter().postNotificationName(kUploadFinishNotification);
   doneUpload_ = true;
   if (tableView_) tableView_->reloadData();
@@ -67,17 +58,14 @@ void BaseSquareViewController::handlerUploadFail(const NSNotification& note) {
     return;
   }
   if (!note.object.is_null()) reuploadParameter_ = note.object;
-  uploadStatus_ = UploadStatusFailed;
   doneUpload_ = true;
-  reloadPlaceholderRow();
+  reloadPlaceholders();
   dismissProgressViews();
 }
 
-void BaseSquareViewController::reloadPlaceholderRow() {
-  // Nothing to redraw before the feed shows a section.
-  if (!tableView_ || groupListArray_.empty()) return;
-  tableView_->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(0, 0)},
-                                                      UITableViewRowAnimation::None);
+void BaseSquareViewController::handlerPendingWorkChange(const NSNotification&) {
+  refreshPendingCovers();
+  reloadPlaceholders();
 }
 
 void BaseSquareViewController::dismissProgressViews() {
@@ -92,17 +80,14 @@ void BaseSquareViewController::dismissProgressViews() {
   }
 }
 
-void BaseSquareViewController::reupload() {
-  // The coordinator ignores a second tap, or a tap on another feed, while an
-  // attempt runs; its start broadcast reaches every feed. The row shows the
-  // upload at once, before anything is sent (a failure found at once then
-  // turns it back).
-  const UploadStatus before = uploadStatus_;
-  uploadStatus_ = UploadStatusUploading;
-  doneUpload_ = false;
-  reloadPlaceholderRow();
-  if (PendingWork::shared()->retry()) return;
-  uploadStatus_ = before;
-  doneUpload_ = before != UploadStatusUploading;
-  reloadPlaceholderRow();
+UploadStatus BaseSquareViewController::uploadStatus() const { return PendingWork::shared()->status(); }
+
+void BaseSquareViewController::reupload(std::uint64_t workId) {
+  // Only the row's own work, and only while it waits: the coordinator ignores
+  // a second tap, or a tap on another feed, while an attempt runs. Its state
+  // changes at once, so the row shows the upload before anything is sent
+  // (a failure found at once then turns it back); its start broadcast
+  // reaches every feed.
+  if (PendingWork::shared()->retry(workId)) doneUpload_ = false;
+  reloadPlaceholders();
 }

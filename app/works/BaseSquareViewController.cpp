@@ -82,6 +82,8 @@ void BaseSquareViewController::viewDidLoad() {
                      route(&BaseSquareViewController::handlerUploadProgress));
   center.addObserver(self, ZavoUploadDidFinishNotification, route(&BaseSquareViewController::handlerUploadFinish));
   center.addObserver(self, ZavoUploadDidFailNotification, route(&BaseSquareViewController::handlerUploadFail));
+  center.addObserver(self, ZavoPendingWorkDidChangeNotification,
+                     route(&BaseSquareViewController::handlerPendingWorkChange));
 
   randomNumber_ = 0;
   if (SignedInAccount::accessToken()) prepareData();
@@ -151,7 +153,7 @@ void BaseSquareViewController::PullDown() {
   } else {
     shouldShowUploadView_ = true;
   }
-  if (uploadStatus_ == UploadStatusUploading) {
+  if (uploadStatus() == UploadStatusUploading) {
     endRefreshing();
     return;
   }

@@ -116,7 +116,8 @@ class BaseSquareViewController : public UIViewController,
   bool isnew() const { return isnew_; }
   bool doneUpload() const { return doneUpload_; }
   bool shouldShowUploadView() const { return shouldShowUploadView_; }
-  UploadStatus uploadStatus() const { return uploadStatus_; }
+  // The pending work's upload state (the publishing side owns it).
+  UploadStatus uploadStatus() const;
   const std::optional<Value>& reuploadParameter() const { return reuploadParameter_; }
   bool hasSavedPath() const { return hasSavedPath_; }
   // The work the comment bar was opened for, and the section it shows at now
@@ -232,8 +233,11 @@ class BaseSquareViewController : public UIViewController,
   void handlerUploadProgress(const NSNotification& note);
   void handlerUploadFinish(const NSNotification& note);
   void handlerUploadFail(const NSNotification& note);
-  // "重发": asks the pending-work coordinator for a new attempt.
-  void reupload();
+  // Redraws the placeholders once a work cut short at start has its photos again.
+  void handlerPendingWorkChange(const NSNotification& note);
+  // "重发" on the placeholder of work `workId`: asks the pending-work
+  // coordinator for a new attempt of that work.
+  void reupload(std::uint64_t workId);
   void deleteItem() {}
 
  protected:
@@ -251,7 +255,12 @@ class BaseSquareViewController : public UIViewController,
   void insertChosenActivity(std::size_t atIndex);
   void setRefreshButtonEnabled(bool enabled);
   void endRefreshing();
-  void reloadPlaceholderRow();
+  // Redraws every placeholder section.
+  void reloadPlaceholders();
+  // Gives placeholders of the pending work its cover once its photos are stored.
+  void refreshPendingCovers();
+  // The section of the placeholder of work `workId`, when listed.
+  std::optional<NSInteger> sectionOfPendingWork(std::uint64_t workId) const;
   std::shared_ptr<SquareObject> workAt(NSInteger section) const;
   // Where the work shows now: the same record, else a reloaded record of the
   // same group; -1 when it is not listed.
@@ -303,7 +312,6 @@ class BaseSquareViewController : public UIViewController,
   bool isnew_ = false;
   bool doneUpload_ = true;
   bool shouldShowUploadView_ = false;
-  UploadStatus uploadStatus_ = UploadStatusFinished;
   std::optional<Value> reuploadParameter_;
   bool hasSavedPath_ = false;
   std::shared_ptr<SquareObject> commentWork_;

@@ -3,6 +3,7 @@
 // and CONTEXT (the same keys PublishedObject uses, so either restores the
 // other's archive); nothing else of it is archived.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,9 @@ class SquareObject : public NSCoding {
   // was made: the file goes with the pending work once it is published,
   // while the row shows "发送成功!" until the next first page.
   std::shared_ptr<UIImage> localCover;
+  // The pending work the placeholder shows (the publishing side's id for it):
+  // its state, text and "重发" are that work's.
+  std::uint64_t pendingWorkId = 0;
 
   static std::shared_ptr<SquareObject> init();
   static std::shared_ptr<SquareObject> parseSquareObjectWithDictionay(const Value& dictionary);

@@ -4,6 +4,7 @@
 #include "app/base/util/Rotation.h"
 #include "platform/foundation/Log.h"
 #include "platform/services/ALAsset.h"
+#include "platform/ui/PhotoLibraryFolder.h"
 
 namespace {
 
@@ -47,5 +48,17 @@ std::optional<PickedPhotoInfo> PickedPhotoInfo::fromAsset(const ALAsset& asset, 
     }
   }
   info.referenceURL = firstURL(asset);
+  info.imageKind = image;
   return info;
+}
+
+std::optional<PickedPhotoInfo> PickedPhotoInfo::fromReferenceURL(const std::string& referenceURL, ImageKind image) {
+  if (referenceURL.empty()) return std::nullopt;
+  for (const auto& album : PhotoLibraryFolder::albums()) {
+    for (const auto& asset : album.assets) {
+      const ALAsset candidate(asset);
+      if (firstURL(candidate) == referenceURL) return fromAsset(candidate, image);
+    }
+  }
+  return std::nullopt;
 }

@@ -30,8 +30,13 @@ struct PickedPhotoInfo {
   std::shared_ptr<UIImage> originalImage;
   // UIImagePickerControllerReferenceURL: the asset's address.
   std::string referenceURL;
+  // How originalImage was drawn from the asset.
+  ImageKind imageKind = ImageKind::None;
 
   // Nothing for a photo without a type or a representation, nor for one whose
   // picture was asked for and no longer decodes.
   static std::optional<PickedPhotoInfo> fromAsset(const ALAsset& asset, ImageKind image);
+  // The same for the library's asset at `referenceURL`: nothing when the
+  // library no longer holds it. Reads the library; not for the main thread.
+  static std::optional<PickedPhotoInfo> fromReferenceURL(const std::string& referenceURL, ImageKind image);
 };

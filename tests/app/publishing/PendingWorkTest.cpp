@@ -133,8 +133,12 @@ class PendingWorkTest : public ComposeTest {
     waitForReplies();
     collectToasts();
   }
+  static bool retryThePendingWork() {
+    const auto pending = PendingWork::shared()->snapshot();
+    return pending && PendingWork::shared()->retry(pending->workId);
+  }
   void retry() {
-    PendingWork::shared()->retry();
+    retryThePendingWork();
     RunLoopTesting::runUntilIdle();
   }
 
@@ -149,7 +153,7 @@ class PendingWorkTest : public ComposeTest {
       });
     }
     PendingWork::shared()->setPolicy(
-        {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 1.0); }, 2.0});
+        {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 1.0); }, 2.0, {}});
   }
   void TearDown() override {
     NSNotificationCenter::defaultCenter().removeObserver(listener_.get());
@@ -284,8 +288,8 @@ const UploadCase kCases[] = {
        t.server.reply(kModule, "submitPost", Value{{"status", 1}});
        ASSERT_TRUE(t.send(2));
        t.settle();
-       EXPECT_TRUE(PendingWork::shared()->retry());
-       EXPECT_FALSE(PendingWork::shared()->retry()) << "a second tap, or a tap on another feed, is ignored";
+       EXPECT_TRUE(PendingWorkTest::retryThePendingWork());
+       EXPECT_FALSE(PendingWorkTest::retryThePendingWork()) << "a second tap, or a tap on another feed, is ignored";
        t.waitForHeld(3, 1);
        t.server.release("retry");
        t.settle();

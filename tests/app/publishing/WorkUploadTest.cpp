@@ -218,7 +218,7 @@ TEST_F(WorkUploadTest, APendingPhotoWhoseFileIsGoneFailsTheRetryInsteadOfTicking
   // The readable photo goes through this time, so the missing one is the
   // retry's only failure (a dropped reply could otherwise beat it to the toast).
   answerPhoto(0, accepted(0));
-  PendingWork::shared()->retry();
+  ASSERT_TRUE(PendingWork::shared()->retry(PendingWork::shared()->snapshot()->workId));
   RunLoopTesting::advance(0.5);
   waitForReplies();
   EXPECT_EQ(toasts().back(), PendingWork::kUnreadablePhotoToast);

@@ -1,29 +1,33 @@
-// The pending work in the square feed: the placeholder row and its upload
-// state, and the retry of a failed upload (which photos it sends, when it
-// submits, and its failures).
+// The pending work in the square feed: the placeholder row of each work and
+// its own upload state, and the retry of a failed upload (which work, which
+// photos it sends, when it submits, and its failures). Works are published
+// through the pending-work coordinator against the loopback server, as the
+// compose screen hands them over.
 
 #include <gtest/gtest.h>
 
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
+#include "app/base/util/Alert.h"
+#include "app/frame/views/BrowserImageView.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "app/frame/views/ZavoAtLabel.h"
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/UploadNotifications.h"
+#include "app/publishing/UploadRequests.h"
+#include "app/works/SquareImageCell.h"
 #include "platform/foundation/AtomicFile.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
+#include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
-#include "app/works/SquareImageCell.h"
-#include "app/frame/views/BrowserImageView.h"
-#include "platform/image/ImageRepresentation.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
 
 namespace {
@@ -32,9 +36,16 @@ using Ids = std::vector<std::string>;
 
 class SquareFeedUploadTest : public SquareFeedTest {
  protected:
+  void SetUp() override {
+    SquareFeedTest::SetUp();
+    PendingWork::shared()->setPolicy(
+        {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 0.9); }, 2.0, {}});
+  }
+
   // The pending list: one row per photo with its attachment id ("0" until
-  // uploaded). With `asWork` the work's fields are stored too, so the
-  // coordinator finds it at its next start as a work waiting for "重发".
+  // uploaded). With `asWork` the work's fields are stored too, as a run of
+  // the app left them, so the coordinator finds it at its next start as a
+  // work waiting for "重发".
   void pending(const std::vector<std::string>& attachIds, bool asWork = false) {
     DataBaseTool::creatTable();
     const std::string folder = Path::imageDirectory() + "/tempImage";
@@ -57,58 +68,109 @@ class SquareFeedUploadTest : public SquareFeedTest {
     PendingWork::resetForTesting();
   }
 
-  static void post(const char* name, Value object = nullptr) {
-    NSNotificationCenter::defaultCenter().postNotificationName(name, std::move(object));
+  // A work of `photos` grey photos handed over as the compose screen does,
+  // stored and started.
+  static void send(const std::string& content, std::size_t photos) {
+    PendingWork::Work work;
+    work.content = content;
+    work.tags = "风景|";
+    const auto picture = UIImage::imageWithPixels(8, 6, CGPixelFormat::RGB8, Bytes(8 * 6 * 3, 0x80));
+    ASSERT_TRUE(PendingWork::shared()->send(work, std::vector<std::shared_ptr<UIImage>>(photos, picture)));
     RunLoopTesting::runUntilIdle();
   }
-
-  std::shared_ptr<UITableViewCellWithAvatarFollowButton> placeholderRow(const BaseSquareViewController& feed) {
-    return std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(cell(feed, 0, 0));
+  void answerPhoto(std::size_t i, Reply reply) {
+    server.replyWhen("SjSecUserCenter", "uploadImg",
+                     UploadRequests::photoFieldName(static_cast<long long>(i), "old_name"), PendingWork::photoPath(i),
+                     std::move(reply));
+  }
+  static Reply accepted(std::size_t i, int id) {
+    return success(Value::array({{{"old_name", PendingWork::photoPath(i)}, {"attach_id", std::to_string(id)}}}));
+  }
+  static void settle() {
+    RunLoopTesting::runUntilIdle();
+    waitForReplies();
+    RunLoopTesting::runUntilIdle();
+  }
+  // Real time, without moving the clock: until `posts` requests are unanswered.
+  static void waitUntilInFlight(std::size_t posts) {
+    ASSERT_TRUE(RunLoopTesting::waitUntil([posts] { return HTTPRequestManager::postsInFlight() == posts; }, 10.0));
+    RunLoopTesting::runUntilIdle();
+  }
+  static void tick() {
+    RunLoopTesting::advance(UploadRequests::kTickInterval);
+    settle();
   }
 
-  static const Value& failure() {
-    static const Value object = {{"access_token", kToken}, {"content", "新作品"}, {"title", ""}, {"type", "squ"}};
-    return object;
+  std::shared_ptr<UITableViewCellWithAvatarFollowButton> placeholderRow(const BaseSquareViewController& feed,
+                                                                        long section = 0) {
+    return std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(cell(feed, section, 0));
+  }
+  std::string stateShown(const BaseSquareViewController& feed, long section = 0) {
+    const auto row = placeholderRow(feed, section);
+    return row ? row->timeLabel()->text() : "(no row)";
+  }
+  bool retryShown(const BaseSquareViewController& feed, long section = 0) {
+    const auto row = placeholderRow(feed, section);
+    return row && !row->reUploadButton()->isHidden();
+  }
+  std::string textShown(const BaseSquareViewController& feed, long section) {
+    const auto row = std::dynamic_pointer_cast<UITableViewCellWithAdjustableHeightLabel>(cell(feed, section, 3));
+    return row ? row->contentLabel()->text() : "(no row)";
+  }
+  // A toast keeps every touch off the window until it has faded.
+  static void letToastsFade() { RunLoopTesting::advance(Alert::kFadeDuration); }
+  // A finger on the row's "重发", found by hit-testing.
+  void tapRetry(const BaseSquareViewController& feed, long section = 0) {
+    const auto row = placeholderRow(feed, section);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(Finger::tap(row->reUploadButton())) << Finger::lastError();
   }
 };
 
 TEST_F(SquareFeedUploadTest, ThePlaceholderFollowsTheUploadUntilTheNextPullDown) {
-  pending({"0", "0"});
   server.reply("SjIndex", "index", success(feedPage(works(1, 10), 1)));
   const auto feed = showFeed();
+  answerPhoto(0, accepted(0, 100).heldUntil("photo"));
+  answerPhoto(1, refusal("图片太大").heldUntil("refusal"));
 
-  post(ZavoUploadDidStartNotification);
+  send("新作品", 2);
   ASSERT_EQ(listed(*feed).size(), 11u);
   EXPECT_EQ(listed(*feed).front(), "pending");
-  EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送中...");
-  EXPECT_TRUE(placeholderRow(*feed)->reUploadButton()->isHidden());
+  EXPECT_EQ(stateShown(*feed), "发送中...");
+  EXPECT_FALSE(retryShown(*feed));
   EXPECT_EQ(placeholderRow(*feed)->nickNameLabel()->text(), kUserName);
+  EXPECT_EQ(textShown(*feed, 0), "新作品");
+  EXPECT_EQ(feed->uploadStatus(), UploadStatusUploading);
 
   pullDown(*feed->tableView());
-  EXPECT_TRUE(server.requests("SjIndex", "index").size() == 1u) << "no reload while the work uploads";
+  EXPECT_EQ(server.requests("SjIndex", "index").size(), 1u) << "no reload while the work uploads";
 
-  post(ZavoUploadDidFailNotification, failure());
-  EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送失败!");
-  EXPECT_FALSE(placeholderRow(*feed)->reUploadButton()->isHidden());
-  EXPECT_EQ(feed->reuploadParameter(), failure());
+  server.release("refusal");
+  waitUntilInFlight(1);
+  EXPECT_EQ(stateShown(*feed), "发送失败!");
+  EXPECT_TRUE(retryShown(*feed));
+  ASSERT_TRUE(feed->reuploadParameter().has_value());
+  EXPECT_EQ(feed->reuploadParameter()->value("content", ""), "新作品");
 
-  post(ZavoUploadDidFailNotification);
-  EXPECT_EQ(feed->reuploadParameter(), failure()) << "a failure without an object keeps the last one";
-
-  post(ZavoUploadDidStartNotification, failure());
-  EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送中...");
-  EXPECT_EQ(listed(*feed).size(), 11u) << "a restart adds no second placeholder";
-
-  post(ZavoUploadDidFinishNotification, Value::object());
-  EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送成功!");
+  server.release("photo");
+  settle();
+  answerPhoto(1, accepted(1, 101));
+  server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
+  letToastsFade();
+  tapRetry(*feed);
+  EXPECT_EQ(stateShown(*feed), "发送中...") << "the row shows the retry at once";
+  EXPECT_FALSE(retryShown(*feed));
+  settle();
+  EXPECT_EQ(listed(*feed).size(), 11u) << "a retry adds no second placeholder";
+  tick();
+  EXPECT_EQ(lastFields("SjSecUserCenter", "submitPost").at("attach_ids"), "100,101");
+  EXPECT_EQ(stateShown(*feed), "发送成功!");
   EXPECT_EQ(posted(BaseSquareViewController::kUploadFinishNotification).size(), 1u);
 
   server.reply("SjIndex", "index", success(feedPage(works(1, 3), 1)));
   pullDown(*feed->tableView());
   EXPECT_EQ(listed(*feed), (Ids{"1", "2", "3"}));
   EXPECT_FALSE(feed->reuploadParameter().has_value());
-  feed->reupload();
-  EXPECT_EQ(feed->uploadStatus(), UploadStatusFinished) << "nothing to retry after a pull-down";
 }
 
 // The photo files go with the pending work once it is published; the row
@@ -116,21 +178,19 @@ TEST_F(SquareFeedUploadTest, ThePlaceholderFollowsTheUploadUntilTheNextPullDown)
 TEST_F(SquareFeedUploadTest, ThePublishedPlaceholderKeepsItsCoverAfterItsFilesAreGone) {
   server.reply("SjIndex", "index", success(feedPage(works(1, 3), 1)));
   const auto feed = showFeed();
-  pending({"0"});
-  const Bytes jpeg = UIImageJPEGRepresentation(
-      UIImage::imageWithPixels(8, 6, CGPixelFormat::RGB8, Bytes(8 * 6 * 3, 0x80)), 0.9);
-  ASSERT_TRUE(AtomicFile::write(PendingWork::photoPath(0), std::string(jpeg.begin(), jpeg.end())));
-  post(ZavoUploadDidStartNotification);
+  answerPhoto(0, accepted(0, 100));
+  server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
+  send("新作品", 1);
+  settle();
   const auto cover = [&] {
     const auto row = std::dynamic_pointer_cast<SquareImageCell>(cell(*feed, 0, 1));
     return row && row->sdImageView() ? row->sdImageView()->image() : nullptr;
   };
   ASSERT_TRUE(cover());
 
-  // As the pending work does once the server has taken it.
-  ASSERT_TRUE(NSFileManager::defaultManager()->removeItemAtPath(PendingWork::photoFolder()));
-  post(ZavoUploadDidFinishNotification, Value::object());
-  EXPECT_EQ(placeholderRow(*feed)->timeLabel()->text(), "发送成功!");
+  tick();
+  ASSERT_EQ(stateShown(*feed), "发送成功!");
+  ASSERT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::photoFolder()));
   EXPECT_TRUE(cover()) << "the cover stays while the row shows the published work";
   feed->tableView()->setContentOffset(CGPointMake(0, 2000));
   feed->tableView()->layoutIfNeeded();
@@ -140,33 +200,71 @@ TEST_F(SquareFeedUploadTest, ThePublishedPlaceholderKeepsItsCoverAfterItsFilesAr
 }
 
 TEST_F(SquareFeedUploadTest, TheSavedNameIsShownInsteadOfTheStoredOne) {
-  pending({"0"});
   ASSERT_TRUE(AtomicFile::write(Path::dataDirectory() + "/savedName.txt", "New"));
   server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
   const auto feed = showFeed();
-  post(ZavoUploadDidStartNotification);
+  answerPhoto(0, accepted(0, 100).heldUntil("photo"));
+  send("新作品", 1);
   EXPECT_EQ(placeholderRow(*feed)->nickNameLabel()->text(), "New");
+  server.release("photo");
 }
 
 TEST_F(SquareFeedUploadTest, NoPlaceholderOnceTheListChangedSinceItsLoad) {
-  pending({"0"});
   server.reply("SjIndex", "index", success(feedPage(works(1, 3), 1)));
   const auto feed = showFeed();
   NSNotificationCenter::defaultCenter().postNotificationName(DeleteItem::kDeleteSucceededNotification, "2");
-  post(ZavoUploadDidStartNotification);
+  answerPhoto(0, accepted(0, 100).heldUntil("photo"));
+  send("新作品", 1);
   EXPECT_EQ(listed(*feed), (Ids{"1", "3"}));
+  server.release("photo");
 }
 
-TEST_F(SquareFeedUploadTest, AStartFromTheUploadQueueIsHandledOnTheMainThread) {
-  pending({"0"});
+// Published, then a second work fails: each placeholder keeps its own work's
+// state and text, and "重发" retries the failed work alone.
+TEST_F(SquareFeedUploadTest, EachPlaceholderShowsItsOwnWorkAndRetriesOnlyThatWork) {
   server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
   const auto feed = showFeed();
-  DispatchQueue::serial("uploadImageBackground")->async([] {
-    NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidStartNotification);
-  });
-  RunLoopTesting::runUntilIdle();
-  EXPECT_EQ(listed(*feed), (Ids{"pending", "1", "2"}));
-  EXPECT_EQ(feed->uploadStatus(), UploadStatusUploading);
+  answerPhoto(0, accepted(0, 100));
+  server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
+  send("#风光# 第一个", 1);
+  settle();
+  tick();
+  ASSERT_EQ(stateShown(*feed), "发送成功!");
+
+  answerPhoto(0, refusal("图片太大"));
+  answerPhoto(1, accepted(1, 201));
+  send("#风光# 第二个", 2);
+  settle();
+  ASSERT_EQ(listed(*feed), (Ids{"pending", "pending", "1", "2"})) << "the new work on top of the published one";
+  EXPECT_EQ(textShown(*feed, 0), "#风光# 第二个");
+  EXPECT_EQ(stateShown(*feed, 0), "发送失败!");
+  EXPECT_TRUE(retryShown(*feed, 0));
+  EXPECT_EQ(textShown(*feed, 1), "#风光# 第一个");
+  EXPECT_EQ(stateShown(*feed, 1), "发送成功!") << "a published work never shows another work's failure";
+  EXPECT_FALSE(retryShown(*feed, 1));
+  letToastsFade();
+  const auto published = placeholderRow(*feed, 1);
+  EXPECT_FALSE(Finger::tap(published->reUploadButton())) << "nothing to retry on the published work";
+
+  answerPhoto(0, accepted(0, 300));
+  server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
+  const auto photosBefore = server.requests("SjSecUserCenter", "uploadImg").size();
+  tapRetry(*feed, 0);
+  EXPECT_EQ(stateShown(*feed, 0), "发送中...");
+  EXPECT_EQ(stateShown(*feed, 1), "发送成功!");
+  settle();
+  tick();
+  const auto photos = server.requests("SjSecUserCenter", "uploadImg");
+  ASSERT_EQ(photos.size(), photosBefore + 1) << "only the failed photo of the second work";
+  EXPECT_EQ(photos.back().field("content"), "#风光# 第二个");
+  const auto submits = server.requests("SjSecUserCenter", "submitPost");
+  ASSERT_EQ(submits.size(), 2u) << "the first work is not sent again";
+  EXPECT_EQ(submits[0].field("content"), "#风光# 第一个");
+  EXPECT_EQ(submits[1].field("content"), "#风光# 第二个");
+  EXPECT_EQ(submits[1].field("attach_ids"), "300,201");
+  EXPECT_EQ(stateShown(*feed, 0), "发送成功!");
+  EXPECT_EQ(stateShown(*feed, 1), "发送成功!");
+  EXPECT_EQ(listed(*feed), (Ids{"pending", "pending", "1", "2"}));
 }
 
 TEST_F(SquareFeedUploadTest, AWorkLeftFromTheLastRunShowsOnTopAsFailedAndRetrySubmitsItAtTheFirstTick) {
@@ -214,7 +312,7 @@ TEST_F(SquareFeedUploadTest, RetrySendsOnlyUnsentPhotosUnderTheirPlaceAndWaitsFo
   server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
   const auto feed = showFeed();
 
-  feed->reupload();
+  tapRetry(*feed);
   RunLoopTesting::runUntilIdle();
   ASSERT_TRUE(server.waitForRequests("SjSecUserCenter", "uploadImg", 2));
   waitForReplies();
@@ -238,7 +336,7 @@ TEST_F(SquareFeedUploadTest, ARefusedRetryPhotoFailsTheRetryOnceAndKeepsEveryRow
   server.replyByDefault("SjSecUserCenter", "uploadImg", refusal("图片太大"));
   const auto feed = showFeed();
 
-  feed->reupload();
+  tapRetry(*feed);
   RunLoopTesting::runUntilIdle();
   ASSERT_TRUE(server.waitForRequests("SjSecUserCenter", "uploadImg", 2));
   waitForReplies();
