@@ -25,10 +25,12 @@
 #include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/Refresh.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -93,7 +95,7 @@ class SquareFeedUploadTest : public SquareFeedTest {
   }
   // Real time, without moving the clock: until `posts` requests are unanswered.
   static void waitUntilInFlight(std::size_t posts) {
-    ASSERT_TRUE(RunLoopTesting::waitUntil([posts] { return HTTPRequestManager::postsInFlight() == posts; }, 10.0));
+    ASSERT_TRUE(RunLoopTesting::waitUntil([posts] { return HTTPRequestManager::postsInFlight() == posts; }, kPatienceSeconds));
     RunLoopTesting::runUntilIdle();
   }
   static void tick() {
@@ -142,7 +144,9 @@ TEST_F(SquareFeedUploadTest, ThePlaceholderFollowsTheUploadUntilTheNextPullDown)
   EXPECT_EQ(textShown(*feed, 0), "新作品");
   EXPECT_EQ(feed->uploadStatus(), UploadStatusUploading);
 
-  pullDown(*feed->tableView());
+  // The photos are still held, so nothing waits for every reply here.
+  ASSERT_TRUE(Refresh::pullDown(*feed->tableView()));
+  RunLoopTesting::runUntilIdle();
   EXPECT_EQ(server.requests("SjIndex", "index").size(), 1u) << "no reload while the work uploads";
 
   server.release("refusal");
