@@ -174,14 +174,9 @@ void DetailViewController::follow(UIButton& sender) {
 }
 
 void DetailViewController::applyFollowing(const FollowToggle::FollowingChange& change) {
-  bool changed = false;
-  for (const auto& work : huodong_->groupListArray) {
-    if (work && work->user && change.applyTo(*work->user)) changed = true;
-  }
-  for (const auto& participant : huodong_->joinedArray) {
-    if (participant && participant->user && change.applyTo(*participant->user)) changed = true;
-  }
-  if (changed) tableView()->reloadData();
+  const bool works = change.applyToUsersOf(huodong_->groupListArray);
+  const bool participants = change.applyToUsersOf(huodong_->joinedArray);
+  if (works || participants) tableView()->reloadData();
 }
 
 void DetailViewController::tempPullDown(NSInteger index) { applyLocalUpdate(workAt(index)); }

@@ -135,7 +135,5 @@ void DetailViewController::followOther(UIButton& sender) {
   // the participant's user id.
   const auto weak = weakSelf();
   FollowToggle::send(sender, std::to_string(sender.tag()), button.digStatus() == 1,
-                     [weak](const FollowToggle::FollowingChange& change, bool) {
-                       if (const auto self = weak.lock()) self->applyFollowing(change);
-                     });
+                     FollowToggle::applyingTo(weak, &DetailViewController::applyFollowing));
 }

@@ -76,21 +76,13 @@ std::shared_ptr<FindFriendsViewController::FriendList>& sharedFriends() {
 
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
 
-bool applyFollowing(FindFriendsViewController::FriendList& friends, const FollowToggle::FollowingChange& change) {
-  bool changed = false;
-  for (const auto& person : friends) {
-    if (person && person->user && change.applyTo(*person->user)) changed = true;
-  }
-  return changed;
-}
-
 // The kept friends follow every follow the server takes, also one made while
 // no find-friends screen is open (from search, a profile, a feed).
 std::shared_ptr<FindFriendsViewController::FriendList> keptFriendsList(FindFriendsViewController::FriendList first) {
   auto list = std::make_shared<FindFriendsViewController::FriendList>(std::move(first));
   const std::weak_ptr<FindFriendsViewController::FriendList> weak = list;
   FollowToggle::observe(list, [weak](const FollowToggle::FollowingChange& change) {
-    if (const auto friends = weak.lock()) applyFollowing(*friends, change);
+    if (const auto friends = weak.lock()) change.applyToUsersOf(*friends);
   });
   return list;
 }
@@ -317,7 +309,7 @@ void FindFriendsViewController::follow(UIControl& sender) {
   FollowToggle::send(sender, text(person->user->user_id), true,
                      [weak](const FollowToggle::FollowingChange& change, bool) {
                        const auto& list = sharedFriends();
-                       if (list) applyFollowing(*list, change);
+                       if (list) change.applyToUsersOf(*list);
                        if (const auto self = weak.lock()) self->tableView()->reloadData();
                      });
 }

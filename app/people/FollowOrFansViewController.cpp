@@ -243,9 +243,7 @@ void FollowOrFansViewController::followOther(DigButton& sender) {
       std::static_pointer_cast<FollowOrFansViewController>(shared_from_this());
   // The toggle has flipped itself: it shows the state asked for.
   FollowToggle::send(sender, user ? user->user_id.value_or("") : "", sender.digStatus() == 1,
-                     [weak](const FollowToggle::FollowingChange& change, bool) {
-                       if (const auto screen = weak.lock()) screen->applyFollowing(change);
-                     });
+                     FollowToggle::applyingTo(weak, &FollowOrFansViewController::applyFollowing));
 }
 
 void FollowOrFansViewController::applyFollowing(const FollowToggle::FollowingChange& change) {

@@ -286,17 +286,11 @@ void SearchZavofanViewController::followOther(UIControl& sender) {
   // The toggle's tag is the user's id; it has flipped itself to the state asked for.
   const auto weak = weakSelf();
   FollowToggle::send(*button, std::to_string(button->tag()), button->digStatus() == 1,
-                     [weak](const FollowToggle::FollowingChange& change, bool) {
-                       if (const auto screen = weak.lock()) screen->applyFollowing(change);
-                     });
+                     FollowToggle::applyingTo(weak, &SearchZavofanViewController::applyFollowing));
 }
 
 void SearchZavofanViewController::applyFollowing(const FollowToggle::FollowingChange& change) {
-  bool changed = false;
-  for (const auto& entry : groupListArray_) {
-    if (entry && entry->user && change.applyTo(*entry->user)) changed = true;
-  }
-  if (changed && tableView_) tableView_->reloadData();
+  if (change.applyToUsersOf(groupListArray_) && tableView_) tableView_->reloadData();
 }
 
 void SearchZavofanViewController::netAccessStart() {

@@ -283,17 +283,11 @@ void ZavoFanViewController::follow(UIControl& sender) {
   // Following only: the button goes once the server holds the follow.
   const auto weak = weakSelf();
   FollowToggle::send(sender, user->user->user_id.value_or(""), true,
-                     [weak](const FollowToggle::FollowingChange& change, bool) {
-                       if (const auto self = weak.lock()) self->applyFollowing(change);
-                     });
+                     FollowToggle::applyingTo(weak, &ZavoFanViewController::applyFollowing));
 }
 
 void ZavoFanViewController::applyFollowing(const FollowToggle::FollowingChange& change) {
-  bool changed = false;
-  for (const auto& entry : groupListArray_) {
-    if (entry && entry->user && change.applyTo(*entry->user)) changed = true;
-  }
-  if (changed) tableView()->reloadData();
+  if (change.applyToUsersOf(groupListArray_)) tableView()->reloadData();
 }
 
 std::optional<NSInteger> ZavoFanViewController::numberOfSectionsInTableView(UITableView&) {

@@ -191,17 +191,11 @@ void LikeViewController::followOther(UIControl& sender) {
   const bool follow = toggle && toggle->digStatus() == 1;
   const std::weak_ptr<LikeViewController> weak = self();
   FollowToggle::send(sender, std::to_string(sender.tag()), follow,
-                     [weak](const FollowToggle::FollowingChange& change, bool) {
-                       if (const auto screen = weak.lock()) screen->applyFollowing(change);
-                     });
+                     FollowToggle::applyingTo(weak, &LikeViewController::applyFollowing));
 }
 
 void LikeViewController::applyFollowing(const FollowToggle::FollowingChange& change) {
-  bool changed = false;
-  for (const auto& liker : likeArray_) {
-    if (liker && liker->user && change.applyTo(*liker->user)) changed = true;
-  }
-  if (changed && tableView_) tableView_->reloadData();
+  if (change.applyToUsersOf(likeArray_) && tableView_) tableView_->reloadData();
 }
 
 std::optional<NSInteger> LikeViewController::userIDForAvatarImageVIew(AvatarImageView& avatar) { return avatar.tag(); }

@@ -463,9 +463,7 @@ void TagViewController::follow(UIControl& sender) {
   // The toggle has flipped itself: it shows the state asked for.
   const auto weak = weakSelf();
   FollowToggle::send(sender, value(person->user_id), button->digStatus() == 1,
-                     [weak](const FollowToggle::FollowingChange& change, bool) {
-                       if (const auto self = weak.lock()) self->applyFollowing(change);
-                     });
+                     FollowToggle::applyingTo(weak, &TagViewController::applyFollowing));
 }
 
 void TagViewController::applyFollowing(const FollowToggle::FollowingChange& change) {

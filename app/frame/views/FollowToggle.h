@@ -17,9 +17,7 @@
 //   (read with FollowingChange, observed with observe()).
 //
 //   FollowToggle::send(*button, userId, button->digStatus() == 1,
-//                      [weak](const FollowToggle::FollowingChange& change, bool taken) {
-//                        if (const auto screen = weak.lock()) screen->applyFollowing(change);
-//                      });
+//                      FollowToggle::applyingTo(weak, &Screen::applyFollowing));
 
 #include <functional>
 #include <memory>
@@ -46,6 +44,16 @@ struct FollowingChange {
   // The same for every user listed (null entries are skipped); answers
   // whether any changed.
   bool applyTo(const std::vector<std::shared_ptr<UserObject>>& users) const;
+  // The same for the user of every entry listed (a work, a liker, a friend:
+  // anything with a `user`; null entries and users are skipped).
+  template <typename Entries>
+  bool applyToUsersOf(const Entries& entries) const {
+    bool changed = false;
+    for (const auto& entry : entries) {
+      if (entry && entry->user && applyTo(*entry->user)) changed = true;
+    }
+    return changed;
+  }
 };
 
 // Whether a refusal's text says the user already is in the asked state:
@@ -66,6 +74,15 @@ using Held = std::function<void(const FollowingChange& change, bool taken)>;
 // Asks for `follow` (true: follow, false: unfollow) of `userId` from
 // `control`, as described above. `held` may be empty.
 void send(UIControl& control, const std::string& userId, bool follow, Held held);
+
+// The usual `held`: the screen, while it lives, puts the change into its
+// records with `apply` (its applyFollowing).
+template <typename Screen>
+Held applyingTo(std::weak_ptr<Screen> screen, void (Screen::*apply)(const FollowingChange&)) {
+  return [screen = std::move(screen), apply](const FollowingChange& change, bool) {
+    if (const auto live = screen.lock()) (*live.*apply)(change);
+  };
+}
 
 // Calls `changed` with every following change the server took, for as long
 // as `observer` lives.
