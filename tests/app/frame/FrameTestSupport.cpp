@@ -17,6 +17,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/app/base/server/SampleServerProcess.h"
 
 namespace {
 
@@ -63,6 +64,17 @@ void FrameTest::TearDown() {
 void FrameTest::signIn(const std::string& token, const std::string& userId) {
   EncryptedPreferences::setEncryptedValue_forKey(token, "access_token");
   EncryptedPreferences::setEncryptedValue_forKey(userId, "user_id");
+}
+
+void FrameTest::serveSignedIn(SampleServerProcess& sampleServer, std::string* token, const std::string& account,
+                              const std::string& password) {
+  std::string error;
+  ASSERT_TRUE(sampleServer.start(&error)) << error;
+  sampleServer.serveApp(dataRoot_->path());
+  const auto session = sampleServer.signIn(account, password);
+  ASSERT_TRUE(session) << account << " could not sign in";
+  if (token) *token = session->token;
+  signIn(session->token, session->userId);
 }
 
 std::vector<NSNotification> FrameTest::posted(const std::string& name) {

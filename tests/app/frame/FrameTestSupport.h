@@ -10,6 +10,7 @@
 #include "tests/app/base/AppTestSupport.h"
 #include "tests/support/LoopbackServer.h"
 
+class SampleServerProcess;
 class UIViewController;
 class UINavigationController;
 
@@ -24,6 +25,11 @@ class FrameTest : public AppTest {
   void TearDown() override;
 
   static void signIn(const std::string& token = "token-abc", const std::string& userId = "1");
+  // Starts the built sample server, puts it in force for the app and signs
+  // the app in with the server's own session for `account`; answers the
+  // session's token. Wrap in ASSERT_NO_FATAL_FAILURE: a failure ends the test.
+  void serveSignedIn(SampleServerProcess& sampleServer, std::string* token = nullptr,
+                     const std::string& account = "13800000001", const std::string& password = "sample1");
   // The notifications of that name posted since the test began.
   std::vector<NSNotification> posted(const std::string& name);
   // The screen on top of a window's root navigation stack.

@@ -111,12 +111,7 @@ class TextInputReachTest : public PeopleTest {
 
   void SetUp() override {
     PeopleTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(sampleServer.start(&error)) << error;
-    sampleServer.serveApp(dataRoot_->path());
-    const auto session = sampleServer.signIn("13800000001", "sample1");
-    ASSERT_TRUE(session);
-    signIn(session->token, session->userId);
+    ASSERT_NO_FATAL_FAILURE(serveSignedIn(sampleServer));
     // Past the intro pages, whose leaving shows the bar.
     navigation->setNavigationBarHidden(false);
   }

@@ -20,13 +20,7 @@ class PublishSampleServerTest : public ComposeTest {
  protected:
   void SetUp() override {
     ComposeTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(sampleServer.start(&error)) << error;
-    sampleServer.serveApp(dataRoot_->path());
-    const auto session = sampleServer.signIn("13800000001", "sample1");
-    ASSERT_TRUE(session);
-    token_ = session->token;
-    signIn(token_, session->userId);
+    ASSERT_NO_FATAL_FAILURE(serveSignedIn(sampleServer, &token_));
   }
   void TearDown() override {
     EXPECT_TRUE(toasts().empty()) << "a toast is a failure (server log: " << sampleServer.logPath() << ")";

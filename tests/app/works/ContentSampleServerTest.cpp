@@ -21,13 +21,7 @@ class ContentSampleServerTest : public ContentTest {
  protected:
   void SetUp() override {
     ContentTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(sampleServer.start(&error)) << error;
-    sampleServer.serveApp(dataRoot_->path());
-    const auto session = sampleServer.signIn("13800000001", "sample1");
-    ASSERT_TRUE(session);
-    token_ = session->token;
-    signIn(token_, session->userId);
+    ASSERT_NO_FATAL_FAILURE(serveSignedIn(sampleServer, &token_));
   }
   void TearDown() override {
     EXPECT_TRUE(toastTexts(window).empty() || toastTexts(window).back() == "评论成功")

@@ -30,12 +30,7 @@ class SquareFollowSampleServerTest : public SquareFeedTest {
  protected:
   void SetUp() override {
     SquareFeedTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(sampleServer.start(&error)) << error;
-    sampleServer.serveApp(dataRoot_->path());
-    const auto session = sampleServer.signIn("13800000001", "sample1");
-    ASSERT_TRUE(session);
-    signIn(session->token, session->userId);
+    ASSERT_NO_FATAL_FAILURE(serveSignedIn(sampleServer));
   }
   void TearDown() override {
     HTTPRequestManager::shutdownNetworking();

@@ -23,12 +23,7 @@ class TagCommentsSampleServerTest : public MessagesTest {
  protected:
   void SetUp() override {
     MessagesTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(sampleServer.start(&error)) << error;
-    sampleServer.serveApp(dataRoot_->path());
-    const auto session = sampleServer.signIn("13800000001", "sample1");
-    ASSERT_TRUE(session);
-    signIn(session->token, session->userId);
+    ASSERT_NO_FATAL_FAILURE(serveSignedIn(sampleServer));
   }
   void TearDown() override {
     EXPECT_TRUE(toastTexts(window).empty()) << "a toast is a failure (server log: " << sampleServer.logPath() << ")";
