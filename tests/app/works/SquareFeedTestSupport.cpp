@@ -5,6 +5,7 @@
 #include "app/frame/AppDelegate.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITableView.h"
 
@@ -112,4 +113,8 @@ std::shared_ptr<UITableViewCell> SquareFeedTest::cell(const BaseSquareViewContro
   table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
   table->layoutIfNeeded();
   return table->cellForRowAtIndexPath(path);
+}
+
+void ScreenDriversTest::answered() {
+  for (int hop = 0; hop < 100 && (hop == 0 || HTTPRequestManager::postsInFlight() > 0); ++hop) waitForReplies();
 }

@@ -59,3 +59,22 @@ class SquareFeedTest : public WorksTest {
   std::shared_ptr<UITabBarController> tabs;
   std::shared_ptr<UIBarButtonItem> refreshButton;
 };
+
+// For tables of cases over many screens: each case's driver shows its screen
+// (or the square), scripts the server and reads the answer through these.
+class ScreenDriversTest : public SquareFeedTest {
+ public:
+  LoopbackServer& scripted() { return server; }
+  std::shared_ptr<UIViewController> shown() const { return screen; }
+  void show(const std::shared_ptr<UIViewController>& page) {
+    screen = page;
+    push(page);
+  }
+  void showSquare() { screen = showFeed(); }
+  // Every answer in, also to requests the answers sent.
+  static void answered();
+  static LoopbackServer::Reply ok(const Value& data) { return success(data); }
+
+ protected:
+  std::shared_ptr<UIViewController> screen;
+};

@@ -57,21 +57,8 @@ Shown shownOf(const std::shared_ptr<DigButton>& button, const SquareObject& work
           work.feed_data_count.value("digg_count", ""), work.likeArray.size()};
 }
 
-class WorkLikesTest : public SquareFeedTest {
+class WorkLikesTest : public ScreenDriversTest {
  public:
-  // What the screens' drivers below use.
-  LoopbackServer& scripted() { return server; }
-  std::shared_ptr<UIViewController> shown() const { return screen; }
-  void show(const std::shared_ptr<UIViewController>& page) {
-    screen = page;
-    push(page);
-  }
-  void showSquare() { screen = showFeed(); }
-  // Every answer in, also to requests the answers sent.
-  static void answered() {
-    for (int hop = 0; hop < 100 && (hop == 0 || HTTPRequestManager::postsInFlight() > 0); ++hop) waitForReplies();
-  }
-  static Reply ok(const Value& data) { return success(data); }
   // A work by user 2 with two likers, and the signed-in user first among
   // them when `liked`, as the square, the activity and the profile send it.
   static Value likedWork(bool liked) {
@@ -101,7 +88,7 @@ class WorkLikesTest : public SquareFeedTest {
 
  protected:
   void SetUp() override {
-    SquareFeedTest::SetUp();
+    ScreenDriversTest::SetUp();
     resetServer();
   }
   // Forgets what was asked and scripted; the pages read the viewer's profile.
@@ -116,7 +103,6 @@ class WorkLikesTest : public SquareFeedTest {
     waitForReplies();
   }
 
-  std::shared_ptr<UIViewController> screen;
 };
 
 template <class Page>

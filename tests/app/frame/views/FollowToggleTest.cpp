@@ -51,22 +51,9 @@ constexpr const char* kOther = "2";
 
 using Reply = LoopbackServer::Reply;
 
-class FollowToggleTest : public SquareFeedTest {
+class FollowToggleTest : public ScreenDriversTest {
  public:
-  // What the screens' drivers below use.
-  LoopbackServer& scripted() { return server; }
-  std::shared_ptr<UIViewController> shown() const { return screen; }
-  void show(const std::shared_ptr<UIViewController>& page) {
-    screen = page;
-    push(page);
-  }
-  void showSquare() { screen = showFeed(); }
-  // Every answer in, also to requests the answers sent.
-  static void answered() {
-    for (int hop = 0; hop < 100 && (hop == 0 || HTTPRequestManager::postsInFlight() > 0); ++hop) waitForReplies();
-  }
   std::string dataFolder() const { return dataRoot_->path(); }
-  static Reply ok(const Value& data) { return success(data); }
   static Value personEntry(bool followed) { return person(kOther, "小明", followed); }
   // A users-list entry (users page, search, find friends) of user 2.
   static Value userEntry(bool followed) {
@@ -77,7 +64,7 @@ class FollowToggleTest : public SquareFeedTest {
 
  protected:
   void SetUp() override {
-    SquareFeedTest::SetUp();
+    ScreenDriversTest::SetUp();
     ABAddressBook::resetForTesting();
     FindFriendsViewController::dropFriendsList();
     resetServer();
@@ -88,7 +75,7 @@ class FollowToggleTest : public SquareFeedTest {
     NSNotificationCenter::defaultCenter().setRecording(false);
     FindFriendsViewController::dropFriendsList();
     ABAddressBook::resetForTesting();
-    SquareFeedTest::TearDown();
+    ScreenDriversTest::TearDown();
   }
 
   // Forgets what was asked and scripted; the activity page reads the
@@ -113,7 +100,6 @@ class FollowToggleTest : public SquareFeedTest {
     waitForReplies();
   }
 
-  std::shared_ptr<UIViewController> screen;
 };
 
 // One screen with a follow control for user 2 ("小明", who does not follow
