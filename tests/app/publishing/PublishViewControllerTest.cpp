@@ -209,7 +209,7 @@ TEST_F(PublishViewControllerTest, TagsFromTheBoardGoIntoTheTextAndComeOutAgain) 
   compose->TopicCollectionView_didDeselectTopic(*board, "#人像#");
   EXPECT_EQ(compose->textView()->text(), "#人像# ") << "only the first place goes";
 
-  RunLoopTesting::advance(1);  // the text grew: its box settles before a finger comes
+  RunLoopTesting::advance(1);  // the page moves with the tag board and takes no touch until it rests
   ASSERT_TRUE(UserInput::typeInto(compose->textView(), "ab"));
   ASSERT_TRUE(compose->textView()->setSelection({1, 0}));
   compose->addCustomTopic();
