@@ -33,6 +33,28 @@ bool reachable(const std::shared_ptr<UIWindow>& window, const std::shared_ptr<UI
 
 CGPoint centre(const CGRect& r) { return CGPointMake(CGRectGetMidX(r), CGRectGetMidY(r)); }
 
+// Where a finger aimed at the view lands; NO when the view is off screen or
+// the touch would go to a view drawn beneath it: the view itself takes no
+// touch there (switched off, or moving in an animation that blocks touches).
+// A view lying over it may take the touch, as it does for a person.
+bool aim(const std::shared_ptr<UIView>& view, CGPoint& point) {
+  if (!Finger::touchPoint(view, point)) return fail("the view is not on screen");
+  if (alertBlocks()) return false;
+  const auto window = view->window();
+  if (reachable(window, view, point)) return true;
+  UIEvent probe({}, 0);
+  const auto hit = window->hitTest_withEvent(point, &probe);
+  if (!hit) return fail("the view takes no touch");
+  long viewOrder = -1, hitOrder = -1, order = 0;
+  for (const auto& entry : ScreenDump::entries(window)) {
+    if (entry.view == view) viewOrder = order;
+    if (entry.view == hit) hitOrder = order;
+    ++order;
+  }
+  if (hitOrder > viewOrder) return true;
+  return fail("the view takes no touch: it goes to the " + hit->dumpKind() + " beneath");
+}
+
 }  // namespace
 
 namespace Finger {
@@ -83,7 +105,7 @@ bool touchPoint(const std::shared_ptr<UIView>& view, CGPoint& point) {
 
 bool tap(const std::shared_ptr<UIView>& view) {
   CGPoint p;
-  if (!touchPoint(view, p)) return fail("the view is not on screen");
+  if (!aim(view, p)) return false;
   return tap(p, view->window());
 }
 
@@ -102,7 +124,7 @@ bool doubleTap(CGPoint point, const std::shared_ptr<UIWindow>& window) {
 
 bool doubleTap(const std::shared_ptr<UIView>& view) {
   CGPoint p;
-  if (!touchPoint(view, p)) return fail("the view is not on screen");
+  if (!aim(view, p)) return false;
   return doubleTap(p, view->window());
 }
 

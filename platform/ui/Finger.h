@@ -18,7 +18,10 @@ namespace Finger {
 
 // A complete tap: down and up at one point, then no further tap follows.
 bool tap(CGPoint point, const std::shared_ptr<UIWindow>& window = nullptr);
-// At the centre of the view's part on screen.
+// At the centre of the view's part on screen. A view lying over it there
+// takes the touch, as it would a person's; NO when the touch would go to a
+// view beneath it instead (the view takes none: switched off, or moving in
+// an animation that blocks touches).
 bool tap(const std::shared_ptr<UIView>& view);
 // The button of the top alert with that title, else the topmost visible,
 // enabled view showing exactly `text` whose centre a finger can reach.

@@ -1,5 +1,7 @@
 #include "platform/ui/UISearchController.h"
 
+#include <algorithm>
+
 #include "platform/ui/UIWindow.h"
 
 std::shared_ptr<UISearchController> UISearchController::initWithSearchResultsController(
@@ -31,13 +33,16 @@ void UISearchController::placeResults() {
   if (!context || !results_) return;
   auto container = context->view();
   auto mine = view();
-  mine->setFrame(container->bounds());
-  CGFloat top = 0;
+  // The search lies below the bar, never over it: the bar's field, clear
+  // and cancel buttons keep taking the finger while the results show.
+  const CGRect area = container->bounds();
+  CGFloat top = CGRectGetMinY(area);
   if (searchBar_->window() && searchBar_->window() == container->window())
-    top = std::max<CGFloat>(CGRectGetMaxY(searchBar_->convertRect_toView(searchBar_->bounds(), mine)), 0);
-  const CGRect b = mine->bounds();
+    top = std::max(top, CGRectGetMaxY(searchBar_->convertRect_toView(searchBar_->bounds(), container)));
+  top = std::min(top, CGRectGetMaxY(area));
+  mine->setFrame(CGRectMake(CGRectGetMinX(area), top, area.size.width, CGRectGetMaxY(area) - top));
   auto resultsView = results_->view();
-  resultsView->setFrame(CGRectMake(0, top, b.size.width, std::max<CGFloat>(b.size.height - top, 0)));
+  resultsView->setFrame(mine->bounds());
   if (resultsView->superview() != mine) mine->addSubview(resultsView);
   resultsView->setHidden(searchBar_->text().empty());
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The search controller: it owns a search bar, and while active it lies over
 // the screen that defines the presentation context (the nearest one up from
-// the bar, else the window's root screen), showing its results screen below
-// the bar once there is text. Each change of the text, and becoming active,
+// the bar, else the window's root screen) below the bar, which keeps taking
+// touches, and shows its results screen there once there is text. Each change of the text, and becoming active,
 // asks the results updater to update. Cancel, or a dismissal asked of the
 // results screen, ends the search.
 

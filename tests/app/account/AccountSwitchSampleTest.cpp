@@ -39,6 +39,7 @@
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/account/AccountTestSupport.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/support/Patience.h"
@@ -76,10 +77,8 @@ class AccountSwitchSampleTest : public AccountTest {
   void logIn(const std::string& account, const std::string& password) {
     const auto login = LoginViewController::init();
     open(login);
-    tap(login->account());
-    ASSERT_TRUE(login->account()->insertText(account));
-    tap(login->password());
-    ASSERT_TRUE(login->password()->insertText(password));
+    ASSERT_TRUE(UserInput::typeInto(login->account(), account));
+    ASSERT_TRUE(UserInput::typeInto(login->password(), password));
     tap(login->loginButton());
     tabs = topAs<ZavoTabBarController>();
     ASSERT_TRUE(tabs) << testing::PrintToString(toasts());
@@ -202,12 +201,12 @@ TEST_F(AccountSwitchSampleTest, ANewNumberSignedUpAfterLogOutSeesNothingOfTheFir
   logOutInTheSettings();
   const auto signUp = SignUpViewController::init();
   open(signUp);
-  signUp->phoneNumber()->setText("13900005555");
-  signUp->password()->setText("newpass1");
+  ASSERT_TRUE(UserInput::typeInto(signUp->phoneNumber(), "13900005555"));
+  ASSERT_TRUE(UserInput::typeInto(signUp->password(), "newpass1"));
   tap(signUp->signUpButton());
   const auto code = topAs<VerifyCodeViewController>();
   ASSERT_TRUE(code) << testing::PrintToString(toasts());
-  code->verifyCodeTextField()->setText(sampleServer.smsCode("13900005555").value_or(""));
+  ASSERT_TRUE(UserInput::typeInto(code->verifyCodeTextField(), sampleServer.smsCode("13900005555").value_or("")));
   tap(code->confirmButton());
   ASSERT_TRUE(topAs<ProfileViewController>()) << testing::PrintToString(toasts());
   EXPECT_FALSE(SignedInAccount::userAvatar()) << "sign-up stores no avatar, and the first user's is gone";

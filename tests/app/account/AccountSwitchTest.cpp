@@ -26,6 +26,7 @@
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarItem.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/account/AccountTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -89,10 +90,8 @@ class AccountSwitchTest : public AccountTest {
                  ok({{"access_token", account.token}, {"user_id", account.userId}, {"user_name", account.name}}));
     const auto login = LoginViewController::init();
     open(login);
-    EXPECT_TRUE(Finger::tap(login->account()));
-    login->account()->insertText(account.number);
-    EXPECT_TRUE(Finger::tap(login->password()));
-    login->password()->insertText("secret1");
+    EXPECT_TRUE(UserInput::typeInto(login->account(), account.number));
+    EXPECT_TRUE(UserInput::typeInto(login->password(), "secret1"));
     EXPECT_TRUE(Finger::tap(login->loginButton())) << Finger::lastError();
     RunLoopTesting::waitUntil([&] { return topAs<ZavoTabBarController>() != nullptr; }, kPatienceSeconds);
     RunLoopTesting::runUntilIdle();
@@ -220,8 +219,7 @@ TEST_F(AccountSwitchTest, LogOutLeavesNothingOfTheAccountInTheStoreOrThePreferen
   binding->setBindedPhone(std::string(kFirst.number));
   letToastsGo();
   open(binding);
-  ASSERT_TRUE(Finger::tap(binding->phoneNumberTextFiled()));
-  binding->phoneNumberTextFiled()->insertText(kFirst.number);
+  ASSERT_TRUE(UserInput::typeInto(binding->phoneNumberTextFiled(), kFirst.number));
   ASSERT_TRUE(Finger::tap(binding->confirmButton()));
   ASSERT_TRUE(Finger::tapAlertButton("确定"));
   RunLoopTesting::runUntilIdle();

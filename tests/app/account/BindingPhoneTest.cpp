@@ -16,6 +16,7 @@
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/account/AccountTestSupport.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(BindingPhoneTest, StepOneTakesElevenDigitsAndAsksForACode) {
   EXPECT_EQ(step1->phoneNumberTextFiled()->keyboardType(), UIKeyboardType::NumberPad);
 
   const auto field = step1->phoneNumberTextFiled();
-  field->type("13a8");
+  ASSERT_TRUE(UserInput::typeInto(field, "13a8"));
   EXPECT_EQ(field->text(), "138");
   field->paste("0000000099");
   EXPECT_EQ(field->text(), "13800000000") << "the would-be text cut to 11";
@@ -86,7 +87,7 @@ TEST_F(BindingPhoneTest, StepOneRefusesWhatIsNoMainlandNumberAndShowsTheServersR
   const auto step1 = openStep1(std::nullopt);
   for (const char* number : {"", "1380000000", "12800000000", "16000000000"}) {
     SCOPED_TRACE(number);
-    step1->phoneNumberTextFiled()->setText(number);
+    ASSERT_TRUE(UserInput::typeInto(step1->phoneNumberTextFiled(), number));
     ASSERT_TRUE(Finger::tap(step1->confirmButton()));
     EXPECT_EQ(toasts(), std::vector<std::string>{BindingPhoneViewController::kWrongNumberToast});
     letToastsGo();
@@ -101,7 +102,7 @@ TEST_F(BindingPhoneTest, StepOneRefusesWhatIsNoMainlandNumberAndShowsTheServersR
                {Reply::status(500), BindingPhoneViewController::kOfflineToast}};
   for (const auto& c : cases) {
     server.reply("SjOther", "bindingPhoneFirst", c.reply);
-    step1->phoneNumberTextFiled()->setText("13912345678");
+    ASSERT_TRUE(UserInput::typeInto(step1->phoneNumberTextFiled(), "13912345678"));
     ASSERT_TRUE(Finger::tap(step1->confirmButton()));
     waitForReplies();
     EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
@@ -113,7 +114,7 @@ TEST_F(BindingPhoneTest, StepOneRefusesWhatIsNoMainlandNumberAndShowsTheServersR
 
 TEST_F(BindingPhoneTest, TheNumberAlreadyBoundIsConfirmedWithoutARequest) {
   const auto step1 = openStep1(std::string("13912345678"));
-  step1->phoneNumberTextFiled()->setText("13912345678");
+  ASSERT_TRUE(UserInput::typeInto(step1->phoneNumberTextFiled(), "13912345678"));
   ASSERT_TRUE(Finger::tap(step1->confirmButton()));
   const auto alert = ModalAlert::topAlert();
   ASSERT_TRUE(alert);
@@ -201,7 +202,7 @@ TEST_F(BindingPhoneTest, StepTwoBindsAndReturnsToFindFriends) {
       << "an empty code goes too";
 
   server.reply("SjOther", "bindingPhoneTwo", ok());
-  step2->verifyCodeTextField()->setText("123456");
+  ASSERT_TRUE(UserInput::typeInto(step2->verifyCodeTextField(), "123456"));
   ASSERT_TRUE(Finger::tap(step2->confirmButton()));
   waitForReplies();
   EXPECT_EQ(server.requests("SjOther", "bindingPhoneTwo")[2].field("yzm"), "123456");

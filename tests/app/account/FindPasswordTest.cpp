@@ -17,6 +17,7 @@
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/account/AccountTestSupport.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(FindPasswordTest, StepOneAsksForACodeForTheNumberAndCountry) {
   EXPECT_TRUE(codeRequests().empty()) << "no number, no request";
 
   server.reply("SjNoLogin", "reTelYzm", ok({{"random", 4321}}).heldUntil("reply"));
-  step1->account()->setText("13800000004");
+  ASSERT_TRUE(UserInput::typeInto(step1->account(), "13800000004"));
   ASSERT_TRUE(Finger::tap(step1->confirmButton()));
   server.waitForRequests("SjNoLogin", "reTelYzm", 1);
   EXPECT_EQ(shownTitle(step1->confirmButton()), "下一步...");
@@ -85,8 +86,7 @@ TEST_F(FindPasswordTest, APickedCountryGoesAlongAndTheNumberIsCutAtEleven) {
   RunLoopTesting::runUntilIdle();
   const auto picker = topAs<PickCountryTableViewController>();
   ASSERT_TRUE(picker);
-  ASSERT_TRUE(Finger::tap(picker->search()));
-  picker->search()->insertText("美国");
+  ASSERT_TRUE(UserInput::typeInto(picker->search(), "美国"));
   ASSERT_TRUE(picker->table()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
   RunLoopTesting::runUntilIdle();
   ASSERT_EQ(top(), step1);
@@ -94,12 +94,12 @@ TEST_F(FindPasswordTest, APickedCountryGoesAlongAndTheNumberIsCutAtEleven) {
   EXPECT_EQ(step1->selfCode(), "001");
 
   const auto field = step1->account();
-  field->setText("1234567890");
+  ASSERT_TRUE(UserInput::typeInto(field, "1234567890"));
   field->paste("ab3");
   EXPECT_EQ(field->text(), "1234567890a") << "any characters; the would-be text cut to 11";
 
   server.reply("SjNoLogin", "reTelYzm", ok());
-  field->setText("2025550123");
+  ASSERT_TRUE(UserInput::typeInto(field, "2025550123"));
   ASSERT_TRUE(Finger::tap(step1->confirmButton()));
   waitForReplies();
   ASSERT_EQ(codeRequests().size(), 1u);
@@ -117,7 +117,7 @@ TEST_F(FindPasswordTest, StepOneRefusalsAndFailuresStayWithTheirToast) {
       {"refused", refused("该手机号未注册"), "该手机号未注册"},
       {"failed", Reply::status(500), FindPasswordViewController::kOfflineToast},
   };
-  step1->account()->setText("13800000009");
+  ASSERT_TRUE(UserInput::typeInto(step1->account(), "13800000009"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server.reply("SjNoLogin", "reTelYzm", c.reply);
@@ -134,7 +134,7 @@ TEST_F(FindPasswordTest, TheCodeTheReplyCarriedStaysOutOfTheLog) {
   Log::setCapturing(true);
   Log::takeCaptured();
   server.reply("SjNoLogin", "reTelYzm", ok({{"random", 908172}}));
-  step1->account()->setText("13800000004");
+  ASSERT_TRUE(UserInput::typeInto(step1->account(), "13800000004"));
   ASSERT_TRUE(Finger::tap(step1->confirmButton()));
   waitForReplies();
   const auto lines = Log::takeCaptured();
@@ -156,7 +156,7 @@ TEST_F(FindPasswordTest, StepTwoMatchesTheTypedCodeAsAnInteger) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     const auto step2 = openStep2(c.expected);
-    step2->account()->setText(c.typed);
+    ASSERT_TRUE(UserInput::typeInto(step2->account(), c.typed));
     ASSERT_TRUE(Finger::tap(step2->confirmButton()));
     RunLoopTesting::runUntilIdle();
     const auto step3 = topAs<FindPasswordSetp3ViewController>();
@@ -186,7 +186,7 @@ TEST_F(FindPasswordTest, WithoutACodeFromStepOneTheServerDecides) {
   auto step2 = FindPasswordSetp2ViewController::init();
   step2->setPhone("13800000004");
   open(step2);
-  step2->account()->setText("583920");
+  ASSERT_TRUE(UserInput::typeInto(step2->account(), "583920"));
   ASSERT_TRUE(Finger::tap(step2->confirmButton()));
   RunLoopTesting::runUntilIdle();
   const auto step3 = topAs<FindPasswordSetp3ViewController>();
@@ -198,8 +198,8 @@ TEST_F(FindPasswordTest, WithoutACodeFromStepOneTheServerDecides) {
   // A wrong or expired code is the server's refusal 115: back to step 2.
   server.reply("SjNoLogin", "updatePwd",
                Reply::json({{"status", 0}, {"error_info", "验证码错误或已过期"}, {"error_id", 115}}));
-  step3->account()->setText("fresh-pass");
-  step3->accountAgain()->setText("fresh-pass");
+  ASSERT_TRUE(UserInput::typeInto(step3->account(), "fresh-pass"));
+  ASSERT_TRUE(UserInput::typeInto(step3->accountAgain(), "fresh-pass"));
   ASSERT_TRUE(Finger::tap(step3->confirmButton()));
   waitForReplies();
   EXPECT_EQ(server.requests("SjNoLogin", "updatePwd")[0].field("tel"), "13800000004");
@@ -237,7 +237,7 @@ TEST_F(FindPasswordTest, StepTwoResendsToTheNumberAloneAndCountsDown) {
   EXPECT_TRUE(step2->rsendTimer()->isValid());
 
   // Step 3 over it stops the count; back on step 2 the button can ask again.
-  step2->account()->setText("4321");
+  ASSERT_TRUE(UserInput::typeInto(step2->account(), "4321"));
   ASSERT_TRUE(step2->confirmButton() && Finger::tap(step2->confirmButton()));
   RunLoopTesting::runUntilIdle();
   EXPECT_TRUE(topAs<FindPasswordSetp3ViewController>());
@@ -262,10 +262,10 @@ TEST_F(FindPasswordTest, StepThreeSendsMatchingPasswordsWithTheTypedCode) {
   EXPECT_EQ(step3->confirmButton()->titleForState(UIControlStateNormal), "确认修改");
   EXPECT_EQ(step3->confirmButton()->titleForState(UIControlStateDisabled), "修改中");
 
-  step3->account()->setText("abc");
+  ASSERT_TRUE(UserInput::typeInto(step3->account(), "abc"));
   ASSERT_TRUE(Finger::tap(step3->confirmButton()));
   EXPECT_TRUE(toasts().empty()) << "the second field is empty";
-  step3->accountAgain()->setText("abd");
+  ASSERT_TRUE(UserInput::typeInto(step3->accountAgain(), "abd"));
   ASSERT_TRUE(Finger::tap(step3->confirmButton()));
   EXPECT_EQ(toasts(), std::vector<std::string>{FindPasswordSetp3ViewController::kMismatchToast});
   letToastsGo();
@@ -273,7 +273,7 @@ TEST_F(FindPasswordTest, StepThreeSendsMatchingPasswordsWithTheTypedCode) {
   EXPECT_TRUE(server.requests("SjNoLogin", "updatePwd").empty());
 
   server.reply("SjNoLogin", "updatePwd", ok().heldUntil("reply"));
-  step3->accountAgain()->setText("abc");
+  ASSERT_TRUE(UserInput::typeInto(step3->accountAgain(), "abc"));
   ASSERT_TRUE(Finger::tap(step3->confirmButton()));
   server.waitForRequests("SjNoLogin", "updatePwd", 1);
   EXPECT_EQ(shownTitle(step3->confirmButton()), "修改中");
@@ -310,8 +310,8 @@ TEST_F(FindPasswordTest, StepThreeGoesBackToTheCodeOnlyForError115) {
     const auto step2 = openStep2(4321);
     const auto step3 = openStep3("4321");
     server.reply("SjNoLogin", "updatePwd", Reply::json(c.reply));
-    step3->account()->setText("secret9");
-    step3->accountAgain()->setText("secret9");
+    ASSERT_TRUE(UserInput::typeInto(step3->account(), "secret9"));
+    ASSERT_TRUE(UserInput::typeInto(step3->accountAgain(), "secret9"));
     ASSERT_TRUE(Finger::tap(step3->confirmButton()));
     waitForReplies();
     EXPECT_EQ(toasts(), std::vector<std::string>{c.reply["error_info"].get<std::string>()});
@@ -329,8 +329,8 @@ TEST_F(FindPasswordTest, StepThreeGoesBackToTheCodeOnlyForError115) {
 TEST_F(FindPasswordTest, AStepThreeFailureKeepsTheTexts) {
   const auto step3 = openStep3("4321");
   server.reply("SjNoLogin", "updatePwd", Reply::dropped());
-  step3->account()->setText("secret9");
-  step3->accountAgain()->setText("secret9");
+  ASSERT_TRUE(UserInput::typeInto(step3->account(), "secret9"));
+  ASSERT_TRUE(UserInput::typeInto(step3->accountAgain(), "secret9"));
   ASSERT_TRUE(Finger::tap(step3->confirmButton()));
   waitForReplies();
   EXPECT_EQ(toasts(), std::vector<std::string>{FindPasswordSetp3ViewController::kOfflineToast});

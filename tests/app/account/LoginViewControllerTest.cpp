@@ -25,6 +25,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/frame/FrameTestSupport.h"
 
 namespace {
@@ -53,9 +54,10 @@ class LoginViewControllerTest : public FrameTest {
     root->pushViewController_animated(screen, false);
     RunLoopTesting::runUntilIdle();
   }
+  // Both fields tapped and typed into.
   void fill(const std::string& account, const std::string& password) {
-    screen->account()->setText(account);
-    screen->password()->setText(password);
+    ASSERT_TRUE(UserInput::typeInto(screen->account(), account));
+    ASSERT_TRUE(UserInput::typeInto(screen->password(), password));
   }
   void tapLogin() { ASSERT_TRUE(Finger::tap(screen->loginButton())); }
   static std::optional<std::string> stored(const char* key) { return EncryptedPreferences::decryptedValueForKey(key); }
@@ -142,7 +144,7 @@ TEST_F(LoginViewControllerTest, FieldsAreCappedAtThirtyAndSixteenUnits) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto field = c.account ? screen->account() : screen->password();
-    field->setText(c.before);
+    ASSERT_TRUE(UserInput::typeInto(field, c.before));
     c.edit(*field);
     EXPECT_EQ(field->text(), c.after);
   }

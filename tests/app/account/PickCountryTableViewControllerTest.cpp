@@ -13,6 +13,7 @@
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/account/AccountTestSupport.h"
 
 namespace {
@@ -46,8 +47,7 @@ class PickCountryTest : public AccountTest {
     return rows;
   }
   void search(const std::string& text) {
-    ASSERT_TRUE(Finger::tap(picker->search()));
-    ASSERT_TRUE(picker->search()->insertText(text));
+    ASSERT_TRUE(UserInput::typeInto(picker->search(), text));
   }
 
   std::shared_ptr<Opener> opener;

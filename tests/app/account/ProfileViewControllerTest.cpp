@@ -19,6 +19,7 @@
 #include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextInputMode.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/account/AccountTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -43,7 +44,7 @@ class ProfileTest : public AccountTest {
     const std::string interestGate = "interests" + std::to_string(attempts);
     server.reply("SjUser", "register_avatar", avatarReply.heldUntil(avatarGate));
     server.reply("SjUser", "interest_list", interestReply.heldUntil(interestGate));
-    screen->nickNameTextField()->setText("小新");
+    ASSERT_TRUE(UserInput::typeInto(screen->nickNameTextField(), "小新"));
     tapNext();
     server.waitForRequests("SjUser", "register_avatar", static_cast<std::size_t>(attempts));
     server.waitForRequests("SjUser", "interest_list", static_cast<std::size_t>(attempts));
@@ -76,13 +77,13 @@ TEST_F(ProfileTest, ComesFromItsLayoutFileWithThePlaceholderAvatar) {
 
 TEST_F(ProfileTest, NicknamesAreCutAtThirteenOnceNothingIsBeingComposed) {
   const auto field = screen->nickNameTextField();
-  field->type(std::string(14, 'a'));
+  ASSERT_TRUE(UserInput::typeInto(field, std::string(14, 'a')));
   EXPECT_EQ(field->text(), std::string(13, 'a'));
   EXPECT_EQ(toasts(), std::vector<std::string>{ProfileViewController::kTooLongToast});
   letToastsGo();
 
   UITextInputMode::currentInputMode()->setPrimaryLanguage("zh-Hans");
-  field->setText("一二三四五六七八九十一二三");
+  ASSERT_TRUE(UserInput::typeInto(field, "一二三四五六七八九十一二三"));
   field->setSelectedRange(NSMakeRange(13, 0));
   ASSERT_TRUE(field->setMarkedText("si"));
   EXPECT_EQ(field->text(), "一二三四五六七八九十一二三si") << "a syllable being composed is left alone";
@@ -97,7 +98,7 @@ TEST_F(ProfileTest, ANicknameWithABlankOrNoNicknameSendsNothing) {
   tapNext();
   EXPECT_TRUE(toasts().empty());
 
-  field->type("a b");
+  ASSERT_TRUE(UserInput::typeInto(field, "a b"));
   ASSERT_TRUE(field->resignFirstResponder());
   EXPECT_TRUE(screen->hasBlank());
   EXPECT_EQ(toasts(), std::vector<std::string>{ProfileViewController::kBlankToast});
@@ -106,8 +107,7 @@ TEST_F(ProfileTest, ANicknameWithABlankOrNoNicknameSendsNothing) {
   EXPECT_TRUE(toasts().empty()) << "the toast came when editing ended";
 
   // Other white space is no blank.
-  field->setText("a\tb");
-  ASSERT_TRUE(field->becomeFirstResponder());
+  ASSERT_TRUE(UserInput::typeInto(field, "a\tb"));
   ASSERT_TRUE(field->resignFirstResponder());
   EXPECT_FALSE(screen->hasBlank());
   EXPECT_TRUE(server.requests("SjUser", "register_avatar").empty());
@@ -181,7 +181,7 @@ TEST_F(ProfileTest, TheInterestPageFollowsWhenBothAnswersAreGoodInEitherOrder) {
 TEST_F(ProfileTest, OneAttemptAtATime) {
   server.reply("SjUser", "register_avatar", ok().heldUntil("go"));
   server.reply("SjUser", "interest_list", ok({{"interest_list", kInterests}}).heldUntil("go"));
-  screen->nickNameTextField()->setText("小新");
+  ASSERT_TRUE(UserInput::typeInto(screen->nickNameTextField(), "小新"));
   ASSERT_TRUE(screen->nickNameTextField()->pressReturn());
   ASSERT_TRUE(screen->nickNameTextField()->pressReturn());
   server.waitForRequests("SjUser", "interest_list", 1);

@@ -30,6 +30,7 @@
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UITextField.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/account/AccountTestSupport.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 
@@ -55,8 +56,8 @@ class SampleAccountTest : public AccountTest {
   bool logIn(const std::string& account, const std::string& password) {
     const auto login = LoginViewController::init();
     open(login);
-    login->account()->setText(account);
-    login->password()->setText(password);
+    EXPECT_TRUE(UserInput::typeInto(login->account(), account));
+    EXPECT_TRUE(UserInput::typeInto(login->password(), password));
     tap(login->loginButton());
     return topAs<ZavoTabBarController>() != nullptr;
   }
@@ -88,17 +89,17 @@ class SampleAccountTest : public AccountTest {
 TEST_F(SampleAccountTest, ANewUserSignsUpWithTheTextedCodeAndThenSignsIn) {
   const auto signUp = SignUpViewController::init();
   open(signUp);
-  signUp->phoneNumber()->setText("13900001111");
-  signUp->password()->setText("newpass1");
+  ASSERT_TRUE(UserInput::typeInto(signUp->phoneNumber(), "13900001111"));
+  ASSERT_TRUE(UserInput::typeInto(signUp->password(), "newpass1"));
   tap(signUp->signUpButton());
   const auto code = topAs<VerifyCodeViewController>();
   ASSERT_TRUE(code) << testing::PrintToString(toasts());
 
-  code->verifyCodeTextField()->setText("000000");
+  ASSERT_TRUE(UserInput::typeInto(code->verifyCodeTextField(), "000000"));
   tap(code->confirmButton());
   EXPECT_EQ(toasts(), std::vector<std::string>{"验证码错误"});
   letToastsGo();
-  code->verifyCodeTextField()->setText(codeFor("13900001111"));
+  ASSERT_TRUE(UserInput::typeInto(code->verifyCodeTextField(), codeFor("13900001111")));
   tap(code->confirmButton());
   const auto profile = topAs<ProfileViewController>();
   ASSERT_TRUE(profile) << testing::PrintToString(toasts());
@@ -106,7 +107,7 @@ TEST_F(SampleAccountTest, ANewUserSignsUpWithTheTextedCodeAndThenSignsIn) {
   const auto userId = stored("user_id");
   ASSERT_TRUE(userId);
 
-  profile->nickNameTextField()->setText("新朋友");
+  ASSERT_TRUE(UserInput::typeInto(profile->nickNameTextField(), "新朋友"));
   tap(profile->nextSetpButton());
   const auto interests = topAs<DiscoverInterstTableViewController>();
   ASSERT_TRUE(interests) << testing::PrintToString(toasts());
@@ -115,8 +116,8 @@ TEST_F(SampleAccountTest, ANewUserSignsUpWithTheTextedCodeAndThenSignsIn) {
   // A second sign-up with the same number is refused.
   open(SignUpViewController::init());
   const auto again = topAs<SignUpViewController>();
-  again->phoneNumber()->setText("13900001111");
-  again->password()->setText("newpass1");
+  ASSERT_TRUE(UserInput::typeInto(again->phoneNumber(), "13900001111"));
+  ASSERT_TRUE(UserInput::typeInto(again->password(), "newpass1"));
   tap(again->signUpButton());
   EXPECT_EQ(toasts(), std::vector<std::string>{"该手机号已注册"});
   letToastsGo();
@@ -132,16 +133,16 @@ TEST_F(SampleAccountTest, AResetPasswordSignsIn) {
   open(LoginViewController::init());
   const auto step1 = FindPasswordViewController::init();
   open(step1);
-  step1->account()->setText("13800000004");
+  ASSERT_TRUE(UserInput::typeInto(step1->account(), "13800000004"));
   tap(step1->confirmButton());
   const auto step2 = topAs<FindPasswordSetp2ViewController>();
   ASSERT_TRUE(step2) << testing::PrintToString(toasts());
-  step2->account()->setText(codeFor("13800000004"));
+  ASSERT_TRUE(UserInput::typeInto(step2->account(), codeFor("13800000004")));
   tap(step2->confirmButton());
   const auto step3 = topAs<FindPasswordSetp3ViewController>();
   ASSERT_TRUE(step3);
-  step3->account()->setText("fresh-pass");
-  step3->accountAgain()->setText("fresh-pass");
+  ASSERT_TRUE(UserInput::typeInto(step3->account(), "fresh-pass"));
+  ASSERT_TRUE(UserInput::typeInto(step3->accountAgain(), "fresh-pass"));
   tap(step3->confirmButton());
   ASSERT_TRUE(Finger::tapAlertButton("确定"));
   RunLoopTesting::runUntilIdle();
@@ -158,11 +159,11 @@ TEST_F(SampleAccountTest, ABoundPhoneIsKnownToTheServer) {
   const auto step1 = BindingPhoneViewController::init();
   step1->setBindedPhone(std::string(""));
   open(step1);
-  step1->phoneNumberTextFiled()->setText("13912340004");
+  ASSERT_TRUE(UserInput::typeInto(step1->phoneNumberTextFiled(), "13912340004"));
   tap(step1->confirmButton());
   const auto step2 = topAs<ConfirmVerifyCodeViewController>();
   ASSERT_TRUE(step2) << testing::PrintToString(toasts());
-  step2->verifyCodeTextField()->setText(codeFor("13912340004"));
+  ASSERT_TRUE(UserInput::typeInto(step2->verifyCodeTextField(), codeFor("13912340004")));
   tap(step2->confirmButton());
   ASSERT_TRUE(Finger::tapAlertButton("确定"));
   RunLoopTesting::runUntilIdle();

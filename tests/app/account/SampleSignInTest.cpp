@@ -16,6 +16,7 @@
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UINavigationController.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/FrameTestSupport.h"
 
@@ -41,8 +42,8 @@ class SampleSignInTest : public FrameTest {
     FrameTest::TearDown();
   }
   void logIn(const std::string& account, const std::string& password) {
-    screen->account()->setText(account);
-    screen->password()->setText(password);
+    ASSERT_TRUE(UserInput::typeInto(screen->account(), account));
+    ASSERT_TRUE(UserInput::typeInto(screen->password(), password));
     ASSERT_TRUE(Finger::tap(screen->loginButton()));
     waitForReplies();
   }

@@ -21,6 +21,7 @@
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextView.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/account/AccountTestSupport.h"
 #include "tests/app/base/server/NotAMessage.h"
 
@@ -37,8 +38,8 @@ class SignUpTest : public AccountTest {
         << "outlets from the layout file";
   }
   void fill(const std::string& phone, const std::string& password) {
-    screen->phoneNumber()->setText(phone);
-    screen->password()->setText(password);
+    ASSERT_TRUE(UserInput::typeInto(screen->phoneNumber(), phone));
+    ASSERT_TRUE(UserInput::typeInto(screen->password(), password));
   }
   void tapSignUp() { ASSERT_TRUE(Finger::tap(screen->signUpButton())); }
   std::size_t sent() const { return server.requests("SjUser", "register_step1").size(); }
@@ -47,8 +48,7 @@ class SignUpTest : public AccountTest {
     RunLoopTesting::runUntilIdle();
     const auto picker = topAs<PickCountryTableViewController>();
     ASSERT_TRUE(picker) << "the country field opens the picker";
-    ASSERT_TRUE(Finger::tap(picker->search()));
-    picker->search()->insertText(search);
+    ASSERT_TRUE(UserInput::typeInto(picker->search(), search));
     ASSERT_TRUE(picker->table()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
     RunLoopTesting::runUntilIdle();
     ASSERT_EQ(top(), screen);
@@ -139,18 +139,18 @@ TEST_F(SignUpTest, ThePhoneFieldTakesDigitsOnlyUpToElevenAndThePasswordUpToSixte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    c.field->setText(c.before);
+    ASSERT_TRUE(UserInput::typeInto(c.field, c.before));
     c.edit(*c.field);
     EXPECT_EQ(c.field->text(), c.after);
   }
 
   // The hint under the password hides on any change and returns when the field is left empty.
   const auto hint = screen->infoLabel();
-  password->setText("");
+  ASSERT_TRUE(UserInput::typeInto(password, ""));
   password->type("a");
   EXPECT_TRUE(hint->isHidden());
   password->deleteBackward();
-  ASSERT_TRUE(phone->becomeFirstResponder());
+  ASSERT_TRUE(UserInput::tapInput(phone));
   EXPECT_FALSE(hint->isHidden());
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextField.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/account/AccountTestSupport.h"
 
 namespace {
@@ -32,7 +33,7 @@ class VerifyCodeTest : public AccountTest {
     ASSERT_TRUE(screen->verifyCodeTextField() && screen->confirmButton() && screen->reSendButton() && screen->info());
   }
   void confirmCode(const std::string& code) {
-    screen->verifyCodeTextField()->setText(code);
+    ASSERT_TRUE(UserInput::typeInto(screen->verifyCodeTextField(), code));
     ASSERT_TRUE(Finger::tap(screen->confirmButton()));
   }
   void tapResend() { ASSERT_TRUE(Finger::tap(screen->reSendButton())); }
@@ -56,11 +57,11 @@ TEST_F(VerifyCodeTest, ComesFromItsLayoutFileWithTheNumberAndTitles) {
   EXPECT_FALSE(screen->rsendTimer());
 
   const auto field = screen->verifyCodeTextField();
-  field->setText("1234567");
+  ASSERT_TRUE(UserInput::typeInto(field, "1234567"));
   field->type("8");
   field->type("9");
   EXPECT_EQ(field->text(), "12345678") << "a ninth character is refused";
-  field->setText("");
+  ASSERT_TRUE(UserInput::typeInto(field, ""));
   field->paste("123456789012");
   EXPECT_EQ(field->text(), "12345678");
 }
@@ -141,7 +142,7 @@ TEST_F(VerifyCodeTest, OnlyASignUpBelowLetsTheCodeGo) {
   auto elsewhere = VerifyCodeViewController::init();
   elsewhere->setToken(std::string("reg-5"));
   open(elsewhere);
-  elsewhere->verifyCodeTextField()->setText("123456");
+  ASSERT_TRUE(UserInput::typeInto(elsewhere->verifyCodeTextField(), "123456"));
   ASSERT_TRUE(Finger::tap(elsewhere->confirmButton()));
   waitForReplies();
   EXPECT_EQ(confirmations(), 0u);
@@ -149,7 +150,7 @@ TEST_F(VerifyCodeTest, OnlyASignUpBelowLetsTheCodeGo) {
 
 TEST_F(VerifyCodeTest, TheReturnKeyConfirmsOnceWithoutDisablingTheButton) {
   server.reply("SjUser", "register_step2", refused("x").heldUntil("reply"));
-  screen->verifyCodeTextField()->setText("123456");
+  ASSERT_TRUE(UserInput::typeInto(screen->verifyCodeTextField(), "123456"));
   ASSERT_TRUE(screen->verifyCodeTextField()->pressReturn());
   ASSERT_TRUE(screen->verifyCodeTextField()->pressReturn());
   server.waitForRequests("SjUser", "register_step2", 1);

@@ -480,11 +480,13 @@ TEST_F(DetailViewControllerTest, ACommentAndAShareActOnTheWorkTappedThoughTheLis
   const auto reorder = [this] { std::reverse(list().begin(), list().end()); };
 
   // The comment button of the second work, then the list reorders before sending.
-  Finger::tap(row<UITableViewCellWithDigButton>(2, 2)->commentButton());
+  ASSERT_TRUE(Finger::tap(row<UITableViewCellWithDigButton>(2, 2)->commentButton()));
   reorder();
   server.reply("SjSqu", "add_comment", success(Value::object()));
-  page->textView()->type("第二个");
-  page->inputBar()->sendComment();
+  ASSERT_TRUE(page->textView()->isFirstResponder()) << "the comment button gives the field the keyboard";
+  ASSERT_TRUE(page->textView()->type("第二个"));
+  RunLoopTesting::advance(1);  // the bar rides up on the keyboard
+  ASSERT_TRUE(Finger::tap(page->inputBar()->sendBtn())) << Finger::lastError();
   waitForReplies();
   EXPECT_EQ(sent("SjSqu", "add_comment", "to_comment_id"), std::vector<std::string>{"f2"});
   EXPECT_EQ(list()[0]->commentArray.front()->content.value_or(""), "第二个");
@@ -493,10 +495,11 @@ TEST_F(DetailViewControllerTest, ACommentAndAShareActOnTheWorkTappedThoughTheLis
 
   // The share menu of the second (own) work: delete, confirmed after a reorder.
   page->tableView()->reloadData();
-  Finger::tap(row<UITableViewCellWithDigButton>(2, 2)->downButton());
+  ASSERT_TRUE(Finger::tap(row<UITableViewCellWithDigButton>(2, 2)->downButton()));
   ASSERT_TRUE(page->workSharing()->activityShareMenu());
   reorder();
-  ASSERT_TRUE(page->workSharing()->activityShareMenu()->selectItemAtIndex(4));
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tap("删除")) << Finger::lastError();
   waitForReplies();
   server.reply("SjOther", "delWorks", success(Value::object()));
   ASSERT_TRUE(Finger::tapAlertButton("确认"));
@@ -519,10 +522,11 @@ TEST_F(DetailViewControllerTest, AFailedCommentShowsAsFailedAndKeepsTheText) {
     two.comments = 2;
     open(works({two}));
     large();
-    Finger::tap(row<UITableViewCellWithDigButton>(1, 2)->commentButton());
+    ASSERT_TRUE(Finger::tap(row<UITableViewCellWithDigButton>(1, 2)->commentButton()));
     server.reply("SjSqu", "add_comment", c.reply);
-    page->textView()->type("没发出去");
-    page->inputBar()->sendComment();
+    ASSERT_TRUE(page->textView()->type("没发出去"));
+    RunLoopTesting::advance(1);
+    ASSERT_TRUE(Finger::tap(page->inputBar()->sendBtn())) << Finger::lastError();
     waitForReplies();
     const auto& work = *list()[0];
     EXPECT_EQ(work.commentArray.size(), 2u) << "the local copy goes";
@@ -541,13 +545,14 @@ TEST_F(DetailViewControllerTest, ACommentShowsAtOnceAndGoesOutForTheActivityWork
   five.comments = 5;
   open(works({five}));
   large();
-  Finger::tap(row<UITableViewCellWithDigButton>(1, 2)->commentButton());
+  ASSERT_TRUE(Finger::tap(row<UITableViewCellWithDigButton>(1, 2)->commentButton()));
   const auto field = page->textView();
   ASSERT_TRUE(field->isFirstResponder());
   EXPECT_EQ(page->publishType(), DetailViewController::PublishTypeComment);
   server.reply("SjSqu", "add_comment", success(Value::object()));
-  field->type("好看");
-  page->inputBar()->sendComment();
+  ASSERT_TRUE(field->type("好看"));
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tap(page->inputBar()->sendBtn())) << Finger::lastError();
   waitForReplies();
   const auto& work = *list()[0];
   EXPECT_EQ(work.commentArray.size(), 5u);
@@ -561,7 +566,9 @@ TEST_F(DetailViewControllerTest, ACommentShowsAtOnceAndGoesOutForTheActivityWork
   EXPECT_EQ(sent("SjSqu", "add_comment", "if_share_feed"), std::vector<std::string>{"(none)"});
 
   // An empty field only hides the bar.
-  page->inputBar()->sendComment();
+  ASSERT_TRUE(Finger::tap(row<UITableViewCellWithDigButton>(1, 2)->commentButton()));
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tap(page->inputBar()->sendBtn())) << Finger::lastError();
   waitForReplies();
   EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), 1u);
   EXPECT_EQ(list()[0]->commentArray.size(), 5u);

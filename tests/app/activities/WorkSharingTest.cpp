@@ -9,9 +9,9 @@
 #include "platform/services/WXApi.h"
 #include "platform/services/WeiboSDK.h"
 #include "platform/ui/Finger.h"
-#include "platform/ui/MenuItem.h"
 #include "platform/ui/PopMenu.h"
 #include "tests/app/activities/ActivitiesTestSupport.h"
+#include "tests/app/base/UserInput.h"
 
 namespace {
 
@@ -32,14 +32,13 @@ class WorkSharingTest : public ActivitiesTest {
     sharing.reset();
     ActivitiesTest::TearDown();
   }
-  std::vector<std::string> menuTitles() const {
-    std::vector<std::string> titles;
-    for (const auto& item : sharing->activityShareMenu()->items()) titles.push_back(item->title());
-    return titles;
-  }
-  void choose(NSInteger work, NSInteger item) {
+  // What the menu's buttons show.
+  std::vector<std::string> menuTitles() const { return UserInput::menuTitles(*sharing->activityShareMenu()); }
+  // The menu for work `work`, then a finger on the item showing `title`.
+  void choose(NSInteger work, const std::string& title) {
     sharing->share(work, host);
-    ASSERT_TRUE(sharing->activityShareMenu()->selectItemAtIndex(item));
+    RunLoopTesting::advance(1);
+    ASSERT_TRUE(Finger::tap(title)) << Finger::lastError();
     waitForReplies();
   }
 
@@ -50,15 +49,17 @@ class WorkSharingTest : public ActivitiesTest {
 
 TEST_F(WorkSharingTest, OnlyOnesOwnWorkOffersDeleteAndEachShareBuildsANewMenu) {
   sharing->share(0, host);
+  RunLoopTesting::advance(1);
   EXPECT_EQ(menuTitles(), (std::vector<std::string>{"微博", "微信", "朋友圈", "举报", "删除"}));
-  sharing->activityShareMenu()->dismissMenu();
+  ASSERT_TRUE(UserInput::tapBesideMenuItems(sharing->activityShareMenu()));
   waitForReplies();
   sharing->share(1, host);
+  RunLoopTesting::advance(1);
   EXPECT_EQ(menuTitles(), (std::vector<std::string>{"微博", "微信", "朋友圈", "举报"}));
 }
 
 TEST_F(WorkSharingTest, AReportOnlyToasts) {
-  choose(1, 3);
+  choose(1, "举报");
   EXPECT_EQ(toastTexts(window).back(), "举报成功，等待管理员处理");
   EXPECT_TRUE(server.requests().empty() || server.requests("SjOther", "delWorks").empty());
   EXPECT_TRUE(WXApi::sentRequests().empty());
@@ -66,13 +67,13 @@ TEST_F(WorkSharingTest, AReportOnlyToasts) {
 
 TEST_F(WorkSharingTest, DeletingAsksFirstThenBroadcastsTheGroup) {
   NSNotificationCenter::defaultCenter().setRecording(true);
-  choose(0, 4);
+  choose(0, "删除");
   ASSERT_TRUE(Finger::tapAlertButton("取消"));
   waitForReplies();
   EXPECT_TRUE(server.requests("SjOther", "delWorks").empty());
 
   server.reply("SjOther", "delWorks", success(Value::object()));
-  choose(0, 4);
+  choose(0, "删除");
   ASSERT_TRUE(Finger::tapAlertButton("确认"));
   waitForReplies();
   EXPECT_EQ(sent("SjOther", "delWorks", "group_id"), std::vector<std::string>{"g1"});
@@ -87,7 +88,7 @@ TEST_F(WorkSharingTest, DeletingAsksFirstThenBroadcastsTheGroup) {
 TEST_F(WorkSharingTest, ARefusedDeleteToastsAndBroadcastsNothing) {
   NSNotificationCenter::defaultCenter().setRecording(true);
   server.reply("SjOther", "delWorks", refusal("删不了"));
-  choose(0, 4);
+  choose(0, "删除");
   ASSERT_TRUE(Finger::tapAlertButton("确认"));
   waitForReplies();
   EXPECT_EQ(toastTexts(window).back(), "删不了");
@@ -97,8 +98,8 @@ TEST_F(WorkSharingTest, ARefusedDeleteToastsAndBroadcastsNothing) {
 TEST_F(WorkSharingTest, WeChatMessagesSwapTitleAndDescription) {
   WXApi::setWXAppInstalled(true);
   WXApi::setWXAppSupportApi(true);
-  choose(1, 1);
-  choose(1, 2);
+  choose(1, "微信");
+  choose(1, "朋友圈");
   const auto requests = WXApi::sentRequests();
   ASSERT_EQ(requests.size(), 2u);
   const auto chat = std::dynamic_pointer_cast<SendMessageToWXReq>(requests[0]);
@@ -117,7 +118,7 @@ TEST_F(WorkSharingTest, WeChatMessagesSwapTitleAndDescription) {
 
 TEST_F(WorkSharingTest, WithoutWeChatNothingIsSent) {
   WXApi::setWXAppInstalled(false);
-  choose(1, 1);
+  choose(1, "微信");
   EXPECT_TRUE(WXApi::sentRequests().empty());
   EXPECT_EQ(toastTexts(window).back(), "请先安装微信");
 }

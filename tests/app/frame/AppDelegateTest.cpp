@@ -28,6 +28,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UITabBar.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/frame/FrameTestSupport.h"
 
 namespace {
@@ -314,8 +315,8 @@ TEST_F(AppDelegateTest, APushAfterAnInAppSignInSelectsTheTabOnScreen) {
   const auto login = LoginViewController::init();
   nav->pushViewController_animated(login, false);
   RunLoopTesting::runUntilIdle();
-  login->account()->setText("13800000001");
-  login->password()->setText("sample1");
+  ASSERT_TRUE(UserInput::typeInto(login->account(), "13800000001"));
+  ASSERT_TRUE(UserInput::typeInto(login->password(), "sample1"));
   ASSERT_TRUE(Finger::tap(login->loginButton())) << Finger::lastError();
   waitForReplies();
   RunLoopTesting::runUntilIdle();

@@ -9,6 +9,7 @@
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextView.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/messages/ChatTestSupport.h"
 
@@ -27,7 +28,7 @@ class ChatSampleServerTest : public ChatTest {
   }
 
   void send(const std::shared_ptr<ChatTableViewController>& chat, const std::string& text) {
-    chat->messageInputView()->inputTextView()->setText(text);
+    ASSERT_TRUE(UserInput::typeInto(chat->messageInputView()->inputTextView(), text));
     ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
     waitForReplies();
   }

@@ -21,6 +21,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextView.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/messages/ChatTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -104,7 +105,7 @@ class ChatTableViewControllerTest : public ChatTest {
   std::size_t detailRequests() const { return server.requests("SjUserCenter", "message_detail").size(); }
 
   void send(const std::shared_ptr<ChatTableViewController>& chat, const std::string& text) {
-    chat->messageInputView()->inputTextView()->setText(text);
+    ASSERT_TRUE(UserInput::typeInto(chat->messageInputView()->inputTextView(), text));
     ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
     waitForReplies();
   }
@@ -258,7 +259,7 @@ TEST_F(ChatTableViewControllerTest, TheInputBarRidesOnTheKeyboardWhileTheFieldIs
   EXPECT_EQ(CGRectGetMaxY(onScreen(bar)), CGRectGetMinY(UIKeyboard::shared().frame())) << "just above the keyboard";
   EXPECT_LE(CGRectGetMaxY(onScreen(chat->messageTableView())), CGRectGetMinY(onScreen(bar)));
   // The send button takes a finger there.
-  bar->inputTextView()->setText("在吗");
+  ASSERT_TRUE(UserInput::typeInto(bar->inputTextView(), "在吗"));
   ASSERT_TRUE(Finger::tap(bar->sendButton())) << Finger::lastError();
   waitForReplies();
   EXPECT_EQ(lastFields("message_send")["content"], "在吗");

@@ -27,6 +27,7 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextView.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/messages/MessagesTestSupport.h"
 #include "tests/support/Patience.h"
@@ -84,7 +85,7 @@ class MessagesSampleServerTest : public MessagesTest {
     ASSERT_TRUE(chat);
     EXPECT_EQ(chat->title(), "小明");
     EXPECT_EQ(messageTexts(chat), (std::vector<std::string>{"你好，夜色活动欢迎参加", "谢谢，一定参加", "期待你的作品"}));
-    chat->messageInputView()->inputTextView()->setText("明天见");
+    ASSERT_TRUE(UserInput::typeInto(chat->messageInputView()->inputTextView(), "明天见"));
     ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
     waitForReplies();
     EXPECT_EQ(messageTexts(chat).back(), "明天见");
@@ -198,7 +199,7 @@ TEST_F(MessagesSampleServerTest, OnesOwnAvatarShowsOnEarlierMessagesAsOnANewOne)
   const auto chat = topAs<ChatTableViewController>();
   ASSERT_TRUE(chat);
   ASSERT_EQ(messageTexts(chat), (std::vector<std::string>{"你好，夜色活动欢迎参加", "谢谢，一定参加", "期待你的作品"}));
-  chat->messageInputView()->inputTextView()->setText("好的");
+  ASSERT_TRUE(UserInput::typeInto(chat->messageInputView()->inputTextView(), "好的"));
   ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
   waitForReplies();
   ASSERT_EQ(chat->messages().size(), 4u);

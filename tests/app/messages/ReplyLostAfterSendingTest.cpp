@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame/views/ZavoAtTextView.h"
 #include "app/messages/ChatTableViewController.h"
 #include "app/works/CommentViewController.h"
 #include "platform/foundation/RunLoop.h"

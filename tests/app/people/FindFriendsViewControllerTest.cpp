@@ -32,6 +32,7 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/people/PeopleTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -319,13 +320,13 @@ TEST_F(FindFriendsViewControllerTest, AfterABindTheBindingRowShowsTheBoundStateO
   waitForReplies();
   const auto step1 = std::dynamic_pointer_cast<BindingPhoneViewController>(top());
   ASSERT_TRUE(step1);
-  step1->phoneNumberTextFiled()->setText("13912345678");
+  ASSERT_TRUE(UserInput::typeInto(step1->phoneNumberTextFiled(), "13912345678"));
   server.reply("SjOther", "bindingPhoneFirst", success(Value::object()));
   ASSERT_TRUE(Finger::tap(step1->confirmButton()));
   waitForReplies();
   const auto step2 = std::dynamic_pointer_cast<ConfirmVerifyCodeViewController>(top());
   ASSERT_TRUE(step2);
-  step2->verifyCodeTextField()->setText("123456");
+  ASSERT_TRUE(UserInput::typeInto(step2->verifyCodeTextField(), "123456"));
   server.reply("SjOther", "bindingPhoneTwo", success(Value::object()));
   server.reply("SjOther", "isBindingMoblie", success({{"tel", "13912345678"}}));
   ASSERT_TRUE(Finger::tap(step2->confirmButton()));

@@ -49,6 +49,7 @@
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITextField.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/messages/ChatTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -389,8 +390,7 @@ TEST_F(PersonalCenterTest, TheFollowCountFollowsWhatTheUserDidElsewhere) {
              success({{"group_list", Value::array({{{"userInfo", {{"user_id", "8"}, {"user_name", "阿八"}}}}})},
                       {"total_page", 1}}));
          server.reply("SjOther", "keyWordsNum", success({{"total_count", 0}}));
-         search->header()->txtField()->setText("阿八");
-         ASSERT_TRUE(search->header()->txtField()->pressReturn());
+         ASSERT_TRUE(UserInput::typeInto(search->header()->txtField(), "阿八\n"));
          waitForReplies();
          search->tableView()->layoutIfNeeded();
          const auto row = std::dynamic_pointer_cast<FansTableViewCell>(
@@ -569,14 +569,16 @@ TEST_F(PersonalCenterTest, CommentIsShownAndSentAsASquareComment) {
   ASSERT_TRUE(Finger::tap(buttons->commentButton()));
   EXPECT_EQ(centre->publishType(), PersonalCenterViewController::kPublishTypeComment);
   const auto bar = centre->commentBar();
-  bar->textView()->setText("");
-  bar->sendComment();
+  RunLoopTesting::advance(1);  // the bar rides up on the keyboard
+  ASSERT_TRUE(UserInput::typeInto(bar->textView(), ""));
+  ASSERT_TRUE(Finger::tap(bar->sendBtn())) << Finger::lastError();
   waitForReplies();
   EXPECT_TRUE(server.requests("SjSqu", "add_comment").empty()) << "an empty comment only closes the bar";
 
   ASSERT_TRUE(Finger::tap(buttons->commentButton()));
-  bar->textView()->setText("真好");
-  bar->sendComment();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(UserInput::typeInto(bar->textView(), "真好"));
+  ASSERT_TRUE(Finger::tap(bar->sendBtn())) << Finger::lastError();
   waitForReplies();
   const auto sent = server.requests("SjSqu", "add_comment");
   ASSERT_EQ(sent.size(), 1u);
@@ -599,7 +601,8 @@ TEST_F(PersonalCenterTest, CommentIsShownAndSentAsASquareComment) {
   server.replyByDefault("SjSqu", "add_comment", success(Value::object()));
   RunLoopTesting::advance(2);
   ASSERT_TRUE(Finger::tap(buttons->commentButton()));
-  bar->sendComment();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tap(bar->sendBtn())) << Finger::lastError();
   waitForReplies();
   ASSERT_EQ(work.commentArray.size(), 2u);
   EXPECT_EQ(work.commentArray[0]->content, "真好");
@@ -617,16 +620,19 @@ TEST_F(PersonalCenterTest, ShareMenuDeletesOnlyOwnWorks) {
   ASSERT_TRUE(other);
   ASSERT_TRUE(Finger::tap(other->downButton()));
   ASSERT_TRUE(centre->sharing()->activityShareMenu());
-  EXPECT_EQ(centre->sharing()->activityShareMenu()->items().size(), 4u);
-  centre->sharing()->activityShareMenu()->dismissMenu();
+  RunLoopTesting::advance(1.0);
+  EXPECT_EQ(UserInput::menuTitles(*centre->sharing()->activityShareMenu()),
+            (std::vector<std::string>{"微博", "微信", "朋友圈", "举报"}));
+  ASSERT_TRUE(UserInput::tapBesideMenuItems(centre->sharing()->activityShareMenu()));
   settle();
 
   const auto own = std::dynamic_pointer_cast<UITableViewCellWithDigButton>(cell(1, 1));
   ASSERT_TRUE(Finger::tap(own->downButton()));
   const auto menu = centre->sharing()->activityShareMenu();
-  ASSERT_EQ(menu->items().size(), 5u);
-  EXPECT_EQ(menu->items()[4]->title(), "删除");
-  ASSERT_TRUE(menu->selectItemAtIndex(4));
+  ASSERT_TRUE(menu);
+  RunLoopTesting::advance(1.0);
+  EXPECT_EQ(UserInput::menuTitles(*menu), (std::vector<std::string>{"微博", "微信", "朋友圈", "举报", "删除"}));
+  ASSERT_TRUE(Finger::tap("删除")) << Finger::lastError();
   RunLoopTesting::advance(1.0);
   ASSERT_TRUE(Finger::tapAlertButton("确认"));
   waitForReplies();
@@ -648,7 +654,8 @@ TEST_F(PersonalCenterTest, TheWorksCountFollowsADelete) {
   ASSERT_TRUE(own);
   ASSERT_TRUE(Finger::tap(own->downButton()));
   ASSERT_TRUE(centre->sharing()->activityShareMenu());
-  ASSERT_TRUE(centre->sharing()->activityShareMenu()->selectItemAtIndex(4));
+  RunLoopTesting::advance(1.0);
+  ASSERT_TRUE(Finger::tap("删除")) << Finger::lastError();
   RunLoopTesting::advance(1.0);
   server.reply("SjUserCenter", "user_profile", success(countedProfile("3", "1")));
   ASSERT_TRUE(Finger::tapAlertButton("确认"));

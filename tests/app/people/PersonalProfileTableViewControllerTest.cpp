@@ -24,6 +24,7 @@
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/people/ProfileTestSupport.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
@@ -397,7 +398,7 @@ TEST_F(PersonalProfileTableViewControllerTest, ANewNicknameTakesOneStepBackAndSh
   const auto nickname = std::dynamic_pointer_cast<EditInfoViewController>(top());
   ASSERT_TRUE(nickname);
 
-  nickname->NameTf()->setText("小明明");
+  ASSERT_TRUE(UserInput::typeInto(nickname->NameTf(), "小明明"));
   server.reply("SjUserCenter", "edit_profile", success(Value::object()));
   server.replyByDefault("SjUserCenter", "user_profile", success(profile({kUserId, "小明明", ""})));
   ASSERT_TRUE(Finger::tap("保存"));

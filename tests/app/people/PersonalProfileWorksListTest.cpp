@@ -182,7 +182,8 @@ TEST_F(PersonalProfileWorksListTest, CommentOnAnActivityWorkGoesOutAsASquareComm
   // The bar the page made is the one on its view.
   const auto field = findTextView(page->view());
   ASSERT_TRUE(field);
-  field->setText("好看");
+  ASSERT_TRUE(field->isFirstResponder()) << "评论 gives the field the keyboard";
+  ASSERT_TRUE(field->type("好看"));
   // The bar rides up on the keyboard.
   RunLoopTesting::advance(1.0);
   ASSERT_TRUE(Finger::tap("发送")) << Finger::lastError();
@@ -217,7 +218,8 @@ TEST_F(PersonalProfileWorksListTest, AFailedCommentShowsAsFailedAndKeepsTheText)
     page->view()->layoutIfNeeded();
     const auto field = findTextView(page->view());
     ASSERT_TRUE(field);
-    field->setText("没发出去");
+    ASSERT_TRUE(field->isFirstResponder()) << "评论 gives the field the keyboard";
+    ASSERT_TRUE(field->type("没发出去"));
     RunLoopTesting::advance(1.0);
     server.reply("SjSqu", "add_comment", c.reply);
     ASSERT_TRUE(Finger::tap("发送")) << Finger::lastError();

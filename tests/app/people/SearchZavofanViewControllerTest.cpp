@@ -16,6 +16,7 @@
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/people/PeopleTestSupport.h"
 
 namespace {
@@ -37,7 +38,7 @@ class SearchZavofanViewControllerTest : public PeopleTest {
   // Types the text and presses the search key; the answers arrive.
   void search(const std::string& text) {
     const auto field = page->header()->txtField();
-    field->setText(text);
+    ASSERT_TRUE(UserInput::typeInto(field, text));
     // The keyboard's search key, through the field.
     EXPECT_TRUE(field->pressReturn());
     waitForReplies();
@@ -150,7 +151,7 @@ TEST_F(SearchZavofanViewControllerTest, PagingRestartsWithEachSearchAndReadsTheF
   search("b");
   EXPECT_EQ(page->currentPage(), 1);
   // Edited after the search: the next page is of the new text, appended.
-  page->header()->txtField()->setText("c");
+  ASSERT_TRUE(UserInput::typeInto(page->header()->txtField(), "c"));
   server.reply("SjOther", "searchUserName", found({userEntry("5")}, 2));
   pullUp(*page->tableView());
   EXPECT_EQ(sent("SjOther", "searchUserName", "page").back(), "2");

@@ -24,6 +24,7 @@
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/people/PeopleTestSupport.h"
 
 namespace {
@@ -238,7 +239,7 @@ TEST_F(ZavoFanViewControllerTest, SomeoneFollowedFromSearchLosesTheButtonHereToo
   ASSERT_TRUE(search);
   server.reply("SjOther", "searchUserName", success({{"group_list", listOf({userEntry("3")})}, {"total_page", 1}}));
   server.reply("SjOther", "keyWordsNum", success({{"total_count", 0}}));
-  search->header()->txtField()->setText("用户3");
+  ASSERT_TRUE(UserInput::typeInto(search->header()->txtField(), "用户3"));
   ASSERT_TRUE(search->header()->txtField()->pressReturn());
   waitForReplies();
   settleLayout();

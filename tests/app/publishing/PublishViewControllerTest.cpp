@@ -6,7 +6,6 @@
 
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
-#include "app/publishing/SearchTableViewController.h"
 #include "app/publishing/TopicCollectionView.h"
 #include "app/publishing/picker/ELCImagePickerController.h"
 #include "app/publishing/picker/ShowBigViewController.h"
@@ -14,10 +13,12 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
+#include "platform/ui/ScreenDump.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIToolbar.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/publishing/ComposeTestSupport.h"
 
@@ -135,15 +136,20 @@ TEST_F(PublishViewControllerTest, DeletingInThePreviewRemovesThePhotoOnScreenFro
 TEST_F(PublishViewControllerTest, InsertsGoAtTheCursorAndTheLimitHolds) {
   present(PublishViewController::initForCommentWithSourceID_toCommentID_toUID("1", "2", "3"));
   type("ab");
-  compose->textView()->setSelectedRange({1, 0});
-  compose->atSomebody();
+  ASSERT_TRUE(compose->textView()->setSelection({1, 0}));
+  // The @ tool opens the person picker over the screen; a finger on a row picks.
+  server.reply("SjUserCenter", "new_follow_list",
+               Value{{"status", 1},
+                     {"data", {{"followed_list", Value::array({Value{{"user_name", "小红"}, {"user_id", "5"}},
+                                                               Value{{"user_name", "阿明"}, {"user_id", "6"}}})},
+                               {"total_page", 1},
+                               {"total_count", 2}}}});
+  tapTool("at2");
+  waitForReplies();
+  ASSERT_TRUE(Finger::tap("小红")) << Finger::lastError() << ScreenDump::describe(window);
   RunLoopTesting::advance(1);
-  // The text changes while the picker is open; the mention still goes where the cursor stood.
-  compose->textView()->setText("xy");
-  auto picker = SearchTableViewController::initWithStyle(UITableViewStyle::Plain);
-  compose->SearchTableViewController_DidSelectedInfo(*picker, Value{{"title", "小红"}, {"user_id", "5"}});
-  RunLoopTesting::advance(1);
-  EXPECT_EQ(compose->textView()->text(), "x@小红 y");
+  EXPECT_FALSE(compose->presentedViewController()) << "the pick closes the picker";
+  EXPECT_EQ(compose->textView()->text(), "a@小红 b") << "the mention goes where the cursor stood";
 
   // The emoji keys come with the tool bar's smile.
   tapTool("smile2");
@@ -151,14 +157,14 @@ TEST_F(PublishViewControllerTest, InsertsGoAtTheCursorAndTheLimitHolds) {
   ASSERT_EQ(compose->textView()->inputView(), board);
   std::string why;
   ASSERT_TRUE(EmojiKeys::pressDelete(*board, &why)) << why;
-  EXPECT_EQ(compose->textView()->text(), "x@小红y") << "the delete key works at the cursor";
+  EXPECT_EQ(compose->textView()->text(), "a@小红b") << "the delete key works at the cursor";
 
   ASSERT_TRUE(compose->textView()->setSelection(NSMakeRange(0, Text::length(compose->textView()->text()))));
   ASSERT_TRUE(compose->textView()->deleteBackward());
   type(std::string(139, 'a'));
   ASSERT_TRUE(EmojiKeys::press(*board, "[smile]", &why)) << why;
   EXPECT_EQ(Text::length(compose->textView()->text()), 139u) << "an emoji passing 140 units is not inserted";
-  compose->textView()->setSelectedRange({139, 0});
+  ASSERT_TRUE(compose->textView()->setSelection({139, 0}));
   ASSERT_TRUE(compose->textView()->type("b"));
   EXPECT_EQ(Text::length(compose->textView()->text()), 140u);
   compose->textView()->type("c");
@@ -183,7 +189,7 @@ TEST_F(PublishViewControllerTest, AWorkNeedsAPhotoAndTwoHashMarks) {
   RunLoopTesting::advance(5);
 
   pick(1);
-  compose->textView()->setText("只有一个 # 号");
+  ASSERT_TRUE(UserInput::typeInto(compose->textView(), "只有一个 # 号"));
   compose->send();
   RunLoopTesting::runUntilIdle();
   EXPECT_EQ(toasts(), std::vector<std::string>{"请选择标签"});
@@ -203,8 +209,9 @@ TEST_F(PublishViewControllerTest, TagsFromTheBoardGoIntoTheTextAndComeOutAgain) 
   compose->TopicCollectionView_didDeselectTopic(*board, "#人像#");
   EXPECT_EQ(compose->textView()->text(), "#人像# ") << "only the first place goes";
 
-  compose->textView()->setText("ab");
-  compose->textView()->setSelectedRange({1, 0});
+  RunLoopTesting::advance(1);  // the page moves with the tag board and takes no touch until it rests
+  ASSERT_TRUE(UserInput::typeInto(compose->textView(), "ab"));
+  ASSERT_TRUE(compose->textView()->setSelection({1, 0}));
   compose->addCustomTopic();
   EXPECT_EQ(compose->textView()->text(), "a ## b");
   EXPECT_EQ(compose->textView()->selectedRange().location, 3u) << "between the two marks";

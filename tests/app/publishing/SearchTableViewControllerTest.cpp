@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/base/util/Alert.h"
 #include "app/publishing/SearchTableViewController.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/ui/UIActivityIndicatorView.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITableViewCell.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/frame/FrameTestSupport.h"
 
 namespace {
@@ -81,11 +83,9 @@ class SearchTableViewControllerTest : public FrameTest {
     }
     return shown;
   }
+  // A finger on the search bar, its clear button, then the keys.
   void type(const std::string& text) {
-    const auto bar = picker->searchController()->searchBar();
-    bar->becomeFirstResponder();
-    bar->clearText();
-    if (!text.empty()) bar->insertText(text);
+    ASSERT_TRUE(UserInput::typeInto(picker->searchController()->searchBar(), text));
   }
   std::vector<std::string> results() const {
     std::vector<std::string> titles;
@@ -161,6 +161,7 @@ TEST_F(SearchTableViewControllerTest, RefusedMalformedOrFailedRepliesLeaveAnEmpt
     EXPECT_FALSE(picker->spinner()->isAnimating());
     EXPECT_FALSE(UIApplication::sharedApplication().isNetworkActivityIndicatorVisible());
     EXPECT_EQ(picker->tableView()->numberOfSections(), 0) << "the list stays as it was while loading";
+    RunLoopTesting::advance(Alert::kFadeDuration);  // a toast holds the touches while it shows
     type("a");
     EXPECT_TRUE(results().empty());
     picker->dismiss();

@@ -25,6 +25,7 @@
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/frame/views/LongCommentEdits.h"
 #include "tests/app/messages/MessagesTestSupport.h"
@@ -205,7 +206,11 @@ TEST_F(CommentViewControllerTest, AFailedFirstPageKeepsTheListAndEndsTheControl)
 
 TEST_F(CommentViewControllerTest, TappingACommentAnswersItsAuthor) {
   const auto screen = open(kSquareWork, Value::array({comment(1, "cat2015")}));
-  screen->textView()->setText("随便写");
+  ASSERT_TRUE(UserInput::typeInto(screen->textView(), "随便写"));
+  // While the keyboard is up, a tap over the list only closes it.
+  ASSERT_TRUE(Finger::tap(screen->tempBtn())) << Finger::lastError();
+  RunLoopTesting::advance(0.5);
+  ASSERT_FALSE(screen->textView()->isFirstResponder());
   ASSERT_TRUE(screen->tableView()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
   RunLoopTesting::advance(0.5);
   EXPECT_EQ(screen->textView()->text(), "回复 @cat2015 :");
@@ -222,7 +227,7 @@ TEST_F(CommentViewControllerTest, SendingPostsTheWorkAndClearsTheFieldAtOnce) {
     server.reset();
     const auto screen = open(kind, comments(1, 1));
     server.reply("SjSqu", "add_comment", Reply::json({{"status", 1}, {"info", "ok"}}).heldUntil("send"));
-    ASSERT_TRUE(screen->textView()->type("真好"));
+    ASSERT_TRUE(UserInput::typeInto(screen->textView(), "真好"));
     RunLoopTesting::advance(0.5);
     ASSERT_TRUE(Finger::tap(screen->sendBtn()));
     EXPECT_EQ(screen->textView()->text(), "");
@@ -260,7 +265,7 @@ TEST_F(CommentViewControllerTest, ACommentThatDoesNotGoSaysWhyAndGivesItsWordsBa
     server.reset();
     const auto screen = open(kSquareWork, comments(1, 1));
     server.reply("SjSqu", "add_comment", c.reply);
-    ASSERT_TRUE(screen->textView()->type("真好"));
+    ASSERT_TRUE(UserInput::typeInto(screen->textView(), "真好"));
     RunLoopTesting::advance(0.5);
     ASSERT_TRUE(Finger::tap(screen->sendBtn()));
     EXPECT_EQ(screen->textView()->text(), "");
@@ -292,7 +297,7 @@ TEST_F(CommentViewControllerTest, ALongTextCanStillBeShortenedClearedOrSent) {
     server.reset();
     const auto screen = open(kSquareWork, comments(1, 1));
     const auto field = screen->textView();
-    ASSERT_TRUE(field->type(tooLong));
+    ASSERT_TRUE(UserInput::typeInto(field, tooLong));
     ASSERT_EQ(Text::length(field->text()), 141u) << "typing is not cut";
     ASSERT_TRUE(Finger::tap(screen->tempBtn())) << "the band under the navigation bar closes the keyboard";
     RunLoopTesting::advance(0.5);

@@ -12,6 +12,7 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/works/ContentTestSupport.h"
 
@@ -57,8 +58,9 @@ TEST_F(ContentSampleServerTest, AFetchedWorkShowsItsListsAndKeepsALikeAndACommen
   EXPECT_EQ(page->contentObject()->likeArray.size(), page->contentObject()->isDiged ? likers + 1 : likers - 1);
 
   tapCommentTab(page);
-  page->textView()->setText("样例评论");
-  page->sendComment();
+  RunLoopTesting::advance(1);  // the comment bar comes back with its tab
+  ASSERT_TRUE(UserInput::typeInto(page->textView(), "样例评论"));
+  ASSERT_TRUE(Finger::tap(page->sendBtn())) << Finger::lastError();
   waitForReplies();
   EXPECT_EQ(page->contentObject()->commentArray.size(), std::min<std::size_t>(comments + 1, 10));
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/base/util/Alert.h"
+#include "app/frame/views/CopyLinkActivity.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/frame/views/LongCommentEdits.h"
 #include "tests/app/works/ContentTestSupport.h"
@@ -42,19 +45,19 @@ class ContentViewControllerActionsTest : public ContentTest {
     return work;
   }
 
-  // Opens the share menu and picks item `index`.
-  static void pickShareItem(const std::shared_ptr<ContentViewController>& page, NSInteger index) {
-    page->share();
-    RunLoopTesting::advance(1);
-    ASSERT_TRUE(page->shareMenu()->selectItemAtIndex(index));
+  // Opens the share menu with the bar's button and taps the item showing `title`.
+  static void pickShareItem(const std::string& title) {
+    ASSERT_TRUE(UserInput::tapPicture("3dot"));
+    ASSERT_TRUE(Finger::tap(title)) << Finger::lastError();
     RunLoopTesting::advance(1);
     waitForReplies();
   }
 
-  static std::vector<std::string> menuTitles(const std::shared_ptr<ContentViewController>& page) {
-    std::vector<std::string> titles;
-    for (const auto& item : page->shareMenu()->items()) titles.push_back(item->title());
-    return titles;
+  // Opens the share menu with the bar's button and reads its buttons.
+  static std::vector<std::string> shownMenu(const std::shared_ptr<ContentViewController>& page) {
+    EXPECT_TRUE(UserInput::tapPicture("3dot"));
+    if (!page->shareMenu()) return {};
+    return UserInput::menuTitles(*page->shareMenu());
   }
 };
 
@@ -92,7 +95,7 @@ TEST_F(ContentViewControllerActionsTest, ACommentIsFiledUnderItsWorksTableAndThe
     const auto page = openQuiet(c.square ? squareWork(0) : activityWork(), c.square);
     server.reply("SjSqu", "add_comment", c.reply);
     scriptComments(c.listMod, c.listAct, 1, 1, 1);
-    page->textView()->setText("好看 @作者");
+    ASSERT_TRUE(UserInput::typeInto(page->textView(), "好看 @作者"));
     ASSERT_TRUE(Finger::tap(page->sendBtn())) << Finger::lastError();
     EXPECT_EQ(page->textView()->text(), "") << "cleared before the answer";
     waitForReplies();
@@ -312,16 +315,15 @@ TEST_F(ContentViewControllerActionsTest, TheCommentTabShowsTheServersTotalAsSoon
 
 TEST_F(ContentViewControllerActionsTest, TheShareMenuOffersDeleteOnlyOnTheOwnWork) {
   const auto others = openQuiet(squareWork(1), true);
-  others->share();
-  EXPECT_EQ(menuTitles(others), (std::vector<std::string>{"微博", "微信", "朋友圈", "举报"}));
+  EXPECT_EQ(shownMenu(others), (std::vector<std::string>{"微博", "微信", "朋友圈", "举报"}));
+  ASSERT_TRUE(UserInput::tapBesideMenuItems(others->shareMenu()));
   const auto own = openQuiet(ownWork(), true);
-  own->share();
-  EXPECT_EQ(menuTitles(own), (std::vector<std::string>{"微博", "微信", "朋友圈", "举报", "删除"}));
+  EXPECT_EQ(shownMenu(own), (std::vector<std::string>{"微博", "微信", "朋友圈", "举报", "删除"}));
 }
 
 TEST_F(ContentViewControllerActionsTest, ReportingOnlyThanksTheUser) {
   const auto page = openQuiet(squareWork(0), true);
-  pickShareItem(page, 3);
+  pickShareItem("举报");
   EXPECT_EQ(toastTexts(window).back(), "举报成功，等待管理员处理");
   // Pictures aside (no action), the only call is the comment list.
   for (const auto& request : server.requests()) {
@@ -334,19 +336,20 @@ TEST_F(ContentViewControllerActionsTest, ReportingOnlyThanksTheUser) {
 TEST_F(ContentViewControllerActionsTest, WeChatItemsNeedAUsableClientAndSendTheWorksPage) {
   WXApi::setWXAppInstalled(false);
   const auto page = openQuiet(squareWork(1), true);
-  pickShareItem(page, 1);
+  pickShareItem("微信");
   EXPECT_EQ(toastTexts(window).back(), "请先安装微信");
   RunLoopTesting::advance(10);
   WXApi::setWXAppInstalled(true);
   WXApi::setWXAppSupportApi(false);
-  pickShareItem(page, 2);
+  pickShareItem("朋友圈");
   EXPECT_EQ(toastTexts(window).back(), "请先安装微信");
   EXPECT_TRUE(WXApi::sentRequests().empty());
+  RunLoopTesting::advance(Alert::kFadeDuration);
 
   WXApi::setWXAppInstalled(true);
   WXApi::setWXAppSupportApi(true);
-  pickShareItem(page, 1);
-  pickShareItem(page, 2);
+  pickShareItem("微信");
+  pickShareItem("朋友圈");
   const auto sentRequests = WXApi::sentRequests();
   ASSERT_EQ(sentRequests.size(), 2u);
   const auto chat = std::dynamic_pointer_cast<SendMessageToWXReq>(sentRequests[0]);
@@ -368,7 +371,7 @@ TEST_F(ContentViewControllerActionsTest, WeiboGetsTheTextWithThePageAndThePictur
     SCOPED_TRACE(square ? "square" : "activity");
     WeiboSDK::resetForTesting();
     const auto page = openQuiet(square ? squareWork(1) : activityWork(), square);
-    pickShareItem(page, 0);
+    pickShareItem("微博");
     const auto sentRequests = WeiboSDK::sentRequests();
     ASSERT_EQ(sentRequests.size(), 1u);
     const auto request = std::dynamic_pointer_cast<WBSendMessageToWeiboRequest>(sentRequests[0]);
@@ -384,20 +387,21 @@ TEST_F(ContentViewControllerActionsTest, WeiboGetsTheTextWithThePageAndThePictur
 
 TEST_F(ContentViewControllerActionsTest, DeletingTheOwnWorkAsksFirstThenTellsEveryScreen) {
   const auto page = openQuiet(ownWork(), true);
-  pickShareItem(page, 4);
+  pickShareItem("删除");
   ASSERT_TRUE(Finger::tapAlertButton("取消"));
   waitForReplies();
   EXPECT_TRUE(server.requests("SjOther", "delWorks").empty());
 
   server.reply("SjOther", "delWorks", refusal("不能删除"));
-  pickShareItem(page, 4);
+  pickShareItem("删除");
   ASSERT_TRUE(Finger::tapAlertButton("确认"));
   waitForReplies();
   EXPECT_EQ(toastTexts(window).back(), "不能删除");
   EXPECT_EQ(top(), page);
+  RunLoopTesting::advance(Alert::kFadeDuration);  // the toast holds the touches while it shows
 
   server.reply("SjOther", "delWorks", success(Value::object()));
-  pickShareItem(page, 4);
+  pickShareItem("删除");
   ASSERT_TRUE(Finger::tapAlertButton("确认"));
   waitForReplies();
   EXPECT_EQ(lastFields("SjOther", "delWorks"), (std::map<std::string, std::string>{
@@ -429,13 +433,28 @@ TEST_F(ContentViewControllerActionsTest, TheShareSheetOffersItsItemsByClientAndO
   }
 }
 
-TEST_F(ContentViewControllerActionsTest, ShareItemsReportBack) {
+// No control of the page opens its share sheet; shown from the page, its
+// entries are pressed by finger and report back to the page.
+TEST_F(ContentViewControllerActionsTest, ShareSheetEntriesReportBackToThePage) {
   const auto page = openQuiet(squareWork(0), true);
-  page->performActivityWithType("accusation");
+  const auto choose = [&](const std::shared_ptr<UIActivityViewController>& sheet, const std::string& title) {
+    page->presentViewController_animated_completion(sheet, true);
+    RunLoopTesting::advance(1);
+    ASSERT_TRUE(Finger::tap(title)) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    EXPECT_FALSE(page->presentedViewController()) << "the sheet closes";
+  };
+  choose(page->activityVC(), "举报");
   EXPECT_EQ(toastTexts(window).back(), "举报成功，等待管理员处理");
-  page->performActivityWithType("copyLink");
+
+  // The copy-link entry is built but not offered; wired to the page as the
+  // page wires it, it changes nothing there.
+  const auto copyLink = CopyLinkActivity::init();
+  copyLink->setActivityDelegate(page);
+  choose(UIActivityViewController::initWithActivityItems_applicationActivities({Value("")}, {copyLink}), "复制链接");
   EXPECT_EQ(top(), page);
-  page->performActivityWithType("returnSquare");
+
+  choose(page->activityVC(), "返回广场");
   waitForReplies();
   EXPECT_NE(top(), page);
 }

@@ -21,10 +21,10 @@
 #include "platform/foundation/Text.h"
 #include "platform/services/WXApi.h"
 #include "platform/ui/Finger.h"
-#include "platform/ui/MenuItem.h"
 #include "platform/ui/PopMenu.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
 
@@ -355,10 +355,11 @@ TEST_F(SquareFeedActionsTest, FollowHidesTheButtonOnEveryRowOfThePublisher) {
 TEST_F(SquareFeedActionsTest, ShareMenuOffersDeleteOnlyOnOwnWorks) {
   const auto feed = feedWith(Value::array({work({"1", "2"}), work({"2", "1"})}));
   const auto titles = [&](long section) {
-    feed->share(*actionBar(*feed, section)->downButton());
-    std::vector<std::string> shown;
-    for (const auto& item : feed->shareMenu()->items()) shown.push_back(item->title());
-    feed->shareMenu()->dismissMenu();
+    EXPECT_TRUE(Finger::tap(actionBar(*feed, section)->downButton())) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    if (!feed->shareMenu()) return std::vector<std::string>{};
+    const auto shown = UserInput::menuTitles(*feed->shareMenu());
+    EXPECT_TRUE(UserInput::tapBesideMenuItems(feed->shareMenu()));
     return shown;
   };
   EXPECT_EQ(titles(0), (std::vector<std::string>{"微博", "微信", "朋友圈", "举报"}));
@@ -368,16 +369,20 @@ TEST_F(SquareFeedActionsTest, ShareMenuOffersDeleteOnlyOnOwnWorks) {
 TEST_F(SquareFeedActionsTest, WeChatMissingIsToldAndNothingIsSent) {
   const auto feed = feedWith(Value::array({work({"1", "2"})}));
   WXApi::setWXAppInstalled(false);
-  feed->share(*actionBar(*feed, 0)->downButton());
-  ASSERT_TRUE(feed->shareMenu()->selectItemAtIndex(1));
+  ASSERT_TRUE(Finger::tap(actionBar(*feed, 0)->downButton())) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tap("微信")) << Finger::lastError();
   RunLoopTesting::advance(1);
   EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"请先安装微信"}));
   EXPECT_TRUE(WXApi::sentRequests().empty());
+  // The toast holds the window's touches until it has gone.
+  RunLoopTesting::advance(Alert::kFadeDuration + 2);
 
   WXApi::setWXAppInstalled(true);
   WXApi::setWXAppSupportApi(true);
-  feed->share(*actionBar(*feed, 0)->downButton());
-  ASSERT_TRUE(feed->shareMenu()->selectItemAtIndex(2));
+  ASSERT_TRUE(Finger::tap(actionBar(*feed, 0)->downButton())) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tap("朋友圈")) << Finger::lastError();
   RunLoopTesting::advance(1);
   EXPECT_EQ(WXApi::sentRequests().size(), 1u);
 }
@@ -385,8 +390,9 @@ TEST_F(SquareFeedActionsTest, WeChatMissingIsToldAndNothingIsSent) {
 TEST_F(SquareFeedActionsTest, ConfirmedDeleteIsBroadcastAndLeavesTheFeed) {
   server.reply("SjOther", "delWorks", success(Value::object()));
   const auto feed = feedWith(Value::array({work({"1", "1"}), work({"2", "2"})}));
-  feed->share(*actionBar(*feed, 0)->downButton());
-  ASSERT_TRUE(feed->shareMenu()->selectItemAtIndex(4));
+  ASSERT_TRUE(Finger::tap(actionBar(*feed, 0)->downButton())) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tap("删除")) << Finger::lastError();
   RunLoopTesting::advance(1);
   ASSERT_TRUE(Finger::tapAlertButton("确认"));
   waitForReplies();
@@ -399,8 +405,8 @@ TEST_F(SquareFeedActionsTest, EmojiKeysRespectTheLimitAndDeleteWholeEmoji) {
   const auto feed = feedWith(Value::array({work({"1"})}));
   openCommentBar(*feed, 0);
   const auto text = feed->textView();
+  ASSERT_TRUE(UserInput::tapPicture("smile2"));
   std::string why;
-  ASSERT_TRUE(EmojiKeys::tapPicture("smile2", &why)) << why;
   ASSERT_EQ(text->inputView(), feed->emojiView()) << "the toggle shows the emoji keys";
   auto& keyboard = *feed->emojiView();
   const auto place = [&](const std::string& typed, unsigned long cursor) {

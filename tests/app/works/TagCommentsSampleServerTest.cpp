@@ -14,6 +14,7 @@
 #include "app/frame/views/SelfTableViewCell.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "platform/ui/UIButton.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/messages/MessagesTestSupport.h"
 
@@ -64,7 +65,7 @@ TEST_F(TagCommentsSampleServerTest, ASentCommentShowsOnTheNextPullDown) {
   comments->setActivitySeed(false);
   push(comments);
   const std::size_t before = comments->commentArray()->size();
-  comments->textView()->setText("样例评论");
+  ASSERT_TRUE(UserInput::typeInto(comments->textView(), "样例评论"));
   RunLoopTesting::advance(0.5);
   ASSERT_TRUE(Finger::tap(comments->sendBtn()));
   waitForReplies();

@@ -94,6 +94,46 @@ TEST_F(HitTestTest, TouchesReachOnlyTheRightView) {
   }
 }
 
+// A finger aimed at a view: a view lying over it takes the touch as it would
+// a person's, but a touch that would fall through to a view beneath means
+// the aimed-at view cannot be tapped, and the finger says so.
+TEST_F(HitTestTest, AFingerAimedAtAViewThatTakesNoTouchReportsIt) {
+  const struct {
+    const char* name;
+    std::function<void(const std::shared_ptr<UIView>& target, const std::shared_ptr<UIWindow>& window, const CallLog&)>
+        build;
+    bool tapped;
+    const char* expected;  // the view that gets the touch, if any
+  } cases[] = {
+      {"plain", [](auto&, auto&, auto&) {}, true, "target"},
+      {"covered by a view on top",
+       [](auto&, auto& window, auto& log) { add(window, "cover", log, CGRectMake(0, 0, 320, 568)); }, true, "cover"},
+      {"interaction off", [](auto& target, auto&, auto&) { target->setUserInteractionEnabled(false); }, false, nullptr},
+      {"moving in a touch-blocking animation",
+       [](auto& target, auto&, auto&) {
+         UIView::animateWithDuration_animations(1.0, [&] { target->setCenter(CGPointMake(150, 150)); });
+       },
+       false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UIApplication::sharedApplication().resetForTesting();
+    auto log = newLog();
+    auto window = showWindow();
+    // The target lies over a sibling that fills the window.
+    add(window, "base", log, window->bounds());
+    auto target = add(window, "target", log, CGRectMake(50, 50, 100, 100));
+    c.build(target, window, log);
+    EXPECT_EQ(Finger::tap(target), c.tapped) << Finger::lastError();
+    if (c.tapped) {
+      EXPECT_EQ(*log, (std::vector<std::string>{std::string(c.expected) + ".began", std::string(c.expected) + ".ended"}));
+    } else {
+      EXPECT_TRUE(log->empty()) << "nothing is touched";
+      EXPECT_NE(Finger::lastError().find("takes no touch"), std::string::npos) << Finger::lastError();
+    }
+  }
+}
+
 TEST_F(HitTestTest, ConversionsFollowBoundsAndTransforms) {
   auto window = showWindow();
   auto outer = UIView::initWithFrame(CGRectMake(10, 20, 200, 200));

@@ -5,8 +5,6 @@
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Finger.h"
-#include "platform/ui/ScreenDump.h"
-#include "platform/ui/UIApplication.h"
 #include "platform/ui/UITextInput.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UIWindow.h"
@@ -60,16 +58,6 @@ bool press(ZavoEmojiKeyboardView& keyboard, const std::string& token, std::strin
     return tapKey(keyboard, i % kKeysPerPage, page, why);
   }
   return fail(why, "no entry " + token + " in the keyboard's table");
-}
-
-bool tapPicture(const std::string& image, std::string* why) {
-  std::shared_ptr<UIView> shown;
-  for (const auto& entry : ScreenDump::entries(UIApplication::sharedApplication().keyWindow()))
-    if (entry.line.image == image) shown = entry.view;
-  if (!shown) return fail(why, "nothing shows " + image);
-  if (!Finger::tap(shown)) return fail(why, "a finger cannot reach " + image + ": " + Finger::lastError());
-  RunLoopTesting::advance(1);
-  return true;
 }
 
 bool retype(UITextInput& input, const std::string& text, unsigned long cursor, std::string* why) {

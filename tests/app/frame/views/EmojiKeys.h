@@ -15,9 +15,6 @@ namespace EmojiKeys {
 bool press(ZavoEmojiKeyboardView& keyboard, const std::string& token, std::string* why = nullptr);
 // Taps the delete key of the page shown.
 bool pressDelete(ZavoEmojiKeyboardView& keyboard, std::string* why = nullptr);
-// Taps the top-most view of the key window showing the picture `image` (the
-// comment bars' emoji toggle shows "smile2").
-bool tapPicture(const std::string& image, std::string* why = nullptr);
 // Everything selected and deleted, `text` typed, then the cursor placed at
 // `cursor` (UTF-16 units) as a finger places it: how the tests of the
 // screens with emoji keys set the text the keys then work on.

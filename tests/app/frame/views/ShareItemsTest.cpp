@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/frame/views/AccusationActivity.h"
 #include "app/frame/views/CopyLinkActivity.h"
 #include "app/frame/views/DeleteItem.h"
@@ -16,6 +18,7 @@
 #include "platform/services/WeiboSDK.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIFaults.h"
@@ -61,6 +64,19 @@ class ShareItemsTest : public FrameTest {
     });
     screen->presentViewController_animated_completion(sheet, true);
     settle();
+  }
+  // The titles on the sheet's entry buttons, in the order they show.
+  std::vector<std::string> shownTitles() const {
+    std::vector<std::string> titles;
+    std::function<void(const std::shared_ptr<UIView>&)> walk = [&](const std::shared_ptr<UIView>& view) {
+      if (const auto button = std::dynamic_pointer_cast<UIButton>(view)) {
+        const auto title = button->currentTitle().value_or("");
+        if (title != "取消") titles.push_back(title);
+      }
+      for (const auto& sub : view->subviews()) walk(sub);
+    };
+    walk(sheet->view());
+    return titles;
   }
   // Chooses an entry by its title and lets the sheet close.
   void choose(const std::string& title) {
@@ -112,9 +128,7 @@ TEST_F(ShareItemsTest, EachEntryShowsItsTitleImageAndRow) {
     all.push_back(entry.activity);
   }
   showSheet(all);
-  std::vector<std::string> shown;
-  for (const auto& activity : sheet->shownActivities()) shown.push_back(activity->activityTitle());
-  EXPECT_EQ(shown, (std::vector<std::string>{"微信好友", "朋友圈", "分享微博", "举报", "返回广场", "复制链接", "删除"}));
+  EXPECT_EQ(shownTitles(), (std::vector<std::string>{"微信好友", "朋友圈", "分享微博", "举报", "返回广场", "复制链接", "删除"}));
 }
 
 TEST_F(ShareItemsTest, ForwardingEntriesTellTheScreenAndFinish) {

@@ -1,4 +1,5 @@
 #include "ListTestSupport.h"
+#include "platform/ui/UIEvent.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UISearchController.h"
 #include "platform/ui/UISearchDisplayController.h"
@@ -109,8 +110,12 @@ TEST_F(ListTest, SearchControllerUpdatesItsResultsAndEndsWhenTheResultsAreDismis
   EXPECT_TRUE(search->isActive());
   EXPECT_EQ(search->presentationContext(), picker);
   EXPECT_EQ(search->view()->superview(), picker->view());
-  EXPECT_EQ(resultsScreen->view()->frame(), CGRectMake(0, 44, 320, 568 - 44));
+  EXPECT_EQ(resultsScreen->view()->convertRect_toView(resultsScreen->view()->bounds(), nullptr),
+            CGRectMake(0, 44, 320, 568 - 44));
   EXPECT_FALSE(resultsScreen->view()->isHidden());
+  // The search lies below the bar: a finger still reaches the bar's field.
+  UIEvent probe({}, 0);
+  EXPECT_EQ(window->hitTest_withEvent(CGPointMake(160, 22), &probe), search->searchBar());
   search->searchBar()->insertText("m");
   EXPECT_EQ(log->updates, (std::vector<std::string>{"", "to", "tom"})) << "on becoming active, then per change";
   EXPECT_EQ(*calls, (std::vector<std::string>{"results.viewDidLoad", "results.viewWillAppear", "results.viewDidAppear"}))
