@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/foundation/Log.h"
+#include "tools/sample-server/ListenBacklog.h"
 #include "tools/sample-server/PlainContent.h"
 #include "tools/sample-server/UnansweredConnection.h"
 
@@ -315,7 +316,7 @@ LoopbackServer::LoopbackServer(Connections connections) : impl_(std::make_unique
   impl.server.Get(R"(/.*)", [&impl](const httplib::Request& request, httplib::Response& response) {
     impl.handleGet(request, response);
   });
-  impl.port = impl.server.bind_to_any_port("127.0.0.1");
+  impl.port = ListenBacklog::bindRoomy(impl.server, "127.0.0.1", 0);
   impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
   while (!impl.server.is_running()) std::this_thread::yield();
 }

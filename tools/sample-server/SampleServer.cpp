@@ -20,6 +20,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PrivateFiles.h"
+#include "tools/sample-server/ListenBacklog.h"
 #include "tools/sample-server/PlainContent.h"
 #include "tools/sample-server/Router.h"
 #include "tools/sample-server/SampleClock.h"
@@ -369,11 +370,7 @@ bool SampleServer::start(std::string* error) {
     send(reply.value_or(ServerReply::notFound()), response);
   });
 
-  if (impl.options.port == 0) {
-    impl.port = impl.server.bind_to_any_port(impl.options.host);
-  } else {
-    impl.port = impl.server.bind_to_port(impl.options.host, impl.options.port) ? impl.options.port : -1;
-  }
+  impl.port = ListenBacklog::bindRoomy(impl.server, impl.options.host, impl.options.port);
   if (impl.port <= 0) {
     if (error) *error = "cannot listen on " + impl.options.host + ":" + std::to_string(impl.options.port);
     return false;
