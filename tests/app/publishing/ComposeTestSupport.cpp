@@ -51,9 +51,9 @@ std::shared_ptr<UIImage> ComposeTest::photo(std::size_t side, std::uint8_t shade
 }
 
 void ComposeTest::pick(std::size_t count, std::size_t side) {
-  // Opened as "+" opens it, so the answer dismisses the picker, not the screen.
-  compose->pickImage();
-  RunLoopTesting::advance(1);
+  // Opened by a finger on the tool bar's "+", so the answer dismisses the
+  // picker, not the screen.
+  tapTool("+");
   const auto picker = std::dynamic_pointer_cast<ELCImagePickerController>(compose->presentedViewController());
   ASSERT_TRUE(picker) << "the photo picker is up";
   std::vector<PickedPhotoInfo> infos;

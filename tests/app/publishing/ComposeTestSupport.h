@@ -22,7 +22,8 @@ class ComposeTest : public FrameTest {
   void resetServer();
   // Presents `screen` in a navigation controller of its own and lets it appear.
   void present(const std::shared_ptr<PublishViewController>& screen);
-  // The picker's answer with `count` photos of `side` pixels, each a colour of its own.
+  // The picker opened with the tool bar's "+", then its answer with `count`
+  // photos of `side` pixels, each a colour of its own.
   void pick(std::size_t count, std::size_t side = 8);
   // Types at the end of the text as a person would.
   void type(const std::string& text);

@@ -36,7 +36,7 @@ TEST_F(PublishSampleServerTest, APublishedWorkAppearsInTheSquare) {
   present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
   pick(2);
   type("#海边# 样例作品");
-  compose->send();
+  tapSend();
   RunLoopTesting::advance(0.5);
   waitForReplies();
   RunLoopTesting::advance(UploadRequests::kTickInterval);

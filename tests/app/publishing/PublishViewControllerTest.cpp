@@ -6,6 +6,7 @@
 
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
+#include "app/publishing/InnerTopicCollectionViewCell.h"
 #include "app/publishing/TopicCollectionView.h"
 #include "app/publishing/picker/ELCImagePickerController.h"
 #include "app/publishing/picker/ShowBigViewController.h"
@@ -96,8 +97,7 @@ TEST_F(PublishViewControllerTest, TheGridGrowsWithPicksUntilNinePhotosLeaveNoAdd
   EXPECT_EQ(grid->numberOfItemsInSection(0), 9) << "nine photos, no add cell";
   EXPECT_EQ(compose->accessoryView()->frame().size.height, 302);
 
-  compose->pickImage();
-  RunLoopTesting::advance(1);
+  tapTool("+");
   ASSERT_TRUE(ModalAlert::topAlert());
   EXPECT_EQ(ModalAlert::topAlert()->message(), "最多能选择9张图片");
   EXPECT_FALSE(compose->presentedViewController()) << "no picker with nine photos";
@@ -183,15 +183,13 @@ TEST_F(PublishViewControllerTest, TheSendItemFollowsTheTextOutsideForwardMode) {
 TEST_F(PublishViewControllerTest, AWorkNeedsAPhotoAndTwoHashMarks) {
   present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
   type("没有照片 #人像#");
-  compose->send();
-  RunLoopTesting::runUntilIdle();
+  tapSend();
   EXPECT_EQ(toasts(), std::vector<std::string>{"请选择图片"});
   RunLoopTesting::advance(5);
 
   pick(1);
   ASSERT_TRUE(UserInput::typeInto(compose->textView(), "只有一个 # 号"));
-  compose->send();
-  RunLoopTesting::runUntilIdle();
+  tapSend();
   EXPECT_EQ(toasts(), std::vector<std::string>{"请选择标签"});
   EXPECT_TRUE(compose->isShowingTopic()) << "the tag board opens";
   EXPECT_EQ(compose->textView()->inputView(), compose->topicView());
@@ -201,18 +199,28 @@ TEST_F(PublishViewControllerTest, AWorkNeedsAPhotoAndTwoHashMarks) {
 
 TEST_F(PublishViewControllerTest, TagsFromTheBoardGoIntoTheTextAndComeOutAgain) {
   present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
-  compose->pickTopic();
-  auto board = compose->topicView();
-  compose->TopicCollectionView_didSelectTopic(*board, "#人像#");
-  compose->TopicCollectionView_didSelectTopic(*board, "#人像#");
+  type("#人像# ");
+  tapTool("#");
+  const auto board = compose->topicView();
+  ASSERT_EQ(compose->textView()->inputView(), board) << "the tag board takes the keyboard's place";
+  const auto portrait = [&board] {
+    board->topicCollectionView()->layoutIfNeeded();
+    const auto cell = std::dynamic_pointer_cast<InnerTopicCollectionViewCell>(
+        board->topicCollectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0)));
+    return cell ? cell->topicButton() : nullptr;
+  };
+  ASSERT_TRUE(portrait());
+  EXPECT_EQ(portrait()->titleForState(UIControlStateNormal), "#人像#");
+  ASSERT_TRUE(Finger::tap(portrait())) << Finger::lastError();
   EXPECT_EQ(compose->textView()->text(), "#人像# #人像# ");
-  compose->TopicCollectionView_didDeselectTopic(*board, "#人像#");
+  ASSERT_TRUE(Finger::tap(portrait())) << Finger::lastError();
   EXPECT_EQ(compose->textView()->text(), "#人像# ") << "only the first place goes";
 
   RunLoopTesting::advance(1);  // the page moves with the tag board and takes no touch until it rests
   ASSERT_TRUE(UserInput::typeInto(compose->textView(), "ab"));
   ASSERT_TRUE(compose->textView()->setSelection({1, 0}));
-  compose->addCustomTopic();
+  ASSERT_TRUE(Finger::tap(board->customTopicButton())) << Finger::lastError();
+  RunLoopTesting::advance(1);
   EXPECT_EQ(compose->textView()->text(), "a ## b");
   EXPECT_EQ(compose->textView()->selectedRange().location, 3u) << "between the two marks";
 }
@@ -221,17 +229,18 @@ TEST_F(PublishViewControllerTest, CancellingAsksAndOnlyYesCloses) {
   present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
   pick(2);
   type("草稿");
-  compose->cancel();
+  ASSERT_TRUE(Finger::tap("取消", window)) << Finger::lastError();
   RunLoopTesting::advance(1);
-  ASSERT_TRUE(Finger::tap("取消", window));
+  // The question's own 取消 lies over the bar's.
+  ASSERT_TRUE(Finger::tap("取消", window)) << Finger::lastError();
   RunLoopTesting::advance(1);
   EXPECT_TRUE(root->presentedViewController()) << "取消 keeps the screen";
   EXPECT_EQ(compose->textView()->text(), "草稿");
   EXPECT_EQ(compose->imageArray().size(), 2u);
 
-  compose->cancel();
+  ASSERT_TRUE(Finger::tap("取消", window)) << Finger::lastError();
   RunLoopTesting::advance(1);
-  ASSERT_TRUE(Finger::tap("确定", window));
+  ASSERT_TRUE(Finger::tap("确定", window)) << Finger::lastError();
   RunLoopTesting::advance(1);
   EXPECT_FALSE(root->presentedViewController());
 }

@@ -66,8 +66,7 @@ class WorkUploadTest : public ComposeTest {
     present(PublishViewController::initForPublishSquOrNot_actID(square, square ? std::nullopt
                                                                                 : std::optional<std::string>("88")));
     pick(photos);
-    compose->pickTopic();
-    RunLoopTesting::advance(1);
+    tapTool("#");
     for (const NSInteger item : {0, 1}) {
       const auto cell = std::dynamic_pointer_cast<InnerTopicCollectionViewCell>(
           compose->topicView()->topicCollectionView()->cellForItemAtIndexPath(
