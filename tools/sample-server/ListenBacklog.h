@@ -28,7 +28,9 @@ inline int bindRoomy(httplib::Server& server, const std::string& host, int port)
     // port and share its connections; a port in use is refused instead.
     int yes = 1;
     ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (*listening == INVALID_SOCKET) *listening = sock;
+    // A name with several addresses makes a socket for each until one
+    // binds; the last made is the one listening.
+    *listening = sock;
   });
   const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
   if (bound > 0 && *listening != INVALID_SOCKET) ::listen(*listening, SOMAXCONN);
