@@ -8,6 +8,7 @@
 
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
+#include "app/base/util/Alert.h"
 #include "app/frame/SettingTableViewController.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/publishing/InnerTopicCollectionViewCell.h"
@@ -335,6 +336,8 @@ class PendingWorkEndTest : public WorkUploadTest, public ::testing::WithParamInt
     composeWork(3);
     sendAndSettle();
     ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+    // The failure's toast holds every touch until it has faded.
+    RunLoopTesting::advance(Alert::kFadeDuration);
   }
   // A one-photo work sent while the failed one waits; answers the question with `button`.
   void sendANewWork(const std::string& button) {
