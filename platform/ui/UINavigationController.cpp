@@ -74,14 +74,8 @@ void UINavigationController::applyContentOverlay() {
 }
 
 void UINavigationController::layoutShownView() {
-  if (!shown_ || !isViewLoaded() || !shown_->isViewLoaded()) return;
-  const auto v = shown_->view();
-  if (v->superview() != view()) return;
-  CGRect frame = view()->bounds();
   const auto bar = navigationBar();
-  if (!bar->isHidden() && !shown_->extendsUnderBar(UIRectEdgeTop, bar->isTranslucent()))
-    frame = boundsClearOfBar(frame, bar->frame(), UIRectEdgeTop);
-  v->setFrame(frame);
+  layoutChildClearOfBar(shown_, *bar, bar->isTranslucent(), UIRectEdgeTop);
 }
 
 void UINavigationController::take(const std::shared_ptr<UIViewController>& controller) {

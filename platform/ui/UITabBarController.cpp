@@ -109,14 +109,8 @@ void UITabBarController::show() {
 }
 
 void UITabBarController::layoutShownView() {
-  if (!shown_ || !isViewLoaded() || !shown_->isViewLoaded()) return;
-  const auto v = shown_->view();
-  if (v->superview() != view()) return;
-  CGRect frame = view()->bounds();
   const auto bar = tabBar();
-  if (!bar->isHidden() && !shown_->extendsUnderBar(UIRectEdgeBottom, bar->isTranslucent()))
-    frame = boundsClearOfBar(frame, bar->frame(), UIRectEdgeBottom);
-  v->setFrame(frame);
+  layoutChildClearOfBar(shown_, *bar, bar->isTranslucent(), UIRectEdgeBottom);
 }
 
 void UITabBarController::applyContentOverlay() {

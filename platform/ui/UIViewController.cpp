@@ -172,17 +172,25 @@ void UIViewController::containerNeedsLayout() {
   if (auto holder = view_->superview()) holder->setNeedsLayout();
 }
 
-CGRect UIViewController::boundsClearOfBar(const CGRect& bounds, const CGRect& barFrame, UIRectEdge edge) {
-  CGRect clear = bounds;
-  if (edge == UIRectEdgeTop) {
-    const CGFloat top = std::clamp(CGRectGetMaxY(barFrame), CGRectGetMinY(bounds), CGRectGetMaxY(bounds));
-    clear.origin.y = top;
-    clear.size.height = CGRectGetMaxY(bounds) - top;
-  } else if (edge == UIRectEdgeBottom) {
-    const CGFloat bottom = std::clamp(CGRectGetMinY(barFrame), CGRectGetMinY(bounds), CGRectGetMaxY(bounds));
-    clear.size.height = bottom - CGRectGetMinY(bounds);
+void UIViewController::layoutChildClearOfBar(const std::shared_ptr<UIViewController>& child, const UIView& bar,
+                                             bool barTranslucent, UIRectEdge edge) {
+  if (!child || !isViewLoaded() || !child->isViewLoaded()) return;
+  const auto v = child->view();
+  if (v->superview() != view()) return;
+  const CGRect bounds = view()->bounds();
+  CGRect frame = bounds;
+  if (!bar.isHidden() && !child->extendsUnderBar(edge, barTranslucent)) {
+    const CGRect barFrame = bar.frame();
+    if (edge == UIRectEdgeTop) {
+      const CGFloat top = std::clamp(CGRectGetMaxY(barFrame), CGRectGetMinY(bounds), CGRectGetMaxY(bounds));
+      frame.origin.y = top;
+      frame.size.height = CGRectGetMaxY(bounds) - top;
+    } else if (edge == UIRectEdgeBottom) {
+      const CGFloat bottom = std::clamp(CGRectGetMinY(barFrame), CGRectGetMinY(bounds), CGRectGetMaxY(bounds));
+      frame.size.height = bottom - CGRectGetMinY(bounds);
+    }
   }
-  return clear;
+  v->setFrame(frame);
 }
 
 // ---- Presentation

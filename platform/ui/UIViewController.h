@@ -137,10 +137,12 @@ class UIViewController : public UIResponder {
   // Whether this screen's view reaches under a bar along `edge`: the edge is
   // extended and the bar translucent, or opaque bars are included.
   bool extendsUnderBar(UIRectEdge edge, bool barTranslucent) const;
-  // `bounds` less the part a bar covers along `edge` (UIRectEdgeTop: all
-  // above the bar's bottom; UIRectEdgeBottom: all below its top), for a
-  // container laying out a screen that does not reach under that bar.
-  static CGRect boundsClearOfBar(const CGRect& bounds, const CGRect& barFrame, UIRectEdge edge);
+  // For a container: makes `child`'s view (when it is this view's subview)
+  // fill this view, less the part `bar` covers along `edge` (UIRectEdgeTop:
+  // all above the bar's bottom; UIRectEdgeBottom: all below its top) while
+  // the bar shows and the child does not reach under it.
+  void layoutChildClearOfBar(const std::shared_ptr<UIViewController>& child, const UIView& bar, bool barTranslucent,
+                             UIRectEdge edge);
 
   // ---- Used by views and containers.
   // The screen's root view entered (YES) or left a window.
