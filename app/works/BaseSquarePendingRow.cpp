@@ -75,10 +75,18 @@ std::shared_ptr<SquareObject> pendingPlaceholder() {
 
 }  // namespace
 
-std::optional<NSInteger> BaseSquareViewController::sectionOfPendingWork(std::uint64_t workId) const {
+std::vector<std::pair<NSInteger, std::shared_ptr<SquareObject>>> BaseSquareViewController::placeholders() const {
+  std::vector<std::pair<NSInteger, std::shared_ptr<SquareObject>>> found;
   for (std::size_t i = 0; i < groupListArray_.size(); ++i) {
-    const auto work = SquareListItems::work(groupListArray_[i]);
-    if (work && work->isFake && work->pendingWorkId == workId) return static_cast<NSInteger>(i);
+    auto work = SquareListItems::work(groupListArray_[i]);
+    if (work && work->isFake) found.emplace_back(static_cast<NSInteger>(i), std::move(work));
+  }
+  return found;
+}
+
+std::optional<NSInteger> BaseSquareViewController::sectionOfPendingWork(std::uint64_t workId) const {
+  for (const auto& [section, work] : placeholders()) {
+    if (work->pendingWorkId == workId) return section;
   }
   return std::nullopt;
 }
@@ -125,21 +133,15 @@ void BaseSquareViewController::keepPendingPlaceholder() {
 void BaseSquareViewController::refreshPendingCovers() {
   const auto pending = PendingWork::shared()->snapshot();
   if (!pending || !pending->cover) return;
-  for (const auto& item : groupListArray_) {
-    const auto work = SquareListItems::work(item);
-    if (work && work->isFake && work->pendingWorkId == pending->workId && !work->localCover) {
-      work->localCover = pending->cover;
-    }
+  for (const auto& [section, work] : placeholders()) {
+    if (work->pendingWorkId == pending->workId && !work->localCover) work->localCover = pending->cover;
   }
 }
 
 void BaseSquareViewController::reloadPlaceholders() {
   if (!tableView_) return;
   NSIndexSet sections;
-  for (std::size_t i = 0; i < groupListArray_.size(); ++i) {
-    const auto work = SquareListItems::work(groupListArray_[i]);
-    if (work && work->isFake) sections.insert(static_cast<NSInteger>(i));
-  }
+  for (const auto& [section, work] : placeholders()) sections.insert(section);
   // Nothing to redraw before the feed shows a section.
   if (sections.empty() || tableView_->numberOfSections() == 0) return;
   tableView_->reloadSections_withRowAnimation(sections, UITableViewRowAnimation::None);

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "app/base/model/ImageObject.h"
 #include "app/base/model/UserObject.h"
@@ -259,6 +260,8 @@ class BaseSquareViewController : public UIViewController,
   void reloadPlaceholders();
   // Gives placeholders of the pending work its cover once its photos are stored.
   void refreshPendingCovers();
+  // The placeholder rows listed now, with their sections, top to bottom.
+  std::vector<std::pair<NSInteger, std::shared_ptr<SquareObject>>> placeholders() const;
   // The section of the placeholder of work `workId`, when listed.
   std::optional<NSInteger> sectionOfPendingWork(std::uint64_t workId) const;
   std::shared_ptr<SquareObject> workAt(NSInteger section) const;
