@@ -5,12 +5,11 @@
 #include <cctype>
 
 #include "app/base/util/SafeStringForKey.h"
+#include "platform/foundation/Text.h"
 
 namespace {
 
 const Value kNull = nullptr;
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -80,11 +79,10 @@ std::string ReplyEnvelope::messageText(const Value& dictionary, std::string_view
   return isMessage(text) ? text : std::string();
 }
 
-bool ReplyEnvelope::isMessage(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+bool ReplyEnvelope::isMessage(std::string_view given) {
+  const std::string text = Text::stringByTrimmingWhitespaceAndNewlines(given);
   if (text.empty() || isBareNumber(text)) return false;
   constexpr std::array<std::string_view, 3> kPlaceholders = {SafeStringForKey::kNilDescription, "<null>", "null"};
   return std::none_of(kPlaceholders.begin(), kPlaceholders.end(),
-                      [text](std::string_view placeholder) { return sameIgnoringCase(text, placeholder); });
+                      [&text](std::string_view placeholder) { return sameIgnoringCase(text, placeholder); });
 }
