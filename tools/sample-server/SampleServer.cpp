@@ -20,6 +20,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PrivateFiles.h"
+#include "platform/foundation/Text.h"
 #include "tools/sample-server/ListenBacklog.h"
 #include "tools/sample-server/PlainContent.h"
 #include "tools/sample-server/Router.h"
@@ -71,14 +72,9 @@ bool isSubmit(const Call& call) {
 
 std::set<std::string> actionList(const std::string& text) {
   std::set<std::string> acts;
-  std::string name;
-  for (const char c : text + ",") {
-    if (c == ',') {
-      if (!name.empty()) acts.insert(name);
-      name.clear();
-    } else if (c != ' ') {
-      name.push_back(c);
-    }
+  for (std::string name : Text::componentsSeparatedByString(text, ",")) {
+    std::erase(name, ' ');
+    if (!name.empty()) acts.insert(std::move(name));
   }
   return acts;
 }
