@@ -21,8 +21,8 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "app/base/model/ImageObject.h"
 #include "app/base/model/UserObject.h"
