@@ -143,7 +143,8 @@ std::optional<SampleFailureSwitch> SampleFailureSwitch::make(const std::string& 
       piece = std::move(rest);
       rest.clear();
     } else {
-      const auto plus = rest.find('+');
+      // A blank joins as "+" does: a form sent unencoded (curl -d) turns "+" into one.
+      const auto plus = rest.find_first_of("+ ");
       piece = rest.substr(0, plus);
       rest = plus == std::string::npos ? std::string() : rest.substr(plus + 1);
       if (plus != std::string::npos && rest.empty()) return fail("nothing after \"+\" in " + outcome);

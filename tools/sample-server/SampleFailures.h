@@ -17,7 +17,8 @@
 //   drop            carried out, then the connection closes without a reply
 //   answer          carried out and answered as usual (with delay: only late)
 //   none            the actions' switch is taken off
-// after any of these, joined with "+":
+// Before the outcome, joined to it with "+" (or a blank, which is what a form
+// sent unencoded makes of "+"), may come:
 //   delay:SECONDS   the outcome waits that long on the server's clock (under
 //                   the manual clock, until the clock is moved on that far)
 //   times:N, once   only for the next N calls (once: 1), then taken off

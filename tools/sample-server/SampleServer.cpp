@@ -20,7 +20,6 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PrivateFiles.h"
-#include "platform/foundation/Text.h"
 #include "tools/sample-server/ListenBacklog.h"
 #include "tools/sample-server/PlainContent.h"
 #include "tools/sample-server/Router.h"

@@ -145,7 +145,8 @@ TEST_F(SampleServerFailTest, TheMostParticularNameDecidesAndAFewTimesEnd) {
   EXPECT_EQ(status(comment("四")), 1);
   EXPECT_EQ(commentsReading("一") + commentsReading("二") + commentsReading("三"), 0);
 
-  ASSERT_TRUE(server.fail("SjSqu/add_comment", "once+drop"));
+  // As curl -d sends "once+drop": the "+" arrives as a blank.
+  ASSERT_TRUE(server.fail("SjSqu/add_comment", "once drop"));
   EXPECT_TRUE(comment("五").is_null());
   EXPECT_EQ(status(comment("六")), 1) << "once, then answered";
   EXPECT_EQ(commentsReading("五"), 1);
