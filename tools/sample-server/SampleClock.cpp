@@ -1,6 +1,7 @@
 #include "tools/sample-server/SampleClock.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace SampleClock {
@@ -9,6 +10,8 @@ namespace {
 
 struct State {
   std::mutex mutex;
+  // Told when the manual clock moves and when waiters are to look again.
+  std::condition_variable moved;
   bool manual = false;
   double standing = 0;
 };
@@ -48,8 +51,39 @@ void useManual() {
 
 void advance(double seconds) {
   State& s = state();
-  const std::lock_guard lock(s.mutex);
-  if (s.manual && seconds > 0) s.standing += seconds;
+  {
+    const std::lock_guard lock(s.mutex);
+    if (!s.manual || !(seconds > 0)) return;
+    s.standing += seconds;
+  }
+  s.moved.notify_all();
+}
+
+bool waitUntil(double moment, const std::function<bool()>& cancelled) {
+  State& s = state();
+  std::unique_lock lock(s.mutex);
+  const auto reached = [&] { return (s.manual ? s.standing : systemNow()) >= moment; };
+  while (!reached()) {
+    if (cancelled && cancelled()) return false;
+    if (s.manual) {
+      s.moved.wait(lock);
+    } else {
+      const auto at = std::chrono::system_clock::time_point(
+          std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(moment)));
+      s.moved.wait_until(lock, at);
+    }
+  }
+  return true;
+}
+
+void wakeAll() {
+  State& s = state();
+  {
+    // A waiter between asking `cancelled` and waiting holds the lock: taking
+    // it here makes sure the notice reaches it.
+    const std::lock_guard lock(s.mutex);
+  }
+  s.moved.notify_all();
 }
 
 }  // namespace SampleClock

@@ -13,8 +13,6 @@
 
 namespace {
 
-// 2026-05-01 12:00 Beijing time.
-constexpr std::int64_t kNow = 1777608000;
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kDay = 24 * kHour;
 
@@ -37,7 +35,9 @@ SampleUser makeUser(int n, std::string name, std::string descr, std::set<std::st
                     {}};
 }
 
-SampleWork makeWork(int n, std::string uid, std::string content, int photoCount, std::int64_t age,
+// Works, comments and messages of the set are made `age` seconds before the
+// world (`made`).
+SampleWork makeWork(int n, std::string uid, std::string content, int photoCount, std::int64_t made, std::int64_t age,
                     std::set<std::string> likes, std::vector<SampleComment> comments, std::string activityId = "") {
   SampleWork work;
   work.group_id = std::to_string(n);
@@ -46,7 +46,7 @@ SampleWork makeWork(int n, std::string uid, std::string content, int photoCount,
   work.content = std::move(content);
   work.group_name = "作品" + work.group_id;
   work.activity_id = std::move(activityId);
-  work.publish_time = kNow - age;
+  work.publish_time = made - age;
   for (int i = 1; i <= photoCount; ++i) {
     const std::string index = std::to_string(i);
     work.photos.push_back({work.group_id + "0" + index, "/sample/works/" + work.group_id + "-" + index + ".jpg", ""});
@@ -56,13 +56,14 @@ SampleWork makeWork(int n, std::string uid, std::string content, int photoCount,
   return work;
 }
 
-SampleMessage message(std::string id, std::string from, std::string content, std::int64_t age, bool unread = false) {
-  return SampleMessage{std::move(id), std::move(from), std::move(content), kNow - age, unread};
+SampleMessage message(std::string id, std::string from, std::string content, std::int64_t made, std::int64_t age,
+                      bool unread = false) {
+  return SampleMessage{std::move(id), std::move(from), std::move(content), made - age, unread};
 }
 
 // A long chat between users 1 and 3, for paging through older messages:
 // 45 messages, two a minute apart, each pair 95 minutes after the one before.
-SampleConversation longConversation() {
+SampleConversation longConversation(std::int64_t made) {
   const char* const lines[] = {"周末去山里拍雾吗？", "去！几点出发？", "五点半，赶日出", "好，我带三脚架",
                                "记得带备用电池", "上次的片子修完了吗？", "修了一半，发你看看", "第二张的光很好",
                                "下次试试长曝光"};
@@ -71,19 +72,20 @@ SampleConversation longConversation() {
   for (int i = 0; i < kCount; ++i) {
     const std::int64_t age = 3 * kDay - (i / 2) * 95 * 60 - (i % 2) * 60;
     conversation.messages.push_back(message(std::to_string(100 + i), i % 2 ? "1" : "3",
-                                            lines[i % std::size(lines)], age, i == kCount - 1));
+                                            lines[i % std::size(lines)], made, age, i == kCount - 1));
   }
   return conversation;
 }
 
-SampleComment comment(std::string id, std::string uid, std::string content, std::int64_t age, std::string to = "") {
-  return SampleComment{std::move(id), std::move(uid), std::move(content), std::move(to), kNow - age};
+SampleComment comment(std::string id, std::string uid, std::string content, std::int64_t made, std::int64_t age,
+                      std::string to = "") {
+  return SampleComment{std::move(id), std::move(uid), std::move(content), std::move(to), made - age};
 }
 
 // The crowd that makes every list page: user 7 with 40 works (most tagged
-// #风光#, photos 1 to 3, the oldest a year old), users 8 to 27 who follow users
-// 1 and 7, like and comment on user 7's works, and 15 more open activities,
-// dated from `today`.
+// #风光#, photos 1 to 3, the oldest more than a year old), users 8 to 27 who
+// follow users 1 and 7, like and comment on user 7's works, and 15 more open
+// activities, dated from `today`.
 void addCrowd(SampleData& data, std::int64_t today) {
   static_assert(SampleData::kCrowdFrom == 7);
   data.users.push_back(makeUser(7, "光与影", "风光与城市，每周更新", {"1"}));
@@ -98,15 +100,16 @@ void addCrowd(SampleData& data, std::int64_t today) {
     const std::string tag = i % 8 == 7 ? "#城市# " : "#风光# ";
     std::set<std::string> likes;
     for (int j = 0; j < i % 5; ++j) likes.insert(std::to_string(8 + (i + j) % 20));
-    // Newest first: 11 days old, then every 9 days older, the last ones in 2025.
-    data.works.push_back(makeWork(n, "7", tag + places[i % std::size(places)], 1 + i % 3, 11 * kDay + i * 9 * kDay,
-                                  std::move(likes), {}));
+    // Newest first: 11 days old, then every 10 days older, the last ones of
+    // an earlier year whatever the day.
+    data.works.push_back(makeWork(n, "7", tag + places[i % std::size(places)], 1 + i % 3, today,
+                                  11 * kDay + i * 10 * kDay, std::move(likes), {}));
   }
   SampleWork* talkedAbout = data.work("100");
   const char* const remarks[] = {"太美了", "这是哪里？", "构图很舒服", "色调喜欢", "求参数", "收藏了"};
   for (int i = 0; i < 15; ++i) {
     talkedAbout->comments.push_back(comment(std::to_string(1000 - i), std::to_string(8 + i),
-                                            remarks[i % std::size(remarks)], 11 * kDay - (i + 1) * 3 * kHour));
+                                            remarks[i % std::size(remarks)], today, 11 * kDay - (i + 1) * 3 * kHour));
   }
   const char* const titles[] = {"海岸线", "老城记忆", "云上的日子", "雨季", "湖光", "冬日村落", "桥", "麦浪",
                                 "灯塔", "银杏大道", "街头人像", "夜航", "花市", "山径", "晨跑的人"};
@@ -133,7 +136,11 @@ auto findBy(Items& items, const std::string& value, Key key) -> decltype(&items.
 SampleData SampleData::makeDefault(std::string dataDir) {
   SampleData data;
   data.dataDir = std::move(dataDir);
-  data.now = kNow;
+  // Everything is dated from the moment the world is made, by the server's
+  // clock: the works, comments and messages minutes to months old, the
+  // current activities running over that day (and open for sign-up), the
+  // past one ended before it.
+  const std::int64_t today = SampleClock::seconds();
   data.users = {
       makeUser(1, "小明", "喜欢街拍和胶片", {"2", "3"}),
       makeUser(2, "阿青", "城市夜色爱好者", {"1"}),
@@ -145,24 +152,20 @@ SampleData SampleData::makeDefault(std::string dataDir) {
   // Users 1 to 3 have bound their phones.
   for (const char* id : {"1", "2", "3"}) data.user(id)->tel = data.user(id)->mobile;
   data.works = {
-      makeWork(8, "4", "#人像# 逆光里的阿青 @阿青", 3, kHour, {"2"},
-               {comment("81", "2", "拍得真好 @Luna_摄影", 40 * 60)}),
-      makeWork(7, "3", "#森林# 午后的溪流，和 @小明 一起拍的", 2, 90 * 60, {"1"},
-               {comment("71", "1", "那天的光真好", kHour)}, "3"),
-      makeWork(6, "2", "#夜色# 雨后的霓虹 @小明", 3, 2 * kHour, {"1", "3"},
-               {comment("61", "1", "好看！", kHour), comment("62", "2", "谢谢 @小明", 30 * 60, "1")}, "1"),
-      makeWork(5, "1", "#街拍# 周末的老街，光线刚好", 4, 5 * kHour, {"2", "3", "5"},
-               {comment("51", "5", "第二张构图很棒", 4 * kHour)}),
-      makeWork(4, "3", "#森林# 清晨的雾", 1, kDay, {}, {}),
-      makeWork(3, "4", "#人像# 窗边", 2, 2 * kDay, {"1"},
-               {comment("31", "3", "光影真舒服", kDay), comment("32", "1", "求参数", 20 * kHour)}, "2"),
-      makeWork(2, "5", "#胶片# 一卷 Portra 400 的最后几张", 9, 3 * kDay, {"1", "2", "3", "4"}, {}),
-      makeWork(1, "1", "第一张作品 😀", 1, 10 * kDay, {"5"}, {comment("11", "5", "欢迎！", 9 * kDay)}),
+      makeWork(8, "4", "#人像# 逆光里的阿青 @阿青", 3, today, kHour, {"2"},
+               {comment("81", "2", "拍得真好 @Luna_摄影", today, 40 * 60)}),
+      makeWork(7, "3", "#森林# 午后的溪流，和 @小明 一起拍的", 2, today, 90 * 60, {"1"},
+               {comment("71", "1", "那天的光真好", today, kHour)}, "3"),
+      makeWork(6, "2", "#夜色# 雨后的霓虹 @小明", 3, today, 2 * kHour, {"1", "3"},
+               {comment("61", "1", "好看！", today, kHour), comment("62", "2", "谢谢 @小明", today, 30 * 60, "1")}, "1"),
+      makeWork(5, "1", "#街拍# 周末的老街，光线刚好", 4, today, 5 * kHour, {"2", "3", "5"},
+               {comment("51", "5", "第二张构图很棒", today, 4 * kHour)}),
+      makeWork(4, "3", "#森林# 清晨的雾", 1, today, kDay, {}, {}),
+      makeWork(3, "4", "#人像# 窗边", 2, today, 2 * kDay, {"1"},
+               {comment("31", "3", "光影真舒服", today, kDay), comment("32", "1", "求参数", today, 20 * kHour)}, "2"),
+      makeWork(2, "5", "#胶片# 一卷 Portra 400 的最后几张", 9, today, 3 * kDay, {"1", "2", "3", "4"}, {}),
+      makeWork(1, "1", "第一张作品 😀", 1, today, 10 * kDay, {"5"}, {comment("11", "5", "欢迎！", today, 9 * kDay)}),
   };
-  // Activities are offered to sign up for and judged open or over by the
-  // server's clock, so they are dated from the day the world is made: the
-  // current ones run over it, the past one ended before it.
-  const std::int64_t today = SampleClock::seconds();
   data.activities = {
       SampleActivity{"3", "1", "山野晨光", "清晨的山林与雾，欢迎报名。", "莫干山", "/sample/posters/3.jpg",
                       today - 2 * kDay, today + 30 * kDay, today - 2 * kDay, today + 15 * kDay,
@@ -176,11 +179,11 @@ SampleData SampleData::makeDefault(std::string dataDir) {
   };
   data.conversations = {
       SampleConversation{"1", "1", "2",
-                         {message("1", "2", "你好，夜色活动欢迎参加", 3 * kHour),
-                          message("2", "1", "谢谢，一定参加", 2 * kHour),
-                          message("3", "2", "期待你的作品", 20 * 60, true)}},
-      SampleConversation{"2", "4", "1", {message("4", "4", "可以约拍吗？", 50 * 60, true)}},
-      longConversation(),
+                         {message("1", "2", "你好，夜色活动欢迎参加", today, 3 * kHour),
+                          message("2", "1", "谢谢，一定参加", today, 2 * kHour),
+                          message("3", "2", "期待你的作品", today, 20 * 60, true)}},
+      SampleConversation{"2", "4", "1", {message("4", "4", "可以约拍吗？", today, 50 * 60, true)}},
+      longConversation(today),
   };
   addCrowd(data, today);
   data.markAllUnread();
@@ -310,7 +313,7 @@ const SampleComment* SampleData::addComment(const std::string& groupId, const st
                                             const std::string& content, const std::string& toUserId) {
   SampleWork* target = work(groupId);
   if (!target || !user(userId)) return nullptr;
-  target->comments.push_back({nextId(), userId, content, toUserId, now});
+  target->comments.push_back({nextId(), userId, content, toUserId, SampleClock::seconds()});
   if (userId != target->uid) {
     if (SampleUser* owner = user(target->uid)) ++owner->unread.comment;
   }
@@ -358,7 +361,7 @@ const SampleWork* SampleData::publishWork(const std::string& userId, const std::
   work.content = content;
   work.group_name = "作品" + work.group_id;
   work.activity_id = activityId;
-  work.publish_time = now;
+  work.publish_time = SampleClock::seconds();
   for (SampleAttachment* attachment : chosen) {
     attachment->group_id = work.group_id;
     work.photos.push_back({nextId(), attachment->img_url, ""});
@@ -399,7 +402,7 @@ SampleConversation* SampleData::sendMessage(const std::string& fromId, const std
     conversations.push_back({nextId(), fromId, toId, {}});
     it = std::prev(conversations.end());
   }
-  it->messages.push_back({nextId(), fromId, content, now, true});
+  it->messages.push_back({nextId(), fromId, content, SampleClock::seconds(), true});
   return &*it;
 }
 

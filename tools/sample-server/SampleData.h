@@ -11,8 +11,12 @@
 //
 // Besides the few users the tests talk about, a crowd (users 7 to 27) fills
 // the lists so every one of them pages: user 7 ("光与影") has 40 works, most
-// tagged #风光#, the oldest from the year before; the crowd follows users 1
+// tagged #风光#, the oldest more than a year old; the crowd follows users 1
 // and 7, comments on user 7's first work and organises more activities.
+//
+// Times are moments (seconds since 1970) of the server's clock
+// (SampleClock): a fresh set is dated from the moment it is made, and what
+// the calls make is dated when they make it.
 //
 // Picture fields hold paths on the image host ("/sample/works/3-1.jpg"); the
 // picture server renders each path of the data set (see SamplePictures).
@@ -143,10 +147,6 @@ class SampleData {
   // "http://HOST:PORT", where clients fetch the pictures; set once the server
   // has bound its port (empty in data sets made without a server).
   std::string imageHost;
-  // The data set's "now" (seconds since 1970) for the ages of works, comments
-  // and messages, so their time texts are the same every run. Activities are
-  // dated, and judged open or over, by the server's clock (SampleClock).
-  std::int64_t now = 0;
 
   // The user whose session the token opened; null for any other text.
   SampleUser* userWithToken(const std::string& token);

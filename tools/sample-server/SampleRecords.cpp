@@ -43,6 +43,8 @@ std::string timeText(std::int64_t seconds, std::int64_t now) {
   return formatted(seconds, "MM-dd");
 }
 
+std::string timeText(std::int64_t seconds) { return timeText(seconds, SampleClock::seconds()); }
+
 std::string dayText(std::int64_t seconds) { return formatted(seconds, "yyyy-MM-dd"); }
 
 SampleUser* signedIn(const Call& call, SampleData& data, const char* tokenField) {
@@ -113,7 +115,7 @@ Value groupData(const SampleWork& work, const SampleUser* me) {
 Value commentEntry(const SampleComment& comment, const SampleData& data) {
   Value entry = {{"uid", comment.uid},
                  {"content", comment.content},
-                 {"create_format_time", timeText(comment.create_time, data.now)},
+                 {"create_format_time", timeText(comment.create_time)},
                  {"comment_info", {{"content", comment.content}, {"comment_id", comment.comment_id}}}};
   if (const SampleUser* author = data.user(comment.uid)) {
     entry["userInfo"] = {
@@ -156,7 +158,7 @@ Value feedEntry(const SampleWork& work, const SampleUser* me, const SampleData& 
                  {"app_row_table", workTable(work)},
                  {"app_row_id", work.group_id},
                  // Feeds carry the time as the clients show it.
-                 {"publish_time", timeText(work.publish_time, data.now)},
+                 {"publish_time", timeText(work.publish_time)},
                  {"from", "iPhone"},
                  {"client_ip", "127.0.0.1"},
                  {"share_url", "http://share.zavo.test/work/" + work.group_id},
@@ -175,7 +177,7 @@ Value feedEntry(const SampleWork& work, const SampleUser* me, const SampleData& 
                  {"group_name", work.group_name},
                  {"group_descr", work.content},
                  {"create_time", std::to_string(work.publish_time)},
-                 {"create_format_time", timeText(work.publish_time, data.now)},
+                 {"create_format_time", timeText(work.publish_time)},
                  {"group_data", counts},
                  {"photo_list", photoList(work)}};
   if (author != nullptr) {

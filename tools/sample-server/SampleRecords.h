@@ -14,9 +14,12 @@
 
 namespace SampleRecords {
 
-// "刚刚", "5分钟前", "3小时前", else the day ("04-28"), with the year for a
-// day of another year ("2025-12-30"); Beijing time.
+// How long before `now` the moment `seconds` was: "刚刚", "5分钟前",
+// "3小时前", else the day ("04-28"), with the year for a day of another year
+// ("2025-12-30"); Beijing time. A moment after `now` reads "刚刚".
 std::string timeText(std::int64_t seconds, std::int64_t now);
+// The same against the server's clock (SampleClock) as it reads now.
+std::string timeText(std::int64_t seconds);
 // "2026-05-01", Beijing time.
 std::string dayText(std::int64_t seconds);
 

@@ -20,7 +20,6 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PrivateFiles.h"
-#include "platform/foundation/Text.h"
 #include "tools/sample-server/ListenBacklog.h"
 #include "tools/sample-server/PlainContent.h"
 #include "tools/sample-server/Router.h"
@@ -60,24 +59,40 @@ std::optional<Bytes> readFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool isFollow(const Call& call) { return call.mod == "SjUser" && (call.act == "add_interest" || call.act == "un_interest"); }
-
-bool isLike(const Call& call) { return call.mod == "SjSqu" && (call.act == "add_digg" || call.act == "del_digg"); }
-
 bool isSubmit(const Call& call) {
   return (call.mod == "SjSecUserCenter" && call.act == "submitPost") || (call.mod == "SjActivity" && call.act == "postAct");
 }
 
-}  // namespace
-
-std::set<std::string> actionList(const std::string& text) {
-  std::set<std::string> acts;
-  for (std::string name : Text::componentsSeparatedByString(text, ",")) {
-    std::erase(name, ' ');
-    if (!name.empty()) acts.insert(std::move(name));
-  }
-  return acts;
+void answerText(httplib::Response& response, int status, const std::string& text) {
+  response.status = status;
+  response.set_content(text, "text/plain; charset=utf-8");
 }
+
+// The switches of --refuse-follows and --refuse-likes.
+SampleFailureSwitch refusalOf(std::set<std::string> acts, const char* text, bool refuse) {
+  SampleFailure failure;
+  failure.outcome = SampleFailure::Outcome::Refuse;
+  failure.text = SampleFailure::Text::Given;
+  failure.refusalText = text;
+  return {std::move(acts), refuse ? std::optional(failure) : std::nullopt};
+}
+
+SampleFailureSwitch refusedFollows(bool refuse) {
+  return refusalOf({"SjUser/add_interest", "SjUser/un_interest"}, "关注失败，请稍后再试", refuse);
+}
+
+SampleFailureSwitch refusedLikes(bool refuse) {
+  return refusalOf({"SjSqu/add_digg", "SjSqu/del_digg"}, "点赞失败，请稍后再试", refuse);
+}
+
+// The switch of --drop-replies.
+SampleFailureSwitch droppedReplies(std::set<std::string> acts) {
+  SampleFailure failure;
+  failure.outcome = SampleFailure::Outcome::Drop;
+  return {std::move(acts), failure};
+}
+
+}  // namespace
 
 struct SampleServer::Impl {
   // Requests of one kind kept waiting while held, each on its own worker.
@@ -123,69 +138,6 @@ struct SampleServer::Impl {
     bool stopping = false;
   };
 
-  // The actions whose replies are dropped after they are carried out.
-  struct DroppedReplies {
-    void set(std::set<std::string> acts) {
-      std::string names;
-      for (const auto& act : acts) names += (names.empty() ? "" : ",") + act;
-      {
-        const std::lock_guard lock(mutex);
-        dropped = std::move(acts);
-      }
-      LOG_INFO("dropping the replies of: {}", names.empty() ? "nothing" : names);
-    }
-    bool drops(const std::string& act) {
-      const std::lock_guard lock(mutex);
-      return dropped.contains(act);
-    }
-    // The form's acts (see actionList); a 400 without it.
-    void answer(const httplib::Request& request, httplib::Response& response) {
-      if (!request.has_param("acts")) {
-        response.status = 400;
-        response.set_content("acts must list action names (acts= drops none)\n", "text/plain");
-        return;
-      }
-      std::set<std::string> acts = actionList(request.get_param_value("acts"));
-      const std::string reply = acts.empty() ? "dropping no replies\n" : "dropping replies\n";
-      set(std::move(acts));
-      response.set_content(reply, "text/plain");
-    }
-
-    std::mutex mutex;
-    std::set<std::string> dropped;
-  };
-
-  // Calls of one kind refused while switched on, with a text of their own.
-  struct Refusal {
-    Refusal(std::string what, std::string text) : what(std::move(what)), text(std::move(text)) {}
-
-    void set(bool refuse) {
-      on = refuse;
-      LOG_INFO("{} {}", what, refuse ? "refused" : "taken again");
-    }
-    // The refusal while switched on.
-    std::optional<ServerReply> reply(const Call& call) const {
-      if (!on) return std::nullopt;
-      LOG_INFO("refusing {}/{}: {}", call.mod, call.act, text);
-      return ServerReply::refusal(text);
-    }
-    // The form's refuse=1 or refuse=0; a 400 for anything else.
-    void answer(const httplib::Request& request, httplib::Response& response) {
-      const std::string value = request.get_param_value("refuse");
-      if (value != "0" && value != "1") {
-        response.status = 400;
-        response.set_content("refuse must be 1 or 0\n", "text/plain");
-        return;
-      }
-      set(value == "1");
-      response.set_content(value == "1" ? "refused\n" : "taken\n", "text/plain");
-    }
-
-    const std::string what;
-    const std::string text;
-    std::atomic<bool> on{false};
-  };
-
   SampleServerOptions options;
   std::mutex dataMutex;
   SampleData data;
@@ -206,9 +158,83 @@ struct SampleServer::Impl {
   // uploadImg requests wait unhandled; submits are carried out and their replies wait.
   Hold uploads{"uploadImg"};
   Hold submits{"the reply of a submit"};
-  DroppedReplies droppedReplies;
-  Refusal follows{"follows and unfollows", "关注失败，请稍后再试"};
-  Refusal likes{"likes and unlikes", "点赞失败，请稍后再试"};
+  SampleFailures failures;
+  // Set when the server stops: delayed replies stop waiting.
+  std::atomic<bool> stopping{false};
+
+  // Answers a call to index.php: as the failure switches say, else as the
+  // router does; uploads and submit replies wait while held.
+  void serve(const Call& call, const httplib::Request& request, httplib::Response& response) {
+    const std::optional<SampleFailure> failure = failures.take(call.mod, call.act);
+    if (failure && failure->outcome == SampleFailure::Outcome::Refuse) {
+      waitOut(*failure, call);
+      const ServerReply refusal = failure->refusal(call);
+      LOG_INFO("refusing {}/{}: {}", call.mod, call.act, refusal.body);
+      send(refusal, response);
+      return;
+    }
+    if (call.mod == "SjSecUserCenter" && call.act == "uploadImg") uploads.waitWhileHeld();
+    const ServerReply reply = handle(call);
+    if (isSubmit(call)) submits.waitWhileHeld();
+    if (failure) waitOut(*failure, call);
+    if (failure && failure->outcome == SampleFailure::Outcome::Drop) {
+      LOG_INFO("the reply of {}/{} dropped: its connection closes unanswered", call.mod, call.act);
+      if (UnansweredConnection::close(request)) return;
+      LOG_ERROR("the connection could not be closed; the reply of {}/{} goes out after all", call.mod, call.act);
+    }
+    send(reply, response);
+  }
+
+  // A failure's delay, on the server's clock.
+  void waitOut(const SampleFailure& failure, const Call& call) {
+    if (failure.delaySeconds <= 0) return;
+    LOG_INFO("delaying {}/{} by {} s", call.mod, call.act, failure.delaySeconds);
+    SampleClock::waitUntil(SampleClock::now() + failure.delaySeconds, [this] { return stopping.load(); });
+  }
+
+  // POST /sample/fail: acts and outcome (one switch), or reset=1 (none left).
+  void answerFail(const httplib::Request& request, httplib::Response& response) {
+    if (request.get_param_value("reset") == "1") {
+      failures.clear();
+      LOG_INFO("failing nothing");
+      answerText(response, 200, failures.listing());
+      return;
+    }
+    std::string error;
+    const auto change =
+        SampleFailureSwitch::make(request.get_param_value("acts"), request.get_param_value("outcome"), &error);
+    if (!change) {
+      answerText(response, 400, error + "\n");
+      return;
+    }
+    failures.apply(*change);
+    answerText(response, 200, failures.listing());
+  }
+
+  // POST /sample/drop-replies: acts replaces the actions whose replies are dropped.
+  void answerDropReplies(const httplib::Request& request, httplib::Response& response) {
+    if (!request.has_param("acts")) {
+      answerText(response, 400, "acts must list action names (acts= drops none)\n");
+      return;
+    }
+    std::set<std::string> acts = actionList(request.get_param_value("acts"));
+    const std::string reply = acts.empty() ? "dropping no replies\n" : "dropping replies\n";
+    failures.clear(SampleFailure::Outcome::Drop);
+    if (!acts.empty()) failures.apply(droppedReplies(std::move(acts)));
+    answerText(response, 200, reply);
+  }
+
+  // POST /sample/refuse-follows or /sample/refuse-likes: refuse=1 or refuse=0.
+  void answerRefusal(const httplib::Request& request, httplib::Response& response,
+                     SampleFailureSwitch (*refusal)(bool)) {
+    const std::string value = request.get_param_value("refuse");
+    if (value != "0" && value != "1") {
+      answerText(response, 400, "refuse must be 1 or 0\n");
+      return;
+    }
+    failures.apply(refusal(value == "1"));
+    answerText(response, 200, value == "1" ? "refused\n" : "taken\n");
+  }
 
   ServerReply handle(const Call& call) {
     LOG_INFO("{} {}/{} {}", call.method, call.mod, call.act, toJSON(Log::redacted(call.form())));
@@ -311,21 +337,7 @@ bool SampleServer::start(std::string* error) {
       auto form = Call::parseForm(body);
       fields.insert(fields.end(), std::make_move_iterator(form.begin()), std::make_move_iterator(form.end()));
     }
-    const Call call = makeCall("POST", std::move(fields));
-    const Impl::Refusal* refusing = isFollow(call) ? &impl.follows : isLike(call) ? &impl.likes : nullptr;
-    if (const auto refused = refusing ? refusing->reply(call) : std::nullopt) {
-      send(*refused, response);
-      return;
-    }
-    if (call.mod == "SjSecUserCenter" && call.act == "uploadImg") impl.uploads.waitWhileHeld();
-    const ServerReply reply = impl.handle(call);
-    if (isSubmit(call)) impl.submits.waitWhileHeld();
-    if (impl.droppedReplies.drops(call.act)) {
-      LOG_INFO("the reply of {}/{} dropped: its connection closes unanswered", call.mod, call.act);
-      if (UnansweredConnection::close(request)) return;
-      LOG_ERROR("the connection could not be closed; the reply of {}/{} goes out after all", call.mod, call.act);
-    }
-    send(reply, response);
+    impl.serve(makeCall("POST", std::move(fields)), request, response);
   });
   impl.server.Post("/sample/hold-uploads", [&impl](const httplib::Request& request, httplib::Response& response) {
     impl.uploads.answer(request, response);
@@ -333,14 +345,20 @@ bool SampleServer::start(std::string* error) {
   impl.server.Post("/sample/hold-submits", [&impl](const httplib::Request& request, httplib::Response& response) {
     impl.submits.answer(request, response);
   });
+  impl.server.Post("/sample/fail", [&impl](const httplib::Request& request, httplib::Response& response) {
+    impl.answerFail(request, response);
+  });
+  impl.server.Get("/sample/fail", [&impl](const httplib::Request&, httplib::Response& response) {
+    answerText(response, 200, impl.failures.listing());
+  });
   impl.server.Post("/sample/drop-replies", [&impl](const httplib::Request& request, httplib::Response& response) {
-    impl.droppedReplies.answer(request, response);
+    impl.answerDropReplies(request, response);
   });
   impl.server.Post("/sample/refuse-follows", [&impl](const httplib::Request& request, httplib::Response& response) {
-    impl.follows.answer(request, response);
+    impl.answerRefusal(request, response, refusedFollows);
   });
   impl.server.Post("/sample/refuse-likes", [&impl](const httplib::Request& request, httplib::Response& response) {
-    impl.likes.answer(request, response);
+    impl.answerRefusal(request, response, refusedLikes);
   });
   if (impl.options.movableClock) {
     impl.server.Post("/sample/clock", [](const httplib::Request& request, httplib::Response& response) {
@@ -358,7 +376,7 @@ bool SampleServer::start(std::string* error) {
     });
   }
   impl.server.Get("/index.php", [&impl](const httplib::Request& request, httplib::Response& response) {
-    send(impl.handle(makeCall("GET", queryOf(request.target))), response);
+    impl.serve(makeCall("GET", queryOf(request.target)), request, response);
   });
   impl.server.Get(R"(/.*)", [&impl](const httplib::Request& request, httplib::Response& response) {
     const auto reply = impl.picture(request.path);
@@ -381,9 +399,10 @@ bool SampleServer::start(std::string* error) {
   impl.server.set_keep_alive_timeout(1);
   impl.uploads.holding = impl.options.holdUploads;
   impl.submits.holding = impl.options.holdSubmits;
-  if (!impl.options.dropReplies.empty()) impl.droppedReplies.set(impl.options.dropReplies);
-  impl.follows.on = impl.options.refuseFollows;
-  impl.likes.on = impl.options.refuseLikes;
+  if (!impl.options.dropReplies.empty()) impl.failures.apply(droppedReplies(impl.options.dropReplies));
+  if (impl.options.refuseFollows) impl.failures.apply(refusedFollows(true));
+  if (impl.options.refuseLikes) impl.failures.apply(refusedLikes(true));
+  for (const auto& change : impl.options.failures) impl.failures.apply(change);
   return true;
 }
 
@@ -392,6 +411,8 @@ void SampleServer::run() { impl_->server.listen_after_bind(); }
 void SampleServer::stop() {
   impl_->uploads.stop();
   impl_->submits.stop();
+  impl_->stopping = true;
+  SampleClock::wakeAll();
   // run() may not have started listening yet; stopping before it does would be lost.
   while (!impl_->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   impl_->server.stop();

@@ -5,10 +5,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
-// Action names listed with commas ("add_comment, message_send"); blanks and
-// empty names do not count.
-std::set<std::string> actionList(const std::string& text);
+#include "tools/sample-server/SampleFailures.h"
 
 struct SampleServerOptions {
   std::string host = "127.0.0.1";
@@ -27,6 +26,8 @@ struct SampleServerOptions {
   bool refuseFollows = false;
   // Starts refusing every like and unlike (see refuseLikes).
   bool refuseLikes = false;
+  // Starts with these failure switches, in order (see SampleFailures).
+  std::vector<SampleFailureSwitch> failures;
   // Serves POST /sample/clock (advance=SECONDS), which moves SampleClock's
   // manual clock; for tests, which start the server with --manual-clock.
   bool movableClock = false;
@@ -57,17 +58,20 @@ class SampleServer {
   // which a client that is killed, or loses the connection, has published
   // without knowing it.
   //
-  // Replies are dropped by action name (add_comment, message_send, ...),
-  // switched by the option and over HTTP (POST /sample/drop-replies with
-  // acts=NAME,NAME; acts= drops none): such a call is carried out (the
-  // comment is made, the message sent), then its connection is closed
-  // without a byte of reply, as when the reply is lost on the way.
-  // The refusals are switched the same way (POST /sample/refuse-follows or
-  // /sample/refuse-likes with refuse=1 or refuse=0). While follows are
-  // refused, every SjUser/add_interest and un_interest is answered
-  // {"status":0,"error_info":"关注失败，请稍后再试"} and changes nothing; while
-  // likes are refused, every SjSqu/add_digg and del_digg is answered with
-  // "点赞失败，请稍后再试": how a client shows a change the server did not take.
+  // Any call can be made to fail by its action (SampleFailures): refused
+  // with a text or without one, answered late, or carried out and its reply
+  // dropped. The switches come from the options and over HTTP: POST
+  // /sample/fail with acts=NAME,NAME and outcome=OUTCOME (outcome=none takes
+  // them off; reset=1 takes every switch off); GET /sample/fail lists them.
+  // Older switches are cases of it: POST /sample/drop-replies with
+  // acts=NAME,NAME sets the actions whose replies are dropped (acts= none);
+  // POST /sample/refuse-follows or /sample/refuse-likes with refuse=1 or
+  // refuse=0: while follows are refused, every SjUser/add_interest and
+  // un_interest is answered {"status":0,"error_info":"关注失败，请稍后再试"}
+  // and changes nothing; while likes are refused, every SjSqu/add_digg and
+  // del_digg is answered with "点赞失败，请稍后再试". A delay waits on the
+  // server's clock (SampleClock), so under the manual clock a test releases
+  // it by moving the clock on.
 
   int port() const;
   // "http://HOST:PORT/index.php"

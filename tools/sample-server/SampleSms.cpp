@@ -87,6 +87,12 @@ void configure(const std::string& outboxFolder, double lifetimeSeconds) {
   if (!outboxFolder.empty()) std::filesystem::remove_all(outboxFolder, error);
 }
 
+double lifetime() {
+  Store& s = store();
+  const std::lock_guard lock(s.mutex);
+  return s.lifetime;
+}
+
 std::optional<std::string> send(const std::string& number, const std::string& purpose) {
   Store& s = store();
   std::string digits;

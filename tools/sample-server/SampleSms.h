@@ -35,6 +35,8 @@ inline constexpr double kWindowSeconds = 3600;
 // how long a code lives (the sample server's --code-lifetime; kLifetimeSeconds
 // by default).
 void configure(const std::string& outboxFolder, double lifetimeSeconds);
+// How long a code stays good, in seconds.
+double lifetime();
 
 // Makes and "sends" a new code to `number` for `purpose` ("注册", "找回密码",
 // ...): nothing when it went, else the refusal's text (asked again within the

@@ -3,7 +3,10 @@
 // (with their password records, follows, bound numbers and unread counters),
 // works with their photos, likes and comments, activities and participants,
 // conversations, uploads and the sessions (token digests), and the last id
-// handed out. The server writes it after every call that changed something,
+// handed out. Times are kept as moments (seconds since 1970), so a world
+// read again shows its ages against the server's clock as it reads then;
+// worlds written before the set was dated from its making read the same way.
+// The server writes it after every call that changed something,
 // before that call is answered, through AtomicFile (a temporary file flushed
 // and renamed over the old one), so a crash or kill leaves the old world or
 // the new, never half of one; it is private to its user (0600).

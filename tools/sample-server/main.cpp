@@ -22,8 +22,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: zavo-sample-server [--port N] [--host ADDRESS] [--data-dir FOLDER] [--hold-uploads]\n"
     "                          [--hold-submits] [--drop-replies ACTS] [--refuse-follows]\n"
-    "                          [--refuse-likes] [--code-lifetime SECONDS] [--manual-clock]\n"
-    "                          [--clock-at SECONDS]\n"
+    "                          [--refuse-likes] [--fail ACTS=OUTCOME]... [--code-lifetime SECONDS]\n"
+    "                          [--manual-clock] [--clock-at SECONDS]\n"
     "\n"
     "  --port N           port to listen on (default 8765; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
@@ -41,24 +41,46 @@ constexpr const char* kUsage =
     "                     POST /sample/refuse-follows with refuse=0\n"
     "  --refuse-likes     refuse every add_digg and del_digg (\"点赞失败，请稍后再试\") until\n"
     "                     POST /sample/refuse-likes with refuse=0\n"
+    "  --fail ACTS=OUTCOME make every call of these actions fail (given again for more actions):\n"
+    "                     ACTS are names split by commas: act (any module), Mod/act, or * (every\n"
+    "                     call); OUTCOME is one of\n"
+    "                       refuse         {\"status\":0,\"error_info\":\"示例服务器拒绝了 Mod/act\"}\n"
+    "                       refuse:TEXT    the same with TEXT (to the end; refuse: is an empty\n"
+    "                                      text, refuse:(null) the placeholder)\n"
+    "                       refuse-silent  {\"status\":0} without error_info\n"
+    "                       refuse-null    {\"status\":0,\"error_info\":null}\n"
+    "                       drop           carry the call out, then close its connection unanswered\n"
+    "                       answer         carry it out and answer as usual\n"
+    "                     after delay:SECONDS+ (the outcome waits that long on the server's clock)\n"
+    "                     and/or once+ or times:N+ (only the next N calls), e.g.\n"
+    "                     --fail add_digg,del_digg=delay:3+refuse:点赞失败\n"
+    "                     --fail SjUser/register_step2=once+drop   --fail message_send=refuse-silent\n"
+    "                     Refused calls change nothing. POST /sample/fail with acts=ACTS and\n"
+    "                     outcome=OUTCOME switches them while running (outcome=none takes the\n"
+    "                     switch off, reset=1 every one); GET /sample/fail lists them\n"
     "  --code-lifetime S  how long an SMS code stays good (default 600 seconds)\n"
     "  --manual-clock     for tests: the server's clock stands still until POST /sample/clock\n"
-    "                     with advance=SECONDS moves it on\n"
+    "                     with advance=SECONDS moves it on (times read \"刚刚\", \"5分钟前\", ... by it)\n"
     "  --clock-at S       for tests: as --manual-clock, the clock standing at S seconds since 1970\n"
-    "                     (the activities of a fresh world are dated from its day)\n"
+    "                     (a fresh world is dated from its day)\n"
     "  --help             show this text\n"
     "\n"
     "Serves POST index.php?app=..&mod=..&act=.. and the pictures of the sample data set\n"
     "(<path>!w720.webp, <path>!168x168.webp, <path>!w720.jpg). A call it does not serve yet\n"
     "is answered {\"status\":0,\"error_info\":...}.\n"
-    "A fresh world's activities are dated from the day it is made: the current ones run\n"
-    "over it, a past one ended before it.\n"
+    "A fresh world is dated from the moment it is made: its works, comments and messages are\n"
+    "minutes to months old then, its current activities run over that day and a past one\n"
+    "ended before it. Times read \"刚刚\", \"5分钟前\", \"3小时前\", \"04-28\" against the server's\n"
+    "clock as it moves on.\n"
     "POST /sample/hold-uploads with the form field hold=1 holds uploadImg requests from then on;\n"
     "hold=0 lets every held one go and stops holding. POST /sample/hold-submits does the same\n"
     "for the replies of submitPost and postAct. POST /sample/drop-replies with acts=NAME,NAME\n"
     "drops the replies of those actions from then on (acts= none).\n"
     "POST /sample/refuse-follows (or /sample/refuse-likes) with refuse=1 refuses every follow and\n"
     "unfollow (like and unlike) from then on, changing nothing; refuse=0 takes them again.\n"
+    "A one-time step carried out (sign-up's register_step2, the reset's updatePwd, binding's\n"
+    "bindingPhoneTwo) and sent again the same (its reply lost) within the code lifetime is\n"
+    "answered as done.\n"
     "\n"
     "Every change is kept in FOLDER/world.json (written whole and renamed into place, so a kill\n"
     "never leaves half of it): works, comments, likes, follows, activities, messages, profiles,\n"
@@ -116,6 +138,11 @@ int main(int argc, char** argv) {
       options.port = static_cast<int>(port);
     } else if (flag == "--drop-replies") {
       options.dropReplies = actionList(value);
+    } else if (flag == "--fail") {
+      std::string problem;
+      auto change = SampleFailureSwitch::parse(value, &problem);
+      if (!change) return usageError("bad --fail " + value + ": " + problem);
+      options.failures.push_back(std::move(*change));
     } else if (flag == "--host") {
       options.host = value;
     } else if (flag == "--data-dir") {

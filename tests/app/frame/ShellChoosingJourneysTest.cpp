@@ -31,10 +31,11 @@ using AppProcess::readFile;
 class ShellChoosingJourneysTest : public ::testing::Test {
  protected:
   // One sample server for the journeys: each signs in afresh from a data
-  // folder of its own.
+  // folder of its own. Its clock stands at 2026-05-01 12:00, the moment the
+  // notices' times below are read at.
   static void SetUpTestSuite() {
     server_ = new SampleServerProcess;
-    if (!server_->start(&serverProblem_)) {
+    if (!server_->start(&serverProblem_, {"--clock-at", "1777608000"})) {
       delete server_;
       server_ = nullptr;
     }

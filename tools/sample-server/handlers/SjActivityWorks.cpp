@@ -25,7 +25,7 @@ ServerReply detail(const Call& call, SampleData& data) {
                   {"feed_id", work->feed_id},
                   {"content", work->content},
                   {"title", work->group_name},
-                  {"ctime", SampleRecords::timeText(work->publish_time, data.now)},
+                  {"ctime", SampleRecords::timeText(work->publish_time)},
                   {"group_data", SampleRecords::groupData(*work, me)},
                   {"works_list", photos},
                   {"share_url", "http://share.zavo.test/work/" + work->group_id}};

@@ -1,12 +1,16 @@
 // Module SjOther, binding a phone number (normalised) to the signed-in
 // account: bindingPhoneFirst ("texts" a fresh code to the number, within the
 // code limits) and bindingPhoneTwo (the code; the number becomes the
-// account's bound one, which isBindingMoblie then answers).
+// account's bound one, which isBindingMoblie then answers). The same
+// bindingPhoneTwo sent again (number and code) after it was carried out is
+// answered as done, its first reply having been lost.
 
 #include <map>
 #include <string>
 
+#include "platform/foundation/Log.h"
 #include "tools/sample-server/Router.h"
+#include "tools/sample-server/SampleDoneSteps.h"
 #include "tools/sample-server/SamplePhone.h"
 #include "tools/sample-server/SampleRecords.h"
 #include "tools/sample-server/SampleSms.h"
@@ -17,6 +21,12 @@ namespace {
 std::map<std::string, std::string>& pendingBindings() {
   static std::map<std::string, std::string> numbers;
   return numbers;
+}
+
+// Bindings carried out lately, by user, with the number bound.
+SampleDoneSteps& doneBindings() {
+  static SampleDoneSteps steps;
+  return steps;
 }
 
 ServerReply first(const Call& call, SampleData& data) {
@@ -35,13 +45,18 @@ ServerReply first(const Call& call, SampleData& data) {
 ServerReply second(const Call& call, SampleData& data) {
   SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
-  const auto it = pendingBindings().find(me->user_id);
-  if (it == pendingBindings().end() || it->second != SamplePhone::normalised(call.field("phone"))) {
-    return ServerReply::refusal("请先获取验证码");
+  const std::string phone = SamplePhone::normalised(call.field("phone"));
+  const std::string code = call.field("yzm");
+  if (const auto bound = doneBindings().repeatOf(me->user_id, code); bound && *bound == phone && me->tel == phone) {
+    LOG_INFO("binding of user {} sent again: answered as done", me->user_id);
+    return ServerReply::envelope(Value::object(), "绑定成功");
   }
-  if (!SampleSms::check(it->second, call.field("yzm"))) return ServerReply::refusal("验证码错误");
-  me->tel = it->second;
+  const auto it = pendingBindings().find(me->user_id);
+  if (it == pendingBindings().end() || it->second != phone) return ServerReply::refusal("请先获取验证码");
+  if (!SampleSms::check(phone, code)) return ServerReply::refusal("验证码错误");
+  me->tel = phone;
   pendingBindings().erase(it);
+  doneBindings().remember(me->user_id, code, phone);
   return ServerReply::envelope(Value::object(), "绑定成功");
 }
 

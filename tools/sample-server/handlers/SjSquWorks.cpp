@@ -16,7 +16,7 @@ ServerReply detail(const Call& call, SampleData& data) {
                   {"app_row_id", work->feed_id},
                   {"source_table", SampleRecords::workTable(*work)},
                   {"group_descr", work->content},
-                  {"create_format_time", SampleRecords::timeText(work->publish_time, data.now)},
+                  {"create_format_time", SampleRecords::timeText(work->publish_time)},
                   {"group_data", SampleRecords::groupData(*work, me)},
                   {"photo_list", SampleRecords::photoList(*work)},
                   {"share_url", "http://share.zavo.test/work/" + work->group_id}};

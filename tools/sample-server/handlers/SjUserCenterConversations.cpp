@@ -32,7 +32,7 @@ Value conversationEntry(const SampleConversation& conversation, const SampleUser
           {"to_user", toUser},
           {"last_message", {{"message_id", last.message_id}, {"content", last.content}}},
           {"date",
-           {{"create_format_time", SampleRecords::timeText(last.send_time, data.now)},
+           {{"create_format_time", SampleRecords::timeText(last.send_time)},
             {"send_time", std::to_string(last.send_time)}}},
           {"new_message_count", std::to_string(unread)}};
 }

@@ -39,7 +39,7 @@ ServerReply conversationDetail(const Call& call, SampleData& data) {
     list.push_back({{"message_id", message.message_id},
                     {"is_new", message.unread && message.from != me->user_id ? 1 : 0},
                     {"content", message.content},
-                    {"send_format_time", SampleRecords::timeText(message.send_time, data.now)},
+                    {"send_format_time", SampleRecords::timeText(message.send_time)},
                     {"send_time", std::to_string(message.send_time)},
                     {"is_me_send", message.from == me->user_id ? 1 : 0}});
   }

@@ -41,7 +41,7 @@ Value source(const SampleWork& work, const SampleUser* me) {
 
 Value notice(const SampleUser& from, const SampleUser& me, const SampleWork& work, const SampleData& data,
              std::int64_t time, Value fields) {
-  fields["create_format_time"] = SampleRecords::timeText(time, data.now);
+  fields["create_format_time"] = SampleRecords::timeText(time);
   fields["user_info"] = SampleRecords::userInfo(from, &me, data);
   fields["source_user_info"] = SampleRecords::userInfo(me, &me, data);
   fields["source"] = source(work, &me);

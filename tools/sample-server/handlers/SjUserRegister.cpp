@@ -3,13 +3,17 @@
 // code limits), register_resend_captcha, register_step2 (the code; the new
 // user is made and signed in with a session of its own),
 // register_avatar (nickname and avatar of the signed-in new user) and
-// interest_list (groups of people to follow, which close sign-up).
+// interest_list (groups of people to follow, which close sign-up). The same
+// register_step2 sent again (token and code) after it was carried out is
+// answered as done, with a session of its own: its first reply was lost.
 
 #include <map>
 #include <string>
 
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/Log.h"
 #include "tools/sample-server/Router.h"
+#include "tools/sample-server/SampleDoneSteps.h"
 #include "tools/sample-server/SamplePhone.h"
 #include "tools/sample-server/SampleRecords.h"
 #include "tools/sample-server/SampleSecrets.h"
@@ -28,6 +32,19 @@ struct PendingSignUp {
 std::map<std::string, PendingSignUp>& pending() {
   static std::map<std::string, PendingSignUp> signUps;
   return signUps;
+}
+
+// Sign-ups carried out lately, by token, with the new user's id.
+SampleDoneSteps& doneSignUps() {
+  static SampleDoneSteps steps;
+  return steps;
+}
+
+// The new user, signed in with a session of its own.
+ServerReply signedUp(SampleData& data, const SampleUser& user) {
+  return ServerReply::envelope(
+      Value{{"access_token", data.openSession(user.user_id)}, {"user_id", user.user_id}, {"user_name", user.userName}},
+      "注册成功");
 }
 
 ServerReply step1(const Call& call, SampleData& data) {
@@ -50,9 +67,19 @@ ServerReply resend(const Call& call, SampleData&) {
 }
 
 ServerReply step2(const Call& call, SampleData& data) {
-  const auto it = pending().find(call.field("regisiter_token"));
-  if (it == pending().end()) return ServerReply::refusal("注册已过期，请重新注册");
-  if (!SampleSms::check(it->second.mobile, call.field("captcha_code"))) return ServerReply::refusal("验证码错误");
+  const std::string token = call.field("regisiter_token");
+  const std::string code = call.field("captcha_code");
+  const auto it = pending().find(token);
+  if (it == pending().end()) {
+    if (const auto userId = doneSignUps().repeatOf(token, code)) {
+      if (const SampleUser* user = data.user(*userId)) {
+        LOG_INFO("sign-up of user {} sent again: answered as done", *userId);
+        return signedUp(data, *user);
+      }
+    }
+    return ServerReply::refusal("注册已过期，请重新注册");
+  }
+  if (!SampleSms::check(it->second.mobile, code)) return ServerReply::refusal("验证码错误");
   const PendingSignUp signUp = it->second;
   pending().erase(it);
   if (data.userWithNumber(signUp.mobile)) return ServerReply::refusal("该手机号已注册");
@@ -62,9 +89,8 @@ ServerReply step2(const Call& call, SampleData& data) {
   user.mobile = signUp.mobile;
   data.users.push_back(user);
   data.setPassword(data.users.back(), signUp.password);
-  return ServerReply::envelope(
-      Value{{"access_token", data.openSession(user.user_id)}, {"user_id", user.user_id}, {"user_name", user.userName}},
-      "注册成功");
+  doneSignUps().remember(token, code, user.user_id);
+  return signedUp(data, data.users.back());
 }
 
 ServerReply avatar(const Call& call, SampleData& data) {

@@ -66,6 +66,12 @@ bool SampleServerProcess::control(const std::string& path, const std::string& fo
   return reply && reply->status == 200;
 }
 
+bool SampleServerProcess::fail(const std::string& acts, const std::string& outcome) const {
+  httplib::Client client(imageHost_);
+  const auto reply = client.Post("/sample/fail", httplib::Params{{"acts", acts}, {"outcome", outcome}});
+  return reply && reply->status == 200;
+}
+
 bool SampleServerProcess::advanceClock(double seconds) const {
   return control("/sample/clock", "advance=" + std::to_string(seconds));
 }

@@ -61,9 +61,13 @@ class SampleServerProcess {
   };
   std::optional<Session> signIn(const std::string& account, const std::string& password) const;
   // POSTs a form to one of the server's own controls (/sample/hold-uploads,
-  // /sample/hold-submits, /sample/drop-replies, /sample/clock); whether it
-  // answered 200.
+  // /sample/hold-submits, /sample/drop-replies, /sample/fail, /sample/clock);
+  // whether it answered 200.
   bool control(const std::string& path, const std::string& form) const;
+  // Makes the calls of `acts` fail as `outcome` says (POST /sample/fail, see
+  // the server's --fail: "add_digg,del_digg" and "delay:3+refuse", "once+drop",
+  // "refuse:文本", "none", ...); whether the server took it.
+  bool fail(const std::string& acts, const std::string& outcome) const;
   // Moves the server's clock on; it must have been started with --manual-clock.
   bool advanceClock(double seconds) const;
 

@@ -1,0 +1,230 @@
+// The built sample server makes any call fail as a test or a person asks
+// (--fail and POST /sample/fail): refused with a text, an empty one, a
+// placeholder or none at all, changing nothing; carried out with its reply
+// dropped; answered late by its own clock; for every call, or the next few.
+
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
+
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/support/Patience.h"
+
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace SampleServerFailTests {
+
+namespace {
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Waits (real time, at most the shared patience) for something the server
+// does on another thread.
+bool eventually(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+std::size_t occurrences(const std::string& text, const std::string& piece) {
+  std::size_t count = 0;
+  for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
+  return count;
+}
+
+int status(const Value& reply) { return reply.is_object() ? reply.value("status", -1) : -1; }
+Value dataOf(const Value& reply) { return reply.is_object() ? reply.value("data", Value::object()) : Value(); }
+
+class SampleServerFailTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string problem;
+    ASSERT_TRUE(server.start(&problem, {"--manual-clock"})) << problem;
+    const auto session = server.signIn("13800000001", "sample1");
+    ASSERT_TRUE(session);
+    token = session->token;
+  }
+
+  Value comment(const std::string& content) const {
+    return server.post("SjSqu", "add_comment",
+                       {{"access_token", token}, {"source_id", "4"}, {"content", content}, {"to_uid", "0"}});
+  }
+  // How many comments on work 4 read `content`.
+  int commentsReading(const std::string& content) const {
+    const Value reply = server.post("SjSqu", "comment_squ_list",
+                                    {{"access_token", token}, {"group_id", "4"}, {"page", "1"}, {"limit", "50"}});
+    int found = 0;
+    for (const auto& entry : dataOf(reply).value("user_list", Value::array())) {
+      if (entry.value("content", "") == content) ++found;
+    }
+    return found;
+  }
+  std::string listing() const {
+    httplib::Client client(server.settings().imageHost);
+    const auto reply = client.Get("/sample/fail");
+    return reply && reply->status == 200 ? reply->body : "(no listing)";
+  }
+
+  SampleServerProcess server;
+  std::string token;
+};
+
+// Each outcome over a comment: what the reply reads and whether the comment
+// was made.
+TEST_F(SampleServerFailTest, EachOutcomeAnswersAsItSaysAndARefusalChangesNothing) {
+  enum class Ends { Refused, Unanswered, Answered };
+  const struct {
+    const char* outcome;
+    Ends ends;
+    // The whole reply, for a refusal.
+    const char* refusal;
+  } cases[] = {
+      {"refuse", Ends::Refused, R"j({"status":0,"error_info":"示例服务器拒绝了 SjSqu/add_comment"})j"},
+      {"refuse:评论太快了，歇一会儿", Ends::Refused, R"j({"status":0,"error_info":"评论太快了，歇一会儿"})j"},
+      {"refuse:", Ends::Refused, R"j({"status":0,"error_info":""})j"},
+      {"refuse:(null)", Ends::Refused, R"j({"status":0,"error_info":"(null)"})j"},
+      {"refuse:a+b=c", Ends::Refused, R"j({"status":0,"error_info":"a+b=c"})j"},
+      {"refuse-silent", Ends::Refused, R"j({"status":0})j"},
+      {"refuse-null", Ends::Refused, R"j({"status":0,"error_info":null})j"},
+      {"drop", Ends::Unanswered, nullptr},
+      {"answer", Ends::Answered, nullptr},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string content = "评论 " + std::to_string(++n);
+    ASSERT_TRUE(server.fail("add_comment", c.outcome)) << c.outcome;
+    const Value reply = comment(content);
+    switch (c.ends) {
+      case Ends::Refused:
+        EXPECT_EQ(toJSON(reply), c.refusal) << c.outcome;
+        break;
+      case Ends::Unanswered:
+        EXPECT_TRUE(reply.is_null()) << c.outcome << ": " << toJSON(reply);
+        break;
+      case Ends::Answered:
+        EXPECT_EQ(status(reply), 1) << c.outcome << ": " << toJSON(reply);
+        break;
+    }
+    EXPECT_EQ(commentsReading(content), c.ends == Ends::Refused ? 0 : 1) << c.outcome << ": made unless refused";
+  }
+  ASSERT_TRUE(server.fail("add_comment", "none"));
+  EXPECT_EQ(status(comment("不再失败")), 1);
+  EXPECT_EQ(commentsReading("不再失败"), 1);
+}
+
+// A switch names actions by themselves, by module, or all at once; the most
+// particular name decides, and a switch of a few times goes off by itself.
+TEST_F(SampleServerFailTest, TheMostParticularNameDecidesAndAFewTimesEnd) {
+  ASSERT_TRUE(server.fail("*", "refuse:全部拒绝"));
+  ASSERT_TRUE(server.fail("add_comment", "refuse:评论拒绝"));
+  ASSERT_TRUE(server.fail("SjSqu/add_comment,message_send", "times:2+refuse:两次"));
+  ASSERT_TRUE(server.fail("OtherMod/add_comment", "refuse:别的模块"));
+  EXPECT_NE(listing().find("SjSqu/add_comment=times:2+refuse:两次"), std::string::npos) << listing();
+
+  EXPECT_EQ(comment("一").value("error_info", ""), "两次");
+  EXPECT_EQ(comment("二").value("error_info", ""), "两次");
+  EXPECT_EQ(comment("三").value("error_info", ""), "评论拒绝") << "used up, the act's own switch";
+  EXPECT_EQ(server.post("SjUserCenter", "user_profile", {{"access_token", token}}).value("error_info", ""), "全部拒绝");
+
+  httplib::Client client(server.settings().imageHost);
+  const auto reset = client.Post("/sample/fail", httplib::Params{{"reset", "1"}});
+  ASSERT_TRUE(reset && reset->status == 200);
+  EXPECT_EQ(reset->body, "no call fails\n");
+  EXPECT_EQ(status(comment("四")), 1);
+  EXPECT_EQ(commentsReading("一") + commentsReading("二") + commentsReading("三"), 0);
+
+  // As curl -d sends "once+drop": the "+" arrives as a blank.
+  ASSERT_TRUE(server.fail("SjSqu/add_comment", "once drop"));
+  EXPECT_TRUE(comment("五").is_null());
+  EXPECT_EQ(status(comment("六")), 1) << "once, then answered";
+  EXPECT_EQ(commentsReading("五"), 1);
+}
+
+TEST_F(SampleServerFailTest, ASwitchThatCannotBeReadIsRefusedAndChangesNothing) {
+  ASSERT_TRUE(server.fail("add_comment", "refuse:在用的"));
+  const struct {
+    const char* acts;
+    const char* outcome;
+  } bad[] = {
+      {"", "refuse"},          {"add comment;rm", "refuse"},   {"a/b/c", "drop"},  {"add_comment", ""},
+      {"add_comment", "nope"}, {"add_comment", "delay:-1"},   {"add_comment", "delay:x"},
+      {"add_comment", "delay:90000"}, {"add_comment", "times:0"}, {"add_comment", "drop+refuse"},
+      {"add_comment", "drop+"}, {"add_comment", "once+none"},
+  };
+  for (const auto& b : bad) {
+    EXPECT_FALSE(server.fail(b.acts, b.outcome)) << "[" << b.acts << "] [" << b.outcome << "]";
+  }
+  EXPECT_EQ(listing(), "add_comment=refuse:在用的\n");
+}
+
+// Under the manual clock a delay waits until the test moves the clock on that
+// far: the call is carried out at once, its reply (or its refusal) waits.
+TEST_F(SampleServerFailTest, ADelayWaitsOnTheServersClock) {
+  const struct {
+    const char* outcome;
+    bool made;
+    int status;
+  } cases[] = {{"delay:30", true, 1}, {"delay:30+refuse:晚到的拒绝", false, 0}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(server.fail("add_comment", c.outcome));
+    const std::string content = std::string("等回复 ") + c.outcome;
+    std::atomic<bool> answered{false};
+    Value reply;
+    std::thread sender([&] {
+      reply = comment(content);
+      answered = true;
+    });
+    const auto delayed = [&] { return occurrences(fileText(server.logPath()), "delaying SjSqu/add_comment by 30 s"); };
+    const std::size_t before = delayed();
+    EXPECT_TRUE(eventually([&] { return delayed() > before; })) << c.outcome;
+    EXPECT_EQ(commentsReading(content), c.made ? 1 : 0) << c.outcome << ": carried out before its reply";
+    ASSERT_TRUE(server.advanceClock(29));
+    // Another call is answered meanwhile; the delayed one is not.
+    EXPECT_EQ(status(server.post("SjUserCenter", "user_profile", {{"access_token", token}})), 1);
+    EXPECT_FALSE(answered) << c.outcome << ": answered a second early";
+    ASSERT_TRUE(server.advanceClock(1));
+    sender.join();
+    EXPECT_EQ(status(reply), c.status) << c.outcome << ": " << toJSON(reply);
+    EXPECT_EQ(commentsReading(content), c.made ? 1 : 0) << c.outcome;
+  }
+}
+
+// Switches given when the server starts, --fail alongside the older ones.
+TEST(SampleServerFailStartTest, SwitchesGivenAtStartAreInForceAndABadOneStopsTheStart) {
+  SampleServerProcess server;
+  std::string problem;
+  ASSERT_TRUE(server.start(&problem, {"--fail", "message_send,message_create=refuse-silent", "--refuse-likes", "--fail",
+                                      "SjSqu/del_digg=refuse:(null)"}))
+      << problem;
+  const auto session = server.signIn("13800000002", "sample2");
+  ASSERT_TRUE(session);
+  const Value message = server.post("SjUserCenter", "message_create",
+                                    {{"access_token", session->token}, {"to_user_id", "1"}, {"content", "在吗"}});
+  EXPECT_EQ(toJSON(message), R"({"status":0})");
+  EXPECT_EQ(server.post("SjSqu", "add_digg", {{"access_token", session->token}, {"feed_id", "501"}}).value("error_info", ""),
+            "点赞失败，请稍后再试");
+  EXPECT_EQ(server.post("SjSqu", "del_digg", {{"access_token", session->token}, {"feed_id", "501"}}).value("error_info", ""),
+            "(null)")
+      << "a --fail over an older switch wins";
+
+  SampleServerProcess refused;
+  EXPECT_FALSE(refused.start(&problem, {"--fail", "add_digg=sometimes"}));
+  EXPECT_NE(fileText(refused.logPath()).find("bad --fail add_digg=sometimes"), std::string::npos)
+      << fileText(refused.logPath());
+}
+
+}  // namespace
+
+}  // namespace SampleServerFailTests

@@ -1,0 +1,230 @@
+#include "tools/sample-server/SampleFailures.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
+
+namespace {
+
+// The longest delay a switch takes: a day.
+constexpr double kLongestDelay = 24 * 3600;
+
+bool isNamePart(const std::string& part) {
+  if (part.empty()) return false;
+  for (const char c : part) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    if (!plain) return false;
+  }
+  return true;
+}
+
+// "act", "Mod/act" or "*".
+bool isActionName(const std::string& name) {
+  if (name == "*") return true;
+  const auto slash = name.find('/');
+  if (slash == std::string::npos) return isNamePart(name);
+  return isNamePart(name.substr(0, slash)) && isNamePart(name.substr(slash + 1));
+}
+
+std::optional<double> secondsIn(const std::string& text) {
+  char* end = nullptr;
+  const double seconds = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0 || seconds > kLongestDelay) {
+    return std::nullopt;
+  }
+  return seconds;
+}
+
+std::optional<int> countIn(const std::string& text) {
+  char* end = nullptr;
+  const long count = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || count < 1 || count > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(count);
+}
+
+std::string secondsText(double seconds) {
+  std::string text = std::to_string(seconds);
+  while (text.ends_with('0')) text.pop_back();
+  if (text.ends_with('.')) text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::set<std::string> actionList(const std::string& text) {
+  std::set<std::string> acts;
+  for (std::string name : Text::componentsSeparatedByString(text, ",")) {
+    std::erase(name, ' ');
+    if (!name.empty()) acts.insert(std::move(name));
+  }
+  return acts;
+}
+
+ServerReply SampleFailure::refusal(const Call& call) const {
+  switch (text) {
+    case Text::Default:
+      return ServerReply::refusal("示例服务器拒绝了 " + call.mod + "/" + call.act);
+    case Text::Given:
+      return ServerReply::refusal(refusalText);
+    case Text::Absent:
+      return ServerReply::bytes(toJSON(Value{{"status", 0}}), "text/html; charset=utf-8");
+    case Text::Null:
+      return ServerReply::bytes(toJSON(Value{{"status", 0}, {"error_info", nullptr}}), "text/html; charset=utf-8");
+  }
+  return ServerReply::refusal("");
+}
+
+std::string SampleFailure::written() const {
+  std::string text;
+  if (delaySeconds > 0) text += "delay:" + secondsText(delaySeconds) + "+";
+  if (times > 0) text += "times:" + std::to_string(times) + "+";
+  switch (outcome) {
+    case Outcome::Answer:
+      return text + "answer";
+    case Outcome::Drop:
+      return text + "drop";
+    case Outcome::Refuse:
+      break;
+  }
+  switch (this->text) {
+    case Text::Default:
+      return text + "refuse";
+    case Text::Given:
+      return text + "refuse:" + refusalText;
+    case Text::Absent:
+      return text + "refuse-silent";
+    case Text::Null:
+      return text + "refuse-null";
+  }
+  return text;
+}
+
+std::optional<SampleFailureSwitch> SampleFailureSwitch::parse(const std::string& text, std::string* error) {
+  const auto equals = text.find('=');
+  if (equals == std::string::npos) {
+    if (error) *error = "a failure reads ACTS=OUTCOME, e.g. add_digg,del_digg=refuse: " + text;
+    return std::nullopt;
+  }
+  return make(text.substr(0, equals), text.substr(equals + 1), error);
+}
+
+std::optional<SampleFailureSwitch> SampleFailureSwitch::make(const std::string& acts, const std::string& outcome,
+                                                             std::string* error) {
+  const auto fail = [error](const std::string& reason) -> std::optional<SampleFailureSwitch> {
+    if (error) *error = reason;
+    return std::nullopt;
+  };
+  SampleFailureSwitch change;
+  change.acts = actionList(acts);
+  if (change.acts.empty()) return fail("no action named (add_digg, SjSqu/add_digg or *)");
+  for (const auto& name : change.acts) {
+    if (!isActionName(name)) return fail("not an action name: " + name);
+  }
+  if (outcome == "none") return change;
+
+  SampleFailure failure;
+  bool outcomeGiven = false;
+  const auto setOutcome = [&](SampleFailure::Outcome kind, SampleFailure::Text text = SampleFailure::Text::Default) {
+    if (outcomeGiven) return false;
+    outcomeGiven = true;
+    failure.outcome = kind;
+    failure.text = text;
+    return true;
+  };
+  std::string rest = outcome;
+  if (rest.empty()) return fail("no outcome (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, delay:SECONDS, none)");
+  while (!rest.empty()) {
+    std::string piece;
+    if (rest.starts_with("refuse:")) {
+      // The text runs to the end, "+" and all.
+      piece = std::move(rest);
+      rest.clear();
+    } else {
+      // A blank joins as "+" does: a form sent unencoded (curl -d) turns "+" into one.
+      const auto plus = rest.find_first_of("+ ");
+      piece = rest.substr(0, plus);
+      rest = plus == std::string::npos ? std::string() : rest.substr(plus + 1);
+      if (plus != std::string::npos && rest.empty()) return fail("nothing after \"+\" in " + outcome);
+    }
+    bool taken = true;
+    if (piece.starts_with("delay:")) {
+      const auto seconds = secondsIn(piece.substr(6));
+      if (!seconds) return fail("delay takes seconds from 0 to 86400: " + piece);
+      failure.delaySeconds = *seconds;
+    } else if (piece == "once") {
+      failure.times = 1;
+    } else if (piece.starts_with("times:")) {
+      const auto count = countIn(piece.substr(6));
+      if (!count) return fail("times takes a count from 1: " + piece);
+      failure.times = *count;
+    } else if (piece == "refuse") {
+      taken = setOutcome(SampleFailure::Outcome::Refuse);
+    } else if (piece.starts_with("refuse:")) {
+      taken = setOutcome(SampleFailure::Outcome::Refuse, SampleFailure::Text::Given);
+      failure.refusalText = piece.substr(7);
+    } else if (piece == "refuse-silent") {
+      taken = setOutcome(SampleFailure::Outcome::Refuse, SampleFailure::Text::Absent);
+    } else if (piece == "refuse-null") {
+      taken = setOutcome(SampleFailure::Outcome::Refuse, SampleFailure::Text::Null);
+    } else if (piece == "drop") {
+      taken = setOutcome(SampleFailure::Outcome::Drop);
+    } else if (piece == "answer") {
+      taken = setOutcome(SampleFailure::Outcome::Answer);
+    } else if (piece == "none") {
+      return fail("none stands alone: " + outcome);
+    } else {
+      return fail("unknown outcome \"" + piece + "\" (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, answer, "
+                  "delay:SECONDS, times:N, once, none)");
+    }
+    if (!taken) return fail("one outcome at a time: " + outcome);
+  }
+  change.failure = failure;
+  return change;
+}
+
+void SampleFailures::apply(const SampleFailureSwitch& change) {
+  {
+    const std::lock_guard lock(mutex_);
+    for (const auto& act : change.acts) {
+      if (change.failure) {
+        switches_[act] = *change.failure;
+      } else {
+        switches_.erase(act);
+      }
+    }
+  }
+  std::string names;
+  for (const auto& act : change.acts) names += (names.empty() ? "" : ",") + act;
+  LOG_INFO("failing {}: {}", names, change.failure ? change.failure->written() : "none");
+}
+
+void SampleFailures::clear(std::optional<SampleFailure::Outcome> only) {
+  const std::lock_guard lock(mutex_);
+  std::erase_if(switches_, [&](const auto& entry) { return !only || entry.second.outcome == *only; });
+}
+
+std::optional<SampleFailure> SampleFailures::take(const std::string& mod, const std::string& act) {
+  const std::lock_guard lock(mutex_);
+  for (const std::string& name : {mod + "/" + act, act, std::string("*")}) {
+    const auto it = switches_.find(name);
+    if (it == switches_.end()) continue;
+    SampleFailure failure = it->second;
+    if (it->second.times > 0 && --it->second.times == 0) {
+      switches_.erase(it);
+      LOG_INFO("failing {}: used up", name);
+    }
+    return failure;
+  }
+  return std::nullopt;
+}
+
+std::string SampleFailures::listing() const {
+  const std::lock_guard lock(mutex_);
+  if (switches_.empty()) return "no call fails\n";
+  std::string text;
+  for (const auto& [name, failure] : switches_) text += name + "=" + failure.written() + "\n";
+  return text;
+}
