@@ -1,13 +1,16 @@
 // The main-loop share of sending a 9-photo work. The photos are encoded on
-// the coordinator's own queue, so what the main loop pays is the hand-over;
-// the baseline is the same nine photos encoded on the main loop, as the
-// compose screen did before.
+// the coordinator's own queue, so what the main loop pays is the record and
+// the hand-over (here a hand-over of nothing: the encoding itself is the
+// queue's); the baseline is the same nine photos encoded on the main loop, as
+// the compose screen did before.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "app/base/storage/EncryptedPreferences.h"
+#include "app/base/storage/PreferenceKeys.h"
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/PublishViewController.h"
 #include "platform/foundation/Dispatch.h"
@@ -41,15 +44,20 @@ void PendingWorkSendMainLoop(benchmark::State& state) {
     PendingWork::Work work;
     work.content = "#人像# 看海";
     work.tags = "人像|";
-    const auto coordinator = std::make_shared<PendingWork>();
+    // A work is its account's: someone is signed in.
+    EncryptedPreferences::setEncryptedValue_forKey("bench-token", PreferenceKeys::kAccessToken);
+    EncryptedPreferences::setEncryptedValue_forKey("1", PreferenceKeys::kUserId);
+    const auto queue = DispatchQueue::serial(PendingWork::kEncodingQueueLabel);
+    PendingWork::Policy policy;
+    policy.startStoring = [queue](std::function<void()>) { queue->async([] {}); };
     for (auto _ : state) {
-      benchmark::DoNotOptimize(coordinator->send(work, images));
+      // A coordinator of its own each time: nothing earlier is pending.
       state.PauseTiming();
-      // The stored work is dropped before the encoding queue writes anything.
-      coordinator->stopAndDiscardForSignOut();
-      DispatchQueue::serial(PendingWork::kEncodingQueueLabel)->sync([] {});
+      const auto coordinator = std::make_shared<PendingWork>(policy);
       state.ResumeTiming();
+      benchmark::DoNotOptimize(coordinator->send(work, images));
     }
+    queue->sync([] {});
     state.SetItemsProcessed(state.iterations());
   }
   RunLoopTesting::reset();

@@ -11,6 +11,7 @@
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/ZavoColors.h"
 #include "app/messages/ZavoNotificationCenter.h"
+#include "app/publishing/PendingWork.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -75,6 +76,9 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(UIApplication& appli
   if (NSError error; !CoreDataManager::setupCoreDataStack(&error)) {
     LOG_ERROR("object store: {}", error.localizedDescription);
   }
+  // The pending work is restored now, for the account signed in as the app
+  // starts (a work an earlier version left is that account's).
+  PendingWork::shared();
   setNetworkStatusNotify();
   setRootView(launchOptions);
 

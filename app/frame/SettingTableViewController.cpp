@@ -240,9 +240,8 @@ void SettingTableViewController::clearCache() {
 void SettingTableViewController::logOut() {
   if (auto navigation = navigationController()) navigation->popToRootViewControllerAnimated(true);
   ZavoNotificationCenter::stopPostNotification();
-  // The account's pending work goes with it; nothing of it may reach the next account.
-  PendingWork::shared()->stopAndDiscardForSignOut();
-  // Every key, file and list of the account goes.
+  // Every key, file and list of the account goes. Its pending work stays its
+  // own: publishing hears of the log-out and keeps it from the next account.
   SignedInAccount::signOut();
   LOG_INFO("signed out");
 }

@@ -13,6 +13,7 @@
 #include "app/publishing/PublishViewController.h"
 #include "app/publishing/UploadRequests.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Crypto.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
@@ -32,6 +33,12 @@ std::shared_ptr<PendingWork> sharedWork;
 // an earlier version, which wrote the record last, once everything else was
 // stored.
 constexpr const char* kStoredKey = "stored";
+// The record's key of the account that sent the work; absent in a record of
+// an earlier version.
+constexpr const char* kOwnerKey = "owner";
+
+// The user id of the account signed in now; empty when no one is.
+std::string signedInUser() { return SignedInAccount::userId().value_or(""); }
 
 void setIndicator(bool visible) { UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(visible); }
 
@@ -56,6 +63,7 @@ Value recordOf(const PendingWork::Work& work, bool stored) {
     fields["sources"] = std::move(sources);
   }
   fields[kStoredKey] = stored;
+  fields[kOwnerKey] = work.owner;
   return fields;
 }
 
@@ -70,6 +78,7 @@ std::optional<PendingWork::Work> workOf(const Value& fields) {
   if (fields.contains("actID") && fields["actID"].is_string()) work.actID = fields["actID"].get<std::string>();
   work.photoCount = fields["photoCount"].get<std::size_t>();
   if (work.photoCount == 0) return std::nullopt;
+  if (fields.contains(kOwnerKey) && fields[kOwnerKey].is_string()) work.owner = fields[kOwnerKey].get<std::string>();
   if (const auto sources = fields.find("sources"); sources != fields.end() && sources->is_array()) {
     for (const auto& entry : *sources) {
       if (!entry.is_object()) return std::nullopt;
@@ -100,6 +109,45 @@ std::vector<std::string> databaseFiles() {
   return {database, database + "-journal", database + "-wal", database + "-shm"};
 }
 
+// Every item of the store where the upload reads it: the database with its
+// journals, the record, the photo folder.
+std::vector<std::string> storeItems() {
+  std::vector<std::string> items = databaseFiles();
+  items.push_back(PendingWork::workFilePath());
+  items.push_back(PendingWork::photoFolder());
+  return items;
+}
+
+std::string lastComponent(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+// Moves each item of `from` that is there to the same place in `to`; on a
+// failure what was moved goes back. Answers whether everything moved.
+bool moveItems(const std::vector<std::string>& from, const std::vector<std::string>& to) {
+  const auto files = NSFileManager::defaultManager();
+  std::vector<std::size_t> moved;
+  for (std::size_t i = 0; i < from.size(); ++i) {
+    if (!files->fileExistsAtPath(from[i])) continue;
+    NSError error;
+    if (files->moveItemAtPath_toPath(from[i], to[i], &error)) {
+      moved.push_back(i);
+      continue;
+    }
+    LOG_ERROR("pending work: cannot move {} to {}: {}", from[i], to[i], error.description());
+    for (const std::size_t back : moved) {
+      if (!files->moveItemAtPath_toPath(to[back], from[back])) LOG_ERROR("pending work: cannot move {} back", to[back]);
+    }
+    return false;
+  }
+  return true;
+}
+
+// The items of the store parked in `folder`, in the order of storeItems().
+std::vector<std::string> parkedItems(const std::string& folder) {
+  std::vector<std::string> items;
+  for (const auto& item : storeItems()) items.push_back(folder + "/" + lastComponent(item));
+  return items;
+}
+
 // The files of a store that are there, for a log line.
 std::string presentFiles() {
   const auto files = NSFileManager::defaultManager();
@@ -128,6 +176,11 @@ std::shared_ptr<PendingWork> PendingWork::shared() {
   if (!sharedWork) {
     sharedWork = std::make_shared<PendingWork>();
     sharedWork->restore();
+    const std::weak_ptr<PendingWork> weak = sharedWork;
+    NSNotificationCenter::defaultCenter().addObserver(sharedWork, SignedInAccount::kDidChangeNotification,
+                                                      [weak](const NSNotification&) {
+                                                        if (const auto self = weak.lock()) self->followSignedInAccount();
+                                                      });
   }
   return sharedWork;
 }
@@ -139,6 +192,7 @@ void PendingWork::resetForTesting() {
     old = std::move(sharedWork);
   }
   if (!old) return;
+  NSNotificationCenter::defaultCenter().removeObserver(old.get());
   const std::lock_guard lock(old->mutex_);
   old->stopTimerLocked();
   old->workId_ = old->nextId();
@@ -166,6 +220,22 @@ std::string PendingWork::photoFolder() { return Path::imageDirectory() + "/tempI
 std::string PendingWork::photoPath(std::size_t index) {
   return photoFolder() + "/photos[" + std::to_string(index) + "].jpg";
 }
+std::string PendingWork::parkedFolder() { return Path::dataDirectory() + "/pendingWorks"; }
+std::string PendingWork::parkedFolderOf(const std::string& owner) {
+  // A user id comes from the server: only a short plain id names the folder as
+  // it is, anything else by its digest, so no id reaches another path.
+  const bool plain = !owner.empty() && owner.size() <= 64 && std::all_of(owner.begin(), owner.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
+  });
+  if (plain) return parkedFolder() + "/u" + owner;
+  std::string name = "x";
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (const std::uint8_t byte : Crypto::sha384(owner)) {
+    name += kDigits[byte >> 4];
+    name += kDigits[byte & 15];
+  }
+  return parkedFolder() + "/" + name;
+}
 
 void PendingWork::removeRowsAndPhotos() {
   for (const auto& path : databaseFiles()) removeIfPresent(path);
@@ -179,7 +249,14 @@ void PendingWork::removeStore() {
 }
 
 void PendingWork::restore() {
+  const std::string viewer = signedInUser();
+  const std::string token = SignedInAccount::token();
   const std::lock_guard files(filesMutex_);
+  adoptStoreLocked(viewer, token);
+  followLocked(viewer, token, false);
+}
+
+void PendingWork::adoptStoreLocked(const std::string& viewer, const std::string& token) {
   const std::string recordPath = workFilePath();
   NSError error;
   const auto text = NSFileManager::defaultManager()->stringWithContentsOfFile(recordPath, &error);
@@ -192,12 +269,29 @@ void PendingWork::restore() {
     }
     return;
   }
-  const auto fields = parseJSON(*text);
-  const auto work = fields ? workOf(*fields) : std::nullopt;
+  auto fields = parseJSON(*text);
+  auto work = fields ? workOf(*fields) : std::nullopt;
   if (!work) {
     LOG_ERROR("pending work: the record {} cannot be read; removing the store ({})", recordPath, presentFiles());
     removeStore();
     return;
+  }
+  if (work->owner.empty()) {
+    // Written by an earlier version, which dropped the work at every log-out:
+    // it is the work of the account still signed in. With no one signed in
+    // no account can be told, and none may be handed another's work.
+    if (viewer.empty()) {
+      LOG_ERROR("pending work: the record {} names no account and no one is signed in; removing the store ({})",
+                recordPath, presentFiles());
+      removeStore();
+      return;
+    }
+    work->owner = viewer;
+    (*fields)[kOwnerKey] = viewer;
+    if (!AtomicFile::write(recordPath, toJSON(*fields))) {
+      LOG_ERROR("pending work: cannot write the account into its record {}", recordPath);
+    }
+    LOG_INFO("pending work: the record {} of an earlier version is the signed-in account's", recordPath);
   }
   const std::size_t rows = readRows().size();
   bool ready = rows == work->photoCount;
@@ -216,6 +310,7 @@ void PendingWork::restore() {
     return;
   }
   const std::lock_guard lock(mutex_);
+  ownerToken_ = work->owner == viewer ? token : "";
   work_ = work;
   workId_ = nextId();
   attemptId_ = nextId();
@@ -230,8 +325,89 @@ void PendingWork::restore() {
   }
 }
 
+void PendingWork::followSignedInAccount() {
+  const std::string viewer = signedInUser();
+  const std::string token = SignedInAccount::token();
+  const std::lock_guard files(filesMutex_);
+  followLocked(viewer, token, false);
+}
+
+void PendingWork::followLocked(const std::string& viewer, const std::string& token, bool makeRoom) {
+  const bool viewerParked =
+      !viewer.empty() && NSFileManager::defaultManager()->fileExistsAtPath(parkedFolderOf(viewer));
+  {
+    const std::lock_guard lock(mutex_);
+    if (work_ && work_->owner == viewer) {
+      // The sender is back (or never left): its requests go with its session now.
+      ownerToken_ = token;
+      return;
+    }
+    if (work_) {
+      // An attempt under way finishes for its sender, unless the slot is wanted.
+      if (!makeRoom && !viewerParked && busyLocked()) return;
+      parkLocked();
+    }
+  }
+  if (viewerParked) unparkLocked(viewer, token);
+}
+
+void PendingWork::parkLocked() {
+  const std::string owner = work_->owner;
+  stopTimerLocked();
+  // Late replies of its attempt carry the old ids and change nothing.
+  workId_ = nextId();
+  attemptId_ = nextId();
+  phase_ = Phase::None;
+  work_.reset();
+  inFlight_.clear();
+  thumbnail_.reset();
+  ownerToken_.clear();
+  storeReady_ = false;
+  storing_ = false;
+  firstAttempt_ = false;
+  const std::string folder = parkedFolderOf(owner);
+  const auto files = NSFileManager::defaultManager();
+  if (files->fileExistsAtPath(folder)) {
+    // One work an account: a second cannot be made, so this one is left over.
+    LOG_ERROR("pending work: a parked work was left in {}; it gives way to the newer one", folder);
+    removeIfPresent(folder);
+  }
+  if (!files->createDirectoryAtPath_withIntermediateDirectories(folder, true) ||
+      !moveItems(storeItems(), parkedItems(folder))) {
+    LOG_ERROR("pending work: cannot park the work of account {} in {}; it is removed", owner, folder);
+    removeStore();
+    removeIfPresent(folder);
+    return;
+  }
+  LOG_INFO("pending work: parked until its account signs in again ({})", folder);
+}
+
+void PendingWork::unparkLocked(const std::string& viewer, const std::string& token) {
+  const std::string folder = parkedFolderOf(viewer);
+  // What a finished work left behind would be taken for this one's.
+  if (const std::string left = presentFiles(); !left.empty()) {
+    LOG_WARN("pending work: removing what is left of a store ({}) before a parked work comes back", left);
+    removeStore();
+  }
+  if (!moveItems(parkedItems(folder), storeItems())) {
+    LOG_ERROR("pending work: the parked work in {} cannot come back; it stays parked", folder);
+    return;
+  }
+  removeIfPresent(folder);
+  LOG_INFO("pending work: the account's parked work is back ({})", folder);
+  adoptStoreLocked(viewer, token);
+  const std::lock_guard lock(mutex_);
+  if (work_ && work_->owner != viewer) {
+    LOG_ERROR("pending work: the work parked in {} is another account's; parked again", folder);
+    parkLocked();
+  }
+}
+
+bool PendingWork::visibleLocked() const { return work_ && SignedInAccount::userId() == work_->owner; }
+
 UploadStatus PendingWork::status() const {
   const std::lock_guard lock(mutex_);
+  if (!visibleLocked()) return UploadStatusFinished;
   switch (phase_) {
     case Phase::Storing:
     case Phase::Uploading:
@@ -247,7 +423,10 @@ UploadStatus PendingWork::status() const {
 
 PendingWork::WorkState PendingWork::stateOf(std::uint64_t workId) const {
   const std::lock_guard lock(mutex_);
-  if (work_ && workId == workId_) return phase_ == Phase::Failed ? WorkState::Failed : WorkState::Sending;
+  if (work_ && workId == workId_) {
+    if (!visibleLocked()) return WorkState::Dropped;
+    return phase_ == Phase::Failed ? WorkState::Failed : WorkState::Sending;
+  }
   return published_.contains(workId) ? WorkState::Published : WorkState::Dropped;
 }
 
@@ -256,7 +435,7 @@ std::optional<PendingWork::Snapshot> PendingWork::snapshot() const {
   bool ready = false;
   {
     const std::lock_guard lock(mutex_);
-    if (!work_) return std::nullopt;
+    if (!visibleLocked()) return std::nullopt;
     shot.workId = workId_;
     shot.work = *work_;
     shot.cover = thumbnail_;
@@ -275,27 +454,30 @@ bool PendingWork::busyLocked() const {
 
 bool PendingWork::busy() const {
   const std::lock_guard lock(mutex_);
-  return busyLocked();
+  return visibleLocked() && busyLocked();
 }
 
 bool PendingWork::waitsForRetry() const {
   const std::lock_guard lock(mutex_);
-  return work_ && phase_ == Phase::Failed && inFlight_.empty();
+  return visibleLocked() && phase_ == Phase::Failed && inFlight_.empty();
 }
 
 std::optional<PendingWork::Work> PendingWork::work() const {
   const std::lock_guard lock(mutex_);
-  return work_;
+  return visibleLocked() ? work_ : std::nullopt;
 }
 
 std::vector<std::string> PendingWork::pendingPaths() const {
+  std::vector<std::string> paths;
+  // The parked works, whole.
+  if (NSFileManager::defaultManager()->fileExistsAtPath(parkedFolder())) paths.push_back(parkedFolder());
   std::size_t photos = 0;
   {
     const std::lock_guard lock(mutex_);
-    if (!work_) return {};
+    if (!work_) return paths;
     photos = work_->photoCount;
   }
-  std::vector<std::string> paths = databaseFiles();
+  for (const auto& path : databaseFiles()) paths.push_back(path);
   paths.push_back(workFilePath());
   for (std::size_t i = 0; i < photos; ++i) paths.push_back(photoPath(i));
   return paths;
@@ -307,18 +489,29 @@ void PendingWork::withFilesHeld(const std::function<void(const std::vector<std::
 }
 
 bool PendingWork::send(const Work& given, std::vector<std::shared_ptr<UIImage>> photos) {
+  const std::string viewer = signedInUser();
+  if (viewer.empty()) {
+    LOG_ERROR("send refused: no account is signed in to publish the work");
+    Alert::showAlert(kNotSignedInToast);
+    return false;
+  }
+  const std::string token = SignedInAccount::token();
   Work work = given;
   work.photoCount = photos.size();
+  work.owner = viewer;
   // A source for every photo, or none: a work is made again whole or not at all.
   if (work.sources.size() != photos.size()) work.sources.clear();
   {
     const std::lock_guard files(filesMutex_);
+    // Another account's work leaves the slot, running or not; this account's stays.
+    followLocked(viewer, token, true);
     const std::lock_guard lock(mutex_);
     if (!busyLocked()) {
       stopTimerLocked();
       workId_ = nextId();
       attemptId_ = nextId();
       work_ = work;
+      ownerToken_ = token;
       phase_ = Phase::Storing;
       storeReady_ = false;
       firstAttempt_ = true;
@@ -340,12 +533,16 @@ bool PendingWork::send(const Work& given, std::vector<std::shared_ptr<UIImage>> 
 
 void PendingWork::startStoringLocked(std::vector<std::shared_ptr<UIImage>> photos) {
   storing_ = true;
-  DispatchQueue::serial(kEncodingQueueLabel)
-      ->async([self = shared_from_this(), workId = workId_, work = *work_, policy = policy_,
-               photos = std::move(photos)]() mutable {
-        const bool complete = self->store(workId, work, std::move(photos), policy);
-        DispatchQueue::main()->async([self, workId, complete] { self->stored(workId, complete); });
-      });
+  std::function<void()> storing = [self = shared_from_this(), workId = workId_, work = *work_, policy = policy_,
+                                   photos = std::move(photos)]() mutable {
+    const bool complete = self->store(workId, work, std::move(photos), policy);
+    DispatchQueue::main()->async([self, workId, complete] { self->stored(workId, complete); });
+  };
+  if (policy_.startStoring) {
+    policy_.startStoring(std::move(storing));
+  } else {
+    DispatchQueue::serial(kEncodingQueueLabel)->async(std::move(storing));
+  }
 }
 
 bool PendingWork::isCurrent(std::uint64_t workId) const {
@@ -430,9 +627,11 @@ void PendingWork::stored(std::uint64_t workId, bool complete) {
   std::shared_ptr<UIImage> thumbnail;
   std::uint64_t attemptId = 0;
   bool upload = false;
+  bool announce = false;
   {
     const std::lock_guard lock(mutex_);
     if (workId != workId_ || !work_) return;
+    announce = visibleLocked();
     storing_ = false;
     storeReady_ = complete;
     if (phase_ == Phase::Storing) {
@@ -454,11 +653,13 @@ void PendingWork::stored(std::uint64_t workId, bool complete) {
   if (!upload) {
     // Made again at start while the work waits for "重发": its placeholder can show its photos now.
     if (!complete) LOG_WARN("pending work: its photos could not be made again; 重发 tries once more");
-    NSNotificationCenter::defaultCenter().postNotificationName(ZavoPendingWorkDidChangeNotification);
+    if (announce) NSNotificationCenter::defaultCenter().postNotificationName(ZavoPendingWorkDidChangeNotification);
     return;
   }
   if (!complete) {
-    postFailure(kUnreadablePhotoToast, startObject);
+    postFailure(kUnreadablePhotoToast, startObject, announce);
+    // Failed while its account is away: it waits for that account.
+    followSignedInAccount();
     return;
   }
   sendPhotos(workId, attemptId, indices, startObject, thumbnail);
@@ -471,7 +672,7 @@ bool PendingWork::retry(std::uint64_t workId) {
   bool rowsLost = false;
   {
     const std::lock_guard lock(mutex_);
-    if (!work_ || workId != workId_ || phase_ != Phase::Failed) return false;
+    if (!visibleLocked() || workId != workId_ || phase_ != Phase::Failed) return false;
     attemptId_ = nextId();
     firstAttempt_ = false;
     if (!storeReady_) {
@@ -495,29 +696,11 @@ bool PendingWork::retry(std::uint64_t workId) {
     }
   }
   if (rowsLost) {
-    postFailure(kUnreadablePhotoToast, startObject);
+    postFailure(kUnreadablePhotoToast, startObject, true);
     return true;
   }
   sendPhotos(workId, attemptId, indices, startObject, nullptr);
   return true;
-}
-
-void PendingWork::stopAndDiscardForSignOut() {
-  const std::lock_guard files(filesMutex_);
-  {
-    const std::lock_guard lock(mutex_);
-    stopTimerLocked();
-    workId_ = nextId();
-    attemptId_ = nextId();
-    phase_ = Phase::None;
-    work_.reset();
-    inFlight_.clear();
-    thumbnail_.reset();
-    storeReady_ = false;
-    storing_ = false;
-  }
-  removeStore();
-  setIndicator(false);
 }
 
 void PendingWork::beginAttemptLocked(const std::vector<std::size_t>& indices) {
@@ -534,15 +717,19 @@ void PendingWork::sendPhotos(std::uint64_t workId, std::uint64_t attemptId, cons
                              Value startObject, const std::shared_ptr<UIImage>& thumbnail) {
   setIndicator(true);
   Value form;
+  bool announce = false;
   {
     const std::lock_guard lock(mutex_);
     form = formLocked();
+    announce = visibleLocked();
   }
   // The start goes out from the upload queue, as listeners expect; each hops to main.
   DispatchQueue::serial(UploadRequests::kUploadQueueLabel)
-      ->async([self = shared_from_this(), workId, attemptId, indices, form, startObject, thumbnail] {
-        NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidStartNotification, startObject,
-                                                                   nullptr, thumbnail);
+      ->async([self = shared_from_this(), workId, attemptId, indices, form, startObject, thumbnail, announce] {
+        if (announce) {
+          NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidStartNotification, startObject,
+                                                                     nullptr, thumbnail);
+        }
         for (const std::size_t index : indices) self->startPhoto(workId, attemptId, index, form);
       });
 }
@@ -591,10 +778,12 @@ void PendingWork::photoEnded(std::uint64_t workId, std::uint64_t attemptId, std:
   Value failure;
   bool failedNow = false;
   bool resend = false;
+  bool announce = false;
   Value form;
   {
     const std::lock_guard lock(mutex_);
     if (workId != workId_) return;
+    announce = visibleLocked();
     if (const auto it = inFlight_.find(index); it != inFlight_.end() && it->second == attemptId) inFlight_.erase(it);
     const Rows rows = readRows();
     const bool rowWaits = index < rows.size() && attachIdOf(rows[index]) == "0";
@@ -624,13 +813,15 @@ void PendingWork::photoEnded(std::uint64_t workId, std::uint64_t attemptId, std:
       self->startPhoto(workId, attemptId, index, form);
     });
   }
-  if (failedNow) postFailure(outcome.toast, failure);
+  if (failedNow) postFailure(outcome.toast, failure, announce);
+  // A work that failed while its account is away waits for it once nothing is in flight.
+  if (!announce) followSignedInAccount();
 }
 
 void PendingWork::progressed(std::uint64_t workId, std::uint64_t attemptId, double fraction) {
   {
     const std::lock_guard lock(mutex_);
-    if (workId != workId_ || attemptId != attemptId_ || phase_ != Phase::Uploading) return;
+    if (workId != workId_ || attemptId != attemptId_ || phase_ != Phase::Uploading || !visibleLocked()) return;
   }
   NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidProgressingNotification, fraction);
 }
@@ -640,8 +831,10 @@ void PendingWork::tick() {
   Value form;
   std::uint64_t workId = 0;
   std::uint64_t attemptId = 0;
+  bool announce = false;
   {
     const std::lock_guard lock(mutex_);
+    announce = visibleLocked();
     if (phase_ != Phase::Uploading) {
       stopTimerLocked();
       return;
@@ -664,7 +857,8 @@ void PendingWork::tick() {
     }
   }
   if (workId == 0) {
-    postFailure(kUnreadablePhotoToast, form);
+    postFailure(kUnreadablePhotoToast, form, announce);
+    if (!announce) followSignedInAccount();
     return;
   }
   const auto self = shared_from_this();
@@ -680,14 +874,17 @@ void PendingWork::tick() {
 
 void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, bool accepted, const std::string& toast,
                             const Value& form) {
+  bool announce = false;
   {
     const std::lock_guard lock(mutex_);
     if (workId != workId_ || attemptId != attemptId_ || phase_ != Phase::Submitting) return;
+    announce = visibleLocked();
     if (accepted) {
       published_.insert(workId_);
       phase_ = Phase::None;
       work_.reset();
       thumbnail_.reset();
+      ownerToken_.clear();
       storeReady_ = false;
       workId_ = nextId();
     } else {
@@ -695,7 +892,8 @@ void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, bool 
     }
   }
   if (!accepted) {
-    postFailure(toast.empty() ? FailureToast::kNetworkFailure : toast, form);
+    postFailure(toast.empty() ? FailureToast::kNetworkFailure : toast, form, announce);
+    if (!announce) followSignedInAccount();
     return;
   }
   {
@@ -703,7 +901,11 @@ void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, bool 
     removeStore();
   }
   setIndicator(false);
-  NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidFinishNotification, form);
+  if (announce) {
+    NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidFinishNotification, form);
+  } else {
+    LOG_INFO("pending work: published for an account that has signed out");
+  }
 }
 
 bool PendingWork::failLocked() {
@@ -713,8 +915,12 @@ bool PendingWork::failLocked() {
   return running;
 }
 
-void PendingWork::postFailure(const std::string& toast, const Value& object) {
+void PendingWork::postFailure(const std::string& toast, const Value& object, bool announce) {
   setIndicator(false);
+  if (!announce) {
+    LOG_INFO("pending work: failed while its account is away ({}); it waits for that account", toast);
+    return;
+  }
   Alert::showAlert(toast);
   NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidFailNotification, object);
 }
@@ -726,7 +932,9 @@ void PendingWork::stopTimerLocked() {
 
 Value PendingWork::formLocked() const {
   Value form = Value::object();
-  form["access_token"] = SignedInAccount::token();
+  // The sender's session: the current one while it is signed in, else the one it sent with.
+  const bool sendersSession = work_ && SignedInAccount::userId() == work_->owner;
+  form["access_token"] = sendersSession ? SignedInAccount::token() : ownerToken_;
   form["content"] = work_ ? work_->content : "";
   form["title"] = "";
   form["tags"] = work_ ? work_->tags : "";

@@ -2,8 +2,9 @@
 // The one owner of the work being published: the only code that writes the
 // pending-upload table ("postImage.sqlite"), the work's photo files
 // ("tempImage/photos[i].jpg"), the work's record ("postImage.json": text,
-// tags, square or activity, photo count, where each photo came from) and the
-// upload state, and the one place that says what state a work is in.
+// tags, square or activity, photo count, where each photo came from, and the
+// account that sent it) and the upload state, and the one place that says
+// what state a work is in.
 //
 // A send first writes the work's record, on the main thread and before the
 // compose screen closes: from then on a kill never loses the work. The photos
@@ -19,13 +20,25 @@
 // into a row still at "0". An attempt fails once (one toast, one failure
 // notification) and posts nothing after that.
 //
+// A work is its sender's. Only while that account is signed in does anything
+// show it (state, snapshot, toasts, upload broadcasts) or can it be retried.
+// A log-out leaves a running attempt to finish with the sender's session
+// (log-out ends no session on the server), silently; a work that waits, or
+// whose attempt fails meanwhile, is parked in a folder of its account
+// ("pendingWorks" in the data folder) and comes back, waiting for "重发", when
+// that account signs in again. A send of another account parks a running
+// work of the sender's first: one work is stored where the upload reads it.
+//
 // The work outlives the process: at start a record marked stored (or one
 // written by an earlier version, which wrote it last) with its rows makes a
 // failed work that "重发" publishes; a record whose photos were cut short
 // makes a failed work whose photos are made again from the photo library.
-// A store that cannot be used is named in the log before it goes. The store,
-// photo files included, is removed in one place: when a new send replaces a
-// failed work, when its submit was accepted, or when the user signs out (and
+// A record of an earlier version names no account: it is the account's signed
+// in at that start (an earlier version dropped the work at every log-out, so
+// a work it left belongs to the account still signed in), and with no one
+// signed in it is removed. A store that cannot be used is named in the log
+// before it goes. The store, photo files included, is removed in one place:
+// when a new send replaces a failed work, when its submit was accepted (and
 // at start, as said).
 //
 // All calls but pendingPaths and withFilesHeld are for the main thread.
@@ -70,6 +83,8 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
     std::size_t photoCount = 0;
     // One for each photo, in order, or none (photos that cannot be made again).
     std::vector<PhotoSource> sources;
+    // The user id of the account that sent it (set by send).
+    std::string owner;
 
     bool operator==(const Work&) const = default;
   };
@@ -89,12 +104,14 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   };
 
   // What a test replaces: the JPEG encoder (run on the encoding queue), the
-  // tick, and a hook that hears each step of storing. Time itself is the run
-  // loop's clock, manual in tests.
+  // tick, a hook that hears each step of storing, and what starts the storing
+  // (by default it goes to the "encodePendingWork" queue; a test may hold it
+  // back). Time itself is the run loop's clock, manual in tests.
   struct Policy {
     std::function<Bytes(const std::shared_ptr<UIImage>&)> encode;
     NSTimeInterval tickInterval = 2.0;
     std::function<void(StoreStep step, std::size_t photosWritten)> storeStep;
+    std::function<void(std::function<void()> storing)> startStoring;
   };
 
   // What a work's placeholder shows for it.
@@ -105,7 +122,7 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
     Failed,
     // The server took it: "发送成功!".
     Published,
-    // Replaced by another work, or dropped at sign-out: nothing to retry.
+    // Replaced by another work, or not the signed-in account's: nothing to retry.
     Dropped,
   };
 
@@ -125,9 +142,13 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // A photo the server did not take, when its reply says nothing itself.
   static constexpr const char* kPhotoRefusedToast = "图片上传失败";
   static constexpr const char* kEncodingQueueLabel = "encodePendingWork";
+  // A send with no account signed in (the compose screen is reached only
+  // signed in).
+  static constexpr const char* kNotSignedInToast = "请先登录";
 
   // The coordinator of the app; made (and restored from the data folder) on
-  // first use.
+  // first use, which the app makes at launch. It follows the signed-in
+  // account from then on (SignedInAccount's change notification).
   static std::shared_ptr<PendingWork> shared();
   // Tests: forgets the shared coordinator, so the next shared() restores
   // from the data folder in force.
@@ -139,19 +160,25 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
 
   void setPolicy(Policy policy);
 
-  // Records the work, then stores and publishes it. Refused with kBusyToast
-  // (false) while the pending work is being stored, uploads, submits, or
-  // still has a request in flight; a failed work with nothing in flight is
-  // replaced. When it answers true the work's record is written.
+  // Records the work as the signed-in account's, then stores and publishes
+  // it. Refused with kBusyToast (false) while that account's pending work is
+  // being stored, uploads, submits, or still has a request in flight; a failed
+  // work with nothing in flight is replaced. Another account's work is parked
+  // first, its attempt stopped. When it answers true the work's record is
+  // written.
   bool send(const Work& work, std::vector<std::shared_ptr<UIImage>> photos);
   // "重发" on the placeholder of work `workId`: a new attempt, when that work
   // is the one waiting. Ignored (false) while an attempt runs, or for any
   // other work.
   bool retry(std::uint64_t workId);
-  // Signing out: stops the running attempt (its late replies are dropped by
-  // work id), then removes the pending work.
-  void stopAndDiscardForSignOut();
+  // The signed-in account changed (log-out, sign-in): a waiting work of
+  // another account is parked, the signed-in account's parked work comes
+  // back. A running attempt of the account that left goes on, unless the
+  // account signed in now has a parked work to take its place.
+  void followSignedInAccount();
 
+  // The signed-in account's pending work: what the methods below answer
+  // about. Another account's work is none of them.
   // Finished when no work is pending.
   UploadStatus status() const;
   // The state of work `workId`, made by this run (a placeholder's work).
@@ -166,7 +193,7 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   std::optional<Work> work() const;
 
   // Any thread: the files of the pending work (store, journals, record,
-  // photos), which cache clearing keeps.
+  // photos) and the parked works, which cache clearing keeps.
   std::vector<std::string> pendingPaths() const;
   // Any thread: runs `task` with the pending files neither written nor
   // removed meanwhile, handing it pendingPaths().
@@ -177,12 +204,30 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   static std::string photoPath(std::size_t index);
   // "tempImage" in the image folder: the work's photo files and nothing else.
   static std::string photoFolder();
+  // "pendingWorks" in the data folder: the parked works, a folder each.
+  static std::string parkedFolder();
+  // The folder of the work parked for the account `owner` (any text: it
+  // never leaves parkedFolder()).
+  static std::string parkedFolderOf(const std::string& owner);
 
  private:
   enum class Phase { None, Storing, Uploading, Submitting, Failed };
   struct Outcome;
 
   void restore();
+  // Files lock held: makes the store where the upload reads it the pending
+  // work (or removes it), for `viewer` signed in now with `token`.
+  void adoptStoreLocked(const std::string& viewer, const std::string& token);
+  // Files lock held: parks another account's work (a running one only when
+  // `makeRoom`, or when `viewer` has a parked work) and brings back viewer's.
+  void followLocked(const std::string& viewer, const std::string& token, bool makeRoom);
+  // Both locks held: stops the pending work and moves its store to its
+  // account's parked folder.
+  void parkLocked();
+  // Files lock held, no work pending: moves viewer's parked store back and adopts it.
+  void unparkLocked(const std::string& viewer, const std::string& token);
+  // Lock held: the pending work is the signed-in account's.
+  bool visibleLocked() const;
   // Lock held: starts storing the current work on the encoding queue; with
   // no photos they are made again from the work's sources.
   void startStoringLocked(std::vector<std::shared_ptr<UIImage>> photos);
@@ -204,7 +249,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // Lock held: ends the attempt as failed; answers whether it was running.
   bool failLocked();
   bool busyLocked() const;
-  void postFailure(const std::string& toast, const Value& object);
+  // The indicator goes off; the toast and the broadcast only when `announce`
+  // (the work is the signed-in account's).
+  void postFailure(const std::string& toast, const Value& object, bool announce);
   void stopTimerLocked();
   Value formLocked() const;
   // The one removal of the store (rows with journals, record, photo files);
@@ -236,4 +283,7 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   std::map<std::size_t, std::uint64_t> inFlight_;
   std::shared_ptr<NSTimer> timer_;
   std::shared_ptr<UIImage> thumbnail_;
+  // The session of the work's account, for its requests once that account
+  // has signed out; in memory only, while the work is pending.
+  std::string ownerToken_;
 };

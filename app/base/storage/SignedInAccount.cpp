@@ -9,6 +9,7 @@
 #include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 
 namespace {
@@ -69,11 +70,13 @@ void SignedInAccount::store(const Value& data, std::initializer_list<const char*
     }
   }
   NSUserDefaults::standardUserDefaults()->synchronize();
+  NSNotificationCenter::defaultCenter().postNotificationName(kDidChangeNotification);
 }
 
 void SignedInAccount::signOut() {
   for (const char* key : kSignedInKeys) EncryptedPreferences::removeEncryptedValueForKey(key);
   clearAccountData();
+  NSNotificationCenter::defaultCenter().postNotificationName(kDidChangeNotification);
 }
 
 void SignedInAccount::clearAccountData() {

@@ -11,7 +11,9 @@
 // the next. Answers to its requests that arrive after that are dropped by
 // the server-call layer (ServerCall). In-memory lists that belong to an account (the address-book
 // friends) are kept with the generation they were filled in and count as
-// empty once it has moved on.
+// empty once it has moved on. Each sign-in, sign-up and log-out is announced
+// (kDidChangeNotification), for what outlives an account, such as its pending
+// work, to follow.
 //
 // Main thread, like the screens that call it.
 
@@ -25,6 +27,9 @@
 
 class SignedInAccount {
  public:
+  // Posted on the main thread once store() or signOut() has changed the signed-in account.
+  static constexpr const char* kDidChangeNotification = "ZavoSignedInAccountDidChangeNotification";
+
   // Nothing when no one is signed in.
   static std::optional<std::string> accessToken();
   // The token as a request field: empty when no one is signed in.
@@ -42,7 +47,8 @@ class SignedInAccount {
   static void store(const Value& data, std::initializer_list<const char*> keys);
 
   // Log-out: removes the four signed-in entries and every per-account file,
-  // entry and list. The pending work is not touched here: publishing owns it.
+  // entry and list. The pending work is not touched here: publishing owns it
+  // and follows the notification.
   static void signOut();
 
   // Removes the per-account files, entries and lists, keeping the signed-in

@@ -205,7 +205,7 @@ TEST_F(SettingTableViewControllerTest, AWorkWaitingToBePublishedIsNeitherCacheNo
   // A two-photo work whose upload failed waits for 重发: 600,000 bytes of photos.
   signIn("token-abc", "7");
   server.replyByDefault("SjSecUserCenter", "uploadImg", LoopbackServer::Reply::dropped());
-  PendingWork::shared()->setPolicy({[](const std::shared_ptr<UIImage>&) { return Bytes(300'000, 'j'); }, 2.0, {}});
+  PendingWork::shared()->setPolicy({[](const std::shared_ptr<UIImage>&) { return Bytes(300'000, 'j'); }, 2.0, {}, {}});
   PendingWork::Work work;
   work.content = "#人像# 看海";
   const auto picture = UIImage::imageWithPixels(4, 4, CGPixelFormat::RGB8, Bytes(4 * 4 * 3, 0x80));

@@ -3,7 +3,7 @@
 // plays the app on the test's data folder: it picks three photos from the
 // photo library with a finger, types the text, taps "发送" (and "替换" when a
 // failed work waited), and ends with _exit, as a kill would, at a chosen step
-// of the store. The test then starts afresh on the same folder, as the next
+// of the store, or right after the tap, before the encoding queue has begun. The test then starts afresh on the same folder, as the next
 // launch does, and finds the work on top of the square waiting for "重发",
 // which publishes it with its own photos. Also: what a launch does with a
 // store it cannot use.
@@ -72,14 +72,19 @@ struct EndMoment {
   bool replacesAFailedWork;
   // The store was whole: nothing is made again.
   bool storedWhole;
+  // Ended once "发送" (or "替换") has been handled, the storing held back
+  // before the encoding queue began: nothing but what the tap itself wrote.
+  bool beforeTheEncodingQueue = false;
 };
 
 const EndMoment kMoments[] = {
+    {"RightAfterSendBeforeTheEncodingQueueStarts", Step::Begun, 0, false, false, true},
     {"BeforeAnyFile", Step::Begun, 0, false, false},
     {"AfterSomePhotos", Step::PhotoWritten, 1, false, false},
     {"BeforeTheRows", Step::RowsBegun, 3, false, false},
     {"AfterTheRowsBeforeTheRecordIsMarked", Step::RowsWritten, 3, false, false},
     {"OnceStoredBeforeTheUploadStarts", Step::Completed, 3, false, true},
+    {"ReplacingAFailedWorkRightAfterSend", Step::Begun, 0, true, false, true},
     {"ReplacingAFailedWorkBeforeAnyFile", Step::Begun, 0, true, false},
     {"ReplacingAFailedWorkAfterTheRows", Step::RowsWritten, 3, true, false},
 };
@@ -176,11 +181,19 @@ class PendingWorkRelaunchTest : public SquareFeedTest {
     NSUserDefaults::resetStandardUserDefaults();
     PhotoLibraryFolder::setPath(root + "/Media/Photos");
     PendingWork::resetForTesting();
-    PendingWork::shared()->setPolicy(
-        {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 0.9); }, 2.0,
-         [moment](Step step, std::size_t written) {
-           if (step == moment.step && written == moment.photosWritten) std::_Exit(kEndedAtTheMoment);
-         }});
+    PendingWork::Policy policy{
+        [](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 0.9); }, 2.0,
+        [moment](Step step, std::size_t written) {
+          if (!moment.beforeTheEncodingQueue && step == moment.step && written == moment.photosWritten) {
+            std::_Exit(kEndedAtTheMoment);
+          }
+        },
+        {}};
+    if (moment.beforeTheEncodingQueue) {
+      // The storing is kept, never run: the process ends before any queue could take it.
+      policy.startStoring = [](std::function<void()> storing) { heldStorings().push_back(std::move(storing)); };
+    }
+    PendingWork::shared()->setPolicy(policy);
 
     const auto compose = PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt);
     navigation->presentViewController_animated_completion(UINavigationController::initWithRootViewController(compose),
@@ -217,6 +230,17 @@ class PendingWorkRelaunchTest : public SquareFeedTest {
       if (!Finger::tap("替换")) giveUp(13, "tap 替换");
       RunLoopTesting::runUntilIdle();
     }
+    if (moment.beforeTheEncodingQueue) {
+      if (heldStorings().size() != 1) giveUp(14, "hold the storing back");
+      if (navigation->presentedViewController()) giveUp(15, "see the compose screen close");
+      std::_Exit(kEndedAtTheMoment);
+    }
+  }
+
+  // The storings held back in the child.
+  static std::vector<std::function<void()>>& heldStorings() {
+    static std::vector<std::function<void()>> held;
+    return held;
   }
 
   std::shared_ptr<UITableViewCellWithAvatarFollowButton> placeholderRow(const BaseSquareViewController& feed) {

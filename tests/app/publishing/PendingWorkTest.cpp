@@ -153,7 +153,7 @@ class PendingWorkTest : public ComposeTest {
       });
     }
     PendingWork::shared()->setPolicy(
-        {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 1.0); }, 2.0, {}});
+        {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 1.0); }, 2.0, {}, {}});
   }
   void TearDown() override {
     NSNotificationCenter::defaultCenter().removeObserver(listener_.get());
@@ -310,20 +310,6 @@ const UploadCase kCases[] = {
        EXPECT_EQ(PendingWork::shared()->work()->photoCount, 2u) << "the first work is untouched";
      },
      {1, 1}, {}, 1, {"图片太大", PendingWork::kBusyToast}, UploadStatusFailed, {"0", "101"}},
-
-    {"SignOutMidUploadDropsTheLateReply", 1,
-     [](PendingWorkTest& t) {
-       t.answerPhoto(0, PendingWorkTest::accepted(0, 100).heldUntil("held"));
-       t.answerPhoto(0, PendingWorkTest::accepted(0, 300));
-       ASSERT_TRUE(t.send(1));
-       t.waitForHeld(1, 1);
-       PendingWork::shared()->stopAndDiscardForSignOut();
-       EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::databasePath()));
-       ASSERT_TRUE(t.send(1)) << "nothing of the old work is left to wait for";
-       t.server.release("held");
-       t.settle();
-     },
-     {2}, {}, 0, {}, UploadStatusUploading, {"300"}},
 
     {"CacheClearedMidUpload", 2,
      [](PendingWorkTest& t) {

@@ -5,7 +5,10 @@
 // publishes it once, with each photo once. Killed either while the server
 // holds its photos (uploadImg held), or after the server has made the work
 // but before its reply came (the submit's reply held): the retry names the
-// same attachments, and the server answers with the work it made.
+// same attachments, and the server answers with the work it made. Or killed
+// after its sender logged out while the server held the photos: another
+// account signed in at the next launch is shown nothing of it, and the
+// sender, signed in again, finds it waiting for "重发".
 
 #include <gtest/gtest.h>
 
@@ -168,6 +171,8 @@ class PublishSurvivesKillTest : public testing::Test {
     }
     return screens;
   }
+  // The sender logs out in the settings, the app is left running.
+  static void logOut(ShellApp& app) { app.play("tab 4\nwait 1\ntap image=setting\ntap 退出当前账号\nwait 1\nscreen"); }
   bool serverLogHolds(const std::string& line, std::size_t times = 1) const {
     return occurrences(readFile(sampleServer.logPath()), line) >= times;
   }
@@ -201,6 +206,56 @@ TEST_F(PublishSurvivesKillTest, AWorkSentBeforeTheAppWasKilledIsPublishedOnceByR
   for (std::string id; std::getline(list, id, ',');) distinct.insert(id);
   EXPECT_EQ(distinct.size(), 3u) << "each photo once: " << match[1].str();
   EXPECT_EQ(occurrences(match[1].str(), ",") + 1, 3u) << match[1].str();
+}
+
+TEST_F(PublishSurvivesKillTest, AWorkKilledAfterItsSenderLoggedOutWaitsForTheSenderAloneAndIsPublishedOnce) {
+  ASSERT_TRUE(holdUploads(sampleServer.settings(), true));
+  {
+    ShellApp app(settingsPath, data, folder.path() + "/first.txt");
+    ASSERT_TRUE(app.started());
+    sendAWork(app);
+    ASSERT_TRUE(waitFor([&] { return serverLogHolds("holding uploadImg", 3); }, 60))
+        << readFile(folder.path() + "/first.txt");
+    logOut(app);
+    ASSERT_TRUE(waitFor([&] { return occurrences(readFile(folder.path() + "/first.txt"), "> screen") >= 2; }, 60))
+        << readFile(folder.path() + "/first.txt");
+    app.killHard();
+  }
+  ASSERT_TRUE(holdUploads(sampleServer.settings(), false));
+
+  // The next launch: Luna signs in and out, then 小明.
+  ShellApp again(settingsPath, data, folder.path() + "/second.txt");
+  ASSERT_TRUE(again.started());
+  again.play("wait 2\ntap 登录\ntap #3\ntype 13800000004\ntap #6\ntype sample4\ntap #9\nwait 3\nscreen\n"
+             "tab 4\nwait 1\ntap image=setting\ntap 退出当前账号\nwait 1\n"
+             "tap 登录\ntap #3\ntype 13800000001\ntap #6\ntype sample1\ntap #9\nwait 3\nscreen\n"
+             "tap 重发\nwait 5\nscreen\nquit");
+  ASSERT_TRUE(again.finish(120));
+  const std::string screens = readFile(folder.path() + "/second.txt");
+  const auto lunaIn = screens.find("> type 13800000004");
+  const auto lunaOut = screens.find("> tap 退出当前账号", lunaIn);
+  ASSERT_NE(lunaOut, std::string::npos) << screens;
+  const std::string lunas = screens.substr(lunaIn, lunaOut - lunaIn);
+  for (const char* trace : {"#人像# 看海", "\"发送失败!\"", "\"重发\"", "\"发送中...\""}) {
+    EXPECT_EQ(lunas.find(trace), std::string::npos) << "Luna is shown nothing of the work: " << trace << "\n" << lunas;
+  }
+  const std::string his = screens.substr(screens.find("> type 13800000001", lunaOut));
+  const auto failed = his.find("\"发送失败!\"");
+  ASSERT_NE(failed, std::string::npos) << "the work waits on top of 小明's square\n" << his;
+  EXPECT_NE(his.find("#人像# 看海", failed), std::string::npos);
+  EXPECT_NE(his.find("\"发送成功!\"", his.find("> tap 重发")), std::string::npos) << his;
+
+  const std::string log = readFile(sampleServer.logPath());
+  EXPECT_EQ(occurrences(log, "SjSecUserCenter/submitPost"), 1u) << "exactly one new work\n" << log;
+  const auto session = sampleServer.signIn("13800000001", "sample1");
+  ASSERT_TRUE(session);
+  const Value feed = sampleServer.post(
+      "SjIndex", "index", {{"access_token", session->token}, {"flagStyle", "5"}, {"other_uid", "1"}, {"page", "1"}, {"limit", "50"}});
+  std::size_t works = 0;
+  for (const auto& entry : feed.value("data", Value::object()).value("feedList", Value::array())) {
+    if (entry.value("group_descr", "") == "#人像# 看海") ++works;
+  }
+  EXPECT_EQ(works, 1u) << "published once, as 小明's\n" << toJSON(feed);
 }
 
 TEST_F(PublishSurvivesKillTest, AWorkKilledWhileTheServerHeldItsSubmitsReplyIsPublishedOnceByRetry) {

@@ -308,8 +308,9 @@ INSTANTIATE_TEST_SUITE_P(Replies, RefusedPhotoTest, ::testing::ValuesIn(kRefused
                          [](const ::testing::TestParamInfo<RefusedPhoto>& info) { return std::string(info.param.name); });
 
 // How a pending work ends and what it leaves in "tempImage": nothing once it
-// is published or its account signs out; when a new work is sent over a
-// failed one, the user keeps it (and the new one on screen) or replaces it.
+// is published, or once its account signs out (it waits in the account's
+// parked folder); when a new work is sent over a failed one, the user keeps
+// it (and the new one on screen) or replaces it.
 enum class WorkEnd { Published, KeptWhenANewWorkIsSent, ReplacedByANewWork, SignedOut };
 
 struct PendingWorkEnd {
@@ -406,6 +407,8 @@ TEST_P(PendingWorkEndTest, LeavesOnlyThePhotoFilesOfTheWorkStillPending) {
       RunLoopTesting::advance(5);
       ASSERT_TRUE(Finger::tap("退出当前账号")) << Finger::lastError();
       RunLoopTesting::advance(1);
+      EXPECT_TRUE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::parkedFolderOf("7") + "/tempImage"))
+          << "the failed work is kept for its account";
       break;
     }
   }

@@ -41,7 +41,7 @@ class SquareFeedUploadTest : public SquareFeedTest {
   void SetUp() override {
     SquareFeedTest::SetUp();
     PendingWork::shared()->setPolicy(
-        {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 0.9); }, 2.0, {}});
+        {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 0.9); }, 2.0, {}, {}});
   }
 
   // The pending list: one row per photo with its attachment id ("0" until

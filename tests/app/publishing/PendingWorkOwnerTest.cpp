@@ -1,0 +1,422 @@
+// A pending work is its sender's: against the loopback server, scripted photo
+// by photo, the sender signs out while a photo is held, another account signs
+// in (and may publish), then the sender comes back. The other account is
+// shown nothing of the work (state, toasts, upload broadcasts); the work's
+// requests speak for the sender alone; it is published once, by itself or by
+// "重发" once the sender is back. Also: what a start does with a work an
+// earlier version left, which names no account.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "app/base/storage/DataBaseTool.h"
+#include "app/base/storage/Path.h"
+#include "app/base/storage/SignedInAccount.h"
+#include "app/frame/SettingTableViewController.h"
+#include "app/publishing/PendingWork.h"
+#include "app/publishing/UploadNotifications.h"
+#include "app/publishing/UploadRequests.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NSFileManager.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UINavigationController.h"
+#include "tests/app/publishing/ComposeTestSupport.h"
+#include "tests/support/Patience.h"
+
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace PendingWorkOwnerTests {
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+
+constexpr const char* kModule = "SjSecUserCenter";
+constexpr const char* kPhoto = "uploadImg";
+// The sender is the fixture's account ("7", token-abc).
+constexpr const char* kSender = "7";
+constexpr const char* kSendersToken = "token-abc";
+constexpr const char* kOther = "8";
+constexpr const char* kOthersToken = "token-8";
+
+bool exists(const std::string& path) { return NSFileManager::defaultManager()->fileExistsAtPath(path); }
+
+Reply accepted(std::size_t i, int id) {
+  return Reply::json({{"status", 1},
+                      {"data", Value::array({{{"old_name", PendingWork::photoPath(i)}, {"attach_id", std::to_string(id)}}})}});
+}
+
+// What may happen while the other account is signed in.
+enum class Meanwhile {
+  // The held photo is accepted: the work finishes for its sender.
+  PhotoAccepted,
+  // The held photo is refused: the work fails unseen and waits for its sender.
+  PhotoRefused,
+  // The other account publishes a work of its own while the photo is held.
+  OtherAccountPublishes,
+  // Nothing; the sender signs in again (a new session) while the photo is held.
+  Nothing,
+};
+
+struct AccountCase {
+  const char* name;
+  Meanwhile meanwhile;
+  // The sender finds its work waiting for "重发" when it is back.
+  bool waitsForTheSender;
+};
+
+const AccountCase kCases[] = {
+    {"FinishesForTheSenderWhileAnotherAccountIsSignedIn", Meanwhile::PhotoAccepted, false},
+    {"FailsUnseenAndWaitsForTheSender", Meanwhile::PhotoRefused, true},
+    {"ParkedWhenTheOtherAccountPublishes", Meanwhile::OtherAccountPublishes, true},
+    {"StillRunningWhenTheSenderIsBack", Meanwhile::Nothing, false},
+};
+
+void PrintTo(const AccountCase& c, std::ostream* out) { *out << c.name; }
+
+class PendingWorkOwnerTest : public ComposeTest {
+ protected:
+  void SetUp() override {
+    ComposeTest::SetUp();
+    PendingWork::shared()->setPolicy(
+        {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 1.0); }, 2.0, {}, {}});
+    for (const char* name : {ZavoUploadDidStartNotification, ZavoUploadDidProgressingNotification,
+                             ZavoUploadDidFinishNotification, ZavoUploadDidFailNotification,
+                             ZavoPendingWorkDidChangeNotification}) {
+      NSNotificationCenter::defaultCenter().addObserver(listener_, name, [this](const NSNotification& note) {
+        const std::lock_guard lock(heardMutex_);
+        heard_.push_back(note.name);
+      });
+    }
+  }
+  void TearDown() override {
+    NSNotificationCenter::defaultCenter().removeObserver(listener_.get());
+    ComposeTest::TearDown();
+  }
+
+  // Sign-in and log-out as the app's own screens make them.
+  static void signInAs(const std::string& userId, const std::string& token) {
+    SignedInAccount::store(Value{{"access_token", token}, {"user_id", userId}, {"user_name", "用户" + userId}},
+                           {"access_token", "user_id", "user_name", "user_avatar"});
+    RunLoopTesting::runUntilIdle();
+  }
+  static void signOut() {
+    SignedInAccount::signOut();
+    RunLoopTesting::runUntilIdle();
+  }
+
+  bool send(std::size_t photos, const std::string& text) {
+    PendingWork::Work work;
+    work.content = text;
+    work.tags = "人像|";
+    std::vector<std::shared_ptr<UIImage>> images;
+    for (std::size_t i = 0; i < photos; ++i) images.push_back(photo(8, static_cast<std::uint8_t>(30 * (i + 1))));
+    const bool started = PendingWork::shared()->send(work, images);
+    RunLoopTesting::runUntilIdle();
+    return started;
+  }
+  void settle() {
+    RunLoopTesting::runUntilIdle();
+    waitForReplies();
+    RunLoopTesting::runUntilIdle();
+  }
+  void tick() {
+    RunLoopTesting::advance(UploadRequests::kTickInterval);
+    waitForReplies();
+    RunLoopTesting::runUntilIdle();
+  }
+  // Waits (real time, the clock kept still) until `requests` photos were
+  // asked for and `inFlight` are unanswered.
+  void waitForPhotos(std::size_t requests, std::size_t inFlight) {
+    ASSERT_TRUE(server.waitForRequests(kModule, kPhoto, requests));
+    waitForInFlight(inFlight);
+  }
+  // Waits (real time, the clock kept still) until `inFlight` requests are unanswered.
+  static void waitForInFlight(std::size_t inFlight) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
+    while (HTTPRequestManager::postsInFlight() != inFlight) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "photo requests still out";
+      NSRunLoop::mainRunLoop().runOnce();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    RunLoopTesting::runUntilIdle();
+  }
+  // The broadcasts heard since the last call, progress left out.
+  std::vector<std::string> heard() {
+    const std::lock_guard lock(heardMutex_);
+    std::vector<std::string> names;
+    for (auto& name : std::exchange(heard_, {})) {
+      if (name != ZavoUploadDidProgressingNotification) names.push_back(std::move(name));
+    }
+    return names;
+  }
+  // Nothing of any pending work for the account signed in now.
+  static void expectNothingPending() {
+    const auto pending = PendingWork::shared();
+    EXPECT_FALSE(pending->snapshot());
+    EXPECT_FALSE(pending->work());
+    EXPECT_EQ(pending->status(), UploadStatusFinished);
+    EXPECT_FALSE(pending->busy());
+    EXPECT_FALSE(pending->waitsForRetry());
+  }
+  // The submits so far with the token and text each went with.
+  std::vector<std::pair<std::string, std::string>> submits() const {
+    std::vector<std::pair<std::string, std::string>> sent;
+    for (const auto& post : server.requests(kModule, "submitPost")) {
+      sent.emplace_back(post.field("access_token"), post.field("content"));
+    }
+    return sent;
+  }
+
+ private:
+  std::shared_ptr<int> listener_ = std::make_shared<int>(0);
+  std::mutex heardMutex_;
+  std::vector<std::string> heard_;
+};
+
+class AccountChangeTest : public PendingWorkOwnerTest, public ::testing::WithParamInterface<AccountCase> {};
+
+TEST_P(AccountChangeTest, OnlyTheSenderSeesTheWorkAndItIsPublishedOnceForTheSender) {
+  const AccountCase& c = GetParam();
+  server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(0, "old_name"), PendingWork::photoPath(0),
+                   (c.meanwhile == Meanwhile::PhotoRefused ? Reply::json({{"status", 0}, {"error_info", "图片太大"}})
+                                                           : accepted(0, 100))
+                       .heldUntil("held"));
+  server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(1, "old_name"), PendingWork::photoPath(1),
+                   accepted(1, 101));
+  server.replyByDefault(kModule, "submitPost", Reply::json({{"status", 1}, {"data", {{"group_id", "900"}}}}));
+  ASSERT_TRUE(send(2, "#人像# 看海"));
+  waitForPhotos(2, 1);
+  ASSERT_EQ(PendingWork::shared()->status(), UploadStatusUploading);
+  heard();
+
+  signOut();
+  expectNothingPending();
+  signInAs(kOther, kOthersToken);
+  expectNothingPending();
+  switch (c.meanwhile) {
+    case Meanwhile::PhotoAccepted:
+    case Meanwhile::PhotoRefused:
+      server.release("held");
+      settle();
+      tick();
+      break;
+    case Meanwhile::OtherAccountPublishes: {
+      server.replyWhen(kModule, kPhoto, "access_token", kOthersToken, accepted(0, 300));
+      EXPECT_FALSE(PendingWork::shared()->waitsForRetry()) << "the compose screen asks nothing of another's work";
+      ASSERT_TRUE(send(1, "别人的作品")) << "the other account's send is never refused for the sender's work";
+      // The sender's held photo stays out throughout.
+      waitForPhotos(3, 1);
+      RunLoopTesting::advance(UploadRequests::kTickInterval);
+      ASSERT_TRUE(server.waitForRequests(kModule, "submitPost", 1));
+      waitForInFlight(1);
+      EXPECT_EQ(submits(), (std::vector<std::pair<std::string, std::string>>{{kOthersToken, "别人的作品"}}));
+      EXPECT_EQ(heard(), (std::vector<std::string>{ZavoUploadDidStartNotification, ZavoUploadDidFinishNotification}))
+          << "the other account hears of its own work only";
+      server.release("held");
+      settle();
+      break;
+    }
+    case Meanwhile::Nothing:
+      break;
+  }
+  expectNothingPending();
+  EXPECT_TRUE(heard().empty()) << "no broadcast of the sender's work reaches the other account's screens";
+  EXPECT_TRUE(toasts().empty()) << testing::PrintToString(toasts());
+  for (const auto& [token, text] : submits()) {
+    if (text == "#人像# 看海") {
+      EXPECT_EQ(token, kSendersToken) << "the sender's work goes with the sender's session";
+    }
+  }
+
+  signOut();
+  const char* kSendersNewToken = "token-abc-2";
+  signInAs(kSender, kSendersNewToken);
+  if (c.meanwhile == Meanwhile::Nothing) {
+    EXPECT_EQ(PendingWork::shared()->status(), UploadStatusUploading) << "the sender sees its work still going";
+    server.release("held");
+    settle();
+    tick();
+    EXPECT_EQ(heard(), (std::vector<std::string>{ZavoUploadDidFinishNotification}));
+  }
+  if (c.waitsForTheSender) {
+    const auto pending = PendingWork::shared()->snapshot();
+    ASSERT_TRUE(pending) << "the work is back for its sender";
+    EXPECT_EQ(pending->work.content, "#人像# 看海");
+    EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+    EXPECT_TRUE(PendingWork::shared()->waitsForRetry());
+    server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(0, "old_name"), PendingWork::photoPath(0),
+                     accepted(0, 200));
+    ASSERT_TRUE(PendingWork::shared()->retry(pending->workId));
+    settle();
+    tick();
+  }
+  expectNothingPending();
+  std::vector<std::string> sendersSubmits;
+  for (const auto& [token, text] : submits()) {
+    if (text != "#人像# 看海") continue;
+    sendersSubmits.push_back(token);
+  }
+  ASSERT_FALSE(sendersSubmits.empty());
+  EXPECT_EQ(sendersSubmits.back(), c.meanwhile == Meanwhile::PhotoAccepted ? kSendersToken : kSendersNewToken);
+  EXPECT_EQ(sendersSubmits.size(), 1u) << "published once";
+  EXPECT_FALSE(exists(PendingWork::workFilePath()));
+  EXPECT_FALSE(exists(PendingWork::parkedFolder() + "/u7"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Meanwhile, AccountChangeTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<AccountCase>& info) { return std::string(info.param.name); });
+
+// A store of two photos whose upload failed, as a start finds it: `owner`
+// recorded (none: an earlier version's record, which has no "stored" either).
+void writeAFailedWork(const std::optional<std::string>& owner) {
+  DataBaseTool::creatTable();
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto jpeg = UIImageJPEGRepresentation(ComposeTest::photo(8, static_cast<std::uint8_t>(50 + 50 * i)), 0.9);
+    std::filesystem::create_directories(PendingWork::photoFolder());
+    ASSERT_TRUE(AtomicFile::write(PendingWork::photoPath(i),
+                                  std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size())));
+    ImageObject row;
+    row.img_url = PendingWork::photoPath(i);
+    row.content = "#旧# 留下的作品";
+    DataBaseTool::insertImage(row);
+  }
+  Value record = {{"content", "#旧# 留下的作品"}, {"tags", "旧|"}, {"SQU", true}, {"photoCount", 2}};
+  if (owner) {
+    record["owner"] = *owner;
+    record["stored"] = true;
+  }
+  ASSERT_TRUE(AtomicFile::write(PendingWork::workFilePath(), toJSON(record)));
+}
+
+std::optional<std::string> recordedOwner() {
+  const auto text = NSFileManager::defaultManager()->stringWithContentsOfFile(PendingWork::workFilePath());
+  const auto fields = text ? parseJSON(*text) : std::nullopt;
+  if (!fields || !fields->contains("owner") || !(*fields)["owner"].is_string()) return std::nullopt;
+  return (*fields)["owner"].get<std::string>();
+}
+
+struct StartCase {
+  const char* name;
+  // The account the found work names; none for an earlier version's.
+  std::optional<std::string> recorded;
+  // Signed in as the app starts; none: no one.
+  std::optional<std::string> signedIn;
+  // Whose the work is found to be; none: it is removed.
+  std::optional<std::string> owner;
+};
+
+const StartCase kStarts[] = {
+    {"AnEarlierVersionsWorkIsTheSignedInAccounts", std::nullopt, kSender, kSender},
+    {"AnEarlierVersionsWorkWithNoOneSignedInIsRemoved", std::nullopt, std::nullopt, std::nullopt},
+    {"AWorkOfAnotherAccountWaitsForIt", kOther, kSender, kOther},
+    {"AWorkFoundWithNoOneSignedInWaitsForItsAccount", kSender, std::nullopt, kSender},
+};
+
+void PrintTo(const StartCase& c, std::ostream* out) { *out << c.name; }
+
+class FoundAtStartTest : public PendingWorkOwnerTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(FoundAtStartTest, TheWorkIsOnlyEverItsAccountsAndSurvivesCacheClearing) {
+  const StartCase& c = GetParam();
+  writeAFailedWork(c.recorded);
+  if (HasFatalFailure()) return;
+  server.replyByDefault(kModule, "submitPost", Reply::json({{"status", 1}}));
+  if (c.signedIn) {
+    signInAs(*c.signedIn, "token-" + *c.signedIn);
+  } else {
+    SignedInAccount::signOut();
+  }
+  // The next start.
+  PendingWork::resetForTesting();
+  Log::setCapturing(true);
+  const auto found = PendingWork::shared()->snapshot();
+  const auto logged = Log::takeCaptured();
+  Log::setCapturing(false);
+  if (!c.owner) {
+    EXPECT_FALSE(found);
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
+      return line.find("names no account") != std::string::npos &&
+             line.find(PendingWork::workFilePath()) != std::string::npos;
+    })) << "the log names what goes";
+    for (const auto& path : {PendingWork::workFilePath(), PendingWork::photoFolder(), PendingWork::databasePath(),
+                             PendingWork::parkedFolder()}) {
+      EXPECT_FALSE(exists(path)) << path;
+    }
+    return;
+  }
+  if (c.owner == c.signedIn) {
+    ASSERT_TRUE(found) << "its account finds it at once";
+    EXPECT_EQ(recordedOwner(), c.owner) << "the record now says whose it is";
+  } else {
+    expectNothingPending();
+    EXPECT_FALSE(exists(PendingWork::workFilePath())) << "parked away from where the upload reads";
+    EXPECT_TRUE(exists(PendingWork::parkedFolderOf(*c.owner)));
+    if (c.signedIn) {
+      EXPECT_FALSE(PendingWork::shared()->waitsForRetry());
+      server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(0, "old_name"), PendingWork::photoPath(0),
+                       accepted(0, 390));
+      EXPECT_TRUE(send(1, "#新# 自己的")) << "the account signed in publishes freely";
+      settle();
+      tick();
+      EXPECT_EQ(submits(), (std::vector<std::pair<std::string, std::string>>{{"token-" + *c.signedIn, "#新# 自己的"}}));
+      EXPECT_TRUE(exists(PendingWork::parkedFolderOf(*c.owner))) << "and the other's work is kept";
+    }
+    // Cache clearing, by a finger in the settings, keeps the parked work.
+    const auto settings = SettingTableViewController::initWithStyle(UITableViewStyle::Grouped);
+    root->navigationController()->pushViewController_animated(settings, false);
+    RunLoopTesting::advance(1);
+    ASSERT_TRUE(Finger::tap("清理缓存")) << Finger::lastError();
+    ASSERT_TRUE(RunLoopTesting::waitUntil(
+        [] { return ProgressHUD::status().starts_with("清理缓存完成"); }, kPatienceSeconds));
+    ASSERT_TRUE(exists(PendingWork::parkedFolderOf(*c.owner))) << "the parked work is no cache";
+    root->navigationController()->popViewControllerAnimated(false);
+    signOut();
+    signInAs(*c.owner, "token-" + *c.owner);
+  }
+  const auto back = PendingWork::shared()->snapshot();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->work.content, "#旧# 留下的作品");
+  EXPECT_EQ(back->work.owner, c.owner);
+  EXPECT_TRUE(PendingWork::shared()->waitsForRetry());
+  ASSERT_EQ(back->photoPaths.size(), 2u);
+  for (const auto& path : back->photoPaths) EXPECT_TRUE(exists(path)) << path;
+
+  for (std::size_t i = 0; i < 2; ++i) {
+    server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(static_cast<long long>(i), "old_name"),
+                     PendingWork::photoPath(i), accepted(i, 400 + static_cast<int>(i)));
+  }
+  ASSERT_TRUE(PendingWork::shared()->retry(back->workId));
+  settle();
+  tick();
+  ASSERT_EQ(submits().size(), c.signedIn && c.owner != c.signedIn ? 2u : 1u);
+  EXPECT_EQ(submits().back(), std::make_pair("token-" + *c.owner, std::string("#旧# 留下的作品")));
+  expectNothingPending();
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, FoundAtStartTest, ::testing::ValuesIn(kStarts),
+                         [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+TEST(PendingWorkParkedFolderTest, AnyAccountIdStaysInsideTheParkedFolder) {
+  for (const std::string& id : std::vector<std::string>{"12", "../../Library", "a/b", "..", std::string(300, '9'),
+                                                         std::string("7\0x", 3)}) {
+    const std::string folder = PendingWork::parkedFolderOf(id);
+    const std::string name = folder.substr(PendingWork::parkedFolder().size());
+    EXPECT_TRUE(folder.starts_with(PendingWork::parkedFolder() + "/")) << id;
+    EXPECT_EQ(name.find('/', 1), std::string::npos) << id;
+    EXPECT_NE(name, "/..") << id;
+    EXPECT_LE(name.size(), 100u) << id;
+  }
+  EXPECT_NE(PendingWork::parkedFolderOf("1"), PendingWork::parkedFolderOf("2"));
+}
+
+}  // namespace
+
+}  // namespace PendingWorkOwnerTests
