@@ -19,8 +19,9 @@
 //   app's and the plain one, connects anew). Both sides make one call first,
 //   outside the ratio: the run's first of each kind also pays for what a
 //   process sets up once (the client library, the app's first reads of its
-//   bundle files). Counters "launch_over_round_trip" (goal: at most 3) and
-//   "first_launch_us" (that first launch).
+//   bundle files). Counters "launch_over_round_trip" (goal: at most 3),
+//   "round_trip_us", "launch_requests" (the round trips a launch makes to
+//   the server) and "first_launch_us" (that first launch).
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
@@ -270,8 +271,11 @@ void LaunchVsRoundTrip(benchmark::State& state) {
   close();
   serve();
   plain.post(url, form);
+  app.server.reset();
   Steady::duration launching{};
   Steady::duration roundTrips{};
+  // Requests the server saw for the launches (the plain ones taken out).
+  std::size_t launchRequests = 0;
   for (auto _ : state) {
     serve();
     const auto start = Steady::now();
@@ -285,9 +289,11 @@ void LaunchVsRoundTrip(benchmark::State& state) {
     launching += middle - start;
     roundTrips += end - before;
     state.PauseTiming();
+    launchRequests += app.server.requests().size() - 1;
     close();
     state.ResumeTiming();
   }
+  state.counters["launch_requests"] = static_cast<double>(launchRequests) / static_cast<double>(state.iterations());
   state.counters["launch_over_round_trip"] =
       roundTrips.count() > 0 ? static_cast<double>(launching.count()) / static_cast<double>(roundTrips.count()) : 0;
   state.counters["round_trip_us"] =

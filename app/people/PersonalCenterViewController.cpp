@@ -204,11 +204,14 @@ void PersonalCenterViewController::requestProfile(bool firstPage) {
         if (!self) return;
         if (!success) {
           if (firstPage) self->loadFinished_ = false;
-          // A reload that failed is tried again when the screen next appears.
-          if (!firstPage) self->profileStale_ = true;
+          // A load that failed, first or not, is tried again when the screen
+          // next appears (a pull asks at once).
+          self->profileStale_ = true;
           Alert::showAlert(reply);
           return;
         }
+        // The header's buttons wait for a profile, whichever load brought it.
+        self->loadFinished_ = true;
         self->tableView()->reloadData();
         if (!firstPage) return;
         if (self->user_) {
@@ -219,7 +222,6 @@ void PersonalCenterViewController::requestProfile(bool firstPage) {
             LOG_WARN("nickname not saved: {}", error.localizedDescription);
           }
         }
-        self->loadFinished_ = true;
       });
 }
 
@@ -471,10 +473,17 @@ void PersonalCenterViewController::editInfo() {
   push(editor);
 }
 
+// The lists are the signed-in user's own: without the profile (its read
+// failed) they open for the account's stored id instead of doing nothing.
+std::string PersonalCenterViewController::listedUserId() const {
+  if (user_ && !text(user_->user_id).empty()) return text(user_->user_id);
+  return SignedInAccount::userId().value_or("");
+}
+
 void PersonalCenterViewController::selectFollow() {
-  // Without the profile there is no user id to list.
-  if (!user_) return;
-  auto list = FollowOrFansViewController::initWithCustom_isFans_userID(false, false, text(user_->user_id));
+  const std::string userId = listedUserId();
+  if (userId.empty()) return;
+  auto list = FollowOrFansViewController::initWithCustom_isFans_userID(false, false, userId);
   list->setTitle(kFollowTitle);
   push(list);
 }
@@ -482,8 +491,9 @@ void PersonalCenterViewController::selectFollow() {
 void PersonalCenterViewController::selectFans() {
   fansTip_ = "0";
   if (header_) header_->redDot()->removeFromSuperview();
-  if (!user_) return;
-  auto list = FollowOrFansViewController::initWithCustom_isFans_userID(false, true, text(user_->user_id));
+  const std::string userId = listedUserId();
+  if (userId.empty()) return;
+  auto list = FollowOrFansViewController::initWithCustom_isFans_userID(false, true, userId);
   list->setTitle(kFansTitle);
   push(list);
 }

@@ -125,6 +125,9 @@ class PersonalCenterViewController : public UIViewController,
   void editInfo();
   void selectFollow();
   void selectFans();
+  // Whose follow and fans lists the header opens: the profile's user, else
+  // the signed-in account.
+  std::string listedUserId() const;
   void setting();
 
   // ---- Work actions (the sender's tag is the work's index)

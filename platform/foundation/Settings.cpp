@@ -39,6 +39,7 @@ const Field kFields[] = {
     {"imageDiskCacheBytes", &Settings::imageDiskCacheBytes},
     {"imageDiskCacheMaxAgeSeconds", &Settings::imageDiskCacheMaxAgeSeconds},
     {"requestTimeout", &Settings::requestTimeout},
+    {"writeConnectionMaxIdleSeconds", &Settings::writeConnectionMaxIdleSeconds},
 };
 
 std::string homeFolder() {

@@ -43,6 +43,11 @@ struct Settings {
   double imageDiskCacheMaxAgeSeconds = 7 * 24 * 3600.0;
   // Request time-out in seconds.
   double requestTimeout = 30.0;
+  // A request that may change something on the server goes out only on a
+  // kept-alive connection idle for fewer whole seconds than this (0: always
+  // on a fresh one), well below the few seconds after which servers close
+  // idle connections, so it rarely meets one that is closing.
+  long long writeConnectionMaxIdleSeconds = 2;
 
   static Settings defaults();
   // The settings in force (defaults until load or set is called).

@@ -38,23 +38,25 @@ struct InFlight {
 
 std::shared_ptr<HTTPRequestManager> HTTPRequestManager::manager() { return std::make_shared<HTTPRequestManager>(); }
 
-HTTPRequestManager::HTTPRequestManager() : timeoutInterval_(Settings::shared().requestTimeout) {}
+HTTPRequestManager::HTTPRequestManager()
+    : timeoutInterval_(Settings::shared().requestTimeout), connectionPolicy_(ConnectionPolicy::fromSettings()) {}
 
 HTTPRequestManager::~HTTPRequestManager() = default;
 
 std::shared_ptr<HTTPRequestOperation> HTTPRequestManager::POST(const std::string& URLString, const Value& parameters,
-                                                               SuccessBlock success, FailureBlock failure) {
+                                                               SuccessBlock success, FailureBlock failure,
+                                                               FormKind kind) {
   SharedSuccessBlock shared;
   if (success) {
     shared = [success = std::move(success)](const std::shared_ptr<const Value>& reply) { success(*reply); };
   }
-  return POSTSharingReply(URLString, parameters, std::move(shared), std::move(failure));
+  return POSTSharingReply(URLString, parameters, std::move(shared), std::move(failure), kind);
 }
 
 std::shared_ptr<HTTPRequestOperation> HTTPRequestManager::POSTSharingReply(const std::string& URLString,
                                                                            const Value& parameters,
                                                                            SharedSuccessBlock success,
-                                                                           FailureBlock failure) {
+                                                                           FailureBlock failure, FormKind kind) {
   auto operation = std::make_shared<HTTPRequestOperation>(URLString);
   LOG_DEBUG("POST {} {}", URLString, toJSON(Log::redacted(parameters)));
 
@@ -64,6 +66,11 @@ std::shared_ptr<HTTPRequestOperation> HTTPRequestManager::POSTSharingReply(const
   request.headers = {"Content-Type: application/x-www-form-urlencoded; charset=utf-8",
                      "Accept: application/json, text/json, text/javascript, text/html"};
   request.timeoutSeconds = timeoutInterval_;
+  if (kind == FormKind::Read) {
+    request.sendAgainIfUnanswered = true;
+  } else {
+    request.maxConnectionIdleSeconds = connectionPolicy_.writeMaxIdleSeconds;
+  }
   request.onUploadProgress = [operation](std::uint64_t written, std::uint64_t total, std::uint64_t expected) {
     DispatchQueue::main()->async(
         [operation, written, total, expected] { operation->deliverUploadProgress(written, total, expected); });

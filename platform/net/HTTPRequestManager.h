@@ -16,6 +16,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
+#include "platform/net/ConnectionPolicy.h"
 #include "platform/net/HTTPRequestOperation.h"
 #include "platform/net/JSONResponseSerializer.h"
 
@@ -28,6 +29,20 @@ class HTTPRequestManager {
   using FailureBlock = std::function<void(const NSError& error)>;
   // Exactly one of the two is set.
   using DataCompletion = std::function<void(std::optional<Bytes> data, std::optional<NSError> error)>;
+
+  // What a form asks of the server.
+  enum class FormKind {
+    // It may change something there: it is sent once. When the connection
+    // closes after it went and before the reply, the failure gets the
+    // lost-connection error (the server may have acted on it); it is never
+    // sent again by itself. It goes out only on a connection idle for less
+    // than the connection policy's short age.
+    Write,
+    // It only reads (a list, a profile, a counter, a search): when its
+    // connection closes before any byte of reply, it is sent once more on a
+    // fresh connection, and only a second such close is a failure.
+    Read,
+  };
 
   // A manager with no base address, the default JSON decoder and the
   // time-out of the settings.
@@ -43,18 +58,23 @@ class HTTPRequestManager {
   NSTimeInterval timeoutInterval() const { return timeoutInterval_; }
   void setTimeoutInterval(NSTimeInterval seconds) { timeoutInterval_ = seconds; }
 
+  // How writes use kept-alive connections; read when a request is posted.
+  const ConnectionPolicy& connectionPolicy() const { return connectionPolicy_; }
+  void setConnectionPolicy(const ConnectionPolicy& policy) { connectionPolicy_ = policy; }
+
   // Posts `parameters` (a dictionary) as an application/x-www-form-urlencoded
   // UTF-8 body to `URLString`. The reply is judged and decoded by the response
   // serializer; a transport failure, a non-2xx status, an unaccepted content
-  // type or undecodable JSON goes to `failure`. The form is sent once: when
-  // the connection closes after it went and before the reply, `failure` gets
-  // the lost-connection error (the server may have acted on it); it is never
-  // sent again by itself.
+  // type or undecodable JSON goes to `failure`. A write is sent once; a read
+  // may be sent a second time when its connection closes unanswered (see
+  // FormKind).
   std::shared_ptr<HTTPRequestOperation> POST(const std::string& URLString, const Value& parameters,
-                                             SuccessBlock success, FailureBlock failure);
+                                             SuccessBlock success, FailureBlock failure,
+                                             FormKind kind = FormKind::Write);
   // The same, with the reply shared.
   std::shared_ptr<HTTPRequestOperation> POSTSharingReply(const std::string& URLString, const Value& parameters,
-                                                         SharedSuccessBlock success, FailureBlock failure);
+                                                         SharedSuccessBlock success, FailureBlock failure,
+                                                         FormKind kind = FormKind::Write);
 
   // GETs the bytes at an address; `completion` runs on `queue`. A non-2xx
   // status is a failure.
@@ -74,4 +94,5 @@ class HTTPRequestManager {
 
  private:
   NSTimeInterval timeoutInterval_;
+  ConnectionPolicy connectionPolicy_;
 };

@@ -76,6 +76,9 @@ struct Running {
   TransferRequest request;
   // Redirects already followed to reach request.url.
   int redirects = 0;
+  // A read already sent again after its connection closed unanswered: it
+  // goes on a fresh connection and is not sent a third time.
+  bool sentAgain = false;
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::string body;
@@ -120,13 +123,36 @@ size_t readForm(char* buffer, size_t size, size_t count, void* user) {
 // The library asks to go back to the start of the form only to send it
 // again: after a kept-alive connection closed without a reply, it would
 // quietly repeat the request on a fresh one. The server may have acted on
-// the form already, so it is never sent twice; the transfer fails as a lost
-// connection and whoever asked decides whether to send it again.
+// the form already, so the library never sends it twice; the transfer fails
+// as a lost connection. A write stays failed and whoever asked decides
+// whether to send it again; a read is sent again by the thread itself (see
+// sendsAgain), once.
 int refuseToResend(void* user, curl_off_t /*offset*/, int /*origin*/) {
   const auto* running = static_cast<const Running*>(user);
-  LOG_WARN("POST {}: the connection closed before a reply came; the form is not sent again",
-           running->request.url);
+  if (!running->request.sendAgainIfUnanswered) {
+    LOG_WARN("POST {}: the connection closed before a reply came; the form is not sent again",
+             running->request.url);
+  }
   return CURL_SEEKFUNC_FAIL;
+}
+
+// Whether a transfer that ended with `code` is a read to send again: its
+// connection closed (or the library gave up sending it again itself) before
+// a single byte of reply, and it has not been sent again already.
+bool sendsAgain(const Running& running, CURLcode code) {
+  if (!running.request.postBody || !running.request.sendAgainIfUnanswered || running.sentAgain) return false;
+  switch (code) {
+    case CURLE_SEND_FAIL_REWIND:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+      break;
+    default:
+      return false;
+  }
+  long headerBytes = 0;
+  curl_easy_getinfo(running.easy, CURLINFO_HEADER_SIZE, &headerBytes);
+  return headerBytes == 0 && running.body.empty();
 }
 
 int onProgress(void* user, curl_off_t /*dltotal*/, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
@@ -175,6 +201,19 @@ void configure(Running& running, const std::string& noProxy) {
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   if (request.timeoutSeconds > 0) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000.0));
+  }
+  if (running.sentAgain) {
+    // The kept-alive connection it met was closing; others idle as long may be too.
+    curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+  } else if (request.maxConnectionIdleSeconds) {
+    if (*request.maxConnectionIdleSeconds <= 0) {
+      curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    } else {
+      // The library counts idle time in whole seconds and closes a
+      // connection idle for more of them than this: N - 1 keeps those idle
+      // for under N seconds.
+      curl_easy_setopt(easy, CURLOPT_MAXAGE_CONN, static_cast<long>(*request.maxConnectionIdleSeconds - 1));
+    }
   }
   if (request.postBody) {
     // The form goes through a reader that cannot go back (see
@@ -267,8 +306,11 @@ struct NetworkThread::Impl {
              std::vector<TransferRequest> requests);
   void launch(CURLM* multiHandle, std::map<CURL*, std::unique_ptr<Running>>& running,
               std::unique_ptr<Running> transfer);
-  // Ends a transfer, or follows the redirect of a form its reply asks for.
+  // Ends a transfer, follows the redirect of a form its reply asks for, or
+  // sends a read again whose connection closed unanswered.
   void finishOrFollow(std::map<CURL*, std::unique_ptr<Running>>& running, CURL* easy, CURLcode code);
+  // Puts `next` in the place of the transfer on `easy`.
+  void replace(std::map<CURL*, std::unique_ptr<Running>>& running, CURL* easy, std::unique_ptr<Running> next);
   void complete(std::map<CURL*, std::unique_ptr<Running>>& running, CURL* easy, TransferResult result);
 };
 
@@ -304,6 +346,16 @@ void NetworkThread::Impl::finishOrFollow(std::map<CURL*, std::unique_ptr<Running
   const auto it = running.find(easy);
   if (it == running.end()) return;
   Running& transfer = *it->second;
+  if (sendsAgain(transfer, code)) {
+    LOG_INFO("POST {}: the connection closed before a reply came; the read is asked again on a fresh connection",
+             transfer.request.url);
+    auto again = std::make_unique<Running>();
+    again->request = std::move(transfer.request);
+    again->redirects = transfer.redirects;
+    again->sentAgain = true;
+    replace(running, easy, std::move(again));
+    return;
+  }
   long status = 0;
   if (code == CURLE_OK) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   if (!transfer.request.postBody || !isRedirectStatus(status)) {
@@ -325,11 +377,19 @@ void NetworkThread::Impl::finishOrFollow(std::map<CURL*, std::unique_ptr<Running
   auto follow = std::make_unique<Running>();
   follow->request = std::move(*next);
   follow->redirects = transfer.redirects + 1;
+  follow->sentAgain = transfer.sentAgain;
+  replace(running, easy, std::move(follow));
+}
+
+void NetworkThread::Impl::replace(std::map<CURL*, std::unique_ptr<Running>>& running, CURL* easy,
+                                  std::unique_ptr<Running> next) {
+  const auto it = running.find(easy);
+  if (it == running.end()) return;
   std::unique_ptr<Running> done = std::move(it->second);
   running.erase(it);
   curl_multi_remove_handle(multi, easy);
   done.reset();
-  launch(multi, running, std::move(follow));
+  launch(multi, running, std::move(next));
 }
 
 void NetworkThread::Impl::complete(std::map<CURL*, std::unique_ptr<Running>>& running, CURL* easy,

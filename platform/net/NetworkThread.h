@@ -25,11 +25,20 @@ struct TransferResult {
 
 struct TransferRequest {
   std::string url;
-  // A POST with this body; a GET when absent. A POST is sent at most once:
-  // when its connection closes before the reply, the transfer fails (the
-  // server may have acted on it) instead of the library sending it again on
-  // a fresh connection, as it does for a GET.
+  // A POST with this body; a GET when absent. A POST is sent at most once
+  // unless `sendAgainIfUnanswered`: when its connection closes before the
+  // reply, the transfer fails (the server may have acted on it) instead of
+  // the library sending it again on a fresh connection, as it does for a GET.
   std::optional<std::string> postBody;
+  // A POST that only reads (asking again changes nothing on the server):
+  // when its connection closes after it went and before any byte of reply
+  // (a kept-alive connection the server closed as it came), it is sent once
+  // more, on a fresh connection. A second such close is the failure.
+  bool sendAgainIfUnanswered = false;
+  // Only a kept-alive connection idle for fewer whole seconds than this
+  // carries the request (an older one is closed); 0 opens a fresh one.
+  // Absent: the library's own limit.
+  std::optional<long long> maxConnectionIdleSeconds;
   std::vector<std::string> headers;
   // Seconds without any bytes moving (or to connect) before the transfer
   // fails as timed out; 0 or less waits for ever.

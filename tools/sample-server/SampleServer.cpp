@@ -393,10 +393,11 @@ bool SampleServer::start(std::string* error) {
   // Every open connection keeps a worker, held uploads and idle ones alike.
   // A feed's page brings a few dozen pictures at once on connections of their
   // own, so there are workers for all of them and for the calls that go on
-  // meanwhile, and an idle connection lets its worker go after a second: with
-  // fewer, a page asked for then waited seconds for a worker to come free.
+  // meanwhile: with fewer, a page asked for then waited seconds for a worker
+  // to come free. An idle connection is kept open for 5 seconds, as common
+  // servers keep theirs, so the app meets their kind of closing.
   impl.server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-  impl.server.set_keep_alive_timeout(1);
+  impl.server.set_keep_alive_timeout(5);
   impl.uploads.holding = impl.options.holdUploads;
   impl.submits.holding = impl.options.holdSubmits;
   if (!impl.options.dropReplies.empty()) impl.failures.apply(droppedReplies(impl.options.dropReplies));

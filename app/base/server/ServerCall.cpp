@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/ServerCallCatalogue.h"
 #include "app/base/server/ZavoHTTPRequestManager.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -71,5 +72,7 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
           if (onReply) onReply(*envelope);
         });
       },
-      fail);
+      fail,
+      ServerCallCatalogue::kindOf(mod, act) == CallKind::Read ? HTTPRequestManager::FormKind::Read
+                                                              : HTTPRequestManager::FormKind::Write);
 }

@@ -7,6 +7,10 @@
 // from any thread. Parameters and replies are logged through the redacting
 // logger.
 //
+// A call that only reads (ServerCallCatalogue) is sent again, once, when
+// its connection closes before any reply; any other is sent once: a lost
+// reply is a failure, and the user decides whether to send it again.
+//
 // The indicator is one switch, not a counter: the first answer of two
 // requests in flight switches it off.
 //

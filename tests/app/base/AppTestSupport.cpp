@@ -1,5 +1,6 @@
 #include "tests/app/base/AppTestSupport.h"
 
+#include "app/base/server/ServerCallCatalogue.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/publishing/PendingWork.h"
 #include "platform/net/HTTPRequestManager.h"
@@ -17,9 +18,16 @@ void AppTest::SetUp() {
   PendingWork::resetForTesting();
   dataRoot_ = std::make_unique<ScopedDataRoot>();
   EncryptedPreferences::setKeyPhrase(Settings::shared().keyPhrase);
+  unlistedCallsAtStart_ = ServerCallCatalogue::unlistedCallsPosted().size();
 }
 
 void AppTest::TearDown() {
+  if (!postsMadeUpCalls_) {
+    const auto unlisted = ServerCallCatalogue::unlistedCallsPosted();
+    for (std::size_t i = unlistedCallsAtStart_; i < unlisted.size(); ++i) {
+      ADD_FAILURE() << unlisted[i] << " was posted but is not in ServerCallCatalogue: say whether it only reads";
+    }
+  }
   // Requests still out are abandoned, as at the app's exit, and their queued
   // callbacks dropped: a reply to this test never reaches the next one.
   HTTPRequestManager::shutdownNetworking();

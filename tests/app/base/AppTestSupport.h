@@ -1,7 +1,9 @@
 #pragma once
 // Set-up shared by the tests of the server-call layer, the data objects and
 // storage: the manual clock, a fresh application with a key window, a data
-// root of its own, and readers for the toasts on the window.
+// root of its own, and readers for the toasts on the window. A test fails
+// when the app posts a call the catalogue of server calls does not know
+// (ServerCallCatalogue), so a new call cannot go out unclassified.
 
 #include <gtest/gtest.h>
 
@@ -33,4 +35,9 @@ class AppTest : public ::testing::Test {
   static void waitForReplies();
 
   std::unique_ptr<ScopedDataRoot> dataRoot_;
+  // Set by tests of the generic request machinery, which post made-up calls.
+  bool postsMadeUpCalls_ = false;
+
+ private:
+  std::size_t unlistedCallsAtStart_ = 0;
 };

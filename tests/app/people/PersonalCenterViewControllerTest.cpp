@@ -276,10 +276,52 @@ TEST_F(PersonalCenterTest, FailedProfileKeepsHeaderButtonsOffAndShowsPlaceholder
   if (top->selectFansButton()) {
     EXPECT_FALSE(top->selectFansButton()->isEnabled());
   }
-  // No user yet: the follow list has no id to show.
-  const auto before = navigation->viewControllers().size();
-  centre->selectFollow();
-  EXPECT_EQ(navigation->viewControllers().size(), before);
+  // No profile yet: the follow area still opens the signed-in user's list
+  // (once the toast has let the window take touches again).
+  RunLoopTesting::advance(2);
+  server.reply("SjUserCenter", "follow_list", success({{"followed_list", Value::array()}, {"total_page", 1}}));
+  ASSERT_TRUE(Finger::tap(drawnHeader()->followView())) << Finger::lastError();
+  waitForReplies();
+  const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(navigation->topViewController());
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->title(), "我关注的");
+  const auto asked = server.requests("SjUserCenter", "follow_list");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].field("user_id"), kUserId);
+}
+
+// The profile's read fails as a connection does when the server closes it:
+// the header's 关注/粉丝 wait, the failure shows, and the profile is asked
+// again when the tab next appears; once it comes they are enabled.
+TEST_F(PersonalCenterTest, AFailedProfileIsAskedAgainAndTheHeaderButtonsComeOn) {
+  server.reply("SjUserCenter", "user_profile", Reply::unanswered());
+  server.reply("SjUserCenter", "user_profile", Reply::unanswered());
+  show();
+  EXPECT_EQ(server.requests("SjUserCenter", "user_profile").size(), 2u) << "a read is asked again once";
+  EXPECT_FALSE(centre->loadFinished());
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{"网络连接失败!"});
+  EXPECT_FALSE(drawnHeader()->selectFollowButton()->isEnabled());
+
+  tabs->setSelectedIndex(0);
+  settle();
+  tabs->setSelectedIndex(1);
+  settle();
+  EXPECT_EQ(server.requests("SjUserCenter", "user_profile").size(), 3u);
+  EXPECT_TRUE(centre->loadFinished());
+  const auto top = drawnHeader();
+  EXPECT_EQ(top->followCount()->text(), "3");
+  EXPECT_TRUE(top->selectFollowButton()->isEnabled());
+  EXPECT_TRUE(top->selectFansButton()->isEnabled());
+}
+
+// Once the closed connection is asked again the user sees nothing of it.
+TEST_F(PersonalCenterTest, AProfileWhoseConnectionClosedUnansweredStillLoads) {
+  server.reply("SjUserCenter", "user_profile", Reply::unanswered());
+  show();
+  EXPECT_EQ(server.requests("SjUserCenter", "user_profile").size(), 2u);
+  EXPECT_TRUE(centre->loadFinished());
+  EXPECT_TRUE(toastTexts(window).empty());
+  EXPECT_TRUE(drawnHeader()->selectFansButton()->isEnabled());
 }
 
 TEST_F(PersonalCenterTest, EmptyIntroAndSavedCover) {

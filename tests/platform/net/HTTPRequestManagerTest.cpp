@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -60,7 +62,8 @@ class HTTPRequestManagerTest : public ::testing::Test {
 
   // Posts, pumps the main loop until a callback ran, then drains whatever
   // else is queued so that a second callback would be seen.
-  Outcome post(const std::string& url, const Value& parameters = Value::object()) {
+  Outcome post(const std::string& url, const Value& parameters = Value::object(),
+               HTTPRequestManager::FormKind kind = HTTPRequestManager::FormKind::Write) {
     auto outcome = std::make_shared<Outcome>();
     manager->POST(
         url, parameters,
@@ -73,7 +76,8 @@ class HTTPRequestManagerTest : public ::testing::Test {
           ++outcome->failures;
           outcome->allOnMain = outcome->allOnMain && isMainThread();
           outcome->error = error;
-        });
+        },
+        kind);
     EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return outcome->calls() > 0; }, kPatienceSeconds));
     RunLoopTesting::runUntilIdle();
     return *outcome;
@@ -338,6 +342,102 @@ TEST_F(HTTPRequestManagerTest, AGetWhoseReplyIsLostIsAskedForAgain) {
   EXPECT_EQ(asked[1].clientPort, asked[0].clientPort) << "the lost one went on the kept-alive connection";
   EXPECT_NE(asked[2].clientPort, asked[0].clientPort) << "asked again on a fresh one";
   HTTPRequestManager::shutdownNetworking();
+}
+
+// A form that only reads (a feed, a list, a profile) changes nothing when it
+// is asked twice: when its connection closes before any byte of reply, it is
+// sent again, once, on a fresh connection, and the caller sees the reply. A
+// write in the same place fails and reaches the server once. Both on a fresh
+// connection and on a kept-alive one the server closes as the form comes.
+TEST_F(HTTPRequestManagerTest, AReadWhoseConnectionClosesUnansweredIsSentAgainAndAWriteIsNot) {
+  using Kind = HTTPRequestManager::FormKind;
+  const struct {
+    const char* name;
+    Kind kind;
+    LoopbackServer::Connections connections;
+    int unanswered;  // closes before the scripted reply
+    int expectedRequests;
+    long errorCode;  // 0: the reply arrives
+  } cases[] = {
+      {"a read, fresh connection", Kind::Read, LoopbackServer::Connections::OneRequestEach, 1, 2, 0},
+      {"a read, kept-alive connection", Kind::Read, LoopbackServer::Connections::KeptAlive, 1, 2, 0},
+      {"a read closed twice fails", Kind::Read, LoopbackServer::Connections::KeptAlive, 2, 2,
+       NSURLErrorNetworkConnectionLost},
+      {"a write, fresh connection", Kind::Write, LoopbackServer::Connections::OneRequestEach, 1, 1,
+       NSURLErrorNetworkConnectionLost},
+      {"a write, kept-alive connection", Kind::Write, LoopbackServer::Connections::KeptAlive, 1, 1,
+       NSURLErrorNetworkConnectionLost},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer lossy(c.connections);
+    // A call before, whose connection the next one meets when kept alive.
+    lossy.reply("SjUserCenter", "get_new_notify", kEnvelope);
+    ASSERT_EQ(post(lossy.address("SjUserCenter", "get_new_notify"), Value::object(), Kind::Read).successes, 1);
+    for (int i = 0; i < c.unanswered; ++i) lossy.reply("SjIndex", "index", Reply::unanswered());
+    lossy.reply("SjIndex", "index", kEnvelope);
+
+    const Outcome outcome = post(lossy.address("SjIndex", "index"), Value{{"page", "1"}}, c.kind);
+
+    EXPECT_EQ(outcome.calls(), 1);
+    if (c.errorCode == 0) {
+      EXPECT_EQ(outcome.successes, 1) << outcome.error.description();
+      EXPECT_EQ(outcome.value, kEnvelope);
+    } else {
+      EXPECT_EQ(outcome.failures, 1);
+      EXPECT_EQ(outcome.error.code, c.errorCode) << outcome.error.description();
+    }
+    const auto sent = lossy.requests("SjIndex", "index");
+    EXPECT_EQ(sent.size(), static_cast<std::size_t>(c.expectedRequests));
+    for (const auto& request : sent) EXPECT_EQ(request.field("page"), "1");
+    const int before = lossy.requests("SjUserCenter", "get_new_notify").at(0).clientPort;
+    if (c.connections == LoopbackServer::Connections::KeptAlive && !sent.empty()) {
+      EXPECT_EQ(sent[0].clientPort, before) << "the first went on the kept-alive connection";
+    }
+    if (sent.size() == 2) {
+      EXPECT_NE(sent[1].clientPort, sent[0].clientPort) << "sent again on a fresh connection";
+    }
+    HTTPRequestManager::shutdownNetworking();  // lets go of the kept-alive connections
+  }
+}
+
+// A write goes out only on a kept-alive connection idle for less than the
+// policy's age, so it rarely meets one the server is closing; a read takes
+// any open connection.
+TEST_F(HTTPRequestManagerTest, AWriteTakesOnlyAConnectionIdleForLessThanThePolicysAge) {
+  using Kind = HTTPRequestManager::FormKind;
+  const struct {
+    const char* name;
+    long long writeMaxIdleSeconds;
+    // Real seconds the connection idles: longer than the age, so it is old
+    // however slow the machine.
+    double idle;
+    Kind kind;
+    bool reused;
+  } cases[] = {
+      {"a write on a connection just used", 60, 0, Kind::Write, true},
+      {"a write on a connection idle past the age", 1, 1.2, Kind::Write, false},
+      {"a write with age 0 always connects anew", 0, 0, Kind::Write, false},
+      {"a read on a connection idle past the writes' age", 1, 1.2, Kind::Read, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoopbackServer keptAlive(LoopbackServer::Connections::KeptAlive);
+    ConnectionPolicy policy;
+    policy.writeMaxIdleSeconds = c.writeMaxIdleSeconds;
+    manager->setConnectionPolicy(policy);
+    keptAlive.reply("SjIndex", "index", kEnvelope);
+    ASSERT_EQ(post(keptAlive.address("SjIndex", "index"), Value::object(), Kind::Read).successes, 1);
+    if (c.idle > 0) std::this_thread::sleep_for(std::chrono::duration<double>(c.idle));
+    keptAlive.reply("SjSqu", "add_digg", kEnvelope);
+
+    ASSERT_EQ(post(keptAlive.address("SjSqu", "add_digg"), Value::object(), c.kind).successes, 1);
+
+    const int first = keptAlive.requests("SjIndex", "index").at(0).clientPort;
+    const int second = keptAlive.requests("SjSqu", "add_digg").at(0).clientPort;
+    EXPECT_EQ(second == first, c.reused);
+    HTTPRequestManager::shutdownNetworking();
+  }
 }
 
 TEST_F(HTTPRequestManagerTest, OnlyHttpAddressesAreFetched) {

@@ -29,6 +29,8 @@ class ServerOperationTest : public AppTest {
  protected:
   void SetUp() override {
     AppTest::SetUp();
+    // The generic operations are tried on calls of their own.
+    postsMadeUpCalls_ = true;
     server.installSettings();
     window = showKeyWindow();
   }
