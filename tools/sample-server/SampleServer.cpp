@@ -165,6 +165,9 @@ struct SampleServer::Impl {
   // Answers a call to index.php: as the failure switches say, else as the
   // router does; uploads and submit replies wait while held.
   void serve(const Call& call, const httplib::Request& request, httplib::Response& response) {
+    // A held upload meets the switches in force when it is let go, so a
+    // test can hold photos, then choose how their replies end.
+    if (call.mod == "SjSecUserCenter" && call.act == "uploadImg") uploads.waitWhileHeld();
     const std::optional<SampleFailure> failure = failures.take(call.mod, call.act);
     if (failure && failure->outcome == SampleFailure::Outcome::Refuse) {
       waitOut(*failure, call);
@@ -173,7 +176,6 @@ struct SampleServer::Impl {
       send(refusal, response);
       return;
     }
-    if (call.mod == "SjSecUserCenter" && call.act == "uploadImg") uploads.waitWhileHeld();
     const ServerReply reply = handle(call);
     if (isSubmit(call)) submits.waitWhileHeld();
     if (failure) waitOut(*failure, call);
