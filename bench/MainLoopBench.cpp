@@ -241,7 +241,7 @@ void SquarePagedTo1000(benchmark::State& state) {
   std::size_t pictureRequests = 0;
   std::size_t picturesServed = 0;
   for (auto _ : state) {
-    // Counted by the server's threads, which outlive `app` only as long as it.
+    // Counted on the server's threads: made before `app`, so it outlives the server.
     std::atomic<std::size_t> served{0};
     App app;
     for (int page = 0; page < kPages; ++page) {
