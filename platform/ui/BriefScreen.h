@@ -40,7 +40,7 @@ class BriefScreen {
   // the page it shows and how to turn it, and that `screen` lists it all:
   //
   //     board #56 ZavoEmojiKeyboardView: 21 keys #58 to #118: "😄" "😁" "😂" ...
-  //       page 1/3 (swipe #57 left or right turns it); `screen` lists every key
+  //       page 1/3 (swipe #57 left or right turns it); tap a key by its text or #N; `screen` lists every key
   static std::string describeBoard(const std::vector<ScreenDump::Entry>& board);
   // How many keys' texts describeBoard names.
   static constexpr std::size_t kBoardKeysNamed = 8;

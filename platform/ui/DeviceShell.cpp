@@ -682,7 +682,7 @@ std::vector<ScreenDump::Entry> DeviceShell::reachableInputs() const {
   return inputs;
 }
 
-DeviceShell::Keys DeviceShell::tapInputWaitingForText() {
+DeviceShell::Keys DeviceShell::tapInputWaitingForText(std::string& problem) {
   // As a person would who types without touching a field first: into the
   // blank that waits for it. A field that already shows something is left
   // alone: it may be a choice that opens a picker (the sign-up's country)
@@ -691,11 +691,17 @@ DeviceShell::Keys DeviceShell::tapInputWaitingForText() {
     const Keys keys = keysOf(entry.view);
     if (keys.input ? keys.input->hasText() : !keys.bar->text().empty()) continue;
     const auto w = window();
-    if (!Finger::tap(centre(entry.visibleRect), w)) return {};
+    if (!Finger::tap(centre(entry.visibleRect), w)) {
+      problem = Finger::lastError();
+      return {};
+    }
     // The tap may have been refused editing (or opened something else).
     const auto responder = w->firstResponder();
-    return responder == entry.view ? keysOf(responder) : Keys{};
+    if (responder == entry.view) return keysOf(responder);
+    problem = "#" + std::to_string(entry.index) + " " + entry.line.kind + " took the tap but not the keys";
+    return {};
   }
+  problem = nothingFocused(true);
   return {};
 }
 
@@ -733,9 +739,10 @@ bool DeviceShell::typeText(const std::string& text) {
   const auto responder = w->firstResponder();
   if (responder && !keysOf(responder) && responder->insertText(text)) return true;
   Keys keys = focusedKeys();
-  if (!keys) keys = tapInputWaitingForText();
+  std::string problem;
+  if (!keys) keys = tapInputWaitingForText(problem);
   if (!keys) {
-    report(nothingFocused(true));
+    report(problem);
     return false;
   }
   if (keys.input ? keys.input->type(text) : keys.bar->insertText(text)) return true;

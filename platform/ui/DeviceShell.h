@@ -164,10 +164,11 @@ class DeviceShell {
   // reaches them, in screen order.
   std::vector<ScreenDump::Entry> reachableInputs() const;
   // `type` with nothing focused: the first reachable input waiting for text
-  // (empty, or showing only its placeholder), tapped as a finger would; none
-  // when there is none, or when the tap gave it no focus. An input already
-  // showing something is never tapped: it may open a picker instead.
-  Keys tapInputWaitingForText();
+  // (empty, or showing only its placeholder), tapped as a finger would; none,
+  // with `problem` saying why, when there is none or the tap gave it no
+  // focus. An input already showing something is never tapped: it may open a
+  // picker instead.
+  Keys tapInputWaitingForText(std::string& problem);
   // Why keys or typing found nowhere to go, with the inputs a tap would focus.
   std::string nothingFocused(bool typing) const;
   // Where a finger lands on a link showing `text` in the spot's view, where

@@ -363,6 +363,15 @@ TEST_F(ShellScriptTest, TypeNeverTapsAFieldThatShowsAChoice) {
   EXPECT_EQ(phone->text(), "13900001111") << "the empty field below takes it";
   EXPECT_EQ(country->text(), "0086  |  中国");
   EXPECT_TRUE(log_->empty());
+
+  // An empty field cannot tell: the tap is a person's, and the shell says
+  // plainly that it brought no keys.
+  country->setText("");
+  ASSERT_TRUE(phone->resignFirstResponder());
+  EXPECT_EQ(play("type 1\n"), 1) << out_.str();
+  EXPECT_TRUE(printed("! #2 UITextField took the tap but not the keys\n")) << out_.str();
+  EXPECT_EQ(*log_, (std::vector<std::string>{"picker opened"}));
+  EXPECT_EQ(phone->text(), "13900001111");
 }
 
 // The keyboard, for a text field or a search bar, covers the bottom of the
