@@ -7,12 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/frame/AppDelegate.h"
 #include "app/frame/AppShell.h"
@@ -156,11 +158,14 @@ int main(int argc, char** argv) {
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(delegate);
     application.launchWithOptions(nullptr);
-    AppShell shell(std::cin, std::cout, AppShell::standardInputIsTerminal());
-    shell.setKeepGoing(options.keepGoing);
-    shell.setBrief(options.brief);
-    if (options.replyWait >= 0) shell.setReplyWaitSeconds(options.replyWait);
-    status = shell.run();
+    // At a terminal the app lives on while the prompt waits; a script plays
+    // its lines one after another.
+    const auto shell = AppShell::standardInputIsTerminal() ? std::make_unique<AppShell>(STDIN_FILENO, std::cout)
+                                                           : std::make_unique<AppShell>(std::cin, std::cout, false);
+    shell->setKeepGoing(options.keepGoing);
+    shell->setBrief(options.brief);
+    if (options.replyWait >= 0) shell->setReplyWaitSeconds(options.replyWait);
+    status = shell->run();
     application.terminate();
   }
   // Background work still under way would run against shared objects while

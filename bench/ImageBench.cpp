@@ -14,45 +14,18 @@
 #include <webp/decode.h>
 #include <webp/encode.h>
 
+#include "bench/BenchPictures.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/JPEGCodec.h"
 #include "platform/image/UIImage.h"
 
 namespace {
 
-// A photo-like picture: smooth gradients with a little noise.
-Bytes photoPixels(int width, int height, int channels) {
-  Bytes out(static_cast<std::size_t>(width) * height * channels);
-  std::uint32_t state = 12345;
-  std::size_t i = 0;
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      state = state * 1664525u + 1013904223u;
-      const int noise = static_cast<int>(state >> 28) - 8;
-      out[i++] = static_cast<std::uint8_t>(std::clamp(x * 255 / width + noise, 0, 255));
-      out[i++] = static_cast<std::uint8_t>(std::clamp(y * 255 / height + noise, 0, 255));
-      out[i++] = static_cast<std::uint8_t>(std::clamp((x + y) * 255 / (width + height) - noise, 0, 255));
-      if (channels == 4) out[i++] = static_cast<std::uint8_t>(128 + (x * 127 / width));
-    }
-  }
-  return out;
-}
-
-Bytes webpPhoto(bool alpha) {
-  const int w = 720, h = 960;
-  const Bytes pixels = photoPixels(w, h, alpha ? 4 : 3);
-  std::uint8_t* out = nullptr;
-  const std::size_t size = alpha ? WebPEncodeRGBA(pixels.data(), w, h, w * 4, 80, &out)
-                                 : WebPEncodeRGB(pixels.data(), w, h, w * 3, 80, &out);
-  if (size == 0) throw std::runtime_error("WebP encoding failed");
-  Bytes bytes(out, out + size);
-  WebPFree(out);
-  return bytes;
-}
+using BenchPictures::photoPixels;
 
 const Bytes& webpBytes(bool alpha) {
-  static const Bytes opaque = webpPhoto(false);
-  static const Bytes translucent = webpPhoto(true);
+  static const Bytes opaque = BenchPictures::webpPhoto(720, 960, false);
+  static const Bytes translucent = BenchPictures::webpPhoto(720, 960, true);
   return alpha ? translucent : opaque;
 }
 

@@ -4,13 +4,18 @@
 //
 // - MainLoop/SquarePagedTo1000: the hot feed is opened and dragged down step
 //   by step; near the end of the list it asks for the next page (10 works a
-//   page) until 1,000 works are listed and the last one has been shown. Each
-//   main-loop task (a queued block or a timer's firing) and each drag step
-//   is timed. Counters: "longest_task_over_frame" (the longest task's main
-//   thread processor time as a ratio to a 16 ms frame; goal: below 1),
-//   "longest_task_cpu_ms", "longest_task_real_ms" (real time, which on a
-//   busy machine includes time other processes ran), "tasks_over_frame" (by
-//   processor time) and "works".
+//   page) until 1,000 works are listed and the last one has been shown, and
+//   the pictures asked for have come. Each main-loop task (a queued block or
+//   a timer's firing) and each drag step is timed. With pictures:1 the
+//   server serves every avatar and photo the feed names (WebP and JPEG files
+//   made once, before the timing, in every style the app may ask for), so
+//   the figure counts loading and showing them; pictures:0 is the same run
+//   with every picture "not found", the figure to compare it with. Counters:
+//   "longest_task_over_frame" (the longest task's main thread processor time
+//   as a ratio to a 16 ms frame; goal: below 1), "longest_task_cpu_ms",
+//   "longest_task_real_ms" (real time, which on a busy machine includes time
+//   other processes ran), "tasks_over_frame" (by processor time), "works",
+//   "picture_requests" and "pictures_served".
 // - MainLoop/LaunchVsRoundTrip: from opening the feed screen (a new screen;
 //   the store already holds the page, as on every launch but the first)
 //   until its first rows are laid out, against one plain HTTP
@@ -27,8 +32,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <charconv>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,11 +47,13 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/frame/AppLayoutClasses.h"
 #include "app/works/HotSquareViewController.h"
+#include "bench/BenchPictures.h"
 #include "bench/FeedFixture.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/RunLoopDiagnostics.h"
+#include "platform/image/ImageManager.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/net/Reachability.h"
@@ -161,15 +172,88 @@ struct TaskTimes {
   }
 };
 
+// The pictures of the feed's avatars and photos, in the three styles of the
+// picture host ("<path>!w720.webp", "<path>!168x168.webp", "<path>!w720.jpg"),
+// made once: a few of each kind, shared by the paths that name them, as the
+// app caches each address on its own anyway.
+class FeedPictures {
+ public:
+  static const FeedPictures& shared() {
+    static const FeedPictures pictures;
+    return pictures;
+  }
+
+  // The reply for a request path the feed names; nothing for any other.
+  std::optional<LoopbackServer::Reply> reply(const std::string& requestPath) const {
+    const auto bang = requestPath.rfind('!');
+    if (bang == std::string::npos) return std::nullopt;
+    const std::string path = requestPath.substr(0, bang);
+    const std::string style = requestPath.substr(bang + 1);
+    const std::size_t kind = style == "w720.webp" ? 0 : style == "168x168.webp" ? 1 : style == "w720.jpg" ? 2 : 3;
+    if (kind == 3) return std::nullopt;
+    const Styles* styles = nullptr;
+    if (const auto n = numberAfter(path, "/sample/avatars/"))
+      styles = *n >= 1 && *n <= FeedFixture::kPublishers ? &avatars_[static_cast<std::size_t>(*n) % kVariants] : nullptr;
+    else if (const auto work = numberAfter(path, "/sample/works/"))
+      styles = &(*work % 2 == 0 ? portraits_ : landscapes_)[static_cast<std::size_t>(*work) % kVariants];
+    if (!styles) return std::nullopt;
+    return LoopbackServer::Reply::bytes(styles->at(kind), kind == 2 ? "image/jpeg" : "image/webp");
+  }
+
+ private:
+  static constexpr std::size_t kVariants = 4;
+  using Styles = std::array<Bytes, 3>;
+
+  FeedPictures() {
+    for (std::size_t i = 0; i < kVariants; ++i) {
+      const auto seed = static_cast<std::uint32_t>(i + 1);
+      avatars_[i] = styles(720, 720, seed);
+      portraits_[i] = styles(720, 960, seed + 10);
+      landscapes_[i] = styles(720, 540, seed + 20);
+    }
+  }
+  static Styles styles(int width, int height, std::uint32_t seed) {
+    return {BenchPictures::webpPhoto(width, height, false, seed), BenchPictures::webpPhoto(168, 168, false, seed),
+            BenchPictures::jpegPhoto(width, height, seed)};
+  }
+  // The number that follows `folder` in a path such as "/sample/works/17-2.jpg".
+  static std::optional<long> numberAfter(const std::string& path, const std::string& folder) {
+    if (!path.starts_with(folder)) return std::nullopt;
+    long number = 0;
+    const char* first = path.data() + folder.size();
+    const auto [end, error] = std::from_chars(first, path.data() + path.size(), number);
+    if (error != std::errc() || end == first) return std::nullopt;
+    return number;
+  }
+
+  std::array<Styles, kVariants> avatars_;
+  std::array<Styles, kVariants> portraits_;
+  std::array<Styles, kVariants> landscapes_;
+};
+
 void SquarePagedTo1000(benchmark::State& state) {
+  const bool pictures = state.range(0) != 0;
+  // Made before the timing.
+  if (pictures) FeedPictures::shared();
   double longest = 0;
   double longestThread = 0;
   long overFrame = 0;
   std::size_t works = 0;
+  std::size_t pictureRequests = 0;
+  std::size_t picturesServed = 0;
   for (auto _ : state) {
+    // Counted on the server's threads: made before `app`, so it outlives the server.
+    std::atomic<std::size_t> served{0};
     App app;
     for (int page = 0; page < kPages; ++page) {
       app.server.reply("SjIndex", "index", LoopbackServer::Reply::text(App::pageReply(page), "application/json"));
+    }
+    if (pictures) {
+      app.server.serveBy([&served](const std::string& path) {
+        auto reply = FeedPictures::shared().reply(path);
+        if (reply) ++served;
+        return reply;
+      });
     }
     TaskTimes tasks;
     std::shared_ptr<HotSquareViewController> feed;
@@ -196,7 +280,14 @@ void SquarePagedTo1000(benchmark::State& state) {
       tasks.time([&] { table->scrollTo(CGPointMake(0, y)); });
       NSRunLoop::mainRunLoop().runOnce();
     }
+    // The last pictures land and show.
+    if (!RunLoopTesting::waitUntil([] { return ImageManager::loadsInFlight() == 0; }, kWaitSeconds))
+      state.SkipWithError("the pictures did not all come");
     works = feed->groupListArray().size();
+    const auto requests = app.server.requests();
+    pictureRequests = static_cast<std::size_t>(
+        std::count_if(requests.begin(), requests.end(), [](const auto& r) { return r.method == "GET"; }));
+    picturesServed = served.load();
     for (const auto& task : tasks.tasks) {
       longest = std::max(longest, task.real);
       longestThread = std::max(longestThread, task.thread);
@@ -210,8 +301,16 @@ void SquarePagedTo1000(benchmark::State& state) {
   state.counters["longest_task_real_ms"] = longest * 1000;
   state.counters["tasks_over_frame"] = static_cast<double>(overFrame);
   state.counters["works"] = static_cast<double>(works);
+  state.counters["picture_requests"] = static_cast<double>(pictureRequests);
+  state.counters["pictures_served"] = static_cast<double>(picturesServed);
 }
-BENCHMARK(SquarePagedTo1000)->Name("MainLoop/SquarePagedTo1000")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SquarePagedTo1000)
+    ->Name("MainLoop/SquarePagedTo1000")
+    ->ArgName("pictures")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 std::size_t collect(char* data, std::size_t size, std::size_t count, void* out) {
   static_cast<std::string*>(out)->append(data, size * count);

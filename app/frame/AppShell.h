@@ -19,7 +19,7 @@ class AppShell : public DeviceShell {
   static constexpr double kReplyWaitSeconds = 1.0;
   static constexpr double kManualClockReplyWaitSeconds = 15.0;
 
-  AppShell(std::istream& in, std::ostream& out, bool interactive) : DeviceShell(in, out, interactive) {}
+  using DeviceShell::DeviceShell;
 
   // The longest the shell waits for replies after a command; negative gives
   // back the default.

@@ -112,6 +112,12 @@ void NSRunLoop::addTimer(const std::shared_ptr<NSTimer>& timer) {
 
 void NSRunLoop::performBlock(std::function<void()> block) { impl_->core->post(std::move(block)); }
 
+void NSRunLoop::addReadSource(int fd, std::function<void()> onReadable) {
+  impl_->core->addReadSource(fd, std::move(onReadable));
+}
+
+void NSRunLoop::removeReadSource(int fd) { impl_->core->removeReadSource(fd); }
+
 void NSRunLoop::run() {
   if (isMain()) {
     Scheduler::instance().runMain();
@@ -146,4 +152,5 @@ bool waitUntil(const std::function<bool()>& done, double timeoutSeconds) {
   return Scheduler::instance().waitMain(done, timeoutSeconds);
 }
 void reset() { Scheduler::instance().reset(); }
+NSTimeInterval nextDue() { return Scheduler::instance().nextDue(); }
 }  // namespace RunLoopTesting

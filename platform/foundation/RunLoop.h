@@ -73,6 +73,15 @@ class NSRunLoop {
   void addTimer(const std::shared_ptr<NSTimer>& timer);
   // Queues a block to run on this loop's thread on its next turn.
   void performBlock(std::function<void()> block);
+  // A file descriptor as a source of this loop (the platform's file
+  // descriptor run-loop source): while the loop runs or waits, `onReadable`
+  // runs on its thread whenever `fd` has something to read (data, or its
+  // end). It reads what it takes; what it leaves calls it again on the next
+  // turn. One source a descriptor (adding again replaces it); remove it,
+  // also from inside its callback, before closing the descriptor. Owning
+  // thread only. A source alone does not keep run() going.
+  void addReadSource(int fd, std::function<void()> onReadable);
+  void removeReadSource(int fd);
 
   // Runs this loop on the calling thread until it has neither valid timers nor
   // queued blocks (the platform's `run`): a serial queue's upload runs its
@@ -115,6 +124,9 @@ void runUntilIdle();
 // Pumps the main loop (and waits on the queues) until `done` is true or `timeout`
 // seconds of real time pass; for replies that arrive from real sockets.
 bool waitUntil(const std::function<bool()>& done, double timeoutSeconds = 5.0);
+// Manual clock: when the next timer, delayed block or delayed dispatch of any
+// loop falls due (infinity when none waits).
+NSTimeInterval nextDue();
 // Drops what a test left on the main loop: invalidates its timers and
 // discards its queued and delayed blocks, and delayed dispatches onto queues.
 void reset();

@@ -7,6 +7,7 @@
 #include "platform/ui/ShellTargets.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIPageControl.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITableViewCell.h"
@@ -76,4 +77,64 @@ std::string BriefScreen::describe(const std::vector<ScreenDump::Entry>& entries)
   previousAt_ = std::move(nowAt);
   printedBefore_ = true;
   return out;
+}
+
+namespace {
+
+bool isCell(const std::shared_ptr<UIView>& view) {
+  return std::dynamic_pointer_cast<UITableViewCell>(view) || std::dynamic_pointer_cast<UICollectionViewCell>(view);
+}
+
+// A key of a board: a cell, or a control that lies in no cell.
+bool isKey(const std::shared_ptr<UIView>& view) {
+  if (isCell(view)) return true;
+  if (!std::dynamic_pointer_cast<UIControl>(view) || std::dynamic_pointer_cast<UIPageControl>(view)) return false;
+  for (auto up = view->superview(); up; up = up->superview())
+    if (isCell(up)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string BriefScreen::describeBoard(const std::vector<ScreenDump::Entry>& board) {
+  if (board.empty()) return "";
+  std::vector<int> keys;
+  std::vector<std::string> named;
+  std::string page;
+  const ScreenDump::Entry* pager = nullptr;
+  for (std::size_t i = 0; i < board.size(); ++i) {
+    const auto& entry = board[i];
+    for (const auto& flag : entry.line.flags)
+      if (flag.starts_with("page=") && page.empty()) page = flag.substr(5);
+    if (const auto scroll = std::dynamic_pointer_cast<UIScrollView>(entry.view);
+        scroll && !pager && scroll->contentSize().width > scroll->bounds().size.width)
+      pager = &entry;
+    if (!isKey(entry.view)) continue;
+    keys.push_back(entry.index);
+    if (named.size() > kBoardKeysNamed) continue;
+    // What the key shows: its own text or picture, else its first inner one.
+    std::string shows;
+    for (std::size_t j = i; j < board.size() && (j == i || board[j].depth > entry.depth) && shows.empty(); ++j) {
+      if (!board[j].line.text.empty())
+        shows = ScreenDump::quote(board[j].line.text);
+      else if (!board[j].line.image.empty())
+        shows = "image=" + board[j].line.image;
+    }
+    if (!shows.empty()) named.push_back(shows);
+  }
+  const auto& top = board.front();
+  std::string out = "board #" + std::to_string(top.index) + " " + top.line.kind + ": " + std::to_string(keys.size()) +
+                    (keys.size() == 1 ? " key" : " keys");
+  if (!keys.empty())
+    out += keys.size() == 1 ? " #" + std::to_string(keys.front())
+                            : " #" + std::to_string(keys.front()) + " to #" + std::to_string(keys.back());
+  for (std::size_t i = 0; i < named.size() && i < kBoardKeysNamed; ++i) out += (i == 0 ? ": " : " ") + named[i];
+  if (named.size() > kBoardKeysNamed || keys.size() > named.size()) out += " ...";
+  out += "\n  ";
+  if (!page.empty()) {
+    out += "page " + page;
+    if (pager) out += " (swipe #" + std::to_string(pager->index) + " left or right turns it)";
+    out += "; ";
+  }
+  return out + "tap a key by its text or #N; `screen` lists every key\n";
 }

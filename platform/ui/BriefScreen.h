@@ -35,6 +35,15 @@ class BriefScreen {
   std::string describe(const std::vector<ScreenDump::Entry>& entries);
   // Whether the entry gets a line.
   static bool shows(const ScreenDump::Entry& entry);
+  // An input board shown in place of the keys (an emoji or tag board), in a
+  // line or two: which board, its keys' numbers and the first keys' texts,
+  // the page it shows and how to turn it, and that `screen` lists it all:
+  //
+  //     board #56 ZavoEmojiKeyboardView: 21 keys #58 to #118: "😄" "😁" "😂" ...
+  //       page 1/3 (swipe #57 left or right turns it); tap a key by its text or #N; `screen` lists every key
+  static std::string describeBoard(const std::vector<ScreenDump::Entry>& board);
+  // How many keys' texts describeBoard names.
+  static constexpr std::size_t kBoardKeysNamed = 8;
 
  private:
   struct Seen {

@@ -176,7 +176,10 @@ std::vector<NSRange> linkRanges(const std::shared_ptr<UIView>& view, const std::
 }  // namespace
 
 DeviceShell::DeviceShell(std::istream& in, std::ostream& out, bool interactive)
-    : in_(in), out_(out), interactive_(interactive) {}
+    : in_(&in), out_(out), interactive_(interactive) {}
+
+DeviceShell::DeviceShell(int terminal, std::ostream& out)
+    : terminal_(std::make_unique<TerminalLines>(terminal)), out_(out), interactive_(true) {}
 
 bool DeviceShell::standardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
 
@@ -188,7 +191,7 @@ int DeviceShell::run() {
   std::string line;
   while (true) {
     if (interactive_) out_ << "> " << std::flush;
-    if (!std::getline(in_, line)) break;
+    if (!nextLine(line)) break;
     const std::string command = trim(line);
     if (command.empty() || command.front() == '#') continue;
     // Echoed as the screen prints text: a typed ESC must not drive the terminal.
@@ -202,6 +205,38 @@ int DeviceShell::run() {
   }
   out_ << std::flush;
   return problems_ > 0 ? 1 : 0;
+}
+
+bool DeviceShell::nextLine(std::string& line) {
+  if (!terminal_) return static_cast<bool>(std::getline(*in_, line));
+  const auto lineCame = [this] { return terminal_->hasLine() || terminal_->ended(); };
+  terminal_->listen();
+  while (!lineCame()) {
+    if (Clock::isManual())
+      stepToNextDue(lineCame);
+    else
+      NSRunLoop::mainRunLoop().runUntil(lineCame, kLongestWaitSeconds);
+  }
+  terminal_->stopListening();
+  if (auto next = terminal_->takeLine()) {
+    line = std::move(*next);
+    return true;
+  }
+  return false;
+}
+
+void DeviceShell::stepToNextDue(const std::function<bool()>& lineCame) {
+  const NSTimeInterval due = RunLoopTesting::nextDue();
+  if (!std::isfinite(due) || due < Clock::now()) {
+    // Nothing will fall due (or what is overdue has nobody to run it): the
+    // line is what changes things.
+    RunLoopTesting::waitUntil(lineCame, kLongestWaitSeconds);
+    return;
+  }
+  NSRunLoop::mainRunLoop().runUntil(lineCame, std::max(0.0, due - Clock::now()));
+  RunLoopTesting::waitUntil([&] { return lineCame() || !(awaitingReplies() || picturesLoading()); },
+                            replyWaitSeconds());
+  RunLoopTesting::runUntilIdle();
 }
 
 bool DeviceShell::execute(const std::string& line) {
@@ -220,8 +255,8 @@ bool DeviceShell::execute(const std::string& line) {
   else if (verb == "type") {
     if (arg.empty())
       report("type what? (type TEXT; double quotes keep blanks)");
-    else if (!typeText(unquote(arg)))
-      report("nothing on screen takes text");
+    else
+      typeText(unquote(arg));
   } else if (verb == "key")
     key(arg);
   else if (verb == "clear")
@@ -253,7 +288,7 @@ bool DeviceShell::execute(const std::string& line) {
     return true;
   }
   settle();
-  printScreen();
+  printScreen(verb == "screen");
   return true;
 }
 
@@ -308,10 +343,19 @@ void DeviceShell::letTimePass(double seconds) {
 
 // ---- The screen
 
-std::vector<DeviceShell::Spot> DeviceShell::spots() const {
+std::vector<DeviceShell::Spot> DeviceShell::spots() const { return spots(true); }
+
+std::vector<DeviceShell::Spot> DeviceShell::spots(bool keyboardCovers) const {
   std::vector<Spot> all;
   auto w = window();
-  for (auto& e : ScreenDump::entries(w)) all.push_back({w, std::move(e)});
+  constexpr CGFloat kNoKeyboard = std::numeric_limits<CGFloat>::infinity();
+  const CGFloat top = keyboardCovers ? keyboardTop(w).value_or(kNoKeyboard) : kNoKeyboard;
+  for (auto& e : ScreenDump::entries(w)) {
+    // What lies under the keyboard (its keys or a board) is out of reach.
+    if (CGRectGetMaxY(e.visibleRect) > top)
+      e.visibleRect.size.height = std::max<CGFloat>(0, top - CGRectGetMinY(e.visibleRect));
+    all.push_back({w, std::move(e)});
+  }
   if (auto keys = inputViewWindow()) {
     for (auto& e : ScreenDump::entries(keys)) {
       if (e.view == keys) continue;
@@ -322,13 +366,19 @@ std::vector<DeviceShell::Spot> DeviceShell::spots() const {
   return all;
 }
 
+std::optional<CGFloat> DeviceShell::keyboardTop(const std::shared_ptr<UIWindow>& window) {
+  const auto& keyboard = UIKeyboard::shared();
+  if (!window || !keyboard.isVisible() || !keyboard.owner()) return std::nullopt;
+  return CGRectGetMinY(keyboard.frame()) - window->frame().origin.y;
+}
+
 void DeviceShell::printShownTexts() {
   auto w = window();
   if (!w) return;
   for (const auto& shown : w->takeShownTexts()) out_ << shown.kind << " " << ScreenDump::quote(shown.text) << "\n";
 }
 
-void DeviceShell::printScreen() {
+void DeviceShell::printScreen(bool boardInFull) {
   printShownTexts();
   if (brief_) {
     out_ << ScreenDump::describeAlerts();
@@ -346,11 +396,14 @@ void DeviceShell::printScreen() {
          << ScreenDump::formatNumber(f.size.width) << "," << ScreenDump::formatNumber(f.size.height)
          << ") height=" << ScreenDump::formatNumber(f.size.height);
     if (auto keys = inputViewWindow()) {
-      out_ << " input view:\n";
       std::vector<ScreenDump::Entry> board;
       for (auto& spot : spots())
         if (spot.window == keys) board.push_back(spot.entry);
-      out_ << ScreenDump::describeEntries(board);
+      // Brief, a board is a line or two; `screen` lists its keys.
+      if (brief_ && !boardInFull)
+        out_ << "\n" << BriefScreen::describeBoard(board);
+      else
+        out_ << " input view:\n" << ScreenDump::describeEntries(board);
     } else {
       out_ << "\n";
     }
@@ -367,6 +420,15 @@ bool DeviceShell::findTarget(const std::string& verb, const std::string& arg, Sp
   }
   const auto found = ShellTargets::find(spots(), verb, arg);
   if (!found.found) {
+    // Say so when it is the keyboard that hides it.
+    if (keyboardTop(window())) {
+      if (const auto uncovered = ShellTargets::find(spots(false), verb, arg);
+          uncovered.found && uncovered.spot.window == window()) {
+        report(ShellTargets::named(uncovered.spot) +
+               " is under the keyboard: a finger cannot reach it while the keyboard shows");
+        return false;
+      }
+    }
     report(found.problem);
     return false;
   }
@@ -597,44 +659,95 @@ DeviceShell::Keys DeviceShell::keysOf(const std::shared_ptr<UIResponder>& respon
   return keys;
 }
 
-DeviceShell::Keys DeviceShell::focusedKeys() {
-  auto w = window();
-  if (!w) return {};
-  if (const Keys keys = keysOf(w->firstResponder())) return keys;
-  // As a person would: tap the first text input or search bar on screen that
-  // takes text (an editable text view or an enabled field, not a message's
-  // read-only text) where a finger reaches it, then type there.
-  for (const auto& entry : ScreenDump::entries(w)) {
+DeviceShell::Keys DeviceShell::focusedKeys() const {
+  const auto w = window();
+  return w ? keysOf(w->firstResponder()) : Keys{};
+}
+
+std::vector<ScreenDump::Entry> DeviceShell::reachableInputs() const {
+  std::vector<ScreenDump::Entry> inputs;
+  const auto w = window();
+  if (!w) return inputs;
+  // Text inputs and search bars that can take focus (an editable text view
+  // or an enabled field, not a message's read-only text) where a finger
+  // reaches them.
+  for (auto& entry : ScreenDump::entries(w)) {
     if (!keysOf(entry.view) || !entry.view->canBecomeFirstResponder() || entry.line.disabled ||
         isBlankRect(entry.visibleRect))
       continue;
-    const CGPoint point = centre(entry.visibleRect);
-    const auto hit = hitAt(w, point);
+    const auto hit = hitAt(w, centre(entry.visibleRect));
     if (!hit || !(hit == entry.view || hit->isDescendantOfView(entry.view.get()))) continue;
-    if (!Finger::tap(point, w)) return {};
+    inputs.push_back(std::move(entry));
+  }
+  return inputs;
+}
+
+DeviceShell::Keys DeviceShell::tapInputWaitingForText(std::string& problem) {
+  // As a person would who types without touching a field first: into the
+  // blank that waits for it. A field that already shows something is left
+  // alone: it may be a choice that opens a picker (the sign-up's country)
+  // rather than take text.
+  for (const auto& entry : reachableInputs()) {
+    const Keys keys = keysOf(entry.view);
+    if (keys.input ? keys.input->hasText() : !keys.bar->text().empty()) continue;
+    const auto w = window();
+    if (!Finger::tap(centre(entry.visibleRect), w)) {
+      problem = Finger::lastError();
+      return {};
+    }
     // The tap may have been refused editing (or opened something else).
     const auto responder = w->firstResponder();
-    return responder == entry.view ? keysOf(responder) : Keys{};
+    if (responder == entry.view) return keysOf(responder);
+    problem = "#" + std::to_string(entry.index) + " " + entry.line.kind + " took the tap but not the keys";
+    return {};
   }
+  problem = nothingFocused(true);
   return {};
+}
+
+std::string DeviceShell::nothingFocused(bool typing) const {
+  const auto inputs = reachableInputs();
+  if (inputs.empty()) return typing ? "nothing on screen takes text" : "nothing is focused, and nothing on screen takes text";
+  std::string why = typing ? "nothing is focused and no empty input waits for text"
+                           : "nothing is focused, so no keyboard shows";
+  why += ": tap the input to type into first (";
+  for (std::size_t i = 0; i < inputs.size(); ++i) {
+    if (i > 0) why += ", ";
+    why += "#" + std::to_string(inputs[i].index);
+    if (!inputs[i].line.text.empty()) why += " " + ScreenDump::quote(inputs[i].line.text);
+  }
+  return why + ")";
 }
 
 bool DeviceShell::typeText(const std::string& text) {
   // An alert's own text field takes the typing while the alert shows.
   if (auto alert = std::dynamic_pointer_cast<UIAlertView>(ModalAlert::topAlert())) {
     auto field = alert->textFieldAtIndex(0);
-    if (!field) return false;
+    if (!field) {
+      report("an alert is showing: press one of its buttons");
+      return false;
+    }
     field->setText(field->text() + text);
     return true;
   }
   auto w = window();
-  if (!w) return false;
+  if (!w) {
+    report("no window");
+    return false;
+  }
   // A responder of its own that takes keys.
   const auto responder = w->firstResponder();
   if (responder && !keysOf(responder) && responder->insertText(text)) return true;
-  const Keys keys = focusedKeys();
-  if (keys.input) return keys.input->type(text);
-  return keys.bar && keys.bar->insertText(text);
+  Keys keys = focusedKeys();
+  std::string problem;
+  if (!keys) keys = tapInputWaitingForText(problem);
+  if (!keys) {
+    report(problem);
+    return false;
+  }
+  if (keys.input ? keys.input->type(text) : keys.bar->insertText(text)) return true;
+  report("the input on screen does not take text");
+  return false;
 }
 
 bool DeviceShell::key(const std::string& arg) {
@@ -668,7 +781,7 @@ bool DeviceShell::key(const std::string& arg) {
   }
   const Keys keys = focusedKeys();
   if (!keys) {
-    report("nothing on screen takes keys");
+    report(nothingFocused(false));
     return false;
   }
   if (name == "return") {
@@ -706,7 +819,7 @@ bool DeviceShell::clear() {
   }
   const Keys keys = focusedKeys();
   if (!keys) {
-    report("nothing on screen takes keys");
+    report(nothingFocused(false));
     return false;
   }
   // As a person would: a search bar's clear button, else select everything

@@ -16,7 +16,8 @@
 // system keys, or the input view shown instead (an emoji or tag board) with
 // its keys, numbered after the window's views so `tap #N` and `tap TEXT`
 // reach them. In brief mode (setBrief, `brief on`) the window is printed as
-// BriefScreen does, with the same numbers.
+// BriefScreen does, with the same numbers, and a board in a line or two
+// (BriefScreen::describeBoard) except on `screen`, which lists its keys.
 //
 // `tap` finds its view as ShellTargets says: by number, by text (outer blanks
 // ignored, else a unique start), by picture or by kind, and refuses a name
@@ -28,11 +29,19 @@
 // command is echoed, and every problem printed, with control characters
 // escaped as the screen prints text.
 //
-// From a terminal it prompts; otherwise it plays its input as a script,
-// echoing each command. A command that cannot be done prints a line starting
-// with "! "; a script then stops there with status 1, unless keep-going is on,
-// when it plays on (and still ends with status 1).
+// From a terminal it prompts, and the app lives on while the prompt waits:
+// the terminal is a source of the main run loop, which runs until a line is
+// typed, so timers, replies and uploads go on between commands (what showed
+// meanwhile, a toast or a badge, is printed with the next screen). Under the
+// manual clock (tests) the clock moves on at the prompt to each timer as it
+// falls due, the replies it asked for landing before the next, until a line
+// comes. Otherwise it plays its input as a script, one line after another
+// with no time between them (the output is the same however fast the lines
+// come), echoing each command. A command that cannot be done prints a line
+// starting with "! "; a script then stops there with status 1, unless
+// keep-going is on, when it plays on (and still ends with status 1).
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -43,6 +52,7 @@
 #include "platform/ui/BriefScreen.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/ShellTargets.h"
+#include "platform/ui/TerminalLines.h"
 
 class UIView;
 class UIWindow;
@@ -58,7 +68,12 @@ class DeviceShell {
   // The longest `wait`: a day.
   static constexpr double kLongestWaitSeconds = 86400;
 
+  // Lines from `in`: a script, or (interactive) typed lines prompted for
+  // without the app living on between them.
   DeviceShell(std::istream& in, std::ostream& out, bool interactive);
+  // At a terminal: lines typed on `terminal` (a file descriptor, left open),
+  // prompted for while the main run loop runs.
+  DeviceShell(int terminal, std::ostream& out);
   virtual ~DeviceShell() = default;
   DeviceShell(const DeviceShell&) = delete;
   DeviceShell& operator=(const DeviceShell&) = delete;
@@ -81,7 +96,9 @@ class DeviceShell {
   int problemCount() const { return problems_; }
 
   // What a finger can touch: the key window's views, then those of the
-  // keyboard's input view, numbered in that order.
+  // keyboard's input view, numbered in that order. While the keyboard shows
+  // (the system keys or a board) the key window's views are cut off at its
+  // top: a finger cannot reach what lies under it.
   using Spot = ShellSpot;
   std::vector<Spot> spots() const;
 
@@ -91,8 +108,9 @@ class DeviceShell {
 
  protected:
   // `type TEXT`: by default the text goes key by key to the key window's
-  // first responder, else to the first text input on screen (which begins
-  // editing as a tap would); while an alert with a text field shows, to it.
+  // first responder, else to the first empty text input on screen (which
+  // begins editing as a tap would); while an alert with a text field shows,
+  // to it. Reports and answers NO when nothing took it.
   virtual bool typeText(const std::string& text);
   virtual std::shared_ptr<UIWindow> window() const;
   // Replies still on their way that settling waits for (none here).
@@ -103,7 +121,9 @@ class DeviceShell {
   virtual double replyWaitSeconds() const { return 0; }
   // Pictures the screen is loading, which settling waits for as for replies.
   static bool picturesLoading();
-  void printScreen();
+  // The screen; in the brief form an input board is summed up unless
+  // `boardInFull` (the `screen` command lists its keys).
+  void printScreen(bool boardInFull = false);
   std::ostream& out() { return out_; }
   void report(const std::string& problem);
 
@@ -137,14 +157,34 @@ class DeviceShell {
     explicit operator bool() const { return input || bar; }
   };
   static Keys keysOf(const std::shared_ptr<UIResponder>& responder);
-  // Where keys go: the first responder, else the first text input or search
-  // bar on screen that takes text and that a finger reaches, tapped as a
-  // finger would; none when there is none, or when the tap gave it no focus.
-  Keys focusedKeys();
+  // Where keys go: the first responder when it takes them. Keys without focus
+  // reach nothing (no keyboard shows).
+  Keys focusedKeys() const;
+  // Text inputs and search bars on screen that can take focus where a finger
+  // reaches them, in screen order.
+  std::vector<ScreenDump::Entry> reachableInputs() const;
+  // `type` with nothing focused: the first reachable input waiting for text
+  // (empty, or showing only its placeholder), tapped as a finger would; none,
+  // with `problem` saying why, when there is none or the tap gave it no
+  // focus. An input already showing something is never tapped: it may open a
+  // picker instead.
+  Keys tapInputWaitingForText(std::string& problem);
+  // Why keys or typing found nowhere to go, with the inputs a tap would focus.
+  std::string nothingFocused(bool typing) const;
   // Where a finger lands on a link showing `text` in the spot's view, where
   // it reaches the link; `shown` is set when the view has such a link at all.
   std::optional<CGPoint> linkPoint(const Spot& spot, const std::string& text, bool& shown) const;
+  // spots(), with or without the keyboard covering the key window.
+  std::vector<Spot> spots(bool keyboardCovers) const;
+  // The keyboard's top in the window's coordinates, while it shows.
+  static std::optional<CGFloat> keyboardTop(const std::shared_ptr<UIWindow>& window);
   void letTimePass(double seconds);
+  // The next line of input; NO at its end. At a terminal the main run loop
+  // runs until it comes.
+  bool nextLine(std::string& line);
+  // Manual clock, at the prompt: the clock moves to what falls due next and
+  // its replies land (or a line comes first).
+  void stepToNextDue(const std::function<bool()>& lineCame);
   // Between the strokes of a scroll: the replies a stroke asked for land (a
   // next page), each within the reply wait; `gaveUp` once one did not, after
   // which only the end of the list waits.
@@ -152,7 +192,8 @@ class DeviceShell {
   // Each text that showed for a moment since the last screen, a line each.
   void printShownTexts();
 
-  std::istream& in_;
+  std::istream* in_ = nullptr;
+  std::unique_ptr<TerminalLines> terminal_;
   std::ostream& out_;
   bool interactive_;
   bool keepGoing_ = false;

@@ -1,7 +1,10 @@
 #include "platform/ui/UIApplication.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <string_view>
 
@@ -178,8 +181,10 @@ int UIApplicationMain(int argc, char** argv, std::shared_ptr<UIApplicationDelega
   const bool shell = std::any_of(argv, argv + argc, [](const char* a) { return std::string_view(a) == "--shell"; });
   int status = 0;
   if (shell) {
-    DeviceShell device(std::cin, std::cout, DeviceShell::standardInputIsTerminal());
-    status = device.run();
+    // At a terminal the app lives on while the prompt waits.
+    const auto device = DeviceShell::standardInputIsTerminal() ? std::make_unique<DeviceShell>(STDIN_FILENO, std::cout)
+                                                               : std::make_unique<DeviceShell>(std::cin, std::cout, false);
+    status = device->run();
   } else {
     NSRunLoop::mainRunLoop().run();
   }

@@ -1,6 +1,7 @@
 #include "platform/ui/UISearchBar.h"
 
 #include "platform/foundation/Text.h"
+#include "platform/ui/UIKeyboard.h"
 
 template <typename Fn>
 void UISearchBar::tellListeners(const Fn& fn) {
@@ -17,9 +18,15 @@ bool UISearchBar::becomeFirstResponder() {
   if (isFirstResponder()) return true;
   auto keep = shared_from_this();
   if (auto d = delegate(); d && !d->searchBarShouldBeginEditing(*this).value_or(true)) return false;
-  if (!UIView::becomeFirstResponder()) return false;
+  {
+    // Focus handed over from another input keeps the keyboard up.
+    const UIKeyboard::Handover handover;
+    if (!UIView::becomeFirstResponder()) return false;
+  }
   if (auto d = delegate()) d->searchBarTextDidBeginEditing(*this);
   tellListeners([this](Listener& l) { l.searchBarDidBeginEditing(*this); });
+  // Its field raises the system keys as a text field does.
+  if (isFirstResponder()) UIKeyboard::shared().showFor(keep, nullptr);
   return true;
 }
 
@@ -27,9 +34,24 @@ bool UISearchBar::resignFirstResponder() {
   if (!isFirstResponder()) return true;
   auto keep = shared_from_this();
   if (auto d = delegate(); d && !d->searchBarShouldEndEditing(*this).value_or(true)) return false;
+  endEditing();
+  return true;
+}
+
+void UISearchBar::endEditing() {
   UIView::resignFirstResponder();
   if (auto d = delegate()) d->searchBarTextDidEndEditing(*this);
-  return true;
+  UIKeyboard::shared().hideFor(this);
+}
+
+void UISearchBar::willMoveToWindow(const std::shared_ptr<UIWindow>& newWindow) {
+  UIView::willMoveToWindow(newWindow);
+  // A bar that leaves its window stops editing whatever its delegate says,
+  // and takes the keyboard with it.
+  if (!newWindow && isFirstResponder()) {
+    auto keep = shared_from_this();
+    endEditing();
+  }
 }
 
 bool UISearchBar::replace(NSRange range, const std::string& replacement, std::string newText) {

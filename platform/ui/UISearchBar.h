@@ -1,6 +1,8 @@
 #pragma once
 // A search field in a bar: text, placeholder and an optional cancel button.
-// A finger on the bar gives it the keyboard (when the delegate allows);
+// A finger on the bar gives it the keyboard (when the delegate allows): the
+// system keys come up as for a text field, and go when it resigns or leaves
+// its window;
 // typed text goes into it and is announced; setting the text by code is not.
 // Search controllers follow the bar as listeners beside its delegate.
 
@@ -64,10 +66,13 @@ class UISearchBar : public UIView {
   void clearText();
 
   void touchesEnded_withEvent(const UITouchSet& touches, UIEvent* event) override;
+  void willMoveToWindow(const std::shared_ptr<UIWindow>& newWindow) override;
   void describeForDump(DumpLine& line) const override;
 
  private:
   bool replace(NSRange range, const std::string& replacement, std::string newText);
+  // Resigns and tells the delegate, and puts the keyboard away.
+  void endEditing();
   template <typename Fn>
   void tellListeners(const Fn& fn);
 

@@ -185,6 +185,7 @@ struct LoopbackServer::Impl {
   std::map<std::string, Reply> images;
   std::map<std::string, std::deque<Reply>> imagesOnce;
   std::optional<Reply> imageFallback;
+  PathReplies imagesBy;
   std::set<std::string> released;
 
   std::optional<Reply> replyFor(const Request& request) {
@@ -288,6 +289,8 @@ struct LoopbackServer::Impl {
         return first;
       }
       if (const auto it = images.find(path); it != images.end()) return it->second;
+      if (imagesBy)
+        if (auto made = imagesBy(path)) return made;
       return imageFallback;
     });
     if (!reply) {
@@ -395,6 +398,11 @@ void LoopbackServer::serveByDefault(Reply reply) {
   impl_->imageFallback = std::move(reply);
 }
 
+void LoopbackServer::serveBy(PathReplies make) {
+  const std::lock_guard lock(impl_->mutex);
+  impl_->imagesBy = std::move(make);
+}
+
 void LoopbackServer::release(const std::string& gate) {
   const std::lock_guard lock(impl_->mutex);
   impl_->released.insert(gate);
@@ -434,5 +442,6 @@ void LoopbackServer::reset() {
   impl_->images.clear();
   impl_->imagesOnce.clear();
   impl_->imageFallback.reset();
+  impl_->imagesBy = nullptr;
   impl_->released.clear();
 }

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +130,12 @@ class LoopbackServer {
   void serveOnce(const std::string& path, Reply reply);
   // Answers every GET of a path nothing is served at (pictures that come slowly).
   void serveByDefault(Reply reply);
+  // Answers GETs of paths nothing is served at with what `make` answers for
+  // the path (style suffix included; nothing falls through to the default):
+  // a host of many pictures made from a few. Called on the server's threads
+  // while it holds its lock, so it only looks things up.
+  using PathReplies = std::function<std::optional<Reply>(const std::string& path)>;
+  void serveBy(PathReplies make);
 
   // Lets the replies held by `gate` go (now and from now on).
   void release(const std::string& gate);

@@ -7,6 +7,10 @@
 #include <functional>
 #include <limits>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include "platform/foundation/RunLoopDiagnostics.h"
 #include "platform/foundation/runloop/Scheduler.h"
 #include "platform/foundation/runloop/TimerImpl.h"
@@ -48,6 +52,10 @@ void LoopCore::runTask(Task&& task) {
   if (const auto& observer = mainTaskObserver()) observer(took.count(), thread);
 }
 
+LoopCore::~LoopCore() {
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
 std::shared_ptr<LoopCore> LoopCore::make(bool isMain) {
   auto core = std::make_shared<LoopCore>(isMain);
   if (!isMain) Scheduler::instance().registerLoop(core);
@@ -58,14 +66,14 @@ void LoopCore::post(Block block) {
   std::lock_guard lock(mutex_);
   blocks_.push_back(std::move(block));
   Scheduler::instance().bump();
-  cv_.notify_all();
+  notifyLocked();
 }
 
 void LoopCore::addDelayed(NSTimeInterval due, Block block) {
   std::lock_guard lock(mutex_);
   delayed_.push_back({due, Scheduler::instance().nextSequence(), std::move(block)});
   Scheduler::instance().bump();
-  cv_.notify_all();
+  notifyLocked();
 }
 
 void LoopCore::addTimer(const std::shared_ptr<NSTimer>& timer) {
@@ -82,7 +90,7 @@ void LoopCore::addTimer(const std::shared_ptr<NSTimer>& timer) {
   t.sequence = Scheduler::instance().nextSequence();
   timers_.push_back(timer);
   Scheduler::instance().bump();
-  cv_.notify_all();
+  notifyLocked();
 }
 
 std::shared_ptr<NSTimer> LoopCore::removeTimer(const NSTimer* timer) {
@@ -92,28 +100,90 @@ std::shared_ptr<NSTimer> LoopCore::removeTimer(const NSTimer* timer) {
   auto removed = std::move(*it);
   timers_.erase(it);
   Scheduler::instance().bump();
-  cv_.notify_all();
+  notifyLocked();
   return removed;
 }
 
 void LoopCore::wake() {
   std::lock_guard lock(mutex_);
-  cv_.notify_all();
+  notifyLocked();
 }
 
 void LoopCore::discardAll() {
   std::vector<std::shared_ptr<NSTimer>> timers;
   std::deque<Block> blocks;
   std::vector<Delayed> delayed;
+  std::vector<ReadSource> sources;
   {
     std::lock_guard lock(mutex_);
     timers.swap(timers_);
     blocks.swap(blocks_);
     delayed.swap(delayed_);
+    sources.swap(readSources_);
     Scheduler::instance().bump();
-    cv_.notify_all();
+    notifyLocked();
   }
   for (const auto& t : timers) t->invalidate();
+}
+
+void LoopCore::notifyLocked() {
+  cv_.notify_all();
+  if (wakeFd_ >= 0 && waiting_) {
+    const std::uint64_t one = 1;
+    // A full counter is already a wake-up.
+    [[maybe_unused]] const auto written = ::write(wakeFd_, &one, sizeof one);
+  }
+}
+
+void LoopCore::addReadSource(int fd, Block onReadable) {
+  std::lock_guard lock(mutex_);
+  if (wakeFd_ < 0) wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  std::erase_if(readSources_, [fd](const ReadSource& s) { return s.fd == fd; });
+  readSources_.push_back({fd, std::make_shared<Block>(std::move(onReadable))});
+  Scheduler::instance().bump();
+}
+
+void LoopCore::removeReadSource(int fd) {
+  std::shared_ptr<Block> released;
+  std::lock_guard lock(mutex_);
+  const auto it = std::find_if(readSources_.begin(), readSources_.end(), [fd](const ReadSource& s) { return s.fd == fd; });
+  if (it == readSources_.end()) return;
+  released = std::move(it->onReadable);
+  readSources_.erase(it);
+  Scheduler::instance().bump();
+}
+
+bool LoopCore::runReadableSources() {
+  std::vector<ReadSource> sources;
+  {
+    std::lock_guard lock(mutex_);
+    sources = readSources_;
+  }
+  if (sources.empty()) return false;
+  std::vector<pollfd> fds;
+  for (const auto& source : sources) fds.push_back({source.fd, POLLIN, 0});
+  if (::poll(fds.data(), fds.size(), 0) <= 0) return false;
+  bool ran = false;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    const short events = fds[i].revents;
+    if (events == 0) continue;
+    {
+      std::lock_guard lock(mutex_);
+      const auto it = std::find_if(readSources_.begin(), readSources_.end(),
+                                   [&](const ReadSource& s) { return s.onReadable == sources[i].onReadable; });
+      // Removed by an earlier callback.
+      if (it == readSources_.end()) continue;
+      // A descriptor closed under its source can never be read: drop it
+      // rather than call it on every turn.
+      if (events & POLLNVAL) {
+        readSources_.erase(it);
+        continue;
+      }
+    }
+    runTask([&] { (*sources[i].onReadable)(); });
+    ran = true;
+  }
+  return ran;
 }
 
 bool LoopCore::runDue() {
@@ -130,6 +200,7 @@ bool LoopCore::runDue() {
     });
     ran = true;
   }
+  if (runReadableSources()) ran = true;
 
   for (;;) {
     const NSTimeInterval now = Scheduler::instance().now();
@@ -264,7 +335,19 @@ void LoopCore::waitLocked(std::unique_lock<std::mutex>& lock, double realSeconds
   }
   waiting_ = true;
   scheduler.bump();
-  cv_.wait_for(lock, std::chrono::duration<double>(wait));
+  if (readSources_.empty()) {
+    cv_.wait_for(lock, std::chrono::duration<double>(wait));
+  } else {
+    // Parked on the descriptors too: a wake-up writes the eventfd.
+    std::vector<pollfd> fds{{wakeFd_, POLLIN, 0}};
+    for (const auto& source : readSources_) fds.push_back({source.fd, POLLIN, 0});
+    const int milliseconds = static_cast<int>(std::ceil(wait * 1000));
+    lock.unlock();
+    ::poll(fds.data(), fds.size(), milliseconds);
+    lock.lock();
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto drained = ::read(wakeFd_, &count, sizeof count);
+  }
   waiting_ = false;
   scheduler.bump();
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The shared state of one run loop: queued blocks, delayed blocks and timers,
-// and whether its thread is parked waiting for them. Other threads post to it
-// and invalidate its timers; only the owning thread runs it.
+// The shared state of one run loop: queued blocks, delayed blocks, timers and
+// read sources (file descriptors), and whether its thread is parked waiting
+// for them. Other threads post to it and invalidate its timers; only the
+// owning thread runs it. A loop without read sources parks on a condition
+// variable; with them it parks in poll(), on the descriptors and an eventfd
+// that every wake-up writes.
 
 #include <condition_variable>
 #include <cstdint>
@@ -19,6 +22,9 @@ class LoopCore : public std::enable_shared_from_this<LoopCore> {
 
   static std::shared_ptr<LoopCore> make(bool isMain);
   explicit LoopCore(bool isMain) : isMain_(isMain) {}
+  ~LoopCore();
+  LoopCore(const LoopCore&) = delete;
+  LoopCore& operator=(const LoopCore&) = delete;
 
   bool isMain() const { return isMain_; }
 
@@ -29,8 +35,12 @@ class LoopCore : public std::enable_shared_from_this<LoopCore> {
   // Returns the loop's reference so the caller drops it outside the lock.
   std::shared_ptr<NSTimer> removeTimer(const NSTimer* timer);
   void wake();
-  // Invalidates every timer and drops every block (thread exit, test reset).
+  // Invalidates every timer and drops every block and read source (thread
+  // exit, test reset).
   void discardAll();
+  // Owning thread (see NSRunLoop::addReadSource).
+  void addReadSource(int fd, Block onReadable);
+  void removeReadSource(int fd);
 
   // Owning thread. Runs what is queued, then each due timer or delayed block
   // in (due time, scheduling order); answers whether anything ran.
@@ -60,6 +70,17 @@ class LoopCore : public std::enable_shared_from_this<LoopCore> {
     Block block;
   };
 
+  struct ReadSource {
+    int fd;
+    // Shared so that a callback that removes its own source keeps running.
+    std::shared_ptr<Block> onReadable;
+  };
+
+  // Runs the callback of each read source whose descriptor has something to
+  // read now; answers whether any ran.
+  bool runReadableSources();
+  // Wakes the thread parked in waitLocked. Called with the lock held.
+  void notifyLocked();
   bool hasWorkLocked() const;
   bool parkedIdleLocked(NSTimeInterval now) const;
   NSTimeInterval earliestLocked() const;
@@ -77,6 +98,10 @@ class LoopCore : public std::enable_shared_from_this<LoopCore> {
   std::deque<Block> blocks_;
   std::vector<Delayed> delayed_;
   std::vector<std::shared_ptr<NSTimer>> timers_;
+  std::vector<ReadSource> readSources_;
+  // An eventfd written to wake a poll() on the read sources; made with the
+  // first source, for the loop's life.
+  int wakeFd_ = -1;
   int depth_ = 0;
   bool waiting_ = false;
   // How the innermost running call ends: run() when nothing is left,

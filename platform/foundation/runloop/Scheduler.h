@@ -58,6 +58,9 @@ class Scheduler {
   bool runMainUntil(const std::function<bool()>& done, NSTimeInterval timeout);
   void runMain();
   void reset();
+  // Earliest due time of the main loop, the active queue loops and the
+  // delayed dispatches; +inf when nothing waits.
+  NSTimeInterval nextDue();
 
  private:
   struct Delayed {
@@ -70,7 +73,6 @@ class Scheduler {
   bool dispatchDueDelayed(NSTimeInterval now);
   bool backgroundIdle(NSTimeInterval now);
   bool mainHasDue(NSTimeInterval now) const;
-  NSTimeInterval nextDue();
   void stepClockTo(NSTimeInterval t);
   void timerThreadMain();
   std::vector<std::shared_ptr<LoopCore>> liveLoops();

@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "tests/support/Patience.h"
+#include "tests/support/TestPipe.h"
 
 namespace {
 
@@ -258,6 +259,63 @@ TEST(RunLoopSystemClock, MainRunUntilWakesForWorkFromQueues) {
   DispatchQueue::global()->async([&] { DispatchQueue::main()->async([&] { answered = true; }); });
   EXPECT_TRUE(NSRunLoop::mainRunLoop().runUntil([&] { return answered; }, 10));
   EXPECT_FALSE(NSRunLoop::mainRunLoop().runUntil([] { return false; }, 0.01));
+}
+
+// A read source: what the descriptor has, read on the loop's thread as the
+// loop runs; under the manual clock in step with the timers.
+TEST_F(RunLoopTest, AReadSourceIsReadInStepWithTheManualClock) {
+  TestPipe pipe;
+  ASSERT_TRUE(pipe.isOpen());
+  std::string read;
+  bool ended = false;
+  auto& loop = NSRunLoop::mainRunLoop();
+  loop.addReadSource(pipe.readEnd(), [&] {
+    char chunk[64];
+    const ssize_t count = ::read(pipe.readEnd(), chunk, sizeof chunk);
+    if (count > 0) {
+      read.append(chunk, static_cast<std::size_t>(count));
+    } else {
+      ended = true;
+      NSRunLoop::mainRunLoop().removeReadSource(pipe.readEnd());
+    }
+  });
+  const NSTimeInterval start = Clock::now();
+  int ticks = 0;
+  const auto tick = NSTimer::scheduledTimerWithTimeInterval_repeats_block(10, true, [&](NSTimer&) { ++ticks; });
+  DispatchQueue::main()->after(35, [&] {
+    pipe.write("screen\n");
+    pipe.closeWriteEnd();
+  });
+  EXPECT_TRUE(loop.runUntil([&] { return !read.empty(); }, 3600));
+  EXPECT_EQ(read, "screen\n");
+  EXPECT_DOUBLE_EQ(Clock::now() - start, 35) << "read on the turn it was written, not one timer later";
+  EXPECT_EQ(ticks, 3);
+  EXPECT_TRUE(loop.runUntil([&] { return ended; }, 0)) << "the end of the input is something to read too";
+  tick->invalidate();
+}
+
+// How the shell waits at a terminal: the main loop parked with nothing due
+// wakes for the descriptor, and for blocks other threads post meanwhile.
+TEST(RunLoopSystemClock, AParkedMainLoopWakesForItsReadSourceAndForPosts) {
+  ASSERT_FALSE(Clock::isManual());
+  TestPipe pipe;
+  ASSERT_TRUE(pipe.isOpen());
+  std::string read;
+  auto& loop = NSRunLoop::mainRunLoop();
+  loop.addReadSource(pipe.readEnd(), [&] {
+    char chunk[64];
+    const ssize_t count = ::read(pipe.readEnd(), chunk, sizeof chunk);
+    if (count > 0) read.append(chunk, static_cast<std::size_t>(count));
+  });
+  bool answered = false;
+  DispatchQueue::global()->async([&] { DispatchQueue::main()->async([&] { answered = true; }); });
+  EXPECT_TRUE(loop.runUntil([&] { return answered; }, kPatienceSeconds)) << "a post wakes the poll";
+  std::thread typist([&] { pipe.write("tab 1\n"); });
+  EXPECT_TRUE(loop.runUntil([&] { return read == "tab 1\n"; }, kPatienceSeconds));
+  typist.join();
+  loop.removeReadSource(pipe.readEnd());
+  pipe.write("more\n");
+  EXPECT_FALSE(loop.runUntil([&] { return read != "tab 1\n"; }, 0.05)) << "a removed source is not read";
 }
 
 TEST(RunLoopThreads, EachThreadHasItsOwnLoop) {

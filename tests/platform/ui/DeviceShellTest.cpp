@@ -8,6 +8,7 @@
 
 #include "UITestSupport.h"
 #include "demo/DemoScreens.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/image/ImageDecoders.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/ui/CAAnimationsRunning.h"
@@ -22,10 +23,14 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UIPageControl.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/TestPipe.h"
 
 namespace {
 
@@ -233,7 +238,7 @@ TEST_F(ShellScriptTest, KeysCorrectClearAndReturnAndQuotesKeepBlanks) {
   }
 }
 
-TEST_F(ShellScriptTest, TypeWithNothingFocusedTapsTheFirstInputThatTakesTextWhereAFingerReachesIt) {
+TEST_F(ShellScriptTest, TypeWithNothingFocusedTapsTheFirstEmptyInputWhereAFingerReachesIt) {
   // As on a chat screen: messages in read-only text views above, a field
   // that is switched off, one covered by a panel, and the input bar's text
   // view at the bottom.
@@ -262,15 +267,143 @@ TEST_F(ShellScriptTest, TypeWithNothingFocusedTapsTheFirstInputThatTakesTextWher
   EXPECT_EQ(off->text(), "");
   EXPECT_EQ(covered->text(), "");
 
-  // Keys go to the same input, tapped first when nothing is focused.
+  // Keys need the focus, as keys need the keyboard: nothing is tapped for
+  // them, and typing taps no input that already shows something.
   input->resignFirstResponder();
-  EXPECT_EQ(play("key backspace 3\n"), 0) << out_.str();
+  for (const char* command : {"key backspace 3", "key return", "clear"}) {
+    EXPECT_EQ(play(std::string(command) + "\n"), 1) << out_.str();
+    EXPECT_TRUE(printed("! nothing is focused, so no keyboard shows: tap the input to type into first (#7 \"你好 小明\")\n"))
+        << out_.str();
+  }
+  EXPECT_EQ(play("type 啊\n"), 1) << out_.str();
+  EXPECT_TRUE(printed("! nothing is focused and no empty input waits for text: tap the input to type into first"))
+      << out_.str();
+  EXPECT_EQ(input->text(), "你好 小明");
+  EXPECT_FALSE(input->isFirstResponder());
+  EXPECT_EQ(play("tap #7\nkey backspace 3\n"), 0) << out_.str();
   EXPECT_EQ(input->text(), "你好");
 
   bar->removeFromSuperview();
   EXPECT_EQ(play("type 你好\n"), 1) << out_.str();
   EXPECT_TRUE(printed("! nothing on screen takes text\n")) << out_.str();
   EXPECT_EQ(message->text(), "你好，夜色活动欢迎参加");
+}
+
+// At a terminal the app lives on while the prompt waits: here a poll every
+// 10 s, and the person types after 35 s (a line in two pieces), then leaves.
+TEST_F(ShellScriptTest, AtATerminalTheAppLivesOnWhileThePromptWaits) {
+  auto polls = makeLabel("polls 0", CGRectMake(20, 100, 200, 20));
+  screen().addSubview(polls);
+  int count = 0;
+  const auto poll = NSTimer::scheduledTimerWithTimeInterval_repeats_block(10, true, [&](NSTimer&) {
+    polls->setText("polls " + std::to_string(++count));
+  });
+  TestPipe terminal;
+  ASSERT_TRUE(terminal.isOpen());
+  DispatchQueue::main()->after(34, [&] { terminal.write("scr"); });
+  DispatchQueue::main()->after(35, [&] {
+    terminal.write("een\n");
+    terminal.closeWriteEnd();
+  });
+  const NSTimeInterval start = Clock::now();
+  DeviceShell shell(terminal.readEnd(), out_);
+  EXPECT_EQ(shell.run(), 0) << out_.str();
+  EXPECT_EQ(count, 3) << "the poll went on at the prompt";
+  EXPECT_DOUBLE_EQ(Clock::now() - start, 35) << "the line was taken as it came";
+  const std::string out = out_.str();
+  const auto prompt = out.find("> ");
+  ASSERT_NE(prompt, std::string::npos) << out;
+  EXPECT_NE(out.substr(0, prompt).find("\"polls 0\""), std::string::npos) << "the first screen\n" << out;
+  EXPECT_NE(out.substr(prompt).find("\"polls 3\""), std::string::npos) << "the screen after the line\n" << out;
+  EXPECT_EQ(out.find("> screen"), std::string::npos) << "a typed line is not echoed";
+  poll->invalidate();
+
+  // A script's lines play one after another: no time passes between them.
+  count = 0;
+  const auto again = NSTimer::scheduledTimerWithTimeInterval_repeats_block(10, true, [&](NSTimer&) { ++count; });
+  const NSTimeInterval before = Clock::now();
+  EXPECT_EQ(play("screen\nscreen\n"), 0);
+  EXPECT_EQ(count, 0);
+  EXPECT_DOUBLE_EQ(Clock::now(), before);
+  again->invalidate();
+}
+
+// As on the sign-up screen: a field showing the picked country opens the
+// country list when touched instead of taking text.
+class PickerOpener : public UITextFieldDelegate {
+ public:
+  explicit PickerOpener(CallLog log) : log_(std::move(log)) {}
+  bool textFieldShouldBeginEditing(UITextField&) override {
+    log_->push_back("picker opened");
+    return false;
+  }
+
+ private:
+  CallLog log_;
+};
+
+TEST_F(ShellScriptTest, TypeNeverTapsAFieldThatShowsAChoice) {
+  auto country = UITextField::initWithFrame(CGRectMake(20, 84, 280, 44));
+  country->setText("0086  |  中国");
+  const auto opener = std::make_shared<PickerOpener>(log_);
+  country->setDelegate(opener);
+  screen().addSubview(country);
+
+  EXPECT_EQ(play("type 13900001111\n"), 1) << out_.str();
+  EXPECT_TRUE(printed("! nothing is focused and no empty input waits for text: tap the input to type into first "
+                      "(#2 \"0086  |  中国\")\n"))
+      << out_.str();
+  EXPECT_EQ(play("key return\n"), 1) << out_.str();
+  EXPECT_TRUE(log_->empty()) << "the picker stays shut";
+
+  auto phone = UITextField::initWithFrame(CGRectMake(20, 136, 280, 44));
+  phone->setPlaceholder("手机号");
+  screen().addSubview(phone);
+  EXPECT_EQ(play("type 13900001111\n"), 0) << out_.str();
+  EXPECT_EQ(phone->text(), "13900001111") << "the empty field below takes it";
+  EXPECT_EQ(country->text(), "0086  |  中国");
+  EXPECT_TRUE(log_->empty());
+
+  // An empty field cannot tell: the tap is a person's, and the shell says
+  // plainly that it brought no keys.
+  country->setText("");
+  ASSERT_TRUE(phone->resignFirstResponder());
+  EXPECT_EQ(play("type 1\n"), 1) << out_.str();
+  EXPECT_TRUE(printed("! #2 UITextField took the tap but not the keys\n")) << out_.str();
+  EXPECT_EQ(*log_, (std::vector<std::string>{"picker opened"}));
+  EXPECT_EQ(phone->text(), "13900001111");
+}
+
+// The keyboard, for a text field or a search bar, covers the bottom of the
+// screen: what lies under it is out of a finger's reach until it goes.
+TEST_F(ShellScriptTest, WhatLiesUnderTheKeyboardCannotBeTapped) {
+  auto field = UITextField::initWithFrame(CGRectMake(10, 100, 300, 30));
+  auto bar = UISearchBar::initWithFrame(CGRectMake(0, 140, 320, 44));
+  screen().addSubview(field);
+  screen().addSubview(bar);
+  screen().addSubview(makeButton("好", CGRectMake(20, 400, 100, 44), log_));
+  const struct {
+    const char* name;
+    const char* focus;
+    std::shared_ptr<UIResponder> input;
+  } cases[] = {{"a text field", "tap #2", field}, {"a search bar", "tap #3", bar}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_->clear();
+    EXPECT_EQ(play(std::string(c.focus) + "\n"), 0) << out_.str();
+    EXPECT_TRUE(c.input->isFirstResponder());
+    EXPECT_TRUE(printed("keyboard (0,352,320,216) height=216\n")) << out_.str();
+    for (const char* tap : {"tap 好", "tap #4"}) {
+      EXPECT_EQ(play(std::string(tap) + "\n"), 1) << out_.str();
+      EXPECT_TRUE(printed("! #4 UIButton \"好\" is under the keyboard: a finger cannot reach it while the keyboard shows"))
+          << out_.str();
+    }
+    EXPECT_TRUE(log_->empty());
+    ASSERT_TRUE(c.input->resignFirstResponder());
+    EXPECT_EQ(play("tap 好\n"), 0) << out_.str();
+    EXPECT_FALSE(printed("keyboard (")) << "the keyboard went with the focus\n" << out_.str();
+    EXPECT_EQ(*log_, (std::vector<std::string>{"tapped 好"}));
+  }
 }
 
 TEST_F(ShellScriptTest, LinkTapsTheRangeShowingTheText) {
@@ -315,6 +448,49 @@ TEST_F(ShellScriptTest, AnInputViewIsPrintedWithItsKeysAndTakesTaps) {
       << out_.str();
   EXPECT_EQ(play("tap #5\ntap #5\n"), 0);
   EXPECT_EQ(field->text(), "#胶片##胶片#");
+
+  // Brief, the board is a line or two after the keyboard's; `screen` lists
+  // its keys under the same numbers.
+  EXPECT_EQ(play("brief on\ntap #5\nscreen\n"), 0) << out_.str();
+  const std::string out = out_.str();
+  const auto tap = out.find("> tap #5\n"), screen = out.find("> screen\n");
+  ASSERT_LT(tap, screen) << out;
+  const std::string afterTap = out.substr(tap, screen - tap);
+  EXPECT_NE(afterTap.find("keyboard (0,388,320,180) height=180\nboard #4 UIView: 1 key #5: \"#胶片#\"\n"
+                          "  tap a key by its text or #N; `screen` lists every key\n"),
+            std::string::npos)
+      << afterTap;
+  EXPECT_EQ(afterTap.find("(10,10,100,40)"), std::string::npos) << "no key in full\n" << afterTap;
+  EXPECT_NE(out.substr(screen).find("input view:\n  #4 UIView (0,0,320,180)\n    #5 UIButton (10,10,100,40) \"#胶片#\"\n"),
+            std::string::npos)
+      << out.substr(screen);
+  EXPECT_EQ(field->text(), "#胶片##胶片##胶片#");
+}
+
+// A paged board of many keys (an emoji board) sums up in two lines.
+TEST_F(ShellScriptTest, TheBriefFormSumsUpAPagedBoard) {
+  auto field = UITextField::initWithFrame(CGRectMake(10, 100, 300, 30));
+  auto board = UIView::initWithFrame(CGRectMake(0, 0, 320, 216));
+  auto pages = UIScrollView::initWithFrame(CGRectMake(0, 0, 320, 150));
+  pages->setPagingEnabled(true);
+  pages->setContentSize(CGSizeMake(960, 150));
+  const std::vector<std::string> faces = {"😄", "😁", "😂", "🤣", "😃", "😉", "😊", "😍", "😘", "😋"};
+  for (std::size_t i = 0; i < faces.size(); ++i)
+    pages->addSubview(makeButton(faces[i], CGRectMake(10 + 30 * static_cast<CGFloat>(i), 20, 28, 28), log_));
+  board->addSubview(pages);
+  auto dots = std::make_shared<UIPageControl>(CGRectMake(0, 150, 320, 30));
+  dots->setNumberOfPages(3);
+  board->addSubview(dots);
+  field->setInputView(board);
+  screen().addSubview(field);
+
+  EXPECT_EQ(play("brief on\ntap #2\n"), 0) << out_.str();
+  EXPECT_TRUE(printed("keyboard (0,352,320,216) height=216\n"
+                      "board #3 UIView: 10 keys #5 to #14: \"😄\" \"😁\" \"😂\" \"🤣\" \"😃\" \"😉\" \"😊\" \"😍\" ...\n"
+                      "  page 1/3 (swipe #4 left or right turns it); tap a key by its text or #N; `screen` lists every key\n"))
+      << out_.str();
+  EXPECT_EQ(play("tap #2\ntap 😂\n"), 0) << out_.str();
+  EXPECT_EQ(*log_, (std::vector<std::string>{"tapped 😂"}));
 }
 
 }  // namespace

@@ -259,10 +259,15 @@ TEST_F(ShellTargetsTest, KeysAndClearReachAFocusedSearchBar) {
   EXPECT_TRUE(printed("> clear\n  #1 UIView screen=UIViewController\n*   #2 UISearchBar focused\n"))
       << "the brief form keeps the emptied bar\n" << out_.str();
 
-  // Not focused: the keys tap it first, as typing does.
+  // Not focused: no keyboard shows, so the keys reach nothing until a tap
+  // focuses the bar.
   bar->resignFirstResponder();
   bar->setText("阿青");
-  EXPECT_EQ(play("clear\n"), 0) << out_.str();
+  EXPECT_EQ(play("clear\n"), 1) << out_.str();
+  EXPECT_TRUE(printed("! nothing is focused, so no keyboard shows: tap the input to type into first (#2 \"阿青\")\n"))
+      << out_.str();
+  EXPECT_EQ(bar->text(), "阿青");
+  EXPECT_EQ(play("tap #2\nclear\n"), 0) << out_.str();
   EXPECT_EQ(bar->text(), "");
   EXPECT_TRUE(bar->isFirstResponder());
 }

@@ -1,5 +1,7 @@
 #include "ListTestSupport.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/UIEvent.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UISearchController.h"
 #include "platform/ui/UISearchDisplayController.h"
@@ -20,6 +22,12 @@ class BarLog : public UISearchBarDelegate {
   void searchBarCancelButtonClicked(UISearchBar&) override { calls.push_back("cancel"); }
 };
 
+// A delegate that never lets the bar end editing.
+class ClingingBar : public BarLog {
+ public:
+  std::optional<bool> searchBarShouldEndEditing(UISearchBar&) override { return false; }
+};
+
 class ResultsLog : public UISearchResultsUpdating, public UISearchDisplayDelegate {
  public:
   std::vector<std::string> updates;
@@ -35,6 +43,33 @@ class ResultsLog : public UISearchResultsUpdating, public UISearchDisplayDelegat
 };
 
 }  // namespace
+
+// The bar's field raises the keys as a text field does, and takes them
+// away when it leaves its window, whatever its delegate says.
+TEST_F(ListTest, AFocusedSearchBarRaisesTheKeyboardUntilItGoes) {
+  auto screen = std::make_shared<UIViewController>();
+  auto window = showWindow(screen);
+  pump();
+  auto bar = UISearchBar::initWithFrame(CGRectMake(0, 64, 320, 44));
+  screen->view()->addSubview(bar);
+  auto& keyboard = UIKeyboard::shared();
+  ASSERT_TRUE(Finger::tap(bar));
+  EXPECT_TRUE(bar->isFirstResponder());
+  EXPECT_TRUE(keyboard.isVisible());
+  EXPECT_EQ(keyboard.owner(), bar);
+  ASSERT_TRUE(bar->resignFirstResponder());
+  EXPECT_FALSE(keyboard.isVisible());
+
+  auto clinging = std::make_shared<ClingingBar>();
+  bar->setDelegate(clinging);
+  ASSERT_TRUE(Finger::tap(bar));
+  EXPECT_FALSE(bar->resignFirstResponder()) << "the delegate keeps it";
+  EXPECT_TRUE(keyboard.isVisible());
+  bar->removeFromSuperview();
+  EXPECT_FALSE(bar->isFirstResponder());
+  EXPECT_FALSE(keyboard.isVisible()) << "gone with its bar";
+  keyboard.resetForTesting();
+}
 
 TEST_F(ListTest, SearchBarAnnouncesOnlyWhatTheUserDoes) {
   auto screen = std::make_shared<UIViewController>();
