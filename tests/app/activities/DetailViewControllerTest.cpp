@@ -192,7 +192,13 @@ TEST_F(DetailViewControllerTest, TheOrganiserPassesAndRejectsInPlace) {
   EXPECT_TRUE(passed->passButton()->isSelected());
   EXPECT_FALSE(passed->rejectButton()->isSelected());
 
+  // The server's reason when it gives one, else the tab's own text.
   server.reply("SjActivity", "userRefuseAct", refusal("不行"));
+  row<ZavoFanTableViewCell>(1, 0)->rejectButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  waitForReplies();
+  EXPECT_EQ(page->huodong()->joinedArray[0]->userStatus, ParticipantStatusPending);
+  EXPECT_EQ(toastTexts(window).back(), "不行");
+  server.reply("SjActivity", "userRefuseAct", Reply::json({{"status", 0}}));
   row<ZavoFanTableViewCell>(1, 0)->rejectButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
   waitForReplies();
   EXPECT_EQ(page->huodong()->joinedArray[0]->userStatus, ParticipantStatusPending);
