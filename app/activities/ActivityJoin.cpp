@@ -15,7 +15,25 @@ bool isOut(const HuoDongObject& activity) {
   return WritesInFlight::isOut(WritesInFlight::join(activity.activity_id.value_or("")));
 }
 
-void send(UIButton& button, const std::shared_ptr<HuoDongObject>& activity, std::function<void()> joined) {
+namespace {
+
+// The activity as the server holds it now, into the record.
+void askState(const std::shared_ptr<HuoDongObject>& activity, const std::function<void()>& changed) {
+  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
+                            {"actId", activity->activity_id.value_or("")}};
+  PublicMethod::getActivityWithParameters_competionBlock_responseBlock(
+      parameters,
+      [activity, changed](std::shared_ptr<HuoDongObject> fresh) {
+        if (!fresh) return;
+        activity->takeStateOf(*fresh);
+        if (changed) changed();
+      },
+      nullptr);
+}
+
+}  // namespace
+
+void send(UIButton& button, const std::shared_ptr<HuoDongObject>& activity, std::function<void()> changed) {
   if (!activity) return;
   const std::string id = activity->activity_id.value_or("");
   auto ticket = WritesInFlight::begin(WritesInFlight::join(id));
@@ -24,18 +42,21 @@ void send(UIButton& button, const std::shared_ptr<HuoDongObject>& activity, std:
   const std::weak_ptr<UIView> weakButton = button.shared_from_this();
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"actID", id}};
   PublicMethod::joinActivityWithParameters_responseBlock(
-      parameters, [ticket, weakButton, activity, joined = std::move(joined)](bool taken, const std::string& text) {
+      parameters, [ticket, weakButton, activity, changed = std::move(changed)](bool taken, const std::string& text) {
         ticket->end();
         WaitingControl::release(weakButton);
+        // A refusal always has a text; a failed request has shown the
+        // server-call layer's toast. Either way the server says how the
+        // activity stands (a join whose reply was lost shows as taken).
         if (!taken) {
-          // A refusal always has a text; a failed request has shown the
-          // server-call layer's toast.
           Alert::showAlert(text);
+          askState(activity, changed);
           return;
         }
         Alert::showAlert(kJoinSucceeded);
         activity->self_activityRelationship = activity->relationAfterJoining();
-        if (joined) joined();
+        if (changed) changed();
+        askState(activity, changed);
       });
 }
 

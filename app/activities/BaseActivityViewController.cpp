@@ -335,11 +335,9 @@ void BaseActivityViewController::joinedGame(UIButton& sender) {
   const auto activity = activityAt(sender.tag() - 1);
   if (!activity) return;
   const auto weak = weakSelf();
-  const auto button = std::static_pointer_cast<UIButton>(sender.shared_from_this());
   const NSInteger item = sender.tag();
-  ActivityJoin::send(sender, activity, [weak, button, activity, item] {
-    button->setSelected(true);
-    if (activity->self_activityRelationship == ActivityRelationshipJoined) button->setHidden(true);
+  // The tile is drawn again from the activity as the server holds it.
+  ActivityJoin::send(sender, activity, [weak, item] {
     const auto self = weak.lock();
     if (self && self->galleryCollectionView_)
       self->galleryCollectionView_->reloadItemsAtIndexPaths({NSIndexPath::indexPathForItem_inSection(item, 0)});

@@ -140,11 +140,11 @@ std::shared_ptr<UIActivityViewController> DetailViewController::activityVC() {
 
 void DetailViewController::joinGame(UIButton& sender) {
   // The button shows the join only once the server has taken it: the page
-  // is drawn again from the activity's new relation, and the server's own
-  // view of the activity (state, participants) follows.
+  // is drawn again from the activity's new relation, and again with the
+  // server's own view of the activity (state, participants).
   const auto weak = weakSelf();
   ActivityJoin::send(sender, huodong_, [weak] {
-    if (const auto self = weak.lock()) self->reloadActivity();
+    if (const auto self = weak.lock()) self->tableView()->reloadData();
   });
 }
 

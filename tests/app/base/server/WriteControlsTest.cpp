@@ -357,6 +357,8 @@ void addJoins(std::vector<Control>& all) {
   tile.open = [](T& t) {
     t.scripted().reply("SjActivity", "index",
                        T::ok({{"act_list", activityList(1, 1)}, {"total_page", 1}, {"total_count", 1}}));
+    // What a refused join then reads of the activity: as it was.
+    t.scripted().replyByDefault("SjActivity", "actInfo", T::ok(activityList(1, 1)[0]));
     t.showSecondTab(ActivityTimelineViewController::init());
     T::answered();
   };
