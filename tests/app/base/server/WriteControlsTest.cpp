@@ -35,6 +35,7 @@
 #include "app/activities/ZavoFanTableViewCell.h"
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/HuoDongObject.h"
+#include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/GreenColorButton.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
@@ -42,17 +43,21 @@
 #include "app/messages/ChatTableViewController.h"
 #include "app/messages/MessageViewController.h"
 #include "app/people/EditInfoViewController.h"
+#include "app/people/EditPersonalInfoViewController.h"
 #include "app/people/PersonalCenterViewController.h"
 #include "app/people/PersonalProfileTableViewController.h"
+#include "app/people/TableViewCellWithAvatar.h"
 #include "app/publishing/PublishViewController.h"
 #include "app/works/CommentViewController.h"
 #include "app/works/ContentViewController.h"
 #include "app/works/SquareListItem.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/image/UIImage.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIImagePickerController.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
@@ -735,6 +740,42 @@ void addProfileEdits(std::vector<Control>& all) {
     edit.refusedToast = "修改失败";
     all.push_back(edit);
   }
+
+  Control avatar;
+  avatar.id = "EditAvatar";
+  avatar.mod = "SjUserCenter";
+  avatar.act = "edit_profile";
+  avatar.open = [](T& t) {
+    UIImagePickerController::setSourceTypeAvailable(UIImagePickerControllerSourceType::Camera, true);
+    UIImagePickerController::setCameraPicture(
+        UIImage::imageWithPixels(60, 60, CGPixelFormat::RGBA8Premultiplied, Bytes(60 * 60 * 4, 0x80)));
+    t.show(EditPersonalInfoViewController::init());
+  };
+  // A picture taken with the camera from the avatar's sheet.
+  avatar.prepare = [](T& t) {
+    const auto editor = t.shownAs<EditPersonalInfoViewController>();
+    editor->tableView()->layoutIfNeeded();
+    const auto row = std::dynamic_pointer_cast<TableViewCellWithAvatar>(
+        editor->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(Finger::tap(row->avatar())) << Finger::lastError();
+    RunLoopTesting::advance(0.3);
+    ASSERT_TRUE(Finger::tap("拍照")) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    const auto picker = std::dynamic_pointer_cast<UIImagePickerController>(editor->presentedViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->takePicture());
+    RunLoopTesting::advance(1);
+    RunLoopTesting::runUntilIdle();
+  };
+  avatar.tap = [](T&) { return Finger::tap("完成"); };
+  avatar.shown = [](T& t) {
+    const auto editor = t.shownAs<EditPersonalInfoViewController>();
+    const bool showing = editor && t.rootStack()->topViewController() == editor;
+    return std::string(showing ? "editing" : "closed") + ", " + barItemLook(editor->doneItem());
+  };
+  avatar.refusedToast = "修改失败";
+  all.push_back(avatar);
 }
 
 void addAccountSteps(std::vector<Control>& all) {
@@ -842,6 +883,10 @@ class WriteControlsTest : public ScreenDriversTest, public ::testing::WithParamI
   void SetUp() override {
     ScreenDriversTest::SetUp();
     resetServer();
+  }
+  void TearDown() override {
+    UIImagePickerController::resetForTesting();
+    ScreenDriversTest::TearDown();
   }
   void resetServer() {
     server.reset();
