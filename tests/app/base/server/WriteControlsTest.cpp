@@ -21,10 +21,12 @@
 
 #include "app/account/BindingPhoneTextField.h"
 #include "app/account/BindingPhoneViewController.h"
+#include "app/account/ConfirmVerifyCodeViewController.h"
 #include "app/account/FindPasswordSetp3ViewController.h"
 #include "app/account/FindPasswordViewController.h"
 #include "app/account/SignUpViewController.h"
 #include "app/account/TypeTextField.h"
+#include "app/account/VerifyCodeViewController.h"
 #include "app/activities/ActivityTimelineViewController.h"
 #include "app/activities/BaseActivityViewController.h"
 #include "app/activities/CommentInputBar.h"
@@ -859,6 +861,51 @@ void addAccountSteps(std::vector<Control>& all) {
   };
   binding.refusedToast = "验证码发送失败";
   all.push_back(binding);
+
+  Control bind;
+  bind.id = "BindingPhoneStepTwo";
+  bind.mod = "SjOther";
+  bind.act = "bindingPhoneTwo";
+  bind.open = [](T& t) {
+    auto step2 = ConfirmVerifyCodeViewController::init();
+    step2->setNumber("13800000009");
+    t.show(step2);
+  };
+  bind.prepare = [](T& t) {
+    ASSERT_TRUE(UserInput::typeInto(t.shownAs<ConfirmVerifyCodeViewController>()->verifyCodeTextField(), "123456"));
+  };
+  bind.tap = [](T& t) { return tapView(t.shownAs<ConfirmVerifyCodeViewController>()->confirmButton()); };
+  bind.shown = [](T& t) {
+    const auto screen = t.shownAs<ConfirmVerifyCodeViewController>();
+    return std::string(t.rootStack()->topViewController() == screen ? "on the step" : "moved on") + ", " +
+           buttonLook(screen->confirmButton());
+  };
+  bind.refusedToast = "绑定失败";
+  all.push_back(bind);
+
+  Control code;
+  code.id = "SignUpCodeStep";
+  code.mod = "SjUser";
+  code.act = "register_step2";
+  code.open = [](T& t) {
+    // Opened by the sign-up step, whose token it carries.
+    t.rootStack()->pushViewController_animated(SignUpViewController::init(), false);
+    auto step2 = VerifyCodeViewController::init();
+    step2->setPhoneNumber("13800000009");
+    step2->setToken(std::string("reg-1"));
+    t.show(step2);
+  };
+  code.prepare = [](T& t) {
+    ASSERT_TRUE(UserInput::typeInto(t.shownAs<VerifyCodeViewController>()->verifyCodeTextField(), "123456"));
+  };
+  code.tap = [](T& t) { return tapView(t.shownAs<VerifyCodeViewController>()->confirmButton()); };
+  code.shown = [](T& t) {
+    const auto screen = t.shownAs<VerifyCodeViewController>();
+    return std::string(t.rootStack()->topViewController() == screen ? "on the step" : "moved on") + ", " +
+           buttonLook(screen->confirmButton());
+  };
+  code.refusedToast = "注册失败";
+  all.push_back(code);
 }
 
 const std::vector<Control>& controls() {
