@@ -10,6 +10,7 @@
 #include "app/base/util/Alert.h"
 #include "app/base/util/PureColorImage.h"
 #include "app/frame/views/GreenColorButton.h"
+#include "app/frame/views/WaitingControl.h"
 #include "app/people/FindFriendsViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
@@ -130,17 +131,23 @@ void ConfirmVerifyCodeViewController::resend(UIControl& sender) {
       });
 }
 
-void ConfirmVerifyCodeViewController::confirm(UIControl&) {
+void ConfirmVerifyCodeViewController::confirm(UIControl& sender) {
   showFailure(false);
   const std::string code = verifyCodeTextField() ? verifyCodeTextField()->text() : "";
   const std::weak_ptr<ConfirmVerifyCodeViewController> weak =
       std::static_pointer_cast<ConfirmVerifyCodeViewController>(shared_from_this());
+  // One binding at a time: the button waits for the answer, so the code is
+  // never sent twice (the second would be refused as used).
+  WaitingControl::hold(sender);
+  const std::weak_ptr<UIView> button = sender.shared_from_this();
   ServerCall::post(
       "SjOther", "bindingPhoneTwo", signedInForm({{"phone", number_}, {"yzm", code}}), IndicatorUse::OffOnReply,
-      [weak](const ReplyEnvelope& envelope) {
+      [weak, button](const ReplyEnvelope& envelope) {
+        WaitingControl::release(button);
         if (auto screen = weak.lock()) screen->handleConfirmReply(envelope);
       },
-      [weak](const NSError& error) {
+      [weak, button](const NSError& error) {
+        WaitingControl::release(button);
         const auto screen = weak.lock();
         if (!screen) return;
         Alert::showAlert(kOfflineToast);

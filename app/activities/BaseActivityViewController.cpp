@@ -334,27 +334,14 @@ void BaseActivityViewController::joinedGame(UIButton& sender) {
   LOG_DEBUG("sender.tag-{}", sender.tag());
   const auto activity = activityAt(sender.tag() - 1);
   if (!activity) return;
-  Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] =
-      SignedInAccount::token();
-  parameters["actID"] = text(activity->activity_id);
   const auto weak = weakSelf();
-  const auto button = std::static_pointer_cast<UIButton>(sender.shared_from_this());
   const NSInteger item = sender.tag();
-  PublicMethod::joinActivityWithParameters_responseBlock(
-      parameters, [weak, button, activity, item](bool success, const std::string& message) {
-        const auto self = weak.lock();
-        if (!success) {
-          Alert::showAlert(message);
-          return;
-        }
-        button->setSelected(true);
-        Alert::showAlert(kJoinSucceeded);
-        activity->self_activityRelationship = activity->relationAfterJoining();
-        if (activity->self_activityRelationship == ActivityRelationshipJoined) button->setHidden(true);
-        if (self && self->galleryCollectionView_)
-          self->galleryCollectionView_->reloadItemsAtIndexPaths({NSIndexPath::indexPathForItem_inSection(item, 0)});
-      });
+  // The tile is drawn again from the activity as the server holds it.
+  ActivityJoin::send(sender, activity, [weak, item] {
+    const auto self = weak.lock();
+    if (self && self->galleryCollectionView_)
+      self->galleryCollectionView_->reloadItemsAtIndexPaths({NSIndexPath::indexPathForItem_inSection(item, 0)});
+  });
 }
 
 void BaseActivityViewController::publishingImage(UIButton& sender) {

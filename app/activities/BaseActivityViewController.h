@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/activities/ActivityJoin.h"
 #include "app/activities/GalleryTileOwner.h"
 #include "app/activities/ZZGallerySliderLayoutDelegate.h"
 #include "app/base/model/HuoDongObject.h"
@@ -46,7 +47,7 @@ class BaseActivityViewController : public UIViewController,
   static constexpr const char* kCellIdentifier = "CELL";
   static constexpr const char* kEmptyText = "你还没有活动，快去参加吧~";
   static constexpr const char* kEndText = "更多活动，敬请期待~";
-  static constexpr const char* kJoinSucceeded = "申请参加成功！";
+  static constexpr const char* kJoinSucceeded = ActivityJoin::kJoinSucceeded;
   static constexpr const char* kDetailTitle = "活动详情";
   static constexpr const char* kHuoDongNotification = "GetHuoDongInfoNotification";
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/activities/ActivityJoin.h"
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/PerCtrTableViewCell.h"
 #include "app/activities/WorkSharing.h"
@@ -19,6 +20,7 @@
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
+#include "app/frame/views/WaitingControl.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/works/SquareImageCell.h"
@@ -475,6 +477,8 @@ std::shared_ptr<UIView> DetailViewController::tableView_viewForHeaderInSection(U
                                                   if (const auto self = weak.lock())
                                                     self->joinGame(static_cast<UIButton&>(sender));
                                                 });
+        // A header drawn while a join is out waits for its answer too.
+        if (ActivityJoin::isOut(activity)) WaitingControl::hold(*join);
       }
       if (activity.time_status == 0 && relation == ActivityRelationshipNotJoined) {
         join->setTitle_forState("报名结束", UIControlStateNormal);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/activities/ActivityJoin.h"
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/DetailViewController.h"
 #include "app/activities/WorkSharing.h"
@@ -138,19 +139,12 @@ std::shared_ptr<UIActivityViewController> DetailViewController::activityVC() {
 }
 
 void DetailViewController::joinGame(UIButton& sender) {
-  sender.setSelected(true);
-  Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
-  parameters["actID"] = text(huodong_->activity_id);
+  // The button shows the join only once the server has taken it: the page
+  // is drawn again from the activity's new relation, and again with the
+  // server's own view of the activity (state, participants).
   const auto weak = weakSelf();
-  PublicMethod::joinActivityWithParameters_responseBlock(parameters, [weak](bool success, const std::string& message) {
-    Alert::showAlert(success ? "申请参加成功！" : message);
-    const auto self = weak.lock();
-    if (!success || !self) return;
-    // Every tab's header shows the join at once; the server's own view of
-    // the activity (state, participants) follows.
-    self->huodong_->self_activityRelationship = self->huodong_->relationAfterJoining();
-    self->reloadActivity();
+  ActivityJoin::send(sender, huodong_, [weak] {
+    if (const auto self = weak.lock()) self->tableView()->reloadData();
   });
 }
 

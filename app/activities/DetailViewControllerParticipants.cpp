@@ -2,15 +2,18 @@
 // each participant in place; any other viewer may follow them.
 
 #include <cstdlib>
+#include <vector>
 
 #include "app/activities/DetailViewController.h"
 #include "app/activities/ZavoFanTableViewCell.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/WaitingControl.h"
 #include "platform/image/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
@@ -23,6 +26,11 @@ constexpr const char* kFailed = "操作失败!";
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
 
 std::string viewerId() { return SignedInAccount::userId().value_or(""); }
+
+// One review (pass or reject) at a time for a participant.
+std::string reviewItem(const HuoDongObject& activity, const HuodongMFObject& participant) {
+  return WritesInFlight::review(text(activity.activity_id), participant.user ? text(participant.user->user_id) : "");
+}
 
 }  // namespace
 
@@ -64,6 +72,14 @@ std::shared_ptr<UITableViewCell> DetailViewController::participantCell(UITableVi
       }
       pass->setTag(indexPath.row);
       reject->setTag(indexPath.row);
+      // A row drawn while its participant's review is out waits for the answer.
+      const bool waiting = WritesInFlight::isOut(reviewItem(*huodong_, *participant));
+      WaitingControl::release(*pass);
+      WaitingControl::release(*reject);
+      if (waiting) {
+        WaitingControl::hold(*pass);
+        WaitingControl::hold(*reject);
+      }
       pass->addTarget_action_forControlEvents(self, "passSomebody:", UIControlEventTouchUpInside,
                                               [weak](UIControl& sender) {
                                                 if (const auto page = weak.lock())
@@ -99,15 +115,33 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
   auto& joined = huodong_->joinedArray;
   if (row < 0 || row >= static_cast<NSInteger>(joined.size())) return;
   const auto participant = joined[static_cast<std::size_t>(row)];
+  auto ticket = WritesInFlight::begin(reviewItem(*huodong_, *participant));
+  if (!ticket) return;
+  // Both buttons of the row wait for the answer.
+  std::vector<std::weak_ptr<UIView>> buttons;
+  if (const auto cell = std::dynamic_pointer_cast<ZavoFanTableViewCell>(
+          tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 1)))) {
+    for (const auto& button : {cell->passButton(), cell->rejectButton()}) {
+      if (button) buttons.push_back(button);
+    }
+  }
+  if (buttons.empty()) buttons.push_back(sender.shared_from_this());
+  for (const auto& button : buttons) {
+    if (const auto control = std::dynamic_pointer_cast<UIControl>(button.lock())) WaitingControl::hold(*control);
+  }
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] =
       SignedInAccount::token();
   parameters["actID"] = text(huodong_->activity_id);
   parameters["otherUid"] = participant->user ? text(participant->user->user_id) : "";
   const auto weak = weakSelf();
-  auto answer = [weak, participant, row, pass](bool success, const std::string&) {
+  auto answer = [ticket, buttons, weak, participant, row, pass](bool success, const std::string& reason) {
+    ticket->end();
+    for (const auto& button : buttons) WaitingControl::release(button);
     if (!success) {
-      Alert::showAlert(kFailed);
+      // The server's reason, else the tab's own text (also after the
+      // server-call layer's toast of a failed request).
+      Alert::showAlert(reason.empty() ? kFailed : reason);
       return;
     }
     participant->userStatus = pass ? ParticipantStatusPassed : ParticipantStatusRejected;

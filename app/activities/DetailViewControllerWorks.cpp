@@ -248,7 +248,7 @@ std::shared_ptr<UITableViewCell> DetailViewController::largeWorkCell(UITableView
       });
     };
     wire(cell->iLikeButton(), "iLike:", &DetailViewController::iLike, index);
-    cell->iLikeButton()->setDigStatus(counterValue(*work, "is_digged") != 0 ? 1 : 0);
+    WorkLikes::showOn(*cell->iLikeButton(), *work);
     cell->setILikeCount(counter(*work, "digg_count"));
     wire(cell->commentButton(), "comment:", &DetailViewController::comment, index);
     cell->setCommentCount(counter(*work, "comment_count"));
@@ -553,15 +553,14 @@ void DetailViewController::iLike(UIButton& sender) {
   if (!work) return;
   publishType_ = PublishTypeLike;
   // The button has already toggled itself.
-  const bool liked = static_cast<DigButton&>(sender).digStatus() == 1;
-  auto before = WorkLikes::remember(*work);
-  work->feed_data_count["is_digged"] = liked ? "1" : "0";
   LOG_DEBUG("like feed {}", text(work->feedID));
-  tempPullDown(sender.tag());
+  const NSInteger index = sender.tag();
   const auto weak = weakSelf();
-  WorkLikes::send(work, liked, std::move(before), WorkLikes::Call::Activity, [weak, work] {
-    if (const auto self = weak.lock()) self->reloadWork(work);
-  });
+  WorkLikes::send(
+      static_cast<DigButton&>(sender), work, WorkLikes::Call::Activity, [this, index] { tempPullDown(index); },
+      [weak, work] {
+        if (const auto self = weak.lock()) self->reloadWork(work);
+      });
 }
 
 void DetailViewController::comment(UIButton& sender) {

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "app/activities/ActivityJoin.h"
 #include "app/activities/GalleryTileOwner.h"
 #include "app/activities/ZZGallerySliderCell.h"
 #include "app/base/model/HuoDongObject.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/WaitingControl.h"
 #include "platform/foundation/Value.h"
 #include "platform/image/UIImage.h"
 #include "platform/ui/UIButton.h"
@@ -86,6 +88,8 @@ void fillButtons(ZZGallerySliderCell& tile, NSUInteger item, const HuoDongObject
   auto& publish = *tile.pubLishButton();
   join.setTag(static_cast<NSInteger>(item));
   publish.setTag(static_cast<NSInteger>(item));
+  // A reused tile may have waited for another activity's join.
+  WaitingControl::release(join);
 
   switch (activity.self_activityRelationship) {
     case ActivityRelationshipNotJoined:
@@ -94,6 +98,8 @@ void fillButtons(ZZGallerySliderCell& tile, NSUInteger item, const HuoDongObject
       join.setTitle_forState(kJoinTitle, UIControlStateNormal);
       join.setTitle_forState(kPendingTitle, UIControlStateSelected);
       wire(join, owner, "joinedGame:", &GalleryTileOwner::joinedGame);
+      // A tile drawn while the activity's join is out waits for its answer.
+      if (ActivityJoin::isOut(activity)) WaitingControl::hold(join);
       publish.setHidden(true);
       break;
     case ActivityRelationshipRejected:

@@ -8,6 +8,7 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/AppDelegate.h"
+#include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/SendMsgToWeiBoActivity.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -179,17 +180,6 @@ void WorkSharing::alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteg
   const auto work = std::exchange(deleteWork_, nullptr);
   if (buttonIndex == 0 || !work) return;
   const std::string groupId = work->source ? text(work->source->gruopID) : "";
-  Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] =
-      SignedInAccount::token();
-  parameters["group_id"] = groupId;
-  parameters["app_row_id"] = text(work->feedID);
   LOG_DEBUG("delete group {} row {}", groupId, text(work->feedID));
-  PublicMethod::deleteItemWithParameters_responseBlock(parameters, [groupId](bool success, const std::string& message) {
-    if (!success) {
-      Alert::showAlert(message);
-      return;
-    }
-    NSNotificationCenter::defaultCenter().postNotificationName(kDeleteSucceed, groupId);
-  });
+  DeleteItem::sendDeletion(groupId, text(work->feedID));
 }

@@ -9,6 +9,7 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/frame/views/WaitingControl.h"
 #include "app/messages/ConversationList.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "platform/foundation/Log.h"
@@ -17,6 +18,7 @@
 #include "platform/services/MobClick.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIApplicationDelegate.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITextView.h"
@@ -291,13 +293,21 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
     act = "message_send";
     parameters["list_id"] = listID_;
   }
+  // One message at a time: the text stays in the bar until the answer, and
+  // "发送" takes no taps meanwhile, so it is never sent twice.
+  const auto send = messageInputView()->sendButton();
+  if (send) WaitingControl::hold(*send);
+  const std::weak_ptr<UIView> weakSend = send;
   const auto weak = weakSelf();
   PublicMethod::sendMSGWithParameters_act_responseBlock(
-      parameters, act, [weak, message](bool success, const std::string& reply) {
+      parameters, act, [weak, weakSend, message](bool success, const std::string& reply) {
+        WaitingControl::release(weakSend);
         const auto self = weak.lock();
         if (!self) return;
         if (!success) {
-          // The typed text stays in the input bar for another try.
+          // The typed text stays in the input bar for another try. A refusal
+          // always has a text; a failed request has shown the server-call
+          // layer's toast.
           Alert::showAlert(reply);
           return;
         }

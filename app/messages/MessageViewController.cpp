@@ -4,6 +4,7 @@
 
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/ServerCall.h"
+#include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -289,12 +290,17 @@ void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITab
   }
   const std::string listId = text(messageListArray_[row], "list_id");
   parameters["listId"] = listId;
+  // One deletion at a time for a conversation: a second swipe while one is
+  // out asks nothing.
+  auto ticket = WritesInFlight::begin(WritesInFlight::conversationDeletion(listId));
+  if (!ticket) return;
   // The row goes once the server has taken the deletion; the list may have
   // been reloaded meanwhile, so the conversation is found again by its id.
   const auto weak = weakSelf();
   ServerCall::post(
       "SjOther", "delMsgList", parameters, IndicatorUse::OffOnReply,
-      [weak, listId](const ReplyEnvelope& envelope) {
+      [ticket, weak, listId](const ReplyEnvelope& envelope) {
+        ticket->end();
         if (!envelope.succeeded()) {
           // A refusal is no network failure: the server's reason, else the screen's own.
           const std::string reason = envelope.errorInfo();
@@ -303,7 +309,8 @@ void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITab
         }
         if (const auto self = weak.lock()) self->removeConversation(listId);
       },
-      [](const NSError& error) {
+      [ticket](const NSError& error) {
+        ticket->end();
         LOG_INFO("conversation deletion not delivered: {}", error.localizedDescription);
         Alert::showAlert(FailureToast::kNetworkFailure);
       });

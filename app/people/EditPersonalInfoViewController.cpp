@@ -434,12 +434,18 @@ void EditPersonalInfoViewController::done() {
       {"avtar_file_extension", "jpg"}};
   const std::weak_ptr<EditPersonalInfoViewController> weak =
       std::static_pointer_cast<EditPersonalInfoViewController>(shared_from_this());
+  // "完成" waits for the answer; a picture the server did not take may be
+  // sent again.
   PublicMethod::editPersonalInfoWithParameters_responseBlock(form, [weak](bool success, const std::string& text) {
+    const auto screen = weak.lock();
     if (!success) {
+      // A refusal always has a text; a failed request has shown the
+      // server-call layer's toast.
       Alert::showAlert(text);
+      if (screen && screen->doneItem_) screen->doneItem_->setEnabled(true);
       return;
     }
-    if (auto screen = weak.lock()) screen->popSelf();
+    if (screen) screen->popSelf();
   });
 }
 

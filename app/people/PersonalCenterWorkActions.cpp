@@ -50,12 +50,8 @@ void PersonalCenterViewController::iLike(DigButton& sender) {
   const auto work = workAt(index);
   if (!work) return;
   // The button has already flipped: 1 means the user likes the work now.
-  const bool liked = sender.digStatus() == 1;
-  auto before = WorkLikes::remember(*work);
-  work->feed_data_count["is_digged"] = liked ? "1" : "0";
-  tempPullDown(index);
   const auto weak = weakSelf();
-  WorkLikes::send(work, liked, std::move(before), WorkLikes::Call::Square, [weak, work] {
+  WorkLikes::send(sender, work, WorkLikes::Call::Square, [this, index] { tempPullDown(index); }, [weak, work] {
     const auto self = weak.lock();
     if (!self) return;
     const auto& works = self->groupListArray_;

@@ -105,17 +105,18 @@ void likeWork(PersonalProfileTableViewController& page, DigButton& sender) {
   const auto work = workAt(page, index);
   if (!work) return;
   // The button has already flipped: 1 means the viewer likes the work now.
-  const bool liked = sender.digStatus() == 1;
-  auto before = WorkLikes::remember(*work);
-  work->feed_data_count["is_digged"] = liked ? "1" : "0";
-  WorkCards::applyLike(*work, page.selfUser(), SignedInAccount::userId().value_or(""));
-  LOG_DEBUG("点赞");
-  reloadCard(page, index);
   const auto weak = std::weak_ptr<PersonalProfileTableViewController>(
       std::static_pointer_cast<PersonalProfileTableViewController>(page.shared_from_this()));
-  WorkLikes::send(work, liked, std::move(before), WorkLikes::Call::Square, [weak, work] {
-    if (const auto shown = weak.lock()) reloadCard(*shown, indexOf(*shown, work));
-  });
+  WorkLikes::send(
+      sender, work, WorkLikes::Call::Square,
+      [&page, work, index] {
+        WorkCards::applyLike(*work, page.selfUser(), SignedInAccount::userId().value_or(""));
+        LOG_DEBUG("点赞");
+        reloadCard(page, index);
+      },
+      [weak, work] {
+        if (const auto shown = weak.lock()) reloadCard(*shown, indexOf(*shown, work));
+      });
 }
 
 void sendComment(PersonalProfileTableViewController& page, const std::shared_ptr<SquareObject>& work,

@@ -22,6 +22,7 @@
 #include "app/works/CommentViewController.h"
 #include "app/works/LikeViewController.h"
 #include "app/works/SquareImageCell.h"
+#include "app/works/WorkLikes.h"
 #include "platform/image/UIImage.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/UIActivityIndicatorView.h"
@@ -182,9 +183,9 @@ void PersonalWorksList::fillButtons(UITableViewCell& dequeued, const SquareObjec
   like->setTag(index);
   if (options_.likedFromLikers) {
     const auto viewer = host_.selfUser();
-    like->setDigStatus(viewer && WorkCards::likedBy(work, viewer->userName) ? 1 : 0);
+    WorkLikes::showOn(*like, work, viewer && WorkCards::likedBy(work, viewer->userName));
   } else {
-    like->setDigStatus(WorkCards::counterFlag(work, "is_digged") ? 1 : 0);
+    WorkLikes::showOn(*like, work, WorkCards::counterFlag(work, "is_digged"));
   }
   cell->setILikeCount(WorkCards::counter(work, "digg_count"));
   const auto comment = cell->commentButton();

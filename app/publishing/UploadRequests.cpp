@@ -31,8 +31,8 @@ std::shared_ptr<HTTPRequestOperation> postForm(const std::string& mod, const std
   };
   return ZavoHTTPRequestManager::manager()->POST(
       PublicMethod::getPortPostAddressWithMod_act(mod, act), form,
-      [call, onReply, fail](const Value& reply) {
-        const auto envelope = ReplyEnvelope::fromReply(reply);
+      [mod, act, call, onReply, fail](const Value& reply) {
+        const auto envelope = ReplyEnvelope::fromReplyTo(mod, act, reply);
         if (!envelope) {
           fail(NSError{NSURLErrorDomain, NSURLErrorCannotDecodeContentData, "the reply is not a JSON object"});
           return;

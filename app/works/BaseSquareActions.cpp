@@ -74,19 +74,23 @@ void BaseSquareViewController::iLike(UIControl& sender) {
     return;
   }
   // The button has already toggled itself.
-  const auto* button = dynamic_cast<DigButton*>(&sender);
-  const bool liked = button && button->digStatus() == 1;
-  auto before = WorkLikes::remember(*work);
-  work->feed_data_count["is_digged"] = liked ? "1" : "0";
-  tempPullDown(sender.tag());
+  auto* button = dynamic_cast<DigButton*>(&sender);
+  if (!button) return;
+  const NSInteger section = sender.tag();
   // Only works of the square and of activities are liked on the server.
   const auto table = work->app_row_table.value_or("");
-  if (table != kActivityTable && table != kSquareTable) return;
+  if (table != kActivityTable && table != kSquareTable) {
+    work->feed_data_count["is_digged"] = button->digStatus() == 1 ? "1" : "0";
+    tempPullDown(section);
+    return;
+  }
   const auto weak = weakSelf();
-  WorkLikes::send(work, liked, std::move(before),
-                  table == kActivityTable ? WorkLikes::Call::Activity : WorkLikes::Call::Square, [weak] {
-                    if (const auto self = weak.lock(); self && self->tableView_) self->tableView_->reloadData();
-                  });
+  WorkLikes::send(
+      *button, work, table == kActivityTable ? WorkLikes::Call::Activity : WorkLikes::Call::Square,
+      [this, section] { tempPullDown(section); },
+      [weak] {
+        if (const auto self = weak.lock(); self && self->tableView_) self->tableView_->reloadData();
+      });
 }
 
 void BaseSquareViewController::tempPullDown(NSInteger section) {
@@ -335,13 +339,5 @@ void BaseSquareViewController::alertView_clickedButtonAtIndex(UIAlertView& alert
   const auto work = workAt(alertView.tag());
   if (!work) return;
   const std::string groupID = work->source ? work->source->gruopID.value_or("") : std::string();
-  const Value parameters = {
-      {PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"group_id", groupID}, {"app_row_id", work->feedID.value_or("")}};
-  PublicMethod::deleteItemWithParameters_responseBlock(parameters, [groupID](bool success, const std::string& text) {
-    if (!success) {
-      Alert::showAlert(text);
-      return;
-    }
-    NSNotificationCenter::defaultCenter().postNotificationName(DeleteItem::kDeleteSucceededNotification, groupID);
-  });
+  DeleteItem::sendDeletion(groupID, work->feedID.value_or(""));
 }

@@ -26,6 +26,7 @@
 #include "app/works/LikeViewController.h"
 #include "app/works/SquareImageCell.h"
 #include "app/works/SquareRowLayout.h"
+#include "app/works/WorkLikes.h"
 #include "platform/image/UIImage.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/Refresh.h"
@@ -223,7 +224,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
                                                   });
       };
       wire(cell->iLikeButton(), "iLike:", &BaseSquareViewController::iLike);
-      cell->iLikeButton()->setDigStatus(boolValue(Value(counter(*work, "is_digged"))) ? 1 : 0);
+      WorkLikes::showOn(*cell->iLikeButton(), *work, boolValue(Value(counter(*work, "is_digged"))));
       cell->setILikeCount(std::to_string(integerValue(Value(counter(*work, "digg_count")))));
       wire(cell->commentButton(), "comment:", &BaseSquareViewController::comment);
       cell->setCommentCount(std::to_string(integerValue(Value(counter(*work, "comment_count")))));

@@ -4,11 +4,14 @@
 #include <algorithm>
 
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/TextCap.h"
+#include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/WaitingControl.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
 #include "app/works/ContentViewController.h"
@@ -124,7 +127,10 @@ void ContentViewController::showCommentArea(bool comment) {
   buttonPanel();
   replyView_->setHidden(!comment);
   likeButton_->setHidden(comment);
-  if (!comment) likeButton_->setDigStatus(content().isDiged ? 1 : 0);
+  if (comment) return;
+  WaitingControl::release(*likeButton_);
+  likeButton_->setDigStatus(content().isDiged ? 1 : 0);
+  if (WritesInFlight::isOut(WritesInFlight::like(content().appRowID.value_or("")))) WaitingControl::hold(*likeButton_);
 }
 
 std::shared_ptr<ZavoEmojiKeyboardView> ContentViewController::emojiView() {
@@ -266,6 +272,13 @@ void ContentViewController::sendComment() {
 void ContentViewController::likeGroup() {
   ContentObject& work = content();
   const bool liked = likeButton_->digStatus() == 1;
+  // One call at a time for the work: the button takes no taps until the
+  // answer, and a button of the same work elsewhere asks nothing meanwhile.
+  auto ticket = WritesInFlight::begin(WritesInFlight::like(work.appRowID.value_or("")));
+  if (!ticket) {
+    likeButton_->setDigStatus(liked ? 0 : 1);
+    return;
+  }
   const std::string me = SignedInAccount::userId().value_or("");
   auto likersBefore = work.likeArray;
   const auto countBefore = work.likeCount;
@@ -283,24 +296,27 @@ void ContentViewController::likeGroup() {
   reloadListSection();
   showCounts();
   work.isDiged = liked;
+  WaitingControl::hold(*likeButton_);
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"feed_id", work.appRowID.value_or("")}};
   const std::weak_ptr<ContentViewController> weak = self();
-  const auto answered = [weak, liked, likedBefore, countBefore, likersBefore = std::move(likersBefore)](
+  const auto answered = [ticket, weak, liked, likedBefore, countBefore, likersBefore = std::move(likersBefore)](
                             bool success, const std::string& text) {
-    if (success) return;
-    // A transport failure has already shown the server-call layer's toast.
-    if (!text.empty()) Alert::showAlert(text);
-    // Already so on the server: the page shows what it holds.
-    if (WorkLikes::saysAlreadySo(text, liked)) return;
+    ticket->end();
+    // A refusal always has a text; a transport failure has already shown the
+    // server-call layer's toast.
+    if (!success && !text.empty()) Alert::showAlert(text);
     const auto page = weak.lock();
-    // A later tap has the last word.
-    if (!page || page->content().isDiged != liked) return;
+    if (!page) return;
     ContentObject& shown = page->content();
-    shown.likeArray = likersBefore;
-    shown.likeCount = countBefore;
-    shown.isDiged = likedBefore;
-    page->likeButton_->setDigStatus(likedBefore ? 1 : 0);
+    // Already so on the server: the page shows what it holds.
+    if (!success && !WorkLikes::saysAlreadySo(text, liked)) {
+      shown.likeArray = likersBefore;
+      shown.likeCount = countBefore;
+      shown.isDiged = likedBefore;
+    }
+    WaitingControl::release(*page->likeButton_);
+    page->likeButton_->setDigStatus(shown.isDiged ? 1 : 0);
     page->reloadListSection();
     page->showCounts();
   };
@@ -314,14 +330,21 @@ void ContentViewController::likeGroup() {
 
 void ContentViewController::forward(DigButton& sender) {
   const bool liked = sender.digStatus() == 1;
+  auto ticket = WritesInFlight::begin(WritesInFlight::like(content().appRowID.value_or("")));
+  if (!ticket) {
+    sender.setDigStatus(liked ? 0 : 1);
+    return;
+  }
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"feed_id", content().appRowID.value_or("")}};
   const std::weak_ptr<ContentViewController> weak = self();
-  PublicMethod::likeAGruopWithParameters_aAct_responseBlock(parameters, liked ? "add_digg" : "del_digg",
-                                                            [weak, liked](bool success, const std::string&) {
-                                                              const auto page = weak.lock();
-                                                              if (page && success) page->isDiged_ = liked;
-                                                            });
+  PublicMethod::likeAGruopWithParameters_aAct_responseBlock(
+      parameters, liked ? "add_digg" : "del_digg", [ticket, weak, liked](bool success, const std::string& text) {
+        ticket->end();
+        if (!success && !text.empty()) Alert::showAlert(text);
+        const auto page = weak.lock();
+        if (page && success) page->isDiged_ = liked;
+      });
 }
 
 // ---- Delete
@@ -336,15 +359,5 @@ void ContentViewController::confirmDelete() {
 void ContentViewController::alertView_clickedButtonAtIndex(UIAlertView&, NSInteger buttonIndex) {
   if (buttonIndex == 0) return;
   const ContentObject& work = content();
-  const std::string groupId = work.groupID.value_or("");
-  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
-                            {"group_id", groupId},
-                            {"app_row_id", work.appRowID.value_or("")}};
-  PublicMethod::deleteItemWithParameters_responseBlock(parameters, [groupId](bool success, const std::string& text) {
-    if (!success) {
-      Alert::showAlert(text);
-      return;
-    }
-    NSNotificationCenter::defaultCenter().postNotificationName("DELETESUCCEED", groupId);
-  });
+  DeleteItem::sendDeletion(work.groupID.value_or(""), work.appRowID.value_or(""));
 }

@@ -96,7 +96,8 @@ void SquareImageCell::gradeSocreFinishAction(UIControl&) {
   PublicMethod::gradeSeedGroupWithParameter_completionBlock(Value::object(), [weak](bool success, const Value& result) {
     // The overlay blocks every touch: it goes whether or not the row still exists.
     if (!success) {
-      ProgressHUD::showInfoWithStatus("");
+      // Not without a word: the grade was not taken.
+      ProgressHUD::showInfoWithStatus(kGradeFailed);
       return;
     }
     ProgressHUD::dismiss();

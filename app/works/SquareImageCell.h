@@ -28,6 +28,8 @@ class SquareImageCell : public UITableViewCell {
   static constexpr const char* kNibName = "SquareImageCell";
   static constexpr const char* kReuseIdentifier = "imageCell";
   static constexpr double kFadeInDuration = 0.7;
+  // What the rating's overlay says when the grade was not taken.
+  static constexpr const char* kGradeFailed = "打分失败";
 
   // A published work: the first photo at the medium size from the image
   // host, faded in once its load ends (loaded or not).

@@ -4,10 +4,13 @@
 #include <string_view>
 
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/WaitingControl.h"
 
 namespace WorkLikes {
 
@@ -30,22 +33,53 @@ bool saysAlreadySo(const std::string& refusal, bool liked) {
   return liked && mentions("已赞");
 }
 
-void send(const std::shared_ptr<SquareObject>& work, bool liked, Before before, Call call,
-          std::function<void()> undone) {
+bool isOut(const std::string& feedId) { return WritesInFlight::isOut(WritesInFlight::like(feedId)); }
+
+bool isOut(const SquareObject& work) { return isOut(work.feedID.value_or("")); }
+
+void showOn(DigButton& button, const SquareObject& work) { showOn(button, work, likedNow(work)); }
+
+void showOn(DigButton& button, const SquareObject& work, bool liked) {
+  // Taking taps first, so that the waiting look is the new state's.
+  WaitingControl::release(button);
+  button.setDigStatus(liked ? 1 : 0);
+  if (isOut(work)) WaitingControl::hold(button);
+}
+
+void send(DigButton& button, const std::shared_ptr<SquareObject>& work, Call call,
+          const std::function<void()>& showLocally, std::function<void()> redraw) {
   if (!work) return;
+  const bool liked = button.digStatus() == 1;
+  auto ticket = WritesInFlight::begin(WritesInFlight::like(work->feedID.value_or("")));
+  if (!ticket) {
+    // The work's call is out: this tap asks nothing.
+    button.setDigStatus(liked ? 0 : 1);
+    return;
+  }
+  auto before = remember(*work);
+  work->feed_data_count["is_digged"] = liked ? "1" : "0";
+  if (showLocally) showLocally();
+  // The button tapped, if the local update has not drawn it anew already.
+  showOn(button, *work);
+  const std::weak_ptr<UIView> weakButton = button.shared_from_this();
+  const NSInteger tag = button.tag();
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"feed_id", work->feedID.value_or("")}};
-  auto answered = [work, liked, before = std::move(before), undone = std::move(undone)](bool taken,
-                                                                                      const std::string& text) {
-    if (taken) return;
-    // A failed request has shown the server-call layer's toast.
-    if (!text.empty()) Alert::showAlert(text);
-    if (saysAlreadySo(text, liked)) return;
-    // A later tap on the same work has the last word.
-    if (likedNow(*work) != liked) return;
-    work->feed_data_count = before.counts;
-    work->likeArray = before.likers;
-    if (undone) undone();
+  auto answered = [ticket, weakButton, tag, work, liked, before = std::move(before), redraw = std::move(redraw)](
+                      bool taken, const std::string& text) {
+    ticket->end();
+    // A refusal always has a text; a failed request has shown the
+    // server-call layer's toast.
+    if (!taken && !text.empty()) Alert::showAlert(text);
+    if (!taken && !saysAlreadySo(text, liked)) {
+      // The server holds what the work showed before the tap.
+      work->feed_data_count = before.counts;
+      work->likeArray = before.likers;
+    }
+    if (const auto shown = std::dynamic_pointer_cast<DigButton>(weakButton.lock()); shown && shown->tag() == tag) {
+      showOn(*shown, *work);
+    }
+    if (redraw) redraw();
   };
   const std::string act = liked ? "add_digg" : "del_digg";
   if (call == Call::Activity) {

@@ -1,21 +1,26 @@
 #pragma once
-// A like or unlike of a feed work that a screen has already shown (the like
-// button, the like count and the likers strip change at the tap) and then
-// asks the server for (SjSqu/add_digg or del_digg, through the square's or
-// the activity's call). Every screen that lists works likes them this way:
+// A like or unlike of a feed work, from its like button (SjSqu/add_digg or
+// del_digg, through the square's or the activity's call). Every screen that
+// lists works likes them this way:
 //
+// - one call at a time for a work: while its call is out the work's like
+//   button shows the like and takes no taps, on every row and screen that
+//   draws it (showOn); a tap that reaches a button of the work meanwhile
+//   (another screen's) is put back and asks nothing;
+// - the screen shows the like at once (its own local update, `showLocally`);
 // - taken: the work stays as shown;
 // - refused with words that say the work already is in the asked state
 //   ("已赞过", see saysAlreadySo): the work stays as shown, which is what the
 //   server holds, and the server's text shows;
 // - any other refusal, or a request that failed: the work returns to what it
-//   was before the tap, unless a later tap has changed it since, `undone`
-//   redraws it, and the server's text shows (a failed request has shown the
-//   server-call layer's toast).
+//   was before the tap, which is what the server holds, with the server's
+//   text, else "点赞失败" / "取消点赞失败" (a failed request has shown the
+//   server-call layer's toast);
+// - whatever the answer, `redraw` redraws the work, whose button takes taps
+//   again.
 //
-//   auto before = WorkLikes::remember(*work);
-//   ... the screen's own local update ...
-//   WorkLikes::send(work, liked, std::move(before), WorkLikes::Call::Square, [weak] { ...redraw... });
+//   WorkLikes::send(button, work, WorkLikes::Call::Square,
+//                   [&] { ...the screen's own local update... }, [weak] { ...redraw... });
 
 #include <functional>
 #include <memory>
@@ -24,6 +29,8 @@
 
 #include "app/base/model/SquareObject.h"
 #include "platform/foundation/Value.h"
+
+class DigButton;
 
 namespace WorkLikes {
 
@@ -44,9 +51,20 @@ enum class Call { Square, Activity };
 // instead says so in these words.
 bool saysAlreadySo(const std::string& refusal, bool liked);
 
-// Sends the like (`liked`) or unlike of `work`, whose local update from
-// `before` is already shown, as described above; `undone` may be empty.
-void send(const std::shared_ptr<SquareObject>& work, bool liked, Before before, Call call,
-          std::function<void()> undone);
+// Whether a like or unlike of the work (by its feed id) is out.
+bool isOut(const SquareObject& work);
+bool isOut(const std::string& feedId);
+
+// Draws the work's like on its button: liked or not, and waiting (no taps)
+// while its call is out.
+void showOn(DigButton& button, const SquareObject& work);
+// The same where the screen reads the like its own way.
+void showOn(DigButton& button, const SquareObject& work, bool liked);
+
+// The tap on `button`, which has flipped itself to the state asked for, as
+// described above. `showLocally` runs once the work says the new state
+// (is_digged); both callbacks may be empty.
+void send(DigButton& button, const std::shared_ptr<SquareObject>& work, Call call,
+          const std::function<void()>& showLocally, std::function<void()> redraw);
 
 }  // namespace WorkLikes

@@ -16,8 +16,9 @@
 // Unless an operation says otherwise: the caller's parameter dictionary is
 // sent unchanged; success calls the CompletionBlock, then the ResponseBlock
 // (YES, ""), then the InfoBlock; a refusal calls the ResponseBlock (NO,
-// error_info); a transport failure calls the ResponseBlock (NO, "") and
-// shows the toast "网络连接失败!". Paging counters reach the InfoBlock as
+// error_info), which for a write (WriteActions) is never empty: the server's
+// text, else the write's own failure text; a transport failure calls the
+// ResponseBlock (NO, "") and shows the toast "网络连接失败!". Paging counters reach the InfoBlock as
 // texts. A reply with status 1 whose list is missing still calls the
 // ResponseBlock (YES, "") so the screen waiting on it can stop waiting.
 
@@ -114,7 +115,8 @@ class PublicMethod {
   // ---- Deletion, notices and private messages
   // SjOther/delWorks (access_token, group_id, app_row_id): the toast
   // "删除成功！", then (YES, ""); refusal (NO, error_info as text); offline
-  // the toast only. The indicator goes off on the reply.
+  // (NO, "") and the toast "网络连接失败!", so the screen stops waiting. The
+  // indicator goes off on the reply.
   static void deleteItemWithParameters_responseBlock(const Value& parameters, ResponseBlock response);
   // SjUserCenter/at_me_list (messageType 0: data.at_me_list, @-me notices),
   // comment_me_list (1) or digg_me_list (2) (both: data.comment_me_list,

@@ -41,11 +41,10 @@ void PublicMethod::deleteItemWithParameters_responseBlock(const Value& parameter
           response(false, envelope.errorInfo());
         }
       },
-      [](const NSError&) {
-        // The delete item toasts whatever it gets: the failure toasts here only.
-        ServerOperation::Rules rules;
-        rules.failure = ServerOperation::FailureReport::ToastOnly;
-        ServerOperation::reportTransportFailure(rules, nullptr);
+      [response](const NSError&) {
+        // The caller hears of it too, so a deletion that did not reach the
+        // server never leaves its screen waiting.
+        ServerOperation::reportTransportFailure(ServerOperation::Rules{}, response);
       });
 }
 

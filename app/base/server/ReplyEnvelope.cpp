@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "app/base/server/WriteActions.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Text.h"
 
@@ -47,6 +48,20 @@ std::optional<ReplyEnvelope> ReplyEnvelope::fromReply(std::shared_ptr<const Valu
   return ReplyEnvelope(value, std::move(reply));
 }
 
+std::optional<ReplyEnvelope> ReplyEnvelope::fromReplyTo(std::string_view mod, std::string_view act,
+                                                      const Value& reply) {
+  auto envelope = fromReply(reply);
+  if (envelope) envelope->refusalFallback_ = WriteActions::refusalText(mod, act).value_or("");
+  return envelope;
+}
+
+std::optional<ReplyEnvelope> ReplyEnvelope::fromReplyTo(std::string_view mod, std::string_view act,
+                                                      std::shared_ptr<const Value> reply) {
+  auto envelope = fromReply(std::move(reply));
+  if (envelope) envelope->refusalFallback_ = WriteActions::refusalText(mod, act).value_or("");
+  return envelope;
+}
+
 bool ReplyEnvelope::succeeded() const {
   return integerValue(Value(SafeStringForKey::safeStringForKey(*reply_, "status"))) == 1;
 }
@@ -63,7 +78,11 @@ const Value* ReplyEnvelope::dataDictionary() const {
 
 std::string ReplyEnvelope::info() const { return messageText(*reply_, "info"); }
 
-std::string ReplyEnvelope::errorInfo() const { return messageText(*reply_, "error_info"); }
+std::string ReplyEnvelope::errorInfo() const {
+  std::string text = messageText(*reply_, "error_info");
+  if (text.empty() && !succeeded()) text = refusalFallback_;
+  return text;
+}
 
 std::string ReplyEnvelope::receivedText(const Value& dictionary, std::string_view key) {
   const Value* value = findKey(dictionary, key);

@@ -17,6 +17,11 @@ class ReplyEnvelope {
   static std::optional<ReplyEnvelope> fromReply(const Value& reply);
   // The same over a shared reply, which shared() then hands on.
   static std::optional<ReplyEnvelope> fromReply(std::shared_ptr<const Value> reply);
+  // The envelope of the answer to (mod, act): when the action is a write
+  // (WriteActions), a refusal's errorInfo() is never empty.
+  static std::optional<ReplyEnvelope> fromReplyTo(std::string_view mod, std::string_view act, const Value& reply);
+  static std::optional<ReplyEnvelope> fromReplyTo(std::string_view mod, std::string_view act,
+                                                  std::shared_ptr<const Value> reply);
 
   // The integer value of status (read as the safe text) is 1; a missing
   // status reads 0.
@@ -32,7 +37,9 @@ class ReplyEnvelope {
   // info and error_info, the texts meant for the user: "" unless the member
   // is a message (see isMessage; a number, list or dictionary counts as
   // absent too), so no screen toasts a raw value or a placeholder and the
-  // screen's own text, or none, shows instead.
+  // screen's own text, or none, shows instead. A refused write (an envelope
+  // made by fromReplyTo) has the write's own failure text instead of "", so
+  // it never passes without a word nor reads as a lost connection.
   std::string info() const;
   std::string errorInfo() const;
 
@@ -51,4 +58,6 @@ class ReplyEnvelope {
       : reply_(&reply), shared_(std::move(shared)) {}
   const Value* reply_;
   std::shared_ptr<const Value> shared_;
+  // What a refusal says when the server says nothing; empty for a read.
+  std::string_view refusalFallback_;
 };

@@ -58,15 +58,16 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
   };
   ZavoHTTPRequestManager::manager()->POSTSharingReply(
       PublicMethod::getPortPostAddressWithMod_act(mod, act), parameters,
-      [call, sentFor, indicator, onReply, fail](const std::shared_ptr<const Value>& shared) {
+      [mod = std::string(mod), act = std::string(act), call, sentFor, indicator, onReply,
+       fail](const std::shared_ptr<const Value>& shared) {
         const Value& reply = *shared;
-        const auto envelope = ReplyEnvelope::fromReply(shared);
+        const auto envelope = ReplyEnvelope::fromReplyTo(mod, act, shared);
         if (!envelope) {
           fail(notAnObjectError());
           return;
         }
         LOG_DEBUG("{} status \"{}\" info \"{}\" error_info \"{}\"", call, ReplyEnvelope::receivedText(reply, "status"),
-                  envelope->info(), envelope->errorInfo());
+                  envelope->info(), ReplyEnvelope::messageText(reply, "error_info"));
         LOG_TRACE("{} reply {}", call, reply);
         answer(call, sentFor, indicator, [&] {
           if (onReply) onReply(*envelope);

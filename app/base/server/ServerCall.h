@@ -2,7 +2,8 @@
 // One server request: switches the network activity indicator on, posts the
 // form to the address of (module, action) through the shared request
 // manager, and on the main loop hands the reply envelope, whatever its
-// status, to `onReply`, or a transport failure to `onFailure`. A reply that
+// status, to `onReply` (made for the call: a refused write's errorInfo() is
+// never empty, see WriteActions), or a transport failure to `onFailure`. A reply that
 // is not a JSON object counts as a transport failure. Requests may be posted
 // from any thread. Parameters and replies are logged through the redacting
 // logger.

@@ -58,8 +58,10 @@ SuccessText dataMemberSafeText(std::string key);
 
 void reportTransportFailure(const Rules& rules, const ResponseBlock& response);
 // The ResponseBlock's text on a refusal: error_info when it is a message
-// (ReplyEnvelope::isMessage), else "" (the screen's own text, or nothing,
-// shows instead).
+// (ReplyEnvelope::isMessage); else, for a write, its own failure text
+// (WriteActions), so a refused write's text is never empty and a screen
+// tells a refusal (a text) from a failed request ("", the layer's toast);
+// else "" (the screen's own text, or nothing, shows instead).
 std::string refusalText(const ReplyEnvelope& envelope);
 std::string successTextOf(const SuccessText& text, const ReplyEnvelope& envelope);
 

@@ -1,6 +1,7 @@
 #include "app/frame/views/DeleteItem.h"
 
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -22,21 +23,24 @@ void DeleteItem::performActivity() {
 
 void DeleteItem::alertView_clickedButtonAtIndex(UIAlertView&, NSInteger buttonIndex) {
   if (buttonIndex == 0) return;
-  deleteWork();
+  sendDeletion(group_id_, app_row_id_);
 }
 
 void DeleteItem::alertView_didDismissWithButtonIndex(UIAlertView&, NSInteger) { keptWhileAsking_.reset(); }
 
-void DeleteItem::deleteWork() {
-  const Value parameters{{"access_token", SignedInAccount::token()},
-                         {"group_id", group_id_},
-                         {"app_row_id", app_row_id_}};
+void DeleteItem::sendDeletion(const std::string& groupId, const std::string& appRowId) {
+  auto ticket = WritesInFlight::begin(WritesInFlight::deletion(groupId));
+  if (!ticket) return;
+  const Value parameters{{"access_token", SignedInAccount::token()}, {"group_id", groupId}, {"app_row_id", appRowId}};
   PublicMethod::deleteItemWithParameters_responseBlock(
-      parameters, [groupID = group_id_](bool success, const std::string& text) {
+      parameters, [ticket, groupId](bool success, const std::string& text) {
+        ticket->end();
         if (!success) {
+          // A refusal always has a text; a failed request has shown the
+          // server-call layer's toast.
           Alert::showAlert(text);
           return;
         }
-        NSNotificationCenter::defaultCenter().postNotificationName(kDeleteSucceededNotification, groupID);
+        NSNotificationCenter::defaultCenter().postNotificationName(kDeleteSucceededNotification, groupId);
       });
 }

@@ -1,10 +1,9 @@
 #pragma once
 // Share-sheet entry "删除": tells the screen "deleteItem", then asks
 // " 确认删除？" and, on "确认", deletes the work (group_id, app_row_id) on the
-// server with the signed-in token. A deletion the server took is broadcast
-// as DELETESUCCEED with the work's group id as the object; a refusal shows
-// the server's text. The entry stays alive while its question is up, since
-// the sheet lets go of it once it has closed.
+// server with the signed-in token (sendDeletion, which every screen's delete
+// goes through). The entry stays alive while its question is up, since the
+// sheet lets go of it once it has closed.
 
 #include <memory>
 #include <string>
@@ -33,13 +32,18 @@ class DeleteItem : public ForwardingActivity, public UIAlertViewDelegate {
   const std::string& userName() const { return userName_; }
   void setUserName(const std::string& value) { userName_ = value; }
 
+  // Deletes a work on the server, one call at a time for a work (a second
+  // confirmation while one is out asks nothing). A deletion the server took
+  // is broadcast as DELETESUCCEED with the work's group id as the object,
+  // after the toast "删除成功！"; a refusal shows the server's text, else
+  // "删除失败"; a failed request the server-call layer's toast.
+  static void sendDeletion(const std::string& groupId, const std::string& appRowId);
+
   void performActivity() override;
   void alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteger buttonIndex) override;
   void alertView_didDismissWithButtonIndex(UIAlertView& alertView, NSInteger buttonIndex) override;
 
  private:
-  void deleteWork();
-
   std::string group_id_;
   std::string app_row_id_;
   std::string userID_;

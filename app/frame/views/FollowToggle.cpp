@@ -6,29 +6,19 @@
 
 #include "app/base/model/UserObject.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/WaitingControl.h"
 #include "platform/foundation/NSNotificationCenter.h"
-#include "platform/ui/UIButton.h"
 
 namespace FollowToggle {
 
 namespace {
 
 bool mentions(const std::string& text, std::string_view words) { return text.find(words) != std::string::npos; }
-
-// A button shows the normal state's title and picture when disabled unless
-// told otherwise: while the request is out it keeps showing the state it has.
-void keepLookWhileDisabled(UIControl& control) {
-  auto* button = dynamic_cast<UIButton*>(&control);
-  if (!button) return;
-  const std::uint32_t shown = button->state() & ~static_cast<std::uint32_t>(UIControlStateDisabled);
-  const std::uint32_t disabled = shown | UIControlStateDisabled;
-  button->setTitle_forState(button->titleForState(shown), disabled);
-  button->setImage_forState(button->imageForState(shown), disabled);
-}
 
 }  // namespace
 
@@ -86,8 +76,10 @@ void show(UIControl& control, bool following) {
 void send(UIControl& control, const std::string& userId, bool follow, Held held) {
   // Nothing has changed until the server says so.
   show(control, !follow);
-  keepLookWhileDisabled(control);
-  control.setEnabled(false);
+  // One call at a time for a user, whichever row or screen asks.
+  auto ticket = WritesInFlight::begin(WritesInFlight::follow(userId));
+  if (!ticket) return;
+  WaitingControl::hold(control);
   const Value form = {{"token", SignedInAccount::token()}, {"user_id_list", userId}};
   // A row's control may show another user by the time the answer comes: it
   // is held weakly, and takes the new state only while it has the same tag.
@@ -95,12 +87,14 @@ void send(UIControl& control, const std::string& userId, bool follow, Held held)
   const NSInteger tag = control.tag();
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(
       form, follow ? "add_interest" : "un_interest",
-      [weakControl, tag, userId, follow, held = std::move(held)](bool taken, const std::string& text) {
+      [ticket, weakControl, tag, userId, follow, held = std::move(held)](bool taken, const std::string& text) {
+        ticket->end();
         const bool holds = taken || saysAlreadySo(text, follow);
-        // A failed request has shown the server-call layer's toast.
+        // A refusal always has a text; a failed request has shown the
+        // server-call layer's toast.
         if (!taken && !text.empty()) Alert::showAlert(text);
         if (const auto shown = std::dynamic_pointer_cast<UIControl>(weakControl.lock())) {
-          shown->setEnabled(true);
+          WaitingControl::release(*shown);
           if (holds && shown->tag() == tag) show(*shown, follow);
         }
         if (holds && held) held(FollowingChange{{userId}, follow}, taken);

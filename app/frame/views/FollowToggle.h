@@ -6,12 +6,14 @@
 //
 // - while the request is out the control shows the state it had before the
 //   tap and takes no taps (a toggle that flipped itself on the tap is put
-//   back at once);
+//   back at once; WaitingControl); one call at a time for a user: a tap on
+//   another control of the same user (a redrawn row, another screen) while
+//   it is out is put back and asks nothing (WritesInFlight);
 // - the control shows the new state only once the server holds it: it took
 //   the change, or its refusal says the user already is in that state;
 // - any other refusal, or a request that failed, leaves the earlier state,
-//   with the server's text (a failed request has shown the server-call
-//   layer's toast);
+//   with the server's text, else "关注失败" / "取消关注失败" (a failed
+//   request has shown the server-call layer's toast);
 // - the screen's records follow through `held`, and a change the server took
 //   reaches every screen through PublicMethod::kFollowingChangedNotification
 //   (read with FollowingChange, observed with observe()).

@@ -268,16 +268,17 @@ TEST_F(SignUpTest, ARefusalOrAFailedRequestShowsItsToastAndGivesTheButtonBack) {
   }
 }
 
-// A refusal without a text for the user shows no toast at all: never a
-// number, a dump of what the server sent, or "(null)".
-TEST_F(SignUpTest, ARefusalWithoutATextShowsNoToast) {
+// A refusal without a text for the user says the sign-up failed: never a
+// number, a dump of what the server sent, "(null)", nothing at all, or a
+// lost connection.
+TEST_F(SignUpTest, ARefusalWithoutATextSaysSignUpFailed) {
   for (const auto& kind : notAMessageKinds()) {
     SCOPED_TRACE(kind.name);
     server.reply("SjUser", "register_step1", Reply::json(refusalWith(kind)));
     fill("13800000000", "secret1");
     tapSignUp();
     waitForReplies();
-    EXPECT_EQ(toasts(), std::vector<std::string>{});
+    EXPECT_EQ(toasts(), std::vector<std::string>{"注册失败"});
     EXPECT_TRUE(screen->signUpButton()->isEnabled());
     EXPECT_EQ(top(), screen);
     letToastsGo();

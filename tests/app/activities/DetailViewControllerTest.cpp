@@ -192,7 +192,13 @@ TEST_F(DetailViewControllerTest, TheOrganiserPassesAndRejectsInPlace) {
   EXPECT_TRUE(passed->passButton()->isSelected());
   EXPECT_FALSE(passed->rejectButton()->isSelected());
 
+  // The server's reason when it gives one, else the tab's own text.
   server.reply("SjActivity", "userRefuseAct", refusal("不行"));
+  row<ZavoFanTableViewCell>(1, 0)->rejectButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  waitForReplies();
+  EXPECT_EQ(page->huodong()->joinedArray[0]->userStatus, ParticipantStatusPending);
+  EXPECT_EQ(toastTexts(window).back(), "不行");
+  server.reply("SjActivity", "userRefuseAct", Reply::json({{"status", 0}}));
   row<ZavoFanTableViewCell>(1, 0)->rejectButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
   waitForReplies();
   EXPECT_EQ(page->huodong()->joinedArray[0]->userStatus, ParticipantStatusPending);
@@ -316,9 +322,12 @@ TEST_F(DetailViewControllerTest, TheHeaderShowsTheActivityAsItIsNow) {
   Value joined = activityJSON({"7", ActivityRelationshipPending});
   joined["add_user_num"] = "4";
   server.replyByDefault("SjActivity", "actInfo", success(joined));
-  server.reply("SjActivity", "userAddAct", success(Value::object()));
+  server.reply("SjActivity", "userAddAct", success(Value::object()).heldUntil("join"));
   ASSERT_TRUE(Finger::tap(header()->joinGameButton())) << Finger::lastError();
-  EXPECT_EQ(header()->joinGameButton()->currentTitle(), "等待审核") << "at once";
+  ASSERT_TRUE(server.waitForRequests("SjActivity", "userAddAct", 1));
+  EXPECT_EQ(header()->joinGameButton()->currentTitle(), "参加活动") << "nothing shows before the server has it";
+  EXPECT_FALSE(header()->joinGameButton()->isEnabled()) << "the button waits for the answer";
+  server.release("join");
   waitForReplies();
   EXPECT_EQ(toastTexts(window).back(), "申请参加成功！");
   shows("等待审核", "12", "4");

@@ -247,7 +247,7 @@ TEST_F(EditPersonalInfoViewControllerTest, APickedAvatarIsKeptWholeAndSentAtMost
   }
 }
 
-TEST_F(EditPersonalInfoViewControllerTest, ARefusedAvatarKeepsTheEditorWithDoneDisabled) {
+TEST_F(EditPersonalInfoViewControllerTest, ARefusedAvatarKeepsTheEditorToBeSentAgain) {
   const auto editor = open(success(profile("小明", "")));
   ASSERT_TRUE(Finger::tap(row<TableViewCellWithAvatar>(*editor, 0)->avatar()));
   RunLoopTesting::advance(0.3);
@@ -261,7 +261,7 @@ TEST_F(EditPersonalInfoViewControllerTest, ARefusedAvatarKeepsTheEditorWithDoneD
   waitForReplies();
   EXPECT_EQ(takeToasts(), std::vector<std::string>{"头像格式不对"});
   EXPECT_EQ(top(), editor);
-  EXPECT_FALSE(editor->doneItem()->isEnabled());
+  EXPECT_TRUE(editor->doneItem()->isEnabled()) << "a picture the server did not take may be sent again";
   EXPECT_TRUE(NSFileManager::defaultManager()->fileExistsAtPath(imageFile(EditPersonalInfoViewController::kSavedAvatarFile)));
 }
 

@@ -209,6 +209,19 @@ TEST_F(WorkUploadTest, ARefusedSubmitFailsWithItsFormAndKeepsTheRows) {
   EXPECT_EQ(attachIds(), std::vector<std::string>{"100"});
 }
 
+// The server answered: whatever it did not say, it was not the network.
+TEST_F(WorkUploadTest, ASubmitRefusedWithoutATextSaysTheWorkFailedNotTheNetwork) {
+  answerPhoto(0, accepted(0));
+  server.reply("SjSecUserCenter", "submitPost", Value{{"status", 0}, {"error_info", nullptr}});
+  composeWork(1);
+  sendAndSettle();
+  RunLoopTesting::advance(UploadRequests::kTickInterval);
+  waitForReplies();
+  EXPECT_EQ(toasts(), std::vector<std::string>{"作品发送失败"});
+  EXPECT_EQ(posted(ZavoUploadDidFailNotification).size(), 1u);
+  EXPECT_EQ(attachIds(), std::vector<std::string>{"100"});
+}
+
 TEST_F(WorkUploadTest, APendingPhotoWhoseFileIsGoneFailsTheRetryInsteadOfTickingForever) {
   server.replyByDefault("SjSecUserCenter", "uploadImg", Reply::dropped());
   composeWork(2);

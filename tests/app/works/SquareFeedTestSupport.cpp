@@ -3,9 +3,12 @@
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/frame/AppDelegate.h"
+#include "app/people/FindFriendsViewController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/HTTPRequestManager.h"
+#include "platform/services/ABAddressBook.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITableView.h"
 
@@ -113,6 +116,35 @@ std::shared_ptr<UITableViewCell> SquareFeedTest::cell(const BaseSquareViewContro
   table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
   table->layoutIfNeeded();
   return table->cellForRowAtIndexPath(path);
+}
+
+void ScreenDriversTest::SetUp() {
+  SquareFeedTest::SetUp();
+  ABAddressBook::resetForTesting();
+  FindFriendsViewController::dropFriendsList();
+}
+
+void ScreenDriversTest::TearDown() {
+  FindFriendsViewController::dropFriendsList();
+  ABAddressBook::resetForTesting();
+  SquareFeedTest::TearDown();
+}
+
+std::string ScreenDriversTest::dataFolder() const { return dataRoot_->path(); }
+
+std::shared_ptr<UITabBarController> ScreenDriversTest::showSecondTab(const std::shared_ptr<UIViewController>& page) {
+  tabs = std::make_shared<UITabBarController>();
+  tabs->setViewControllers({std::make_shared<UIViewController>(), page});
+  tabs->setSelectedIndex(1);
+  show(tabs);
+  return tabs;
+}
+
+void ScreenDriversTest::leave() {
+  navigation->popToRootViewControllerAnimated(false);
+  screen.reset();
+  RunLoopTesting::advance(10);
+  waitForReplies();
 }
 
 void ScreenDriversTest::answered() {

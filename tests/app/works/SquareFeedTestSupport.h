@@ -62,19 +62,46 @@ class SquareFeedTest : public WorksTest {
 
 // For tables of cases over many screens: each case's driver shows its screen
 // (or the square), scripts the server and reads the answer through these.
+// The address book and find friends' list start empty.
 class ScreenDriversTest : public SquareFeedTest {
  public:
+  using SquareFeedTest::feedPage;
+  using SquareFeedTest::kUserName;
+  using SquareFeedTest::work;
+  using WorksTest::kToken;
+  using WorksTest::kUserId;
+  using WorksTest::person;
+  using WorksTest::refusal;
+  using WorksTest::success;
+  using AppTest::toastTexts;
+  using AppTest::waitForReplies;
+
   LoopbackServer& scripted() { return server; }
   std::shared_ptr<UIViewController> shown() const { return screen; }
+  std::shared_ptr<UIWindow> keyWindow() const { return window; }
+  std::shared_ptr<UINavigationController> rootStack() const { return navigation; }
+  std::string dataFolder() const;
   void show(const std::shared_ptr<UIViewController>& page) {
     screen = page;
     push(page);
   }
   void showSquare() { screen = showFeed(); }
+  // `page` as the second tab of a tab bar (the personal centre's place).
+  std::shared_ptr<UITabBarController> showSecondTab(const std::shared_ptr<UIViewController>& page);
+  // The shown screen as a `Page`, or null.
+  template <class Page>
+  std::shared_ptr<Page> shownAs() const {
+    return std::dynamic_pointer_cast<Page>(screen);
+  }
   // Every answer in, also to requests the answers sent.
   static void answered();
   static LoopbackServer::Reply ok(const Value& data) { return success(data); }
+  // Back to the root screen, with everything the shown screen asked for answered.
+  void leave();
 
  protected:
+  void SetUp() override;
+  void TearDown() override;
+
   std::shared_ptr<UIViewController> screen;
 };

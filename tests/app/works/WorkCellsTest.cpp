@@ -104,6 +104,7 @@ TEST_F(WorkCellsTest, ARatingDraggedAndSentShowsTheGradeOnlyWhenTheServerTakesIt
       EXPECT_FALSE(ProgressHUD::isVisible());
     } else {
       EXPECT_EQ(ProgressHUD::look(), ProgressHUD::Look::Info);
+      EXPECT_EQ(ProgressHUD::status(), SquareImageCell::kGradeFailed) << "not without a word";
       RunLoopTesting::advance(5);
       EXPECT_FALSE(ProgressHUD::isVisible()) << "the notice goes by itself";
     }

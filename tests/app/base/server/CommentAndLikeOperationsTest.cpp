@@ -57,7 +57,8 @@ TEST_F(CommentAndLikeOperationsTest, SendingACommentHandsOnTheServersTexts) {
                    {"success", Replies::success(Value::object()), {"R YES 好"}},
                    {"success without info", Reply::json({{"status", 1}}), {"R YES"}},
                    {"refusal", Replies::refusal("评论太短"), {"R NO 评论太短"}},
-                   {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO"}},
+                   // A refused write always says so: the comment's own failure text.
+                   {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO 评论失败"}},
                    {"transport failure", Replies::transportFailure(), {"R NO"}, {"评论失败"}},
                },
                [&](const auto& log) { operation.send(operation.form, log->response()); });

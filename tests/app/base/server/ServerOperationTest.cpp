@@ -3,6 +3,7 @@
 // ran and with what, the toast and the indicator.
 
 #include "app/base/server/ServerOperation.h"
+#include "app/base/server/WriteActions.h"
 
 #include "app/base/util/SafeStringForKey.h"
 
@@ -247,6 +248,51 @@ TEST_F(ServerOperationTest, OnlyATextMeantForTheUserIsHandedOn) {
     EXPECT_EQ(answerTo(withMember({{"status", 1}}, "info", kind)), std::make_pair(true, std::string()));
   }
   EXPECT_TRUE(toastTexts(window).empty());
+}
+
+// A write the server refuses without a text of its own still says so, in the
+// write's own words, so that no refusal passes without a word nor reads as a
+// lost connection (a failed request is the one that hands on "").
+TEST_F(ServerOperationTest, ARefusedWriteAlwaysHasAText) {
+  const auto answerTo = [&](const std::string& mod, const std::string& act, const Reply& reply) {
+    server.reply(mod, act, reply);
+    ResponseOperation op;
+    op.mod = mod;
+    op.act = act;
+    op.successText = infoText();
+    auto answer = std::make_shared<std::optional<std::pair<bool, std::string>>>();
+    responseOperation(std::move(op), [answer](bool ok, const std::string& t) { *answer = std::make_pair(ok, t); });
+    EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return answer->has_value(); }, kPatienceSeconds));
+    return answer->value_or(std::make_pair(true, std::string("no answer")));
+  };
+  const struct {
+    const char* mod;
+    const char* act;
+    const char* refused;
+  } writes[] = {
+      {"SjSqu", "add_digg", "点赞失败"},          {"SjUser", "add_interest", "关注失败"},
+      {"SjActivity", "userAddAct", "申请参加失败"}, {"SjActivity", "userPassAct", "操作失败!"},
+      {"SjSqu", "add_comment", "评论失败"},        {"SjUserCenter", "message_send", "发送失败"},
+      {"SjUserCenter", "edit_profile", "修改失败"}, {"SjSecUserCenter", "submitPost", "作品发送失败"},
+  };
+  for (const auto& w : writes) {
+    SCOPED_TRACE(std::string(w.mod) + "/" + w.act);
+    EXPECT_EQ(WriteActions::refusalText(w.mod, w.act), std::optional<std::string_view>(w.refused));
+    for (const auto& kind : notAMessageKinds()) {
+      SCOPED_TRACE(kind.name);
+      EXPECT_EQ(answerTo(w.mod, w.act, Reply::json(refusalWith(kind))), std::make_pair(false, std::string(w.refused)));
+      EXPECT_EQ(answerTo(w.mod, w.act, Reply::json(withMember({{"status", 1}}, "info", kind))),
+                std::make_pair(true, std::string()));
+    }
+    EXPECT_EQ(answerTo(w.mod, w.act, Reply::json({{"status", 0}, {"error_info", "今天已赞过"}})),
+              std::make_pair(false, std::string("今天已赞过")))
+        << "the server's own text comes first";
+    EXPECT_EQ(answerTo(w.mod, w.act, Reply::status(500)), std::make_pair(false, std::string()))
+        << "a failed request is no refusal";
+    RunLoopTesting::advance(10);
+  }
+  EXPECT_FALSE(WriteActions::isWrite("SjIndex", "index")) << "a read";
+  EXPECT_FALSE(WriteActions::isWrite("SjSqu", "comment_squ_list")) << "a read";
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// The items a write is out for, so that every control asks the server about
+// one item once at a time: a second tap on a like, a follow, a join, a
+// pass, a deletion ... while the first call is out sends nothing and queues
+// nothing, whichever screen or redrawn row it comes from. Main loop only.
+//
+//   const auto ticket = WritesInFlight::begin(WritesInFlight::like(feedId));
+//   if (!ticket) return;                  // one is out: this tap asks nothing
+//   PublicMethod::...(form, [ticket](bool taken, const std::string& text) {
+//     ticket->end();                      // the item may be asked about again
+//     ...
+//   });
+//
+// An answer that never runs (dropped after a log-out) ends the ticket when
+// its handler goes; items are kept for the account signed in, so nothing
+// out for one account holds back the next.
+
+#include <memory>
+#include <string>
+#include <utility>
+
+class WriteTicket {
+ public:
+  explicit WriteTicket(std::string item) : item_(std::move(item)) {}
+  ~WriteTicket() { end(); }
+  WriteTicket(const WriteTicket&) = delete;
+  WriteTicket& operator=(const WriteTicket&) = delete;
+
+  // The item's call has been answered; more than once is harmless.
+  void end();
+
+ private:
+  std::string item_;
+  bool ended_ = false;
+};
+
+class WritesInFlight {
+ public:
+  WritesInFlight() = delete;
+
+  // A ticket for `item` when no write is out for it (for the account signed
+  // in now), else nullptr.
+  static std::shared_ptr<WriteTicket> begin(const std::string& item);
+  static bool isOut(const std::string& item);
+
+  // The items, by what they name.
+  static std::string like(const std::string& feedId) { return "like:" + feedId; }
+  static std::string follow(const std::string& userId) { return "follow:" + userId; }
+  static std::string join(const std::string& activityId) { return "join:" + activityId; }
+  static std::string review(const std::string& activityId, const std::string& userId) {
+    return "review:" + activityId + ":" + userId;
+  }
+  static std::string deletion(const std::string& groupId) { return "delete:" + groupId; }
+  static std::string conversationDeletion(const std::string& listId) { return "delete-conversation:" + listId; }
+};

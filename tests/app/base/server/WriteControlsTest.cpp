@@ -1,0 +1,1000 @@
+// Every control that sends a write (like, follow, join, pass and reject,
+// delete, comment and reply, message, conversation deletion, profile edits,
+// the account steps), driven as a finger drives it against a scripted
+// server that refuses or fails the call:
+//
+// - refused with a text: the server's text;
+// - refused without a text: the write's own failure text, never a lost
+//   connection and never nothing;
+// - failed: the failure toast of the screen;
+// - tapped twice while the first call is out, both refused: one call only;
+//
+// and in every case the control and the screen's records end as they were,
+// which is what the server holds, with the control taking taps again.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <sstream>
+
+#include "app/account/BindingPhoneTextField.h"
+#include "app/account/BindingPhoneViewController.h"
+#include "app/account/ConfirmVerifyCodeViewController.h"
+#include "app/account/FindPasswordSetp3ViewController.h"
+#include "app/account/FindPasswordViewController.h"
+#include "app/account/SignUpViewController.h"
+#include "app/account/TypeTextField.h"
+#include "app/account/VerifyCodeViewController.h"
+#include "app/activities/ActivityTimelineViewController.h"
+#include "app/activities/BaseActivityViewController.h"
+#include "app/activities/CommentInputBar.h"
+#include "app/activities/DetailViewController.h"
+#include "app/activities/LatestActivityViewController.h"
+#include "app/activities/PerCtrTableViewCell.h"
+#include "app/activities/ZZGallerySliderCell.h"
+#include "app/activities/ZavoFanTableViewCell.h"
+#include "app/base/model/ContentObject.h"
+#include "app/base/model/HuoDongObject.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/GreenColorButton.h"
+#include "app/frame/views/UITableViewCellWithDigButton.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/messages/ChatTableViewController.h"
+#include "app/messages/MessageViewController.h"
+#include "app/people/EditInfoViewController.h"
+#include "app/people/EditPersonalInfoViewController.h"
+#include "app/people/PersonalCenterViewController.h"
+#include "app/people/PersonalProfileTableViewController.h"
+#include "app/people/TableViewCellWithAvatar.h"
+#include "app/publishing/PublishViewController.h"
+#include "app/works/CommentViewController.h"
+#include "app/works/ContentViewController.h"
+#include "app/works/SquareListItem.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/image/UIImage.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIImagePickerController.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
+#include "tests/app/activities/ActivitiesTestSupport.h"
+#include "tests/app/base/UserInput.h"
+#include "tests/app/frame/views/FollowScreens.h"
+#include "tests/app/works/LikeScreens.h"
+#include "tests/support/Patience.h"
+
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace WriteControlsTests {
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+using T = ScreenDriversTest;
+
+constexpr const char* kServerText = "服务器说不行";
+constexpr const char* kNetwork = "网络连接失败!";
+
+// One control that sends a write, on one screen.
+struct Control {
+  // Letters and digits only: the test's name.
+  std::string id;
+  std::string mod;
+  std::string act;
+  // Scripts what the screen reads and opens it.
+  std::function<void(T&)> open;
+  // What a person does before the finger on the control (types the words,
+  // opens the menu); may be empty.
+  std::function<void(T&)> prepare;
+  // The finger on the control that sends the write.
+  std::function<bool(T&)> tap;
+  // What the control and the screen's records show of the item, as a person
+  // reads it (the control's state, whether it takes taps, the records).
+  std::function<std::string(T&)> shown;
+  // The text a refusal without a reason shows.
+  std::string refusedToast;
+  // What a failed call shows.
+  std::vector<std::string> failedToasts = {kNetwork};
+};
+
+// ---- Small readers
+
+std::string flag(bool on, const char* word) { return on ? std::string(" ") + word : std::string(); }
+
+std::string buttonLook(const std::shared_ptr<UIButton>& button) {
+  if (!button) return "(none)";
+  if (button->isHidden()) return "(hidden)";
+  return "\"" + button->currentTitle().value_or("") + "\"" + flag(button->isSelected(), "selected") +
+         flag(!button->isEnabled(), "waiting") + flag(!button->isUserInteractionEnabled(), "inert");
+}
+
+std::string barItemLook(const std::shared_ptr<UIBarButtonItem>& item) {
+  return item ? "\"" + item->title() + "\"" + flag(!item->isEnabled(), "waiting") : "(none)";
+}
+
+template <class Cell>
+std::shared_ptr<Cell> rowIn(const std::shared_ptr<UITableView>& table, NSInteger section, NSInteger row) {
+  if (!table || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section)) return nullptr;
+  const auto path = NSIndexPath::indexPathForRow_inSection(row, section);
+  table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+  table->layoutIfNeeded();
+  return std::dynamic_pointer_cast<Cell>(table->cellForRowAtIndexPath(path));
+}
+
+bool tapView(const std::shared_ptr<UIView>& view) { return view && Finger::tap(view); }
+
+// The input that has the keyboard.
+std::shared_ptr<UIView> focusedInput() { return std::dynamic_pointer_cast<UIView>(UIKeyboard::shared().owner()); }
+
+// The first comment field among the view's own.
+std::shared_ptr<ZavoAtTextView> commentFieldIn(const std::shared_ptr<UIView>& view) {
+  if (!view) return nullptr;
+  if (auto field = std::dynamic_pointer_cast<ZavoAtTextView>(view)) return field;
+  for (const auto& child : view->subviews()) {
+    if (auto field = commentFieldIn(child)) return field;
+  }
+  return nullptr;
+}
+
+// The comments of a listed work as a person reads them.
+std::string commentsOf(const SquareObject& work) {
+  std::string shown = "comments " + work.feed_data_count.value("comment_count", "") + ":";
+  for (const auto& comment : work.commentArray) shown += " " + (comment ? comment->content.value_or("") : "");
+  return shown;
+}
+
+// The large view of a page's works, by the button in the bar over them.
+void tapLarge(const std::shared_ptr<UITableView>& table, const std::shared_ptr<UIButton>& large) {
+  table->layoutIfNeeded();
+  const CGFloat bar = table->rectForHeaderInSection(1).origin.y;
+  if (bar - table->contentOffset().y > table->bounds().size.height - 100) {
+    ASSERT_TRUE(table->scrollTo(CGPointMake(0, bar - 100)));
+  }
+  table->layoutIfNeeded();
+  ASSERT_TRUE(Finger::tap(large)) << Finger::lastError();
+  T::answered();
+  RunLoopTesting::advance(1);
+}
+
+// A finger on a card's "评论" (its action row), the words typed into the
+// bar that rises, the bar given time to ride up.
+void commentOnCard(const std::shared_ptr<UITableView>& table, NSInteger section, NSInteger actions) {
+  const auto bar = rowIn<UITableViewCellWithDigButton>(table, section, actions);
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(Finger::tap(bar->commentButton())) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  const auto field = std::dynamic_pointer_cast<UITextInput>(focusedInput());
+  ASSERT_TRUE(field) << "评论 gives the bar's field the keyboard";
+  ASSERT_TRUE(field->type("拍得真好"));
+  RunLoopTesting::advance(1);
+}
+
+// A card's share button, then "删除" on the menu, then the confirmation.
+bool deleteFromCard(const std::shared_ptr<UITableView>& table, NSInteger section, NSInteger actions) {
+  const auto bar = rowIn<UITableViewCellWithDigButton>(table, section, actions);
+  if (!bar || !Finger::tap(bar->downButton())) return false;
+  RunLoopTesting::advance(1);
+  if (!Finger::tap("删除")) return false;
+  RunLoopTesting::advance(1);
+  return Finger::tapAlertButton("确认");
+}
+
+// ---- Works for the screens
+
+// A work of the signed-in user's, group "1", feed "f1", with two comments.
+Value ownWork(const std::string& table = "squgrouppic") {
+  WorkFixture fixture{"1", T::kUserId, 0, 2, table};
+  return T::work(fixture);
+}
+
+// A work of user 2 with two comments.
+Value othersWork(const std::string& table = "squgrouppic") {
+  WorkFixture fixture{"1", "2", 0, 2, table};
+  return T::work(fixture);
+}
+
+Value feedOf(const Value& entry) { return T::feedPage(Value::array({entry}), 1); }
+
+std::shared_ptr<PersonalCenterViewController> centreOf(T& t) {
+  const auto tabs = t.shownAs<UITabBarController>();
+  return tabs ? std::dynamic_pointer_cast<PersonalCenterViewController>(tabs->selectedViewController()) : nullptr;
+}
+
+void openSquare(T& t, const Value& entry) {
+  t.scripted().reply("SjIndex", "index", T::ok(feedOf(entry)));
+  t.showSquare();
+}
+
+std::shared_ptr<SquareObject> squareWork(T& t) {
+  const auto feed = t.shownAs<SquareFeedUnderTest>();
+  if (!feed || feed->groupListArray().empty()) return nullptr;
+  return SquareListItems::work(feed->groupListArray()[0]);
+}
+
+std::string squareListed(T& t) {
+  const auto feed = t.shownAs<SquareFeedUnderTest>();
+  return feed ? "listed " + std::to_string(feed->groupListArray().size()) : "(no feed)";
+}
+
+std::shared_ptr<DetailViewController> openActivity(T& t, ActivityRecord record, const Value& works) {
+  t.scripted().replyByDefault("SjActivity", "actInfo", T::ok(activityJSON(record)));
+  t.scripted().reply("SjActivity", "actWorks", T::ok({{"feedList", works}, {"total_page", 1}, {"total_count", 1}}));
+  const auto page = DetailViewController::initWithActivityId(record.id);
+  page->setTitle("活动详情");
+  page->setHuodong(HuoDongObject::parseHuoDongWithDictionary(activityJSON(record)));
+  t.show(page);
+  T::answered();
+  RunLoopTesting::advance(1);
+  return page;
+}
+
+std::shared_ptr<PerCtrTableViewCell> activityHeader(T& t) {
+  const auto page = t.shownAs<DetailViewController>();
+  if (!page) return nullptr;
+  page->tableView()->setContentOffset(CGPointMake(0, 0));
+  page->tableView()->layoutIfNeeded();
+  return page->header();
+}
+
+void openProfile(T& t, const Value& entry) {
+  Value me = LikeScreens::viewer();
+  t.scripted().replyByDefault("SjUserCenter", "user_profile", T::ok(me));
+  t.scripted().reply("SjIndex", "index", T::ok(feedOf(entry)));
+  const auto page = PersonalProfileTableViewController::initWithCustom_withUserID(false, T::kUserId);
+  t.show(page);
+  RunLoopTesting::waitUntil([page] { return page->request(); }, kPatienceSeconds);
+  T::answered();
+  tapLarge(page->tableView(), page->largeBtn());
+}
+
+void openCentre(T& t, const Value& entry) {
+  t.scripted().replyWhen("SjIndex", "index", "page", "1", T::ok(feedOf(entry)));
+  const auto centre = PersonalCenterViewController::init();
+  t.showSecondTab(centre);
+  RunLoopTesting::waitUntil([centre] { return centre->request(); }, kPatienceSeconds);
+  T::answered();
+  tapLarge(centre->tableView(), centre->largeBtn());
+}
+
+std::shared_ptr<ContentViewController> openDetailPage(T& t, bool own) {
+  auto work = ContentObject::init();
+  auto author = UserObject::init();
+  author->user_id = own ? T::kUserId : "2";
+  author->userName = "作者";
+  work->user = author;
+  work->content = "老街的夜";
+  work->groupID = "g1";
+  work->appRowID = "f1";
+  work->commentCount = "0";
+  work->likeCount = "0";
+  t.scripted().replyByDefault("SjSqu", "comment_squ_list",
+                              T::ok({{"user_list", Value::array()}, {"total_page", 0}, {"total_count", 0}}));
+  const auto page = ContentViewController::initWithCustom(true);
+  page->setContentObject(work);
+  page->setTitle("正文");
+  t.show(page);
+  return page;
+}
+
+std::string detailPageShown(T& t) {
+  const auto page = t.shownAs<ContentViewController>();
+  if (!page) return "(left the page)";
+  return "comments " + std::to_string(page->contentObject()->commentArray.size()) + ", field \"" +
+         page->textView()->text() + "\"";
+}
+
+// ---- The controls
+
+void addLikes(std::vector<Control>& all) {
+  const char* ids[] = {"SquareFeed", "WorkDetailPage", "ActivityPageWorks", "ProfileWorks", "PersonalCentreWorks"};
+  std::size_t i = 0;
+  for (const auto& screen : LikeScreens::all()) {
+    Control like;
+    like.id = std::string("Like") + ids[i++];
+    like.mod = "SjSqu";
+    like.act = "add_digg";
+    like.open = [screen](T& t) { screen.open(t, false); };
+    like.tap = [screen](T& t) { return tapView(screen.button(t)); };
+    like.shown = [screen](T& t) {
+      std::ostringstream out;
+      out << screen.shown(t);
+      return out.str();
+    };
+    like.refusedToast = "点赞失败";
+    all.push_back(like);
+  }
+}
+
+void addFollows(std::vector<Control>& all) {
+  for (const auto& screen : FollowScreens::all()) {
+    Control follow;
+    follow.id = "Follow";
+    for (const char c : std::string(screen.name)) {
+      if (std::isalnum(static_cast<unsigned char>(c))) {
+        follow.id += c;
+      } else if (c == ' ' && !follow.id.empty()) {
+        follow.id += '_';
+      }
+    }
+    follow.mod = "SjUser";
+    follow.act = "add_interest";
+    follow.open = [screen](T& t) { screen.open(t, false); };
+    follow.tap = [screen](T& t) { return tapView(screen.control(t)); };
+    follow.shown = [screen](T& t) {
+      return FollowScreens::look(screen.control(t)) + ", recorded " + (screen.recorded(t) ? "followed" : "not followed");
+    };
+    follow.refusedToast = "关注失败";
+    all.push_back(follow);
+  }
+}
+
+void addJoins(std::vector<Control>& all) {
+  Control page;
+  page.id = "JoinActivityPage";
+  page.mod = "SjActivity";
+  page.act = "userAddAct";
+  page.open = [](T& t) {
+    t.scripted().replyByDefault("SjUserCenter", "user_profile", T::ok(LikeScreens::viewer()));
+    openActivity(t, {"7"}, Value::array({workJSON({"1"})}));
+  };
+  page.tap = [](T& t) {
+    const auto header = activityHeader(t);
+    return header && tapView(header->joinGameButton());
+  };
+  page.shown = [](T& t) {
+    const auto header = activityHeader(t);
+    const auto page = t.shownAs<DetailViewController>();
+    return (header ? buttonLook(header->joinGameButton()) : "(no header)") + ", relation " +
+           std::to_string(page ? page->huodong()->self_activityRelationship : 99);
+  };
+  page.refusedToast = "申请参加失败";
+  all.push_back(page);
+
+  Control tile;
+  tile.id = "JoinActivitiesTabTile";
+  tile.mod = "SjActivity";
+  tile.act = "userAddAct";
+  tile.open = [](T& t) {
+    t.scripted().reply("SjActivity", "index",
+                       T::ok({{"act_list", activityList(1, 1)}, {"total_page", 1}, {"total_count", 1}}));
+    // What a refused join then reads of the activity: as it was.
+    t.scripted().replyByDefault("SjActivity", "actInfo", T::ok(activityList(1, 1)[0]));
+    t.showSecondTab(ActivityTimelineViewController::init());
+    T::answered();
+  };
+  const auto latest = [](T& t) -> std::shared_ptr<BaseActivityViewController> {
+    const auto tabs = t.shownAs<UITabBarController>();
+    const auto timeline =
+        tabs ? std::dynamic_pointer_cast<ActivityTimelineViewController>(tabs->selectedViewController()) : nullptr;
+    return timeline ? timeline->latestVC() : nullptr;
+  };
+  const auto tileOf = [latest](T& t) -> std::shared_ptr<ZZGallerySliderCell> {
+    const auto list = latest(t);
+    if (!list) return nullptr;
+    const auto gallery = list->galleryCollectionView();
+    gallery->layoutIfNeeded();
+    return std::dynamic_pointer_cast<ZZGallerySliderCell>(
+        gallery->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(1, 0)));
+  };
+  tile.tap = [tileOf](T& t) {
+    const auto shown = tileOf(t);
+    return shown && tapView(shown->joinGameButton());
+  };
+  tile.shown = [latest, tileOf](T& t) {
+    const auto list = latest(t);
+    const auto shown = tileOf(t);
+    return (shown ? buttonLook(shown->joinGameButton()) : "(no tile)") + ", relation " +
+           std::to_string(list && !list->dataArray().empty() ? list->dataArray()[0]->self_activityRelationship : 99);
+  };
+  tile.refusedToast = "申请参加失败";
+  all.push_back(tile);
+}
+
+void addReviews(std::vector<Control>& all) {
+  for (const bool pass : {true, false}) {
+    Control review;
+    review.id = pass ? "PassParticipant" : "RejectParticipant";
+    review.mod = "SjActivity";
+    review.act = pass ? "userPassAct" : "userRefuseAct";
+    review.open = [](T& t) {
+      t.scripted().replyByDefault("SjUserCenter", "user_profile", T::ok(LikeScreens::viewer()));
+      ActivityRecord mine{"7"};
+      mine.organiser = T::kUserId;
+      openActivity(t, mine, Value::array({workJSON({"1"})}));
+      t.scripted().reply("SjActivity", "addActZavofan",
+                         T::ok({{"user_list", Value::array({participantJSON("3", 0)})},
+                                {"total_page", 1},
+                                {"total_count", 1}}));
+      ASSERT_TRUE(Finger::tap(activityHeader(t)->zavofanButton())) << Finger::lastError();
+      T::answered();
+      RunLoopTesting::advance(DetailViewController::kTabReloadDelay);
+    };
+    const auto row = [](T& t) {
+      const auto page = t.shownAs<DetailViewController>();
+      return page ? rowIn<ZavoFanTableViewCell>(page->tableView(), 1, 0) : nullptr;
+    };
+    review.tap = [row, pass](T& t) {
+      const auto cell = row(t);
+      return cell && tapView(pass ? cell->passButton() : cell->rejectButton());
+    };
+    review.shown = [row](T& t) {
+      const auto cell = row(t);
+      const auto page = t.shownAs<DetailViewController>();
+      if (!cell || !page) return std::string("(no row)");
+      return "pass " + buttonLook(cell->passButton()) + ", reject " + buttonLook(cell->rejectButton()) + ", status " +
+             std::to_string(page->huodong()->joinedArray[0]->userStatus);
+    };
+    review.refusedToast = "操作失败!";
+    // The tab's own text follows the layer's.
+    review.failedToasts = {"操作失败!", kNetwork};
+    all.push_back(review);
+  }
+}
+
+void addDeletions(std::vector<Control>& all) {
+  Control square;
+  square.id = "DeleteSquareFeed";
+  square.mod = "SjOther";
+  square.act = "delWorks";
+  square.open = [](T& t) { openSquare(t, ownWork()); };
+  square.tap = [](T& t) { return deleteFromCard(t.shownAs<SquareFeedUnderTest>()->tableView(), 0, 2); };
+  square.shown = squareListed;
+  square.refusedToast = "删除失败";
+  all.push_back(square);
+
+  Control detail;
+  detail.id = "DeleteWorkDetailPage";
+  detail.mod = "SjOther";
+  detail.act = "delWorks";
+  detail.open = [](T& t) { openDetailPage(t, true); };
+  detail.tap = [](T&) {
+    if (!UserInput::tapPicture("3dot") || !Finger::tap("删除")) return false;
+    RunLoopTesting::advance(1);
+    return Finger::tapAlertButton("确认");
+  };
+  detail.shown = [](T& t) { return t.shownAs<ContentViewController>() == t.rootStack()->topViewController()
+                                       ? std::string("the page shows")
+                                       : std::string("the page has gone"); };
+  detail.refusedToast = "删除失败";
+  all.push_back(detail);
+
+  Control activity;
+  activity.id = "DeleteActivityPageWorks";
+  activity.mod = "SjOther";
+  activity.act = "delWorks";
+  activity.open = [](T& t) {
+    t.scripted().replyByDefault("SjUserCenter", "user_profile", T::ok(LikeScreens::viewer()));
+    const auto page = openActivity(t, {"7"}, Value::array({ownWork("activitygrouppic")}));
+    tapLarge(page->tableView(), page->largeBtn());
+  };
+  activity.tap = [](T& t) { return deleteFromCard(t.shownAs<DetailViewController>()->tableView(), 1, 2); };
+  activity.shown = [](T& t) {
+    return "listed " + std::to_string(t.shownAs<DetailViewController>()->huodong()->groupListArray.size());
+  };
+  activity.refusedToast = "删除失败";
+  all.push_back(activity);
+
+  Control profile;
+  profile.id = "DeleteProfileWorks";
+  profile.mod = "SjOther";
+  profile.act = "delWorks";
+  profile.open = [](T& t) { openProfile(t, ownWork()); };
+  profile.tap = [](T& t) {
+    return deleteFromCard(t.shownAs<PersonalProfileTableViewController>()->tableView(), 1, 1);
+  };
+  profile.shown = [](T& t) {
+    return "listed " + std::to_string(t.shownAs<PersonalProfileTableViewController>()->groupListArray().size());
+  };
+  profile.refusedToast = "删除失败";
+  all.push_back(profile);
+
+  Control centre;
+  centre.id = "DeletePersonalCentreWorks";
+  centre.mod = "SjOther";
+  centre.act = "delWorks";
+  centre.open = [](T& t) { openCentre(t, ownWork()); };
+  centre.tap = [](T& t) { return deleteFromCard(centreOf(t)->tableView(), 1, 1); };
+  centre.shown = [](T& t) { return "listed " + std::to_string(centreOf(t)->groupListArray().size()); };
+  centre.refusedToast = "删除失败";
+  all.push_back(centre);
+}
+
+void addComments(std::vector<Control>& all) {
+  Control square;
+  square.id = "CommentSquareInputBar";
+  square.mod = "SjSqu";
+  square.act = "add_comment";
+  square.open = [](T& t) { openSquare(t, othersWork()); };
+  square.prepare = [](T& t) { commentOnCard(t.shownAs<SquareFeedUnderTest>()->tableView(), 0, 2); };
+  square.tap = [](T& t) { return tapView(t.shownAs<SquareFeedUnderTest>()->sendBtn()); };
+  square.shown = [](T& t) {
+    const auto work = squareWork(t);
+    return (work ? commentsOf(*work) : "(no work)") + ", field \"" +
+           t.shownAs<SquareFeedUnderTest>()->textView()->text() + "\"";
+  };
+  square.refusedToast = "评论失败";
+  square.failedToasts = {"评论失败"};
+  all.push_back(square);
+
+  Control detail;
+  detail.id = "CommentWorkDetailPage";
+  detail.mod = "SjSqu";
+  detail.act = "add_comment";
+  detail.open = [](T& t) { openDetailPage(t, false); };
+  detail.prepare = [](T& t) {
+    ASSERT_TRUE(UserInput::typeInto(t.shownAs<ContentViewController>()->textView(), "拍得真好"));
+  };
+  detail.tap = [](T& t) { return tapView(t.shownAs<ContentViewController>()->sendBtn()); };
+  detail.shown = detailPageShown;
+  detail.refusedToast = "评论失败";
+  detail.failedToasts = {"评论失败"};
+  all.push_back(detail);
+
+  Control activity;
+  activity.id = "CommentActivityPage";
+  activity.mod = "SjSqu";
+  activity.act = "add_comment";
+  activity.open = [](T& t) {
+    t.scripted().replyByDefault("SjUserCenter", "user_profile", T::ok(LikeScreens::viewer()));
+    const auto page = openActivity(t, {"7"}, Value::array({othersWork("activitygrouppic")}));
+    tapLarge(page->tableView(), page->largeBtn());
+  };
+  activity.prepare = [](T& t) { commentOnCard(t.shownAs<DetailViewController>()->tableView(), 1, 2); };
+  activity.tap = [](T& t) { return tapView(t.shownAs<DetailViewController>()->inputBar()->sendBtn()); };
+  activity.shown = [](T& t) {
+    const auto page = t.shownAs<DetailViewController>();
+    return commentsOf(*page->huodong()->groupListArray[0]) + ", field \"" + page->inputBar()->textView()->text() +
+           "\"";
+  };
+  activity.refusedToast = "评论失败";
+  activity.failedToasts = {"评论失败"};
+  all.push_back(activity);
+
+  Control centre;
+  centre.id = "CommentPersonalCentreWorks";
+  centre.mod = "SjSqu";
+  centre.act = "add_comment";
+  centre.open = [](T& t) { openCentre(t, othersWork()); };
+  centre.prepare = [](T& t) { commentOnCard(centreOf(t)->tableView(), 1, 1); };
+  centre.tap = [](T& t) { return tapView(centreOf(t)->commentBar()->sendBtn()); };
+  centre.shown = [](T& t) {
+    const auto shown = centreOf(t);
+    return commentsOf(*shown->groupListArray()[0]) + ", field \"" + shown->commentBar()->textView()->text() + "\"";
+  };
+  centre.refusedToast = "评论失败";
+  centre.failedToasts = {"评论失败"};
+  all.push_back(centre);
+
+  Control profile;
+  profile.id = "CommentProfileWorks";
+  profile.mod = "SjSqu";
+  profile.act = "add_comment";
+  profile.open = [](T& t) { openProfile(t, othersWork()); };
+  profile.prepare = [](T& t) { commentOnCard(t.shownAs<PersonalProfileTableViewController>()->tableView(), 1, 1); };
+  profile.tap = [](T&) { return Finger::tap("发送"); };
+  profile.shown = [](T& t) {
+    const auto page = t.shownAs<PersonalProfileTableViewController>();
+    const auto field = commentFieldIn(page->view());
+    return commentsOf(*page->groupListArray()[0]) + ", field \"" + (field ? field->text() : "(none)") + "\"";
+  };
+  profile.refusedToast = "评论失败";
+  profile.failedToasts = {"评论失败"};
+  all.push_back(profile);
+
+  Control list;
+  list.id = "CommentCommentsPage";
+  list.mod = "SjSqu";
+  list.act = "add_comment";
+  list.open = [](T& t) {
+    t.scripted().replyByDefault("SjSqu", "comment_squ_list",
+                                T::ok({{"user_list", Value::array()}, {"total_page", "1"}, {"total_count", "0"}}));
+    auto content = ContentObject::init();
+    content->groupID = "g7";
+    content->appRowID = "r7";
+    content->user = UserObject::init();
+    content->user->user_id = "5";
+    const auto screen = CommentViewController::init();
+    screen->setContentObject(content);
+    screen->setTitle("评论");
+    t.show(screen);
+  };
+  list.prepare = [](T& t) {
+    ASSERT_TRUE(UserInput::typeInto(t.shownAs<CommentViewController>()->textView(), "拍得真好"));
+    RunLoopTesting::advance(0.5);
+  };
+  list.tap = [](T& t) { return tapView(t.shownAs<CommentViewController>()->sendBtn()); };
+  list.shown = [](T& t) {
+    const auto screen = t.shownAs<CommentViewController>();
+    const auto& comments = screen->commentArray();
+    return "comments " + std::to_string(comments ? comments->size() : 0) + ", field \"" +
+           screen->textView()->text() + "\"";
+  };
+  list.refusedToast = "评论失败";
+  list.failedToasts = {"评论失败"};
+  all.push_back(list);
+
+  Control compose;
+  compose.id = "ReplyComposeScreen";
+  compose.mod = "SjSqu";
+  compose.act = "add_comment";
+  compose.open = [](T& t) {
+    const auto screen = PublishViewController::initForCommentWithSourceID_toCommentID_toUID("11", "22", "33");
+    t.show(screen);
+  };
+  compose.prepare = [](T& t) {
+    ASSERT_TRUE(t.shownAs<PublishViewController>()->textView()->type("谢谢"));
+    RunLoopTesting::runUntilIdle();
+  };
+  compose.tap = [](T&) { return Finger::tap("发送"); };
+  compose.shown = [](T& t) {
+    const auto screen = t.shownAs<PublishViewController>();
+    const bool showing = screen && t.rootStack()->topViewController() == screen;
+    return std::string(showing ? "showing" : "closed") + ", text \"" + (screen ? screen->textView()->text() : "") +
+           "\", " + (screen ? barItemLook(screen->sendItem()) : "");
+  };
+  compose.refusedToast = "评论失败";
+  all.push_back(compose);
+}
+
+void addMessages(std::vector<Control>& all) {
+  Control chat;
+  chat.id = "MessageChat";
+  chat.mod = "SjUserCenter";
+  chat.act = "message_send";
+  chat.open = [](T& t) {
+    t.scripted().replyByDefault("SjUserCenter", "user_profile", T::ok(LikeScreens::viewer()));
+    t.scripted().replyByDefault(
+        "SjUserCenter", "message_detail",
+        T::ok({{"message_info", {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", "/a/2.jpg"}}},
+               {"message_detail_list", Value::array()},
+               {"total_page", 0},
+               {"total_count", 0}}));
+    t.show(ChatTableViewController::initWithListID("7"));
+  };
+  chat.prepare = [](T& t) {
+    ASSERT_TRUE(
+        UserInput::typeInto(t.shownAs<ChatTableViewController>()->messageInputView()->inputTextView(), "晚上见"));
+  };
+  chat.tap = [](T& t) { return tapView(t.shownAs<ChatTableViewController>()->messageInputView()->sendButton()); };
+  chat.shown = [](T& t) {
+    const auto screen = t.shownAs<ChatTableViewController>();
+    return "messages " + std::to_string(screen->messages().size()) + ", bar \"" +
+           screen->messageInputView()->inputTextView()->text() + "\", send " +
+           buttonLook(screen->messageInputView()->sendButton());
+  };
+  chat.refusedToast = "发送失败";
+  chat.failedToasts = {"网络连接失败！"};
+  all.push_back(chat);
+
+  // Until the stand-in's tables take a finger's swipe, the row's delete is
+  // committed as the table's own swipe does it.
+  Control conversation;
+  conversation.id = "DeleteConversation";
+  conversation.mod = "SjOther";
+  conversation.act = "delMsgList";
+  conversation.open = [](T& t) {
+    t.scripted().replyByDefault(
+        "SjUserCenter", "message_list",
+        T::ok({{"message_list",
+                Value::array({{{"list_id", "5"},
+                               {"to_user", {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", ""}}},
+                               {"last_message", {{"content", "在吗"}}},
+                               {"date", {{"create_format_time", "刚刚"}}},
+                               {"new_message_count", "0"}}})},
+               {"total_page", 1},
+               {"total_count", 1}}));
+    t.showSecondTab(MessageViewController::init());
+  };
+  const auto centre = [](T& t) {
+    const auto tabs = t.shownAs<UITabBarController>();
+    return tabs ? std::dynamic_pointer_cast<MessageViewController>(tabs->selectedViewController()) : nullptr;
+  };
+  conversation.tap = [centre](T& t) {
+    const auto shown = centre(t);
+    return shown && shown->tableView()->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1));
+  };
+  conversation.shown = [centre](T& t) {
+    const auto shown = centre(t);
+    return "conversations " + std::to_string(shown->messageListArray().size()) + ", rows " +
+           std::to_string(shown->tableView()->numberOfRowsInSection(1));
+  };
+  conversation.refusedToast = "删除失败！";
+  all.push_back(conversation);
+}
+
+void addProfileEdits(std::vector<Control>& all) {
+  for (const bool name : {true, false}) {
+    Control edit;
+    edit.id = name ? "EditNickname" : "EditIntro";
+    edit.mod = "SjUserCenter";
+    edit.act = "edit_profile";
+    edit.open = [name](T& t) {
+      // The profile editor below it.
+      t.rootStack()->pushViewController_animated(std::make_shared<UIViewController>(), false);
+      auto editor = EditInfoViewController::initWithChangeType(name ? EditInfoTypeName : EditInfoTypeDescr);
+      if (name) {
+        editor->setName("小明");
+      } else {
+        editor->setDescr("爱拍照");
+      }
+      t.show(editor);
+    };
+    edit.prepare = [name](T& t) {
+      const auto editor = t.shownAs<EditInfoViewController>();
+      ASSERT_TRUE(UserInput::typeInto(name ? std::static_pointer_cast<UIView>(editor->NameTf())
+                                           : std::static_pointer_cast<UIView>(editor->descrTv()),
+                                      name ? "大明" : "爱拍夜景"));
+    };
+    edit.tap = [](T&) { return Finger::tap("保存"); };
+    edit.shown = [name](T& t) {
+      const auto editor = t.shownAs<EditInfoViewController>();
+      const bool showing = editor && t.rootStack()->topViewController() == editor;
+      return std::string(showing ? "editing" : "closed") + ", text \"" +
+             (name ? editor->NameTf()->text() : editor->descrTv()->text()) + "\", " + barItemLook(editor->saveItem());
+    };
+    edit.refusedToast = "修改失败";
+    all.push_back(edit);
+  }
+
+  Control avatar;
+  avatar.id = "EditAvatar";
+  avatar.mod = "SjUserCenter";
+  avatar.act = "edit_profile";
+  avatar.open = [](T& t) {
+    UIImagePickerController::setSourceTypeAvailable(UIImagePickerControllerSourceType::Camera, true);
+    UIImagePickerController::setCameraPicture(
+        UIImage::imageWithPixels(60, 60, CGPixelFormat::RGBA8Premultiplied, Bytes(60 * 60 * 4, 0x80)));
+    t.show(EditPersonalInfoViewController::init());
+  };
+  // A picture taken with the camera from the avatar's sheet.
+  avatar.prepare = [](T& t) {
+    const auto editor = t.shownAs<EditPersonalInfoViewController>();
+    editor->tableView()->layoutIfNeeded();
+    const auto row = std::dynamic_pointer_cast<TableViewCellWithAvatar>(
+        editor->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(Finger::tap(row->avatar())) << Finger::lastError();
+    RunLoopTesting::advance(0.3);
+    ASSERT_TRUE(Finger::tap("拍照")) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    const auto picker = std::dynamic_pointer_cast<UIImagePickerController>(editor->presentedViewController());
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->takePicture());
+    RunLoopTesting::advance(1);
+    RunLoopTesting::runUntilIdle();
+  };
+  avatar.tap = [](T&) { return Finger::tap("完成"); };
+  avatar.shown = [](T& t) {
+    const auto editor = t.shownAs<EditPersonalInfoViewController>();
+    const bool showing = editor && t.rootStack()->topViewController() == editor;
+    return std::string(showing ? "editing" : "closed") + ", " + barItemLook(editor->doneItem());
+  };
+  avatar.refusedToast = "修改失败";
+  all.push_back(avatar);
+}
+
+void addAccountSteps(std::vector<Control>& all) {
+  Control signUp;
+  signUp.id = "SignUpStepOne";
+  signUp.mod = "SjUser";
+  signUp.act = "register_step1";
+  signUp.open = [](T& t) { t.show(SignUpViewController::init()); };
+  signUp.prepare = [](T& t) {
+    const auto screen = t.shownAs<SignUpViewController>();
+    ASSERT_TRUE(UserInput::typeInto(screen->phoneNumber(), "13800000009"));
+    ASSERT_TRUE(UserInput::typeInto(screen->password(), "secret9"));
+  };
+  signUp.tap = [](T& t) { return tapView(t.shownAs<SignUpViewController>()->signUpButton()); };
+  signUp.shown = [](T& t) {
+    const auto screen = t.shownAs<SignUpViewController>();
+    return std::string(t.rootStack()->topViewController() == screen ? "on the step" : "moved on") + ", " +
+           buttonLook(screen->signUpButton());
+  };
+  signUp.refusedToast = "注册失败";
+  all.push_back(signUp);
+
+  Control reset;
+  reset.id = "ResetPasswordStepOne";
+  reset.mod = "SjNoLogin";
+  reset.act = "reTelYzm";
+  reset.open = [](T& t) { t.show(FindPasswordViewController::init()); };
+  reset.prepare = [](T& t) {
+    ASSERT_TRUE(UserInput::typeInto(t.shownAs<FindPasswordViewController>()->account(), "13800000004"));
+  };
+  reset.tap = [](T& t) { return tapView(t.shownAs<FindPasswordViewController>()->confirmButton()); };
+  reset.shown = [](T& t) {
+    const auto screen = t.shownAs<FindPasswordViewController>();
+    return std::string(t.rootStack()->topViewController() == screen ? "on the step" : "moved on") + ", " +
+           buttonLook(screen->confirmButton());
+  };
+  reset.refusedToast = "验证码发送失败";
+  all.push_back(reset);
+
+  Control password;
+  password.id = "ResetPasswordNewPassword";
+  password.mod = "SjNoLogin";
+  password.act = "updatePwd";
+  password.open = [](T& t) {
+    auto step3 = FindPasswordSetp3ViewController::init();
+    step3->setPhone("13800000004");
+    step3->setCode("004321");
+    t.show(step3);
+  };
+  password.prepare = [](T& t) {
+    const auto screen = t.shownAs<FindPasswordSetp3ViewController>();
+    ASSERT_TRUE(UserInput::typeInto(screen->account(), "newpass1"));
+    ASSERT_TRUE(UserInput::typeInto(screen->accountAgain(), "newpass1"));
+  };
+  password.tap = [](T& t) { return tapView(t.shownAs<FindPasswordSetp3ViewController>()->confirmButton()); };
+  password.shown = [](T& t) {
+    const auto screen = t.shownAs<FindPasswordSetp3ViewController>();
+    return std::string(t.rootStack()->topViewController() == screen ? "on the step" : "moved on") + ", " +
+           buttonLook(screen->confirmButton());
+  };
+  password.refusedToast = "密码修改失败";
+  all.push_back(password);
+
+  Control binding;
+  binding.id = "BindingPhoneStepOne";
+  binding.mod = "SjOther";
+  binding.act = "bindingPhoneFirst";
+  binding.open = [](T& t) {
+    auto step1 = BindingPhoneViewController::init();
+    step1->setBindedPhone(std::string(""));
+    t.show(step1);
+  };
+  binding.prepare = [](T& t) {
+    ASSERT_TRUE(UserInput::typeInto(t.shownAs<BindingPhoneViewController>()->phoneNumberTextFiled(), "13800000009"));
+  };
+  binding.tap = [](T& t) { return tapView(t.shownAs<BindingPhoneViewController>()->confirmButton()); };
+  binding.shown = [](T& t) {
+    const auto screen = t.shownAs<BindingPhoneViewController>();
+    return std::string(t.rootStack()->topViewController() == screen ? "on the step" : "moved on") + ", " +
+           buttonLook(screen->confirmButton());
+  };
+  binding.refusedToast = "验证码发送失败";
+  all.push_back(binding);
+
+  Control bind;
+  bind.id = "BindingPhoneStepTwo";
+  bind.mod = "SjOther";
+  bind.act = "bindingPhoneTwo";
+  bind.open = [](T& t) {
+    auto step2 = ConfirmVerifyCodeViewController::init();
+    step2->setNumber("13800000009");
+    t.show(step2);
+  };
+  bind.prepare = [](T& t) {
+    ASSERT_TRUE(UserInput::typeInto(t.shownAs<ConfirmVerifyCodeViewController>()->verifyCodeTextField(), "123456"));
+  };
+  bind.tap = [](T& t) { return tapView(t.shownAs<ConfirmVerifyCodeViewController>()->confirmButton()); };
+  bind.shown = [](T& t) {
+    const auto screen = t.shownAs<ConfirmVerifyCodeViewController>();
+    return std::string(t.rootStack()->topViewController() == screen ? "on the step" : "moved on") + ", " +
+           buttonLook(screen->confirmButton());
+  };
+  bind.refusedToast = "绑定失败";
+  all.push_back(bind);
+
+  Control code;
+  code.id = "SignUpCodeStep";
+  code.mod = "SjUser";
+  code.act = "register_step2";
+  code.open = [](T& t) {
+    // Opened by the sign-up step, whose token it carries.
+    t.rootStack()->pushViewController_animated(SignUpViewController::init(), false);
+    auto step2 = VerifyCodeViewController::init();
+    step2->setPhoneNumber("13800000009");
+    step2->setToken(std::string("reg-1"));
+    t.show(step2);
+  };
+  code.prepare = [](T& t) {
+    ASSERT_TRUE(UserInput::typeInto(t.shownAs<VerifyCodeViewController>()->verifyCodeTextField(), "123456"));
+  };
+  code.tap = [](T& t) { return tapView(t.shownAs<VerifyCodeViewController>()->confirmButton()); };
+  code.shown = [](T& t) {
+    const auto screen = t.shownAs<VerifyCodeViewController>();
+    return std::string(t.rootStack()->topViewController() == screen ? "on the step" : "moved on") + ", " +
+           buttonLook(screen->confirmButton());
+  };
+  code.refusedToast = "注册失败";
+  all.push_back(code);
+}
+
+const std::vector<Control>& controls() {
+  static const std::vector<Control> all = [] {
+    std::vector<Control> list;
+    addLikes(list);
+    addFollows(list);
+    addJoins(list);
+    addReviews(list);
+    addDeletions(list);
+    addComments(list);
+    addMessages(list);
+    addProfileEdits(list);
+    addAccountSteps(list);
+    return list;
+  }();
+  return all;
+}
+
+class WriteControlsTest : public ScreenDriversTest, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  void SetUp() override {
+    ScreenDriversTest::SetUp();
+    resetServer();
+  }
+  void TearDown() override {
+    UIImagePickerController::resetForTesting();
+    ScreenDriversTest::TearDown();
+  }
+  void resetServer() {
+    server.reset();
+    server.replyByDefault("SjUserCenter", "user_profile", success(LikeScreens::viewer()));
+    server.replyByDefault("SjUserCenter", "get_new_notify", success(Value::object()));
+  }
+};
+
+enum class Ending { RefusedWithText, RefusedWithoutText, Failed, TappedTwice };
+
+TEST_P(WriteControlsTest, RefusedOrFailedItEndsAsTheServerHoldsItWithAWord) {
+  const Control& c = controls()[GetParam()];
+  const struct {
+    const char* name;
+    Ending ending;
+  } endings[] = {{"refused with a text", Ending::RefusedWithText},
+                 {"refused without a text", Ending::RefusedWithoutText},
+                 {"failed", Ending::Failed},
+                 {"tapped twice, both refused", Ending::TappedTwice}};
+  for (const auto& e : endings) {
+    SCOPED_TRACE(c.id + ": " + e.name);
+    resetServer();
+    c.open(*this);
+    if (c.prepare) c.prepare(*this);
+    if (HasFatalFailure()) return;
+    const std::string before = c.shown(*this);
+
+    const Reply reply = e.ending == Ending::RefusedWithoutText ? Reply::json({{"status", 0}, {"error_info", nullptr}})
+                        : e.ending == Ending::Failed           ? Reply::status(500)
+                                                              : refusal(kServerText);
+    server.reply(c.mod, c.act, reply.heldUntil("first"));
+    server.reply(c.mod, c.act, refusal(kServerText).heldUntil("second"));
+    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+    ASSERT_TRUE(server.waitForRequests(c.mod, c.act, 1));
+    if (e.ending == Ending::TappedTwice) {
+      RunLoopTesting::advance(0.5);
+      // A second finger at once: it lands, or finds the control taking none.
+      (void)c.tap(*this);
+      RunLoopTesting::advance(0.5);
+      server.release("second");
+    }
+    server.release("first");
+    waitForReplies();
+    RunLoopTesting::advance(1);
+    waitForReplies();
+
+    EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u) << "one call at a time for the item";
+    EXPECT_EQ(c.shown(*this), before) << "as the server holds it, the control taking taps again";
+    const std::vector<std::string> toasts = e.ending == Ending::RefusedWithoutText ? std::vector{c.refusedToast}
+                                            : e.ending == Ending::Failed           ? c.failedToasts
+                                                                                   : std::vector<std::string>{kServerText};
+    EXPECT_EQ(toastTexts(window), toasts);
+    leave();
+  }
+}
+
+std::string controlName(const ::testing::TestParamInfo<std::size_t>& info) { return controls()[info.param].id; }
+
+INSTANTIATE_TEST_SUITE_P(EveryWriteControl, WriteControlsTest, ::testing::Range<std::size_t>(0, controls().size()),
+                         controlName);
+
+}  // namespace
+
+}  // namespace WriteControlsTests

@@ -1,0 +1,47 @@
+#pragma once
+// Every screen that shows a work's like button, for the tables of cases over
+// them: each opens with one work of user 2 (feed id "f1", two likers, the
+// signed-in user among them when liked), finds the button as the screen
+// draws it now, and reads what a person sees of the like.
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/app/works/SquareFeedTestSupport.h"
+
+class DigButton;
+
+namespace LikeScreens {
+
+inline constexpr const char* kOther = "2";
+
+// What a person sees of a liked work: the like button (liked, taking taps),
+// the like count and how many likers the screen holds.
+struct Shown {
+  bool button = false;
+  bool liked = false;
+  std::string count;
+  std::size_t likers = 0;
+  bool enabled = true;
+
+  bool operator==(const Shown&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Shown& s);
+
+struct Screen {
+  const char* name;
+  // Scripts what the screen reads and opens it; the work is liked when `liked`.
+  std::function<void(ScreenDriversTest&, bool liked)> open;
+  std::function<Shown(ScreenDriversTest&)> shown;
+  std::function<std::shared_ptr<DigButton>(ScreenDriversTest&)> button;
+};
+
+std::vector<Screen> all();
+
+// The signed-in user's profile, which the pages read.
+Value viewer();
+
+}  // namespace LikeScreens
