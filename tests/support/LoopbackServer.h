@@ -15,6 +15,9 @@
 //   ... run the code under test against server.address("SjUser", "login") ...
 //   EXPECT_EQ(server.requests("SjUser", "login").at(0).field("mobile"), "13800000000");
 //
+// What nothing is scripted for is answered 404, or passed on to another
+// server (forwardUnscriptedTo).
+//
 // By default each connection carries one request. A server made with
 // Connections::KeptAlive keeps them open for more, as a real server does; an
 // idle one then holds up its destruction for up to 5 s unless the client
@@ -129,6 +132,12 @@ class LoopbackServer {
   void serveOnce(const std::string& path, Reply reply);
   // Answers every GET of a path nothing is served at (pictures that come slowly).
   void serveByDefault(Reply reply);
+
+  // Passes every request nothing is scripted or served for on to another
+  // server ("http://127.0.0.1:PORT", a sample server) and answers what it
+  // answered; the request is recorded here all the same. A test then sees
+  // what the app asks of a whole world without scripting each reply.
+  void forwardUnscriptedTo(const std::string& origin);
 
   // Lets the replies held by `gate` go (now and from now on).
   void release(const std::string& gate);
