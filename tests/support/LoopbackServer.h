@@ -137,7 +137,10 @@ class LoopbackServer {
   // server ("http://127.0.0.1:PORT", a sample server) and answers what it
   // answered; the request is recorded here all the same. A test then sees
   // what the app asks of a whole world without scripting each reply.
-  void forwardUnscriptedTo(const std::string& origin);
+  // `rewrite`, when given, may change a JSON reply before it is answered
+  // (say, more pages than that world has).
+  using Rewrite = std::function<void(const Request& request, Value& reply)>;
+  void forwardUnscriptedTo(const std::string& origin, Rewrite rewrite = {});
 
   // Lets the replies held by `gate` go (now and from now on).
   void release(const std::string& gate);

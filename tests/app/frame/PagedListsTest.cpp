@@ -23,9 +23,14 @@
 #include "app/messages/MessageViewController.h"
 #include "app/people/FollowOrFansViewController.h"
 #include "app/people/PersonalCenterViewController.h"
+#include "app/people/SearchHeader.h"
 #include "app/people/SearchZavofanViewController.h"
 #include "app/people/ZavoFanViewController.h"
+#include "app/activities/PerCtrTableViewCell.h"
+#include "app/frame/views/DigButton.h"
 #include "app/works/CommentViewController.h"
+#include "app/works/ContentViewController.h"
+#include "app/works/TagHeaderView.h"
 #include "app/works/LikeViewController.h"
 #include "app/works/TagViewController.h"
 #include "app/works/WorkOpener.h"
@@ -36,6 +41,7 @@
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/base/server/SampleServerProcess.h"
@@ -70,12 +76,10 @@ struct PagedList {
   const char* mod;
   const char* act;
   const char* page;
+  // The sample world fills this list one page at most: its page-1 replies
+  // (those of `mod`/`act`) are passed on saying there are more pages.
+  bool morePages = false;
 };
-
-// A reply envelope.
-LoopbackServer::Reply success(const Value& data) {
-  return LoopbackServer::Reply::json({{"status", 1}, {"info", ""}, {"data", data}});
-}
 
 class PagedListsTest : public PeopleTest {
  protected:
@@ -89,7 +93,7 @@ class PagedListsTest : public PeopleTest {
     // scripted; the pictures come from the sample server itself.
     server.reset();
     Settings settings = sampleServer.settings();
-    const std::string origin = settings.serverAddress.substr(0, settings.serverAddress.rfind("/index.php"));
+    origin = settings.serverAddress.substr(0, settings.serverAddress.rfind("/index.php"));
     server.forwardUnscriptedTo(origin);
     settings.serverAddress = server.baseAddress();
     settings.dataRoot = dataRoot_->path();
@@ -157,12 +161,37 @@ class PagedListsTest : public PeopleTest {
     const bool up = list.finish == Finish::Top;
     ListShellCommands::strokeBy(*scrollView, up ? -1e9 : 1e9);
     if (list.finish != Finish::Pull) return;
+    const auto footer = scrollView->refreshFooter();
+    ASSERT_TRUE(footer) << "the list has no load-more control\n" << ScreenDump::describe(window);
+    const int before = footer->timesCalledBack();
     const CGPoint end = scrollView->maximumContentOffset();
     ASSERT_TRUE(scrollView->drag(CGPointMake(end.x, end.y + RefreshControl::pullDistance + 10), CGPointZero))
-        << "the finger cannot pull the list";
+        << "the finger cannot pull the list\n" << ScreenDump::describe(window);
+    RunLoopTesting::runUntilIdle();
+    EXPECT_GT(footer->timesCalledBack(), before) << "the pull started no load\n" << ScreenDump::describe(window);
+  }
+
+  // The page-1 replies of the list's request say there are three pages.
+  void sayMorePages(const PagedList& list) {
+    const std::string mod = list.mod, act = list.act;
+    server.forwardUnscriptedTo(origin, [mod, act](const LoopbackServer::Request& request, Value& reply) {
+      if (request.mod != mod || request.act != act || request.field("page") != "1") return;
+      Value* data = reply.contains("data") ? &reply["data"] : nullptr;
+      if (!data || !data->is_object()) return;
+      for (auto& [key, value] : data->items()) {
+        if (key != "total_page" && key != "totalPage") continue;
+        value = value.is_string() ? Value("3") : Value(3);
+      }
+    });
+  }
+  void tapButton(const std::shared_ptr<UIView>& button) {
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(Finger::tap(button)) << Finger::lastError();
+    settle();
   }
 
   SampleServerProcess sampleServer;
+  std::string origin;
 };
 
 Value conversationRecord(int n) {
@@ -176,6 +205,22 @@ Value conversationRecord(int n) {
 
 std::vector<PagedList> PagedListsTest::lists() {
   using T = PagedListsTest;
+  const auto openTag = [](T& t) {
+    const auto tag = TagViewController::init();
+    tag->setKeyWord("风光");
+    t.show(tag);
+    return tag;
+  };
+  const auto openActivity = [](T& t) {
+    PublicMethod::pushToActivityDetailWithActID("4");
+    t.settle();
+    return std::dynamic_pointer_cast<DetailViewController>(t.navigation->topViewController());
+  };
+  const auto openWork = [](T& t) {
+    WorkOpener::open("103", false, t.navigation);
+    t.settle();
+    return std::dynamic_pointer_cast<ContentViewController>(t.navigation->topViewController());
+  };
   return {
       {"square 热门", 8, [](T& t) { t.tabs("广场", "热门"); }, Finish::Strokes, "SjIndex", "index", "2"},
       {"square 最新", 8, [](T& t) { t.tabs("广场", "最新"); }, Finish::Strokes, "SjIndex", "index", "2"},
@@ -197,15 +242,28 @@ std::vector<PagedList> PagedListsTest::lists() {
          t.tabs("消息");
        },
        Finish::Pull, "SjUserCenter", "message_list", "2"},
-      {"activities 最新", 8, [](T& t) { t.tabs("活动", "最新"); }, Finish::Strokes, "SjActivity", "actList", "2"},
-      {"activities 关注", 7, [](T& t) { t.tabs("活动", "关注"); }, Finish::Strokes, "SjActivity", "actList", "2"},
-      {"tag page works", 8,
-       [](T& t) {
-         const auto tag = TagViewController::init();
-         tag->setKeyWord("风光");
-         t.show(tag);
+      {"activities 最新", 8, [](T& t) { t.tabs("活动", "最新"); }, Finish::Strokes, "SjActivity", "index", "2"},
+      {"activities 往期", 8, [](T& t) { t.tabs("活动", "往期"); }, Finish::Strokes, "SjActivity", "oldIndex", "2",
+       true},
+      {"activities 关注", 7, [](T& t) { t.tabs("活动", "关注"); }, Finish::Strokes, "SjActivity", "index", "2",
+       true},
+      {"activity page works", 8, [=](T& t) { ASSERT_TRUE(openActivity(t)); }, Finish::Pull, "SjActivity",
+       "actWorks", "2", true},
+      {"activity page participants", 8,
+       [=](T& t) {
+         const auto page = openActivity(t);
+         ASSERT_TRUE(page && page->header());
+         t.tapButton(page->header()->zavofanButton());
        },
-       Finish::Pull, "SjOther", "keyWordsSearch", "2"},
+       Finish::Pull, "SjActivity", "addActZavofan", "2"},
+      {"tag page works", 8, [=](T& t) { openTag(t); }, Finish::Pull, "SjOther", "searchKeyWorks", "2"},
+      {"tag page people", 8,
+       [=](T& t) {
+         const auto tag = openTag(t);
+         ASSERT_TRUE(tag->header());
+         t.tapButton(tag->header()->fansButton());
+       },
+       Finish::Pull, "SjOther", "searchKeyWorks", "2", true},
       {"comments", 8,
        [](T& t) {
          auto content = ContentObject::init();
@@ -218,12 +276,19 @@ std::vector<PagedList> PagedListsTest::lists() {
          t.show(comments);
        },
        Finish::Pull, "SjSqu", "comment_squ_list", "2"},
-      {"work detail comments", 8,
+      {"work page comments", 8,
        [](T& t) {
          WorkOpener::open("100", false, t.navigation);
          t.settle();
        },
        Finish::Pull, "SjSqu", "comment_squ_list", "2"},
+      {"work page likers", 8,
+       [=](T& t) {
+         const auto page = openWork(t);
+         ASSERT_TRUE(page);
+         t.tapButton(page->iLikeButton());
+       },
+       Finish::Pull, "SjSqu", "digg_squ_list", "2", true},
       {"likers", 8,
        [](T& t) {
          const auto likers = LikeViewController::init();
@@ -231,7 +296,7 @@ std::vector<PagedList> PagedListsTest::lists() {
          likers->setTitle("喜欢");
          t.show(likers);
        },
-       Finish::Pull, "SjSqu", "digg_squ_list", "2"},
+       Finish::Pull, "SjSqu", "digg_squ_list", "2", true},
       {"profile works", 8,
        [](T& t) {
          PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(true, "光与影");
@@ -239,21 +304,32 @@ std::vector<PagedList> PagedListsTest::lists() {
        },
        Finish::Pull, "SjIndex", "index", "2"},
       {"fans", 8, [](T& t) { t.show(FollowOrFansViewController::initWithCustom_isFans_userID(false, true, "1")); },
-       Finish::Pull, "SjUserCenter", "fans_list", "2"},
-      {"users page", 8, [](T& t) { t.show(ZavoFanViewController::init()); }, Finish::Pull, "SjOther", "discover",
+       Finish::Pull, "SjUserCenter", "followed_list", "2"},
+      {"follows", 8, [](T& t) { t.show(FollowOrFansViewController::initWithCustom_isFans_userID(false, false, "1")); },
+       Finish::Pull, "SjUserCenter", "follow_list", "2", true},
+      {"users page", 8, [](T& t) { t.show(ZavoFanViewController::init()); }, Finish::Pull, "SjOther", "findZavoFans",
        "2"},
+      {"user search", 8,
+       [](T& t) {
+         const auto search = SearchZavofanViewController::init();
+         t.show(search);
+         const auto field = search->header()->txtField();
+         ASSERT_TRUE(UserInput::typeInto(field, "光"));
+         ASSERT_TRUE(field->pressReturn());
+         t.settle();
+       },
+       Finish::Pull, "SjOther", "searchUserName", "2", true},
+      {"@-me notices", 1,
+       [](T& t) { t.show(AtMeCommentDigTableViewController::initWithStyleForAtMe(UITableViewStyle::Grouped)); },
+       Finish::Pull, "SjUserCenter", "at_me_list", "2", true},
       {"comment notices", 7,
        [](T& t) { t.show(AtMeCommentDigTableViewController::initWithStyleForComment(UITableViewStyle::Grouped)); },
        Finish::Pull, "SjUserCenter", "comment_me_list", "2"},
       {"like notices", 7,
        [](T& t) { t.show(AtMeCommentDigTableViewController::initWithStyleForDig(UITableViewStyle::Grouped)); },
        Finish::Pull, "SjUserCenter", "digg_me_list", "2"},
-      {"activity page works", 8,
-       [](T& t) {
-         PublicMethod::pushToActivityDetailWithActID("4");
-         t.settle();
-       },
-       Finish::Pull, "SjActivity", "actGroupDetails", "2"},
+      {"older @-me list", 1, [](T& t) { t.show(AtMeTableViewController::init()); }, Finish::Pull, "SjUserCenter",
+       "at_me_list", "2", true},
       {"chat's older messages", 1,
        [](T& t) {
          const auto chat = ChatTableViewController::initWithListID("3");
@@ -268,6 +344,8 @@ TEST_F(PagedListsTest, EveryPagedListAsksItsNextPageWhenAFingerTakesItToItsEnd) 
   for (const auto& list : lists()) {
     SCOPED_TRACE(list.name);
     ASSERT_NO_FATAL_FAILURE(signInAs(list.account));
+    server.forwardUnscriptedTo(origin);
+    if (list.morePages) sayMorePages(list);
     ASSERT_NO_FATAL_FAILURE(list.open(*this));
     EXPECT_EQ(asked(list), 0u) << "the next page before the finger came to the end\n" << ScreenDump::describe(window);
     ASSERT_NO_FATAL_FAILURE(finish(list));
