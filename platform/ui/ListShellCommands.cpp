@@ -216,13 +216,17 @@ bool pull(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::
   }
   const auto& footer = sv->refreshFooter();
   if (footer && !footer->isHidden()) {
-    // The rows on the way pass through the screen first, as under a finger.
+    // The rows on the way pass through the screen first, as under a finger;
+    // a list that asks its next page by itself at its end has asked it then
+    // (and may take no touches until it comes).
+    const CGSize before = sv->contentSize();
     strokeBy(*sv, kToTheEnd);
-    if (!Refresh::pullUp(*sv)) {
-      problem = "the list on screen has no load-more it can start";
-      return false;
-    }
-    return true;
+    if (Refresh::pullUp(*sv)) return true;
+    const CGRect shown = sv->convertRect_toView(sv->bounds(), nullptr);
+    if ((loadStarted && loadStarted()) || sv->contentSize().height > before.height || spinnerTurning(*sv, shown))
+      return true;
+    problem = "the list on screen has no load-more it can start";
+    return false;
   }
   if (!sv->isScrollEnabled() || !sv->takesTouches()) {
     problem = "the list on screen does not scroll";
