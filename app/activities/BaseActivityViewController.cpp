@@ -16,6 +16,7 @@
 #include "app/publishing/PublishViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/ScrollEdge.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionView.h"
@@ -327,7 +328,9 @@ void BaseActivityViewController::scrollViewDidScroll(UIScrollView& scrollView) {
   if (scrollView.tag() != kGalleryTag) return;
   const CGFloat contentHeight = scrollView.contentSize().height;
   const CGFloat frameHeight = scrollView.frame().size.height;
-  if (scrollView.contentOffset().y == contentHeight - frameHeight - kTopBar || contentHeight < frameHeight) pushUp();
+  // The last activity in front (or past it), within half a point.
+  const bool atEnd = ScrollEdge::reachedEnd(scrollView.contentOffset().y, contentHeight - frameHeight - kTopBar);
+  if (atEnd || contentHeight < frameHeight) pushUp();
 }
 
 void BaseActivityViewController::joinedGame(UIButton& sender) {

@@ -3,8 +3,9 @@
 // rows that open the notice lists ("@我的", "评论", "喜欢") with the unread
 // counts the poller stored, and the user's private conversations in the
 // server's order, 40 a page (pull down for page 1, pull up for the next),
-// each opening its chat; a swipe deletes a conversation at once (the server
-// is told, its answer is not waited for). "发起聊天" presents the person
+// each opening its chat; a left swipe on a conversation shows its "删除"
+// button, and a tap on it asks the server to delete the conversation (the
+// row goes once the server has taken it). "发起聊天" presents the person
 // picker and opens a chat with the person picked.
 //
 // Page 1 is asked again every time the screen shows; the rows follow every
@@ -27,6 +28,7 @@ class ReplyEnvelope;
 
 class MessageViewController : public UIViewController,
                               public UITableViewDataSource,
+                              public UITableViewEditingDataSource,
                               public UITableViewDelegate,
                               public AvatarImageViewDelegate,
                               public SearchTableViewControllerDelegate {

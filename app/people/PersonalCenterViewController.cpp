@@ -175,6 +175,12 @@ void PersonalCenterViewController::PullDown() {
 }
 
 void PersonalCenterViewController::PushUp() {
+  // One page at a time: a pull-up while the page the scrolling asked for is
+  // on its way (or while page 1 reloads) asks nothing more.
+  if (worksInFlight_ > 0) {
+    Refresh::footerEndRefreshing(*tableView());
+    return;
+  }
   if (imageCurrentPage_ >= imageTotalPage_) {
     Refresh::footerEndRefreshing(*tableView());
     return;

@@ -1,8 +1,6 @@
 // The personal centre's table: the profile header and the mode bar over the
 // works list (PersonalWorksList), which the screen forwards to.
 
-#include <cmath>
-
 #include "app/frame/views/BrowserView.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
 #include "app/people/PersonalCenterViewController.h"
@@ -10,6 +8,7 @@
 #include "app/people/PersonalWorksList.h"
 #include "platform/image/UIImage.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/ScrollEdge.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIFont.h"
 #include "platform/ui/UILabel.h"
@@ -191,7 +190,8 @@ void PersonalCenterViewController::scrollViewDidScroll(UIScrollView& scrollView)
   if (&scrollView != tableView_.get() || isLargePic_) return;
   const CGFloat contentHeight = scrollView.contentSize().height;
   const CGFloat frameHeight = scrollView.frame().size.height;
-  const bool atEnd = scrollView.contentOffset().y == std::round(contentHeight) - frameHeight;
+  // At the end: the height carries fractions of a point (footers of 0.001).
+  const bool atEnd = ScrollEdge::reachedEnd(scrollView.contentOffset().y, contentHeight - frameHeight);
   if ((atEnd || contentHeight < frameHeight) && imageCurrentPage_ < imageTotalPage_ && request_) PushUp();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/NSValueGeometry.h"
+#include "platform/ui/ScrollEdge.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextView.h"
@@ -193,6 +194,6 @@ void MessageTableViewController::scrollViewDidEndDecelerating(UIScrollView&) { u
 
 void MessageTableViewController::scrollViewDidScroll(UIScrollView& scrollView) {
   if (!userScrolling_ || loadingMore_) return;
-  if (scrollView.contentOffset().y > -scrollView.contentInset().top) return;
+  if (!ScrollEdge::reachedStart(scrollView.contentOffset().y, -scrollView.contentInset().top)) return;
   if (shouldLoadMoreMessagesScrollToTop()) loadMoreMessagesScrollTotop();
 }

@@ -67,8 +67,11 @@ const char* kHelp =
     "                        show it: link #胶片#, link 老周的胶片, link #34 @阿青\n"
     "  swipe [#N] left|right|up|down  a finger across the middle of the screen, or\n"
     "                        across view N (or a view named as for tap), which turns\n"
-    "                        the page of a pager or a board, scrolls a list:\n"
-    "                        swipe left, swipe #21 left, swipe kind=UICollectionView up\n"
+    "                        the page of a pager or a board, scrolls a list, or on a\n"
+    "                        row drags across that row: a left swipe on a row a list\n"
+    "                        lets you delete shows its 删除 button (tap 删除 deletes,\n"
+    "                        a tap elsewhere puts it away): swipe left, swipe #21 left,\n"
+    "                        swipe kind=UICollectionView up, swipe 可以约拍吗？ left\n"
     "  pinch #N SCALE        two fingers zooming what lies under view N, by a scale\n"
     "                        above 0 (below 1 zooms out): pinch #14 2\n"
     "  type TEXT             type into the focused text input or search bar, else tap\n"
@@ -512,9 +515,7 @@ bool DeviceShell::swipe(const std::string& arg) {
   const auto last = arg.rfind(' ');
   const std::string direction = last == std::string::npos ? arg : arg.substr(last + 1);
   const std::string target = last == std::string::npos ? "" : trim(arg.substr(0, last));
-  const bool left = direction == "left", right = direction == "right", up = direction == "up",
-             down = direction == "down";
-  if (!left && !right && !up && !down) {
+  if (direction != "left" && direction != "right" && direction != "up" && direction != "down") {
     report("swipe left, right, up or down, across the screen or across a view: swipe left, swipe #21 left");
     return false;
   }
@@ -540,30 +541,9 @@ bool DeviceShell::swipe(const std::string& arg) {
     area = w->bounds();
     from = centre(area);
   }
-  const bool sideways = left || right;
-  // The top-most scroll view under the finger that moves along the swipe.
-  for (auto v = hitAt(w, from); v; v = v->superview()) {
-    auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
-    if (!sv || !sv->isScrollEnabled()) continue;
-    const CGSize content = sv->contentSize(), size = sv->bounds().size;
-    if (sideways ? content.width <= size.width : content.height <= size.height) continue;
-    const CGFloat page = sideways ? size.width : size.height;
-    const CGFloat by = sv->isPagingEnabled() ? page : page * 0.6;
-    CGPoint to = sv->contentOffset();
-    if (sideways)
-      to.x += left ? by : -by;
-    else
-      to.y += up ? by : -by;
-    const CGPoint lo = sv->minimumContentOffset(), hi = sv->maximumContentOffset();
-    to = CGPointMake(std::clamp(to.x, lo.x, hi.x), std::clamp(to.y, lo.y, hi.y));
-    sv->drag(to, CGPointZero);
-    return true;
-  }
-  // Nothing scrolls that way: the touches go to whatever recognises swipes.
-  const CGFloat dx = sideways ? (left ? -0.6 : 0.6) * area.size.width : 0;
-  const CGFloat dy = sideways ? 0 : (up ? -0.3 : 0.3) * area.size.height;
-  if (!Finger::swipe(from, CGPointMake(from.x + dx, from.y + dy), 5, w)) {
-    report(Finger::lastError());
+  std::string problem;
+  if (!ListShellCommands::swipe(w, from, area, direction, problem)) {
+    report(problem);
     return false;
   }
   return true;

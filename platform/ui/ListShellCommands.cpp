@@ -11,6 +11,7 @@
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/ScreenDump.h"
+#include "platform/ui/ShellTargets.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIWindow.h"
@@ -72,6 +73,34 @@ std::shared_ptr<UIScrollView> scrollViewUnderFinger(const std::shared_ptr<UIWind
 }
 
 namespace {
+
+// How far inside a row's ends a finger swiping across it starts and stops.
+constexpr CGFloat kRowSwipeInset = 10;
+
+// The row a finger at `point` (window coordinates) lands in, and its table.
+std::shared_ptr<UITableViewCell> rowAt(const std::shared_ptr<UIWindow>& window, CGPoint point,
+                                       std::shared_ptr<UITableView>& table) {
+  for (auto v = ShellTargets::hitAt(window, point); v; v = v->superview()) {
+    auto cell = std::dynamic_pointer_cast<UITableViewCell>(v);
+    if (!cell) continue;
+    table = cell->tableView();
+    return table ? cell : nullptr;
+  }
+  return nullptr;
+}
+
+// A finger across the row from end to end (its part on screen), at `point`'s height.
+bool swipeAcrossRow(const std::shared_ptr<UIWindow>& window, const UITableViewCell& cell, const UITableView& table,
+                    CGPoint point, bool left, std::string& problem) {
+  const CGRect row = cell.convertRect_toView(cell.bounds(), nullptr);
+  const CGRect list = table.convertRect_toView(table.bounds(), nullptr);
+  const CGFloat start = std::max(CGRectGetMinX(row), CGRectGetMinX(list)) + kRowSwipeInset;
+  const CGFloat end = std::min(CGRectGetMaxX(row), CGRectGetMaxX(list)) - kRowSwipeInset;
+  const CGPoint from = CGPointMake(left ? end : start, point.y), to = CGPointMake(left ? start : end, point.y);
+  if (Finger::swipe(from, to, 5, window)) return true;
+  problem = Finger::lastError();
+  return false;
+}
 
 // The most strokes one command makes, so a list that keeps growing cannot
 // hold the shell for ever.
@@ -187,13 +216,17 @@ bool pull(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::
   }
   const auto& footer = sv->refreshFooter();
   if (footer && !footer->isHidden()) {
-    // The rows on the way pass through the screen first, as under a finger.
+    // The rows on the way pass through the screen first, as under a finger;
+    // a list that asks its next page by itself at its end has asked it then
+    // (and may take no touches until it comes).
+    const CGSize before = sv->contentSize();
     strokeBy(*sv, kToTheEnd);
-    if (!Refresh::pullUp(*sv)) {
-      problem = "the list on screen has no load-more it can start";
-      return false;
-    }
-    return true;
+    if (Refresh::pullUp(*sv)) return true;
+    const CGRect shown = sv->convertRect_toView(sv->bounds(), nullptr);
+    if ((loadStarted && loadStarted()) || sv->contentSize().height > before.height || spinnerTurning(*sv, shown))
+      return true;
+    problem = "the list on screen has no load-more it can start";
+    return false;
   }
   if (!sv->isScrollEnabled() || !sv->takesTouches()) {
     problem = "the list on screen does not scroll";
@@ -263,6 +296,41 @@ bool select(const std::shared_ptr<UIWindow>& window, const std::string& arg, std
   collection->cellTouchBegan(*cell);
   collection->cellTouchEnded(*cell, true);
   return true;
+}
+
+bool swipe(const std::shared_ptr<UIWindow>& window, CGPoint from, const CGRect& area, const std::string& direction,
+           std::string& problem) {
+  const bool left = direction == "left", right = direction == "right", up = direction == "up";
+  const bool sideways = left || right;
+  std::shared_ptr<UITableView> table;
+  const auto row = sideways ? rowAt(window, from, table) : nullptr;
+  // A row of a list that offers swipe-to-delete takes the swipe itself.
+  if (row && table->deletableRowAtPoint(table->convertPoint_fromView(from, nullptr)))
+    return swipeAcrossRow(window, *row, *table, from, left, problem);
+  // The top-most scroll view under the finger that moves along the swipe.
+  for (auto v = ShellTargets::hitAt(window, from); v; v = v->superview()) {
+    auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
+    if (!sv || !sv->isScrollEnabled()) continue;
+    const CGSize content = sv->contentSize(), size = sv->bounds().size;
+    if (sideways ? content.width <= size.width : content.height <= size.height) continue;
+    const CGFloat page = sideways ? size.width : size.height;
+    const CGFloat by = sv->isPagingEnabled() ? page : page * 0.6;
+    CGPoint to = sv->contentOffset();
+    if (sideways)
+      to.x += left ? by : -by;
+    else
+      to.y += up ? by : -by;
+    sv->drag(clamped(*sv, to), CGPointZero);
+    return true;
+  }
+  // Nothing scrolls that way: across the row, else across the area, for
+  // whatever recognises swipes there.
+  if (row) return swipeAcrossRow(window, *row, *table, from, left, problem);
+  const CGFloat dx = sideways ? (left ? -0.6 : 0.6) * area.size.width : 0;
+  const CGFloat dy = sideways ? 0 : (up ? -0.3 : 0.3) * area.size.height;
+  if (Finger::swipe(from, CGPointMake(from.x + dx, from.y + dy), 5, window)) return true;
+  problem = Finger::lastError();
+  return false;
 }
 
 }  // namespace ListShellCommands

@@ -11,6 +11,14 @@
 //                 bottom: its load-more footer, or else the load-more row at
 //                 its end that starts loading when it shows (one page: no
 //                 reply lands on the way)
+//   swipe         a finger across a point (the middle of the screen, or of a
+//                 view the shell names): on a row of a list that offers
+//                 swipe-to-delete, across that row (a left swipe shows its
+//                 delete button); else it moves the top-most scroll view
+//                 under the finger that moves that way (a page of a pager or
+//                 a board, a stretch of a list); else, on a row, across the
+//                 row; else a stroke across the named area, for whatever
+//                 recognises swipes there
 //   select ROW    selects row ROW ("R" in section 0, or "S.R") of the list
 //                 as a finger on the row's background does (the list's own
 //                 selection, never a control inside the row), scrolling it
@@ -48,6 +56,9 @@ bool scroll(const std::shared_ptr<UIWindow>& window, const std::string& arg, std
 bool pull(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem,
           const LoadStarted& loadStarted = {});
 bool select(const std::shared_ptr<UIWindow>& window, const std::string& arg, std::string& problem);
+// `from` and `area` in window coordinates; `direction` is left, right, up or down.
+bool swipe(const std::shared_ptr<UIWindow>& window, CGPoint from, const CGRect& area, const std::string& direction,
+           std::string& problem);
 
 // Moves the scroll view by `by` points along its axis in finger strokes;
 // answers how far it moved. Stops early at the end of the content that is

@@ -2,16 +2,17 @@
 
 namespace {
 
-// How far past the edge the finger pulls.
-constexpr CGFloat kPullDistance = 60;
+// How far past the edge the finger pulls: further than a control needs.
+constexpr CGFloat kPullDistance = RefreshControl::pullDistance + 10;
 
+// The finger's drag past the edge starts the control (UIScrollView::drag).
 bool pull(UIScrollView& scrollView, const std::shared_ptr<RefreshControl>& control, bool down) {
   if (!control || control->isHidden() || !scrollView.isScrollEnabled() || !scrollView.bounces()) return false;
+  const auto keep = control;
   const CGPoint edge = down ? scrollView.minimumContentOffset() : scrollView.maximumContentOffset();
   const CGPoint past = CGPointMake(scrollView.contentOffset().x, edge.y + (down ? -kPullDistance : kPullDistance));
   if (!scrollView.drag(past, CGPointZero)) return false;
-  control->beginRefreshing();
-  return true;
+  return control->isRefreshing();
 }
 
 }  // namespace

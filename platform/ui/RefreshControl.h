@@ -1,7 +1,9 @@
 #pragma once
 // A pull-to-refresh header or load-more footer of a table or collection view.
 // It holds no view: the scroll view's screen-dump line reports it while it
-// refreshes. Its callback is held weakly through an owner and runs on the next
+// refreshes. A finger starts it as on the phone: the scroll view begins its
+// header (footer) when a drag lets go with the content pulled past its top
+// (end) by at least pullDistance (within half a point). Its callback is held weakly through an owner and runs on the next
 // run-loop turn after refreshing begins, so screens may begin it inside their
 // own set-up or appearance callbacks. Beginning while refreshing does nothing;
 // a refresh ended before its turn came does not call back.
@@ -9,9 +11,14 @@
 #include <functional>
 #include <memory>
 
+#include "platform/foundation/Geometry.h"
+
 class RefreshControl : public std::enable_shared_from_this<RefreshControl> {
  public:
   enum class Position { Header, Footer };
+
+  // How far past its edge a finger pulls the content to start the control.
+  static constexpr CGFloat pullDistance = 50;
 
   // The callback runs only while `owner` lives.
   static std::shared_ptr<RefreshControl> make(Position position, std::weak_ptr<void> owner,

@@ -6,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScreenDump.h"
+#include "platform/ui/ScrollEdge.h"
 
 namespace {
 
@@ -150,6 +151,8 @@ bool UIScrollView::drag(CGPoint offset, CGPoint velocity) {
   // A list that has not been laid out yet does not know its content size.
   layoutIfNeeded();
   if (!bounces_) offset = clampedOffset(offset);
+  // Where the content's edges are while the finger holds it.
+  const CGPoint top = minimumContentOffset(), end = maximumContentOffset();
   dragStart_ = contentOffset();
   tracking_ = dragging_ = true;
   if (auto d = delegate()) d->scrollViewWillBeginDragging(*this);
@@ -166,6 +169,10 @@ bool UIScrollView::drag(CGPoint offset, CGPoint velocity) {
     decelerating_ = false;
     if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
   }
+  // Let go pulled past the top or the end far enough: the control there starts.
+  const CGFloat pull = RefreshControl::pullDistance;
+  if (refreshHeader_ && ScrollEdge::reachedStart(offset.y, top.y - pull)) refreshHeader_->beginRefreshing();
+  if (refreshFooter_ && ScrollEdge::reachedEnd(offset.y, end.y + pull)) refreshFooter_->beginRefreshing();
   layoutIfNeeded();
   return true;
 }

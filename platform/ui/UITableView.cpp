@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "platform/ui/Finger.h"
+#include "platform/ui/SwipeToDeleteRecognizer.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIFaults.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINib.h"
+#include "platform/ui/UIWindow.h"
 
 namespace {
 
@@ -14,6 +17,10 @@ namespace {
 constexpr std::size_t kReuseQueueLimit = 32;
 // The identifier of the views the table makes for section titles.
 const std::string kTitleViewIdentifier = "UITableViewSectionTitle";
+// The delete button's title when the delegate gives none.
+constexpr const char* kDeleteTitle = "删除";
+// How far inside the row's ends a swiping finger starts and stops.
+constexpr CGFloat kSwipeInset = 10;
 
 class LayoutGuard {
  public:
@@ -47,6 +54,7 @@ void UITableView::setDataSource(const std::shared_ptr<UITableViewDataSource>& da
   if (dataSource_.lock() == dataSource) return;
   dataSource_ = dataSource;
   loaded_ = false;
+  updateSwipeToDelete();
   setNeedsLayout();
 }
 
@@ -166,6 +174,7 @@ std::shared_ptr<UITableViewHeaderFooterView> UITableView::dequeueReusableHeaderF
 
 void UITableView::recycle(const std::shared_ptr<UITableViewCell>& cell, const NSIndexPath& path) {
   if (cell->isHighlighted()) cell->setHighlighted(false);
+  if (deleteConfirmationCell_.lock() == cell) hideDeleteConfirmation();
   cell->removeFromSuperview();
   if (!cell->reuseIdentifier().empty()) {
     auto& queue = reuseQueue_[cell->reuseIdentifier()];
@@ -248,6 +257,7 @@ void UITableView::reloadData() {
   auto keep = shared_from_this();
   loaded_ = true;
   ++generation_;
+  hideDeleteConfirmation();
   dropAllViews();
   selected_.clear();
   highlighted_.reset();
@@ -273,6 +283,12 @@ NSInteger UITableView::numberOfRowsInSection(NSInteger section) {
 }
 
 // ---- Layout
+
+void UITableView::contentOffsetDidChange() {
+  // A scroll puts a delete button away.
+  hideDeleteConfirmation();
+  setNeedsLayout();
+}
 
 void UITableView::layoutNow() {
   if (inLayout_) return;
@@ -565,6 +581,8 @@ void UITableView::selectRowAtIndexPath_animated_scrollPosition(const NSIndexPath
 void UITableView::deselectRowAtIndexPath_animated(const NSIndexPath& path, bool) { deselect(path, false); }
 
 void UITableView::cellTouchBegan(UITableViewCell& cell) {
+  // While a delete button shows, a touch on a row only puts it away.
+  if (deleteConfirmation_) return hideDeleteConfirmation();
   const auto path = indexPathForCell(cell);
   if (!path || !allowsSelection_ || editing_) return;
   auto d = delegate();
@@ -591,8 +609,71 @@ void UITableView::cellTouchEnded(UITableViewCell& cell, bool selectRow) {
 // ---- Editing
 
 void UITableView::setEditing_animated(bool editing, bool animated) {
+  hideDeleteConfirmation();
   editing_ = editing;
   for (const auto& [path, cell] : visible_) cell->setEditing_animated(editing, animated);
+}
+
+// ---- Swipe-to-delete
+
+void UITableView::updateSwipeToDelete() {
+  const bool commitsEdits = dynamic_cast<UITableViewEditingDataSource*>(dataSource().get()) != nullptr;
+  if (commitsEdits && !swipeToDelete_) {
+    swipeToDelete_ = std::make_shared<SwipeToDeleteRecognizer>();
+    addGestureRecognizer(swipeToDelete_);
+  } else if (!commitsEdits && swipeToDelete_) {
+    hideDeleteConfirmation();
+    removeGestureRecognizer(swipeToDelete_);
+    swipeToDelete_.reset();
+  }
+}
+
+std::optional<NSIndexPath> UITableView::deletableRowAtPoint(CGPoint point) {
+  auto ds = dataSource();
+  if (!ds || !dynamic_cast<UITableViewEditingDataSource*>(ds.get()) || editing_) return std::nullopt;
+  const auto path = indexPathForRowAtPoint(point);
+  if (!path || !ds->tableView_canEditRowAtIndexPath(*this, *path).value_or(true)) return std::nullopt;
+  auto d = delegate();
+  const auto style = d ? d->tableView_editingStyleForRowAtIndexPath(*this, *path) : std::nullopt;
+  if (style.value_or(UITableViewCellEditingStyle::Delete) != UITableViewCellEditingStyle::Delete) return std::nullopt;
+  return path;
+}
+
+void UITableView::showDeleteConfirmationForRowAtIndexPath(const NSIndexPath& path) {
+  hideDeleteConfirmation();
+  auto cell = cellForRowAtIndexPath(path);
+  if (!cell) return;
+  auto d = delegate();
+  const auto title = d ? d->tableView_titleForDeleteConfirmationButtonForRowAtIndexPath(*this, path) : std::nullopt;
+  std::weak_ptr<UITableView> weak = std::static_pointer_cast<UITableView>(shared_from_this());
+  cell->showDeleteConfirmation(title.value_or(kDeleteTitle), [weak] {
+    if (auto table = weak.lock()) table->commitDeleteConfirmation();
+  });
+  deleteConfirmation_ = path;
+  deleteConfirmationCell_ = cell;
+}
+
+void UITableView::hideDeleteConfirmation() {
+  deleteConfirmation_.reset();
+  if (auto cell = deleteConfirmationCell_.lock()) cell->hideDeleteConfirmation();
+  deleteConfirmationCell_.reset();
+}
+
+bool UITableView::isDeleteConfirmationButton(const std::shared_ptr<UIView>& view) const {
+  const auto cell = deleteConfirmationCell_.lock();
+  const auto button = cell ? cell->deleteConfirmationButton() : nullptr;
+  return view && button && (view == button || view->isDescendantOfView(button.get()));
+}
+
+void UITableView::commitDeleteConfirmation() {
+  if (!deleteConfirmation_) return;
+  auto keep = shared_from_this();
+  const NSIndexPath path = *deleteConfirmation_;
+  hideDeleteConfirmation();
+  auto ds = dataSource();
+  auto editing = dynamic_cast<UITableViewEditingDataSource*>(ds.get());
+  if (!editing || !isValid(path)) return;
+  editing->tableView_commitEditingStyle_forRowAtIndexPath(*this, UITableViewCellEditingStyle::Delete, path);
 }
 
 const std::vector<std::string>& UITableView::sectionIndexTitles() {
@@ -615,18 +696,21 @@ bool UITableView::tapRowAtIndexPath(const NSIndexPath& path) {
   return true;
 }
 
-bool UITableView::swipeToDeleteRowAtIndexPath(const NSIndexPath& path) {
+bool UITableView::swipeLeftOnRowAtIndexPath(const NSIndexPath& path) {
   loadIfNeeded();
-  auto ds = dataSource();
-  if (!ds || !isValid(path) || !isScrollEnabled()) return false;
-  if (!ds->tableView_canEditRowAtIndexPath(*this, path).value_or(true)) return false;
-  auto d = delegate();
-  const auto style = d ? d->tableView_editingStyleForRowAtIndexPath(*this, path).value_or(UITableViewCellEditingStyle::Delete)
-                       : UITableViewCellEditingStyle::Delete;
-  if (style != UITableViewCellEditingStyle::Delete) return false;
-  auto keep = shared_from_this();
-  ds->tableView_commitEditingStyle_forRowAtIndexPath(*this, UITableViewCellEditingStyle::Delete, path);
-  return true;
+  if (!isValid(path) || !window()) return false;
+  scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::None, false);
+  auto cell = cellForRowAtIndexPath(path);
+  CGPoint point;
+  if (!cell || !Finger::touchPoint(cell, point)) return false;
+  // Across the row's part on screen, from near its right end to near its left.
+  const CGRect row = cell->convertRect_toView(cell->bounds(), nullptr);
+  const CGRect list = convertRect_toView(bounds(), nullptr);
+  const CGFloat left = std::max(CGRectGetMinX(row), CGRectGetMinX(list));
+  const CGFloat right = std::min(CGRectGetMaxX(row), CGRectGetMaxX(list));
+  const CGPoint from = CGPointMake(right - kSwipeInset, point.y);
+  const CGPoint to = CGPointMake(left + kSwipeInset, point.y);
+  return Finger::swipe(from, to, 5, window());
 }
 
 bool UITableView::tapSectionIndexTitleAtIndex(NSInteger index) {

@@ -14,6 +14,13 @@
 // the delegate does not answer or answers 0 (so 0.1 means "none"); a plain
 // table shows a header only when it has a view or a title, and pins it to the
 // top of the window while its section scrolls under it.
+//
+// Swipe-to-delete, as on the phone, for a data source that commits edits
+// (UITableViewEditingDataSource.h): a finger sliding left across a row that
+// can be edited with the delete style shows the row's delete button ("删除",
+// or the delegate's title) at the row's right end; a tap on it commits the
+// delete through the data source. While it shows, a touch anywhere else in
+// the table only hides it, and a scroll, a reload or an update hides it too.
 
 #include <functional>
 #include <map>
@@ -29,8 +36,10 @@
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
+#include "platform/ui/UITableViewEditingDataSource.h"
 #include "platform/ui/UITableViewHeaderFooterView.h"
 
+class SwipeToDeleteRecognizer;
 class UINib;
 
 class UITableView : public UIScrollView {
@@ -147,15 +156,28 @@ class UITableView : public UIScrollView {
   void setEditing(bool on) { setEditing_animated(on, false); }
   void setEditing_animated(bool editing, bool animated);
 
+  // ---- Swipe-to-delete
+  // The row whose delete button shows, if any.
+  std::optional<NSIndexPath> indexPathForDeleteConfirmation() const { return deleteConfirmation_; }
+  void hideDeleteConfirmation();
+  // Used by the table's swipe recogniser: the row at `point` (in the table's
+  // coordinates) when a left swipe there may delete it; showing its button;
+  // whether a touched view is (inside) the button showing.
+  std::optional<NSIndexPath> deletableRowAtPoint(CGPoint point);
+  void showDeleteConfirmationForRowAtIndexPath(const NSIndexPath& path);
+  bool isDeleteConfirmationButton(const std::shared_ptr<UIView>& view) const;
+
   // ---- Section index (asked at each reload)
   const std::vector<std::string>& sectionIndexTitles();
 
   // ---- Drivers (tests and the device shell)
   // A finger on the row: scrolls it into view when needed, then taps it.
   bool tapRowAtIndexPath(const NSIndexPath& path);
-  // Swipe and the delete button: commits a delete when the row may be edited
-  // with the delete style.
-  bool swipeToDeleteRowAtIndexPath(const NSIndexPath& path);
+  // A finger sliding left across the row (scrolled into view when needed),
+  // through the window as a person's: a row that can be deleted then shows
+  // its delete button, which a finger taps to delete. NO when the row is not
+  // on screen in a window.
+  bool swipeLeftOnRowAtIndexPath(const NSIndexPath& path);
   // A finger on the side index.
   bool tapSectionIndexTitleAtIndex(NSInteger index);
 
@@ -167,7 +189,7 @@ class UITableView : public UIScrollView {
   void describeForDump(DumpLine& line) const override;
 
  protected:
-  void contentOffsetDidChange() override { setNeedsLayout(); }
+  void contentOffsetDidChange() override;
 
  private:
   struct Registration {
@@ -201,6 +223,9 @@ class UITableView : public UIScrollView {
   void deselect(const NSIndexPath& path, bool notify);
   void layoutNow();
   std::shared_ptr<UITableViewCell> makeCell(const std::string& identifier);
+  // The swipe recogniser is on the table while its data source commits edits.
+  void updateSwipeToDelete();
+  void commitDeleteConfirmation();
 
   UITableViewStyle style_;
   std::weak_ptr<UITableViewDataSource> dataSource_;
@@ -237,6 +262,10 @@ class UITableView : public UIScrollView {
   std::optional<NSIndexPath> highlighted_;
   int updateDepth_ = 0;
   ListUpdate pending_;
+  std::shared_ptr<SwipeToDeleteRecognizer> swipeToDelete_;
+  // The row whose delete button shows, and its cell.
+  std::optional<NSIndexPath> deleteConfirmation_;
+  std::weak_ptr<UITableViewCell> deleteConfirmationCell_;
 };
 
 template <typename Cell>

@@ -1,7 +1,10 @@
 #include "platform/ui/UITableViewCell.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIFont.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
@@ -12,6 +15,11 @@ namespace {
 constexpr CGFloat kMargin = 15;
 // A finger that travels further than this is scrolling, not choosing a row.
 constexpr CGFloat kTapSlop = 10;
+// The delete button: its title's size, the room beside the title, and the
+// narrowest it is.
+constexpr CGFloat kDeleteTitleSize = 15;
+constexpr CGFloat kDeletePadding = 15;
+constexpr CGFloat kDeleteMinimumWidth = 74;
 
 }  // namespace
 
@@ -118,6 +126,34 @@ void UITableViewCell::setHighlighted_animated(bool highlighted, bool) {
 
 void UITableViewCell::setEditing_animated(bool editing, bool) { editing_ = editing; }
 
+void UITableViewCell::showDeleteConfirmation(const std::string& title, std::function<void()> onTap) {
+  hideDeleteConfirmation();
+  auto button = std::make_shared<UIButton>();
+  button->setTitle_forState(title, UIControlStateNormal);
+  button->setTitleColor_forState(UIColor::whiteColor(), UIControlStateNormal);
+  button->titleLabel()->setFont(UIFont::systemFontOfSize(kDeleteTitleSize));
+  button->setBackgroundColor(UIColor::redColor());
+  const CGFloat width = std::max(kDeleteMinimumWidth, button->intrinsicContentSize().width + 2 * kDeletePadding);
+  button->setFrame(CGRectMake(bounds().size.width - width, 0, width, bounds().size.height));
+  button->addTarget_action_forControlEvents(nullptr, "commitDelete", UIControlEventTouchUpInside,
+                                            [onTap = std::move(onTap)](UIControl&) {
+                                              if (onTap) onTap();
+                                            });
+  deleteButton_ = button;
+  addSubview(button);
+  if (highlighted_) setHighlighted(false);
+  setNeedsLayout();
+  layoutIfNeeded();
+}
+
+void UITableViewCell::hideDeleteConfirmation() {
+  if (!deleteButton_) return;
+  deleteButton_->removeFromSuperview();
+  deleteButton_.reset();
+  setNeedsLayout();
+  layoutIfNeeded();
+}
+
 std::shared_ptr<UITableView> UITableViewCell::tableView() const {
   return std::dynamic_pointer_cast<UITableView>(superview());
 }
@@ -138,12 +174,19 @@ void UITableViewCell::layoutSubviews() {
   const CGSize size = bounds().size;
   const CGFloat accessory = accessoryWidth();
   const CGSize content = CGSizeMake(std::max<CGFloat>(size.width - accessory, 0), size.height);
-  contentView()->setFrame(CGRectMake(0, 0, content.width, content.height));
+  // The delete button takes the right end; the rest slides left by its width.
+  const CGFloat slide = deleteButton_ ? deleteButton_->frame().size.width : 0;
+  contentView()->setFrame(CGRectMake(-slide, 0, content.width, content.height));
   if (backgroundView_) backgroundView_->setFrame(bounds());
   if (selectedBackgroundView_) selectedBackgroundView_->setFrame(bounds());
   if (accessoryView_) {
     const CGSize a = accessoryView_->frame().size;
-    accessoryView_->setFrame(CGRectMake(size.width - kMargin - a.width, (size.height - a.height) / 2, a.width, a.height));
+    accessoryView_->setFrame(
+        CGRectMake(size.width - kMargin - a.width - slide, (size.height - a.height) / 2, a.width, a.height));
+  }
+  if (deleteButton_) {
+    deleteButton_->setFrame(CGRectMake(size.width - slide, 0, slide, size.height));
+    bringSubviewToFront(deleteButton_);
   }
   layoutBuiltInViews(content);
 }

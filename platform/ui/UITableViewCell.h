@@ -4,13 +4,18 @@
 // background views, and the selected and highlighted states the table sets.
 // A new cell is 320 x 44; the table gives it the row's frame. A finger on the
 // cell highlights it and, lifted inside, selects the row through the table.
+// A left swipe on a row that can be deleted gives the cell a delete button at
+// its right end, with the content slid left by the button's width (the table
+// shows and hides it).
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/ui/UITableViewTypes.h"
 #include "platform/ui/UIView.h"
 
+class UIButton;
 class UILabel;
 class UIImageView;
 class UITableView;
@@ -59,6 +64,12 @@ class UITableViewCell : public UIView {
   bool isEditing() const { return editing_; }
   virtual void setEditing_animated(bool editing, bool animated);
 
+  // The delete button a left swipe shows, or none. The table shows it with
+  // its title and what a tap on it does, and hides it.
+  std::shared_ptr<UIButton> deleteConfirmationButton() const { return deleteButton_; }
+  void showDeleteConfirmation(const std::string& title, std::function<void()> onTap);
+  void hideDeleteConfirmation();
+
   // Runs when the table hands the cell out again (dequeue), before the data
   // source fills it.
   virtual void prepareForReuse() {}
@@ -89,6 +100,7 @@ class UITableViewCell : public UIView {
   UITableViewCellSelectionStyle selectionStyle_ = UITableViewCellSelectionStyle::Default;
   std::shared_ptr<UIView> backgroundView_;
   std::shared_ptr<UIView> selectedBackgroundView_;
+  std::shared_ptr<UIButton> deleteButton_;
   UIEdgeInsets separatorInset_{0, 15, 0, 0};
   UIEdgeInsets layoutMargins_{8, 8, 8, 8};
   bool preservesMargins_ = true;

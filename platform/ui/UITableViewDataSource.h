@@ -26,10 +26,9 @@ class UITableViewDataSource {
   virtual std::optional<NSInteger> numberOfSectionsInTableView(UITableView&) { return std::nullopt; }
   virtual std::optional<std::string> tableView_titleForHeaderInSection(UITableView&, NSInteger) { return std::nullopt; }
   virtual std::optional<std::string> tableView_titleForFooterInSection(UITableView&, NSInteger) { return std::nullopt; }
-  // Editable when not answered.
+  // Editable when not answered. Edits are committed by a data source that is
+  // also a UITableViewEditingDataSource.
   virtual std::optional<bool> tableView_canEditRowAtIndexPath(UITableView&, const NSIndexPath&) { return std::nullopt; }
-  virtual void tableView_commitEditingStyle_forRowAtIndexPath(UITableView&, UITableViewCellEditingStyle,
-                                                              const NSIndexPath&) {}
   // The side index; none when not answered.
   virtual std::optional<std::vector<std::string>> sectionIndexTitlesForTableView(UITableView&) { return std::nullopt; }
   // The section an index title leads to; the title's own position when not answered.

@@ -51,6 +51,7 @@ void UITableView::reloadSections_withRowAnimation(const NSIndexSet& sections, UI
 
 void UITableView::applyUpdate(const ListUpdate& update) {
   auto keep = shared_from_this();
+  hideDeleteConfirmation();
   // A table that has shown nothing yet simply loads what the data source has.
   if (!loaded_) {
     reloadData();

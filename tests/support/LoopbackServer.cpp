@@ -187,6 +187,37 @@ struct LoopbackServer::Impl {
   std::optional<Reply> imageFallback;
   PathReplies imagesBy;
   std::set<std::string> released;
+  std::string forwardOrigin;
+  Rewrite forwardRewrite;
+
+  // What the server that unscripted requests are passed on to answers (its
+  // JSON rewritten when the test asked so); a 502 when it answers nothing.
+  std::optional<Reply> forwarded(const httplib::Request& raw, const Request& request) {
+    std::string origin;
+    Rewrite rewrite;
+    {
+      const std::lock_guard lock(mutex);
+      origin = forwardOrigin;
+      rewrite = forwardRewrite;
+    }
+    if (origin.empty()) return std::nullopt;
+    httplib::Client client(origin);
+    client.set_connection_timeout(static_cast<time_t>(kPatienceSeconds));
+    client.set_read_timeout(static_cast<time_t>(kPatienceSeconds));
+    const std::string contentType = raw.get_header_value("Content-Type");
+    const auto result =
+        raw.method == "POST" ? client.Post(raw.target, request.body, contentType) : client.Get(raw.target);
+    if (!result) return Reply::text("the server passed on to answered nothing").withStatus(502);
+    const std::string type = result->get_header_value("Content-Type");
+    Reply reply = Reply::text(result->body, type.empty() ? "application/octet-stream" : type).withStatus(result->status);
+    if (rewrite && raw.method == "POST") {
+      if (auto parsed = parseJSON(result->body)) {
+        rewrite(request, *parsed);
+        reply.body = toJSON(*parsed);
+      }
+    }
+    return reply;
+  }
 
   std::optional<Reply> replyFor(const Request& request) {
     const auto it = scripts.find({request.mod, request.act});
@@ -264,6 +295,7 @@ struct LoopbackServer::Impl {
     const bool scripted = normalisedPath(raw.path) == "/index.php";
     std::optional<Reply> reply =
         recordAndChoose(request, [&] { return scripted ? replyFor(request) : std::optional<Reply>(); });
+    if (!reply) reply = forwarded(raw, request);
     if (!reply) {
       LOG_WARN("loopback server: no reply scripted for POST {} mod={} act={}", raw.path, request.mod, request.act);
       reply = Reply::text("no reply scripted for " + request.mod + "/" + request.act).withStatus(404);
@@ -293,6 +325,7 @@ struct LoopbackServer::Impl {
         if (auto made = imagesBy(path)) return made;
       return imageFallback;
     });
+    if (!reply) reply = forwarded(raw, request);
     if (!reply) {
       LOG_WARN("loopback server: nothing served at GET {}", raw.path);
       reply = Reply::text("not found").withStatus(404);
@@ -360,6 +393,12 @@ void LoopbackServer::reply(const std::string& mod, const std::string& act, Reply
 
 void LoopbackServer::reply(const std::string& mod, const std::string& act, const Value& json) {
   reply(mod, act, Reply::json(json));
+}
+
+void LoopbackServer::forwardUnscriptedTo(const std::string& origin, Rewrite rewrite) {
+  const std::lock_guard lock(impl_->mutex);
+  impl_->forwardOrigin = origin;
+  impl_->forwardRewrite = std::move(rewrite);
 }
 
 void LoopbackServer::replyByDefault(const std::string& mod, const std::string& act, Reply reply) {

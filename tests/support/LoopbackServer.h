@@ -15,6 +15,9 @@
 //   ... run the code under test against server.address("SjUser", "login") ...
 //   EXPECT_EQ(server.requests("SjUser", "login").at(0).field("mobile"), "13800000000");
 //
+// What nothing is scripted for is answered 404, or passed on to another
+// server (forwardUnscriptedTo).
+//
 // By default each connection carries one request. A server made with
 // Connections::KeptAlive keeps them open for more, as a real server does; an
 // idle one then holds up its destruction for up to 5 s unless the client
@@ -136,6 +139,15 @@ class LoopbackServer {
   // while it holds its lock, so it only looks things up.
   using PathReplies = std::function<std::optional<Reply>(const std::string& path)>;
   void serveBy(PathReplies make);
+
+  // Passes every request nothing is scripted or served for on to another
+  // server ("http://127.0.0.1:PORT", a sample server) and answers what it
+  // answered; the request is recorded here all the same. A test then sees
+  // what the app asks of a whole world without scripting each reply.
+  // `rewrite`, when given, may change a JSON reply before it is answered
+  // (say, more pages than that world has).
+  using Rewrite = std::function<void(const Request& request, Value& reply)>;
+  void forwardUnscriptedTo(const std::string& origin, Rewrite rewrite = {});
 
   // Lets the replies held by `gate` go (now and from now on).
   void release(const std::string& gate);

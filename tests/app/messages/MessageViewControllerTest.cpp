@@ -54,6 +54,15 @@ Value page(const Value& list, int totalPage) {
   return {{"message_list", list}, {"total_page", totalPage}, {"total_count", 99}};
 }
 
+// A finger swipes left across the row and taps the 删除 that shows.
+::testing::AssertionResult deleteByFinger(UITableView& table, const NSIndexPath& row) {
+  if (!table.swipeLeftOnRowAtIndexPath(row)) return ::testing::AssertionFailure() << "no swipe across " << row.description();
+  if (table.indexPathForDeleteConfirmation() != row)
+    return ::testing::AssertionFailure() << "no 删除 on " << row.description();
+  if (!Finger::tap("删除")) return ::testing::AssertionFailure() << Finger::lastError();
+  return ::testing::AssertionSuccess();
+}
+
 std::vector<std::string> listIds(const MessageViewController& centre) {
   std::vector<std::string> ids;
   for (const auto& record : centre.messageListArray()) ids.push_back(record["list_id"].get<std::string>());
@@ -251,7 +260,7 @@ TEST_F(MessageViewControllerTest, PageOneRepliesWithoutAListKeepTheRows) {
   EXPECT_TRUE(toastTexts(window).empty()) << "page 1 fails silently";
 }
 
-TEST_F(MessageViewControllerTest, ASwipeDeletesAConversationOnlyWhenTheServerTakesIt) {
+TEST_F(MessageViewControllerTest, ASwipeAndItsDeleteButtonDeleteAConversationOnlyWhenTheServerTakesIt) {
   answerPageOne(Value::array({conversation("5", "阿青", "0"), conversation("6", "林间拍客", "0")}), 1);
   centre = showCentre();
   const auto table = centre->tableView();
@@ -269,34 +278,37 @@ TEST_F(MessageViewControllerTest, ASwipeDeletesAConversationOnlyWhenTheServerTak
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.name);
     server.reply("SjOther", "delMsgList", failure.reply);
-    ASSERT_TRUE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+    ASSERT_TRUE(deleteByFinger(*table, NSIndexPath::indexPathForRow_inSection(0, 1)));
     waitForReplies();
     EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"5", "6"}));
     EXPECT_EQ(table->numberOfRowsInSection(1), 2);
     ASSERT_FALSE(toastTexts(window).empty());
     EXPECT_EQ(toastTexts(window).back(), failure.toast);
+    // The toast keeps touches off the window while it shows.
+    RunLoopTesting::advance(2);
   }
 
   server.replyByDefault("SjOther", "delMsgList", success(Value::object()));
-  ASSERT_TRUE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 1)));
+  ASSERT_TRUE(deleteByFinger(*table, NSIndexPath::indexPathForRow_inSection(1, 1)));
   waitForReplies();
   EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"5"}));
-  ASSERT_TRUE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+  ASSERT_TRUE(deleteByFinger(*table, NSIndexPath::indexPathForRow_inSection(0, 1)));
   waitForReplies();
   EXPECT_TRUE(centre->messageListArray().empty());
   EXPECT_EQ(table->numberOfRowsInSection(1), 0);
   EXPECT_EQ(table->numberOfRowsInSection(0), 3) << "the notice rows stay";
   EXPECT_EQ(sent("SjOther", "delMsgList", "listId"), (std::vector<std::string>{"5", "5", "5", "5", "6", "5"}));
   EXPECT_EQ(sent("SjOther", "delMsgList", "access_token").front(), kToken);
-  EXPECT_FALSE(table->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)))
-      << "notice rows cannot be deleted";
+  ASSERT_TRUE(table->swipeLeftOnRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+  EXPECT_FALSE(table->indexPathForDeleteConfirmation()) << "notice rows cannot be deleted";
+  EXPECT_EQ(sent("SjOther", "delMsgList", "listId").size(), 6u);
 }
 
 TEST_F(MessageViewControllerTest, AConversationDeletedAfterAReloadIsFoundByItsId) {
   answerPageOne(Value::array({conversation("5", "阿青", "0"), conversation("6", "林间拍客", "0")}), 1);
   centre = showCentre();
   server.reply("SjOther", "delMsgList", success(Value::object()).heldUntil("delete"));
-  ASSERT_TRUE(centre->tableView()->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 1)));
+  ASSERT_TRUE(deleteByFinger(*centre->tableView(), NSIndexPath::indexPathForRow_inSection(1, 1)));
   // Meanwhile a new conversation comes first: the reload is answered and
   // shown while the deletion's answer is still held.
   answerPageOne(Value::array({conversation("7", "新人", "0"), conversation("5", "阿青", "0"),

@@ -1,5 +1,5 @@
 // The message centre against the built sample server, signed in through its
-// login call: a reply written from a notice is filed under the work the
+// login call: a conversation deleted with a swipe and its 删除, a reply written from a notice is filed under the work the
 // notice is about, a chat started with someone the user already talks with
 // opens that conversation (from the centre's picker and from a profile's
 // private-message button), and one's own avatar shows on one's earlier
@@ -25,6 +25,7 @@
 #include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/Refresh.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextView.h"
 #include "tests/app/base/UserInput.h"
@@ -151,6 +152,28 @@ TEST_F(MessagesSampleServerTest, AReplyFromANoticeIsFiledUnderItsWork) {
     navigation->popToViewController_animated(tabs, false);
     waitForReplies();
   }
+}
+
+// 阿青 deletes her conversation with 小明 as a finger does: a left swipe
+// across its row shows 删除, a tap on it deletes it at the server, and the
+// list pulled down again no longer has it.
+TEST_F(MessagesSampleServerTest, ALeftSwipeAndItsDeleteButtonDeleteAConversationAtTheServer) {
+  signInAs("13800000002", "sample2");
+  const auto centre = showCentre();
+  ASSERT_EQ(centre->messageListArray().size(), 1u);
+  const auto table = centre->tableView();
+  const auto row = NSIndexPath::indexPathForRow_inSection(0, MessageViewController::ConversationSection);
+  ASSERT_TRUE(table->swipeLeftOnRowAtIndexPath(row));
+  ASSERT_EQ(table->indexPathForDeleteConfirmation(), row) << "the row shows its 删除";
+  ASSERT_TRUE(Finger::tap("删除")) << Finger::lastError();
+  waitForReplies();
+  EXPECT_TRUE(centre->messageListArray().empty());
+  EXPECT_EQ(table->numberOfRowsInSection(MessageViewController::ConversationSection), 0);
+
+  ASSERT_TRUE(Refresh::pullDown(*table));
+  waitForReplies();
+  EXPECT_TRUE(centre->messageListArray().empty()) << "the server no longer lists it";
+  EXPECT_EQ(table->numberOfRowsInSection(MessageViewController::NoticeSection), 3);
 }
 
 // 阿青 starts a chat with 小明, with whom she has a conversation: it opens

@@ -790,7 +790,9 @@ TEST_F(PersonalCenterTest, AvatarViewerCoversTheWindowUntilCancelled) {
 TEST_F(PersonalCenterTest, LoadMoreRowSpinsOnlyWhileAPageIsOut) {
   // Enough works to fill the screen, so nothing pages before the pull.
   firstPage(works(18), 3);
-  server.replyWhen("SjIndex", "index", "page", "2", success(feed(works(1, 19), 3)).heldUntil("page2"));
+  // Page 2 turns out to be the last, so bringing the row into view after it
+  // (the end of the list) asks nothing more.
+  server.replyWhen("SjIndex", "index", "page", "2", success(feed(works(1, 19), 2)).heldUntil("page2"));
   show();
   EXPECT_TRUE(centre->request());
   ASSERT_EQ(server.requests("SjIndex", "index").size(), 1u);
@@ -808,6 +810,7 @@ TEST_F(PersonalCenterTest, LoadMoreRowSpinsOnlyWhileAPageIsOut) {
   EXPECT_EQ(centre->groupListArray().size(), 19u);
   more = std::dynamic_pointer_cast<MoreTableViewCell>(cell(1, 1));
   EXPECT_FALSE(more->indicator()->isAnimating());
+  EXPECT_EQ(server.requests("SjIndex", "index").size(), 2u);
 }
 
 }  // namespace

@@ -57,6 +57,21 @@ class NoticeSource : public RowSource {
   CallLog log_;
 };
 
+// Conversations: every row can be deleted with a left swipe and its 删除.
+class DeletableNotices : public NoticeSource, public UITableViewEditingDataSource {
+ public:
+  explicit DeletableNotices(CallLog log) : NoticeSource(log), log_(std::move(log)) {}
+  void tableView_commitEditingStyle_forRowAtIndexPath(UITableView& table, UITableViewCellEditingStyle,
+                                                      const NSIndexPath& p) override {
+    log_->push_back("delete " + row(p).name);
+    sections[0].erase(sections[0].begin() + p.row);
+    table.deleteRowsAtIndexPaths_withRowAnimation({p}, UITableViewRowAnimation::Fade);
+  }
+
+ private:
+  CallLog log_;
+};
+
 class ShellTargetsTest : public UITest {
  protected:
   void SetUp() override {
@@ -229,6 +244,35 @@ TEST_F(ShellTargetsTest, SwipeStrokesAcrossTheViewItIsGivenOnTheKeyboardsBoard) 
     EXPECT_EQ(play(std::string(bad) + "\n"), 1) << bad;
     EXPECT_TRUE(printed("! swipe left, right, up or down, across the screen or across a view")) << bad << out_.str();
   }
+}
+
+TEST_F(ShellTargetsTest, SwipeOnARowDragsAcrossThatRowAndItsDeleteButtonTakesATap) {
+  auto source = std::make_shared<DeletableNotices>(log_);
+  source->sections = RowSource::named({{"老周的胶片", "阿青", "林间拍客"}});
+  auto table = makeTable(source, CGRectMake(0, 64, 320, 400));
+  screen().addSubview(table);
+  pump();
+
+  EXPECT_EQ(play("swipe 阿青 left\n"), 0) << out_.str();
+  EXPECT_EQ(table->indexPathForDeleteConfirmation(), NSIndexPath({0, 1}));
+  EXPECT_TRUE(printed("UIButton (246,0,74,44) \"删除\"")) << out_.str();
+  EXPECT_EQ(play("tap 删除\n"), 0) << out_.str();
+  EXPECT_EQ(*log_, (std::vector<std::string>{"delete 阿青"}));
+  const auto shownAfter = [&](const std::string& command) {
+    const std::string all = out_.str();
+    return all.substr(std::min(all.rfind("> " + command), all.size()));
+  };
+  EXPECT_EQ(shownAfter("tap 删除").find("阿青"), std::string::npos) << "the row is gone from the screen";
+
+  // By number; then a tap on another row only puts the button away.
+  const int number = numberOf("\"林间拍客\"");
+  EXPECT_EQ(play("swipe #" + std::to_string(number) + " left\n"), 0) << out_.str();
+  EXPECT_EQ(table->indexPathForDeleteConfirmation(), NSIndexPath({0, 1}));
+  EXPECT_EQ(play("tap 老周的胶片\n"), 0) << out_.str();
+  EXPECT_FALSE(table->indexPathForDeleteConfirmation());
+  EXPECT_EQ(shownAfter("tap 老周的胶片").find("删除"), std::string::npos) << out_.str();
+  EXPECT_TRUE(source->selectedRows.empty()) << "that tap chose no row";
+  EXPECT_EQ(*log_, (std::vector<std::string>{"delete 阿青"}));
 }
 
 class SearchRecorder : public UISearchBarDelegate {

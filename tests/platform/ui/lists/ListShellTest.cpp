@@ -1,3 +1,4 @@
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -70,6 +71,9 @@ class PagedFeed : public RowSource {
   int pagesAsked = 0;
   bool loading = false;
   std::weak_ptr<UITableView> table;
+  // Run as a page is asked, and as it lands.
+  std::function<void()> onAsk;
+  std::function<void()> onLanded;
 
   PagedFeed() {
     sections.emplace_back();
@@ -88,10 +92,12 @@ class PagedFeed : public RowSource {
     if (row(p).name != "更多" || loading) return;
     loading = true;
     ++pagesAsked;
+    if (onAsk) onAsk();
     DispatchQueue::main()->async([this] {
       addPage();
       loading = false;
       if (auto t = table.lock()) t->reloadData();
+      if (onLanded) onLanded();
     });
   }
 };
@@ -167,6 +173,21 @@ TEST_F(PagedFeedTest, PullUpStartsTheLoadMoreRowOfAListWithoutAFooterAndSaysWhen
   EXPECT_NE(run("pull up").find("! the list on screen has no load-more it can start (its last page shows)"),
             std::string::npos);
   EXPECT_EQ(feed().pagesAsked, 2);
+}
+
+// A list with a load-more footer that also asks its next page by itself
+// when its end shows, and takes no touches while that page is on its way
+// (the personal centre's grid): the strokes of `pull up` already asked it,
+// which is no problem, and the footer asks nothing more.
+TEST_F(PagedFeedTest, PullUpOnAListThatAskedItsNextPageOnTheWayIsNoProblem) {
+  int footerPulls = 0;
+  Refresh::addFooterWithCallback(table(), screen_, [&footerPulls] { ++footerPulls; });
+  feed().onAsk = [this] { table().setUserInteractionEnabled(false); };
+  feed().onLanded = [this] { table().setUserInteractionEnabled(true); };
+  const std::string printed = run("pull up");
+  EXPECT_EQ(printed.find("! "), std::string::npos) << printed;
+  EXPECT_EQ(feed().pagesAsked, 1);
+  EXPECT_EQ(footerPulls, 0) << "a list that takes no touches is not pulled";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ListTestSupport.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/RefreshControl.h"
 
 namespace {
 
@@ -75,4 +76,45 @@ TEST_F(ListTest, RefreshHandlersAreHeldWeaklyAndStillRunWhenTheListCannotScroll)
   EXPECT_TRUE(weak.expired()) << "the control does not keep its target";
   pump();
   EXPECT_FALSE(Refresh::isHeaderRefreshing(*table)) << "nobody left to answer: it stops";
+}
+
+// A finger starts the load-more footer (the pull-to-refresh header) by
+// letting go with the content pulled past its end (top) by the control's
+// pull distance; an edge within half a point counts, as content heights
+// carry fractions of a point.
+TEST_F(ListTest, AFingerLettingGoPastTheEdgeByThePullDistanceStartsTheControlThere) {
+  const struct {
+    const char* what;
+    CGFloat past;  // beyond the end (negative: before the top)
+    bool footer;
+    bool header;
+  } cases[] = {
+      {"a pull past the end", RefreshControl::pullDistance, true, false},
+      {"within half a point of the distance", RefreshControl::pullDistance - 0.4, true, false},
+      {"short of the distance", RefreshControl::pullDistance - 1, false, false},
+      {"a stroke that stops at the end", 0, false, false},
+      {"a pull past the top", -RefreshControl::pullDistance, false, true},
+      {"short of it at the top", -RefreshControl::pullDistance + 1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto source = std::make_shared<RowSource>();
+    source->sections.emplace_back();
+    // 20 rows and a fraction of a point: the end is not a whole number.
+    for (int i = 0; i < 20; ++i) source->sections[0].push_back({"row", i == 0 ? 44.001 : 44});
+    auto table = makeTable(source, CGRectMake(0, 0, 320, 480));
+    auto feed = std::make_shared<Feed>();
+    Refresh::addHeaderWithTarget_action(*table, feed, &Feed::PullDown);
+    Refresh::addFooterWithTarget_action(*table, feed, &Feed::PushUp);
+    table->layoutIfNeeded();
+    const CGFloat edge = c.past < 0 ? table->minimumContentOffset().y : table->maximumContentOffset().y;
+    // The finger starts from a whole-point offset partway down.
+    ASSERT_TRUE(table->scrollTo(CGPointMake(0, 100)));
+    ASSERT_TRUE(table->drag(CGPointMake(0, edge + c.past), CGPointZero));
+    pump();
+    EXPECT_EQ(feed->pushes, c.footer ? 1 : 0);
+    EXPECT_EQ(feed->pulls, c.header ? 1 : 0);
+    EXPECT_EQ(table->contentOffset().y, c.past < 0 ? table->minimumContentOffset().y : table->maximumContentOffset().y)
+        << "the list springs back";
+  }
 }

@@ -209,7 +209,7 @@ TEST_F(ListTest, ScrollToRowPlacesItAndRejectsRowsThatDoNotExist) {
   EXPECT_FALSE(table->cellForRowAtIndexPath({0, 1000}));
 }
 
-TEST_F(ListTest, SectionIndexAndSwipeToDeleteAskTheDataSource) {
+TEST_F(ListTest, SectionIndexAsksTheDataSource) {
   struct IndexedSource : RowSource {
     std::optional<std::vector<std::string>> sectionIndexTitlesForTableView(UITableView&) override {
       return std::vector<std::string>{"A", "B", "C"};
@@ -217,15 +217,6 @@ TEST_F(ListTest, SectionIndexAndSwipeToDeleteAskTheDataSource) {
     std::optional<NSInteger> tableView_sectionForSectionIndexTitle_atIndex(UITableView&, const std::string& t,
                                                                            NSInteger) override {
       return t == "C" ? 1 : 0;  // no section of its own: the one before
-    }
-    std::optional<bool> tableView_canEditRowAtIndexPath(UITableView&, const NSIndexPath& p) override {
-      return p.section == 1;
-    }
-    void tableView_commitEditingStyle_forRowAtIndexPath(UITableView& t, UITableViewCellEditingStyle,
-                                                        const NSIndexPath& p) override {
-      auto& rows = sections[static_cast<std::size_t>(p.section)];
-      rows.erase(rows.begin() + p.row);
-      t.deleteRowsAtIndexPaths_withRowAnimation({p}, UITableViewRowAnimation::Fade);
     }
   };
   auto source = std::make_shared<IndexedSource>();
@@ -235,9 +226,4 @@ TEST_F(ListTest, SectionIndexAndSwipeToDeleteAskTheDataSource) {
   ASSERT_TRUE(table->tapSectionIndexTitleAtIndex(2));
   EXPECT_EQ(table->contentOffset().y, table->rectForRowAtIndexPath({1, 0}).origin.y);
   EXPECT_FALSE(table->tapSectionIndexTitleAtIndex(3));
-
-  EXPECT_FALSE(table->swipeToDeleteRowAtIndexPath({0, 0})) << "section 0 cannot be edited";
-  ASSERT_TRUE(table->swipeToDeleteRowAtIndexPath({1, 1}));
-  EXPECT_EQ(table->numberOfRowsInSection(1), 5);
-  EXPECT_EQ(table->cellForRowAtIndexPath({1, 1})->textLabel()->text(), "b3");
 }
