@@ -673,8 +673,7 @@ void addMessages(std::vector<Control>& all) {
   chat.failedToasts = {"网络连接失败！"};
   all.push_back(chat);
 
-  // Until the stand-in's tables take a finger's swipe, the row's delete is
-  // committed as the table's own swipe does it.
+  // A finger swipes left across the row and taps the 删除 that shows.
   Control conversation;
   conversation.id = "DeleteConversation";
   conversation.mod = "SjOther";
@@ -698,7 +697,8 @@ void addMessages(std::vector<Control>& all) {
   };
   conversation.tap = [centre](T& t) {
     const auto shown = centre(t);
-    return shown && shown->tableView()->swipeToDeleteRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1));
+    return shown && shown->tableView()->swipeLeftOnRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)) &&
+           Finger::tap("删除");
   };
   conversation.shown = [centre](T& t) {
     const auto shown = centre(t);
