@@ -1,5 +1,6 @@
 #include "app/publishing/SearchTableViewController.h"
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -79,8 +80,11 @@ void SearchTableViewController::handleReply(const ReplyEnvelope& envelope) {
     if (list && list->is_array()) {
       entries_.clear();
       for (const auto& user : *list) {
-        entries_.push_back(entryOf(SafeStringForKey::safeStringForKey(user, "user_name"),
-                                   SafeStringForKey::safeStringForKey(user, "user_id")));
+        // A person is mentioned by name: one without a name in text is left
+        // out rather than offered as "(null)", an empty name or a dump.
+        const auto name = Reading::name(user, "user_name");
+        if (!name || name->empty()) continue;
+        entries_.push_back(entryOf(*name, Reading::plain(user, "user_id").value_or("")));
       }
       setIndex();
       tableView()->reloadData();
