@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/activities/ActivityChange.h"
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/PerCtrTableViewCell.h"
 #include "app/activities/WorkSharing.h"
@@ -69,6 +70,10 @@ std::shared_ptr<DetailViewController> DetailViewController::initWithActivityId(c
 }
 
 DetailViewController::DetailViewController() = default;
+
+void DetailViewController::setHuodong(const std::shared_ptr<HuoDongObject>& huodong) {
+  huodong_ = huodong ? std::make_shared<HuoDongObject>(*huodong) : HuoDongObject::init();
+}
 
 DetailViewController::~DetailViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
@@ -209,6 +214,8 @@ void DetailViewController::reloadActivity() {
         if (!self || !fresh) return;
         self->huodong_->takeStateOf(*fresh);
         self->tableView()->reloadData();
+        // The lists that show this activity take the server's state into their own records.
+        ActivityChange::post(*self->huodong_);
       },
       nullptr);
 }
