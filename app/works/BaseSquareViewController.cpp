@@ -312,14 +312,6 @@ void BaseSquareViewController::insertChosenActivity(std::size_t atIndex) {
                           ? (*huodongArray_)[static_cast<std::size_t>(randomNumber_)]
                           : huodongArray_->front();
   atIndex = std::min(atIndex, groupListArray_.size());
-  // The feed may carry a banner of its own: the activity is not shown twice,
-  // and no two banners stand in a row.
-  const bool shown = std::any_of(groupListArray_.begin(), groupListArray_.end(), [&chosen](const SquareListItem& item) {
-    return SquareListItems::isBanner(item) && SquareListItems::activityID(item) == chosen->activity_id;
-  });
-  const bool besideBanner = (atIndex > 0 && SquareListItems::isBanner(groupListArray_[atIndex - 1])) ||
-                            (atIndex < groupListArray_.size() && SquareListItems::isBanner(groupListArray_[atIndex]));
-  if (shown || besideBanner) return;
   groupListArray_.insert(groupListArray_.begin() + static_cast<std::ptrdiff_t>(atIndex), chosen);
 }
 

@@ -68,7 +68,9 @@ TEST_F(BaseSquareViewControllerTest, TheChosenActivityBecomesTheThirdSectionOrEn
   }
 }
 
-TEST_F(BaseSquareViewControllerTest, TheActivityOfTheLaunchNeverStandsBesideOrRepeatsTheFeedsOwnBanner) {
+// The launch activity goes third whatever banner the server's page carries
+// (the sample feed puts one second): beside it, and even when it is the same.
+TEST_F(BaseSquareViewControllerTest, TheActivityOfTheLaunchGoesThirdBesideTheFeedsOwnBanner) {
   // The server's page carries a banner of its own, as the hot feed's first page does.
   const auto page = [](int bannerAt, const std::string& activityId) {
     Value list = works(1, 5);
@@ -82,11 +84,11 @@ TEST_F(BaseSquareViewControllerTest, TheActivityOfTheLaunchNeverStandsBesideOrRe
     bool activitiesFirst;
     Ids expected;
   } cases[] = {
-      {"the same activity, activities first", 1, "9", true, {"1", "activity:9", "2", "3", "4", "5"}},
-      {"the same activity, activities later", 1, "9", false, {"1", "activity:9", "2", "3", "4", "5"}},
-      {"another activity beside it", 1, "7", true, {"1", "activity:9", "2", "3", "4", "5"}},
-      {"another activity beside it, later", 2, "7", false, {"1", "2", "activity:9", "3", "4", "5"}},
-      {"the same activity further down", 4, "9", true, {"1", "2", "3", "4", "activity:9", "5"}},
+      {"another activity beside it", 1, "7", true, {"1", "activity:9", "activity:7", "2", "3", "4", "5"}},
+      {"another activity beside it, later", 1, "7", false, {"1", "activity:9", "activity:7", "2", "3", "4", "5"}},
+      {"the same activity beside it", 1, "9", true, {"1", "activity:9", "activity:9", "2", "3", "4", "5"}},
+      {"the feed's banner third", 2, "7", true, {"1", "2", "activity:7", "activity:9", "3", "4", "5"}},
+      {"the feed's banner third, later", 2, "7", false, {"1", "2", "activity:7", "activity:9", "3", "4", "5"}},
       {"another activity further down", 4, "7", true, {"1", "2", "activity:7", "3", "4", "activity:9", "5"}},
   };
   for (const auto& c : cases) {
