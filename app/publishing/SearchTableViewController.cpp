@@ -80,11 +80,10 @@ void SearchTableViewController::handleReply(const ReplyEnvelope& envelope) {
     if (list && list->is_array()) {
       entries_.clear();
       for (const auto& user : *list) {
-        // A person is mentioned by name: one without a name in text is left
-        // out rather than offered as "(null)", an empty name or a dump.
-        const auto name = Reading::name(user, "user_name");
-        if (!name || name->empty()) continue;
-        entries_.push_back(entryOf(*name, Reading::plain(user, "user_id").value_or("")));
+        // The title goes into the compose text as the mention: a name that
+        // is no text is an empty title, never "(null)" or a dump.
+        entries_.push_back(entryOf(Reading::name(user, "user_name").value_or(""),
+                                   Reading::plain(user, "user_id").value_or("")));
       }
       setIndex();
       tableView()->reloadData();

@@ -30,11 +30,15 @@ void removeFile(const std::string& path) {
   if (!files->removeItemAtPath(path, &error)) LOG_WARN("account file {} stays: {}", path, error.description());
 }
 
-// What the sign-in reply gives for a key, as kept: the name only from a
-// text, the others as plain texts (an id sent as a number by its digits).
-// Null, a list or a dictionary keeps nothing: no "<null>" or dump is kept in
-// the account's file, shown as its name or sent back as its token.
+// What the sign-in reply gives for a key, as kept: null as the empty text,
+// the name only from a text, the others as plain texts (an id sent as a
+// number by its digits). A list or a dictionary keeps nothing: no "<null>"
+// or dump is kept in the account's file, shown as its name or sent back as
+// its token.
 std::optional<std::string> keptValue(const Value& data, const char* key) {
+  const Value* value = findKey(data, key);
+  if (value == nullptr) return std::nullopt;
+  if (value->is_null()) return std::string();
   if (std::string_view(key) == PreferenceKeys::kUserName) return Reading::name(data, key);
   return Reading::plain(data, key);
 }

@@ -109,7 +109,7 @@ TEST_F(SignedInAccountTest, OnlyTextsAreKeptNeverNullsOrDumps) {
     std::optional<std::string> keptAvatar;
   } cases[] = {
       {"texts", "小明", "/a/7", "小明", "/a/7"},
-      {"nulls", nullptr, nullptr, std::nullopt, std::nullopt},
+      {"nulls", nullptr, nullptr, "", ""},
       {"dictionaries", dump, dump, std::nullopt, std::nullopt},
       {"lists", Value::array({"小明"}), Value::array({"/a/7"}), std::nullopt, std::nullopt},
       {"numbers", 12345, 7, std::nullopt, "7"},
