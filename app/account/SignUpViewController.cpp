@@ -6,6 +6,7 @@
 #include "app/account/PickCountryTableViewController.h"
 #include "app/account/TypeTextField.h"
 #include "app/account/VerifyCodeViewController.h"
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/util/Alert.h"
@@ -34,9 +35,8 @@ UIColor signUpGreen() { return UIColor::colorWithRed_green_blue_alpha(0.6, 199 /
 // The sign-up token of a step-1 reply; nothing when the server sent none.
 std::optional<std::string> signUpToken(const ReplyEnvelope& envelope) {
   const Value* data = envelope.dataDictionary();
-  const Value* token = data ? findKey(*data, "regisiter_token") : nullptr;
-  if (!token || token->is_null()) return std::nullopt;
-  return SafeStringForKey::safeStringForKey(*data, "regisiter_token");
+  // Sent back with the next step: a null, a list or a dictionary is no token.
+  return data ? Reading::plain(*data, "regisiter_token") : std::nullopt;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/activities/ActivityJoin.h"
 
+#include "app/activities/ActivityChange.h"
 #include "app/base/model/HuoDongObject.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/WritesInFlight.h"
@@ -26,6 +27,7 @@ void askState(const std::shared_ptr<HuoDongObject>& activity, const std::functio
       [activity, changed](std::shared_ptr<HuoDongObject> fresh) {
         if (!fresh) return;
         activity->takeStateOf(*fresh);
+        ActivityChange::post(*activity);
         if (changed) changed();
       },
       nullptr);
@@ -55,6 +57,9 @@ void send(UIButton& button, const std::shared_ptr<HuoDongObject>& activity, std:
         }
         Alert::showAlert(kJoinSucceeded);
         activity->self_activityRelationship = activity->relationAfterJoining();
+        // Every other record of the activity (the other pages' tiles, the
+        // page or the tile it was opened from) shows the join too.
+        ActivityChange::post(*activity);
         if (changed) changed();
         askState(activity, changed);
       });

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/activities/ActivityChange.h"
 #include "app/activities/DetailViewController.h"
 #include "app/activities/GalleryTileFilling.h"
 #include "app/activities/ZZGallerySliderCell.h"
@@ -80,6 +81,15 @@ void BaseActivityViewController::viewDidLoad() {
       shared_from_this(), GetHuoDongInfoNotification, [weak](const NSNotification& note) {
         if (const auto self = weak.lock()) self->getHuodongArray(note);
       });
+  // An activity page or another list learnt an activity's new state: the
+  // tiles of that activity show it, their participants kept.
+  NSNotificationCenter::defaultCenter().addObserver(
+      shared_from_this(), ActivityChange::kActivityChangedNotification, [weak](const NSNotification& note) {
+        const auto self = weak.lock();
+        if (self && ActivityChange::applyTo(note, self->dataArray_) && self->galleryCollectionView_) {
+          self->galleryCollectionView_->reloadData();
+        }
+      });
 }
 
 void BaseActivityViewController::prepareData() {
@@ -96,8 +106,7 @@ void BaseActivityViewController::viewWillAppear(bool animated) {
     Refresh::headerBeginRefreshing(*tableView());
     return;
   }
-  // An activity page opened from here may have joined an activity or taken
-  // its current state from the server: the tiles show it on the way back.
+  // The tiles show what their records took meanwhile (ActivityChange).
   if (galleryCollectionView_) galleryCollectionView_->reloadData();
 }
 
@@ -179,7 +188,11 @@ void BaseActivityViewController::reloadAll() {
 void BaseActivityViewController::getHuodongArray(const NSNotification& note) {
   const auto list = std::static_pointer_cast<HuoDongList>(note.sender);
   if (!list) return;
-  dataArray_ = *list;
+  // The launch list is the square's too: each page joins and changes records of its own.
+  dataArray_.clear();
+  for (const auto& activity : *list) {
+    if (activity) dataArray_.push_back(std::make_shared<HuoDongObject>(*activity));
+  }
   hasList_ = true;
   LOG_INFO("activities at start-up: {}", dataArray_.size());
   initCollectionView();

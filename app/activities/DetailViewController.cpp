@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/activities/ActivityChange.h"
 #include "app/activities/ActivityJoin.h"
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/PerCtrTableViewCell.h"
@@ -71,6 +72,10 @@ std::shared_ptr<DetailViewController> DetailViewController::initWithActivityId(c
 }
 
 DetailViewController::DetailViewController() = default;
+
+void DetailViewController::setHuodong(const std::shared_ptr<HuoDongObject>& huodong) {
+  huodong_ = huodong ? std::make_shared<HuoDongObject>(*huodong) : HuoDongObject::init();
+}
 
 DetailViewController::~DetailViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
 
@@ -211,6 +216,8 @@ void DetailViewController::reloadActivity() {
         if (!self || !fresh) return;
         self->huodong_->takeStateOf(*fresh);
         self->tableView()->reloadData();
+        // The lists that show this activity take the server's state into their own records.
+        ActivityChange::post(*self->huodong_);
       },
       nullptr);
 }

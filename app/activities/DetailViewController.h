@@ -65,7 +65,10 @@ class DetailViewController : public UIViewController,
   ~DetailViewController() override;
 
   const std::shared_ptr<HuoDongObject>& huodong() const { return huodong_; }
-  void setHuodong(std::shared_ptr<HuoDongObject> huodong) { huodong_ = std::move(huodong); }
+  // The page keeps a copy of the record it is given: the participants and
+  // works it loads and the state it takes from the server are its own, and
+  // the list that opened it hears of a change through ActivityChange.
+  void setHuodong(const std::shared_ptr<HuoDongObject>& huodong);
   const std::string& activityID() const { return activityID_; }
   NSInteger status() const { return status_; }
   const std::shared_ptr<UserObject>& user() const { return user_; }

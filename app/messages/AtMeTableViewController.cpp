@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/base/model/ContentObject.h"
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
@@ -50,7 +51,9 @@ const Value& member(const Value& record, const char* key) {
   return found != nullptr ? *found : none;
 }
 
-std::string text(const Value& record, const char* key) { return SafeStringForKey::safeStringForKey(record, key); }
+// What an entry shows: nothing for what it lacks or holds as null, a list or
+// a dictionary, never "(null)" or a dump.
+std::string text(const Value& record, const char* key) { return Reading::plain(record, key).value_or(""); }
 
 const Value& sourceContent(const Value& entry) { return member(member(entry, "source"), "source_content"); }
 
@@ -209,7 +212,7 @@ std::shared_ptr<UITableViewCell> AtMeTableViewController::tableView_cellForRowAt
     } else {
       avatar->setImage(placeholder);
     }
-    cell->nickNameLabel()->setText(text(user, "user_name"));
+    cell->nickNameLabel()->setText(Reading::name(user, "user_name").value_or(""));
     cell->timeLabel()->setText(text(entry, "create_format_time"));
     cell->AccusationButton();
     row = cell;

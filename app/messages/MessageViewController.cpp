@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/WritesInFlight.h"
@@ -56,19 +57,22 @@ struct NoticeKind {
 // By fixed row: the stored counter it shows and the title of the list it opens.
 constexpr NoticeKind kNoticeKinds[] = {{"fresh_at", "@我的"}, {"fresh_comment", "评论"}, {"fresh_digg", "喜欢"}};
 
-std::string text(const Value& record, const char* key) { return SafeStringForKey::safeStringForKey(record, key); }
+// A conversation's value as shown and sent back (ids, counts, texts): what the
+// record lacks, or holds as null, a list or a dictionary, is nothing, never
+// "(null)" or a dump.
+std::string text(const Value& record, const char* key) { return Reading::plain(record, key).value_or(""); }
 
-std::string text(const Value& record, const char* outer, const char* key) {
-  const Value* inner = findKey(record, outer);
-  return SafeStringForKey::safeStringForKey(inner != nullptr ? *inner : Value(), key);
+const Value& inner(const Value& record, const char* outer) {
+  static const Value none;
+  const Value* found = findKey(record, outer);
+  return found != nullptr ? *found : none;
 }
 
-// A conversation's text as a row shows it: what the record lacks is shown
-// as nothing, never as the nil text.
-std::string shown(const Value& record, const char* outer, const char* key) {
-  std::string value = text(record, outer, key);
-  if (value == SafeStringForKey::kNilDescription) value.clear();
-  return value;
+std::string text(const Value& record, const char* outer, const char* key) { return text(inner(record, outer), key); }
+
+// The partner's name: only a text names someone.
+std::string partnerName(const Value& conversation) {
+  return Reading::name(inner(conversation, "to_user"), "to_user_name").value_or("");
 }
 
 }  // namespace
@@ -255,7 +259,7 @@ std::shared_ptr<UITableViewCell> MessageViewController::tableView_cellForRowAtIn
   auto cell = std::dynamic_pointer_cast<MessageCentre::MessageTableViewCell>(dequeued);
   if (!cell) return dequeued;
   const Value& conversation = messageListArray_.at(row);
-  cell->nameLabel()->setText(shown(conversation, "to_user", "to_user_name"));
+  cell->nameLabel()->setText(partnerName(conversation));
   const auto avatar = cell->avatar();
   const std::string avatarAddress = text(conversation, "to_user", "to_user_avatar");
   const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
@@ -268,8 +272,8 @@ std::shared_ptr<UITableViewCell> MessageViewController::tableView_cellForRowAtIn
   // Set on every row, so a reused row never opens the profile it showed before.
   avatar->setDelegate(std::static_pointer_cast<MessageViewController>(shared_from_this()));
   avatar->setTag(static_cast<NSInteger>(integerValue(Value(text(conversation, "to_user", "to_user_id")))));
-  cell->contentLabel()->setText(shown(conversation, "last_message", "content"));
-  cell->dateLabel()->setText(shown(conversation, "date", "create_format_time"));
+  cell->contentLabel()->setText(text(conversation, "last_message", "content"));
+  cell->dateLabel()->setText(text(conversation, "date", "create_format_time"));
   cell->setTipCount(text(conversation, "new_message_count"));
   return cell;
 }
@@ -379,7 +383,7 @@ void MessageViewController::openConversation(std::size_t index) {
   if (index >= messageListArray_.size()) return;
   const Value& conversation = messageListArray_[index];
   auto chat = ChatTableViewController::initWithListID(text(conversation, "list_id"));
-  chat->setUserName(shown(conversation, "to_user", "to_user_name"));
+  chat->setUserName(partnerName(conversation));
   if (const auto navigation = navigationController()) navigation->pushViewController_animated(chat, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/model/ZavoFanObject.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -46,11 +47,11 @@ void configure(UITableViewCellWithCollectionView& cell, const std::shared_ptr<UI
 }
 
 void openWork(const Value& cover, const std::shared_ptr<UIViewController>& opener) {
-  const char* key = "group_id";
-  if (const Value* id = findKey(cover, key); !id || id->is_null()) key = "groupId";
-  if (const Value* id = findKey(cover, key); !id || id->is_null()) return;
-  const std::string id = SafeStringForKey::safeStringForKey(cover, key);
-  WorkOpener::open(id, SafeStringForKey::safeStringForKey(cover, "table") == WorkOpener::kActivityWorkTable, opener);
+  // The id goes to the server: a cover without one in plain text opens nothing.
+  auto id = Reading::plain(cover, "group_id");
+  if (!id) id = Reading::plain(cover, "groupId");
+  if (!id) return;
+  WorkOpener::open(*id, Reading::plain(cover, "table") == WorkOpener::kActivityWorkTable, opener);
 }
 
 }  // namespace CoverRow

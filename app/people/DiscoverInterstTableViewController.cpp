@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
@@ -150,7 +151,10 @@ void DiscoverInterstTableViewController::next() {
   for (std::size_t i = 0; i < followState_.size() && i < interestList_.size(); ++i) {
     if (!followState_[i]) continue;
     if (const Value* people = arrayAt(interestList_[i], "interest_people")) {
-      for (const Value& person : *people) ids.insert(SafeStringForKey::safeStringForKey(person, "user_id"));
+      // Only ids go to the server: never "(null)" or the dump of a collection.
+      for (const Value& person : *people) {
+        if (auto id = Reading::plain(person, "user_id"); id && !id->empty()) ids.insert(std::move(*id));
+      }
     }
   }
   std::string list;
@@ -211,11 +215,11 @@ std::shared_ptr<UITableViewCell> DiscoverInterstTableViewController::tableView_c
   const Value* person = personAt(indexPath.section, indexPath.row);
   if (!cell || !person) return dequeued;
   if (const auto avatar = cell->avatar()) {
-    const std::string address = SafeStringForKey::safeStringForKey(*person, "user_avatar");
+    const std::string address = Reading::plain(*person, "user_avatar").value_or("");
     avatar->setImageWithURL_placeholderImage(address, UIImage::imageNamed(kAvatarPlaceholder));
-    avatar->setTag(static_cast<NSInteger>(integerValue(Value(SafeStringForKey::safeStringForKey(*person, "user_id")))));
+    avatar->setTag(static_cast<NSInteger>(integerValue(Value(Reading::plain(*person, "user_id").value_or("")))));
   }
-  if (const auto name = cell->nameLabel()) name->setText(SafeStringForKey::safeStringForKey(*person, "user_name"));
+  if (const auto name = cell->nameLabel()) name->setText(Reading::name(*person, "user_name").value_or(""));
   if (const auto strip = cell->collectionView()) {
     const auto self = std::static_pointer_cast<DiscoverInterstTableViewController>(shared_from_this());
     strip->setDataSource(self);
@@ -251,8 +255,7 @@ std::shared_ptr<UIView> DiscoverInterstTableViewController::tableView_viewForHea
   name->setFont(UIFont::systemFontOfSize(15));
   name->setBackgroundColor(UIColor::clearColor());
   if (static_cast<std::size_t>(section) < interestList_.size()) {
-    name->setText(SafeStringForKey::safeStringForKey(interestList_[static_cast<std::size_t>(section)],
-                                                     "interest_name"));
+    name->setText(Reading::plain(interestList_[static_cast<std::size_t>(section)], "interest_name").value_or(""));
   }
   header->addSubview(name);
 
@@ -295,7 +298,7 @@ std::shared_ptr<UICollectionViewCell> DiscoverInterstTableViewController::collec
   // A person with fewer than three photos leaves the rest of the strip empty.
   if (photos && static_cast<std::size_t>(indexPath.item()) < photos->size()) {
     address = PublicMethod::getImageP168AddressWithSuburl(
-        SafeStringForKey::safeStringForKey((*photos)[static_cast<std::size_t>(indexPath.item())], "img_url"));
+        Reading::plain((*photos)[static_cast<std::size_t>(indexPath.item())], "img_url").value_or(""));
   }
   CoverPictureLoading::load(cell->imageView(), address);
   return cell;

@@ -1,5 +1,7 @@
 #include "app/people/EditPersonalInfoViewController.h"
 
+#include "app/base/model/ReadingRules.h"
+
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/Path.h"
@@ -149,10 +151,12 @@ void EditPersonalInfoViewController::loadInfo() {
           return;
         }
         if (const Value* data = envelope.dataDictionary()) {
-          self->userName_ = SafeStringForKey::safeStringForKey(*data, "user_name");
-          self->profile_ = SafeStringForKey::safeStringForKey(*data, "descr");
+          // The nickname and the intro are the person's to edit and go back
+          // with 保存: what is not text is nothing of theirs.
+          self->userName_ = Reading::editableText(*data, "user_name");
+          self->profile_ = Reading::editableText(*data, "descr");
           self->avatarURL_ =
-              PublicMethod::getImageP100AddressWithSuburl(SafeStringForKey::safeStringForKey(*data, "user_avatar"));
+              PublicMethod::getImageP100AddressWithSuburl(Reading::plain(*data, "user_avatar").value_or(""));
         }
         self->tableView()->reloadData();
       },

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "app/account/BindingPhoneViewController.h"
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -470,7 +471,7 @@ std::shared_ptr<UICollectionViewCell> FindFriendsViewController::collectionView_
   if (!cell || !person) return dequeued;
   const Value& cover = person->cover_list.at(static_cast<std::size_t>(indexPath.item()));
   CoverPictureLoading::load(cell->imageView(), PublicMethod::getImageP168AddressWithSuburl(
-                                                   SafeStringForKey::safeStringForKey(cover, "cover_url")));
+                                                   Reading::plain(cover, "cover_url").value_or("")));
   return cell;
 }
 

@@ -6,6 +6,7 @@
 // CommentInputBar.h uses NSTimeInterval without its header.
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/WorkSharing.h"
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -220,7 +221,9 @@ void PersonalCenterViewController::requestProfile(bool firstPage) {
         self->loadFinished_ = true;
         self->tableView()->reloadData();
         if (!firstPage) return;
-        if (self->user_) {
+        // The publishing row shows the kept name: a reply without one keeps
+        // the last, rather than an empty row.
+        if (self->user_ && self->user_->userName) {
           const std::string path = Path::dataDirectory() + "/" + kSavedNameFile;
           NSError error;
           if (!NSFileManager::defaultManager()->writeString_toFile_atomically(text(self->user_->userName), path, true,
@@ -297,11 +300,12 @@ void PersonalCenterViewController::profileChanged() {
 
 void PersonalCenterViewController::getNotify(const NSNotification& note) {
   const std::string notify = SafeStringForKey::safeStringForKey(note.object, "new_notify");
-  const std::string followed = SafeStringForKey::safeStringForKey(note.object, "new_followed");
+  const auto followed = Reading::plain(note.object, "new_followed");
   if (notify == "0" || followed == "0") return;
-  // Counters without a fans count bring no news for the badge.
-  if (followed == SafeStringForKey::kNilDescription) return;
-  fansTip_ = followed;
+  // Counters without a fans count in plain text, or with none above 0, bring
+  // no news for the badge (never "(null)" or a negative count).
+  if (!followed || integerValue(Value(*followed)) <= 0) return;
+  fansTip_ = *followed;
   tableView()->reloadData();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -373,7 +374,7 @@ std::shared_ptr<UICollectionViewCell> ZavoFanViewController::collectionView_cell
   if (!cell || !user) return dequeued;
   const Value& cover = user->cover_list.at(static_cast<std::size_t>(indexPath.item()));
   CoverPictureLoading::load(cell->imageView(), PublicMethod::getImageP168AddressWithSuburl(
-                                                   SafeStringForKey::safeStringForKey(cover, "cover_url")));
+                                                   Reading::plain(cover, "cover_url").value_or("")));
   return cell;
 }
 

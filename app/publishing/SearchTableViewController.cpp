@@ -1,5 +1,6 @@
 #include "app/publishing/SearchTableViewController.h"
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -79,8 +80,10 @@ void SearchTableViewController::handleReply(const ReplyEnvelope& envelope) {
     if (list && list->is_array()) {
       entries_.clear();
       for (const auto& user : *list) {
-        entries_.push_back(entryOf(SafeStringForKey::safeStringForKey(user, "user_name"),
-                                   SafeStringForKey::safeStringForKey(user, "user_id")));
+        // The title goes into the compose text as the mention: a name that
+        // is no text is an empty title, never "(null)" or a dump.
+        entries_.push_back(entryOf(Reading::name(user, "user_name").value_or(""),
+                                   Reading::plain(user, "user_id").value_or("")));
       }
       setIndex();
       tableView()->reloadData();

@@ -307,19 +307,24 @@ void BaseSquareViewController::mergeNextPage(std::vector<SquareFeedItem> items) 
 }
 
 void BaseSquareViewController::insertChosenActivity(std::size_t atIndex) {
-  if (huodongArray_->empty()) return;
-  const auto chosen = static_cast<std::size_t>(randomNumber_) < huodongArray_->size()
-                          ? (*huodongArray_)[static_cast<std::size_t>(randomNumber_)]
-                          : huodongArray_->front();
+  const std::size_t count = huodongArray_->size();
+  if (count == 0) return;
+  // The page may carry a banner of the chosen activity itself: the next one
+  // of the list not shown yet goes in its place, so no activity shows twice
+  // in a row of banners.
+  const auto shown = [this](const HuoDongObject& activity) {
+    return std::any_of(groupListArray_.begin(), groupListArray_.end(), [&activity](const SquareListItem& item) {
+      return SquareListItems::isBanner(item) && SquareListItems::activityID(item) == activity.activity_id;
+    });
+  };
+  const std::size_t first = static_cast<std::size_t>(randomNumber_) < count ? static_cast<std::size_t>(randomNumber_) : 0;
+  std::shared_ptr<HuoDongObject> chosen;
+  for (std::size_t step = 0; step < count && !chosen; ++step) {
+    const auto& candidate = (*huodongArray_)[(first + step) % count];
+    if (candidate && !shown(*candidate)) chosen = candidate;
+  }
+  if (!chosen) return;
   atIndex = std::min(atIndex, groupListArray_.size());
-  // The feed may carry a banner of its own: the activity is not shown twice,
-  // and no two banners stand in a row.
-  const bool shown = std::any_of(groupListArray_.begin(), groupListArray_.end(), [&chosen](const SquareListItem& item) {
-    return SquareListItems::isBanner(item) && SquareListItems::activityID(item) == chosen->activity_id;
-  });
-  const bool besideBanner = (atIndex > 0 && SquareListItems::isBanner(groupListArray_[atIndex - 1])) ||
-                            (atIndex < groupListArray_.size() && SquareListItems::isBanner(groupListArray_[atIndex]));
-  if (shown || besideBanner) return;
   groupListArray_.insert(groupListArray_.begin() + static_cast<std::ptrdiff_t>(atIndex), chosen);
 }
 

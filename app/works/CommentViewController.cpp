@@ -1,5 +1,6 @@
 #include "app/works/CommentViewController.h"
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -385,7 +386,8 @@ void CommentViewController::tableView_didSelectRowAtIndexPath(UITableView&, cons
   textView()->setText("回复 @" + (user ? value(user->userName) : std::string()) + " :");
   textView()->becomeFirstResponder();
   toUid_ = user ? value(user->user_id) : "";
-  toCommentId_ = SafeStringForKey::safeStringForKey(commentPeople_->commentInfo, "comment_id");
+  // Sent with the reply: an id in plain text or nothing, never "(null)".
+  toCommentId_ = Reading::plain(commentPeople_->commentInfo, "comment_id").value_or("");
 }
 
 void CommentViewController::scrollViewDidScroll(UIScrollView& scrollView) {

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "app/base/model/ImageObject.h"
+#include "app/base/model/ReadingRules.h"
 #include "app/base/model/SourceObject.h"
 #include "app/base/model/SquareObject.h"
 #include "app/base/server/PublicMethod.h"
@@ -103,9 +104,10 @@ void SquareImageCell::gradeSocreFinishAction(UIControl&) {
     ProgressHUD::dismiss();
     const auto self = weak.lock();
     if (!self) return;
-    if (const auto label = self->scoreLabel()) label->setText(SafeStringForKey::safeStringForKey(result, "score"));
+    // A figure the reply lacks reads 0, never "(null)".
+    if (const auto label = self->scoreLabel()) label->setText(Reading::plain(result, "score").value_or("0"));
     if (const auto label = self->scorePersonLabel()) {
-      label->setText(SafeStringForKey::safeStringForKey(result, "personnum") + "人为此作品打分");
+      label->setText(Reading::plain(result, "personnum").value_or("0") + "人为此作品打分");
     }
     if (const auto panel = self->sliderView()) panel->setHidden(true);
   });

@@ -42,7 +42,8 @@ NSKeyedUnarchiver::NSKeyedUnarchiver(std::shared_ptr<Session> session, Value key
 
 std::shared_ptr<NSKeyedUnarchiver> NSKeyedUnarchiver::initForReadingWithData(const Bytes& data, NSError* error) {
   NSError parseError;
-  auto json = parseJSON(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), &parseError);
+  auto json = parseJSON(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), &parseError,
+                        ValueCoding::kMaxTaggedDepth);
   if (!json) return notAnArchive(error, parseError.localizedDescription);
   const Value* archiver = findKey(*json, "$archiver");
   const Value* version = findKey(*json, "$version");

@@ -66,7 +66,7 @@ void NSUserDefaults::load() {
   NSError error;
   std::optional<Value> loaded;
   if (const auto text = files->stringWithContentsOfFile(path_, &error)) {
-    if (const auto json = parseJSON(*text, &error)) {
+    if (const auto json = parseJSON(*text, &error, ValueCoding::kMaxTaggedDepth)) {
       if (json->is_object()) {
         loaded = ValueCoding::decode(*json, &error);
       } else {

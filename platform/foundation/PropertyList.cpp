@@ -17,7 +17,7 @@ std::optional<Value> readFromFile(const std::string& path, NSError* error) {
   NSError problem;
   const auto text = NSFileManager::defaultManager()->stringWithContentsOfFile(path, &problem);
   if (!text) return failed(error, path, problem.localizedDescription);
-  const auto json = parseJSON(*text, &problem);
+  const auto json = parseJSON(*text, &problem, ValueCoding::kMaxTaggedDepth);
   if (!json) return failed(error, path, problem.localizedDescription);
   if (!json->is_array() && !json->is_object()) return failed(error, path, "root is neither an array nor a dictionary");
   auto value = ValueCoding::decode(*json, &problem);

@@ -28,6 +28,10 @@ void putMember(Value::object_t& members, std::string key, Value value) {
   }
 }
 
+NSError nestingTooDeep(std::size_t maxDepth) {
+  return NSError{"JSON", kJSONTooDeepError, "nesting deeper than " + std::to_string(maxDepth) + " levels"};
+}
+
 // Builds the same tree as Value::parse (and fails as it does), faster: the
 // library's own builder grows each dictionary one member at a time, and as a
 // member's key is const, every growth copies the members already there,
@@ -35,6 +39,7 @@ void putMember(Value::object_t& members, std::string key, Value value) {
 // their container ends, which is then made once at its final size.
 class TreeBuilder : public nlohmann::json_sax<Value> {
  public:
+  explicit TreeBuilder(std::size_t maxDepth) : maxDepth_(maxDepth) {}
   Value take() { return std::move(result_); }
 
   bool null() override { return add(Value(nullptr)); }
@@ -45,10 +50,7 @@ class TreeBuilder : public nlohmann::json_sax<Value> {
   bool string(string_t& value) override { return add(Value(std::move(value))); }
   bool binary(binary_t& value) override { return add(Value::binary(std::move(value))); }
 
-  bool start_object(std::size_t /*elements*/) override {
-    starts_.push_back({values_.size(), keys_.size()});
-    return true;
-  }
+  bool start_object(std::size_t /*elements*/) override { return open(); }
   bool key(string_t& key) override {
     keys_.push_back(std::move(key));
     return true;
@@ -67,10 +69,7 @@ class TreeBuilder : public nlohmann::json_sax<Value> {
     return add(std::move(object));
   }
 
-  bool start_array(std::size_t /*elements*/) override {
-    starts_.push_back({values_.size(), keys_.size()});
-    return true;
-  }
+  bool start_array(std::size_t /*elements*/) override { return open(); }
   bool end_array() override {
     const std::size_t first = starts_.back().first;
     starts_.pop_back();
@@ -89,6 +88,16 @@ class TreeBuilder : public nlohmann::json_sax<Value> {
   const NSError& error() const { return error_; }
 
  private:
+  // A container one level deeper than the limit ends the parse as malformed.
+  bool open() {
+    if (starts_.size() >= maxDepth_) {
+      error_ = nestingTooDeep(maxDepth_);
+      return false;
+    }
+    starts_.push_back({values_.size(), keys_.size()});
+    return true;
+  }
+
   bool add(Value&& value) {
     if (starts_.empty()) {
       result_ = std::move(value);
@@ -98,6 +107,7 @@ class TreeBuilder : public nlohmann::json_sax<Value> {
     return true;
   }
 
+  std::size_t maxDepth_;
   Value result_;
   NSError error_;
   // Where the open containers' members start on the two stacks.
@@ -108,47 +118,63 @@ class TreeBuilder : public nlohmann::json_sax<Value> {
 
 // The fast path: simdjson checks and indexes the text, and the tree is
 // built from its index. It takes a narrower view than the library's parser
-// (numbers beyond 64 bits, nesting deeper than its limit): whatever it
+// (numbers beyond 64 bits, nesting deeper than its limit or ours): whatever it
 // refuses goes through TreeBuilder, which gives the library's own result or
 // error, so what the caller gets does not depend on which path ran.
 constexpr std::size_t kLargestKeptParserInput = 1 << 20;
 
-Value fromElement(simdjson::dom::element element) {
+// The tree of a checked document; false, leaving `out` unfinished, where it
+// nests deeper than `depthLeft` more containers.
+bool fromElement(simdjson::dom::element element, std::size_t depthLeft, Value& out) {
   using Type = simdjson::dom::element_type;
   switch (element.type()) {
     case Type::OBJECT: {
+      if (depthLeft == 0) return false;
       const simdjson::dom::object fields = element.get_object().value_unsafe();
-      Value object(Value::value_t::object);
-      auto& members = object.get_ref<Value::object_t&>();
+      out = Value(Value::value_t::object);
+      auto& members = out.get_ref<Value::object_t&>();
       members.reserve(fields.size());
-      for (const auto field : fields) putMember(members, std::string(field.key), fromElement(field.value));
-      return object;
+      for (const auto field : fields) {
+        Value member;
+        if (!fromElement(field.value, depthLeft - 1, member)) return false;
+        putMember(members, std::string(field.key), std::move(member));
+      }
+      return true;
     }
     case Type::ARRAY: {
+      if (depthLeft == 0) return false;
       const simdjson::dom::array items = element.get_array().value_unsafe();
-      Value array(Value::value_t::array);
-      auto& elements = array.get_ref<Value::array_t&>();
+      out = Value(Value::value_t::array);
+      auto& elements = out.get_ref<Value::array_t&>();
       elements.reserve(items.size());
-      for (const auto item : items) elements.push_back(fromElement(item));
-      return array;
+      for (const auto item : items) {
+        if (!fromElement(item, depthLeft - 1, elements.emplace_back())) return false;
+      }
+      return true;
     }
     case Type::STRING:
-      return Value(std::string(element.get_string().value_unsafe()));
+      out = Value(std::string(element.get_string().value_unsafe()));
+      return true;
     case Type::INT64: {
       // Like the library: a number without a minus sign is unsigned.
       const std::int64_t number = element.get_int64().value_unsafe();
-      return number >= 0 ? Value(static_cast<std::uint64_t>(number)) : Value(number);
+      out = number >= 0 ? Value(static_cast<std::uint64_t>(number)) : Value(number);
+      return true;
     }
     case Type::UINT64:
-      return Value(element.get_uint64().value_unsafe());
+      out = Value(element.get_uint64().value_unsafe());
+      return true;
     case Type::DOUBLE:
-      return Value(element.get_double().value_unsafe());
+      out = Value(element.get_double().value_unsafe());
+      return true;
     case Type::BOOL:
-      return Value(element.get_bool().value_unsafe());
+      out = Value(element.get_bool().value_unsafe());
+      return true;
     case Type::NULL_VALUE:
       break;
   }
-  return Value(nullptr);
+  out = Value(nullptr);
+  return true;
 }
 
 // Whether the text may hold the number -0, which the library keeps as a
@@ -169,7 +195,7 @@ bool mayHoldNegativeZero(std::string_view text) {
   return false;
 }
 
-std::optional<Value> parsedQuickly(std::string_view text) {
+std::optional<Value> parsedQuickly(std::string_view text, std::size_t maxDepth) {
   // Nothing to read (an empty view may not even point anywhere), or a -0.
   if (text.empty() || mayHoldNegativeZero(text)) return std::nullopt;
   // One parser a thread, as it keeps its buffers for the next text; a very
@@ -179,7 +205,10 @@ std::optional<Value> parsedQuickly(std::string_view text) {
   simdjson::dom::parser& parser = text.size() <= kLargestKeptParserInput ? kept : once;
   const auto document = parser.parse(text.data(), text.size());
   if (document.error() != simdjson::SUCCESS) return std::nullopt;
-  return fromElement(document.value_unsafe());
+  // Too deep a text is left to TreeBuilder, which says where.
+  Value tree;
+  if (!fromElement(document.value_unsafe(), maxDepth, tree)) return std::nullopt;
+  return tree;
 }
 
 std::string_view skipBlanks(std::string_view s) {
@@ -267,32 +296,9 @@ std::string quoteIfNeeded(const std::string& s) {
   return out + "\"";
 }
 
-std::string describeAt(const Value& v, std::size_t indent, bool nested);
-
-std::string describeCollection(const Value& v, std::size_t indent) {
-  const std::string pad(indent, ' ');
-  const std::string inner(indent + 4, ' ');
-  std::string out;
-  if (v.is_array()) {
-    out = "(\n";
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      out += inner + describeAt(v[i], indent + 4, true);
-      out += (i + 1 < v.size()) ? ",\n" : "\n";
-    }
-    return out + pad + ")";
-  }
-  out = "{\n";
-  for (const auto& [key, value] : v.items()) {
-    out += inner + quoteIfNeeded(key) + " = " + describeAt(value, indent + 4, true) + ";\n";
-  }
-  return out + pad + "}";
-}
-
-std::string describeAt(const Value& v, std::size_t indent, bool nested) {
+// A value that is not an array or dictionary; `nested` inside a collection.
+std::string describeScalar(const Value& v, bool nested) {
   switch (v.type()) {
-    case Value::value_t::null:
-    case Value::value_t::discarded:
-      return nested ? "\"<null>\"" : "<null>";
     case Value::value_t::boolean:
       return v.get<bool>() ? "1" : "0";
     case Value::value_t::number_integer:
@@ -305,11 +311,51 @@ std::string describeAt(const Value& v, std::size_t indent, bool nested) {
       return nested ? quoteIfNeeded(v.get_ref<const std::string&>()) : v.get<std::string>();
     case Value::value_t::binary:
       return describeBytes(v.get_binary());
-    case Value::value_t::array:
-    case Value::value_t::object:
-      return describeCollection(v, indent);
+    default:
+      return nested ? "\"<null>\"" : "<null>";
   }
-  return {};
+}
+
+bool isCollection(const Value& v) { return v.is_array() || v.is_object(); }
+
+// Collections with a stack of their own rather than the thread's, so no
+// nesting, however deep, can end the program.
+std::string describeCollection(const Value& root) {
+  struct Open {
+    const Value* collection;
+    std::size_t next;  // the member to write next
+    std::size_t indent;
+  };
+  std::string out = root.is_array() ? "(\n" : "{\n";
+  std::vector<Open> open{{&root, 0, 0}};
+  while (!open.empty()) {
+    const auto [collection, next, indent] = open.back();
+    const bool array = collection->is_array();
+    const std::size_t count = collection->size();
+    if (next > 0) out += array ? (next < count ? ",\n" : "\n") : ";\n";
+    if (next == count) {
+      out += std::string(indent, ' ') + (array ? ")" : "}");
+      open.pop_back();
+      continue;
+    }
+    open.back().next = next + 1;
+    out += std::string(indent + 4, ' ');
+    const Value* member = nullptr;
+    if (array) {
+      member = &(*collection)[next];
+    } else {
+      const auto& entry = *(collection->get_ref<const Value::object_t&>().begin() + static_cast<std::ptrdiff_t>(next));
+      out += quoteIfNeeded(entry.first) + " = ";
+      member = &entry.second;
+    }
+    if (isCollection(*member)) {
+      out += member->is_array() ? "(\n" : "{\n";
+      open.push_back({member, 0, indent + 4});
+    } else {
+      out += describeScalar(*member, true);
+    }
+  }
+  return out;
 }
 
 // The decimal number at the front of `s` (after blanks), as the platform's
@@ -455,7 +501,7 @@ const Bytes& bytesOf(const Value& v) {
   return v.is_binary() ? v.get_binary() : empty;
 }
 
-std::string describe(const Value& v) { return describeAt(v, 0, false); }
+std::string describe(const Value& v) { return isCollection(v) ? describeCollection(v) : describeScalar(v, false); }
 
 long long integerValue(const Value& v) {
   switch (v.type()) {
@@ -538,10 +584,10 @@ const Value* findKey(const Value& dict, std::string_view key) {
   return it == dict.end() ? nullptr : &*it;
 }
 
-std::optional<Value> parseJSON(std::string_view text, NSError* error) {
-  if (auto quick = parsedQuickly(text)) return quick;
+std::optional<Value> parseJSON(std::string_view text, NSError* error, std::size_t maxDepth) {
+  if (auto quick = parsedQuickly(text, maxDepth)) return quick;
   try {
-    TreeBuilder builder;
+    TreeBuilder builder(maxDepth);
     if (!Value::sax_parse(text.begin(), text.end(), &builder)) {
       if (error) *error = builder.error();
       return std::nullopt;

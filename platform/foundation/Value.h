@@ -7,6 +7,7 @@
 // Reading follows the platform's number and text classes: see integerValue,
 // boolValue, doubleValue and describe below.
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -51,8 +52,21 @@ bool boolValue(const Value& v);
 // Returns nullptr when v is not a dictionary or has no such key.
 const Value* findKey(const Value& dict, std::string_view key);
 
-// JSON text to a value; nullopt with an error (domain "JSON") when malformed.
-std::optional<Value> parseJSON(std::string_view text, NSError* error = nullptr);
+// The deepest nesting of arrays and dictionaries a parsed text may have: far
+// above any reply of the server (its deepest, a feed, nests 6), low enough
+// that every walk of a value (copies, comparisons, toJSON, archiving, the
+// redacting log) stays well within any thread's stack. A value made from a
+// reply is never deeper, so those walks need no limit of their own; describe
+// walks without recursion whatever the depth.
+inline constexpr std::size_t kMaxJSONDepth = 128;
+// The error code of a text nesting deeper than the limit (domain "JSON").
+inline constexpr int kJSONTooDeepError = 900;
+
+// JSON text to a value; nullopt with an error (domain "JSON") when malformed
+// or nested deeper than `maxDepth` arrays and dictionaries ("[]" nests 1,
+// "5" nests 0). Files that keep a value in a tagged form pass their own,
+// larger limit (ValueCoding::kMaxTaggedDepth).
+std::optional<Value> parseJSON(std::string_view text, NSError* error = nullptr, std::size_t maxDepth = kMaxJSONDepth);
 // Compact JSON text. Bytes are written as Base64 text.
 std::string toJSON(const Value& v);
 

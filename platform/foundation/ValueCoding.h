@@ -5,6 +5,7 @@
 // wrapped as {"$dict": {...}} so that it is never taken for a tag. Every other
 // value is written as plain JSON.
 
+#include <cstddef>
 #include <optional>
 
 #include "platform/foundation/Error.h"
@@ -13,6 +14,10 @@
 namespace ValueCoding {
 // Deeper nesting is refused on both sides (damaged or hostile files).
 constexpr int kMaxDepth = 256;
+// The deepest JSON text a file in this form is read from: every level may be
+// wrapped once ("$dict"), a bytes leaf adds one, and an archive puts its
+// objects two levels apart under a header of its own.
+constexpr std::size_t kMaxTaggedDepth = 2 * kMaxDepth + 8;
 
 // Nothing, with an error, when the value nests deeper than kMaxDepth.
 std::optional<Value> encode(const Value& v, NSError* error = nullptr);

@@ -238,7 +238,10 @@ bool NSManagedObject::importValues(const Value& values, int depth, NSError* erro
     if (value == nullptr) {
       continue;
     }
-    if (value->is_null()) {
+    if (value->is_null() || value->is_array() || value->is_object()) {
+      if (!value->is_null()) {
+        LOG_WARN("import into {}.{}: a {} is no text, left empty", entity_->name, attribute, value->type_name());
+      }
       setValue_forKey(std::nullopt, attribute);
     } else if (value->is_string()) {
       setValue_forKey(value->get<std::string>(), attribute);

@@ -57,8 +57,9 @@ class NSManagedObject : public std::enable_shared_from_this<NSManagedObject> {
   void deleteEntity();
 
   // Fills the record from a dictionary: each attribute from the value under
-  // its name (text as it is, null removes the value, any other kind as its
-  // "%@" description); each relation from a dictionary (to-one) or an array
+  // its name (text as it is, a number or boolean as its "%@" description;
+  // null, an array or a dictionary removes the value, as the dump of a
+  // collection is no attribute's text); each relation from a dictionary (to-one) or an array
   // of dictionaries (to-many) under its name, each becoming a new record of
   // the destination entity filled the same way. A key that is absent leaves
   // its attribute or relation as it was; null empties a relation. The records

@@ -30,7 +30,7 @@ std::shared_ptr<ActivityContent> ActivityContent::parseActivityContentObjectWith
   }
   if (const Value& photos = Reading::member(dictionary, "works_list"); photos.is_array()) {
     for (const Value& photo : photos) {
-      if (auto url = PublicMethod::getImageP1080AddressWithSuburl(Reading::safeText(photo, "act_img"))) {
+      if (auto url = PublicMethod::getImageP1080AddressWithSuburl(Reading::plain(photo, "act_img").value_or(""))) {
         work->imageUrlArray.push_back(std::move(*url));
       }
     }

@@ -24,7 +24,7 @@ std::shared_ptr<ContentObject> ContentObject::parseContentObjectWithDictionay(co
   content->isDiged = Reading::boolean(groupData, "is_digged");
   if (const Value& photos = Reading::member(dictionary, "photo_list"); photos.is_array()) {
     for (const Value& photo : photos) {
-      if (auto url = PublicMethod::getImageP1080AddressWithSuburl(Reading::safeText(photo, "photo_url"))) {
+      if (auto url = PublicMethod::getImageP1080AddressWithSuburl(Reading::plain(photo, "photo_url").value_or(""))) {
         content->imageUrlArray.push_back(std::move(*url));
       }
     }

@@ -10,9 +10,19 @@ const Value kNull = nullptr;
 
 std::optional<std::string> plain(const Value& dictionary, std::string_view key) {
   const Value* value = findKey(dictionary, key);
-  if (value == nullptr || value->is_null()) return std::nullopt;
+  if (value == nullptr || value->is_null() || value->is_array() || value->is_object()) return std::nullopt;
   if (value->is_string()) return value->get<std::string>();
   return describe(*value);
+}
+
+std::optional<std::string> name(const Value& dictionary, std::string_view key) {
+  const Value* value = findKey(dictionary, key);
+  if (value == nullptr || !value->is_string()) return std::nullopt;
+  return value->get<std::string>();
+}
+
+std::string editableText(const Value& dictionary, std::string_view key) {
+  return name(dictionary, key).value_or("");
 }
 
 std::string safeText(const Value& dictionary, std::string_view key) {

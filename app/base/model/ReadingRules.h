@@ -4,10 +4,16 @@
 // member, so an absent value stays apart from an empty text.
 //
 // - plain: the value held as text; a number by its "%@" description (so a
-//   count sent as 12 reads "12"), a boolean as "1"/"0", a list or dictionary
-//   by its description; absent and JSON null read as absent (nothing a
-//   screen shows can hold a null).
-// - safe text: SafeStringForKey ("" for null, "(null)" for an absent key).
+//   count sent as 12 reads "12"), a boolean as "1"/"0"; absent, JSON null, a
+//   list and a dictionary read as absent (nothing a screen shows, a file
+//   keeps or a form sends can hold a null or the dump of a collection).
+// - name: a person's name, read only from a text; any other value is absent,
+//   so a number or a dump never stands for someone.
+// - editable text: what a person edits or what goes back to the server as
+//   their words (a nickname, an intro): the text, or "" for any other value,
+//   absent included.
+// - safe text: SafeStringForKey ("" for null, "(null)" for an absent key),
+//   for what is matched or counted, never for what a person reads or edits.
 // - boolean and integer: the platform's number readings of the plain value
 //   (absent reads NO and 0).
 // - nested record: the member's own parse; a value that is not a dictionary
@@ -28,6 +34,8 @@
 namespace Reading {
 
 std::optional<std::string> plain(const Value& dictionary, std::string_view key);
+std::optional<std::string> name(const Value& dictionary, std::string_view key);
+std::string editableText(const Value& dictionary, std::string_view key);
 std::string safeText(const Value& dictionary, std::string_view key);
 bool boolean(const Value& dictionary, std::string_view key);
 long long integer(const Value& dictionary, std::string_view key);

@@ -18,7 +18,7 @@ std::shared_ptr<UserObject> UserObject::init() {
 std::shared_ptr<UserObject> UserObject::parseUserObjectWithDitionay(const Value& dictionary) {
   // Every default of init is replaced below.
   auto user = std::make_shared<UserObject>();
-  user->userName = Reading::plain(dictionary, "user_name");
+  user->userName = Reading::name(dictionary, "user_name");
   user->descr = Reading::plain(dictionary, "descr");
   user->avatarURL = Reading::plain(dictionary, "user_avatar");
   user->user_id = Reading::plain(dictionary, "user_id");

@@ -9,6 +9,7 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/SafeStringForKey.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
@@ -76,6 +77,11 @@ void showUpdateAlert(const std::string& current, const std::string& latest) {
 }  // namespace
 
 void PublicMethod::pushToActivityDetailWithActID(const std::string& actId) {
+  // A banner or notice without an id (read "(null)" or empty) names no activity to ask for.
+  if (!SafeStringForKey::isPresent(actId)) {
+    LOG_INFO("no activity to open: the id is \"{}\"", actId);
+    return;
+  }
   Value parameters = signedInParameters();
   parameters["actId"] = actId;
   ServerCall::post(

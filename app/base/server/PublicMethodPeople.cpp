@@ -1,3 +1,4 @@
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
@@ -167,9 +168,8 @@ void PublicMethod::isBindingMobilePhoneWithCompetionBlock(BindingBlock completio
           completion(std::string(), false);
           return;
         }
-        // A reply without tel binds nothing (its safe text would read "(null)").
-        const std::string tel =
-            findKey(*data, "tel") != nullptr ? SafeStringForKey::safeStringForKey(*data, "tel") : std::string();
+        // A reply without tel (or with a null, a list or a dictionary there) binds nothing.
+        const std::string tel = Reading::plain(*data, "tel").value_or("");
         completion(tel, !tel.empty());
       },
       [completion](const NSError&) {

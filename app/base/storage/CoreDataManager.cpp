@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
@@ -10,15 +11,16 @@
 
 namespace {
 
-// The key of a keyed record as the safe reading gives it; nothing when the
-// dictionary has no usable key.
+// The key of a keyed record as a plain text (an id sent as a number by its
+// digits); nothing when the dictionary has no usable key (absent, null, a
+// list or a dictionary).
 std::optional<std::string> recordKey(const Value& dictionary, std::string_view keyName, std::string_view entity) {
   if (!dictionary.is_object()) {
     LOG_WARN("{} not stored: the record is not a dictionary", entity);
     return std::nullopt;
   }
-  std::string key = SafeStringForKey::safeStringForKey(dictionary, keyName);
-  if (key == SafeStringForKey::kNilDescription) {
+  auto key = Reading::plain(dictionary, keyName);
+  if (!key || !SafeStringForKey::isPresent(*key)) {
     LOG_WARN("{} not stored: it has no {}", entity, keyName);
     return std::nullopt;
   }
@@ -123,9 +125,9 @@ void CoreDataManager::addInterestPeopleEntity(const Value& person) {
   if (!key) return;
   const auto record = replaceRecord("InterestPeopleEntity", "user_id", *key);
   if (!record) return;
-  for (const char* name : {"user_id", "user_name", "user_avatar"}) {
-    record->setValue_forKey(SafeStringForKey::safeStringForKey(person, name), name);
-  }
+  record->setValue_forKey(*key, "user_id");
+  record->setValue_forKey(Reading::name(person, "user_name"), "user_name");
+  record->setValue_forKey(Reading::plain(person, "user_avatar"), "user_avatar");
   saveAndWait();
 }
 
@@ -150,8 +152,10 @@ void CoreDataManager::addNewNotificationEntity(const Value& counters) {
   static constexpr std::pair<const char*, const char*> kCounters[] = {
       {"fresh_followed", "new_followed"}, {"fresh_comment", "new_comment"}, {"fresh_at", "new_at"},
       {"fresh_notify", "new_notify"},     {"fresh_digg", "new_digg"},       {"fresh_message", "new_message"}};
+  // A counter the reply lacks (or gives as no number or text) is kept as
+  // absent, which every reader counts as 0, never as "(null)".
   for (const auto& [attribute, replyKey] : kCounters) {
-    record->setValue_forKey(SafeStringForKey::safeStringForKey(counters, replyKey), attribute);
+    record->setValue_forKey(Reading::plain(counters, replyKey), attribute);
   }
 }
 

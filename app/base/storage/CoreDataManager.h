@@ -7,9 +7,10 @@
 // Keyed records (GroupEntity by group_id, UserInfoEntity and
 // InterestPeopleEntity by user_id, InterestEntity by interest_name) are
 // replaced on every add, their related records going with them; a dictionary
-// without its key (or with the key "(null)") is not added, as it would add a
-// new record on every call. AccountEntity and NewNotificationEntity hold one
-// record, updated in place.
+// without a key in plain text (absent, null, a list or a dictionary) is not
+// added, as it would add a new record on every call. AccountEntity and
+// NewNotificationEntity hold one record, updated in place. No attribute holds
+// "(null)", "<null>" or the dump of a collection: such values are absent.
 
 #include <memory>
 #include <string_view>

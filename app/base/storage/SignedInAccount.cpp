@@ -1,12 +1,13 @@
 #include "app/base/storage/SignedInAccount.h"
 
 #include <atomic>
+#include <string_view>
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
-#include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -28,6 +29,19 @@ void removeFile(const std::string& path) {
   if (!files->fileExistsAtPath(path)) return;
   NSError error;
   if (!files->removeItemAtPath(path, &error)) LOG_WARN("account file {} stays: {}", path, error.description());
+}
+
+// What the sign-in reply gives for a key, as kept: null as the empty text,
+// the name only from a text, the others as plain texts (an id sent as a
+// number by its digits). A list or a dictionary keeps nothing: no "<null>"
+// or dump is kept in the account's file, shown as its name or sent back as
+// its token.
+std::optional<std::string> keptValue(const Value& data, const char* key) {
+  const Value* value = findKey(data, key);
+  if (value == nullptr) return std::nullopt;
+  if (value->is_null()) return std::string();
+  if (std::string_view(key) == PreferenceKeys::kUserName) return Reading::name(data, key);
+  return Reading::plain(data, key);
 }
 
 }  // namespace
@@ -53,18 +67,15 @@ std::optional<std::string> SignedInAccount::userAvatar() {
 bool SignedInAccount::isSignedIn() { return accessToken().has_value(); }
 
 void SignedInAccount::store(const Value& data, std::initializer_list<const char*> keys) {
-  const std::optional<std::string> arriving =
-      findKey(data, PreferenceKeys::kUserId)
-          ? std::optional<std::string>(SafeStringForKey::safeStringForKey(data, PreferenceKeys::kUserId))
-          : std::nullopt;
+  const std::optional<std::string> arriving = keptValue(data, PreferenceKeys::kUserId);
   if (!arriving || arriving != userId()) {
     // Another account (or an unknown one): nothing of the earlier one stays.
     for (const char* key : kSignedInKeys) EncryptedPreferences::removeEncryptedValueForKey(key);
     clearAccountData();
   }
   for (const char* key : keys) {
-    if (findKey(data, key)) {
-      EncryptedPreferences::setEncryptedValue_forKey(SafeStringForKey::safeStringForKey(data, key), key);
+    if (const auto value = keptValue(data, key)) {
+      EncryptedPreferences::setEncryptedValue_forKey(*value, key);
     } else {
       EncryptedPreferences::removeEncryptedValueForKey(key);
     }

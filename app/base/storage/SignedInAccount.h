@@ -40,9 +40,11 @@ class SignedInAccount {
   static std::optional<std::string> userAvatar();
   static bool isSignedIn();
 
-  // Stores each key's value of a sign-in or sign-up reply's `data` (read as
-  // safe text), in the order given, and synchronises. A listed key the data
-  // lacks is removed. When the data names another user than the one stored
+  // Stores each key's value of a sign-in or sign-up reply's `data` (null as
+  // the empty text, the name read as a name, the others as plain texts), in
+  // the order given, and synchronises. A listed key the data lacks, or holds
+  // as a list or a dictionary (or, for the name, anything but a text), is
+  // removed. When the data names another user than the one stored
   // (or none is stored), everything of the earlier account is removed first.
   static void store(const Value& data, std::initializer_list<const char*> keys);
 

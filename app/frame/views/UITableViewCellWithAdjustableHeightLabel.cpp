@@ -2,6 +2,7 @@
 
 #include "app/base/util/Additions.h"
 #include "app/frame/views/CellMeasure.h"
+#include "app/frame/views/LinkSelectionHandler.h"
 #include "app/frame/views/ZavoActivityLabel.h"
 #include "app/frame/views/ZavoAtLabel.h"
 #include "app/frame/views/ZavoColors.h"
@@ -79,6 +80,9 @@ std::shared_ptr<ZavoAtLabel> UITableViewCellWithAdjustableHeightLabel::contentLa
     contentLabel_->setTextColor(UIColor::blackColor());
     contentLabel_->setNumberOfLines(0);
     contentLabel_->setLineBreakMode(NSLineBreakMode::ByWordWrapping);
+    // Its @names and #tags# are links wherever the row shows (works, comments,
+    // notices); an owner with a behaviour of its own sets it after this.
+    contentLabel_->setSelectionHandler(linkSelectionHandler);
   }
   return contentLabel_;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A text row whose label takes the height of its text: the work's text (with
-// its @-mentions and #tags# as links) and, below it, an optional activity
-// box with a tag icon. Owners set the content text before the activity text
+// its @-mentions and #tags# as links that open what they name, through
+// linkSelectionHandler unless the owner gives another) and, below it, an
+// optional activity box with a tag icon. Owners set the content text before the activity text
 // (the box sits under the content label) and take the row height from
 // getContentLabelSizeWithText.
 //

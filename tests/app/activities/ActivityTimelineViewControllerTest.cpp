@@ -10,9 +10,11 @@
 #include "app/activities/LatestActivityViewController.h"
 #include "app/activities/MeActivityViewController.h"
 #include "app/activities/OldActivityViewController.h"
+#include "app/activities/PerCtrTableViewCell.h"
 #include "app/activities/ZZGallerySliderCell.h"
 #include "app/activities/ZZGallerySliderLayout.h"
 #include "app/frame/AppDelegate.h"
+#include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/publishing/PublishViewController.h"
 #include "platform/ui/Finger.h"
@@ -304,10 +306,58 @@ TEST_F(ActivityTimelineViewControllerTest, TilesAndCountButtonsOpenTheActivity) 
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->activityID(), "1");
     EXPECT_EQ(detail->title(), "活动详情");
-    EXPECT_EQ(detail->huodong(), list->dataArray()[0]);
+    // A record of its own, of the same activity: what the page loads stays on the page.
+    ASSERT_TRUE(detail->huodong());
+    EXPECT_NE(detail->huodong(), list->dataArray()[0]);
+    EXPECT_EQ(detail->huodong()->activity_id, "1");
     navigation->popViewControllerAnimated(false);
     waitForReplies();
   }
+}
+
+// The activity page loads participants of its own and takes the server's
+// state into a record of its own: back on the tab, the tile still shows its
+// four avatars, and the count the server now gives (through the broadcast).
+TEST_F(ActivityTimelineViewControllerTest, VisitingAnActivityLeavesTheTilesAvatars) {
+  Value record = activityJSON({"1"});
+  record["add_user_num"] = "4";
+  Value people = Value::array();
+  for (const char* id : {"11", "12", "13", "14"}) people.push_back(participantJSON(id, 1));
+  record["add_user_list"] = people;
+  showTab(Value::array({record}), 1);
+  const auto avatarsShown = [&] {
+    int shown = 0;
+    for (const auto& avatar : tile(latest(), 1)->avatars()) {
+      if (avatar->image() && avatar->isUserInteractionEnabled()) ++shown;
+    }
+    return shown;
+  };
+  ASSERT_EQ(avatarsShown(), 4);
+
+  // On the page: one participant on its list, five counted by the server now.
+  Value now = record;
+  now["add_user_num"] = "5";
+  server.replyByDefault("SjActivity", "actInfo", success(now));
+  server.replyByDefault("SjUserCenter", "user_profile", success({{"user_id", "1"}, {"user_name", "小明"}}));
+  server.reply("SjActivity", "actWorks", success(listPage("feedList", Value::array(), 1)));
+  server.reply("SjActivity", "addActZavofan",
+               success(listPage("user_list", Value::array({participantJSON("20", 1)}), 1)));
+  ASSERT_TRUE(Finger::tap(tile(latest(), 1)->zavofanCountButton())) << Finger::lastError();
+  waitForReplies();
+  const auto page = std::dynamic_pointer_cast<DetailViewController>(top());
+  ASSERT_TRUE(page);
+  page->tableView()->layoutIfNeeded();
+  ASSERT_TRUE(Finger::tap(page->header()->zavofanButton())) << Finger::lastError();
+  waitForReplies();
+  RunLoopTesting::advance(DetailViewController::kTabReloadDelay);
+  EXPECT_EQ(page->tableView()->numberOfRowsInSection(1), 1);
+
+  ASSERT_TRUE(Finger::tap("返回")) << Finger::lastError();
+  waitForReplies();
+  ASSERT_EQ(top(), tabs);
+  EXPECT_EQ(avatarsShown(), 4);
+  EXPECT_EQ(latest()->dataArray()[0]->joinedArray.size(), 4u);
+  EXPECT_EQ(latest()->dataArray()[0]->joinedNumber, "5");
 }
 
 TEST_F(ActivityTimelineViewControllerTest, AJoinedActivityPublishesIntoItself) {
@@ -335,6 +385,19 @@ TEST_F(ActivityTimelineViewControllerTest, TheStartUpListFillsEveryLoadedPage) {
   EXPECT_EQ(timeline->oldVC()->dataArray().size(), 4u) << "whatever the page's own action";
   EXPECT_EQ(latest()->layout()->count(), 4u);
   EXPECT_EQ(latest()->TotalPage(), 1);
+
+  // Each page keeps records of its own (the square keeps the list itself): a
+  // join on one page's tile reaches the other pages through the broadcast.
+  EXPECT_NE(latest()->dataArray()[0], (*startUp)[0]);
+  EXPECT_NE(latest()->dataArray()[0], timeline->oldVC()->dataArray()[0]);
+  timeline->setSelectedIndex(0);
+  waitForReplies();
+  server.reply("SjActivity", "userAddAct", success(Value::object()));
+  ASSERT_TRUE(Finger::tap(tile(latest(), 1)->joinGameButton())) << Finger::lastError();
+  waitForReplies();
+  EXPECT_EQ(latest()->dataArray()[0]->self_activityRelationship, ActivityRelationshipPending);
+  EXPECT_EQ(timeline->oldVC()->dataArray()[0]->self_activityRelationship, ActivityRelationshipPending);
+  EXPECT_EQ((*startUp)[0]->self_activityRelationship, ActivityRelationshipNotJoined);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "tests/app/base/UserInput.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/LinkLabel.h"
 #include "platform/ui/PopMenu.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/UIApplication.h"
@@ -52,6 +54,31 @@ namespace UserInput {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "the view takes no text";
+}
+
+::testing::AssertionResult tapLink(const std::shared_ptr<LinkLabel>& label, const std::string& text) {
+  if (!label) return ::testing::AssertionFailure() << "no label";
+  const auto& links = label->links();
+  const auto link = std::find_if(links.begin(), links.end(), [&](const LinkLabel::Link& l) { return l.text == text; });
+  if (link == links.end()) return ::testing::AssertionFailure() << "no link \"" << text << "\" in \"" << label->text() << "\"";
+  // A point over the link's middle character, on the label where the finger lands.
+  const unsigned long middle = link->range.location + link->range.length / 2;
+  const CGRect bounds = label->bounds();
+  for (CGFloat y = 0.5; y < bounds.size.height; y += 1) {
+    for (CGFloat x = 0.5; x < bounds.size.width; x += 1) {
+      if (label->characterIndexAtPoint(CGPointMake(x, y)) != middle) continue;
+      const CGPoint point = label->convertPoint_toView(CGPointMake(x, y), nullptr);
+      UIEvent probe({}, 0);
+      const auto window = label->window();
+      if (!window) return ::testing::AssertionFailure() << "the label is on no window";
+      if (const auto hit = window->hitTest_withEvent(point, &probe); hit != label)
+        return ::testing::AssertionFailure() << "a finger on the link lands on "
+                                             << (hit ? "a " + hit->dumpKind() : std::string("nothing (a toast?)"));
+      if (!Finger::tap(point, window)) return ::testing::AssertionFailure() << Finger::lastError();
+      return ::testing::AssertionSuccess();
+    }
+  }
+  return ::testing::AssertionFailure() << "the link \"" << text << "\" is not drawn within the label";
 }
 
 ::testing::AssertionResult tapPicture(const std::string& image) {

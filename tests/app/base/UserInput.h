@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+class LinkLabel;
 class PopMenu;
 class UIView;
 
@@ -27,6 +28,11 @@ namespace UserInput {
 // `image` (a bar button's icon, the comment bars' emoji toggle "smile2"),
 // then the run loop moves on a second so what it opens has come in.
 ::testing::AssertionResult tapPicture(const std::string& image);
+
+// A finger on the link showing `text` in the label (window hit-testing, so a
+// label that is covered or off screen cannot be reached), lifted where it
+// came down: the label's selection handler runs as a person's tap runs it.
+::testing::AssertionResult tapLink(const std::shared_ptr<LinkLabel>& label, const std::string& text);
 
 // The titles on the pop-up menu's buttons, in their order; none while it is
 // not showing. Its items are pressed by their titles (Finger::tap).

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/activities/DetailViewController.h"
+#include "app/base/util/Alert.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
 #include "app/frame/views/UITableViewCellWithAvatarReplyButton.h"
@@ -14,6 +17,7 @@
 #include "app/people/PersonalProfileTableViewController.h"
 #include "app/publishing/PublishViewController.h"
 #include "app/works/ContentViewController.h"
+#include "app/works/TagViewController.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/CAAnimation.h"
@@ -22,6 +26,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/messages/MessagesTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -346,6 +351,40 @@ TEST_F(AtMeCommentDigTableViewControllerTest, AReplyAnswersTheNoticeInTheCompose
     presented->dismissViewControllerAnimated_completion(false);
     navigation->popViewControllerAnimated(false);
     waitForReplies();
+  }
+}
+
+// Every notice list draws the @names and #tags# of a notice's text as links,
+// and a finger on one opens what it names.
+TEST_F(AtMeCommentDigTableViewControllerTest, ALinkInANoticesTextOpensWhatItNames) {
+  for (const auto& kind : kKinds) {
+    SCOPED_TRACE(kind.act);
+    Value entry = notice(fixture("1"));
+    entry["content"] = "拍得好 @老周的胶片 看 #街拍#";
+    const auto list = open(kind.type, Value::array({entry}));
+    server.reply("SjUserCenter", "user_profile", success({{"user_id", "5"}, {"user_name", "老周的胶片"}}));
+    const auto text = [&] { return row<UITableViewCellWithAdjustableHeightLabel>(list, 0, 1)->contentLabel(); };
+    ASSERT_TRUE(UserInput::tapLink(text(), "@老周的胶片"));
+    waitForReplies();
+    const auto names = sent("SjUserCenter", "user_profile", "user_name");
+    EXPECT_NE(std::find(names.begin(), names.end(), "老周的胶片"), names.end());
+    const auto profile = std::dynamic_pointer_cast<PersonalProfileTableViewController>(top());
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->userID(), "5");
+    EXPECT_TRUE(profile->isCustom());
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+
+    ASSERT_EQ(top(), list);
+    ASSERT_TRUE(UserInput::tapLink(text(), "#街拍#"));
+    waitForReplies();
+    const auto tag = std::dynamic_pointer_cast<TagViewController>(top());
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->keyWord(), "街拍");
+    navigation->popToRootViewControllerAnimated(false);
+    waitForReplies();
+    // The tag page's unanswered lists toast, and a toast holds the window's touches until it fades.
+    RunLoopTesting::advance(Alert::kFadeDuration + Alert::kRemovalDelay);
   }
 }
 

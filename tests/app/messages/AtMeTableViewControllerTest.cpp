@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/base/model/ContentObject.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
@@ -23,6 +25,7 @@
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/messages/MessagesTestSupport.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
@@ -131,6 +134,22 @@ TEST_F(AtMeTableViewControllerTest, AMentionIsShownInTheSharedCells) {
   EXPECT_TRUE(photos->followButton()->isHidden());
   EXPECT_FALSE(photos->accusationButton()->isHidden());
   EXPECT_TRUE(grid->isUserInteractionEnabled()) << "a photo tap has to reach the grid to open the browser";
+}
+
+// The mention's text draws its @names as links: a finger on one opens that
+// person's profile, not the mentioned work the rest of the row opens.
+TEST_F(AtMeTableViewControllerTest, ALinkInTheMentionOpensTheNamedProfile) {
+  const auto list = openList(Value::array({mention(photoList(1), "@小明 快看 @老周的胶片")}), 1);
+  server.reply("SjUserCenter", "user_profile", success({{"user_id", "5"}, {"user_name", "老周的胶片"}}));
+  const auto text = row<UITableViewCellWithAdjustableHeightLabel>(list, AtMeTableViewController::ContentRow);
+  ASSERT_TRUE(text);
+  ASSERT_TRUE(UserInput::tapLink(text->contentLabel(), "@老周的胶片"));
+  waitForReplies();
+  const auto names = sent("SjUserCenter", "user_profile", "user_name");
+  EXPECT_NE(std::find(names.begin(), names.end(), "老周的胶片"), names.end());
+  const auto profile = std::dynamic_pointer_cast<PersonalProfileTableViewController>(top());
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->userID(), "5");
 }
 
 TEST_F(AtMeTableViewControllerTest, PagesOfTwentyGrowWhileBelowTheLastAndAFailedPageIsAskedAgain) {

@@ -138,6 +138,50 @@ TEST_F(EditPersonalInfoViewControllerTest, ARefusedProfileWithoutATextShowsNoToa
   }
 }
 
+// A profile without an intro and with a dictionary for a name, as a faulty
+// server sends it: neither row shows "(null)" or a dump, and saving either
+// through its editor sends nothing of them back.
+TEST_F(EditPersonalInfoViewControllerTest, AnAbsentIntroAndANameThatIsNoTextAreNeitherShownNorSent) {
+  const Value reply = {
+      {"user_id", "1"}, {"user_name", {{"comment_me_list", 1}, {"at_me_list", 0}}}, {"user_avatar", "/a/1.jpg"}};
+  const auto editor = open(success(reply));
+  EXPECT_EQ(row<TableViewCellWithTextField>(*editor, 1)->textField()->text(), "");
+  EXPECT_EQ(row<TableViewCellWithTextView>(*editor, 2)->textView()->text(), "");
+  const struct {
+    NSInteger row;
+    const char* field;
+  } cases[] = {{2, "descry"}, {1, "user_name"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const auto button = c.row == 1 ? row<TableViewCellWithTextField>(*editor, 1)->btn()
+                                   : row<TableViewCellWithTextView>(*editor, 2)->btn();
+    ASSERT_TRUE(Finger::tap(button));
+    RunLoopTesting::advance(1);
+    const auto opened = std::dynamic_pointer_cast<EditInfoViewController>(top());
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->name(), "");
+    EXPECT_EQ(opened->descr(), "");
+    server.reply("SjUserCenter", "edit_profile", success(Value::object()));
+    ASSERT_TRUE(Finger::tap("保存"));
+    waitForReplies();
+    RunLoopTesting::advance(1);
+    ASSERT_FALSE(sent("SjUserCenter", "edit_profile", c.field).empty());
+    EXPECT_EQ(sent("SjUserCenter", "edit_profile", c.field).back(), "");
+    EXPECT_EQ(top(), editor);
+  }
+}
+
+// A reply nested far deeper than any the server sends (a name of 12,000
+// arrays) is an unreadable reply: the call fails as one, nothing crashes.
+TEST_F(EditPersonalInfoViewControllerTest, AReplyNestedTooDeepFailsAsAnUnreadableOne) {
+  const std::string deepName = std::string(12000, '[') + std::string(12000, ']');
+  const auto editor = open(Reply::text(R"({"status":1,"data":{"user_id":"1","user_name":)" + deepName + "}}",
+                                       "application/json"));
+  EXPECT_EQ(takeToasts(), std::vector<std::string>{"网络连接失败!"});
+  EXPECT_EQ(row<TableViewCellWithTextField>(*editor, 1)->textField()->text(), "");
+  EXPECT_EQ(top(), editor);
+}
+
 TEST_F(EditPersonalInfoViewControllerTest, RowButtonsOpenTheEditorOfTheirKindWithTheCurrentText) {
   struct Case {
     NSInteger row;

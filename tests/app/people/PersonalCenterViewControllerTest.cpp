@@ -339,6 +339,25 @@ TEST_F(PersonalCenterTest, EmptyIntroAndSavedCover) {
   EXPECT_EQ(top->backImg()->image()->name(), "");
 }
 
+// A name that is not text names no one: the header shows no dump and the
+// name kept for the publishing row stays the last real one.
+TEST_F(PersonalCenterTest, ANameThatIsNoTextShowsNothingAndKeepsTheSavedName) {
+  const std::string savedName = Path::dataDirectory() + "/savedName.txt";
+  ASSERT_TRUE(NSFileManager::defaultManager()->writeString_toFile_atomically("小周", savedName, true));
+  Value reply = profile();
+  reply["user_name"] = {{"comment_me_list", 1}, {"at_me_list", 0}};
+  reply["descr"] = Value::array({"爱拍照"});
+  server.reply("SjUserCenter", "user_profile", success(reply));
+  firstPage(works(1), 1);
+  show();
+  ASSERT_TRUE(centre->loadFinished());
+  const auto top = header();
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->userNameLabel()->text(), "");
+  EXPECT_EQ(top->profileLabel()->text(), "简介:这家伙什么都没有留");
+  EXPECT_EQ(savedText(savedName), "小周");
+}
+
 TEST_F(PersonalCenterTest, PagingAppendsAndNeverAsksPastTheLastPage) {
   firstPage(works(3), 2);
   server.replyWhen("SjIndex", "index", "page", "2", success(feed(works(2, 4), 2)));

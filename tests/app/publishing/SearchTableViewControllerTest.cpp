@@ -251,6 +251,22 @@ TEST_F(SearchTableViewControllerTest, APickFromTheListOrTheResultsHandsTheSameSh
   EXPECT_EQ(owner->calls.front(), R"(did select {"title":"","user_id":"9"})") << "a null name is an empty title";
 }
 
+// The title goes into the compose text as the mention: a name that is no
+// text, or none at all, is an empty title, never "(null)" or a dump.
+TEST_F(SearchTableViewControllerTest, ANameThatIsNoTextIsAnEmptyTitle) {
+  server.reply("SjUserCenter", "new_follow_list",
+               followReply(Value::array({{{"user_name", {{"comment_me_list", 1}}}, {"user_id", "1"}},
+                                         {{"user_id", 2}},
+                                         {{"user_name", 12345}, {"user_id", "3"}},
+                                         {{"user_name", Value::array({"x"})}, {"user_id", {{"id", 4}}}}})));
+  present();
+  type("   ");
+  EXPECT_EQ(results(), (std::vector<std::string>{"", "", "", ""}));
+  std::vector<std::string> ids;
+  for (const auto& entry : picker->resultsTableController()->filteredCell()) ids.push_back(entry["user_id"]);
+  EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3", ""}));
+}
+
 TEST_F(SearchTableViewControllerTest, CancelClosesWithoutAPickAndReportsTheLastOne) {
   server.reply("SjUserCenter", "new_follow_list", followReply(Value::array({user("Tom", "7")})));
   present();

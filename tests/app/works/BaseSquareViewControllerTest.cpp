@@ -68,7 +68,10 @@ TEST_F(BaseSquareViewControllerTest, TheChosenActivityBecomesTheThirdSectionOrEn
   }
 }
 
-TEST_F(BaseSquareViewControllerTest, TheActivityOfTheLaunchNeverStandsBesideOrRepeatsTheFeedsOwnBanner) {
+// The launch activity goes third whatever banner the server's page carries
+// (the sample feed puts one second), even right beside it; only an activity
+// the page already shows gives its place to the next one of the list.
+TEST_F(BaseSquareViewControllerTest, TheActivityOfTheLaunchGoesThirdBesideTheFeedsOwnBanner) {
   // The server's page carries a banner of its own, as the hot feed's first page does.
   const auto page = [](int bannerAt, const std::string& activityId) {
     Value list = works(1, 5);
@@ -78,23 +81,29 @@ TEST_F(BaseSquareViewControllerTest, TheActivityOfTheLaunchNeverStandsBesideOrRe
   const struct {
     const char* name;
     int bannerAt;
-    const char* launchActivity;
+    std::vector<std::string> launchActivities;
     bool activitiesFirst;
     Ids expected;
   } cases[] = {
-      {"the same activity, activities first", 1, "9", true, {"1", "activity:9", "2", "3", "4", "5"}},
-      {"the same activity, activities later", 1, "9", false, {"1", "activity:9", "2", "3", "4", "5"}},
-      {"another activity beside it", 1, "7", true, {"1", "activity:9", "2", "3", "4", "5"}},
-      {"another activity beside it, later", 2, "7", false, {"1", "2", "activity:9", "3", "4", "5"}},
-      {"the same activity further down", 4, "9", true, {"1", "2", "3", "4", "activity:9", "5"}},
-      {"another activity further down", 4, "7", true, {"1", "2", "activity:7", "3", "4", "activity:9", "5"}},
+      {"another activity beside it", 1, {"7"}, true, {"1", "activity:9", "activity:7", "2", "3", "4", "5"}},
+      {"another activity beside it, later", 1, {"7"}, false, {"1", "activity:9", "activity:7", "2", "3", "4", "5"}},
+      {"the feed's banner third", 2, {"7"}, true, {"1", "2", "activity:7", "activity:9", "3", "4", "5"}},
+      {"the feed's banner third, later", 2, {"7"}, false, {"1", "2", "activity:7", "activity:9", "3", "4", "5"}},
+      {"another activity further down", 4, {"7"}, true, {"1", "2", "activity:7", "3", "4", "activity:9", "5"}},
+      {"the same activity, the only one", 1, {"9"}, true, {"1", "activity:9", "2", "3", "4", "5"}},
+      {"the same activity, later", 1, {"9"}, false, {"1", "activity:9", "2", "3", "4", "5"}},
+      {"the same activity or the next", 1, {"9", "7"}, true, {"1", "activity:9", "activity:7", "2", "3", "4", "5"}},
+      {"the same activity or the next, later", 1, {"9", "7"}, false,
+       {"1", "activity:9", "activity:7", "2", "3", "4", "5"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server.reset();
     server.reply("SjIndex", "index", success(feedPage(page(c.bannerAt, "9"), 1)));
-    const auto feed = c.activitiesFirst ? showFeed({activity(c.launchActivity)}) : showFeed();
-    if (!c.activitiesFirst) broadcastActivities({activity(c.launchActivity)});
+    std::vector<std::shared_ptr<HuoDongObject>> launch;
+    for (const auto& id : c.launchActivities) launch.push_back(activity(id));
+    const auto feed = c.activitiesFirst ? showFeed(launch) : showFeed();
+    if (!c.activitiesFirst) broadcastActivities(launch);
     EXPECT_EQ(listed(*feed), c.expected);
     EXPECT_EQ(feed->tableView()->numberOfSections(), static_cast<NSInteger>(c.expected.size()));
     navigation->popViewControllerAnimated(false);

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -66,6 +70,55 @@ TEST(ValueDescribe, CollectionsAreMultiLine) {
             "    empty = \"\";\n"
             "}");
   EXPECT_EQ(describe(Value::array()), "(\n)");
+  // Collections inside collections, empty ones among them, at every depth.
+  const Value nested = Value::array({Value::object({{"k", Value::array({Value::object(), 2})}}), Value::array()});
+  EXPECT_EQ(describe(nested),
+            "(\n"
+            "    {\n"
+            "        k = (\n"
+            "            {\n"
+            "            },\n"
+            "            2\n"
+            "        );\n"
+            "    },\n"
+            "    (\n"
+            "    )\n"
+            ")");
+}
+
+// A value nested `depth` arrays deep, built without copies (each copy of a
+// nested value would walk it).
+Value nestedArrays(std::size_t depth) {
+  Value root = Value::array();
+  Value* innermost = &root;
+  for (std::size_t level = 1; level < depth; ++level) innermost = &innermost->emplace_back(Value::array());
+  return root;
+}
+
+// Runs `work` on a thread with a stack of `bytes`, as small as a worker's.
+void onSmallStack(std::size_t bytes, const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+  pthread_t thread;
+  auto run = [](void* argument) -> void* {
+    (*static_cast<const std::function<void()>*>(argument))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attributes);
+}
+
+TEST(ValueDescribe, DeepNestingNeedsNoStack) {
+  // 2,000 levels would take a recursive description far beyond 256 KB.
+  const Value deep = nestedArrays(2000);
+  std::string text;
+  onSmallStack(256 * 1024, [&] { text = describe(deep); });
+  EXPECT_EQ(text.substr(0, 11), "(\n    (\n   ");
+  EXPECT_EQ(text.substr(text.size() - 7), "    )\n)");
+  EXPECT_EQ(std::count(text.begin(), text.end(), '('), 2000);
+  EXPECT_EQ(std::count(text.begin(), text.end(), ')'), 2000);
 }
 
 // Text readings keep the platform's scanning quirks; every row checks all
@@ -188,7 +241,8 @@ TEST(ValueJSON, DecodeBuildsTheTreeTheLibraryBuilds) {
   };
   for (const auto& text : texts) {
     SCOPED_TRACE(text.substr(0, 80));
-    const auto built = parseJSON(text);
+    // Past the depth of replies, as files in a tagged form may nest.
+    const auto built = parseJSON(text, nullptr, 2000);
     ASSERT_TRUE(built.has_value());
     const Value expected = Value::parse(text);
     EXPECT_EQ(*built, expected);
@@ -218,6 +272,70 @@ TEST(ValueJSON, MalformedTextIsAnError) {
   NSError none;
   EXPECT_FALSE(parseJSON(std::string_view(), &none).has_value());
   EXPECT_EQ(none.domain, "JSON");
+}
+
+// `depth` containers around 1, arrays and dictionaries by turns; `negativeZero`
+// puts a -0 inside, which only the library's own parser reads as it should.
+std::string nestedText(std::size_t depth, bool negativeZero = false) {
+  std::string open;
+  std::string close;
+  for (std::size_t level = 0; level < depth; ++level) {
+    open += level % 2 == 0 ? "[" : "{\"k\":";
+    close += level % 2 == 0 ? "]" : "}";
+  }
+  std::reverse(close.begin(), close.end());
+  return open + (negativeZero ? "-0" : "1") + close;
+}
+
+TEST(ValueJSON, NestingPastTheLimitIsMalformed) {
+  const std::size_t limit = kMaxJSONDepth;
+  // The hostile profile reply: a name nested 12,000 arrays deep.
+  const std::string hostile =
+      R"({"status":1,"data":{"user_name":)" + std::string(12000, '[') + std::string(12000, ']') + "}}";
+  const struct {
+    const char* name;
+    std::string text;
+    std::size_t maxDepth;
+    bool parses;
+  } cases[] = {
+      {"at the limit", nestedText(limit), limit, true},
+      {"one past the limit", nestedText(limit + 1), limit, false},
+      {"at the limit, through the library's parser", nestedText(limit, true), limit, true},
+      {"one past, through the library's parser", nestedText(limit + 1, true), limit, false},
+      {"past the fast parser's own limit", nestedText(1500), limit, false},
+      {"the hostile profile reply", hostile, limit, false},
+      {"a limit of the caller's", nestedText(5), 4, false},
+      {"within a limit of the caller's", nestedText(4), 4, true},
+      {"a scalar under no containers", "7", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSError error;
+    const auto parsed = parseJSON(c.text, &error, c.maxDepth);
+    EXPECT_EQ(parsed.has_value(), c.parses);
+    if (c.parses) {
+      EXPECT_EQ(*parsed, Value::parse(c.text));
+      continue;
+    }
+    EXPECT_EQ(error.domain, "JSON");
+    EXPECT_EQ(error.code, kJSONTooDeepError);
+    EXPECT_EQ(error.localizedDescription, "nesting deeper than " + std::to_string(c.maxDepth) + " levels");
+  }
+  // The default limit is the replies' limit.
+  EXPECT_TRUE(parseJSON(nestedText(limit)).has_value());
+  EXPECT_FALSE(parseJSON(nestedText(limit + 1)).has_value());
+}
+
+TEST(ValueJSON, EveryWalkOfAValueAtTheLimitStaysOnASmallStack) {
+  const auto deepest = parseJSON(nestedText(kMaxJSONDepth));
+  ASSERT_TRUE(deepest.has_value());
+  // Copies, comparisons, JSON text and descriptions, on a worker's small stack.
+  onSmallStack(256 * 1024, [&] {
+    Value copy = *deepest;
+    EXPECT_EQ(copy, *deepest);
+    EXPECT_EQ(toJSON(copy), nestedText(kMaxJSONDepth));
+    EXPECT_FALSE(describe(copy).empty());
+  });
 }
 
 TEST(ValueJSON, EncodeWritesBytesAsBase64) {

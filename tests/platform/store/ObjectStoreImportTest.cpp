@@ -19,7 +19,7 @@ class ObjectStoreImportTest : public storetest::ObjectStoreFixture {
   }
 };
 
-TEST_F(ObjectStoreImportTest, AttributesTakeTextAsItIsAndOtherKindsAsTheirDescription) {
+TEST_F(ObjectStoreImportTest, AttributesTakeTextAsItIsNumbersAsTheirDescriptionAndNoCollections) {
   struct Case {
     Value value;
     std::optional<std::string> expected;
@@ -33,7 +33,9 @@ TEST_F(ObjectStoreImportTest, AttributesTakeTextAsItIsAndOtherKindsAsTheirDescri
       {true, "1"},
       {false, "0"},
       {nullptr, std::nullopt},
-      {Value::array({1, 2}), describe(Value::array({1, 2}))},
+      // No stored text is the dump of a collection.
+      {Value::array({1, 2}), std::nullopt},
+      {Value::object({{"comment_me_list", 1}}), std::nullopt},
       {bytesValue({0x0a, 0x1b, 0x2c, 0x3d, 0x4e}), "<0a1b2c3d 4e>"},
   };
   for (const auto& c : cases) {

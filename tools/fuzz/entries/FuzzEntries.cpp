@@ -1,5 +1,6 @@
 #include "tools/fuzz/entries/FuzzEntries.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "app/base/model/MessageImage.h"
 #include "app/base/model/MessageObject.h"
 #include "app/base/model/PublishedObject.h"
+#include "app/base/model/ReadingRules.h"
 #include "app/base/model/SquareHD.h"
 #include "app/base/model/SquareObject.h"
 #include "app/base/model/TagSingleObejct.h"
@@ -30,6 +32,7 @@
 #include "app/base/server/ReplyEnvelope.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
+#include "app/base/util/SafeStringForKey.h"
 #include "app/base/util/AppUtils.h"
 #include "app/frame/views/ReferenceScan.h"
 #include "platform/foundation/Log.h"
@@ -39,6 +42,7 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
+#include "platform/foundation/ValueCoding.h"
 
 namespace FuzzEntries {
 namespace {
@@ -175,6 +179,52 @@ void messages(const std::uint8_t* data, std::size_t size) {
   });
 }
 
+std::string nestedReply(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return std::string(textOf(data, size));
+  const std::size_t depth = (static_cast<std::size_t>(data[0]) << 8) | data[1];
+  const std::uint8_t dictionaries = data[2];
+  std::string open;
+  std::string close;
+  open.reserve(depth * 5);
+  close.reserve(depth);
+  for (std::size_t level = 0; level < depth; ++level) {
+    const bool dictionary = ((dictionaries >> (level % 8)) & 1) != 0;
+    open += dictionary ? "{\"k\":" : "[";
+    close += dictionary ? '}' : ']';
+  }
+  std::reverse(close.begin(), close.end());
+  const std::string nested = open + "1" + close;
+  std::string text(textOf(data + 3, size - 3));
+  const auto mark = text.find('$');
+  if (mark == std::string::npos) return open + text + close;
+  return text.replace(mark, 1, nested);
+}
+
+void deepNesting(const std::uint8_t* data, std::size_t size) {
+  const auto reply = parseJSON(nestedReply(data, size));
+  if (!reply) return;
+  const Value copy = *reply;
+  if (copy != *reply) std::abort();
+  (void)describe(copy);
+  (void)toJSON(copy);
+  (void)Log::describeForLog(copy);
+  if (const auto tagged = ValueCoding::encode(copy)) {
+    const auto back = ValueCoding::decode(*tagged);
+    if (!back || *back != copy) std::abort();
+  }
+  const auto envelope = ReplyEnvelope::fromReply(*reply);
+  if (!envelope) return;
+  const Value* dictionary = envelope->dataDictionary();
+  if (dictionary == nullptr) return;
+  for (const auto& [key, member] : dictionary->items()) {
+    (void)SafeStringForKey::safeStringForKey(*dictionary, key);
+    (void)Reading::plain(*dictionary, key);
+    (void)Reading::editableText(*dictionary, key);
+    (void)Reading::name(*dictionary, key);
+  }
+  if (const auto user = UserObject::parseUserObjectWithDitionay(*dictionary)) roundTrip(user);
+}
+
 void emojiText(const std::uint8_t* data, std::size_t size) {
   const std::string text(textOf(data, size));
   const std::string shown = AppUtils::replaceTextWithEmoji(text);
@@ -214,6 +264,7 @@ const std::vector<Target>& targets() {
       {"notices", notices},           {"messages", messages},
       {"emoji", emojiText},           {"references", referenceText},
       {"keyed_archive", keyedArchive}, {"encrypted_preferences", encryptedPreferences},
+      {"deep_nesting", deepNesting},
   };
   return all;
 }

@@ -32,6 +32,15 @@ void users(const std::uint8_t* data, std::size_t size);
 void activities(const std::uint8_t* data, std::size_t size);
 void notices(const std::uint8_t* data, std::size_t size);
 void messages(const std::uint8_t* data, std::size_t size);
+// A reply nested as deep as the input says: the first two bytes give a depth
+// (big-endian, up to 65,535 levels), the third which levels are dictionaries
+// (bit n for levels n, n + 8, ...; the others are arrays), and the rest is a
+// reply text whose first "$" becomes a value nested that deep (the whole
+// text is wrapped when it has no "$"). What parses is walked as the app
+// walks values: descriptions, JSON text, copies and comparisons, the
+// redacting log, the tagged form of files, the reading rules, and the user
+// under data archived and read back.
+void deepNesting(const std::uint8_t* data, std::size_t size);
 // A text as users type it and replies carry it: emoji tokens, @mentions and #tags#.
 void emojiText(const std::uint8_t* data, std::size_t size);
 void referenceText(const std::uint8_t* data, std::size_t size);

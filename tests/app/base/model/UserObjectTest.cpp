@@ -35,6 +35,14 @@ TEST(UserObjectTest, ReadsEachFieldByItsRule) {
       {"not a dictionary", Value("user"), {}, {}, {}, {}, false, false, {}, {}, {}, {}},
       {"user_data not a dictionary", {{"user_id", "8"}, {"user_data", {1, 2}}}, {}, {}, {}, "8", false, false, {}, {}, {},
        {}},
+      // A name that is not text names no one; no text holds the dump of a collection.
+      {"a dictionary as the name, lists as texts",
+       {{"user_name", {{"comment_me_list", 1}, {"at_me_list", 0}}},
+        {"descr", {"x"}},
+        {"user_avatar", Value::object()},
+        {"user_id", 12}},
+       {}, {}, {}, "12", false, false, {}, {}, {}, {}},
+      {"a number as the name", {{"user_name", 12345}, {"descr", 5}}, {}, "5", {}, {}, false, false, {}, {}, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -148,6 +148,19 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
   }
 }
 
+// A banner or notice without an activity id (read as "(null)" or empty)
+// asks the server for nothing.
+TEST_F(OpenersTest, AnActivityWithoutAnIdIsNotAskedFor) {
+  for (const char* id : {"", "(null)"}) {
+    SCOPED_TRACE(id);
+    reset();
+    PublicMethod::pushToActivityDetailWithActID(id);
+    waitForReplies();
+    EXPECT_TRUE(server.requests("SjActivity", "actInfo").empty());
+    EXPECT_TRUE(pushed().empty());
+  }
+}
+
 TEST_F(OpenersTest, ProfileByNameIsPushedWithTheRepliedUserId) {
   const struct {
     const char* name;

@@ -82,7 +82,8 @@ TEST_F(CoreDataManagerTest, ReAddingAWorkReplacesItAndItsChildren) {
 
 TEST_F(CoreDataManagerTest, WorksWithoutAKeyAreNotAdded) {
   for (const Value& keyless :
-       {Value{{"group_name", "no id"}}, Value{{"group_id", "(null)"}}, Value("not a record"), Value(nullptr)}) {
+       {Value{{"group_name", "no id"}}, Value{{"group_id", "(null)"}}, Value{{"group_id", nullptr}},
+        Value{{"group_id", {{"id", 1}}}}, Value{{"group_id", ""}}, Value("not a record"), Value(nullptr)}) {
     CoreDataManager::addGroupEntity(keyless);
     CoreDataManager::addGroupEntity(keyless);
   }
@@ -120,20 +121,21 @@ TEST_F(CoreDataManagerTest, SavedRecordsSurviveAReopen) {
   const auto person = CoreDataManager::getInterestPeopleEntityWithUserId("4");
   ASSERT_TRUE(person);
   EXPECT_EQ(person->valueForKey("user_avatar"), "/a/4.jpg");
-  EXPECT_EQ(person->valueForKey("user_name"), "(null)");
+  EXPECT_EQ(person->valueForKey("user_name"), std::nullopt) << "absent, never \"(null)\"";
 }
 
 TEST_F(CoreDataManagerTest, NotificationCountersAreOneRecordReadableBeforeAnySave) {
   EXPECT_EQ(CoreDataManager::getNewNotificationEntity(), nullptr);
-  CoreDataManager::addNewNotificationEntity(
-      Value{{"new_followed", 3}, {"new_comment", "2"}, {"new_at", nullptr}, {"new_notify", 5}, {"new_digg", 0}});
+  CoreDataManager::addNewNotificationEntity(Value{
+      {"new_followed", 3}, {"new_comment", "2"}, {"new_at", nullptr}, {"new_notify", {{"n", 5}}}, {"new_digg", 0}});
   auto counters = CoreDataManager::getNewNotificationEntity();
   ASSERT_TRUE(counters);
+  // What is no number or text is kept as absent (read as 0), never "(null)" or a dump.
   const struct {
     const char* attribute;
-    const char* expected;
-  } cases[] = {{"fresh_followed", "3"}, {"fresh_comment", "2"}, {"fresh_at", ""},
-               {"fresh_notify", "5"},   {"fresh_digg", "0"},    {"fresh_message", "(null)"}};
+    std::optional<std::string> expected;
+  } cases[] = {{"fresh_followed", "3"},        {"fresh_comment", "2"}, {"fresh_at", std::nullopt},
+               {"fresh_notify", std::nullopt}, {"fresh_digg", "0"},    {"fresh_message", std::nullopt}};
   for (const auto& c : cases) EXPECT_EQ(counters->valueForKey(c.attribute), c.expected) << c.attribute;
 
   CoreDataManager::addNewNotificationEntity(Value{{"new_followed", 9}});

@@ -97,6 +97,34 @@ TEST_F(SignedInAccountTest, DataWithoutAUserIdIsTreatedAsAnotherAccount) {
   EXPECT_EQ(leftBehind(), std::vector<std::string>{});
 }
 
+// The account file keeps texts only: no "(null)", "<null>" or dump is kept as
+// a name, a token or a picture's path, and a name must be text.
+TEST_F(SignedInAccountTest, OnlyTextsAreKeptNeverNullsOrDumps) {
+  const Value dump = {{"comment_me_list", 1}, {"at_me_list", 0}};
+  const struct {
+    const char* name;
+    Value userName;
+    Value avatar;
+    std::optional<std::string> keptName;
+    std::optional<std::string> keptAvatar;
+  } cases[] = {
+      {"texts", "小明", "/a/7", "小明", "/a/7"},
+      {"nulls", nullptr, nullptr, "", ""},
+      {"dictionaries", dump, dump, std::nullopt, std::nullopt},
+      {"lists", Value::array({"小明"}), Value::array({"/a/7"}), std::nullopt, std::nullopt},
+      {"numbers", 12345, 7, std::nullopt, "7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    signIn(Value{{"access_token", "token-7"}, {"user_id", 7}, {"user_name", c.userName}, {"user_avatar", c.avatar}});
+    EXPECT_EQ(SignedInAccount::userId(), "7");
+    EXPECT_EQ(SignedInAccount::userName(), c.keptName);
+    EXPECT_EQ(SignedInAccount::userAvatar(), c.keptAvatar);
+  }
+  signIn(Value{{"access_token", dump}, {"user_id", "7"}});
+  EXPECT_FALSE(SignedInAccount::isSignedIn()) << "a dump is no token";
+}
+
 // The signed-in entries have one owner: no other source file of the app reads,
 // writes or removes an encrypted preference (everything else asks the owner).
 TEST(SignedInAccountOwnership, NoOtherAppCodeTouchesTheEncryptedPreferences) {
