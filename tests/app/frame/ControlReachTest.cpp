@@ -51,13 +51,19 @@
 #include "app/publishing/PublishViewController.h"
 #include "app/publishing/SearchTableViewController.h"
 #include "app/publishing/picker/ELCImagePickerController.h"
+#include "app/publishing/picker/PickedPhotoInfo.h"
+#include "app/publishing/picker/ShowBigViewController.h"
 #include "app/works/CommentViewController.h"
 #include "app/works/LikeViewController.h"
 #include "app/works/TagViewController.h"
 #include "app/works/WorkOpener.h"
+#include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
+#include "platform/services/ALAssetsLibrary.h"
+#include "platform/services/SampleFixtures.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
+#include "platform/ui/PhotoLibraryFolder.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/ShellTargets.h"
 #include "platform/ui/UIButton.h"
@@ -71,6 +77,7 @@
 #include "tests/app/base/UserInput.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/people/PeopleTestSupport.h"
+#include "tests/platform/foundation/TempFolder.h"
 #include "tests/support/BuildPaths.h"
 
 namespace {
@@ -116,6 +123,10 @@ class ControlReachTest : public PeopleTest {
 
   void SetUp() override {
     PeopleTest::SetUp();
+    // The showcase photos, so the photo picker has albums to open.
+    photos = std::make_unique<TempFolder>();
+    ASSERT_TRUE(SampleFixtures::writePhotoLibrary(*photos / "Photos"));
+    PhotoLibraryFolder::setPath(*photos / "Photos");
     ASSERT_NO_FATAL_FAILURE(serveSignedIn(sampleServer));
     // Past the intro pages, whose leaving shows the bar.
     navigation->setNavigationBarHidden(false);
@@ -123,6 +134,10 @@ class ControlReachTest : public PeopleTest {
   void TearDown() override {
     HTTPRequestManager::shutdownNetworking();
     PeopleTest::TearDown();
+    PhotoLibraryFolder::setPath("");
+    PhotoLibraryFolder::forgetScans();
+    ALAssetsLibrary::resetForTesting();
+    photos.reset();
   }
 
   // The text inputs on screen.
@@ -222,6 +237,7 @@ class ControlReachTest : public PeopleTest {
   }
 
   SampleServerProcess sampleServer;
+  std::unique_ptr<TempFolder> photos;
   std::set<std::string> opened;
 };
 
@@ -312,6 +328,37 @@ std::vector<Screen> ControlReachTest::screens() {
          t.opened.insert(className(*picker));
          t.navigation->presentViewController_animated_completion(picker, true);
          t.settle();
+       }},
+      {"album's photo grid", 0,
+       [](T& t) {
+         const auto picker = ELCImagePickerController::initImagePicker();
+         t.opened.insert(className(*picker));
+         t.navigation->presentViewController_animated_completion(picker, true);
+         t.settle();
+         std::shared_ptr<UIView> album;
+         for (const auto& entry : ScreenDump::entries(t.window))
+           if (!album && entry.line.text.rfind("Camera Roll", 0) == 0) album = entry.view;
+         ASSERT_TRUE(album) << ScreenDump::describe(t.window);
+         ASSERT_TRUE(Finger::tap(album)) << Finger::lastError();
+         t.settle();
+       }},
+      {"full-size preview", 0,
+       [](T& t) {
+         // As the compose screen opens it over two photos it holds.
+         std::vector<std::shared_ptr<UIImage>> photos;
+         std::vector<PickedPhotoInfo> infos;
+         for (const std::size_t width : {40, 30}) {
+           photos.push_back(UIImage::imageWithPixels(width, 60, CGPixelFormat::RGB8, Bytes(width * 60 * 3, 0x40)));
+           PickedPhotoInfo info;
+           info.originalImage = photos.back();
+           infos.push_back(info);
+         }
+         const auto preview = ShowBigViewController::init();
+         preview->setReturArray(infos);
+         preview->setFromEL(false);
+         preview->setArrayOK(photos);
+         preview->setSelectBlock([](NSInteger) {});
+         t.show(preview);
        }},
       {"activity detail", 0,
        [](T& t) {
@@ -501,16 +548,14 @@ TEST_F(ControlReachTest, EveryControlOfEveryScreenLiesWhereAFingerReachesIt) {
   }
 
   // A screen class the table does not open fails here, so a new screen is
-  // checked from its first day. Left out: bases, and the pages shown inside
-  // the tabs above, the search results inside a search, and the picture
-  // screens of the photo picker and the profile's works, which show no text
-  // input.
+  // checked from its first day. Left out: bases, the pages shown inside the
+  // tabs above, the search results inside a search, and the profile works'
+  // photo-browser helper, which is never shown.
   const std::set<std::string> shownInside = {
       "BaseSquareViewController",     "SquareSegmentFeed",         "HotSquareViewController",
       "AllSquareViewController",      "MeSquareViewController",    "BaseActivityViewController",
       "LatestActivityViewController", "OldActivityViewController", "MeActivityViewController",
-      "ResultTableController",        "ProfileWorksBrowser",       "ELCAssetCollectionPicker",
-      "ShowBigViewController"};
+      "ResultTableController",        "ProfileWorksBrowser"};
   const auto classes = screenClassesOfTheApp();
   ASSERT_GT(classes.size(), 30u);
   for (const auto& name : classes) {
