@@ -394,7 +394,11 @@ void DetailViewController::selectDetail() {
   container->layer()->setCornerRadius(10);
   container->layer()->setBorderColor(UIColor::blackColor());
   container->layer()->setBorderWidth(2);
-  detailWebView_ = UIWebView::initWithFrame(CGRectMake(0, 4, container->bounds().size.width, container->bounds().size.height));
+  // The page lies within its bordered container, below a 4-point margin, and
+  // follows it when the modal view fits it to the screen.
+  detailWebView_ = UIWebView::initWithFrame(
+      CGRectMake(0, 4, container->bounds().size.width, container->bounds().size.height - 4));
+  detailWebView_->setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
   detailWebView_->setScalesPageToFit(true);
   detailWebView_->scrollView()->setShowsHorizontalScrollIndicator(false);
   detailWebView_->loadRequest(NSURLRequest::requestWithURL(text(huodong_->detailUrl)));

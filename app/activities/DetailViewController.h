@@ -98,6 +98,7 @@ class DetailViewController : public UIViewController,
   std::shared_ptr<ZavoAtTextView> textView() const;
   const std::shared_ptr<WorkSharing>& workSharing() const { return workSharing_; }
   const std::shared_ptr<BlurModalView>& detailModal() const { return detailModal_; }
+  const std::shared_ptr<UIWebView>& detailWebView() const { return detailWebView_; }
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;

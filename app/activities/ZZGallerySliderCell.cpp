@@ -88,8 +88,10 @@ void ZZGallerySliderCell::build() {
   timeTitle_->setBackgroundColor(UIColor::clearColor());
   timeTitle_->setAlpha(0);
 
-  photoCountButton_ = countButton(CGRectMake(w - 115, 200, 65, 30));
-  zavofanCountButton_ = countButton(CGRectMake(w - 60, 200, 65, 30));
+  // 55 wide, so the two lie side by side and the second ends 5 points
+  // inside the screen's edge.
+  photoCountButton_ = countButton(CGRectMake(w - 115, 200, 55, 30));
+  zavofanCountButton_ = countButton(CGRectMake(w - 60, 200, 55, 30));
 
   // Under the half-size title, whose frame starts at y 75.
   const CGFloat buttonY = nameTitle_->frame().origin.y + 70;

@@ -371,7 +371,9 @@ std::optional<CGSize> AtMeTableViewController::collectionView_layout_sizeForItem
     UICollectionView& collectionView, UICollectionViewLayout&, const NSIndexPath&) {
   const CGFloat width = view()->bounds().size.width;
   if (photoPaths(collectionView.tag()).size() == 1) return CGSizeMake(width, width);
-  return CGSizeMake(width / 3, width / 3);
+  // The grid's columns, so three photos and their gaps end at the screen's edge.
+  const CGFloat side = UITableViewCellWithCollectionView::columnWidth();
+  return CGSizeMake(side, side);
 }
 
 void AtMeTableViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,

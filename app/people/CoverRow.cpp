@@ -21,7 +21,7 @@ constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
 
 namespace CoverRow {
 
-CGFloat side() { return UIScreen::mainScreen().bounds().size.width / 3; }
+CGFloat side() { return UITableViewCellWithCollectionView::columnWidth(); }
 
 std::size_t shownCovers(const ZavoFanObject& user) {
   return user.cover_list.is_array() ? std::min(user.cover_list.size(), kMaxCovers) : 0;

@@ -1,7 +1,7 @@
 #pragma once
 // The cover row under a user of the users page and of find friends: the
 // shared UITableViewCellWithCollectionView showing only its grid, up to three
-// covers a third of the screen wide, each of which opens its work when
+// covers of its column width (three fill the screen's width), each of which opens its work when
 // tapped (openWork). The owner is the grid's data source and delegate and
 // tells users apart by the grid's tag.
 

@@ -160,6 +160,7 @@ void PublishViewController::viewDidLoad() {
   if (publishType_ == PublishTypeWork) scrollView()->addSubview(accessoryView());
   view()->addSubview(scrollView());
   view()->addSubview(toolbar());
+  placeScrollView();
 }
 
 void PublishViewController::viewWillAppear(bool animated) {

@@ -149,6 +149,10 @@ class PublishViewController : public UIViewController,
   CGFloat accessoryHeight() const;
   void layoutAccessoryView();
   void updateScrollViewContentSize();
+  // Between the navigation bar and the tool bar (on the keyboard while it shows).
+  void placeScrollView();
+  // Scrolls the content down the text by `distance`, within what it holds.
+  void scrollContentBy(CGFloat distance);
 
   // JPEG of at most 1,049,599 bytes: quality 1.0, then 0.1 lower each time.
   static Bytes imageCompressGreaterThan1M(const std::shared_ptr<UIImage>& image);

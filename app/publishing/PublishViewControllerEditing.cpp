@@ -2,6 +2,8 @@
 // (emoji, tags, mentions), the input views behind the tool bar, the keyboard
 // and cancelling.
 
+#include <algorithm>
+
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
 #include "app/publishing/ComposeTextRules.h"
@@ -29,6 +31,8 @@ std::shared_ptr<PublishViewController> selfOf(const std::weak_ptr<UIViewControll
 
 constexpr CGFloat kNavigationBottom = 64;
 constexpr CGFloat kTextExtra = 15;
+// From the end of the text to the photo area.
+constexpr CGFloat kPhotoGap = 60;
 constexpr CGFloat kLineStep = 19;
 constexpr CGFloat kInitialTextHeight = 20;
 
@@ -57,10 +61,15 @@ void PublishViewController::setLastTextHeight(CGFloat height) { sharedTextHeight
 CGFloat PublishViewController::getTextViewContentHeight() { return textView()->usedRect().size.height + kTextExtra; }
 
 void PublishViewController::layoutAccessoryView() {
+  // The text view ends where the photo area starts, so neither lies over the other.
+  const CGFloat textBottom = getTextViewContentHeight() + kPhotoGap;
+  CGRect text = textView()->frame();
+  text.size.height = textBottom;
+  textView()->setFrame(text);
   if (publishType_ != PublishTypeWork) return;
   const CGFloat height = accessoryHeight();
   CGRect frame = accessoryView()->frame();
-  frame.origin.y = getTextViewContentHeight() + 60;
+  frame.origin.y = textBottom;
   frame.size.height = height;
   accessoryView()->setFrame(frame);
   CGRect grid = imageCollectionView()->frame();
@@ -74,6 +83,23 @@ void PublishViewController::updateScrollViewContentSize() {
   const CGFloat needed = textView()->frame().size.height + photos + 120;
   scrollView()->setContentSize(needed > size.height ? CGSizeMake(size.width, needed)
                                                      : CGSizeMake(size.width, size.height + 1));
+}
+
+void PublishViewController::placeScrollView() {
+  const CGFloat width = view()->bounds().size.width;
+  const CGFloat bottom = toolbar()->frame().origin.y;
+  scrollView()->setFrame(CGRectMake(0, kNavigationBottom, width, std::max<CGFloat>(0, bottom - kNavigationBottom)));
+}
+
+void PublishViewController::scrollContentBy(CGFloat distance) {
+  const auto scroll = scrollView();
+  const CGFloat shown = scroll->bounds().size.height;
+  const CGFloat most = std::max<CGFloat>(0, scroll->contentSize().height - shown);
+  const CGFloat y = std::clamp<CGFloat>(scroll->contentOffset().y + distance, 0, most);
+  const std::weak_ptr<UIScrollView> weak = scroll;
+  UIView::animateWithDuration_animations(UIKeyboard::kAnimationDuration, [weak, y] {
+    if (const auto view = weak.lock()) view->setContentOffset(CGPointMake(view->contentOffset().x, y));
+  });
 }
 
 bool PublishViewController::textView_shouldChangeTextInRange_replacementText(UITextView& textView, NSRange range,
@@ -98,33 +124,15 @@ void PublishViewController::textViewDidChange(UITextView& textView) {
   if (publishType_ != PublishTypeForward && sendItem_) sendItem_->setEnabled(!textView.text().empty());
 
   const CGFloat used = textView.usedRect().size.height;
-  CGRect frame = textView.frame();
-  frame.size.height = used + kTextExtra + kNavigationBottom;
-  textView.setFrame(frame);
   layoutAccessoryView();
   updateScrollViewContentSize();
 
   if (used > lastTextHeight()) {
     LOG_DEBUG("next line");
-    const CGFloat height = view()->bounds().size.height;
-    if (keyBoardHeight_ > height - (frame.size.height + kNavigationBottom)) {
-      const auto scroll = scrollView();
-      if (scroll->contentOffset().y > 0) {
-        const CGSize content = scroll->contentSize();
-        scroll->setContentSize(CGSizeMake(content.width, content.height + kLineStep));
-        CGRect scrollFrame = scroll->frame();
-        scrollFrame.size.height += kLineStep;
-        scroll->setFrame(scrollFrame);
-      }
-      const std::weak_ptr<UIScrollView> weak = scroll;
-      UIView::animateWithDuration_animations(UIKeyboard::kAnimationDuration, [weak] {
-        if (const auto view = weak.lock()) {
-          CGRect moved = view->frame();
-          moved.origin.y -= kLineStep;
-          view->setFrame(moved);
-        }
-      });
-    }
+    // A new line that would go under the keyboard brings the text up a line.
+    const auto scroll = scrollView();
+    const CGFloat textBottom = getTextViewContentHeight() - scroll->contentOffset().y;
+    if (keyBoardHeight_ > 0 && textBottom > scroll->bounds().size.height) scrollContentBy(kLineStep);
   }
   setLastTextHeight(used);
 }
@@ -271,22 +279,17 @@ void PublishViewController::keyboardWillShow(const NSNotification& note) {
   const CGFloat height = view()->bounds().size.height;
   const double top = height - kNavigationBottom - scrollLocation_ - keyBoardHeight_ + 10;
   if (top >= 0) return;
-  const std::weak_ptr<UIScrollView> weak = scrollView();
-  UIView::animateWithDuration_animations(keyboardDuration(note), [weak, top] {
-    if (const auto scroll = weak.lock()) {
-      CGRect frame = scroll->frame();
-      frame.origin.y = static_cast<CGFloat>(top);
-      scroll->setFrame(frame);
-    }
-  });
+  // The place touched comes up above the keyboard: the content scrolls, and
+  // the list stays below the navigation bar, where all of it can be reached.
+  scrollContentBy(static_cast<CGFloat>(-top));
 }
 
 void PublishViewController::keyboardWillHide(const NSNotification& note) {
-  const CGSize size = view()->bounds().size;
+  keyBoardHeight_ = 0;
   const std::weak_ptr<UIViewController> weak = weak_from_this();
-  UIView::animateWithDuration_animations(keyboardDuration(note), [weak, size] {
+  UIView::animateWithDuration_animations(keyboardDuration(note), [weak] {
     if (const auto self = selfOf(weak)) {
-      self->scrollView()->setFrame(CGRectMake(0, kNavigationBottom, size.width, size.height));
+      self->placeScrollView();
       self->updateScrollViewContentSize();
     }
   });
@@ -297,13 +300,16 @@ void PublishViewController::keyboardWillChangeFrame(const NSNotification& note) 
   const auto bar = toolbar();
   // Built on the first frame change and never added to the screen.
   const auto accessory = toolAccessoryView();
-  UIView::animateWithDuration_animations(keyboardDuration(note), [bar, accessory, keyboardTop] {
+  const std::weak_ptr<UIViewController> weak = weak_from_this();
+  UIView::animateWithDuration_animations(keyboardDuration(note), [weak, bar, accessory, keyboardTop] {
     CGRect frame = bar->frame();
     frame.origin.y = keyboardTop - kToolbarHeight;
     bar->setFrame(frame);
     CGRect accessoryFrame = accessory->frame();
     accessoryFrame.origin.y = keyboardTop - 85;
     accessory->setFrame(accessoryFrame);
+    // The list ends on the tool bar, so nothing it holds lies under the bar or the keyboard.
+    if (const auto self = selfOf(weak)) self->placeScrollView();
   });
 }
 

@@ -18,6 +18,7 @@
 #include "app/works/ContentViewController.h"
 #include "app/works/HeaderViewWith4DigButton.h"
 #include "app/works/ImageTableViewCell.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Error.h"
 #include "platform/image/ImageCache.h"
 #include "platform/image/ImageManager.h"
@@ -142,9 +143,22 @@ std::shared_ptr<UITableViewCell> ContentViewController::photoRow(UITableView& ta
         if (!image) return;
         const double height = page->heightForImage(*image);
         if (const auto shown = weakImageView.lock()) shown->setFrame(CGRectMake(0, 0, width, height));
-        if (photo < page->tableViewCellHeight_.size()) page->tableViewCellHeight_[photo] = height;
-        if (cacheType == ImageCacheTypeNone && page->tableView_) {
+        if (photo >= page->tableViewCellHeight_.size()) return;
+        const bool resized = page->tableViewCellHeight_[photo] != height;
+        page->tableViewCellHeight_[photo] = height;
+        if (!page->tableView_) return;
+        if (cacheType == ImageCacheTypeNone) {
           page->tableView_->reloadRowsAtIndexPaths_withRowAnimation({indexPath}, UITableViewRowAnimation::Fade);
+        } else if (resized) {
+          // A picture the cache got after the heights were read (from another
+          // page, or still in memory only) takes its own height too. A memory
+          // hit answers while the row is being made: the row is loaded again
+          // on the next turn.
+          DispatchQueue::main()->async([weak, indexPath] {
+            const auto later = weak.lock();
+            if (later && later->tableView_)
+              later->tableView_->reloadRowsAtIndexPaths_withRowAnimation({indexPath}, UITableViewRowAnimation::Fade);
+          });
         }
       });
   row->setBackgroundColor(UIColor::rgb255(248, 248, 250));

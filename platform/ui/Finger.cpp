@@ -2,6 +2,7 @@
 
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/ScreenDump.h"
+#include "platform/ui/ShellTargets.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/UIWindow.h"
@@ -30,8 +31,6 @@ bool reachable(const std::shared_ptr<UIWindow>& window, const std::shared_ptr<UI
   auto hit = window->hitTest_withEvent(p, &probe);
   return hit && (hit == view || hit->isDescendantOfView(view.get()) || view->isDescendantOfView(hit.get()));
 }
-
-CGPoint centre(const CGRect& r) { return CGPointMake(CGRectGetMidX(r), CGRectGetMidY(r)); }
 
 // Where a finger aimed at the view lands; NO when the view is off screen or
 // the touch would go to a view drawn beneath it: the view itself takes no
@@ -97,7 +96,7 @@ bool touchPoint(const std::shared_ptr<UIView>& view, CGPoint& point) {
   for (const auto& e : ScreenDump::entries(w)) {
     if (e.view != view) continue;
     if (e.visibleRect.size.width <= 0 || e.visibleRect.size.height <= 0) return false;
-    point = centre(e.visibleRect);
+    point = ShellTargets::centre(e.visibleRect);
     return true;
   }
   return false;
@@ -150,7 +149,7 @@ std::shared_ptr<UIView> findViewShowingText(const std::string& text, const std::
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     if (it->line.text != text || it->line.disabled) continue;
     if (it->visibleRect.size.width <= 0 || it->visibleRect.size.height <= 0) continue;
-    if (reachable(w, it->view, centre(it->visibleRect))) return it->view;
+    if (reachable(w, it->view, ShellTargets::centre(it->visibleRect))) return it->view;
   }
   return nullptr;
 }
@@ -175,7 +174,7 @@ bool tapIndex(int index, const std::shared_ptr<UIWindow>& window) {
   const auto& e = all[static_cast<std::size_t>(index)];
   if (e.visibleRect.size.width <= 0 || e.visibleRect.size.height <= 0)
     return fail("view #" + std::to_string(index) + " has no part on screen");
-  return tap(centre(e.visibleRect), w);
+  return tap(ShellTargets::centre(e.visibleRect), w);
 }
 
 bool tapAlertButton(NSInteger index) {

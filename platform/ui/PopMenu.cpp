@@ -1,6 +1,7 @@
 #include "platform/ui/PopMenu.h"
 
 #include "platform/image/UIImage.h"
+#include "platform/ui/BarCover.h"
 #include "platform/ui/UIButton.h"
 
 PopMenu::PopMenu(const CGRect& frame) : UIView(frame) {
@@ -21,7 +22,10 @@ void PopMenu::buildButtons() {
   const auto count = static_cast<int>(items_.size());
   const int rows = (count + kColumns - 1) / kColumns;
   const CGFloat gap = (width - kColumns * kItemWidth) / (kColumns + 1);
-  const CGFloat top = bounds().size.height - rows * kItemHeight - 40;
+  // From the bottom of the part no bar lies over (the tab bar of a profile
+  // page, say), so every item takes a finger.
+  const CGFloat bottom = bounds().size.height - BarCover::insetsOver(*this).bottom;
+  const CGFloat top = bottom - rows * kItemHeight - 40;
   std::weak_ptr<UIView> weak = weak_from_this();
   for (int i = 0; i < count; ++i) {
     const auto& item = items_[static_cast<std::size_t>(i)];
@@ -43,8 +47,8 @@ void PopMenu::buildButtons() {
 void PopMenu::showMenuAtView(const std::shared_ptr<UIView>& containerView) {
   if (showed_ || !containerView) return;
   showed_ = true;
-  buildButtons();
   containerView->addSubview(shared_from_this());
+  buildButtons();
   setAlpha(1);
   if (animationType_ == 0) return;
   std::vector<CGPoint> targets;

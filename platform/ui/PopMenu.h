@@ -1,6 +1,7 @@
 #pragma once
 // The animated pop-up icon menu: a dimmed sheet over a view with one button
-// per item (icon over title, three to a row, from the bottom up). Tapping an
+// per item (icon over title, three to a row, from the bottom up, above any
+// bar that lies over the view's lower part, such as a tab bar). Tapping an
 // item closes the menu and then calls the selection callback once with the
 // item and its place in the list; tapping outside the items closes it without
 // a selection. Animation types: 0 none, 1 items rise in (and sink out), 2 fade.

@@ -342,7 +342,8 @@ bool closesWithOneTap(const UIView& view) {
 
 // A line that names a way out of a screen or panel.
 bool closesLine(const DumpLine& line) {
-  static const std::set<std::string> kWords = {"关闭", "取消", "返回", "Close", "Cancel", "Back"};
+  // "×" is a modal view's close button.
+  static const std::set<std::string> kWords = {"关闭", "取消", "返回", "Close", "Cancel", "Back", "×"};
   if (line.kind == "UIBackButton" || kWords.contains(trim(line.text))) return true;
   for (const char* item : {"system=cancel", "system=stop"})
     if (std::find(line.flags.begin(), line.flags.end(), item) != line.flags.end()) return true;

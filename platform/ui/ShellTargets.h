@@ -66,8 +66,8 @@ struct Found {
 Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const std::string& what);
 
 // What closes a screen shown over the others as a person would close it: a
-// back button, or a control titled 关闭, 取消 or 返回 (Close, Cancel, Back),
-// the system cancel or stop item, or a picture named for closing ("close",
+// back button, or a control titled 关闭, 取消 or 返回 (Close, Cancel, Back)
+// or "×" (a modal view's close button), the system cancel or stop item, or a picture named for closing ("close",
 // "cancel", "back" in its name); the top-most a finger reaches (a panel's
 // own cancel when one lies over the screen).
 Found findClose(const std::vector<ShellSpot>& spots);

@@ -168,8 +168,19 @@ void UINavigationBar::layoutSubviews() {
   if (std::dynamic_pointer_cast<UILabel>(title_) && (!top || !top->titleView())) {
     title_->setFrame(CGRectMake(w / 2 - 100, 0, 200, h));
   } else {
-    const CGSize s = title_->frame().size;
-    title_->setFrame(CGRectMake((w - s.width) / 2, (h - s.height) / 2, s.width, s.height));
+    // Centred, but between the items, as the phone places a title view: one
+    // that would reach under an item moves aside, and one wider than the room
+    // between them is narrowed to it, so every item keeps its touches.
+    if (sizedTitleView_.lock() != title_ || title_->frame().size.width != titleViewPlacedWidth_) {
+      sizedTitleView_ = title_;
+      titleViewSize_ = title_->frame().size;
+    }
+    const CGSize s = titleViewSize_;
+    const CGFloat room = std::max<CGFloat>(0, r - x);
+    const CGFloat width = std::min(s.width, room);
+    const CGFloat left = std::clamp((w - width) / 2, x, std::max(x, r - width));
+    title_->setFrame(CGRectMake(left, (h - s.height) / 2, width, s.height));
+    titleViewPlacedWidth_ = width;
   }
 }
 

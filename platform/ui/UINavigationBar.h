@@ -76,6 +76,11 @@ class UINavigationBar : public UIView {
   std::function<void()> backHandler_;
   std::shared_ptr<UIButton> backButton_;
   std::shared_ptr<UIView> title_;
+  // A title view's own size, and the width the bar last gave it (a width
+  // set by anyone else is the view's own again).
+  std::weak_ptr<UIView> sizedTitleView_;
+  CGSize titleViewSize_;
+  CGFloat titleViewPlacedWidth_ = -1;
   std::vector<std::shared_ptr<UIView>> left_;
   std::vector<std::shared_ptr<UIView>> right_;
 };

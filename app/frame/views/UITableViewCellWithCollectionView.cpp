@@ -11,10 +11,12 @@
 #include "platform/ui/LayoutClassRegistry.h"
 #include "platform/ui/UICollectionView.h"
 
+CGFloat UITableViewCellWithCollectionView::columnWidth() { return (CellMeasure::mainScreenWidth() - 2 * kGap) / 3; }
+
 CGSize UITableViewCellWithCollectionView::getCollectionViewSizeWithImageCount(NSInteger count) {
-  const CGFloat column = CellMeasure::mainScreenWidth() / 3;
-  const CGFloat two = 2 * column + 2.5;
-  const CGFloat three = column * 3 + 5;
+  const CGFloat column = columnWidth();
+  const CGFloat two = 2 * column + kGap;
+  const CGFloat three = 3 * column + 2 * kGap;
   if (count <= 0) return CGSizeZero;
   if (count == 1) return CGSizeMake(column, column);
   if (count == 2) return CGSizeMake(two, column);

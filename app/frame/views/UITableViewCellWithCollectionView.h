@@ -26,8 +26,12 @@ class UITableViewCellWithCollectionView : public UITableViewCell {
   static constexpr const char* kNibName = "UITableViewCellWithCollectionView";
   static constexpr const char* kImageCellIdentifier = "GradientCell";
 
-  // Photos in columns a third of the main screen wide with gaps of 2.5: one
-  // row for up to three, two for up to six, three from seven on.
+  static constexpr CGFloat kGap = 2.5;
+  // One column: three columns and the two gaps between them fill the main
+  // screen's width, so the third photo ends at the screen's edge.
+  static CGFloat columnWidth();
+  // Photos in columns of columnWidth() with gaps of kGap: one row for up to
+  // three, two for up to six, three from seven on.
   static CGSize getCollectionViewSizeWithImageCount(NSInteger count);
   // One photo fills a square of the row's width; more take the size above.
   void setCollectionViewFrameWithImageCount(NSUInteger count);

@@ -35,6 +35,8 @@ void ShowBigViewController::setArrayOK(const std::vector<std::shared_ptr<UIImage
 
 void ShowBigViewController::viewDidLoad() {
   UIViewController::viewDidLoad();
+  setEdgesForExtendedLayout(UIRectEdgeNone);
+  setAutomaticallyAdjustsScrollViewInsets(false);
   numPage_ = 1;
   if (!fromEL_) {
     rightbtn_ = UIButton::buttonWithType(UIButtonType::Custom);
@@ -57,13 +59,10 @@ void ShowBigViewController::layOut() {
   root->setBackgroundColor(UIColor::whiteColor());
   const auto count = static_cast<long long>(arrayOK_.size());
   setTitle(format("%d/%d", {numPage_, count}));
-  const CGRect bounds = root->bounds();
   const std::weak_ptr<UIViewController> weak = weak_from_this();
   if (!scrollerview_) {
-    scrollerview_ = UIScrollView::initWithFrame(
-        CGRectMake(0, 0, bounds.size.width, bounds.size.height - kStripHeight));
+    scrollerview_ = std::make_shared<UIScrollView>(CGRectZero);
     btnOK_ = UIButton::buttonWithType(UIButtonType::Custom);
-    btnOK_->setFrame(CGRectMake(kButtonX, scrollerview_->frame().size.height + kButtonTop, 61, 32));
     btnOK_->addTarget_action_forControlEvents(shared_from_this(), "complete:", UIControlEventTouchUpInside,
                                               [weak](UIControl& sender) {
                                                 if (const auto s = selfOf(weak)) {
@@ -89,22 +88,37 @@ void ShowBigViewController::layOut() {
   // Earlier pages go first, so nothing of a deleted photo stays behind.
   for (const auto& page : pages_) page->removeFromSuperview();
   pages_.clear();
-  const CGSize pageSize = scrollerview_->bounds().size;
   for (std::size_t i = 0; i < returArray_.size(); ++i) {
-    auto imageView = UIImageView::initWithFrame(
-        CGRectMake(static_cast<CGFloat>(i) * pageSize.width, 0, pageSize.width, pageSize.height));
+    auto imageView = std::make_shared<UIImageView>(CGRectZero);
     imageView->setContentMode(UIViewContentMode::ScaleAspectFit);
     imageView->setImage(returArray_[i].originalImage);
     scrollerview_->addSubview(imageView);
     pages_.push_back(imageView);
   }
-  scrollerview_->setContentSize(CGSizeMake(static_cast<CGFloat>(count) * bounds.size.width, 0));
   if (scrollerview_->superview() != root) root->addSubview(scrollerview_);
 
   btnOK_->setBackgroundImage_forState(UIImage::imageNamed("finishGreen.png"), UIControlStateNormal);
   btnOK_->setTitle_forState(format("确定(%d)", {count}), UIControlStateNormal);
   btnOK_->titleLabel()->setFont(UIFont::systemFontOfSize(14));
   if (btnOK_->superview() != root) root->addSubview(btnOK_);
+  placeViews();
+}
+
+void ShowBigViewController::viewDidLayoutSubviews() {
+  UIViewController::viewDidLayoutSubviews();
+  if (scrollerview_) placeViews();
+}
+
+void ShowBigViewController::placeViews() {
+  const CGRect bounds = view()->bounds();
+  const CGRect pagesFrame = CGRectMake(0, 0, bounds.size.width, std::max<CGFloat>(0, bounds.size.height - kStripHeight));
+  if (scrollerview_->frame() != pagesFrame) scrollerview_->setFrame(pagesFrame);
+  btnOK_->setFrame(CGRectMake(kButtonX, pagesFrame.size.height + kButtonTop, 61, 32));
+  const CGSize pageSize = pagesFrame.size;
+  for (std::size_t i = 0; i < pages_.size(); ++i)
+    pages_[i]->setFrame(CGRectMake(static_cast<CGFloat>(i) * pageSize.width, 0, pageSize.width, pageSize.height));
+  // Sideways only: as wide as the pages counted, no taller than the view of them.
+  scrollerview_->setContentSize(CGSizeMake(static_cast<CGFloat>(arrayOK_.size()) * bounds.size.width, 0));
 }
 
 void ShowBigViewController::scrollViewDidEndDragging_willDecelerate(UIScrollView& scrollView, bool decelerate) {

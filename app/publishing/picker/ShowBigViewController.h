@@ -64,7 +64,10 @@ class ShowBigViewController : public UIViewController,
   const std::shared_ptr<UIButton>& btnOK() const { return btnOK_; }
   const std::shared_ptr<UIButton>& rightbtn() const { return rightbtn_; }
 
+  // The view starts below the navigation bar: a page under it would lose
+  // its upper part, and its lower part below the strip.
   void viewDidLoad() override;
+  void viewDidLayoutSubviews() override;
   // Builds the pages again from the lists.
   void layOut();
   // The page number follows the page the pages rest on: after a drag that
@@ -82,6 +85,8 @@ class ShowBigViewController : public UIViewController,
  private:
   void deletePhotoOnScreen();
   void followRestingPage(const UIScrollView& scrollView);
+  // The pages fill the view above the button's strip, one page a view's width.
+  void placeViews();
 
   bool fromEL_ = false;
   std::vector<Page> arrayOK_;

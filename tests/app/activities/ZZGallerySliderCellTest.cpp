@@ -37,8 +37,8 @@ TEST_F(ZZGallerySliderCellTest, ATileIsBuiltAtItsRestingGeometryWithItsControlsO
       // Built at half size: 300 x 60 around (160, 90).
       {"name", tile->nameTitle(), CGRectMake(85, 75, 150, 30)},
       {"time", tile->timeTitle(), CGRectMake(10, 200, 250, 20)},
-      {"works", tile->photoCountButton(), CGRectMake(205, 200, 65, 30)},
-      {"people", tile->zavofanCountButton(), CGRectMake(260, 200, 65, 30)},
+      {"works", tile->photoCountButton(), CGRectMake(205, 200, 55, 30)},
+      {"people", tile->zavofanCountButton(), CGRectMake(260, 200, 55, 30)},
       {"join", tile->joinGameButton(), CGRectMake(110, 130, 100, 30)},
       {"publish", tile->pubLishButton(), CGRectMake(110, 130, 100, 30)},
       {"avatar1", tile->avatar1(), CGRectMake(65, 165, 30, 30)},

@@ -133,8 +133,10 @@ TEST_F(ShellJourneysTest, ATapRightAfterAPresentationReachesTheNewScreenAndTheTa
   EXPECT_NE(board.find("keyboard (0,352,320,216) height=216 input view:\n  #20 TopicCollectionView"), std::string::npos)
       << board;
   EXPECT_NE(board.find("DigButton (0,0,55,22) \"#胶片#\""), std::string::npos) << board;
-  EXPECT_NE(after(played, "tap #胶片#").find("ZavoAtTextView (0,0,320,98.2) \"#胶片# \" editing"), std::string::npos)
+  // The text view ends where the photo strip starts (94.2), never over it.
+  EXPECT_NE(after(played, "tap #胶片#").find("ZavoAtTextView (0,0,320,94.2) \"#胶片# \" editing"), std::string::npos)
       << played.screens;
+  EXPECT_NE(after(played, "tap #胶片#").find("UIView (0,94.2,320,106)"), std::string::npos) << played.screens;
 }
 
 TEST_F(ShellJourneysTest, TheRaisedCameraPictureOpensPublishingFromTheSquareByItsName) {

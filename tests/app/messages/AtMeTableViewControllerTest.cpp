@@ -279,14 +279,15 @@ TEST_F(AtMeTableViewControllerTest, ARowOpensTheMentionedWork) {
 }
 
 // One photo fills the width as a square in the larger size; more photos
-// take a third of the width each in the thumbnail size, at most nine.
+// take a column each in the thumbnail size (three columns and their gaps
+// fill the width), at most nine.
 TEST_F(AtMeTableViewControllerTest, TheGridShowsOnePhotoFullWidthAndMoreInThirds) {
   const struct {
     int photos;
     NSInteger items;
     CGFloat side;
     const char* suffix;
-  } cases[] = {{1, 1, 320, "!w720.webp"}, {4, 4, 320.0 / 3, "!168x168.webp"}, {12, 9, 320.0 / 3, "!168x168.webp"}};
+  } cases[] = {{1, 1, 320, "!w720.webp"}, {4, 4, 105, "!168x168.webp"}, {12, 9, 105, "!168x168.webp"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.photos);
     const auto list = openWith(photoList(c.photos));
@@ -310,6 +311,7 @@ TEST_F(AtMeTableViewControllerTest, TheGridShowsOnePhotoFullWidthAndMoreInThirds
     const CGRect lastRect = last->convertRect_toView(last->bounds(), list->tableView());
     EXPECT_LE(CGRectGetMaxY(lastRect), CGRectGetMaxY(rowRect) + 0.01);
     EXPECT_GE(CGRectGetMinY(lastRect), CGRectGetMinY(rowRect));
+    EXPECT_LE(CGRectGetMaxX(lastRect), 320 + 0.01) << "nor past the screen's edge";
     navigation->popToRootViewControllerAnimated(false);
     waitForReplies();
   }

@@ -119,7 +119,8 @@ TEST_F(FindFriendsViewControllerTest, EveryUsableNumberGoesInOneRequestAndTheFri
   const auto table = screen->tableView();
   EXPECT_EQ(table->numberOfSections(), 3);
   EXPECT_EQ(screen->footerView()->content(), "共有2位通讯录好友");
-  const CGFloat third = UIScreen::mainScreen().bounds().size.width / 3;
+  // Three covers and their gaps fill the width.
+  const CGFloat third = (UIScreen::mainScreen().bounds().size.width - 5) / 3;
   EXPECT_NEAR(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 1)).size.height, third, 0.5);
   EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 2)).size.height, 0);
   const auto coverRow = std::dynamic_pointer_cast<UITableViewCellWithCollectionView>(row(screen, 1, 1));

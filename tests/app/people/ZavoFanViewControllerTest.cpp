@@ -143,7 +143,8 @@ TEST_F(ZavoFanViewControllerTest, CoverRowsShowAtMostThreeCoversAndNoneTakeNoHei
   const auto page = open();
   const auto table = page->tableView();
   EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)).size.height, 0);
-  const CGFloat third = UIScreen::mainScreen().bounds().size.width / 3;
+  // Three covers and their gaps fill the width.
+  const CGFloat third = (UIScreen::mainScreen().bounds().size.width - 5) / 3;
   EXPECT_NEAR(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 1)).size.height, third, 0.5);
   const auto coversView = std::make_shared<UICollectionView>();
   UICollectionView& covers = *coversView;

@@ -16,9 +16,11 @@
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIToolbar.h"
+#include "tests/app/base/ReachCheck.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/publishing/ComposeTestSupport.h"
@@ -71,6 +73,42 @@ TEST_F(PublishViewControllerTest, EachModeHasItsTitlePlaceholderToolsAndSendStat
     compose->dismissViewControllerAnimated_completion(false);
     RunLoopTesting::advance(1);
   }
+}
+
+// The text and the photo strip lie in a list that runs from the navigation
+// bar to the tool bar (which rides on the keyboard while it shows), so all
+// of it can be scrolled into a finger's reach; the text view ends where the
+// photo strip starts, however many lines are typed.
+TEST_F(PublishViewControllerTest, TheTextAndPhotosLieBetweenTheBarsWithoutOverlapping) {
+  present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+  const auto window = compose->view()->window();
+  ASSERT_TRUE(window);
+  const auto scroll = compose->scrollView();
+  const auto inWindow = [&](const UIView& view) { return view.convertRect_toView(view.bounds(), window); };
+  const auto expectBetweenTheBars = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const CGRect list = inWindow(*scroll);
+    EXPECT_EQ(CGRectGetMinY(list), 64);
+    EXPECT_EQ(CGRectGetMaxY(list), CGRectGetMinY(inWindow(*compose->toolbar()))) << "ends on the tool bar";
+    EXPECT_EQ(CGRectGetMaxY(compose->textView()->frame()), CGRectGetMinY(compose->accessoryView()->frame()))
+        << "the text view ends where the photos start";
+    EXPECT_LE(CGRectGetMaxY(compose->accessoryView()->frame()), scroll->contentSize().height);
+    EXPECT_EQ(ReachCheck::faults(window), std::vector<std::string>{}) << ScreenDump::describe(window);
+  };
+  ASSERT_TRUE(UIKeyboard::shared().isVisible());
+  expectBetweenTheBars("keyboard up");
+  type("老街的夜\n雨后的霓虹\n一卷胶片\n#街拍#");
+  expectBetweenTheBars("four lines typed");
+  pick(4);
+  expectBetweenTheBars("four photos picked");
+  // A finger dragging the list puts the keyboard away.
+  if (!UIKeyboard::shared().isVisible()) tapTool("2");
+  ASSERT_TRUE(UIKeyboard::shared().isVisible());
+  ASSERT_TRUE(scroll->scrollTo(CGPointMake(0, 10)));
+  RunLoopTesting::advance(1);
+  ASSERT_FALSE(UIKeyboard::shared().isVisible());
+  expectBetweenTheBars("keyboard down");
+  EXPECT_EQ(CGRectGetMaxY(inWindow(*compose->toolbar())), 568);
 }
 
 TEST_F(PublishViewControllerTest, TheGridGrowsWithPicksUntilNinePhotosLeaveNoAddCell) {

@@ -6,6 +6,7 @@
 
 #include "app/base/server/PublicMethod.h"
 #include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/BrowserImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/SelfTableViewCell.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
@@ -14,6 +15,7 @@
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/works/ContentViewController.h"
 #include "app/works/HeaderViewWith4DigButton.h"
+#include "app/works/ImageTableViewCell.h"
 #include "platform/image/ImageCache.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
@@ -231,6 +233,40 @@ TEST_F(ContentViewControllerTest, APhotoKeepsItsSquareRowUntilItArrivesThenTakes
   again->setContentObject(work);
   again->view();
   EXPECT_EQ(again->tableViewCellHeight(), (std::vector<double>{width, expected}));
+}
+
+// A picture another screen put in the cache after the page read its heights
+// (the feed's download landing while the page opens) comes from the cache,
+// not the network: its row still takes the picture's height, so the picture
+// never lies over the row below.
+TEST_F(ContentViewControllerTest, APhotoTheCacheGotAfterThePageOpenedTakesItsOwnHeight) {
+  const auto tall = UIImage::imageWithPixels(100, 150, CGPixelFormat::RGBA8Premultiplied, Bytes(100 * 150 * 4, 0x80));
+  scriptComments("SjSqu", "comment_squ_list", 0, 0, 0);
+  auto work = squareWork(0);
+  work->imageUrlArray = {server.imageHost() + "/p/tall.png", server.imageHost() + "/p/tall2.png"};
+  const auto page = ContentViewController::initWithCustom(true);
+  page->setContentObject(work);
+  page->view();
+  const CGFloat width = page->view()->bounds().size.width;
+  ASSERT_EQ(page->tableViewCellHeight(), (std::vector<double>{width, width})) << "neither was cached yet";
+  for (const auto& address : work->imageUrlArray) ImageCache::sharedImageCache()->storeImage_forKey_toDisk(tall, address, false);
+
+  push(page);
+  const auto table = page->tableView();
+  table->layoutIfNeeded();
+  RunLoopTesting::advance(1);
+  table->layoutIfNeeded();
+  const double expected = 150 * (width - 16) / 100;
+  EXPECT_EQ(page->tableViewCellHeight(), (std::vector<double>{expected, expected}));
+  for (const NSInteger row : {2, 3}) {
+    const auto path = NSIndexPath::indexPathForRow_inSection(row, 0);
+    EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(path).size.height, expected) << "row " << row;
+    const auto cell = std::dynamic_pointer_cast<ImageTableViewCell>(table->cellForRowAtIndexPath(path));
+    if (!cell) continue;
+    EXPECT_LE(CGRectGetMaxY(cell->sdImageView()->frame()), cell->bounds().size.height) << "the picture stays in its row";
+  }
+  for (const auto& request : server.requests())
+    EXPECT_EQ(request.path.find("/p/tall"), std::string::npos) << "the pictures came from the cache";
 }
 
 TEST_F(ContentViewControllerTest, TappingACommentPrefillsAReplyAndRecordsItsAuthor) {

@@ -124,6 +124,42 @@ TEST_F(NavigationTest, TheBarShowsTheTopItemAndABackButton) {
   EXPECT_EQ(1u, nav->viewControllers().size());
 }
 
+// A title view lies between the bar's items, as the phone places it:
+// centred when there is room, moved aside or narrowed when there is not, so
+// it never lies over an item a finger needs.
+TEST_F(NavigationTest, ATitleViewLiesBetweenTheItems) {
+  const struct {
+    const char* name;
+    CGFloat width;
+    bool left;
+    CGRect expected;
+  } cases[] = {
+      {"room to spare", 100, true, CGRectMake(110, 7, 100, 30)},
+      {"wider than the room between two items", 230, true, CGRectMake(52, 7, 216, 30)},
+      {"beside one item only, moved aside", 230, false, CGRectMake(38, 7, 230, 30)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto item = screens[0]->navigationItem();
+    auto title = std::make_shared<UIButton>(CGRectMake(0, 0, c.width, 30));
+    item->setTitleView(title);
+    if (c.left) {
+      item->setLeftBarButtonItem(
+          UIBarButtonItem::initWithTitle_style_target_action("搜索", UIBarButtonItemStyle::Plain, nullptr, "", nullptr));
+    } else {
+      item->setLeftBarButtonItems({});
+    }
+    item->setRightBarButtonItem(
+        UIBarButtonItem::initWithTitle_style_target_action("刷新", UIBarButtonItemStyle::Plain, nullptr, "", nullptr));
+    nav->navigationBar()->layoutIfNeeded();
+    EXPECT_EQ(c.expected, title->frame());
+    for (const auto& text : {"刷新", c.left ? "搜索" : nullptr}) {
+      if (!text) continue;
+      EXPECT_TRUE(Finger::tap(text)) << text << ": " << Finger::lastError();
+    }
+  }
+}
+
 TEST_F(NavigationTest, PresentingTwiceIsRefusedAndDismissReturnsTheStack) {
   auto first = std::make_shared<RecordingScreen>("P", log);
   auto second = std::make_shared<RecordingScreen>("Q", log);

@@ -7,12 +7,14 @@
 #include "app/publishing/picker/ELCConsole.h"
 #include "app/publishing/picker/ShowBigViewController.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/ScreenDump.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIScrollView.h"
+#include "tests/app/base/ReachCheck.h"
 #include "tests/app/publishing/picker/PickerTestSupport.h"
 
 namespace {
@@ -81,9 +83,10 @@ TEST_F(ShowBigViewControllerTest, ThreePhotosPageSidewaysUnderTheirNumbers) {
   const auto preview = openFromCompose(3);
   EXPECT_EQ(preview->title(), "1/3");
   EXPECT_EQ(buttonTitle(*preview), "确定(3)");
-  EXPECT_EQ(preview->btnOK()->frame(), CGRectMake(244, 568 - 50 + 9, 61, 32));
+  // The view starts below the navigation bar (504 high).
+  EXPECT_EQ(preview->btnOK()->frame(), CGRectMake(244, 504 - 50 + 9, 61, 32));
   EXPECT_EQ(preview->btnOK()->backgroundImageForState(UIControlStateNormal)->name(), "finishGreen.png");
-  EXPECT_EQ(preview->scrollerview()->frame(), CGRectMake(0, 0, 320, 568 - 50));
+  EXPECT_EQ(preview->scrollerview()->frame(), CGRectMake(0, 0, 320, 504 - 50));
   EXPECT_EQ(preview->scrollerview()->contentSize(), CGSizeMake(960, 0));
   EXPECT_EQ(pageWidths(*preview), (std::vector<double>{10, 11, 12}));
   ASSERT_TRUE(preview->rightbtn());
@@ -96,6 +99,30 @@ TEST_F(ShowBigViewControllerTest, ThreePhotosPageSidewaysUnderTheirNumbers) {
   preview->btnOK()->sendActionsForControlEvents(UIControlEventTouchUpInside);
   settle();
   EXPECT_EQ(hostNav->topViewController(), host);
+}
+
+// Each page fills the space between the navigation bar and the button's
+// strip, so a photo shows whole (fitted) with nothing under the bar, and
+// nothing of it lies where the pages cannot be scrolled.
+TEST_F(ShowBigViewControllerTest, EachPageShowsWholeBetweenTheBarAndTheButtonStrip) {
+  const auto preview = openFromCompose(2);
+  const auto window = preview->view()->window();
+  ASSERT_TRUE(window);
+  const auto scroll = preview->scrollerview();
+  EXPECT_EQ(scroll->contentInset(), UIEdgeInsets{}) << "no inset pushes the pages down";
+  EXPECT_EQ(scroll->convertRect_toView(scroll->bounds(), window), CGRectMake(0, 64, 320, 454));
+  std::vector<CGRect> pages;
+  for (const auto& view : scroll->subviews())
+    if (std::dynamic_pointer_cast<UIImageView>(view)) pages.push_back(view->convertRect_toView(view->bounds(), window));
+  EXPECT_EQ(pages, (std::vector<CGRect>{CGRectMake(0, 64, 320, 454), CGRectMake(320, 64, 320, 454)}));
+  const CGRect button = preview->btnOK()->convertRect_toView(preview->btnOK()->bounds(), window);
+  EXPECT_GE(CGRectGetMinY(button), 64 + 454) << "the button lies in its strip below the pages";
+  EXPECT_LE(CGRectGetMaxY(button), 568);
+  // A page does not move up or down under a finger: there is nothing more of it.
+  scroll->drag(CGPointMake(0, 64), CGPointMake(0, 0));
+  settle();
+  EXPECT_EQ(scroll->contentOffset().y, 0);
+  EXPECT_EQ(ReachCheck::faults(window), std::vector<std::string>{}) << ScreenDump::describe(window);
 }
 
 // Wherever the pages come to rest, the title names that page and "delete"

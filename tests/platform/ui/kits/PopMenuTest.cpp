@@ -6,6 +6,9 @@
 #include "platform/ui/PopMenu.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITabBarController.h"
 
 namespace {
 
@@ -83,6 +86,33 @@ TEST_F(PopMenuTest, ShowingTwiceKeepsOneSetOfButtonsAndTheDumpListsThem) {
   menu->dismissMenu();
   menu->showMenuAtView(window);
   EXPECT_TRUE(Finger::tap("举报"));
+}
+
+TEST_F(PopMenuTest, OverAScreenWithATabBarEveryItemLiesAboveTheBar) {
+  // A page pushed in a tab keeps the tab bar over its view's lower part.
+  auto page = std::make_shared<UIViewController>();
+  auto tabs = std::make_shared<UITabBarController>();
+  tabs->setViewControllers({UINavigationController::initWithRootViewController(page)});
+  auto window = showWindow(tabs);
+  pump();
+  ASSERT_EQ(window->bounds(), page->view()->convertRect_toView(page->view()->bounds(), window));
+  const CGRect bar = tabs->tabBar()->convertRect_toView(tabs->tabBar()->bounds(), window);
+
+  auto items = shareItems();
+  items.push_back(MenuItem::initWithTitle_iconName_glowColor_index("删除", "delete", UIColor{1, 0, 0, 0.8}, 4));
+  auto menu = PopMenu::initWithFrame_items(page->view()->bounds(), items);
+  NSInteger got = -1;
+  menu->setDidSelectedItemCompletion([&](const std::shared_ptr<MenuItem>&, NSInteger index) { got = index; });
+  menu->showMenuAtView(page->view());
+  RunLoopTesting::advance(PopMenu::kAnimationDuration);
+  for (NSInteger i = 0; i < 5; ++i) {
+    const auto button = menu->buttonForItemAtIndex(i);
+    const CGRect at = button->convertRect_toView(button->bounds(), window);
+    EXPECT_LE(CGRectGetMaxY(at), CGRectGetMinY(bar)) << "item " << i << ScreenDump::describe(window);
+    EXPECT_GE(CGRectGetMinY(at), 64) << "item " << i;
+  }
+  ASSERT_TRUE(Finger::tap("删除")) << Finger::lastError();
+  EXPECT_EQ(4, got);
 }
 
 }  // namespace

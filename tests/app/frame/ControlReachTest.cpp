@@ -1,8 +1,9 @@
 // Every screen the app can push or present, opened as the app opens it
-// against the sample server: each text input it shows that takes text lies
-// where a finger reaches it, so a screen laid out under a bar (or an input
-// covered by another view) cannot come back unseen. A list of the app's
-// screen classes, read from its sources, keeps the table whole.
+// against the sample server, and the menus and panels it opens over them:
+// every control a person needs (buttons, rows, close buttons, text inputs,
+// menu items) lies where a finger reaches it, and every row keeps its
+// content (ReachCheck says what that takes). A list of the app's screen
+// classes, read from its sources, keeps the table whole.
 
 #include <gtest/gtest.h>
 
@@ -50,21 +51,33 @@
 #include "app/publishing/PublishViewController.h"
 #include "app/publishing/SearchTableViewController.h"
 #include "app/publishing/picker/ELCImagePickerController.h"
+#include "app/publishing/picker/PickedPhotoInfo.h"
+#include "app/publishing/picker/ShowBigViewController.h"
 #include "app/works/CommentViewController.h"
 #include "app/works/LikeViewController.h"
 #include "app/works/TagViewController.h"
 #include "app/works/WorkOpener.h"
+#include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
+#include "platform/services/ALAssetsLibrary.h"
+#include "platform/services/SampleFixtures.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
+#include "platform/ui/PhotoLibraryFolder.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/ShellTargets.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIKeyboard.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITextInput.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/app/base/ReachCheck.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/people/PeopleTestSupport.h"
+#include "tests/platform/foundation/TempFolder.h"
 #include "tests/support/BuildPaths.h"
 
 namespace {
@@ -83,18 +96,7 @@ bool takesText(const UIView& view) {
   return dynamic_cast<const UITextInput*>(&view) && view.canBecomeFirstResponder() && view.isUserInteractionEnabled();
 }
 
-// A button laid over the whole input on purpose takes its touches instead
-// (the profile editor's rows open their editor that way).
-bool coveredByItsOwnButton(const UIView& input, const std::shared_ptr<UIView>& hit) {
-  const auto button = std::dynamic_pointer_cast<UIButton>(hit);
-  if (!button || !button->superview() || button->superview() != input.superview()) return false;
-  const CGRect over = button->frame();
-  const CGRect under = input.frame();
-  return CGRectGetMinX(over) <= CGRectGetMinX(under) && CGRectGetMinY(over) <= CGRectGetMinY(under) &&
-         CGRectGetMaxX(over) >= CGRectGetMaxX(under) && CGRectGetMaxY(over) >= CGRectGetMaxY(under);
-}
-
-class TextInputReachTest;
+class ControlReachTest;
 
 // A screen opened alone, the way the app opens it.
 struct Screen {
@@ -102,15 +104,29 @@ struct Screen {
   // How many text inputs it shows once open, so a screen that failed to
   // open cannot pass for one without inputs.
   int inputs;
-  std::function<void(TextInputReachTest&)> open;
+  std::function<void(ControlReachTest&)> open;
 };
 
-class TextInputReachTest : public PeopleTest {
+// A menu, panel or board opened by a finger over a screen opened as above;
+// it must be showing once open (the menu's items, the panel, the board).
+struct Overlay {
+  const char* name;
+  std::function<void(ControlReachTest&)> open;
+  // A text or picture only the overlay shows.
+  const char* shows;
+};
+
+class ControlReachTest : public PeopleTest {
  protected:
   static std::vector<Screen> screens();
+  static std::vector<Overlay> overlays();
 
   void SetUp() override {
     PeopleTest::SetUp();
+    // The showcase photos, so the photo picker has albums to open.
+    photos = std::make_unique<TempFolder>();
+    ASSERT_TRUE(SampleFixtures::writePhotoLibrary(*photos / "Photos"));
+    PhotoLibraryFolder::setPath(*photos / "Photos");
     ASSERT_NO_FATAL_FAILURE(serveSignedIn(sampleServer));
     // Past the intro pages, whose leaving shows the bar.
     navigation->setNavigationBarHidden(false);
@@ -118,27 +134,18 @@ class TextInputReachTest : public PeopleTest {
   void TearDown() override {
     HTTPRequestManager::shutdownNetworking();
     PeopleTest::TearDown();
+    PhotoLibraryFolder::setPath("");
+    PhotoLibraryFolder::forgetScans();
+    ALAssetsLibrary::resetForTesting();
+    photos.reset();
   }
 
-  // The inputs on screen that a finger at their centre does not reach, each
-  // with what it meets there instead.
-  std::vector<std::string> unreachableInputs(int* inputs = nullptr) const {
-    std::vector<std::string> faults;
-    if (inputs) *inputs = 0;
-    for (const auto& entry : ScreenDump::entries(window)) {
-      if (!takesText(*entry.view) || entry.line.disabled || ShellTargets::isBlankRect(entry.visibleRect)) continue;
-      if (inputs) ++*inputs;
-      const CGPoint point = ShellTargets::centre(entry.visibleRect);
-      const auto hit = ShellTargets::hitAt(window, point);
-      if (hit && (hit == entry.view || hit->isDescendantOfView(entry.view.get()))) continue;
-      if (coveredByItsOwnButton(*entry.view, hit)) continue;
-      std::ostringstream fault;
-      fault << "#" << entry.index << " " << ScreenDump::describeContent(entry.line) << " at ("
-            << ScreenDump::formatNumber(point.x) << "," << ScreenDump::formatNumber(point.y) << ") meets "
-            << (hit ? hit->dumpKind() : std::string("nothing"));
-      faults.push_back(fault.str());
-    }
-    return faults;
+  // The text inputs on screen.
+  int inputsShown() const {
+    int inputs = 0;
+    for (const auto& entry : ScreenDump::entries(window))
+      if (takesText(*entry.view) && !entry.line.disabled && !ShellTargets::isBlankRect(entry.visibleRect)) ++inputs;
+    return inputs;
   }
 
   // Opens as the app does and lets the replies and the layout settle.
@@ -169,26 +176,73 @@ class TextInputReachTest : public PeopleTest {
         if (auto tab = tabs->selectedViewController()) opened.insert(className(*tab));
     }
   }
-  // The number of inputs on screen that take text.
+  // Every control on screen is reached; answers the number of text inputs.
   int expectReachable(const std::string& what) {
     noteShown();
-    int inputs = 0;
-    EXPECT_EQ(unreachableInputs(&inputs), std::vector<std::string>{}) << what << "\n" << ScreenDump::describe(window);
-    return inputs;
+    EXPECT_EQ(ReachCheck::faults(window), std::vector<std::string>{}) << what << "\n" << ScreenDump::describe(window);
+    // A board shown in place of the keys (emoji, tags) is in a window of its own.
+    const auto& keyboard = UIKeyboard::shared();
+    if (keyboard.isVisible() && keyboard.inputView() && keyboard.window()) {
+      EXPECT_EQ(ReachCheck::faults(keyboard.window()), std::vector<std::string>{})
+          << what << " (its board)\n" << ScreenDump::describe(keyboard.window());
+    }
+    return inputsShown();
   }
   void closeAll() {
     ModalAlert::dismissAllForTesting();
     if (navigation->presentedViewController()) navigation->dismissViewControllerAnimated_completion(false);
     navigation->popToRootViewControllerAnimated(false);
+    // What the window shows over the screens by itself (a photo browser).
+    for (const auto& over : ShellTargets::overlays(window)) over->removeFromSuperview();
+    settle();
+  }
+
+  // The first list of the screen on top.
+  std::shared_ptr<UIScrollView> firstList() const {
+    for (const auto& entry : ScreenDump::entries(window))
+      if (const auto list = std::dynamic_pointer_cast<UITableView>(entry.view)) return list;
+    return nullptr;
+  }
+  // A finger on the first control showing `text` (blanks around it not
+  // counted) where a finger reaches it, the screen's list scrolled down a
+  // stroke at a time until one shows.
+  ::testing::AssertionResult tapShown(const std::string& text) {
+    const auto list = firstList();
+    for (int stroke = 0; stroke < 60; ++stroke) {
+      for (const auto& entry : ScreenDump::entries(window)) {
+        if (ShellTargets::trim(entry.line.text) != text || entry.line.disabled) continue;
+        if (ShellTargets::isBlankRect(entry.visibleRect)) continue;
+        if (Finger::tap(entry.view)) {
+          settle();
+          return ::testing::AssertionSuccess();
+        }
+      }
+      if (!list) break;
+      const CGFloat before = list->contentOffset().y;
+      list->scrollTo(CGPointMake(0, before + list->bounds().size.height / 3));
+      settle();
+      if (list->contentOffset().y <= before) break;
+    }
+    return ::testing::AssertionFailure() << "no " << text << " a finger reaches\n" << ScreenDump::describe(window);
+  }
+  ::testing::AssertionResult tapPicture(const std::string& image) {
+    const auto tapped = UserInput::tapPicture(image);
+    settle();
+    return tapped;
+  }
+  void showTab(const char* tab) {
+    show(ZavoTabBarController::init());
+    ASSERT_TRUE(Finger::tap(tab)) << Finger::lastError();
     settle();
   }
 
   SampleServerProcess sampleServer;
+  std::unique_ptr<TempFolder> photos;
   std::set<std::string> opened;
 };
 
-std::vector<Screen> TextInputReachTest::screens() {
-  using T = TextInputReachTest;
+std::vector<Screen> ControlReachTest::screens() {
+  using T = ControlReachTest;
   return {
       {"intro pages", 0, [](T& t) { t.show(ProloguePageViewController::init()); }},
       {"login", 2, [](T& t) { t.show(LoginViewController::init()); }},
@@ -275,6 +329,37 @@ std::vector<Screen> TextInputReachTest::screens() {
          t.navigation->presentViewController_animated_completion(picker, true);
          t.settle();
        }},
+      {"album's photo grid", 0,
+       [](T& t) {
+         const auto picker = ELCImagePickerController::initImagePicker();
+         t.opened.insert(className(*picker));
+         t.navigation->presentViewController_animated_completion(picker, true);
+         t.settle();
+         std::shared_ptr<UIView> album;
+         for (const auto& entry : ScreenDump::entries(t.window))
+           if (!album && entry.line.text.rfind("Camera Roll", 0) == 0) album = entry.view;
+         ASSERT_TRUE(album) << ScreenDump::describe(t.window);
+         ASSERT_TRUE(Finger::tap(album)) << Finger::lastError();
+         t.settle();
+       }},
+      {"full-size preview", 0,
+       [](T& t) {
+         // As the compose screen opens it over two photos it holds.
+         std::vector<std::shared_ptr<UIImage>> photos;
+         std::vector<PickedPhotoInfo> infos;
+         for (const std::size_t width : {40, 30}) {
+           photos.push_back(UIImage::imageWithPixels(width, 60, CGPixelFormat::RGB8, Bytes(width * 60 * 3, 0x40)));
+           PickedPhotoInfo info;
+           info.originalImage = photos.back();
+           infos.push_back(info);
+         }
+         const auto preview = ShowBigViewController::init();
+         preview->setReturArray(infos);
+         preview->setFromEL(false);
+         preview->setArrayOK(photos);
+         preview->setSelectBlock([](NSInteger) {});
+         t.show(preview);
+       }},
       {"activity detail", 0,
        [](T& t) {
          PublicMethod::pushToActivityDetailWithActID("1");
@@ -318,6 +403,105 @@ std::vector<Screen> TextInputReachTest::screens() {
   };
 }
 
+std::vector<Overlay> ControlReachTest::overlays() {
+  using T = ControlReachTest;
+  const auto activity = [](T& t) {
+    PublicMethod::pushToActivityDetailWithActID("1");
+    t.settle();
+  };
+  const auto work = [](T& t) {
+    WorkOpener::open("2", false, t.navigation);
+    t.settle();
+  };
+  const auto compose = [](T& t) { t.present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt)); };
+  return {
+      {"share menu of a square work",
+       [](T& t) {
+         t.showTab("广场");
+         EXPECT_TRUE(t.tapShown("分享"));
+       },
+       "朋友圈"},
+      {"share menu of a work's page",
+       [work](T& t) {
+         work(t);
+         EXPECT_TRUE(t.tapPicture("3dot"));
+       },
+       "朋友圈"},
+      {"photo browser of a work's page",
+       [work](T& t) {
+         work(t);
+         const auto list = t.firstList();
+         ASSERT_TRUE(list);
+         const auto photo = std::dynamic_pointer_cast<UITableView>(list)->cellForRowAtIndexPath(
+             NSIndexPath::indexPathForRow_inSection(2, 0));
+         ASSERT_TRUE(photo);
+         EXPECT_TRUE(Finger::tap(photo)) << Finger::lastError();
+         t.settle();
+       },
+       nullptr},
+      {"comment board of a work's page",
+       [work](T& t) {
+         work(t);
+         EXPECT_TRUE(t.tapPicture("smile2"));
+       },
+       nullptr},
+      {"share menu of an activity",
+       [activity](T& t) {
+         activity(t);
+         EXPECT_TRUE(t.tapPicture("3dot"));
+       },
+       "举报"},
+      {"details panel of an activity",
+       [activity](T& t) {
+         activity(t);
+         EXPECT_TRUE(Finger::tap("详情")) << Finger::lastError();
+         t.settle();
+       },
+       "×"},
+      {"share menu of an activity's work",
+       [activity](T& t) {
+         activity(t);
+         EXPECT_TRUE(t.tapPicture("bcolor"));
+         EXPECT_TRUE(t.tapShown("分享"));
+       },
+       "朋友圈"},
+      {"share menu of a profile page's work",
+       [](T& t) {
+         PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(true, "光与影");
+         t.settle();
+         EXPECT_TRUE(t.tapPicture("bcolor"));
+         EXPECT_TRUE(t.tapShown("分享"));
+       },
+       "朋友圈"},
+      {"share menu of the personal centre's own work",
+       [](T& t) {
+         t.showTab("我的");
+         EXPECT_TRUE(t.tapPicture("bcolor"));
+         EXPECT_TRUE(t.tapShown("分享"));
+       },
+       "删除"},
+      {"cancel question of the compose screen",
+       [compose](T& t) {
+         compose(t);
+         EXPECT_TRUE(Finger::tap("取消")) << Finger::lastError();
+         t.settle();
+       },
+       "放弃编辑?"},
+      {"emoji board of the compose screen",
+       [compose](T& t) {
+         compose(t);
+         EXPECT_TRUE(t.tapPicture("smile2"));
+       },
+       nullptr},
+      {"tag board of the compose screen",
+       [compose](T& t) {
+         compose(t);
+         EXPECT_TRUE(t.tapPicture("#"));
+       },
+       nullptr},
+  };
+}
+
 // The app's screen classes, by their declarations in its sources.
 std::set<std::string> screenClassesOfTheApp() {
   std::set<std::string> classes;
@@ -336,7 +520,7 @@ std::set<std::string> screenClassesOfTheApp() {
   return classes;
 }
 
-TEST_F(TextInputReachTest, EveryTextInputOfEveryScreenLiesWhereAFingerReachesIt) {
+TEST_F(ControlReachTest, EveryControlOfEveryScreenLiesWhereAFingerReachesIt) {
   for (const auto& screen : screens()) {
     SCOPED_TRACE(screen.name);
     screen.open(*this);
@@ -364,21 +548,34 @@ TEST_F(TextInputReachTest, EveryTextInputOfEveryScreenLiesWhereAFingerReachesIt)
   }
 
   // A screen class the table does not open fails here, so a new screen is
-  // checked from its first day. Left out: bases, and the pages shown inside
-  // the tabs above, the search results inside a search, and the picture
-  // screens of the photo picker and the profile's works, which show no text
-  // input.
+  // checked from its first day. Left out: bases, the pages shown inside the
+  // tabs above, the search results inside a search, and the profile works'
+  // photo-browser helper, which is never shown.
   const std::set<std::string> shownInside = {
       "BaseSquareViewController",     "SquareSegmentFeed",         "HotSquareViewController",
       "AllSquareViewController",      "MeSquareViewController",    "BaseActivityViewController",
       "LatestActivityViewController", "OldActivityViewController", "MeActivityViewController",
-      "ResultTableController",        "ProfileWorksBrowser",       "ELCAssetCollectionPicker",
-      "ShowBigViewController"};
+      "ResultTableController",        "ProfileWorksBrowser"};
   const auto classes = screenClassesOfTheApp();
   ASSERT_GT(classes.size(), 30u);
   for (const auto& name : classes) {
     if (shownInside.count(name)) continue;
     EXPECT_TRUE(opened.count(name)) << name << " is never opened by the table of screens";
+  }
+}
+
+// The menus, panels and boards a finger opens over the screens: each item,
+// close button and key lies where a finger reaches it too.
+TEST_F(ControlReachTest, EveryMenuPanelAndBoardAFingerOpensLiesWhereAFingerReachesIt) {
+  for (const auto& overlay : overlays()) {
+    SCOPED_TRACE(overlay.name);
+    overlay.open(*this);
+    if (overlay.shows) {
+      const std::string screen = ScreenDump::describe(window);
+      EXPECT_NE(screen.find(overlay.shows), std::string::npos) << "not open\n" << screen;
+    }
+    expectReachable(overlay.name);
+    closeAll();
   }
 }
 

@@ -1,0 +1,90 @@
+// The reach check finds what a finger cannot reach (under a bar, off the
+// screen, beyond a row) and lets be what waits on purpose (beneath a menu).
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/image/UIImage.h"
+#include "platform/ui/MenuItem.h"
+#include "platform/ui/PopMenu.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITableViewCell.h"
+#include "tests/app/base/AppTestSupport.h"
+#include "tests/app/base/ReachCheck.h"
+
+namespace {
+
+class ReachCheckTest : public AppTest {};
+
+TEST_F(ReachCheckTest, FindsWhatAFingerCannotReachAndLetsBeWhatWaitsOnPurpose) {
+  const struct {
+    const char* name;
+    // Adds views to a page pushed in a tab (navigation bar 20-64, tab bar from 519).
+    std::function<void(UIView& page)> build;
+    std::size_t faults;
+  } cases[] = {
+      {"a button under the navigation bar",
+       [](UIView& page) { page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 30, 80, 30))); }, 1},
+      {"a button reaching under the tab bar",
+       [](UIView& page) { page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 500, 80, 30))); }, 1},
+      {"a button running off the screen's side",
+       [](UIView& page) { page.addSubview(std::make_shared<UIButton>(CGRectMake(280, 200, 80, 30))); }, 1},
+      {"a button covered at its middle",
+       [](UIView& page) {
+         page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 200, 80, 30)));
+         auto cover = UIView::initWithFrame(CGRectMake(0, 190, 320, 50));
+         page.addSubview(cover);
+       },
+       1},
+      {"buttons in reach, side by side",
+       [](UIView& page) {
+         page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 200, 80, 30)));
+         page.addSubview(std::make_shared<UIButton>(CGRectMake(90, 200, 80, 30)));
+       },
+       0},
+      {"two buttons overlapping",
+       [](UIView& page) {
+         page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 200, 80, 30)));
+         page.addSubview(std::make_shared<UIButton>(CGRectMake(60, 200, 80, 30)));
+       },
+       1},
+      {"a picture taller than its row",
+       [](UIView& page) {
+         auto row = std::make_shared<UITableViewCell>();
+         row->setFrame(CGRectMake(0, 100, 320, 100));
+         auto picture = std::make_shared<UIImageView>(CGRectMake(0, 0, 320, 150));
+         picture->setImage(UIImage::imageWithPixels(4, 4, CGPixelFormat::RGB8, Bytes(4 * 4 * 3, 0x40)));
+         row->contentView()->addSubview(picture);
+         page.addSubview(row);
+       },
+       1},
+      {"a button under the navigation bar beneath a menu over the page",
+       [](UIView& page) {
+         page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 30, 80, 30)));
+         auto menu = PopMenu::initWithFrame_items(
+             page.bounds(), {MenuItem::initWithTitle_iconName_glowColor_index("举报", "accuse", UIColor{}, 0)});
+         menu->setMenuAnimationType(0);
+         menu->showMenuAtView(page.shared_from_this());
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = std::make_shared<UIViewController>();
+    auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({UINavigationController::initWithRootViewController(page)});
+    auto window = showKeyWindow();
+    window->setRootViewController(tabs);
+    settle();
+    c.build(*page->view());
+    window->layoutIfNeeded();
+    const auto found = ReachCheck::faults(window);
+    EXPECT_EQ(found.size(), c.faults) << ::testing::PrintToString(found);
+  }
+}
+
+}  // namespace
