@@ -16,6 +16,7 @@
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
 #include "app/frame/views/UITableViewCellWithAvatarAccusationButton.h"
 #include "app/frame/views/UITableViewCellWithCollectionView.h"
+#include "app/frame/views/ZavoAtLabel.h"
 #include "app/messages/AtMeTableViewController.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "app/works/ContentViewController.h"
