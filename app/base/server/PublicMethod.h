@@ -16,7 +16,7 @@
 // Unless an operation says otherwise: the caller's parameter dictionary is
 // sent unchanged; success calls the CompletionBlock, then the ResponseBlock
 // (YES, ""), then the InfoBlock; a refusal calls the ResponseBlock (NO,
-// error_info), which for a write (WriteActions) is never empty: the server's
+// error_info), which for a write (ServerCallCatalogue::refusalText) is never empty: the server's
 // text, else the write's own failure text; a transport failure calls the
 // ResponseBlock (NO, "") and shows the toast "网络连接失败!". Paging counters reach the InfoBlock as
 // texts. A reply with status 1 whose list is missing still calls the

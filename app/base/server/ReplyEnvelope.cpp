@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "app/base/server/WriteActions.h"
+#include "app/base/server/ServerCallCatalogue.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Text.h"
 
@@ -51,14 +51,14 @@ std::optional<ReplyEnvelope> ReplyEnvelope::fromReply(std::shared_ptr<const Valu
 std::optional<ReplyEnvelope> ReplyEnvelope::fromReplyTo(std::string_view mod, std::string_view act,
                                                       const Value& reply) {
   auto envelope = fromReply(reply);
-  if (envelope) envelope->refusalFallback_ = WriteActions::refusalText(mod, act).value_or("");
+  if (envelope) envelope->refusalFallback_ = ServerCallCatalogue::refusalText(mod, act).value_or("");
   return envelope;
 }
 
 std::optional<ReplyEnvelope> ReplyEnvelope::fromReplyTo(std::string_view mod, std::string_view act,
                                                       std::shared_ptr<const Value> reply) {
   auto envelope = fromReply(std::move(reply));
-  if (envelope) envelope->refusalFallback_ = WriteActions::refusalText(mod, act).value_or("");
+  if (envelope) envelope->refusalFallback_ = ServerCallCatalogue::refusalText(mod, act).value_or("");
   return envelope;
 }
 

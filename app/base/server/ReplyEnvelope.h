@@ -18,7 +18,7 @@ class ReplyEnvelope {
   // The same over a shared reply, which shared() then hands on.
   static std::optional<ReplyEnvelope> fromReply(std::shared_ptr<const Value> reply);
   // The envelope of the answer to (mod, act): when the action is a write
-  // (WriteActions), a refusal's errorInfo() is never empty.
+  // (ServerCallCatalogue::refusalText), a refusal's errorInfo() is never empty.
   static std::optional<ReplyEnvelope> fromReplyTo(std::string_view mod, std::string_view act, const Value& reply);
   static std::optional<ReplyEnvelope> fromReplyTo(std::string_view mod, std::string_view act,
                                                   std::shared_ptr<const Value> reply);

@@ -3,8 +3,9 @@
 // form to the address of (module, action) through the shared request
 // manager, and on the main loop hands the reply envelope, whatever its
 // status, to `onReply` (made for the call: a refused write's errorInfo() is
-// never empty, see WriteActions), or a transport failure to `onFailure`. A reply that
-// is not a JSON object counts as a transport failure. Requests may be posted
+// never empty, see ServerCallCatalogue::refusalText), or a transport
+// failure to `onFailure`. A reply that is not a JSON object counts as a
+// transport failure. Requests may be posted
 // from any thread. Parameters and replies are logged through the redacting
 // logger.
 //

@@ -14,6 +14,7 @@
 // with a log line, and the test suites fail on it.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ class ServerCallCatalogue {
     std::string_view mod;
     std::string_view act;
     CallKind kind;
+    // For a write: what its refusal shows when the server gives no text of
+    // its own (empty when no screen shows one).
+    std::string_view refused{};
   };
 
   ServerCallCatalogue() = delete;
@@ -36,6 +40,10 @@ class ServerCallCatalogue {
   // The kind of (mod, act); a call the list does not know is a write (and is
   // remembered for unlistedCallsPosted).
   static CallKind kindOf(std::string_view mod, std::string_view act);
+  // The text a refusal of (mod, act) shows when the server gives none; the
+  // server-call layer puts it in the envelope, so a refused write's
+  // errorInfo() is never empty. Nothing for a read.
+  static std::optional<std::string_view> refusalText(std::string_view mod, std::string_view act);
   // "mod/act" of every call asked about in this process that the list does
   // not know, in the order they came.
   static std::vector<std::string> unlistedCallsPosted();

@@ -59,7 +59,7 @@ SuccessText dataMemberSafeText(std::string key);
 void reportTransportFailure(const Rules& rules, const ResponseBlock& response);
 // The ResponseBlock's text on a refusal: error_info when it is a message
 // (ReplyEnvelope::isMessage); else, for a write, its own failure text
-// (WriteActions), so a refused write's text is never empty and a screen
+// (ServerCallCatalogue::refusalText), so a refused write's text is never empty and a screen
 // tells a refusal (a text) from a failed request ("", the layer's toast);
 // else "" (the screen's own text, or nothing, shows instead).
 std::string refusalText(const ReplyEnvelope& envelope);

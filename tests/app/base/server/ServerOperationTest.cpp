@@ -2,8 +2,8 @@
 // of: for each set of rules and each reply, the callbacks in the order they
 // ran and with what, the toast and the indicator.
 
+#include "app/base/server/ServerCallCatalogue.h"
 #include "app/base/server/ServerOperation.h"
-#include "app/base/server/WriteActions.h"
 
 #include "app/base/util/SafeStringForKey.h"
 
@@ -277,7 +277,7 @@ TEST_F(ServerOperationTest, ARefusedWriteAlwaysHasAText) {
   };
   for (const auto& w : writes) {
     SCOPED_TRACE(std::string(w.mod) + "/" + w.act);
-    EXPECT_EQ(WriteActions::refusalText(w.mod, w.act), std::optional<std::string_view>(w.refused));
+    EXPECT_EQ(ServerCallCatalogue::refusalText(w.mod, w.act), std::optional<std::string_view>(w.refused));
     for (const auto& kind : notAMessageKinds()) {
       SCOPED_TRACE(kind.name);
       EXPECT_EQ(answerTo(w.mod, w.act, Reply::json(refusalWith(kind))), std::make_pair(false, std::string(w.refused)));
@@ -291,8 +291,8 @@ TEST_F(ServerOperationTest, ARefusedWriteAlwaysHasAText) {
         << "a failed request is no refusal";
     RunLoopTesting::advance(10);
   }
-  EXPECT_FALSE(WriteActions::isWrite("SjIndex", "index")) << "a read";
-  EXPECT_FALSE(WriteActions::isWrite("SjSqu", "comment_squ_list")) << "a read";
+  EXPECT_FALSE(ServerCallCatalogue::refusalText("SjIndex", "index")) << "a read";
+  EXPECT_FALSE(ServerCallCatalogue::refusalText("SjSqu", "comment_squ_list")) << "a read";
 }
 
 }  // namespace
