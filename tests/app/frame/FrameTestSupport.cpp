@@ -66,6 +66,13 @@ void FrameTest::signIn(const std::string& token, const std::string& userId) {
   EncryptedPreferences::setEncryptedValue_forKey(userId, "user_id");
 }
 
+void FrameTest::answerTabPagesEmpty() {
+  for (const auto& [mod, act] : {std::pair{"SjIndex", "index"}, std::pair{"SjActivity", "index"},
+                                 std::pair{"SjUserCenter", "message_list"}, std::pair{"SjUserCenter", "user_profile"}}) {
+    server.replyByDefault(mod, act, LoopbackServer::Reply::json({{"status", 1}, {"info", ""}, {"data", Value::object()}}));
+  }
+}
+
 void FrameTest::serveSignedIn(SampleServerProcess& sampleServer, std::string* token, const std::string& account,
                               const std::string& password) {
   std::string error;

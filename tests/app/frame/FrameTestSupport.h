@@ -25,6 +25,9 @@ class FrameTest : public AppTest {
   void TearDown() override;
 
   static void signIn(const std::string& token = "token-abc", const std::string& userId = "1");
+  // Answers the first page every tab screen loads as it appears with an
+  // empty one, for tests of the frame around them.
+  void answerTabPagesEmpty();
   // Starts the built sample server, puts it in force for the app and signs
   // the app in with the server's own session for `account`; answers the
   // session's token. Wrap in ASSERT_NO_FATAL_FAILURE: a failure ends the test.

@@ -27,13 +27,7 @@ class ZavoTabBarControllerTest : public FrameTest {
   void SetUp() override {
     FrameTest::SetUp();
     signIn();
-    // The tab screens load their first pages as they appear.
-    for (const auto& [mod, act] : {std::pair{"SjIndex", "index"}, std::pair{"SjActivity", "index"},
-                                   std::pair{"SjUserCenter", "message_list"}, std::pair{"SjUserCenter", "user_profile"},
-                                   std::pair{"SjUser", "regisiter_token"}}) {
-      server.replyByDefault(mod, act,
-                            LoopbackServer::Reply::json({{"status", 1}, {"info", ""}, {"data", Value::object()}}));
-    }
+    answerTabPagesEmpty();
     window = showKeyWindow();
     root = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
     window->setRootViewController(root);

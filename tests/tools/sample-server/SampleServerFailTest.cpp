@@ -22,30 +22,14 @@ namespace SampleServerFailTests {
 
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Waits (real time, at most the shared patience) for something the server
-// does on another thread.
-bool eventually(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 std::size_t occurrences(const std::string& text, const std::string& piece) {
   std::size_t count = 0;
   for (auto at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
   return count;
 }
 
-int status(const Value& reply) { return reply.is_object() ? reply.value("status", -1) : -1; }
-Value dataOf(const Value& reply) { return reply.is_object() ? reply.value("data", Value::object()) : Value(); }
+constexpr auto status = SampleServerProcess::statusOf;
+constexpr auto dataOf = SampleServerProcess::dataOf;
 
 class SampleServerFailTest : public testing::Test {
  protected:
@@ -186,9 +170,9 @@ TEST_F(SampleServerFailTest, ADelayWaitsOnTheServersClock) {
       reply = comment(content);
       answered = true;
     });
-    const auto delayed = [&] { return occurrences(fileText(server.logPath()), "delaying SjSqu/add_comment by 30 s"); };
-    const std::size_t before = delayed();
-    EXPECT_TRUE(eventually([&] { return delayed() > before; })) << c.outcome;
+    const auto delayed = [](const std::string& log) { return occurrences(log, "delaying SjSqu/add_comment by 30 s"); };
+    const std::size_t before = delayed(server.logText());
+    EXPECT_TRUE(server.waitForLog([&](const std::string& log) { return delayed(log) > before; })) << c.outcome;
     EXPECT_EQ(commentsReading(content), c.made ? 1 : 0) << c.outcome << ": carried out before its reply";
     ASSERT_TRUE(server.advanceClock(29));
     // Another call is answered meanwhile; the delayed one is not.
@@ -221,8 +205,7 @@ TEST(SampleServerFailStartTest, SwitchesGivenAtStartAreInForceAndABadOneStopsThe
 
   SampleServerProcess refused;
   EXPECT_FALSE(refused.start(&problem, {"--fail", "add_digg=sometimes"}));
-  EXPECT_NE(fileText(refused.logPath()).find("bad --fail add_digg=sometimes"), std::string::npos)
-      << fileText(refused.logPath());
+  EXPECT_NE(refused.logText().find("bad --fail add_digg=sometimes"), std::string::npos) << refused.logText();
 }
 
 }  // namespace

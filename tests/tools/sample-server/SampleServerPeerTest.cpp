@@ -29,22 +29,6 @@ namespace SampleServerPeerTests {
 
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Waits (real time, at most the shared patience) for something the server
-// does on another thread.
-bool eventually(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 mode_t modeOf(const std::filesystem::path& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
@@ -57,23 +41,10 @@ class SampleServerPeerTest : public testing::Test {
     ASSERT_TRUE(server.start(&problem, {"--manual-clock"})) << problem;
   }
 
-  static int status(const Value& reply) { return reply.is_object() ? reply.value("status", -1) : -1; }
+  static constexpr auto status = SampleServerProcess::statusOf;
+  static constexpr auto dataOf = SampleServerProcess::dataOf;
   static std::string refusal(const Value& reply) { return reply.is_object() ? reply.value("error_info", "") : ""; }
-  static Value dataOf(const Value& reply) { return reply.is_object() ? reply.value("data", Value::object()) : Value(); }
 
-  std::string tokenOf(const std::string& account, const std::string& password) const {
-    const auto session = server.signIn(account, password);
-    return session ? session->token : "";
-  }
-  Value as(const std::string& token, const std::string& mod, const std::string& act, Value fields) const {
-    fields["access_token"] = token;
-    return server.post(mod, act, fields);
-  }
-  // The user a token stands for, or "" when it is refused.
-  std::string whoIs(const std::string& token) const {
-    const Value reply = as(token, "SjUserCenter", "user_profile", Value::object());
-    return status(reply) == 1 ? dataOf(reply).value("user_id", "") : "";
-  }
   Value askResetCode(const std::string& number) const { return server.post("SjNoLogin", "reTelYzm", {{"tel", number}}); }
   Value resetPassword(const std::string& number, const std::string& code, const std::string& password) const {
     return server.post("SjNoLogin", "updatePwd", {{"tel", number}, {"code", code}, {"pwd", password}, {"rePwd", password}});
@@ -82,14 +53,14 @@ class SampleServerPeerTest : public testing::Test {
   std::string upload(const std::string& token, std::uint8_t grey) const {
     const Bytes pixels(16 * 12 * 3, grey);
     const Bytes jpeg = UIImageJPEGRepresentation(UIImage::imageWithPixels(16, 12, CGPixelFormat::RGB8, pixels), 0.9);
-    const Value reply = as(token, "SjSecUserCenter", "uploadImg",
+    const Value reply = server.postAs(token, "SjSecUserCenter", "uploadImg",
                            {{"photos[0][file_code]", Base64::encode(jpeg)}, {"photos[0][old_name]", "a.jpg"}});
     const Value accepted = reply.is_object() ? reply.value("data", Value::array()) : Value::array();
     return accepted.empty() ? "" : accepted.at(0).value("attach_id", "");
   }
   // The works of user 1 whose text is `content`.
   std::vector<Value> worksOfUser1Reading(const std::string& token, const std::string& content) const {
-    const Value reply = as(token, "SjIndex", "index", {{"flagStyle", "5"}, {"other_uid", "1"}, {"page", "1"}, {"limit", "50"}});
+    const Value reply = server.postAs(token, "SjIndex", "index", {{"flagStyle", "5"}, {"other_uid", "1"}, {"page", "1"}, {"limit", "50"}});
     std::vector<Value> found;
     for (const auto& entry : dataOf(reply).value("feedList", Value::array())) {
       if (entry.value("group_descr", "") == content) found.push_back(entry);
@@ -101,19 +72,19 @@ class SampleServerPeerTest : public testing::Test {
 };
 
 TEST_F(SampleServerPeerTest, EachSignInOpensItsOwnRandomSession) {
-  const std::string byNumber = tokenOf("13800000001", "sample1");
-  const std::string byName = tokenOf("小明", "sample1");
+  const std::string byNumber = server.tokenOf("13800000001", "sample1");
+  const std::string byName = server.tokenOf("小明", "sample1");
   EXPECT_NE(byNumber, byName) << "a new token at each sign-in";
   for (const auto& token : {byNumber, byName}) {
     EXPECT_GE(token.size(), 32u) << "at least 128 bits: " << token;
     EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
-    EXPECT_EQ(whoIs(token), "1");
+    EXPECT_EQ(server.whoIs(token), "1");
   }
-  EXPECT_EQ(tokenOf("13800000001", "sample2"), "") << "a wrong password opens nothing";
+  EXPECT_EQ(server.tokenOf("13800000001", "sample2"), "") << "a wrong password opens nothing";
 }
 
 TEST_F(SampleServerPeerTest, TokensNobodyWasGivenAreRefused) {
-  const std::string mine = tokenOf("13800000001", "sample1");
+  const std::string mine = server.tokenOf("13800000001", "sample1");
   ASSERT_FALSE(mine.empty());
   const Value signUp = server.post("SjUser", "register_step1", {{"mobile", "13900001212"}, {"password", "newpass1"}});
   const std::string signUpToken = dataOf(signUp).value("regisiter_token", "");
@@ -125,13 +96,13 @@ TEST_F(SampleServerPeerTest, TokensNobodyWasGivenAreRefused) {
   const std::string guesses[] = {"sample-token-1", "sample-token-2", "sample-token-4", "reg-1", "reg-1001",
                                  "reg-1002",       "1",              altered,          signUpToken};
   for (const auto& guess : guesses) {
-    EXPECT_EQ(refusal(as(guess, "SjUserCenter", "user_profile", Value::object())), "请先登录") << guess;
+    EXPECT_EQ(refusal(server.postAs(guess, "SjUserCenter", "user_profile", Value::object())), "请先登录") << guess;
     // User 1 organises activity 3, where user 3 waits for review: a guess cannot pass them.
-    EXPECT_EQ(status(as(guess, "SjActivity", "userPassAct", {{"actID", "3"}, {"otherUid", "3"}})), 0) << guess;
+    EXPECT_EQ(status(server.postAs(guess, "SjActivity", "userPassAct", {{"actID", "3"}, {"otherUid", "3"}})), 0) << guess;
     EXPECT_EQ(status(server.post("SjUser", "register_step2", {{"regisiter_token", guess}, {"captcha_code", "000000"}})), 0)
         << guess;
   }
-  const Value participants = dataOf(as(mine, "SjActivity", "addActZavofan", {{"actId", "3"}, {"page", "1"}, {"limit", "20"}}));
+  const Value participants = dataOf(server.postAs(mine, "SjActivity", "addActZavofan", {{"actId", "3"}, {"page", "1"}, {"limit", "20"}}));
   for (const auto& entry : participants.value("user_list", Value::array())) {
     if (entry.at("userInfo").value("user_id", "") == "3") {
       EXPECT_EQ(entry.value("userStatus", -2), 0) << "still waiting";
@@ -140,20 +111,20 @@ TEST_F(SampleServerPeerTest, TokensNobodyWasGivenAreRefused) {
 }
 
 TEST_F(SampleServerPeerTest, APasswordResetEndsTheAccountsSessions) {
-  const std::string phone = tokenOf("13800000004", "sample4");
-  const std::string tablet = tokenOf("Luna_摄影", "sample4");
-  const std::string someoneElse = tokenOf("13800000001", "sample1");
-  ASSERT_EQ(whoIs(phone), "4");
-  ASSERT_EQ(whoIs(tablet), "4");
+  const std::string phone = server.tokenOf("13800000004", "sample4");
+  const std::string tablet = server.tokenOf("Luna_摄影", "sample4");
+  const std::string someoneElse = server.tokenOf("13800000001", "sample1");
+  ASSERT_EQ(server.whoIs(phone), "4");
+  ASSERT_EQ(server.whoIs(tablet), "4");
 
   ASSERT_EQ(status(askResetCode("13800000004")), 1);
   ASSERT_EQ(status(resetPassword("13800000004", server.smsCode("13800000004").value_or(""), "fresh-pass")), 1);
 
-  EXPECT_EQ(whoIs(phone), "") << "refused after the reset";
-  EXPECT_EQ(whoIs(tablet), "") << "every session of the account ends";
-  EXPECT_EQ(whoIs(someoneElse), "1") << "other accounts keep theirs";
-  EXPECT_EQ(tokenOf("13800000004", "sample4"), "");
-  EXPECT_EQ(whoIs(tokenOf("13800000004", "fresh-pass")), "4");
+  EXPECT_EQ(server.whoIs(phone), "") << "refused after the reset";
+  EXPECT_EQ(server.whoIs(tablet), "") << "every session of the account ends";
+  EXPECT_EQ(server.whoIs(someoneElse), "1") << "other accounts keep theirs";
+  EXPECT_EQ(server.tokenOf("13800000004", "sample4"), "");
+  EXPECT_EQ(server.whoIs(server.tokenOf("13800000004", "fresh-pass")), "4");
 }
 
 TEST_F(SampleServerPeerTest, CodeRequestsAreLimitedForEachNumber) {
@@ -219,7 +190,7 @@ TEST_F(SampleServerPeerTest, ANewCodeInTheSameHourBringsNoFreshTries) {
   ASSERT_TRUE(server.advanceClock(3600));
   ASSERT_EQ(status(askResetCode(number)), 1) << "a new hour, new tries";
   EXPECT_EQ(status(resetPassword(number, server.smsCode(number).value_or(""), "fresh-pass")), 1);
-  EXPECT_EQ(tokenOf(number, "taken-over"), "");
+  EXPECT_EQ(server.tokenOf(number, "taken-over"), "");
 }
 
 TEST_F(SampleServerPeerTest, ANumberIsOneAccountHoweverItIsSpelled) {
@@ -228,7 +199,7 @@ TEST_F(SampleServerPeerTest, ANumberIsOneAccountHoweverItIsSpelled) {
   for (const char* spelling : spellings) {
     const Value signUp = server.post("SjUser", "register_step1", {{"mobile", spelling}, {"password", "newpass1"}});
     EXPECT_EQ(refusal(signUp), "该手机号已注册") << "[" << spelling << "]";
-    EXPECT_EQ(whoIs(tokenOf(spelling, "sample1")), "1") << "[" << spelling << "]";
+    EXPECT_EQ(server.whoIs(server.tokenOf(spelling, "sample1")), "1") << "[" << spelling << "]";
   }
 
   // A new number signed up with a country code is stored plainly: the
@@ -240,8 +211,8 @@ TEST_F(SampleServerPeerTest, ANumberIsOneAccountHoweverItIsSpelled) {
                                    {"captcha_code", server.smsCode("13900005555").value_or("")}});
   ASSERT_EQ(status(step2), 1) << toJSON(step2);
   const std::string newUser = dataOf(step2).value("user_id", "");
-  EXPECT_EQ(whoIs(dataOf(step2).value("access_token", "")), newUser) << "signed in by the sign-up";
-  EXPECT_EQ(whoIs(tokenOf("013900005555", "newpass1")), newUser);
+  EXPECT_EQ(server.whoIs(dataOf(step2).value("access_token", "")), newUser) << "signed in by the sign-up";
+  EXPECT_EQ(server.whoIs(server.tokenOf("013900005555", "newpass1")), newUser);
   EXPECT_EQ(refusal(server.post("SjUser", "register_step1", {{"mobile", "13900005555"}, {"password", "newpass1"}})),
             "该手机号已注册");
   EXPECT_EQ(refusal(server.post("SjUser", "register_step1", {{"mobile", "+86 1390"}, {"password", "newpass1"}})),
@@ -250,32 +221,32 @@ TEST_F(SampleServerPeerTest, ANumberIsOneAccountHoweverItIsSpelled) {
   // The reset, find friends and binding read numbers the same way.
   ASSERT_EQ(status(askResetCode("+86 138 0000 0002")), 1);
   EXPECT_EQ(status(resetPassword("013800000002", server.smsCode("13800000002").value_or(""), "fresh-pass")), 1);
-  EXPECT_EQ(whoIs(tokenOf("13800000002", "fresh-pass")), "2");
+  EXPECT_EQ(server.whoIs(server.tokenOf("13800000002", "fresh-pass")), "2");
 
-  const std::string luna = tokenOf("13800000004", "sample4");
-  const Value friends = as(luna, "SjOther", "phoneUserList", {{"phone_numbers", "+86 138 0000 0002,013800000003"}});
+  const std::string luna = server.tokenOf("13800000004", "sample4");
+  const Value friends = server.postAs(luna, "SjOther", "phoneUserList", {{"phone_numbers", "+86 138 0000 0002,013800000003"}});
   std::set<std::string> found;
   for (const auto& entry : dataOf(friends).value("group_list", Value::array())) {
     found.insert(entry.value("userInfo", Value::object()).value("user_id", ""));
   }
   EXPECT_EQ(found, (std::set<std::string>{"2", "3"})) << toJSON(friends);
 
-  ASSERT_EQ(status(as(luna, "SjOther", "bindingPhoneFirst", {{"phone", "+8613912340004"}})), 1);
-  EXPECT_EQ(status(as(luna, "SjOther", "bindingPhoneTwo",
+  ASSERT_EQ(status(server.postAs(luna, "SjOther", "bindingPhoneFirst", {{"phone", "+8613912340004"}})), 1);
+  EXPECT_EQ(status(server.postAs(luna, "SjOther", "bindingPhoneTwo",
                       {{"phone", "13912340004"}, {"yzm", server.smsCode("13912340004").value_or("")}})),
             1);
-  EXPECT_EQ(dataOf(as(luna, "SjOther", "isBindingMoblie", Value::object())).value("tel", ""), "13912340004");
-  EXPECT_EQ(refusal(as(tokenOf("13800000005", "sample5"), "SjOther", "bindingPhoneFirst", {{"phone", "0 139 1234 0004"}})),
+  EXPECT_EQ(dataOf(server.postAs(luna, "SjOther", "isBindingMoblie", Value::object())).value("tel", ""), "13912340004");
+  EXPECT_EQ(refusal(server.postAs(server.tokenOf("13800000005", "sample5"), "SjOther", "bindingPhoneFirst", {{"phone", "0 139 1234 0004"}})),
             "该号码已绑定其他账号");
 }
 
 TEST_F(SampleServerPeerTest, AttachmentsGoIntoOneWorkOnly) {
-  const std::string mine = tokenOf("13800000001", "sample1");
+  const std::string mine = server.tokenOf("13800000001", "sample1");
   const std::string a = upload(mine, 40);
   const std::string b = upload(mine, 120);
   const std::string c = upload(mine, 200);
   ASSERT_FALSE(a.empty() || b.empty() || c.empty());
-  const Value first = as(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", a + "," + b}, {"content", "同一作品"}});
+  const Value first = server.postAs(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", a + "," + b}, {"content", "同一作品"}});
   ASSERT_EQ(status(first), 1) << toJSON(first);
   const std::string work = dataOf(first).value("group_id", "");
 
@@ -289,7 +260,7 @@ TEST_F(SampleServerPeerTest, AttachmentsGoIntoOneWorkOnly) {
       {"the same photos into an activity", "postAct", a + "," + b},
   };
   for (const auto& repeat : repeats) {
-    const Value reply = as(mine, std::string(repeat.act) == "postAct" ? "SjActivity" : "SjSecUserCenter", repeat.act,
+    const Value reply = server.postAs(mine, std::string(repeat.act) == "postAct" ? "SjActivity" : "SjSecUserCenter", repeat.act,
                            {{"attach_ids", repeat.ids}, {"content", "同一作品"}, {"actID", "3"}});
     EXPECT_EQ(status(reply), 1) << repeat.what << ": " << toJSON(reply);
     EXPECT_EQ(dataOf(reply).value("group_id", ""), work) << repeat.what << ": answered as the first submit";
@@ -303,10 +274,10 @@ TEST_F(SampleServerPeerTest, AttachmentsGoIntoOneWorkOnly) {
       {"part of a published work", mine, a, "图片已发布过"},
       {"a published photo with a new one", mine, a + "," + c, "图片已发布过"},
       {"one photo twice", mine, c + "," + c, "图片重复"},
-      {"another user's photo", tokenOf("13800000002", "sample2"), c, "图片不存在"},
+      {"another user's photo", server.tokenOf("13800000002", "sample2"), c, "图片不存在"},
   };
   for (const auto& refused : refusals) {
-    const Value reply = as(refused.token, "SjSecUserCenter", "submitPost", {{"attach_ids", refused.ids}, {"content", "别的"}});
+    const Value reply = server.postAs(refused.token, "SjSecUserCenter", "submitPost", {{"attach_ids", refused.ids}, {"content", "别的"}});
     EXPECT_EQ(refusal(reply), refused.refused) << refused.what;
   }
 
@@ -314,23 +285,23 @@ TEST_F(SampleServerPeerTest, AttachmentsGoIntoOneWorkOnly) {
   ASSERT_EQ(works.size(), 1u) << "one work however often it was sent";
   EXPECT_EQ(works[0].value("photo_list", Value::array()).size(), 2u);
   EXPECT_TRUE(worksOfUser1Reading(mine, "别的").empty());
-  const Value next = as(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", c}, {"content", "新作品"}});
+  const Value next = server.postAs(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", c}, {"content", "新作品"}});
   EXPECT_EQ(status(next), 1);
   EXPECT_NE(dataOf(next).value("group_id", ""), work) << "an unused photo makes a new work";
 }
 
 TEST_F(SampleServerPeerTest, ADroppedReplyLeavesTheCallCarriedOut) {
-  const std::string mine = tokenOf("13800000001", "sample1");
+  const std::string mine = server.tokenOf("13800000001", "sample1");
   EXPECT_FALSE(server.control("/sample/drop-replies", "")) << "without acts";
   ASSERT_TRUE(server.control("/sample/drop-replies", "acts=message_send,+add_comment"));
 
-  const Value lost = as(mine, "SjSqu", "add_comment", {{"source_id", "4"}, {"content", "没等到回复的评论"}, {"to_uid", "0"}});
+  const Value lost = server.postAs(mine, "SjSqu", "add_comment", {{"source_id", "4"}, {"content", "没等到回复的评论"}, {"to_uid", "0"}});
   EXPECT_TRUE(lost.is_null()) << "no reply: " << toJSON(lost);
-  EXPECT_TRUE(eventually(
-      [&] { return fileText(server.logPath()).find("the reply of SjSqu/add_comment dropped") != std::string::npos; }));
+  EXPECT_TRUE(server.waitForLog(
+      [](const std::string& log) { return log.find("the reply of SjSqu/add_comment dropped") != std::string::npos; }));
   const auto commentsNamed = [&](const std::string& text) {
     const Value reply =
-        as(mine, "SjSqu", "comment_squ_list", {{"group_id", "4"}, {"page", "1"}, {"limit", "50"}});
+        server.postAs(mine, "SjSqu", "comment_squ_list", {{"group_id", "4"}, {"page", "1"}, {"limit", "50"}});
     int found = 0;
     for (const auto& comment : dataOf(reply).value("user_list", Value::array())) {
       if (comment.value("content", "") == text) ++found;
@@ -340,29 +311,30 @@ TEST_F(SampleServerPeerTest, ADroppedReplyLeavesTheCallCarriedOut) {
   EXPECT_EQ(commentsNamed("没等到回复的评论"), 1) << "carried out once, and other calls still answered";
 
   ASSERT_TRUE(server.control("/sample/drop-replies", "acts="));
-  EXPECT_EQ(status(as(mine, "SjSqu", "add_comment", {{"source_id", "4"}, {"content", "第二条"}, {"to_uid", "0"}})), 1);
+  EXPECT_EQ(status(server.postAs(mine, "SjSqu", "add_comment", {{"source_id", "4"}, {"content", "第二条"}, {"to_uid", "0"}})), 1);
   EXPECT_EQ(commentsNamed("第二条"), 1);
 }
 
 TEST_F(SampleServerPeerTest, AHeldSubmitIsCarriedOutAndSendingItAgainMakesNoSecondWork) {
-  const std::string mine = tokenOf("13800000001", "sample1");
+  const std::string mine = server.tokenOf("13800000001", "sample1");
   const std::string ids = upload(mine, 60) + "," + upload(mine, 160);
   ASSERT_TRUE(server.control("/sample/hold-submits", "hold=1"));
   Value heldReply;
   std::thread sender([&] {
-    heldReply = as(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", ids}, {"content", "等回复的作品"}});
+    heldReply = server.postAs(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", ids}, {"content", "等回复的作品"}});
   });
-  const bool held = eventually([&] { return fileText(server.logPath()).find("holding the reply of a submit") != std::string::npos; });
+  const bool held = server.waitForLog(
+      [](const std::string& log) { return log.find("holding the reply of a submit") != std::string::npos; });
   if (held) {
     EXPECT_EQ(worksOfUser1Reading(mine, "等回复的作品").size(), 1u) << "published while its reply waits";
   }
   ASSERT_TRUE(server.control("/sample/hold-submits", "hold=0"));
   sender.join();
-  ASSERT_TRUE(held) << fileText(server.logPath());
+  ASSERT_TRUE(held) << server.logText();
   ASSERT_EQ(status(heldReply), 1) << toJSON(heldReply);
 
   // The client never saw that reply: it sends the work again.
-  const Value again = as(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", ids}, {"content", "等回复的作品"}});
+  const Value again = server.postAs(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", ids}, {"content", "等回复的作品"}});
   EXPECT_EQ(dataOf(again).value("group_id", ""), dataOf(heldReply).value("group_id", ""));
   EXPECT_EQ(worksOfUser1Reading(mine, "等回复的作品").size(), 1u);
 }
@@ -372,19 +344,19 @@ TEST_F(SampleServerPeerTest, AHeldSubmitIsCarriedOutAndSendingItAgainMakesNoSeco
 // takes them again. A follow of someone followed, or a like of a liked work,
 // is taken as done.
 TEST_F(SampleServerPeerTest, RefusedFollowsAndLikesChangeNothingUntilSwitchedBack) {
-  const std::string mine = tokenOf("13800000001", "sample1");
+  const std::string mine = server.tokenOf("13800000001", "sample1");
   ASSERT_FALSE(mine.empty());
   const auto follow = [&](const char* act) { return server.post("SjUser", act, {{"token", mine}, {"user_id_list", "3"}}); };
   const auto followsThree = [&] {
-    return dataOf(as(mine, "SjUserCenter", "user_profile", {{"user_id", "3"}})).value("is_followed", "?");
+    return dataOf(server.postAs(mine, "SjUserCenter", "user_profile", {{"user_id", "3"}})).value("is_followed", "?");
   };
-  const Value works = dataOf(as(mine, "SjIndex", "index", {{"flagStyle", "5"}, {"other_uid", "3"}, {"page", "1"}, {"limit", "1"}}));
+  const Value works = dataOf(server.postAs(mine, "SjIndex", "index", {{"flagStyle", "5"}, {"other_uid", "3"}, {"page", "1"}, {"limit", "1"}}));
   ASSERT_FALSE(works.value("feedList", Value::array()).empty());
   const Value work = works["feedList"][0];
   const std::string feed = work.value("feed_id", "");
-  const auto like = [&](const char* act) { return as(mine, "SjSqu", act, {{"feed_id", feed}}); };
+  const auto like = [&](const char* act) { return server.postAs(mine, "SjSqu", act, {{"feed_id", feed}}); };
   const auto likesIt = [&] {
-    return dataOf(as(mine, "SjSqu", "detail", {{"group_id", work.value("group_id", "")}}))["group_data"].value("is_digged", -1);
+    return dataOf(server.postAs(mine, "SjSqu", "detail", {{"group_id", work.value("group_id", "")}}))["group_data"].value("is_digged", -1);
   };
   // Neither followed nor liked to begin with.
   ASSERT_EQ(status(follow("un_interest")), 1);
@@ -422,7 +394,7 @@ TEST_F(SampleServerPeerTest, RefusedFollowsAndLikesChangeNothingUntilSwitchedBac
 }
 
 TEST_F(SampleServerPeerTest, ItsFoldersAndFilesAreItsUsersAlone) {
-  const std::string mine = tokenOf("13800000001", "sample1");
+  const std::string mine = server.tokenOf("13800000001", "sample1");
   ASSERT_FALSE(upload(mine, 90).empty());
   ASSERT_EQ(status(askResetCode("13800000003")), 1);
   const std::filesystem::path root = server.dataDir();

@@ -21,9 +21,9 @@ namespace {
 // How long a code stays good by default: a repeat is answered that long.
 constexpr double kCodeLifetime = 600;
 
-int status(const Value& reply) { return reply.is_object() ? reply.value("status", -1) : -1; }
+constexpr auto status = SampleServerProcess::statusOf;
 std::string refusal(const Value& reply) { return reply.is_object() ? reply.value("error_info", "") : "(no reply)"; }
-Value dataOf(const Value& reply) { return reply.is_object() ? reply.value("data", Value::object()) : Value::object(); }
+constexpr auto dataOf = SampleServerProcess::dataOf;
 
 class SampleServerRepeatedStepsTest : public testing::Test {
  protected:
@@ -32,18 +32,6 @@ class SampleServerRepeatedStepsTest : public testing::Test {
     ASSERT_TRUE(server.start(&problem, {"--manual-clock"})) << problem;
   }
 
-  Value as(const std::string& token, const std::string& mod, const std::string& act, Value fields) const {
-    fields["access_token"] = token;
-    return server.post(mod, act, fields);
-  }
-  std::string tokenOf(const std::string& account, const std::string& password) const {
-    const auto session = server.signIn(account, password);
-    return session ? session->token : "";
-  }
-  std::string whoIs(const std::string& token) const {
-    const Value reply = as(token, "SjUserCenter", "user_profile", Value::object());
-    return status(reply) == 1 ? dataOf(reply).value("user_id", "") : "";
-  }
   // The step's call with its reply dropped: carried out, unanswered.
   void loseTheReplyOf(const std::string& act, const std::function<Value()>& step) {
     ASSERT_TRUE(server.fail(act, "once+drop"));
@@ -64,13 +52,13 @@ TEST_F(SampleServerRepeatedStepsTest, ASignUpSentAgainAfterItsReplyWasLostSignsT
   };
   loseTheReplyOf("register_step2", [&] { return step2(token, code); });
 
-  const std::string newUser = whoIs(tokenOf("13900007777", "newpass1"));
+  const std::string newUser = server.whoIs(server.tokenOf("13900007777", "newpass1"));
   ASSERT_FALSE(newUser.empty()) << "the sign-up was carried out";
   for (int time = 0; time < 2; ++time) {
     const Value again = step2(token, code);
     ASSERT_EQ(status(again), 1) << toJSON(again);
     EXPECT_EQ(dataOf(again).value("user_id", ""), newUser);
-    EXPECT_EQ(whoIs(dataOf(again).value("access_token", "")), newUser) << "signed in, as the first reply would have";
+    EXPECT_EQ(server.whoIs(dataOf(again).value("access_token", "")), newUser) << "signed in, as the first reply would have";
   }
 
   const struct {
@@ -100,12 +88,12 @@ TEST_F(SampleServerRepeatedStepsTest, AResetSentAgainAfterItsReplyWasLostIsDoneA
                        {{"tel", withNumber}, {"code", withCode}, {"pwd", password}, {"rePwd", password}});
   };
   loseTheReplyOf("updatePwd", [&] { return reset(number, code, "fresh-pass-4"); });
-  const std::string since = tokenOf(number, "fresh-pass-4");
-  ASSERT_EQ(whoIs(since), "4") << "the reset was carried out";
+  const std::string since = server.tokenOf(number, "fresh-pass-4");
+  ASSERT_EQ(server.whoIs(since), "4") << "the reset was carried out";
 
   const Value again = reset("+86 138 0000 0004", code, "fresh-pass-4");
   EXPECT_EQ(status(again), 1) << toJSON(again);
-  EXPECT_EQ(whoIs(since), "4") << "a repeat ends no session opened since";
+  EXPECT_EQ(server.whoIs(since), "4") << "a repeat ends no session opened since";
 
   const struct {
     const char* what;
@@ -118,24 +106,24 @@ TEST_F(SampleServerRepeatedStepsTest, AResetSentAgainAfterItsReplyWasLostIsDoneA
   for (const auto& other : others) {
     EXPECT_EQ(reset(number, other.code, other.password).value("error_id", 0), 115) << other.what;
   }
-  EXPECT_EQ(tokenOf(number, "taken-over"), "");
-  EXPECT_EQ(whoIs(tokenOf(number, "fresh-pass-4")), "4");
+  EXPECT_EQ(server.tokenOf(number, "taken-over"), "");
+  EXPECT_EQ(server.whoIs(server.tokenOf(number, "fresh-pass-4")), "4");
 
   ASSERT_TRUE(server.advanceClock(kCodeLifetime));
   EXPECT_EQ(reset(number, code, "fresh-pass-4").value("error_id", 0), 115) << "no longer just done";
 }
 
 TEST_F(SampleServerRepeatedStepsTest, ABindingSentAgainAfterItsReplyWasLostIsDone) {
-  const std::string luna = tokenOf("13800000004", "sample4");
-  const std::string shanfeng = tokenOf("13800000006", "sample6");
-  ASSERT_EQ(status(as(luna, "SjOther", "bindingPhoneFirst", {{"phone", "13912340005"}})), 1);
+  const std::string luna = server.tokenOf("13800000004", "sample4");
+  const std::string shanfeng = server.tokenOf("13800000006", "sample6");
+  ASSERT_EQ(status(server.postAs(luna, "SjOther", "bindingPhoneFirst", {{"phone", "13912340005"}})), 1);
   const std::string code = server.smsCode("13912340005").value_or("");
   const auto bind = [&](const std::string& token, const std::string& phone, const std::string& withCode) {
-    return as(token, "SjOther", "bindingPhoneTwo", {{"phone", phone}, {"yzm", withCode}});
+    return server.postAs(token, "SjOther", "bindingPhoneTwo", {{"phone", phone}, {"yzm", withCode}});
   };
   loseTheReplyOf("bindingPhoneTwo", [&] { return bind(luna, "13912340005", code); });
   const auto boundNumber = [&](const std::string& token) {
-    return dataOf(as(token, "SjOther", "isBindingMoblie", Value::object())).value("tel", "");
+    return dataOf(server.postAs(token, "SjOther", "isBindingMoblie", Value::object())).value("tel", "");
   };
   ASSERT_EQ(boundNumber(luna), "13912340005") << "the binding was carried out";
 

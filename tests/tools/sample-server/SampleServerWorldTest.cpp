@@ -30,8 +30,8 @@ std::string fileText(const std::string& path) {
 
 constexpr std::uint8_t kUploadedGrey = 77;
 
-int status(const Value& reply) { return reply.is_object() ? reply.value("status", -1) : -1; }
-Value dataOf(const Value& reply) { return reply.is_object() ? reply.value("data", Value::object()) : Value(); }
+constexpr auto status = SampleServerProcess::statusOf;
+constexpr auto dataOf = SampleServerProcess::dataOf;
 
 class SampleServerWorldTest : public testing::TestWithParam<int> {
  protected:
@@ -39,30 +39,18 @@ class SampleServerWorldTest : public testing::TestWithParam<int> {
     std::string problem;
     ASSERT_TRUE(server.start(&problem)) << problem;
   }
-  Value as(const std::string& token, const std::string& mod, const std::string& act, Value fields) const {
-    fields["access_token"] = token;
-    return server.post(mod, act, fields);
-  }
-  std::string tokenOf(const std::string& account, const std::string& password) const {
-    const auto session = server.signIn(account, password);
-    return session ? session->token : "";
-  }
-  std::string whoIs(const std::string& token) const {
-    const Value reply = as(token, "SjUserCenter", "user_profile", Value::object());
-    return status(reply) == 1 ? dataOf(reply).value("user_id", "") : "";
-  }
   std::string publish(const std::string& token, const std::string& content) const {
     const Bytes pixels(16 * 12 * 3, kUploadedGrey);
     const Bytes jpeg = UIImageJPEGRepresentation(UIImage::imageWithPixels(16, 12, CGPixelFormat::RGB8, pixels), 0.9);
-    const Value uploaded = as(token, "SjSecUserCenter", "uploadImg", {{"photos[0][file_code]", Base64::encode(jpeg)}});
+    const Value uploaded = server.postAs(token, "SjSecUserCenter", "uploadImg", {{"photos[0][file_code]", Base64::encode(jpeg)}});
     const std::string id = uploaded.is_object() ? uploaded.value("data", Value::array()).at(0).value("attach_id", "") : "";
-    return dataOf(as(token, "SjSecUserCenter", "submitPost", {{"attach_ids", id}, {"content", content}})).value("group_id", "");
+    return dataOf(server.postAs(token, "SjSecUserCenter", "submitPost", {{"attach_ids", id}, {"content", content}})).value("group_id", "");
   }
   std::vector<Value> listOf(const std::string& token, const std::string& mod, const std::string& act, Value fields,
                             const char* key) const {
     fields["page"] = "1";
     fields["limit"] = "50";
-    const Value list = dataOf(as(token, mod, act, std::move(fields))).value(key, Value::array());
+    const Value list = dataOf(server.postAs(token, mod, act, std::move(fields))).value(key, Value::array());
     return {list.begin(), list.end()};
   }
 
@@ -70,14 +58,14 @@ class SampleServerWorldTest : public testing::TestWithParam<int> {
 };
 
 TEST_P(SampleServerWorldTest, AServerStartedAgainOnItsFolderGoesOnFromItsWorld) {
-  const std::string xiaoming = tokenOf("13800000001", "sample1");
-  const std::string aqing = tokenOf("13800000002", "sample2");
+  const std::string xiaoming = server.tokenOf("13800000001", "sample1");
+  const std::string aqing = server.tokenOf("13800000002", "sample2");
   ASSERT_FALSE(xiaoming.empty() || aqing.empty());
-  ASSERT_EQ(status(as(xiaoming, "SjSqu", "add_comment", {{"source_id", "4"}, {"content", "留下的评论"}, {"to_uid", "0"}})), 1);
-  ASSERT_EQ(status(as(xiaoming, "SjSqu", "add_digg", {{"feed_id", "504"}})), 1);
+  ASSERT_EQ(status(server.postAs(xiaoming, "SjSqu", "add_comment", {{"source_id", "4"}, {"content", "留下的评论"}, {"to_uid", "0"}})), 1);
+  ASSERT_EQ(status(server.postAs(xiaoming, "SjSqu", "add_digg", {{"feed_id", "504"}})), 1);
   ASSERT_EQ(status(server.post("SjUser", "add_interest", {{"token", xiaoming}, {"user_id_list", "6"}})), 1);
-  ASSERT_EQ(status(as(aqing, "SjUserCenter", "edit_profile", {{"user_name", "阿青青"}})), 1);
-  ASSERT_EQ(status(as(xiaoming, "SjActivity", "userAddAct", {{"actID", "1"}})), 1);
+  ASSERT_EQ(status(server.postAs(aqing, "SjUserCenter", "edit_profile", {{"user_name", "阿青青"}})), 1);
+  ASSERT_EQ(status(server.postAs(xiaoming, "SjActivity", "userAddAct", {{"actID", "1"}})), 1);
   const std::string work = publish(xiaoming, "重启前的作品");
   ASSERT_FALSE(work.empty());
   ASSERT_EQ(status(server.post("SjNoLogin", "reTelYzm", {{"tel", "13800000004"}})), 1);
@@ -90,8 +78,8 @@ TEST_P(SampleServerWorldTest, AServerStartedAgainOnItsFolderGoesOnFromItsWorld) 
   std::string problem;
   ASSERT_TRUE(server.restart(&problem, GetParam())) << problem;
 
-  EXPECT_EQ(whoIs(xiaoming), "1") << "the session goes on";
-  EXPECT_EQ(whoIs(aqing), "2");
+  EXPECT_EQ(server.whoIs(xiaoming), "1") << "the session goes on";
+  EXPECT_EQ(server.whoIs(aqing), "2");
   const auto comments = listOf(xiaoming, "SjSqu", "comment_squ_list", {{"group_id", "4"}}, "user_list");
   ASSERT_FALSE(comments.empty());
   EXPECT_EQ(comments.front().value("content", ""), "留下的评论");
@@ -99,15 +87,15 @@ TEST_P(SampleServerWorldTest, AServerStartedAgainOnItsFolderGoesOnFromItsWorld) 
   EXPECT_TRUE(std::any_of(likers.begin(), likers.end(), [](const Value& u) { return u.value("uid", "") == "1"; }));
   const auto following = listOf(xiaoming, "SjUserCenter", "follow_list", {{"user_id", "1"}}, "followed_list");
   EXPECT_TRUE(std::any_of(following.begin(), following.end(), [](const Value& u) { return u.value("user_id", "") == "6"; }));
-  EXPECT_EQ(dataOf(as(xiaoming, "SjUserCenter", "user_profile", {{"user_id", "2"}})).value("user_name", ""), "阿青青");
+  EXPECT_EQ(dataOf(server.postAs(xiaoming, "SjUserCenter", "user_profile", {{"user_id", "2"}})).value("user_name", ""), "阿青青");
   const auto participants = listOf(xiaoming, "SjActivity", "addActZavofan", {{"actId", "1"}}, "user_list");
   EXPECT_TRUE(std::any_of(participants.begin(), participants.end(), [](const Value& p) {
     return p.at("userInfo").value("user_id", "") == "1" && p.value("userStatus", -2) == 0;
   }));
-  EXPECT_EQ(tokenOf("13800000004", "sample4"), "");
-  EXPECT_EQ(whoIs(tokenOf("13800000004", "kept-pass-44")), "4") << "the new password is kept";
+  EXPECT_EQ(server.tokenOf("13800000004", "sample4"), "");
+  EXPECT_EQ(server.whoIs(server.tokenOf("13800000004", "kept-pass-44")), "4") << "the new password is kept";
 
-  const Value detail = dataOf(as(xiaoming, "SjSqu", "detail", {{"group_id", work}}));
+  const Value detail = dataOf(server.postAs(xiaoming, "SjSqu", "detail", {{"group_id", work}}));
   EXPECT_EQ(detail.value("group_descr", ""), "重启前的作品");
   const Value photos = detail.value("photo_list", Value::array());
   ASSERT_EQ(photos.size(), 1u);
@@ -140,8 +128,7 @@ TEST(SampleServerFolderInUseTest, ASecondServerOnTheSameFolderIsRefused) {
   ASSERT_TRUE(first.start(&problem)) << problem;
   SampleServerProcess second;
   EXPECT_FALSE(second.start(&problem, {"--data-dir", first.dataDir()})) << "two servers would write over each other";
-  EXPECT_NE(fileText(second.logPath()).find("is in use by another sample server"), std::string::npos)
-      << fileText(second.logPath());
+  EXPECT_NE(second.logText().find("is in use by another sample server"), std::string::npos) << second.logText();
   EXPECT_FALSE(first.signIn("13800000001", "sample1").value_or(SampleServerProcess::Session{}).token.empty())
       << "the first goes on";
 }
@@ -169,7 +156,7 @@ TEST(SampleServerDamagedWorldTest, ADamagedWorldStopsTheServerAndIsLeftAsItWas) 
     const std::string damaged = damage(fileText(path));
     std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
     EXPECT_FALSE(server.restart(&problem, SIGTERM)) << what;
-    EXPECT_NE(fileText(server.logPath()).find("world.json"), std::string::npos) << what << ": the log names the file";
+    EXPECT_NE(server.logText().find("world.json"), std::string::npos) << what << ": the log names the file";
     EXPECT_EQ(fileText(path), damaged) << what << ": nothing is written over it";
   }
 }

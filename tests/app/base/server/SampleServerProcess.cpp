@@ -11,7 +11,9 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -58,6 +60,42 @@ std::optional<SampleServerProcess::Session> SampleServerProcess::signIn(const st
   if (!reply.is_object() || reply.value("status", 0) != 1) return std::nullopt;
   const Value data = reply.value("data", Value::object());
   return Session{data.value("access_token", ""), data.value("user_id", "")};
+}
+
+std::string SampleServerProcess::tokenOf(const std::string& account, const std::string& password) const {
+  const auto session = signIn(account, password);
+  return session ? session->token : "";
+}
+
+Value SampleServerProcess::postAs(const std::string& token, const std::string& mod, const std::string& act,
+                                  Value fields) const {
+  fields["access_token"] = token;
+  return post(mod, act, fields);
+}
+
+std::string SampleServerProcess::whoIs(const std::string& token) const {
+  const Value reply = postAs(token, "SjUserCenter", "user_profile", Value::object());
+  return statusOf(reply) == 1 ? dataOf(reply).value("user_id", "") : "";
+}
+
+int SampleServerProcess::statusOf(const Value& reply) { return reply.is_object() ? reply.value("status", -1) : -1; }
+
+Value SampleServerProcess::dataOf(const Value& reply) {
+  return reply.is_object() ? reply.value("data", Value::object()) : Value::object();
+}
+
+std::string SampleServerProcess::logText() const {
+  std::ifstream in(logPath(), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool SampleServerProcess::waitForLog(const std::function<bool(const std::string& log)>& done) const {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
+  while (!done(logText())) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 bool SampleServerProcess::control(const std::string& path, const std::string& form) const {

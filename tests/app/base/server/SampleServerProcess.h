@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -60,6 +61,21 @@ class SampleServerProcess {
     std::string userId;
   };
   std::optional<Session> signIn(const std::string& account, const std::string& password) const;
+  // The token of a sign-in, or "" when it was refused.
+  std::string tokenOf(const std::string& account, const std::string& password) const;
+  // `post` for the session of `token` (its access_token).
+  Value postAs(const std::string& token, const std::string& mod, const std::string& act, Value fields) const;
+  // The user id a token speaks for (its own profile), or "" when none.
+  std::string whoIs(const std::string& token) const;
+  // A reply's status (-1 when there is none) and data (an empty dictionary
+  // when there is none).
+  static int statusOf(const Value& reply);
+  static Value dataOf(const Value& reply);
+  // What the server has logged so far.
+  std::string logText() const;
+  // Waits (real time, at most the shared patience) until `done` holds of the
+  // server's log: for something it does on its own threads.
+  bool waitForLog(const std::function<bool(const std::string& log)>& done) const;
   // POSTs a form to one of the server's own controls (/sample/hold-uploads,
   // /sample/hold-submits, /sample/drop-replies, /sample/fail, /sample/clock);
   // whether it answered 200.
