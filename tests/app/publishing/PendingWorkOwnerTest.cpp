@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -21,9 +22,11 @@
 #include "app/publishing/UploadNotifications.h"
 #include "app/publishing/UploadRequests.h"
 #include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ProgressHUD.h"
@@ -416,6 +419,252 @@ TEST(PendingWorkParkedFolderTest, AnyAccountIdStaysInsideTheParkedFolder) {
   }
   EXPECT_NE(PendingWork::parkedFolderOf("1"), PendingWork::parkedFolderOf("2"));
 }
+
+
+// Another account sends while the sender's photos are still being stored,
+// photos the photo library cannot make again. The sender composes and sends
+// with a finger, its storing held back at a chosen step (before the encoding
+// queue took it, or on the encoding thread), logs out; the other account
+// signs in and sends at once. Nothing of either work is lost or shown to the
+// other account, and each is published once, with its own photos and session.
+
+using Step = PendingWork::StoreStep;
+
+struct StoringCase {
+  const char* name;
+  // Held before the encoding queue took it; else stopped at `step` on the encoding thread.
+  bool beforeTheQueue;
+  Step step;
+  std::size_t written;
+  // The sender signs in again before its photos are stored (and the other
+  // account's work, not stored yet either, is parked in turn).
+  bool senderBackMeanwhile;
+};
+
+const StoringCase kStorings[] = {
+    {"BeforeTheEncodingQueueTookIt", true, Step::Begun, 0, false},
+    {"WhileEncoding", false, Step::Begun, 0, false},
+    {"WithOnePhotoWritten", false, Step::PhotoWritten, 1, false},
+    {"WithEveryPhotoWrittenBeforeTheRows", false, Step::RowsBegun, 2, false},
+    {"WithTheRowsWrittenBeforeTheRecordIsMarked", false, Step::RowsWritten, 2, false},
+    {"StoredBeforeTheMainLoopHeard", false, Step::Completed, 2, false},
+    {"SenderBackWhileEncoding", false, Step::Begun, 0, true},
+    {"SenderBackWithOnePhotoWritten", false, Step::PhotoWritten, 1, true},
+    {"SenderBackBeforeTheRows", false, Step::RowsBegun, 2, true},
+};
+
+void PrintTo(const StoringCase& c, std::ostream* out) { *out << c.name; }
+
+// Stops the encoding thread once at a step until the test opens it.
+class StepGate {
+ public:
+  void arm(Step step, std::size_t written) {
+    const std::lock_guard lock(mutex_);
+    armed_ = true;
+    step_ = step;
+    written_ = written;
+  }
+  // On the encoding thread.
+  void pass(Step step, std::size_t written) {
+    std::unique_lock lock(mutex_);
+    if (!armed_ || step != step_ || written != written_) return;
+    armed_ = false;
+    reached_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return open_; });
+  }
+  // Waits (real time) until the encoding thread stands at the gate.
+  bool waitUntilReached() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::duration<double>(kPatienceSeconds), [this] { return reached_; });
+  }
+  void open() {
+    const std::lock_guard lock(mutex_);
+    open_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool armed_ = false;
+  bool reached_ = false;
+  bool open_ = false;
+  Step step_ = Step::Begun;
+  std::size_t written_ = 0;
+};
+
+constexpr const char* kSendersText = "#人像# 看海";
+constexpr const char* kOthersText = "#街拍# 别人的作品";
+constexpr const char* kSendersNewToken = "token-abc-2";
+// The sender's photos are 8 pixels wide, the other account's 16.
+constexpr std::size_t kSendersSide = 8;
+constexpr std::size_t kOthersSide = 16;
+
+class AnotherAccountSendsWhileStoringTest : public PendingWorkOwnerTest,
+                                            public ::testing::WithParamInterface<StoringCase> {
+ protected:
+  void SetUp() override {
+    PendingWorkOwnerTest::SetUp();
+    const auto gate = gate_;
+    PendingWork::shared()->setPolicy(
+        {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 1.0); }, 2.0,
+         [gate](Step step, std::size_t written) { gate->pass(step, written); },
+         [this](std::function<void()> storing) { held_.push_back(std::move(storing)); }});
+    server.replyByDefault(kModule, "submitPost", Reply::json({{"status", 1}, {"data", {{"group_id", "900"}}}}));
+  }
+  void TearDown() override {
+    gate_->open();
+    if (encoding_.joinable()) encoding_.join();
+    PendingWorkOwnerTest::TearDown();
+  }
+
+  // "+", `count` photos, the text typed, "发送": the screen closes.
+  void composeAndSend(std::size_t count, std::size_t side, const std::string& text) {
+    present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+    pick(count, side);
+    type(text);
+    tapSend();
+    EXPECT_FALSE(root->presentedViewController()) << "the send was taken: " << testing::PrintToString(toasts());
+  }
+  // Runs the storing held `index`-th on this thread.
+  void runHeld(std::size_t index) {
+    ASSERT_LT(index, held_.size());
+    auto storing = std::move(held_[index]);
+    storing();
+    RunLoopTesting::runUntilIdle();
+  }
+  // Each photo of the work the server is asked for with `token` is accepted.
+  void acceptPhotos(const std::string& token, std::size_t count, int firstId) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string field = UploadRequests::photoFieldName(static_cast<long long>(i), "old_name");
+      server.replyWhen(kModule, kPhoto,
+                       [token, field, i](const LoopbackServer::Request& request) {
+                         return request.field("access_token") == token &&
+                                request.field(field) == PendingWork::photoPath(i);
+                       },
+                       accepted(i, firstId + static_cast<int>(i)));
+    }
+  }
+  // The widths of the photos uploaded with `token`.
+  std::multiset<std::size_t> photoWidths(const std::string& token) const {
+    std::multiset<std::size_t> widths;
+    for (const auto& request : server.requests(kModule, kPhoto)) {
+      if (request.field("access_token") != token) continue;
+      for (long long i = 0; i < 4; ++i) {
+        const std::string field = UploadRequests::photoFieldName(i, "file_code");
+        if (!request.hasField(field)) continue;
+        const auto jpeg = Base64::decode(request.field(field));
+        const auto image = jpeg ? UIImage::imageWithData(*jpeg) : nullptr;
+        widths.insert(image && image->CGImage() ? image->CGImage()->width() : 0);
+      }
+    }
+    return widths;
+  }
+  // The account signed in now finds its work waiting for "重发" and publishes it.
+  void retryTheWorkBack(const std::string& text, const std::string& token, std::size_t photos, int firstId) {
+    const auto back = PendingWork::shared()->snapshot();
+    ASSERT_TRUE(back) << "the work is back for its account";
+    EXPECT_EQ(back->work.content, text);
+    EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+    EXPECT_TRUE(PendingWork::shared()->waitsForRetry());
+    acceptPhotos(token, photos, firstId);
+    ASSERT_TRUE(PendingWork::shared()->retry(back->workId));
+    settle();
+    tick();
+  }
+
+  std::shared_ptr<StepGate> gate_ = std::make_shared<StepGate>();
+  // The storings held back, in the order they were asked for (main thread).
+  std::vector<std::function<void()>> held_;
+  std::thread encoding_;
+};
+
+TEST_P(AnotherAccountSendsWhileStoringTest, NeitherWorkIsLostAndEachIsPublishedOnceForItsAccount) {
+  const StoringCase& c = GetParam();
+  composeAndSend(2, kSendersSide, kSendersText);
+  ASSERT_EQ(held_.size(), 1u);
+  if (!c.beforeTheQueue) {
+    gate_->arm(c.step, c.written);
+    encoding_ = std::thread(std::move(held_[0]));
+    ASSERT_TRUE(gate_->waitUntilReached());
+  }
+
+  signOut();
+  signInAs(kOther, kOthersToken);
+  expectNothingPending();
+  heard();
+  composeAndSend(1, kOthersSide, kOthersText);
+  ASSERT_EQ(held_.size(), 2u);
+  ASSERT_TRUE(PendingWork::shared()->work());
+  EXPECT_EQ(PendingWork::shared()->work()->content, kOthersText);
+  EXPECT_EQ(PendingWork::shared()->status(), UploadStatusUploading) << "the other account's work is on its way";
+  EXPECT_TRUE(exists(PendingWork::parkedFolderOf(kSender))) << "the sender's work is parked at once";
+
+  if (c.senderBackMeanwhile) {
+    // The sender is back before its photos are stored: its work comes back
+    // while they are, and "重发" waits for them.
+    signOut();
+    signInAs(kSender, kSendersNewToken);
+    const auto back = PendingWork::shared()->snapshot();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->work.content, kSendersText);
+    EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+    EXPECT_TRUE(exists(PendingWork::parkedFolderOf(kOther))) << "the other account's work is parked in turn";
+    acceptPhotos(kSendersNewToken, 2, 200);
+    ASSERT_TRUE(PendingWork::shared()->retry(back->workId));
+    EXPECT_EQ(PendingWork::shared()->status(), UploadStatusUploading);
+    gate_->open();
+    encoding_.join();
+    settle();
+    tick();
+    expectNothingPending();
+    // The other account's photos are stored into its parked folder now.
+    runHeld(1);
+    signOut();
+    signInAs(kOther, kOthersToken);
+    retryTheWorkBack(kOthersText, kOthersToken, 1, 300);
+    expectNothingPending();
+  } else {
+    gate_->open();
+    if (encoding_.joinable()) encoding_.join();
+    if (c.beforeTheQueue) runHeld(0);
+    acceptPhotos(kOthersToken, 1, 300);
+    runHeld(1);
+    settle();
+    tick();
+    expectNothingPending();
+    EXPECT_EQ(heard(), (std::vector<std::string>{ZavoUploadDidStartNotification, ZavoUploadDidFinishNotification}))
+        << "the other account hears of its own work only";
+    EXPECT_TRUE(toasts().empty()) << testing::PrintToString(toasts());
+
+    signOut();
+    signInAs(kSender, kSendersNewToken);
+    const auto back = PendingWork::shared()->snapshot();
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->photoPaths.size(), 2u);
+    for (const auto& path : back->photoPaths) EXPECT_TRUE(exists(path)) << path;
+    EXPECT_TRUE(back->cover) << "its placeholder shows its cover";
+    retryTheWorkBack(kSendersText, kSendersNewToken, 2, 200);
+  }
+
+  expectNothingPending();
+  EXPECT_EQ(submits(), (std::vector<std::pair<std::string, std::string>>{
+                           c.senderBackMeanwhile ? std::make_pair(kSendersNewToken, kSendersText)
+                                                 : std::make_pair(kOthersToken, kOthersText),
+                           c.senderBackMeanwhile ? std::make_pair(kOthersToken, kOthersText)
+                                                 : std::make_pair(kSendersNewToken, kSendersText)}))
+      << "each work once, with its own account's session";
+  EXPECT_EQ(photoWidths(kSendersNewToken), (std::multiset<std::size_t>{kSendersSide, kSendersSide}));
+  EXPECT_EQ(photoWidths(kOthersToken), (std::multiset<std::size_t>{kOthersSide}));
+  EXPECT_TRUE(photoWidths(kSendersToken).empty()) << "nothing of the sender's work went while it was away";
+  EXPECT_FALSE(exists(PendingWork::workFilePath()));
+  EXPECT_FALSE(exists(PendingWork::parkedFolder() + "/u7"));
+  EXPECT_FALSE(exists(PendingWork::parkedFolder() + "/u8"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Storing, AnotherAccountSendsWhileStoringTest, ::testing::ValuesIn(kStorings),
+                         [](const ::testing::TestParamInfo<StoringCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
