@@ -203,12 +203,17 @@ bool PendingWork::send(const Work& given, std::vector<std::shared_ptr<UIImage>> 
     const std::lock_guard files(filesMutex_);
     // Another account's work leaves the slot, running or not (a storing under
     // way goes on where it is parked); this account's stays.
-    followLocked(viewer, token, true);
+    const bool cameBack = followLocked(viewer, token, true);
     const std::lock_guard lock(mutex_);
     if (work_ && work_->owner != viewer) {
       // It could not be parked: it stays whole, and this send waits for room.
       LOG_ERROR("send refused: another account's work could not be moved out of the way");
       refusal = kCannotMakeRoomToast;
+    } else if (cameBack && phase_ == Phase::Failed) {
+      // The account's own parked work is back only now: the user decides
+      // whether this send replaces it (the compose screen asks).
+      LOG_INFO("send held: the account's parked work came back and waits for 重发");
+      return false;
     } else if (!busyLocked()) {
       stopTimerLocked();
       workId_ = nextId();

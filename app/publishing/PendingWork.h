@@ -174,8 +174,10 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // being stored, uploads, submits, or still has a request in flight; a failed
   // work with nothing in flight is replaced. Another account's work is parked
   // first, its attempt stopped (its storing goes on into its parked folder);
-  // refused with kCannotMakeRoomToast when it cannot be. When it answers true
-  // the work's record is written.
+  // refused with kCannotMakeRoomToast when it cannot be. Refused without a
+  // word when this account's parked work comes back only now (it could not at
+  // sign-in): it waits for "重发", and only the user may replace it. When it
+  // answers true the work's record is written.
   bool send(const Work& work, std::vector<std::shared_ptr<UIImage>> photos);
   // "重发" on the placeholder of work `workId`: a new attempt, when that work
   // is the one waiting. Ignored (false) while an attempt runs, or for any
@@ -234,14 +236,16 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   void adoptStoreLocked(const std::string& viewer, const std::string& token,
                         std::optional<std::uint64_t> storingWorkId = std::nullopt);
   // Files lock held: parks another account's work (a running one only when
-  // `makeRoom`, or when `viewer` has a parked work) and brings back viewer's.
-  void followLocked(const std::string& viewer, const std::string& token, bool makeRoom);
+  // `makeRoom`, or when `viewer` has a parked work) and brings back viewer's;
+  // answers whether it did.
+  bool followLocked(const std::string& viewer, const std::string& token, bool makeRoom);
   // Both locks held: stops the pending work and moves its store to its
   // account's parked folder; a storing under way follows it there. Answers
   // false, the work left as it was, when the store cannot move.
   bool parkLocked();
-  // Files lock held, no work pending: moves viewer's parked store back and adopts it.
-  void unparkLocked(const std::string& viewer, const std::string& token);
+  // Files lock held, no work pending: moves viewer's parked store back and
+  // adopts it; answers whether it came back.
+  bool unparkLocked(const std::string& viewer, const std::string& token);
   // Files lock held: where the storing of work `workId` writes now: "" for
   // the store where the upload reads, its account's parked folder while it is
   // parked, nothing once it was replaced or dropped.

@@ -181,23 +181,23 @@ void PendingWork::followSignedInAccount() {
   followLocked(viewer, token, false);
 }
 
-void PendingWork::followLocked(const std::string& viewer, const std::string& token, bool makeRoom) {
+bool PendingWork::followLocked(const std::string& viewer, const std::string& token, bool makeRoom) {
   const bool viewerParked = !viewer.empty() && PendingWorkStore::exists(parkedFolderOf(viewer));
   {
     const std::lock_guard lock(mutex_);
     if (work_ && work_->owner == viewer) {
       // The sender is back (or never left): its requests go with its session now.
       ownerToken_ = token;
-      return;
+      return false;
     }
     if (work_) {
       // An attempt under way finishes for its sender, unless the slot is wanted.
-      if (!makeRoom && !viewerParked && busyLocked()) return;
+      if (!makeRoom && !viewerParked && busyLocked()) return false;
       // A work that cannot move keeps its place, and the viewer's stays parked.
-      if (!parkLocked()) return;
+      if (!parkLocked()) return false;
     }
   }
-  if (viewerParked) unparkLocked(viewer, token);
+  return viewerParked && unparkLocked(viewer, token);
 }
 
 bool PendingWork::parkLocked() {
@@ -237,7 +237,7 @@ bool PendingWork::parkLocked() {
   return true;
 }
 
-void PendingWork::unparkLocked(const std::string& viewer, const std::string& token) {
+bool PendingWork::unparkLocked(const std::string& viewer, const std::string& token) {
   const std::string folder = parkedFolderOf(viewer);
   // What a finished work left behind would be taken for this one's.
   if (const std::string left = PendingWorkStore::presentItems(PendingWorkStore::live()); !left.empty()) {
@@ -246,7 +246,7 @@ void PendingWork::unparkLocked(const std::string& viewer, const std::string& tok
   }
   if (!PendingWorkStore::move(PendingWorkStore::parkedIn(folder), PendingWorkStore::live())) {
     LOG_ERROR("pending work: the parked work in {} cannot come back; it stays parked", folder);
-    return;
+    return false;
   }
   PendingWorkStore::removeIfPresent(folder);
   LOG_INFO("pending work: the account's parked work is back ({})", folder);
@@ -266,6 +266,7 @@ void PendingWork::unparkLocked(const std::string& viewer, const std::string& tok
     LOG_ERROR("pending work: the work parked in {} is another account's; parked again", folder);
     parkLocked();
   }
+  return work_ && work_->owner == viewer;
 }
 
 std::optional<std::string> PendingWork::storingFolderLocked(std::uint64_t workId) const {

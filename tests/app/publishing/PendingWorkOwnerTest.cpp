@@ -17,7 +17,9 @@
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/SignedInAccount.h"
+#include "app/base/util/Alert.h"
 #include "app/frame/SettingTableViewController.h"
+#include "app/frame/views/ZavoAtTextView.h"
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/publishing/UploadRequests.h"
@@ -29,6 +31,7 @@
 #include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/ModalAlert.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UINavigationController.h"
 #include "tests/app/publishing/ComposeTestSupport.h"
@@ -501,8 +504,8 @@ constexpr const char* kSendersNewToken = "token-abc-2";
 constexpr std::size_t kSendersSide = 8;
 constexpr std::size_t kOthersSide = 16;
 
-class AnotherAccountSendsWhileStoringTest : public PendingWorkOwnerTest,
-                                            public ::testing::WithParamInterface<StoringCase> {
+// Sends from the compose screen whose storings the test runs itself.
+class HeldStoringTest : public PendingWorkOwnerTest {
  protected:
   void SetUp() override {
     PendingWorkOwnerTest::SetUp();
@@ -579,6 +582,9 @@ class AnotherAccountSendsWhileStoringTest : public PendingWorkOwnerTest,
   std::vector<std::function<void()>> held_;
   std::thread encoding_;
 };
+
+class AnotherAccountSendsWhileStoringTest : public HeldStoringTest,
+                                            public ::testing::WithParamInterface<StoringCase> {};
 
 TEST_P(AnotherAccountSendsWhileStoringTest, NeitherWorkIsLostAndEachIsPublishedOnceForItsAccount) {
   const StoringCase& c = GetParam();
@@ -665,6 +671,200 @@ TEST_P(AnotherAccountSendsWhileStoringTest, NeitherWorkIsLostAndEachIsPublishedO
 
 INSTANTIATE_TEST_SUITE_P(Storing, AnotherAccountSendsWhileStoringTest, ::testing::ValuesIn(kStorings),
                          [](const ::testing::TestParamInfo<StoringCase>& info) { return std::string(info.param.name); });
+
+
+// A store whose move was cut short by the end of the process (parking it, or
+// bringing it back), as the next start finds it: the photos cannot be made
+// again, so only the files left on either side make the work.
+struct CutShortMove {
+  const char* name;
+  // What had reached the sender's parked folder; the rest lies where the upload reads.
+  bool databaseParked;
+  bool photosParked;
+  bool recordParked;
+};
+
+const CutShortMove kMoves[] = {
+    {"ParkingEndedAfterTheRows", true, false, false},
+    {"ParkingEndedBeforeTheRecord", true, true, false},
+    {"ComingBackEndedAfterTheRows", false, true, true},
+    {"ComingBackEndedBeforeTheRecord", false, false, true},
+};
+
+void PrintTo(const CutShortMove& c, std::ostream* out) { *out << c.name; }
+
+class CutShortMoveTest : public PendingWorkOwnerTest, public ::testing::WithParamInterface<CutShortMove> {};
+
+TEST_P(CutShortMoveTest, TheWorkIsWholeAgainAtTheNextStartAndPublishedOnceForItsAccount) {
+  const CutShortMove& c = GetParam();
+  writeAFailedWork(kSender);
+  if (HasFatalFailure()) return;
+  const std::string folder = PendingWork::parkedFolderOf(kSender);
+  std::filesystem::create_directories(folder);
+  const auto moveToFolder = [&folder](const std::string& path) {
+    std::filesystem::rename(path, folder + "/" + std::filesystem::path(path).filename().string());
+  };
+  if (c.databaseParked) moveToFolder(PendingWork::databasePath());
+  if (c.photosParked) moveToFolder(PendingWork::photoFolder());
+  if (c.recordParked) moveToFolder(PendingWork::workFilePath());
+
+  // The next start, another account signed in.
+  signInAs(kOther, kOthersToken);
+  PendingWork::resetForTesting();
+  Log::setCapturing(true);
+  expectNothingPending();
+  const auto logged = Log::takeCaptured();
+  Log::setCapturing(false);
+  EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [&folder](const std::string& line) {
+    return line.find("cut short") != std::string::npos && line.find(folder) != std::string::npos;
+  })) << "the log names the move put right";
+  for (const auto& path : {PendingWork::workFilePath(), PendingWork::photoFolder(), PendingWork::databasePath()}) {
+    EXPECT_FALSE(exists(path)) << "nothing of the sender's work where the other account's goes: " << path;
+  }
+
+  signOut();
+  signInAs(kSender, kSendersToken);
+  const auto back = PendingWork::shared()->snapshot();
+  ASSERT_TRUE(back) << "the work is back whole for its account";
+  EXPECT_EQ(back->work.content, "#旧# 留下的作品");
+  EXPECT_TRUE(PendingWork::shared()->waitsForRetry());
+  server.replyByDefault(kModule, "submitPost", Reply::json({{"status", 1}}));
+  for (std::size_t i = 0; i < 2; ++i) {
+    server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(static_cast<long long>(i), "old_name"),
+                     PendingWork::photoPath(i), accepted(i, 400 + static_cast<int>(i)));
+  }
+  ASSERT_TRUE(PendingWork::shared()->retry(back->workId));
+  settle();
+  tick();
+  EXPECT_EQ(submits(), (std::vector<std::pair<std::string, std::string>>{{kSendersToken, "#旧# 留下的作品"}}));
+  ASSERT_EQ(server.requests(kModule, "submitPost").size(), 1u);
+  EXPECT_EQ(server.requests(kModule, "submitPost")[0].field("attach_ids"), "400,401") << "both photos, each once";
+  expectNothingPending();
+  EXPECT_FALSE(exists(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, CutShortMoveTest, ::testing::ValuesIn(kMoves),
+                         [](const ::testing::TestParamInfo<CutShortMove>& info) { return std::string(info.param.name); });
+
+// The sender's waiting work cannot be parked when another account sends: it
+// stays whole and hidden, and that send is refused with a word, the compose
+// screen kept open; nothing of it is lost.
+class CannotParkTest : public HeldStoringTest {
+ protected:
+  // The sender's work, sent with a finger, refused by the server: it waits for "重发".
+  void aWorkWaitsForTheSender() {
+    server.replyByDefault(kModule, kPhoto, Reply::json({{"status", 0}, {"error_info", "图片太大"}}));
+    composeAndSend(2, kSendersSide, kSendersText);
+    runHeld(0);
+    settle();
+    ASSERT_TRUE(PendingWork::shared()->waitsForRetry());
+    // The failure's toast holds every touch until it has faded.
+    RunLoopTesting::advance(Alert::kFadeDuration);
+  }
+  // The other account taps "发送" and is refused: the screen stays with its text.
+  void theOtherAccountsSendIsRefused() {
+    present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+    pick(1, kOthersSide);
+    type(kOthersText);
+    tapSend();
+    EXPECT_TRUE(root->presentedViewController()) << "the compose screen stays";
+    EXPECT_EQ(compose->textView()->text(), kOthersText);
+    ASSERT_FALSE(toasts().empty());
+    EXPECT_EQ(toasts().back(), PendingWork::kCannotMakeRoomToast);
+    EXPECT_EQ(held_.size(), 1u) << "nothing of it is stored";
+    expectNothingPending();
+  }
+};
+
+TEST_F(CannotParkTest, WhenItsParkedFolderCannotBeMadeTheOtherAccountSendsOnceItCan) {
+  aWorkWaitsForTheSender();
+  if (HasFatalFailure()) return;
+  // A file where the parked works' folder goes.
+  ASSERT_TRUE(AtomicFile::write(PendingWork::parkedFolder(), "not a folder"));
+  signOut();
+  signInAs(kOther, kOthersToken);
+  expectNothingPending();
+  theOtherAccountsSendIsRefused();
+  EXPECT_TRUE(exists(PendingWork::workFilePath())) << "the sender's work is kept where it was";
+
+  std::filesystem::remove(PendingWork::parkedFolder());
+  // The refusal's toast holds every touch until it has faded.
+  RunLoopTesting::advance(Alert::kFadeDuration);
+  tapSend();
+  EXPECT_FALSE(root->presentedViewController()) << "sent once there is room";
+  acceptPhotos(kOthersToken, 1, 300);
+  runHeld(1);
+  settle();
+  tick();
+  expectNothingPending();
+
+  signOut();
+  signInAs(kSender, kSendersNewToken);
+  retryTheWorkBack(kSendersText, kSendersNewToken, 2, 200);
+  EXPECT_EQ(submits(), (std::vector<std::pair<std::string, std::string>>{{kOthersToken, kOthersText},
+                                                                         {kSendersNewToken, kSendersText}}));
+}
+
+// The sender's failed work of an earlier sign-in, as a come-back that could
+// not be done leaves it: parked while the sender is signed in.
+void parkAFailedWorkAside(const std::string& aside) {
+  writeAFailedWork(kSender);
+  std::filesystem::create_directories(aside);
+  for (const auto& path : {PendingWork::databasePath(), PendingWork::photoFolder(), PendingWork::workFilePath()}) {
+    std::filesystem::rename(path, aside + "/" + std::filesystem::path(path).filename().string());
+  }
+}
+
+TEST_F(CannotParkTest, AWorkNeverOverwritesTheOneItsAccountHasParked) {
+  const std::string aside = Path::dataDirectory() + "/aside";
+  parkAFailedWorkAside(aside);
+  if (HasFatalFailure()) return;
+  aWorkWaitsForTheSender();
+  if (HasFatalFailure()) return;
+  const std::string folder = PendingWork::parkedFolderOf(kSender);
+  std::filesystem::create_directories(PendingWork::parkedFolder());
+  std::filesystem::rename(aside, folder);
+  signOut();
+  signInAs(kOther, kOthersToken);
+  expectNothingPending();
+  theOtherAccountsSendIsRefused();
+  EXPECT_TRUE(exists(folder + "/postImage.json")) << "the parked work is kept";
+  EXPECT_TRUE(exists(PendingWork::workFilePath())) << "and so is the newer one";
+  root->dismissViewControllerAnimated_completion(false);
+  RunLoopTesting::runUntilIdle();
+
+  // The sender publishes one, then the other comes back at its next sign-in.
+  signOut();
+  signInAs(kSender, kSendersNewToken);
+  retryTheWorkBack(kSendersText, kSendersNewToken, 2, 200);
+  signOut();
+  signInAs(kSender, kSendersNewToken);
+  retryTheWorkBack("#旧# 留下的作品", kSendersNewToken, 2, 210);
+  EXPECT_EQ(submits(), (std::vector<std::pair<std::string, std::string>>{{kSendersNewToken, kSendersText},
+                                                                         {kSendersNewToken, "#旧# 留下的作品"}}));
+  EXPECT_FALSE(exists(folder));
+}
+
+TEST_F(CannotParkTest, ASendThatBringsBackTheAccountsParkedWorkAsksBeforeReplacingIt) {
+  parkAFailedWorkAside(PendingWork::parkedFolderOf(kSender));
+  if (HasFatalFailure()) return;
+  present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+  pick(1, kSendersSide);
+  type(kSendersText);
+  tapSend();
+  const auto question = ModalAlert::topAlert();
+  ASSERT_TRUE(question) << "the parked work is never replaced unasked";
+  EXPECT_EQ(question->title(), PublishViewController::kReplaceQuestionTitle);
+  ASSERT_TRUE(Finger::tap(PublishViewController::kKeepFailedWork)) << Finger::lastError();
+  RunLoopTesting::runUntilIdle();
+  EXPECT_TRUE(root->presentedViewController()) << "the new work stays on screen";
+  EXPECT_EQ(compose->textView()->text(), kSendersText);
+  EXPECT_TRUE(held_.empty());
+  const auto waiting = PendingWork::shared()->snapshot();
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->work.content, "#旧# 留下的作品");
+  EXPECT_TRUE(PendingWork::shared()->waitsForRetry());
+}
 
 }  // namespace
 
