@@ -23,17 +23,25 @@
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/publishing/UploadRequests.h"
+#include "app/publishing/picker/ELCAlbumPickerController.h"
+#include "app/publishing/picker/ELCAssetCollectionPicker.h"
+#include "app/publishing/picker/ELCImagePickerController.h"
 #include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSUserDefaults.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
+#include "platform/services/ALAssetsLibrary.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
+#include "platform/ui/PhotoLibraryFolder.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/UICollectionView.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITableView.h"
 #include "tests/app/publishing/ComposeTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -672,6 +680,157 @@ TEST_P(AnotherAccountSendsWhileStoringTest, NeitherWorkIsLostAndEachIsPublishedO
 INSTANTIATE_TEST_SUITE_P(Storing, AnotherAccountSendsWhileStoringTest, ::testing::ValuesIn(kStorings),
                          [](const ::testing::TestParamInfo<StoringCase>& info) { return std::string(info.param.name); });
 
+
+// The app ends (a kill) while the sender's work, parked when the other
+// account sent, is still being stored into its account's folder, and the
+// other account's photos are not stored yet. The next start has the other
+// account signed in: it sees its own work only. Each work comes back whole
+// (photos made again from the photo library where their storing was cut
+// short) and "重发" publishes it once, for its own account.
+struct KillCase {
+  const char* name;
+  // Where the sender's storing stood in its parked folder.
+  Step step;
+  std::size_t written;
+};
+
+const KillCase kKills[] = {
+    {"BeforeAnyPhotoWasParked", Step::Begun, 0},
+    {"WithOnePhotoParked", Step::PhotoWritten, 1},
+    {"WithEveryPhotoParkedBeforeTheMark", Step::RowsWritten, 2},
+    {"OnceStoredInTheParkedFolder", Step::Completed, 2},
+};
+
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.name; }
+
+// The sender's library photos are 64 pixels wide, the other account's 96.
+constexpr std::size_t kSendersLibrarySide = 64;
+constexpr std::size_t kOthersLibrarySide = 96;
+
+class KilledWhileParkedStoringTest : public HeldStoringTest, public ::testing::WithParamInterface<KillCase> {
+ protected:
+  void SetUp() override {
+    HeldStoringTest::SetUp();
+    // A second gate, for the moment after the first one.
+    const auto first = gate_;
+    const auto moment = moment_;
+    PendingWork::shared()->setPolicy(
+        {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 1.0); }, 2.0,
+         [first, moment](Step step, std::size_t written) {
+           first->pass(step, written);
+           moment->pass(step, written);
+         },
+         [this](std::function<void()> storing) { held_.push_back(std::move(storing)); }});
+    ALAssetsLibrary::resetForTesting();
+    ALAssetsLibrary::setAuthorizationStatus(ALAuthorizationStatusAuthorized);
+    const std::string roll = Path::dataDirectory() + "/photo-library/Camera Roll";
+    std::filesystem::create_directories(roll);
+    const std::size_t sides[] = {kSendersLibrarySide, kSendersLibrarySide, kOthersLibrarySide};
+    for (std::size_t i = 0; i < 3; ++i) {
+      const auto image = photo(sides[i], static_cast<std::uint8_t>(40 + 60 * i));
+      const Bytes jpeg = UIImageJPEGRepresentation(image, 0.9);
+      ASSERT_TRUE(AtomicFile::write(roll + "/IMG_000" + std::to_string(i + 1) + ".jpg",
+                                    std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size())));
+    }
+    PhotoLibraryFolder::setPath(Path::dataDirectory() + "/photo-library");
+  }
+  void TearDown() override {
+    moment_->open();
+    HeldStoringTest::TearDown();
+    PhotoLibraryFolder::setPath("");
+    PhotoLibraryFolder::forgetScans();
+    ALAssetsLibrary::resetForTesting();
+  }
+
+  // The compose screen, the camera roll's photos `items` picked with the
+  // picker, the text typed, "发送": the screen closes.
+  void composeFromLibraryAndSend(const std::vector<NSInteger>& items, const std::string& text) {
+    present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+    tapTool("+");
+    const auto picker = std::dynamic_pointer_cast<ELCImagePickerController>(compose->presentedViewController());
+    ASSERT_TRUE(picker) << "the photo picker is up";
+    RunLoopTesting::runUntilIdle();
+    ASSERT_TRUE(picker->albumPicker()->tableView()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    RunLoopTesting::advance(1);
+    const auto grid = std::dynamic_pointer_cast<ELCAssetCollectionPicker>(picker->topViewController());
+    ASSERT_TRUE(grid) << "the album's photos show";
+    for (const NSInteger item : items) {
+      ASSERT_TRUE(grid->collectionView()->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(item, 0)));
+      RunLoopTesting::runUntilIdle();
+    }
+    ASSERT_TRUE(Finger::tap("下一步(" + std::to_string(items.size()) + ")")) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    ASSERT_EQ(compose->imageArray().size(), items.size());
+    type(text);
+    tapSend();
+    EXPECT_FALSE(root->presentedViewController()) << "the send was taken: " << testing::PrintToString(toasts());
+  }
+  // The work of the account signed in now, back after the start: once its
+  // photos are whole, "重发" publishes it.
+  void publishTheWorkBack(const std::string& text, const std::string& token, std::size_t photos, int firstId) {
+    RunLoopTesting::runUntilIdle();
+    const auto back = PendingWork::shared()->snapshot();
+    ASSERT_TRUE(back) << "the work is back for its account";
+    EXPECT_EQ(back->work.content, text);
+    EXPECT_TRUE(PendingWork::shared()->waitsForRetry());
+    acceptPhotos(token, photos, firstId);
+    ASSERT_TRUE(PendingWork::shared()->retry(back->workId));
+    settle();
+    tick();
+    expectNothingPending();
+  }
+
+  std::shared_ptr<StepGate> moment_ = std::make_shared<StepGate>();
+};
+
+TEST_P(KilledWhileParkedStoringTest, EachWorkComesBackWholeForItsAccountAndIsPublishedOnce) {
+  const KillCase& c = GetParam();
+  composeFromLibraryAndSend({0, 1}, kSendersText);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(held_.size(), 1u);
+  gate_->arm(Step::Begun, 0);
+  encoding_ = std::thread(std::move(held_[0]));
+  ASSERT_TRUE(gate_->waitUntilReached());
+
+  signOut();
+  signInAs(kOther, kOthersToken);
+  composeFromLibraryAndSend({2}, kOthersText);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(held_.size(), 2u) << "the other account's storing is held back";
+  ASSERT_TRUE(exists(PendingWork::parkedFolderOf(kSender) + "/postImage.json")) << "the sender's work is parked";
+  if (c.step != Step::Begun) {
+    // The sender's storing goes on into its parked folder up to the moment.
+    moment_->arm(c.step, c.written);
+    gate_->open();
+    ASSERT_TRUE(moment_->waitUntilReached());
+  }
+
+  // The kill: nothing of this run goes on, and the next start reads the data folder.
+  PendingWork::resetForTesting();
+  NSUserDefaults::resetStandardUserDefaults();
+  resetServer();
+  server.replyByDefault(kModule, "submitPost", Reply::json({{"status", 1}, {"data", {{"group_id", "900"}}}}));
+  PendingWork::shared();
+  publishTheWorkBack(kOthersText, kOthersToken, 1, 300);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(photoWidths(kOthersToken), (std::multiset<std::size_t>{kOthersLibrarySide}))
+      << "only the other account's own photo went with its session";
+
+  signOut();
+  signInAs(kSender, kSendersNewToken);
+  publishTheWorkBack(kSendersText, kSendersNewToken, 2, 200);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(submits(), (std::vector<std::pair<std::string, std::string>>{{kOthersToken, kOthersText},
+                                                                         {kSendersNewToken, kSendersText}}))
+      << "each work once, with its own account's session";
+  EXPECT_EQ(photoWidths(kSendersNewToken), (std::multiset<std::size_t>{kSendersLibrarySide, kSendersLibrarySide}));
+  EXPECT_FALSE(exists(PendingWork::workFilePath()));
+  EXPECT_FALSE(exists(PendingWork::parkedFolder() + "/u7"));
+  EXPECT_FALSE(exists(PendingWork::parkedFolder() + "/u8"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kills, KilledWhileParkedStoringTest, ::testing::ValuesIn(kKills),
+                         [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 // A store whose move was cut short by the end of the process (parking it, or
 // bringing it back), as the next start finds it: the photos cannot be made
