@@ -4,7 +4,9 @@
 // shown nothing of the work (state, toasts, upload broadcasts); the work's
 // requests speak for the sender alone; it is published once, by itself or by
 // "重发" once the sender is back. Also: what a start does with a work an
-// earlier version left, which names no account.
+// earlier version left, which names no account; another account sending, or
+// the app killed, while the sender's photos are still being stored; a store
+// move cut short; a work that cannot be parked.
 
 #include <gtest/gtest.h>
 
@@ -431,7 +433,6 @@ TEST(PendingWorkParkedFolderTest, AnyAccountIdStaysInsideTheParkedFolder) {
   EXPECT_NE(PendingWork::parkedFolderOf("1"), PendingWork::parkedFolderOf("2"));
 }
 
-
 // Another account sends while the sender's photos are still being stored,
 // photos the photo library cannot make again. The sender composes and sends
 // with a finger, its storing held back at a chosen step (before the encoding
@@ -679,7 +680,6 @@ TEST_P(AnotherAccountSendsWhileStoringTest, NeitherWorkIsLostAndEachIsPublishedO
 
 INSTANTIATE_TEST_SUITE_P(Storing, AnotherAccountSendsWhileStoringTest, ::testing::ValuesIn(kStorings),
                          [](const ::testing::TestParamInfo<StoringCase>& info) { return std::string(info.param.name); });
-
 
 // The app ends (a kill) while the sender's work, parked when the other
 // account sent, is still being stored into its account's folder, and the
