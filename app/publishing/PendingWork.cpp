@@ -10,10 +10,10 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/publishing/PendingWorkStore.h"
 #include "app/publishing/PublishViewController.h"
 #include "app/publishing/UploadRequests.h"
 #include "platform/foundation/AtomicFile.h"
-#include "platform/foundation/Crypto.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
@@ -23,145 +23,22 @@
 
 namespace {
 
-using Rows = std::vector<std::shared_ptr<ImageObject>>;
-using ImageKind = PickedPhotoInfo::ImageKind;
+using PendingWorkStore::Rows;
+using PendingWorkStore::readRows;
 
 std::mutex sharedMutex;
 std::shared_ptr<PendingWork> sharedWork;
-
-// The record's key of a work written by this version: absent in a record of
-// an earlier version, which wrote the record last, once everything else was
-// stored.
-constexpr const char* kStoredKey = "stored";
-// The record's key of the account that sent the work; absent in a record of
-// an earlier version.
-constexpr const char* kOwnerKey = "owner";
 
 // The user id of the account signed in now; empty when no one is.
 std::string signedInUser() { return SignedInAccount::userId().value_or(""); }
 
 void setIndicator(bool visible) { UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(visible); }
 
-Rows readRows() { return DataBaseTool::getAllImage().value_or(Rows{}); }
-
 bool isAttachmentId(const std::string& text) {
   return !text.empty() && text != "0" && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string attachIdOf(const std::shared_ptr<ImageObject>& row) { return row ? row->attatch_id.value_or("0") : "0"; }
-
-const char* kindName(ImageKind kind) { return kind == ImageKind::FullScreen ? "fullScreen" : "fullResolution"; }
-
-Value recordOf(const PendingWork::Work& work, bool stored) {
-  Value fields = {{"content", work.content}, {"tags", work.tags}, {"SQU", work.SQU}, {"photoCount", work.photoCount}};
-  if (work.actID) fields["actID"] = *work.actID;
-  if (!work.sources.empty()) {
-    Value sources = Value::array();
-    for (const auto& source : work.sources) {
-      sources.push_back({{"url", source.referenceURL}, {"kind", kindName(source.kind)}});
-    }
-    fields["sources"] = std::move(sources);
-  }
-  fields[kStoredKey] = stored;
-  fields[kOwnerKey] = work.owner;
-  return fields;
-}
-
-std::optional<PendingWork::Work> workOf(const Value& fields) {
-  if (!fields.is_object() || !fields.contains("photoCount") || !fields["photoCount"].is_number_unsigned()) {
-    return std::nullopt;
-  }
-  PendingWork::Work work;
-  work.content = fields.value("content", "");
-  work.tags = fields.value("tags", "");
-  work.SQU = fields.value("SQU", true);
-  if (fields.contains("actID") && fields["actID"].is_string()) work.actID = fields["actID"].get<std::string>();
-  work.photoCount = fields["photoCount"].get<std::size_t>();
-  if (work.photoCount == 0) return std::nullopt;
-  if (fields.contains(kOwnerKey) && fields[kOwnerKey].is_string()) work.owner = fields[kOwnerKey].get<std::string>();
-  if (const auto sources = fields.find("sources"); sources != fields.end() && sources->is_array()) {
-    for (const auto& entry : *sources) {
-      if (!entry.is_object()) return std::nullopt;
-      PendingWork::PhotoSource source;
-      source.referenceURL = entry.value("url", "");
-      source.kind = entry.value("kind", "") == "fullScreen" ? ImageKind::FullScreen : ImageKind::FullResolution;
-      work.sources.push_back(std::move(source));
-    }
-    if (work.sources.size() != work.photoCount) work.sources.clear();
-  }
-  return work;
-}
-
-// Every photo can be made again from the library.
-bool canBeMadeAgain(const PendingWork::Work& work) {
-  return work.sources.size() == work.photoCount &&
-         std::none_of(work.sources.begin(), work.sources.end(),
-                      [](const auto& source) { return source.referenceURL.empty(); });
-}
-
-void removeIfPresent(const std::string& path) {
-  const auto files = NSFileManager::defaultManager();
-  if (files->fileExistsAtPath(path) && !files->removeItemAtPath(path)) LOG_WARN("cannot remove {}", path);
-}
-
-std::vector<std::string> databaseFiles() {
-  const std::string database = PendingWork::databasePath();
-  return {database, database + "-journal", database + "-wal", database + "-shm"};
-}
-
-// Every item of the store where the upload reads it: the database with its
-// journals, the record, the photo folder.
-std::vector<std::string> storeItems() {
-  std::vector<std::string> items = databaseFiles();
-  items.push_back(PendingWork::workFilePath());
-  items.push_back(PendingWork::photoFolder());
-  return items;
-}
-
-std::string lastComponent(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
-// Moves each item of `from` that is there to the same place in `to`; on a
-// failure what was moved goes back. Answers whether everything moved.
-bool moveItems(const std::vector<std::string>& from, const std::vector<std::string>& to) {
-  const auto files = NSFileManager::defaultManager();
-  std::vector<std::size_t> moved;
-  for (std::size_t i = 0; i < from.size(); ++i) {
-    if (!files->fileExistsAtPath(from[i])) continue;
-    NSError error;
-    if (files->moveItemAtPath_toPath(from[i], to[i], &error)) {
-      moved.push_back(i);
-      continue;
-    }
-    LOG_ERROR("pending work: cannot move {} to {}: {}", from[i], to[i], error.description());
-    for (const std::size_t back : moved) {
-      if (!files->moveItemAtPath_toPath(to[back], from[back])) LOG_ERROR("pending work: cannot move {} back", to[back]);
-    }
-    return false;
-  }
-  return true;
-}
-
-// The items of the store parked in `folder`, in the order of storeItems().
-std::vector<std::string> parkedItems(const std::string& folder) {
-  std::vector<std::string> items;
-  for (const auto& item : storeItems()) items.push_back(folder + "/" + lastComponent(item));
-  return items;
-}
-
-// The files of a store that are there, for a log line.
-std::string presentFiles() {
-  const auto files = NSFileManager::defaultManager();
-  std::vector<std::string> present;
-  for (const auto& path : databaseFiles()) {
-    if (files->fileExistsAtPath(path)) present.push_back(path);
-  }
-  for (const auto& path : {PendingWork::workFilePath(), PendingWork::photoFolder()}) {
-    if (files->fileExistsAtPath(path)) present.push_back(path);
-  }
-  std::string text;
-  for (const auto& path : present) text += (text.empty() ? "" : ", ") + path;
-  return text;
-}
 
 }  // namespace
 
@@ -196,6 +73,7 @@ void PendingWork::resetForTesting() {
   const std::lock_guard lock(old->mutex_);
   old->stopTimerLocked();
   old->workId_ = old->nextId();
+  old->parkedStorings_.clear();
 }
 
 PendingWork::PendingWork() : PendingWork(Policy{}) {}
@@ -220,188 +98,7 @@ std::string PendingWork::photoFolder() { return Path::imageDirectory() + "/tempI
 std::string PendingWork::photoPath(std::size_t index) {
   return photoFolder() + "/photos[" + std::to_string(index) + "].jpg";
 }
-std::string PendingWork::parkedFolder() { return Path::dataDirectory() + "/pendingWorks"; }
-std::string PendingWork::parkedFolderOf(const std::string& owner) {
-  // A user id comes from the server: only a short plain id names the folder as
-  // it is, anything else by its digest, so no id reaches another path.
-  const bool plain = !owner.empty() && owner.size() <= 64 && std::all_of(owner.begin(), owner.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
-  });
-  if (plain) return parkedFolder() + "/u" + owner;
-  std::string name = "x";
-  static constexpr char kDigits[] = "0123456789abcdef";
-  for (const std::uint8_t byte : Crypto::sha384(owner)) {
-    name += kDigits[byte >> 4];
-    name += kDigits[byte & 15];
-  }
-  return parkedFolder() + "/" + name;
-}
-
-void PendingWork::removeRowsAndPhotos() {
-  for (const auto& path : databaseFiles()) removeIfPresent(path);
-  // Photo files of an earlier, larger work go as well: none outlives its store.
-  removeIfPresent(photoFolder());
-}
-
-void PendingWork::removeStore() {
-  removeRowsAndPhotos();
-  removeIfPresent(workFilePath());
-}
-
-void PendingWork::restore() {
-  const std::string viewer = signedInUser();
-  const std::string token = SignedInAccount::token();
-  const std::lock_guard files(filesMutex_);
-  adoptStoreLocked(viewer, token);
-  followLocked(viewer, token, false);
-}
-
-void PendingWork::adoptStoreLocked(const std::string& viewer, const std::string& token) {
-  const std::string recordPath = workFilePath();
-  NSError error;
-  const auto text = NSFileManager::defaultManager()->stringWithContentsOfFile(recordPath, &error);
-  if (!text) {
-    const std::string left = presentFiles();
-    if (!left.empty()) {
-      // Rows or photo files without a record belong to no work.
-      LOG_WARN("pending work: no record at {}; removing what is left of a store ({})", recordPath, left);
-      removeStore();
-    }
-    return;
-  }
-  auto fields = parseJSON(*text);
-  auto work = fields ? workOf(*fields) : std::nullopt;
-  if (!work) {
-    LOG_ERROR("pending work: the record {} cannot be read; removing the store ({})", recordPath, presentFiles());
-    removeStore();
-    return;
-  }
-  if (work->owner.empty()) {
-    // Written by an earlier version, which dropped the work at every log-out:
-    // it is the work of the account still signed in. With no one signed in
-    // no account can be told, and none may be handed another's work.
-    if (viewer.empty()) {
-      LOG_ERROR("pending work: the record {} names no account and no one is signed in; removing the store ({})",
-                recordPath, presentFiles());
-      removeStore();
-      return;
-    }
-    work->owner = viewer;
-    (*fields)[kOwnerKey] = viewer;
-    if (!AtomicFile::write(recordPath, toJSON(*fields))) {
-      LOG_ERROR("pending work: cannot write the account into its record {}", recordPath);
-    }
-    LOG_INFO("pending work: the record {} of an earlier version is the signed-in account's", recordPath);
-  }
-  const std::size_t rows = readRows().size();
-  bool ready = rows == work->photoCount;
-  if (const auto stored = fields->find(kStoredKey); stored != fields->end()) {
-    // This version's record is written first and marked once the rest is.
-    ready = ready && stored->is_boolean() && stored->get<bool>();
-    for (std::size_t i = 0; ready && i < work->photoCount; ++i) {
-      ready = NSFileManager::defaultManager()->fileExistsAtPath(photoPath(i));
-    }
-  }
-  if (!ready && !canBeMadeAgain(*work)) {
-    LOG_ERROR("pending work: the store of {} was cut short ({} of {} rows) and its photos cannot be made again; "
-              "removing it ({})",
-              recordPath, rows, work->photoCount, presentFiles());
-    removeStore();
-    return;
-  }
-  const std::lock_guard lock(mutex_);
-  ownerToken_ = work->owner == viewer ? token : "";
-  work_ = work;
-  workId_ = nextId();
-  attemptId_ = nextId();
-  phase_ = Phase::Failed;
-  storeReady_ = ready;
-  LOG_INFO("a pending work of {} photos waits for 重发", work->photoCount);
-  if (!ready) {
-    LOG_WARN("pending work: the store of {} was cut short ({} of {} rows); its photos are made again from the "
-             "photo library",
-             recordPath, rows, work->photoCount);
-    startStoringLocked({});
-  }
-}
-
-void PendingWork::followSignedInAccount() {
-  const std::string viewer = signedInUser();
-  const std::string token = SignedInAccount::token();
-  const std::lock_guard files(filesMutex_);
-  followLocked(viewer, token, false);
-}
-
-void PendingWork::followLocked(const std::string& viewer, const std::string& token, bool makeRoom) {
-  const bool viewerParked =
-      !viewer.empty() && NSFileManager::defaultManager()->fileExistsAtPath(parkedFolderOf(viewer));
-  {
-    const std::lock_guard lock(mutex_);
-    if (work_ && work_->owner == viewer) {
-      // The sender is back (or never left): its requests go with its session now.
-      ownerToken_ = token;
-      return;
-    }
-    if (work_) {
-      // An attempt under way finishes for its sender, unless the slot is wanted.
-      if (!makeRoom && !viewerParked && busyLocked()) return;
-      parkLocked();
-    }
-  }
-  if (viewerParked) unparkLocked(viewer, token);
-}
-
-void PendingWork::parkLocked() {
-  const std::string owner = work_->owner;
-  stopTimerLocked();
-  // Late replies of its attempt carry the old ids and change nothing.
-  workId_ = nextId();
-  attemptId_ = nextId();
-  phase_ = Phase::None;
-  work_.reset();
-  inFlight_.clear();
-  thumbnail_.reset();
-  ownerToken_.clear();
-  storeReady_ = false;
-  storing_ = false;
-  firstAttempt_ = false;
-  const std::string folder = parkedFolderOf(owner);
-  const auto files = NSFileManager::defaultManager();
-  if (files->fileExistsAtPath(folder)) {
-    // One work an account: a second cannot be made, so this one is left over.
-    LOG_ERROR("pending work: a parked work was left in {}; it gives way to the newer one", folder);
-    removeIfPresent(folder);
-  }
-  if (!files->createDirectoryAtPath_withIntermediateDirectories(folder, true) ||
-      !moveItems(storeItems(), parkedItems(folder))) {
-    LOG_ERROR("pending work: cannot park the work of account {} in {}; it is removed", owner, folder);
-    removeStore();
-    removeIfPresent(folder);
-    return;
-  }
-  LOG_INFO("pending work: parked until its account signs in again ({})", folder);
-}
-
-void PendingWork::unparkLocked(const std::string& viewer, const std::string& token) {
-  const std::string folder = parkedFolderOf(viewer);
-  // What a finished work left behind would be taken for this one's.
-  if (const std::string left = presentFiles(); !left.empty()) {
-    LOG_WARN("pending work: removing what is left of a store ({}) before a parked work comes back", left);
-    removeStore();
-  }
-  if (!moveItems(parkedItems(folder), storeItems())) {
-    LOG_ERROR("pending work: the parked work in {} cannot come back; it stays parked", folder);
-    return;
-  }
-  removeIfPresent(folder);
-  LOG_INFO("pending work: the account's parked work is back ({})", folder);
-  adoptStoreLocked(viewer, token);
-  const std::lock_guard lock(mutex_);
-  if (work_ && work_->owner != viewer) {
-    LOG_ERROR("pending work: the work parked in {} is another account's; parked again", folder);
-    parkLocked();
-  }
-}
+void PendingWork::removeStore() { PendingWorkStore::removeAll(PendingWorkStore::live()); }
 
 bool PendingWork::visibleLocked() const { return work_ && SignedInAccount::userId() == work_->owner; }
 
@@ -477,7 +174,7 @@ std::vector<std::string> PendingWork::pendingPaths() const {
     if (!work_) return paths;
     photos = work_->photoCount;
   }
-  for (const auto& path : databaseFiles()) paths.push_back(path);
+  for (const auto& path : PendingWorkStore::live().databaseFiles) paths.push_back(path);
   paths.push_back(workFilePath());
   for (std::size_t i = 0; i < photos; ++i) paths.push_back(photoPath(i));
   return paths;
@@ -501,12 +198,23 @@ bool PendingWork::send(const Work& given, std::vector<std::shared_ptr<UIImage>> 
   work.owner = viewer;
   // A source for every photo, or none: a work is made again whole or not at all.
   if (work.sources.size() != photos.size()) work.sources.clear();
+  const char* refusal = kBusyToast;
   {
     const std::lock_guard files(filesMutex_);
-    // Another account's work leaves the slot, running or not; this account's stays.
-    followLocked(viewer, token, true);
+    // Another account's work leaves the slot, running or not (a storing under
+    // way goes on where it is parked); this account's stays.
+    const bool cameBack = followLocked(viewer, token, true);
     const std::lock_guard lock(mutex_);
-    if (!busyLocked()) {
+    if (work_ && work_->owner != viewer) {
+      // It could not be parked: it stays whole, and this send waits for room.
+      LOG_ERROR("send refused: another account's work could not be moved out of the way");
+      refusal = kCannotMakeRoomToast;
+    } else if (cameBack && phase_ == Phase::Failed) {
+      // The account's own parked work is back only now: the user decides
+      // whether this send replaces it (the compose screen asks).
+      LOG_INFO("send held: the account's parked work came back and waits for 重发");
+      return false;
+    } else if (!busyLocked()) {
       stopTimerLocked();
       workId_ = nextId();
       attemptId_ = nextId();
@@ -519,15 +227,16 @@ bool PendingWork::send(const Work& given, std::vector<std::shared_ptr<UIImage>> 
       // The record goes first, before the screen closes: whatever happens to
       // the process from here on, the next start finds the work. Small, so
       // the main thread writes it; the photos are the encoding queue's.
-      if (!AtomicFile::write(workFilePath(), toJSON(recordOf(work, false)))) {
+      if (!AtomicFile::write(workFilePath(), toJSON(PendingWorkStore::recordOf(work, false)))) {
         LOG_ERROR("pending work: cannot write its record {}", workFilePath());
       }
       startStoringLocked(std::move(photos));
       return true;
+    } else {
+      LOG_INFO("send refused: the pending work is still being published");
     }
   }
-  LOG_INFO("send refused: the pending work is still being published");
-  Alert::showAlert(kBusyToast);
+  Alert::showAlert(refusal);
   return false;
 }
 
@@ -545,15 +254,17 @@ void PendingWork::startStoringLocked(std::vector<std::shared_ptr<UIImage>> photo
   }
 }
 
-bool PendingWork::isCurrent(std::uint64_t workId) const {
-  const std::lock_guard lock(mutex_);
-  return workId == workId_;
-}
-
 bool PendingWork::store(std::uint64_t workId, const Work& work, std::vector<std::shared_ptr<UIImage>> photos,
                         const Policy& policy) {
   const auto step = [&policy](StoreStep reached, std::size_t written) {
     if (policy.storeStep) policy.storeStep(reached, written);
+  };
+  // Files lock held: where the work's files go now, which a parking or a
+  // coming back may change between two steps; nothing once it was replaced.
+  const auto whereNow = [this, workId]() -> std::optional<PendingWorkStore::Layout> {
+    const auto folder = storingFolderLocked(workId);
+    if (!folder) return std::nullopt;
+    return folder->empty() ? PendingWorkStore::live() : PendingWorkStore::parkedIn(*folder);
   };
   step(StoreStep::Begun, 0);
   if (photos.empty()) {
@@ -575,18 +286,20 @@ bool PendingWork::store(std::uint64_t workId, const Work& work, std::vector<std:
   photos.clear();
   {
     const std::lock_guard files(filesMutex_);
-    if (!isCurrent(workId)) return false;
+    const auto where = whereNow();
+    if (!where) return false;
     // What an earlier work (or an earlier try at this one) left goes first.
-    removeRowsAndPhotos();
-    const std::string folder = photoFolder();
-    const bool made = NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(folder, true);
+    PendingWorkStore::removeContents(*where);
+    const bool made =
+        NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(where->photoFolder, true);
     LOG_INFO("{}", made ? "文件夹创建成功" : "文件夹创建失败");
   }
   for (std::size_t i = 0; i < jpegs.size(); ++i) {
     {
       const std::lock_guard files(filesMutex_);
-      if (!isCurrent(workId)) return false;
-      const std::string path = photoPath(i);
+      const auto where = whereNow();
+      if (!where) return false;
+      const std::string path = where->photo(i);
       if (!AtomicFile::write(path, std::string_view(reinterpret_cast<const char*>(jpegs[i].data()), jpegs[i].size()))) {
         LOG_ERROR("pending work: cannot write {}", path);
         return false;
@@ -597,23 +310,23 @@ bool PendingWork::store(std::uint64_t workId, const Work& work, std::vector<std:
   step(StoreStep::RowsBegun, jpegs.size());
   {
     const std::lock_guard files(filesMutex_);
-    if (!isCurrent(workId)) return false;
-    DataBaseTool::creatTable();
-    for (std::size_t i = 0; i < jpegs.size(); ++i) {
-      ImageObject row;
-      row.img_url = photoPath(i);
-      row.image_id = std::to_string(i);
-      row.content = work.content;
-      DataBaseTool::insertImage(row);
-    }
-    if (readRows().size() != work.photoCount) return false;
+    const auto where = whereNow();
+    if (!where) return false;
+    // A parked work's rows are made when it comes back.
+    if (where->live && !PendingWorkStore::writeRows(work.photoCount, work.content)) return false;
   }
   step(StoreStep::RowsWritten, jpegs.size());
   {
     const std::lock_guard files(filesMutex_);
-    if (!isCurrent(workId)) return false;
-    if (!AtomicFile::write(workFilePath(), toJSON(recordOf(work, true)))) {
-      LOG_ERROR("pending work: cannot mark its record {} stored", workFilePath());
+    const auto where = whereNow();
+    if (!where) return false;
+    // Back from its parked folder after the rows' turn: they are made now.
+    if (where->live && readRows().size() != work.photoCount &&
+        !PendingWorkStore::writeRows(work.photoCount, work.content)) {
+      return false;
+    }
+    if (!AtomicFile::write(where->record, toJSON(PendingWorkStore::recordOf(work, true)))) {
+      LOG_ERROR("pending work: cannot mark its record {} stored", where->record);
       return false;
     }
   }
@@ -630,6 +343,12 @@ void PendingWork::stored(std::uint64_t workId, bool complete) {
   bool announce = false;
   {
     const std::lock_guard lock(mutex_);
+    if (const auto parked = parkedStorings_.find(workId); parked != parkedStorings_.end()) {
+      LOG_INFO("pending work: {} in the parked folder of its account, where it waits for that account",
+               complete ? "stored" : "its storing ended short");
+      parkedStorings_.erase(parked);
+      return;
+    }
     if (workId != workId_ || !work_) return;
     announce = visibleLocked();
     storing_ = false;

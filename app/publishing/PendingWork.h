@@ -28,18 +28,24 @@
 // ("pendingWorks" in the data folder) and comes back, waiting for "重发", when
 // that account signs in again. A send of another account parks a running
 // work of the sender's first: one work is stored where the upload reads it.
+// A work parked while its photos are still being stored goes on being stored,
+// into its account's folder (its rows are made when it comes back), so no
+// stage of a work is lost to another account's send or sign-in; a work that
+// cannot be parked stays where it is, and another account's send is refused
+// meanwhile.
 //
 // The work outlives the process: at start a record marked stored (or one
 // written by an earlier version, which wrote it last) with its rows makes a
 // failed work that "重发" publishes; a record whose photos were cut short
 // makes a failed work whose photos are made again from the photo library.
-// A record of an earlier version names no account: it is the account's signed
-// in at that start (an earlier version dropped the work at every log-out, so
-// a work it left belongs to the account still signed in), and with no one
-// signed in it is removed. A store that cannot be used is named in the log
-// before it goes. The store, photo files included, is removed in one place:
-// when a new send replaces a failed work, when its submit was accepted (and
-// at start, as said).
+// A store moved record last and cut short on the way is put back together
+// with its record first. A record of an earlier version names no account: it
+// is the account's signed in at that start (an earlier version dropped the
+// work at every log-out, so a work it left belongs to the account still signed
+// in), and with no one signed in it is removed. A store that cannot be used is
+// named in the log before it goes. The store, photo files included, is removed
+// in one place, its record first: when a new send replaces a failed work, when
+// its submit was accepted (and at start, as said).
 //
 // All calls but pendingPaths and withFilesHeld are for the main thread.
 
@@ -145,6 +151,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // A send with no account signed in (the compose screen is reached only
   // signed in).
   static constexpr const char* kNotSignedInToast = "请先登录";
+  // A send while another account's work cannot be moved out of the way (its
+  // files could not be parked): that work is kept, and this send waits.
+  static constexpr const char* kCannotMakeRoomToast = "发送失败，请稍后重试";
 
   // The coordinator of the app; made (and restored from the data folder) on
   // first use, which the app makes at launch. It follows the signed-in
@@ -164,8 +173,11 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // it. Refused with kBusyToast (false) while that account's pending work is
   // being stored, uploads, submits, or still has a request in flight; a failed
   // work with nothing in flight is replaced. Another account's work is parked
-  // first, its attempt stopped. When it answers true the work's record is
-  // written.
+  // first, its attempt stopped (its storing goes on into its parked folder);
+  // refused with kCannotMakeRoomToast when it cannot be. Refused without a
+  // word when this account's parked work comes back only now (it could not at
+  // sign-in): it waits for "重发", and only the user may replace it. When it
+  // answers true the work's record is written.
   bool send(const Work& work, std::vector<std::shared_ptr<UIImage>> photos);
   // "重发" on the placeholder of work `workId`: a new attempt, when that work
   // is the one waiting. Ignored (false) while an attempt runs, or for any
@@ -215,17 +227,29 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   struct Outcome;
 
   void restore();
+  // Files lock held: puts back together a store whose move (parking or
+  // coming back) was cut short by the end of the process.
+  static void mendCutShortMoveLocked();
   // Files lock held: makes the store where the upload reads it the pending
-  // work (or removes it), for `viewer` signed in now with `token`.
-  void adoptStoreLocked(const std::string& viewer, const std::string& token);
+  // work (or removes it), for `viewer` signed in now with `token`. With
+  // `storingWorkId`, it is that work, whose storing is still under way.
+  void adoptStoreLocked(const std::string& viewer, const std::string& token,
+                        std::optional<std::uint64_t> storingWorkId = std::nullopt);
   // Files lock held: parks another account's work (a running one only when
-  // `makeRoom`, or when `viewer` has a parked work) and brings back viewer's.
-  void followLocked(const std::string& viewer, const std::string& token, bool makeRoom);
+  // `makeRoom`, or when `viewer` has a parked work) and brings back viewer's;
+  // answers whether it did.
+  bool followLocked(const std::string& viewer, const std::string& token, bool makeRoom);
   // Both locks held: stops the pending work and moves its store to its
-  // account's parked folder.
-  void parkLocked();
-  // Files lock held, no work pending: moves viewer's parked store back and adopts it.
-  void unparkLocked(const std::string& viewer, const std::string& token);
+  // account's parked folder; a storing under way follows it there. Answers
+  // false, the work left as it was, when the store cannot move.
+  bool parkLocked();
+  // Files lock held, no work pending: moves viewer's parked store back and
+  // adopts it; answers whether it came back.
+  bool unparkLocked(const std::string& viewer, const std::string& token);
+  // Files lock held: where the storing of work `workId` writes now: "" for
+  // the store where the upload reads, its account's parked folder while it is
+  // parked, nothing once it was replaced or dropped.
+  std::optional<std::string> storingFolderLocked(std::uint64_t workId) const;
   // Lock held: the pending work is the signed-in account's.
   bool visibleLocked() const;
   // Lock held: starts storing the current work on the encoding queue; with
@@ -234,7 +258,6 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // On the encoding queue: answers whether the work was stored whole.
   bool store(std::uint64_t workId, const Work& work, std::vector<std::shared_ptr<UIImage>> photos,
              const Policy& policy);
-  bool isCurrent(std::uint64_t workId) const;
   void stored(std::uint64_t workId, bool complete);
   // Lock held: marks `indices` in flight for the current attempt and starts the tick.
   void beginAttemptLocked(const std::vector<std::size_t>& indices);
@@ -254,11 +277,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   void postFailure(const std::string& toast, const Value& object, bool announce);
   void stopTimerLocked();
   Value formLocked() const;
-  // The one removal of the store (rows with journals, record, photo files);
-  // callers hold filesMutex_.
+  // The one removal of the store where the upload reads (record, rows with
+  // journals, photo files); callers hold filesMutex_.
   static void removeStore();
-  // Rows with journals and photo files, not the record; callers hold filesMutex_.
-  static void removeRowsAndPhotos();
   std::uint64_t nextId() { return ++lastId_; }
 
   Policy policy_;
@@ -275,6 +296,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   bool storeReady_ = false;
   // A storing of the current work runs on the encoding queue.
   bool storing_ = false;
+  // Works parked while their storing ran on: work id -> the account in whose
+  // parked folder it goes on; until the storing ends or the work comes back.
+  std::map<std::uint64_t, std::string> parkedStorings_;
   // The running attempt is the work's first, begun by its send.
   bool firstAttempt_ = false;
   // Works of this run that the server took.

@@ -217,6 +217,8 @@ class PublishViewController : public UIViewController,
   void sendWork();
   // Hands the checked work to the pending-work coordinator and closes.
   void handOverWork();
+  // "保留" or "替换": a failed work waits for "重发".
+  void askToReplaceFailedWork();
   void sendText();
   std::string tagsFromBoard();
 

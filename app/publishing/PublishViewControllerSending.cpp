@@ -88,17 +88,21 @@ void PublishViewController::sendWork() {
   }
   tags_ = tagsFromBoard();
   if (PendingWork::shared()->waitsForRetry()) {
-    // One work waits at a time: sending this one would drop the failed one,
-    // which only the user may decide.
-    hideKeyboard();
-    const auto question = UIAlertView::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
-        kReplaceQuestionTitle, kReplaceQuestionMessage, std::static_pointer_cast<PublishViewController>(shared_from_this()),
-        std::string(kKeepFailedWork), {kReplaceFailedWork});
-    replaceQuestion_ = question;
-    question->show();
+    askToReplaceFailedWork();
     return;
   }
   handOverWork();
+}
+
+void PublishViewController::askToReplaceFailedWork() {
+  // One work waits at a time: sending this one would drop the failed one,
+  // which only the user may decide.
+  hideKeyboard();
+  const auto question = UIAlertView::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
+      kReplaceQuestionTitle, kReplaceQuestionMessage, std::static_pointer_cast<PublishViewController>(shared_from_this()),
+      std::string(kKeepFailedWork), {kReplaceFailedWork});
+  replaceQuestion_ = question;
+  question->show();
 }
 
 void PublishViewController::alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteger index) {
@@ -124,8 +128,12 @@ void PublishViewController::handOverWork() {
     for (const auto& picked : assetArray_) work.sources.push_back({picked.referenceURL, picked.imageKind});
   }
   // Refused (with its toast) while another work is still being published:
-  // the screen then stays open with everything the user put in.
-  if (!PendingWork::shared()->send(work, imageArray_)) return;
+  // the screen then stays open with everything the user put in. Refused, too,
+  // when the account's parked work came back only now: the question comes then.
+  if (!PendingWork::shared()->send(work, imageArray_)) {
+    if (PendingWork::shared()->waitsForRetry()) askToReplaceFailedWork();
+    return;
+  }
 
   setIndicator(true);
   if (sendItem_) sendItem_->setEnabled(false);
