@@ -76,6 +76,9 @@ class PublicMethod {
   static constexpr const char* kFollowingChangedNotification = "ZavoFollowingDidChangeNotification";
   static void followSomeBodyWithParameters_act_responseBlock(const Value& parameters, const std::string& act,
                                                              ResponseBlock response);
+  // Posts kFollowingChangedNotification for a change the server took whose
+  // answer did not say so (it was lost, and a read found the change made).
+  static void postFollowingChange(const std::string& userIdList, bool follow);
   // SjOther/zavoPushUser or findZavoFans (act) with access_token, page,
   // limit: InfoBlock (total_page, cur_page) first, then data.group_list
   // without the signed-in user, then (YES, ""). Offline toast "网络连接失败！".
