@@ -344,11 +344,18 @@ void ContentViewController::forward(DigButton& sender) {
                             {"feed_id", content().appRowID.value_or("")}};
   const std::weak_ptr<ContentViewController> weak = self();
   PublicMethod::likeAGruopWithParameters_aAct_responseBlock(
-      parameters, liked ? "add_digg" : "del_digg", [ticket, weak, liked](bool success, const std::string& text) {
-        ticket->end();
-        if (!success && !text.empty()) Alert::showAlert(text);
-        const auto page = weak.lock();
-        if (page && success) page->isDiged_ = liked;
+      parameters, liked ? "add_digg" : "del_digg",
+      [ticket, weak, liked, groupId = content().groupID.value_or("")](bool success, const std::string& text) {
+        WorkLikes::settle(success, text, liked, groupId, false, [ticket, weak, liked](const WorkLikes::Settled& end) {
+          ticket->end();
+          const auto page = weak.lock();
+          if (!page) return;
+          if (end.server) {
+            page->isDiged_ = end.server->liked;
+          } else if (end.held) {
+            page->isDiged_ = liked;
+          }
+        });
       });
 }
 

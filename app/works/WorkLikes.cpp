@@ -54,11 +54,13 @@ void showOn(DigButton& button, const SquareObject& work, bool liked) {
 void settle(bool taken, const std::string& text, bool liked, const std::string& groupId, bool activityWork,
             std::function<void(const Settled&)> settled) {
   if (ItemState::failedRequest(taken, text)) {
-    // The server-call layer's toast has said so. The server may have liked
-    // the work before the answer was lost: it says how the work stands.
+    // The server may have liked the work before the answer was lost: it says
+    // how the work stands, and only a like it does not hold failed.
     ItemState::askWork(groupId, activityWork,
                        [liked, settled = std::move(settled)](std::optional<ItemState::Work> server) {
-                         settled({server && server->liked == liked, server});
+                         const bool held = server && server->liked == liked;
+                         if (!held) ItemState::sayFailed();
+                         settled({held, server});
                        });
     return;
   }

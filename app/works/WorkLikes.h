@@ -15,11 +15,11 @@
 // - any other refusal: the work returns to what it was before the tap, which
 //   is what the server holds, with the server's text, else "点赞失败" /
 //   "取消点赞失败";
-// - a request that failed (the server-call layer's toast has said so): the
-//   server may have carried it out before its answer was lost, so the
-//   work's like is read again (ItemState::askWork), its button still
-//   waiting; the work shows the like the server holds and its count, and
-//   returns to what it was before the tap when the read fails too;
+// - a request that failed: the server may have carried it out before its
+//   answer was lost, so the work's like is read again (ItemState::askWork),
+//   its button still waiting; the work shows the like the server holds and
+//   its count, with "网络连接失败!" unless the server holds the like asked
+//   for, and returns to what it was before the tap when the read fails too;
 // - once the server's state is known, `redraw` redraws the work, whose
 //   button takes taps again.
 //

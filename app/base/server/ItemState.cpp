@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "app/base/model/ReadingRules.h"
+#include "app/base/server/FailureToast.h"
 #include "app/base/server/ServerOperation.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
+#include "app/base/util/Alert.h"
 #include "platform/foundation/Log.h"
 
 namespace ItemState {
@@ -19,7 +21,7 @@ struct Following {
 
 // Reads one state: `answered` gets what `parse` makes of the reply's data,
 // or nullopt when the read is refused, fails, or says nothing of the state.
-// Quiet: the write's failure has said what happened.
+// Quiet: the caller says what happened once it knows.
 template <class State>
 void readState(const char* mod, const char* act, Value form, std::function<std::shared_ptr<State>(const Value&)> parse,
                std::function<void(std::optional<State>)> answered) {
@@ -58,6 +60,8 @@ std::shared_ptr<Work> workState(const Value& data) {
 }  // namespace
 
 bool failedRequest(bool taken, const std::string& text) { return !taken && text.empty(); }
+
+void sayFailed() { Alert::showAlert(FailureToast::kNetworkFailure); }
 
 void askWork(const std::string& groupId, bool activityWork, std::function<void(std::optional<Work>)> answered) {
   LOG_INFO("the like of work {} is read again: the answer to it was lost", groupId);

@@ -6,9 +6,9 @@
 // server answered that it did nothing.
 //
 // Reads are safe to ask again (the transport asks once more when their
-// connection closes unanswered). They show no toast of their own, since the
-// write's failure has shown one, and answer nullopt when they are refused or
-// fail too: the caller then keeps what it showed before the tap.
+// connection closes unanswered). They show no toast of their own, and answer
+// nullopt when they are refused or fail too: the caller then keeps what it
+// showed before the tap, and says the write's failure (sayFailed).
 //
 //   if (ItemState::failedRequest(taken, text)) {
 //     ItemState::askFollowing(userId, [..](std::optional<bool> followed) { ... });
@@ -24,6 +24,11 @@ namespace ItemState {
 // server): the server-call layer hands such a failure on as NO with no text,
 // while every refusal of a write has one.
 bool failedRequest(bool taken, const std::string& text);
+
+// The failure toast of a write whose request failed ("网络连接失败!"), shown
+// once a read has found the write not carried out, or could not tell: a
+// like or follow that landed before its answer was lost is no failure.
+void sayFailed();
 
 // A work's like as the server holds it for the signed-in user, and its count.
 struct Work {

@@ -49,6 +49,10 @@ void PublicMethod::followSomeBodyWithParameters_act_responseBlock(const Value& p
   op.parameters = parameters;
   // The same confirmation for a follow and an unfollow; the screens use it as is.
   op.successText = ServerOperation::fixedText("关注成功！");
+  // A failed request toasts nothing here: the follow may have landed before
+  // its answer was lost, and the caller says the failure only once a read
+  // of the user has found it did not (FollowToggle).
+  op.rules.toast.clear();
   // Counts and follow states shown elsewhere (the own centre, profile pages,
   // user lists) follow from the broadcast.
   auto answer = [response = std::move(response), ids = SafeStringForKey::safeStringForKey(parameters, "user_id_list"),

@@ -104,11 +104,12 @@ void send(UIControl& control, const std::string& userId, bool follow, Held held)
       form, follow ? "add_interest" : "un_interest",
       [userId, follow, settle = std::move(settle)](bool taken, const std::string& text) {
         if (ItemState::failedRequest(taken, text)) {
-          // The server-call layer's toast has said so. The server may have
-          // taken the change before its answer was lost: it says how the
-          // user stands, the control waiting meanwhile.
+          // The server may have taken the change before its answer was
+          // lost: it says how the user stands, the control waiting
+          // meanwhile, and only a change it does not hold failed.
           ItemState::askFollowing(userId, [follow, settle](std::optional<bool> followed) {
             const bool holds = followed && *followed == follow;
+            if (!holds) ItemState::sayFailed();
             settle(holds, holds, holds);
           });
           return;

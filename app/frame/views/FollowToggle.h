@@ -13,11 +13,11 @@
 //   the change, or its refusal says the user already is in that state;
 // - any other refusal leaves the earlier state, with the server's text,
 //   else "关注失败" / "取消关注失败";
-// - a request that failed (the server-call layer's toast has said so) may
-//   have been carried out before its answer was lost: the control keeps
-//   waiting while the user's state is read again (ItemState::askFollowing),
-//   then shows the state the server holds, as if it had answered; when the
-//   read fails too, the earlier state stays;
+// - a request that failed may have been carried out before its answer was
+//   lost: the control keeps waiting while the user's state is read again
+//   (ItemState::askFollowing), then shows the state the server holds, as if
+//   it had answered; otherwise (not done, or the read failed too) the
+//   earlier state stays, with "网络连接失败!";
 // - the screen's records follow through `held`, and a change the server took
 //   reaches every screen through PublicMethod::kFollowingChangedNotification
 //   (read with FollowingChange, observed with observe()).

@@ -20,8 +20,8 @@
 // - with the reply lost and nothing done, or the read failing too: as they
 //   were;
 //
-// with the failure toast of a lost reply at once, then what a taken one
-// shows once the read finds the change made.
+// with the failure toast of a lost reply once the read finds nothing done
+// (or fails), and what a taken one shows when it finds the change made.
 
 #include <gtest/gtest.h>
 
@@ -1088,7 +1088,7 @@ TEST_P(LostReplyTest, ALostReplyEndsAsTheServerHoldsTheItem) {
       (void)c.tap(*this);
       RunLoopTesting::advance(0.5);
       EXPECT_NE(c.shown(*this).find("waiting"), std::string::npos) << c.shown(*this);
-      EXPECT_EQ(toastTexts(window), std::vector<std::string>{kNetwork}) << "the lost reply is said at once";
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{}) << "no failure is said before the server is asked";
       server.release("read");
     }
     waitForReplies();
@@ -1103,9 +1103,9 @@ TEST_P(LostReplyTest, ALostReplyEndsAsTheServerHoldsTheItem) {
       EXPECT_EQ(toastTexts(window), c.takenToasts);
     } else {
       EXPECT_EQ(shown, e.loss == Loss::Done ? taken : before) << "as the server holds it, the control taking taps";
-      // The failure's toast has gone by now; a change the server took is
-      // said as if it had answered.
-      EXPECT_EQ(toastTexts(window), e.loss == Loss::Done ? c.takenToasts : std::vector<std::string>{});
+      // A change the server took is said as if it had answered, and is no
+      // failure.
+      EXPECT_EQ(toastTexts(window), e.loss == Loss::Done ? c.takenToasts : std::vector<std::string>{kNetwork});
     }
     leave();
   }
