@@ -300,25 +300,30 @@ void ContentViewController::likeGroup() {
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"feed_id", work.appRowID.value_or("")}};
   const std::weak_ptr<ContentViewController> weak = self();
-  const auto answered = [ticket, weak, liked, likedBefore, countBefore, likersBefore = std::move(likersBefore)](
-                            bool success, const std::string& text) {
-    ticket->end();
-    // A refusal always has a text; a transport failure has already shown the
-    // server-call layer's toast.
-    if (!success && !text.empty()) Alert::showAlert(text);
-    const auto page = weak.lock();
-    if (!page) return;
-    ContentObject& shown = page->content();
-    // Already so on the server: the page shows what it holds.
-    if (!success && !WorkLikes::saysAlreadySo(text, liked)) {
-      shown.likeArray = likersBefore;
-      shown.likeCount = countBefore;
-      shown.isDiged = likedBefore;
-    }
-    WaitingControl::release(*page->likeButton_);
-    page->likeButton_->setDigStatus(shown.isDiged ? 1 : 0);
-    page->reloadListSection();
-    page->showCounts();
+  const auto answered = [ticket, weak, liked, likedBefore, countBefore, likersBefore = std::move(likersBefore),
+                         groupId = work.groupID.value_or(""), activityWork = !isCustom_](bool success,
+                                                                                         const std::string& text) {
+    WorkLikes::settle(success, text, liked, groupId, activityWork,
+                      [ticket, weak, likedBefore, countBefore, likersBefore](const WorkLikes::Settled& end) {
+                        ticket->end();
+                        const auto page = weak.lock();
+                        if (!page) return;
+                        ContentObject& shown = page->content();
+                        if (!end.held) {
+                          // The server holds what the page showed before the tap.
+                          shown.likeArray = likersBefore;
+                          shown.likeCount = countBefore;
+                          shown.isDiged = likedBefore;
+                        }
+                        if (end.server) {
+                          shown.isDiged = end.server->liked;
+                          if (end.server->likeCount) shown.likeCount = end.server->likeCount;
+                        }
+                        WaitingControl::release(*page->likeButton_);
+                        page->likeButton_->setDigStatus(shown.isDiged ? 1 : 0);
+                        page->reloadListSection();
+                        page->showCounts();
+                      });
   };
   const std::string act = liked ? "add_digg" : "del_digg";
   if (isCustom_) {
@@ -339,11 +344,18 @@ void ContentViewController::forward(DigButton& sender) {
                             {"feed_id", content().appRowID.value_or("")}};
   const std::weak_ptr<ContentViewController> weak = self();
   PublicMethod::likeAGruopWithParameters_aAct_responseBlock(
-      parameters, liked ? "add_digg" : "del_digg", [ticket, weak, liked](bool success, const std::string& text) {
-        ticket->end();
-        if (!success && !text.empty()) Alert::showAlert(text);
-        const auto page = weak.lock();
-        if (page && success) page->isDiged_ = liked;
+      parameters, liked ? "add_digg" : "del_digg",
+      [ticket, weak, liked, groupId = content().groupID.value_or("")](bool success, const std::string& text) {
+        WorkLikes::settle(success, text, liked, groupId, false, [ticket, weak, liked](const WorkLikes::Settled& end) {
+          ticket->end();
+          const auto page = weak.lock();
+          if (!page) return;
+          if (end.server) {
+            page->isDiged_ = end.server->liked;
+          } else if (end.held) {
+            page->isDiged_ = liked;
+          }
+        });
       });
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "app/base/model/SourceObject.h"
+#include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -15,6 +17,9 @@
 namespace WorkLikes {
 
 namespace {
+
+constexpr const char* kActivityTable = "activitygrouppic";
+constexpr const char* kSquareTable = "squgrouppic";
 
 bool likedNow(const SquareObject& work) {
   return boolValue(Value(SafeStringForKey::safeStringForKey(work.feed_data_count, "is_digged")));
@@ -46,6 +51,24 @@ void showOn(DigButton& button, const SquareObject& work, bool liked) {
   if (isOut(work)) WaitingControl::hold(button);
 }
 
+void settle(bool taken, const std::string& text, bool liked, const std::string& groupId, bool activityWork,
+            std::function<void(const Settled&)> settled) {
+  if (ItemState::failedRequest(taken, text)) {
+    // The server may have liked the work before the answer was lost: it says
+    // how the work stands, and only a like it does not hold failed.
+    ItemState::askWork(groupId, activityWork,
+                       [liked, settled = std::move(settled)](std::optional<ItemState::Work> server) {
+                         const bool held = server && server->liked == liked;
+                         if (!held) ItemState::sayFailed();
+                         settled({held, server});
+                       });
+    return;
+  }
+  // A refusal always has a text.
+  if (!taken) Alert::showAlert(text);
+  settled({taken || saysAlreadySo(text, liked), std::nullopt});
+}
+
 void send(DigButton& button, const std::shared_ptr<SquareObject>& work, Call call,
           const std::function<void()>& showLocally, std::function<void()> redraw) {
   if (!work) return;
@@ -65,21 +88,32 @@ void send(DigButton& button, const std::shared_ptr<SquareObject>& work, Call cal
   const NSInteger tag = button.tag();
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"feed_id", work->feedID.value_or("")}};
-  auto answered = [ticket, weakButton, tag, work, liked, before = std::move(before), redraw = std::move(redraw)](
-                      bool taken, const std::string& text) {
-    ticket->end();
-    // A refusal always has a text; a failed request has shown the
-    // server-call layer's toast.
-    if (!taken && !text.empty()) Alert::showAlert(text);
-    if (!taken && !saysAlreadySo(text, liked)) {
-      // The server holds what the work showed before the tap.
-      work->feed_data_count = before.counts;
-      work->likeArray = before.likers;
-    }
-    if (const auto shown = std::dynamic_pointer_cast<DigButton>(weakButton.lock()); shown && shown->tag() == tag) {
-      showOn(*shown, *work);
-    }
-    if (redraw) redraw();
+  // The work's own table says which detail holds its like (the activity page
+  // also lists square works); without one, the call it was liked through.
+  const std::string table = work->app_row_table.value_or("");
+  const bool activityWork = table == kActivityTable || (table != kSquareTable && call == Call::Activity);
+  const std::string groupId = work->source && work->source->gruopID ? *work->source->gruopID
+                                                                    : work->app_row_id.value_or("");
+  auto answered = [ticket, weakButton, tag, work, liked, groupId, activityWork, before = std::move(before),
+                   redraw = std::move(redraw)](bool taken, const std::string& text) mutable {
+    settle(taken, text, liked, groupId, activityWork,
+           [ticket, weakButton, tag, work, before = std::move(before), redraw = std::move(redraw)](const Settled& end) {
+             ticket->end();
+             if (!end.held) {
+               // The server holds what the work showed before the tap.
+               work->feed_data_count = before.counts;
+               work->likeArray = before.likers;
+             }
+             if (end.server) {
+               work->feed_data_count["is_digged"] = end.server->liked ? "1" : "0";
+               if (end.server->likeCount) work->feed_data_count["digg_count"] = *end.server->likeCount;
+             }
+             if (const auto shown = std::dynamic_pointer_cast<DigButton>(weakButton.lock());
+                 shown && shown->tag() == tag) {
+               showOn(*shown, *work);
+             }
+             if (redraw) redraw();
+           });
   };
   const std::string act = liked ? "add_digg" : "del_digg";
   if (call == Call::Activity) {

@@ -12,22 +12,28 @@
 // - refused with words that say the work already is in the asked state
 //   ("已赞过", see saysAlreadySo): the work stays as shown, which is what the
 //   server holds, and the server's text shows;
-// - any other refusal, or a request that failed: the work returns to what it
-//   was before the tap, which is what the server holds, with the server's
-//   text, else "点赞失败" / "取消点赞失败" (a failed request has shown the
-//   server-call layer's toast);
-// - whatever the answer, `redraw` redraws the work, whose button takes taps
-//   again.
+// - any other refusal: the work returns to what it was before the tap, which
+//   is what the server holds, with the server's text, else "点赞失败" /
+//   "取消点赞失败";
+// - a request that failed: the server may have carried it out before its
+//   answer was lost, so the work's like is read again (ItemState::askWork),
+//   its button still waiting; the work shows the like the server holds and
+//   its count, with "网络连接失败!" unless the server holds the like asked
+//   for, and returns to what it was before the tap when the read fails too;
+// - once the server's state is known, `redraw` redraws the work, whose
+//   button takes taps again.
 //
 //   WorkLikes::send(button, work, WorkLikes::Call::Square,
 //                   [&] { ...the screen's own local update... }, [weak] { ...redraw... });
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/base/model/SquareObject.h"
+#include "app/base/server/ItemState.h"
 #include "platform/foundation/Value.h"
 
 class DigButton;
@@ -50,6 +56,22 @@ enum class Call { Square, Activity };
 // server takes a like of a liked work as done; a server that refuses it
 // instead says so in these words.
 bool saysAlreadySo(const std::string& refusal, bool liked);
+
+// How a like's answer ends, once the server's state is known: whether the
+// server holds the state asked for, and the work's like as the server said
+// it after a lost answer (absent otherwise).
+struct Settled {
+  bool held = false;
+  std::optional<ItemState::Work> server;
+};
+
+// Settles the answer to a like (`liked`) or an unlike of the work with group
+// id `groupId`, as described above: shows a refusal's text, reads the
+// work's like again after a failed request (through the activity's detail
+// when `activityWork`), then calls `settled` once. Every like control
+// settles its answer here.
+void settle(bool taken, const std::string& text, bool liked, const std::string& groupId, bool activityWork,
+            std::function<void(const Settled&)> settled);
 
 // Whether a like or unlike of the work (by its feed id) is out.
 bool isOut(const SquareObject& work);

@@ -70,12 +70,16 @@ class PublicMethod {
                                                                  ResponseBlock response);
 
   // SjUser/add_interest or un_interest (act) with token, user_id_list (ids
-  // joined by ","): (YES, "关注成功！") for both. Once the screen has heard an
+  // joined by ","): (YES, "关注成功！") for both; a failed request (NO, "")
+  // with no toast (FollowToggle says it once a read finds nothing done). Once the screen has heard an
   // accepted answer, kFollowingChangedNotification tells every other screen
   // (object: {"user_id_list": the ids as sent, "follow": YES for add_interest}).
   static constexpr const char* kFollowingChangedNotification = "ZavoFollowingDidChangeNotification";
   static void followSomeBodyWithParameters_act_responseBlock(const Value& parameters, const std::string& act,
                                                              ResponseBlock response);
+  // Posts kFollowingChangedNotification for a change the server took whose
+  // answer did not say so (it was lost, and a read found the change made).
+  static void postFollowingChange(const std::string& userIdList, bool follow);
   // SjOther/zavoPushUser or findZavoFans (act) with access_token, page,
   // limit: InfoBlock (total_page, cur_page) first, then data.group_list
   // without the signed-in user, then (YES, ""). Offline toast "网络连接失败！".
@@ -191,7 +195,9 @@ class PublicMethod {
   // ActivityContent. A refusal toasts error_info, then (NO, "").
   static void getActivityContentFromTagViewControllerWithParameters_competionBlock_responseBlock(
       const Value& parameters, CompletionBlock<ActivityContent> completion, ResponseBlock response);
-  // SjSqu/add_digg or del_digg (aAct) with access_token, feed_id: (YES, info).
+  // SjSqu/add_digg or del_digg (aAct) with access_token, feed_id: (YES, info);
+  // a failed request (NO, "") with no toast (WorkLikes::settle says it once a
+  // read finds nothing done).
   static void likeAGruopWithParameters_aAct_responseBlock(const Value& parameters, const std::string& aAct,
                                                           ResponseBlock response);
   // The same call for a work inside an activity.

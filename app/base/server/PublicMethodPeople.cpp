@@ -49,15 +49,23 @@ void PublicMethod::followSomeBodyWithParameters_act_responseBlock(const Value& p
   op.parameters = parameters;
   // The same confirmation for a follow and an unfollow; the screens use it as is.
   op.successText = ServerOperation::fixedText("关注成功！");
+  // A failed request toasts nothing here: the follow may have landed before
+  // its answer was lost, and the caller says the failure only once a read
+  // of the user has found it did not (FollowToggle).
+  op.rules.toast.clear();
   // Counts and follow states shown elsewhere (the own centre, profile pages,
   // user lists) follow from the broadcast.
-  Value change{{"user_id_list", SafeStringForKey::safeStringForKey(parameters, "user_id_list")},
-               {"follow", act == "add_interest"}};
-  auto answer = [response = std::move(response), change = std::move(change)](bool success, const std::string& text) {
+  auto answer = [response = std::move(response), ids = SafeStringForKey::safeStringForKey(parameters, "user_id_list"),
+                 follow = act == "add_interest"](bool success, const std::string& text) {
     if (response) response(success, text);
-    if (success) NSNotificationCenter::defaultCenter().postNotificationName(kFollowingChangedNotification, change);
+    if (success) postFollowingChange(ids, follow);
   };
   ServerOperation::responseOperation(std::move(op), std::move(answer));
+}
+
+void PublicMethod::postFollowingChange(const std::string& userIdList, bool follow) {
+  NSNotificationCenter::defaultCenter().postNotificationName(kFollowingChangedNotification,
+                                                             Value{{"user_id_list", userIdList}, {"follow", follow}});
 }
 
 void PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock_infoBlock(

@@ -48,6 +48,10 @@ void like(const Value& parameters, const std::string& aAct, ResponseBlock respon
   op.act = aAct;
   op.parameters = parameters;
   op.successText = ServerOperation::infoText();
+  // A failed request toasts nothing here: the like may have landed before
+  // its answer was lost, and the caller says the failure only once a read
+  // of the work has found it did not (WorkLikes::settle).
+  op.rules.toast.clear();
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 

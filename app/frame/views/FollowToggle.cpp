@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/base/model/UserObject.h"
+#include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -85,19 +86,37 @@ void send(UIControl& control, const std::string& userId, bool follow, Held held)
   // is held weakly, and takes the new state only while it has the same tag.
   const std::weak_ptr<UIView> weakControl = control.shared_from_this();
   const NSInteger tag = control.tag();
+  // How the answer ends: the control and the screen show the state the
+  // server holds; `broadcast` when this learnt of a change the server took
+  // that nobody has told the other screens of.
+  auto settle = [ticket, weakControl, tag, userId, follow, held = std::move(held)](bool holds, bool taken,
+                                                                                   bool broadcast) {
+    ticket->end();
+    if (const auto shown = std::dynamic_pointer_cast<UIControl>(weakControl.lock())) {
+      WaitingControl::release(*shown);
+      if (holds && shown->tag() == tag) show(*shown, follow);
+    }
+    if (!holds) return;
+    if (held) held(FollowingChange{{userId}, follow}, taken);
+    if (broadcast) PublicMethod::postFollowingChange(userId, follow);
+  };
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(
       form, follow ? "add_interest" : "un_interest",
-      [ticket, weakControl, tag, userId, follow, held = std::move(held)](bool taken, const std::string& text) {
-        ticket->end();
-        const bool holds = taken || saysAlreadySo(text, follow);
-        // A refusal always has a text; a failed request has shown the
-        // server-call layer's toast.
-        if (!taken && !text.empty()) Alert::showAlert(text);
-        if (const auto shown = std::dynamic_pointer_cast<UIControl>(weakControl.lock())) {
-          WaitingControl::release(*shown);
-          if (holds && shown->tag() == tag) show(*shown, follow);
+      [userId, follow, settle = std::move(settle)](bool taken, const std::string& text) {
+        if (ItemState::failedRequest(taken, text)) {
+          // The server may have taken the change before its answer was
+          // lost: it says how the user stands, the control waiting
+          // meanwhile, and only a change it does not hold failed.
+          ItemState::askFollowing(userId, [follow, settle](std::optional<bool> followed) {
+            const bool holds = followed && *followed == follow;
+            if (!holds) ItemState::sayFailed();
+            settle(holds, holds, holds);
+          });
+          return;
         }
-        if (holds && held) held(FollowingChange{{userId}, follow}, taken);
+        // A refusal always has a text.
+        if (!taken) Alert::showAlert(text);
+        settle(taken || saysAlreadySo(text, follow), taken, false);
       });
 }
 

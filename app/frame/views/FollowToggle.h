@@ -11,9 +11,13 @@
 //   it is out is put back and asks nothing (WritesInFlight);
 // - the control shows the new state only once the server holds it: it took
 //   the change, or its refusal says the user already is in that state;
-// - any other refusal, or a request that failed, leaves the earlier state,
-//   with the server's text, else "关注失败" / "取消关注失败" (a failed
-//   request has shown the server-call layer's toast);
+// - any other refusal leaves the earlier state, with the server's text,
+//   else "关注失败" / "取消关注失败";
+// - a request that failed may have been carried out before its answer was
+//   lost: the control keeps waiting while the user's state is read again
+//   (ItemState::askFollowing), then shows the state the server holds, as if
+//   it had answered; otherwise (not done, or the read failed too) the
+//   earlier state stays, with "网络连接失败!";
 // - the screen's records follow through `held`, and a change the server took
 //   reaches every screen through PublicMethod::kFollowingChangedNotification
 //   (read with FollowingChange, observed with observe()).
@@ -70,7 +74,8 @@ bool saysAlreadySo(const std::string& refusal, bool follow);
 void show(UIControl& control, bool following);
 
 // Runs once the server holds `change` (the user followed or unfollowed as
-// asked); `taken` is false when its refusal said the user already was so.
+// asked); `taken` is false when its refusal said the user already was so
+// (true when the server took it, though its answer was lost).
 using Held = std::function<void(const FollowingChange& change, bool taken)>;
 
 // Asks for `follow` (true: follow, false: unfollow) of `userId` from

@@ -30,8 +30,8 @@ Shown shownOf(const std::shared_ptr<DigButton>& button, const SquareObject& work
 
 // The work of user 2 with two likers, and the signed-in user first among
 // them when `liked`, as the square, the activity and the profile send it.
-Value likedWork(bool liked) {
-  Value entry = T::work({"1", kOther, 2});
+Value likedWork(bool liked, const std::string& table = "squgrouppic") {
+  Value entry = T::work({"1", kOther, 2, 0, table});
   if (liked) {
     Value likers = Value::array({viewer()});
     for (const auto& liker : entry["feed_digg_user_list"]) likers.push_back(liker);
@@ -87,6 +87,13 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
 }
 
 Value viewer() { return T::person(T::kUserId, T::kUserName); }
+
+Value detailOf(bool liked) {
+  return {{"group_id", "1"},
+          {"feed_id", "f1"},
+          {"group_data",
+           {{"comment_count", "0"}, {"digg_count", liked ? "3" : "2"}, {"is_digged", liked ? 1 : 0}}}};
+}
 
 std::vector<Screen> all() {
   std::vector<Screen> all;
@@ -147,7 +154,7 @@ std::vector<Screen> all() {
                    t.scripted().replyByDefault("SjActivity", "actInfo", T::ok(activityJSON(record)));
                    t.scripted().reply(
                        "SjActivity", "actWorks",
-                       T::ok({{"feedList", Value::array({likedWork(liked)})}, {"total_page", 1}, {"total_count", 1}}));
+                       T::ok({{"feedList", Value::array({likedWork(liked, "activitygrouppic")})}, {"total_page", 1}, {"total_count", 1}}));
                    const auto page = DetailViewController::initWithActivityId(record.id);
                    page->setTitle("活动详情");
                    page->setHuodong(HuoDongObject::parseHuoDongWithDictionary(activityJSON(record)));
@@ -158,7 +165,9 @@ std::vector<Screen> all() {
                    const auto page = t.shownAs<DetailViewController>();
                    return shownOf(likeInRow(page->tableView(), 1, 2), *page->huodong()->groupListArray[0]);
                  },
-                 [](T& t) { return likeInRow(t.shownAs<DetailViewController>()->tableView(), 1, 2); }});
+                 [](T& t) { return likeInRow(t.shownAs<DetailViewController>()->tableView(), 1, 2); },
+                 "SjActivity",
+                 "actGroupDetails"});
   all.push_back({"profile page works",
                  [](T& t, bool liked) {
                    Value other = viewer();

@@ -37,11 +37,18 @@ struct Screen {
   std::function<void(ScreenDriversTest&, bool liked)> open;
   std::function<Shown(ScreenDriversTest&)> shown;
   std::function<std::shared_ptr<DigButton>(ScreenDriversTest&)> button;
+  // The detail read that says how the work stands on the server.
+  const char* readMod = "SjSqu";
+  const char* readAct = "detail";
 };
 
 std::vector<Screen> all();
 
 // The signed-in user's profile, which the pages read.
 Value viewer();
+
+// The work's detail as the server answers it: liked by the signed-in user
+// (three likers) or not (two).
+Value detailOf(bool liked);
 
 }  // namespace LikeScreens

@@ -26,7 +26,8 @@ TEST_F(PeopleOperationsTest, FollowAndUnfollowSendTheTokenAsToken) {
                {
                    {"success: the same confirmation for both", Replies::success(Value::object()), {"R YES 关注成功！"}},
                    {"refusal", Replies::refusal("已关注"), {"R NO 已关注"}},
-                   {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
+                   // The caller says it once a read finds the follow not done.
+                   {"transport failure: no toast here", Replies::transportFailure(), {"R NO"}, {}},
                },
                [&](const auto& log) {
                  PublicMethod::followSomeBodyWithParameters_act_responseBlock(

@@ -116,7 +116,8 @@ TEST_F(ServerCallCatalogueTest, AReadIsAskedAgainAfterALostReplyAndAWriteIsNot) 
          PublicMethod::likeAGruopWithParameters_aAct_responseBlock(Value{{"access_token", kToken}, {"feed_id", "9"}},
                                                                    "add_digg", log->response());
        },
-       1, {"R NO"}, {kOffline}},
+       // Its caller reads the work before it says the failure (WorkLikes).
+       1, {"R NO"}, {}},
       {"SjSqu", "add_comment", LoopbackServer::Reply::json(liked),
        [](const auto& log) {
          PublicMethod::sendCommentWithParameters_responseBlock(

@@ -156,7 +156,8 @@ TEST_F(SquareAndWorksOperationsTest, LikesGoToTheActionTheCallerNamesInTheSquare
                  {
                      {"success hands on info", Replies::success(Value::object()), {"R YES 好"}},
                      {"refusal", Replies::refusal("已赞过"), {"R NO 已赞过"}},
-                     {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
+                     // The caller says it once a read finds the like not done.
+                     {"transport failure: no toast here", Replies::transportFailure(), {"R NO"}, {}},
                  },
                  [&](const auto& log) {
                    operation.like({{"access_token", kToken}, {"feed_id", "511"}}, act, log->response());

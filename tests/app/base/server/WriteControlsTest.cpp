@@ -11,6 +11,17 @@
 //
 // and in every case the control and the screen's records end as they were,
 // which is what the server holds, with the control taking taps again.
+//
+// The likes and follows, whose state a read can ask again, also end:
+//
+// - taken;
+// - with the reply lost after the server carried it out: the control waits
+//   while the item's state is read, then shows it as taken;
+// - with the reply lost and nothing done, or the read failing too: as they
+//   were;
+//
+// with the failure toast of a lost reply once the read finds nothing done
+// (or fails), and what a taken one shows when it finds the change made.
 
 #include <gtest/gtest.h>
 
@@ -102,6 +113,15 @@ struct Control {
   std::string refusedToast;
   // What a failed call shows.
   std::vector<std::string> failedToasts = {kNetwork};
+  // For a control whose item's state a read asks again after a lost reply:
+  // scripts the server's answers to the read and to what the screen reads
+  // later, as the item stands when the write was carried out (`done`) or
+  // not. Empty for the others.
+  std::function<void(T&, bool done)> serverState;
+  std::string readMod;
+  std::string readAct;
+  // What a taken call shows.
+  std::vector<std::string> takenToasts;
 };
 
 // ---- Small readers
@@ -308,6 +328,11 @@ void addLikes(std::vector<Control>& all) {
       return out.str();
     };
     like.refusedToast = "点赞失败";
+    like.readMod = screen.readMod;
+    like.readAct = screen.readAct;
+    like.serverState = [screen](T& t, bool done) {
+      t.scripted().reply(screen.readMod, screen.readAct, T::ok(LikeScreens::detailOf(done)).heldUntil("read"));
+    };
     all.push_back(like);
   }
 }
@@ -331,6 +356,14 @@ void addFollows(std::vector<Control>& all) {
       return FollowScreens::look(screen.control(t)) + ", recorded " + (screen.recorded(t) ? "followed" : "not followed");
     };
     follow.refusedToast = "关注失败";
+    follow.readMod = "SjUserCenter";
+    follow.readAct = "user_profile";
+    follow.serverState = [screen](T& t, bool done) {
+      t.scripted().replyWhen("SjUserCenter", "user_profile", "user_id", FollowScreens::kOther,
+                             T::ok(FollowScreens::profileOf(done)).heldUntil("read"));
+      screen.serverHolds(t, done);
+    };
+    if (screen.takenToast) follow.takenToasts = {screen.takenToast};
     all.push_back(follow);
   }
 }
@@ -994,6 +1027,91 @@ std::string controlName(const ::testing::TestParamInfo<std::size_t>& info) { ret
 
 INSTANTIATE_TEST_SUITE_P(EveryWriteControl, WriteControlsTest, ::testing::Range<std::size_t>(0, controls().size()),
                          controlName);
+
+// The controls whose item's state can be read again: every like and follow.
+std::vector<std::size_t> controlsWithAState() {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < controls().size(); ++i) {
+    if (controls()[i].serverState) found.push_back(i);
+  }
+  return found;
+}
+
+class LostReplyTest : public WriteControlsTest {};
+
+enum class Loss { None, Done, NotDone, ReadFailsToo };
+
+TEST_P(LostReplyTest, ALostReplyEndsAsTheServerHoldsTheItem) {
+  const Control& c = controls()[GetParam()];
+  const struct {
+    const char* name;
+    Loss loss;
+  } endings[] = {{"taken", Loss::None},
+                 {"the reply lost after the server did it", Loss::Done},
+                 {"the reply lost, and the server did not do it", Loss::NotDone},
+                 {"the reply lost, and the read fails too", Loss::ReadFailsToo}};
+  std::string taken;
+  for (const auto& e : endings) {
+    SCOPED_TRACE(c.id + ": " + e.name);
+    resetServer();
+    c.open(*this);
+    if (c.prepare) c.prepare(*this);
+    if (HasFatalFailure()) return;
+    const std::string before = c.shown(*this);
+    const std::size_t readsBefore = server.requests(c.readMod, c.readAct).size();
+
+    if (e.loss == Loss::None) {
+      server.reply(c.mod, c.act, success(Value::object()));
+      c.serverState(*this, true);
+      server.release("read");
+    } else {
+      server.reply(c.mod, c.act, Reply::unanswered());
+      if (e.loss == Loss::ReadFailsToo) {
+        // Before any other reply to the read; later reads find the item as it was.
+        server.replyWhen(
+            c.readMod, c.readAct, [](const LoopbackServer::Request&) { return true; },
+            Reply::status(500).heldUntil("read"));
+        c.serverState(*this, false);
+      } else {
+        c.serverState(*this, e.loss == Loss::Done);
+      }
+    }
+    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+    ASSERT_TRUE(server.waitForRequests(c.mod, c.act, 1));
+    if (e.loss != Loss::None) {
+      // The lost reply reaches the app on its main loop, which then reads.
+      ASSERT_TRUE(RunLoopTesting::waitUntil(
+          [&] { return server.requests(c.readMod, c.readAct).size() > readsBefore; }, kPatienceSeconds))
+          << "the item's state is read";
+      RunLoopTesting::advance(0.5);
+      // While the read is out the control waits: a second finger asks nothing.
+      (void)c.tap(*this);
+      RunLoopTesting::advance(0.5);
+      EXPECT_NE(c.shown(*this).find("waiting"), std::string::npos) << c.shown(*this);
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{}) << "no failure is said before the server is asked";
+      server.release("read");
+    }
+    waitForReplies();
+    RunLoopTesting::advance(1);
+    waitForReplies();
+
+    EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u) << "one call at a time, never sent again";
+    const std::string shown = c.shown(*this);
+    if (e.loss == Loss::None) {
+      taken = shown;
+      EXPECT_NE(taken, before) << "a taken write shows";
+      EXPECT_EQ(toastTexts(window), c.takenToasts);
+    } else {
+      EXPECT_EQ(shown, e.loss == Loss::Done ? taken : before) << "as the server holds it, the control taking taps";
+      // A change the server took is said as if it had answered, and is no
+      // failure.
+      EXPECT_EQ(toastTexts(window), e.loss == Loss::Done ? c.takenToasts : std::vector<std::string>{kNetwork});
+    }
+    leave();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLikeAndFollow, LostReplyTest, ::testing::ValuesIn(controlsWithAState()), controlName);
 
 }  // namespace
 

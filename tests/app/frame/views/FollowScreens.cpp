@@ -55,16 +55,6 @@ std::shared_ptr<Cell> rowIn(const std::shared_ptr<UITableView>& table, NSInteger
   return std::dynamic_pointer_cast<Cell>(table->cellForRowAtIndexPath(path));
 }
 
-Value profileOf(bool followed) {
-  return {{"user_id", kOther},
-          {"user_name", "小明"},
-          {"descr", ""},
-          {"user_avatar", "/a/2.jpg"},
-          {"is_followed", followed ? 1 : 0},
-          {"is_follow", 0},
-          {"user_data", {{"following_count", "3"}, {"followed_count", followed ? "6" : "5"}, {"photo_count", "0"}}}};
-}
-
 std::shared_ptr<DetailViewController> openActivity(T& t) {
   auto& server = t.scripted();
   const ActivityRecord record{"7"};
@@ -294,6 +284,16 @@ std::vector<Screen> all() {
   };
   all.push_back(profile);
   return all;
+}
+
+Value profileOf(bool followed) {
+  return {{"user_id", kOther},
+          {"user_name", "小明"},
+          {"descr", ""},
+          {"user_avatar", "/a/2.jpg"},
+          {"is_followed", followed ? 1 : 0},
+          {"is_follow", 0},
+          {"user_data", {{"following_count", "3"}, {"followed_count", followed ? "6" : "5"}, {"photo_count", "0"}}}};
 }
 
 std::string look(const std::shared_ptr<UIButton>& control) {

@@ -36,6 +36,9 @@ struct Screen {
 
 std::vector<Screen> all();
 
+// User 2's profile as the server answers it to the signed-in user.
+Value profileOf(bool followed);
+
 // What a finger sees of a follow control: hidden, or its title (else its
 // picture), whether it is selected, and whether it waits for an answer.
 std::string look(const std::shared_ptr<UIButton>& control);
