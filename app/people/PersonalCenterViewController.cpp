@@ -259,6 +259,7 @@ void PersonalCenterViewController::requestWorks(int page, bool firstPage) {
       [weak, firstPage](bool success, const std::string& totalPage) {
         const auto self = weak.lock();
         if (!self) return;
+        if (firstPage) self->worksRead_.answered(success);
         if (success) {
           if (firstPage) self->imageCurrentPage_ = 1;
           self->imageTotalPage_ = static_cast<int>(integerValue(Value(totalPage)));

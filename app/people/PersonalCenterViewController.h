@@ -28,6 +28,7 @@
 #include "app/people/WorkCards.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
+#include "app/frame/views/ListReadState.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
 #include "platform/ui/UITableView.h"
@@ -208,6 +209,8 @@ class PersonalCenterViewController : public UIViewController,
   bool loadFinished_ = false;
   bool profileStale_ = false;
   bool request_ = true;
+  // The works' first page: empty because the server said so, or failed.
+  ListReadState worksRead_;
   std::string fansTip_ = "0";
   bool isLargePic_ = false;
   bool isLargeIcon_ = false;

@@ -48,6 +48,7 @@ const std::shared_ptr<PersonalWorksList>& PersonalCenterViewController::worksLis
   host.hasMorePages = [this] { return imageCurrentPage_ < imageTotalPage_; };
   host.request = [this] { return request_; };
   host.selfUser = [this] { return user_; };
+  host.emptyListText = [this] { return worksRead_.emptyListText(WorkCards::kEmptyText); };
   host.iLike = [weak](DigButton& sender) {
     if (const auto self = weak.lock()) self->iLike(sender);
   };

@@ -164,6 +164,8 @@ TEST_F(PersonalProfileTableViewControllerTest, FollowButtonSaysWhereTheTwoStand)
   }
 }
 
+// Until the person's profile has come the header is drawn from an empty
+// user, without the follow and message buttons: their state is not known.
 TEST_F(PersonalProfileTableViewControllerTest, UntilTheProfileArrivesTheHeaderShowsAnEmptyUser) {
   server.replyByDefault("SjUserCenter", "user_profile", refusal("用户不存在"));
   const auto page = open(true, "2");
@@ -172,7 +174,8 @@ TEST_F(PersonalProfileTableViewControllerTest, UntilTheProfileArrivesTheHeaderSh
   EXPECT_EQ(h->userNameLabel()->text(), "");
   EXPECT_EQ(h->followCount()->text(), "");
   EXPECT_EQ(h->profileLabel()->text(), "简介:这家伙什么都没有留");
-  EXPECT_EQ(h->followButton()->titleForState(UIControlStateNormal), "+关注");
+  EXPECT_TRUE(h->followButton()->isHidden());
+  EXPECT_TRUE(h->messageButton()->isHidden());
   EXPECT_TRUE(page->view()->isUserInteractionEnabled());
 }
 
@@ -345,7 +348,7 @@ TEST_F(PersonalProfileTableViewControllerTest, BarSwitchesBetweenGridAndLargeVie
   EXPECT_EQ(page->tableView()->numberOfSections(), 2);
 }
 
-TEST_F(PersonalProfileTableViewControllerTest, LoadMoreGoesOnePagePastTheCountAndBackAfterAFailure) {
+TEST_F(PersonalProfileTableViewControllerTest, LoadMoreStopsAtTheLastPageAndAsksAgainAfterAFailure) {
   server.replyByDefault("SjIndex", "index", success(works({work("1")}, 3)));
   const auto page = open(true, "2");
   EXPECT_EQ(page->totalPage(), 3);
@@ -356,11 +359,11 @@ TEST_F(PersonalProfileTableViewControllerTest, LoadMoreGoesOnePagePastTheCountAn
   EXPECT_TRUE(takeToasts().empty());
 
   for (int i = 0; i < 3; ++i) pushUp(*page);
-  EXPECT_EQ(page->currentPage(), 4);
-  pushUp(*page);
-  EXPECT_EQ(sent("SjIndex", "index", "page"), (std::vector<std::string>{"1", "2", "2", "3", "4"}));
-  EXPECT_EQ(page->groupListArray().size(), 4u);
+  EXPECT_EQ(page->currentPage(), 3);
+  EXPECT_EQ(sent("SjIndex", "index", "page"), (std::vector<std::string>{"1", "2", "2", "3"}));
+  EXPECT_EQ(page->groupListArray().size(), 3u);
   EXPECT_TRUE(page->request());
+  EXPECT_FALSE(Refresh::isFooterRefreshing(*page->tableView()));
 }
 
 TEST_F(PersonalProfileTableViewControllerTest, AvatarViewerShowsThePictureUntilCancelled) {
