@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/base/server/ServerCallCatalogue.h"
 #include "app/frame/SettingTableViewController.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/messages/ChatTableViewController.h"
@@ -71,6 +72,9 @@ class PersonalProfileTableViewControllerTest : public ProfileTest {
  protected:
   void SetUp() override {
     ProfileTest::SetUp();
+    scriptDefaults();
+  }
+  void scriptDefaults() {
     server.replyByDefault("SjUserCenter", "user_profile", success(profile({"2", "阿青", "拍山"})));
     server.replyWhen("SjUserCenter", "user_profile", "user_id", kUserId, success(profile({kUserId, "小明", ""})));
     server.replyByDefault("SjIndex", "index", success(works({work("1"), banner("a1"), work("2")}, 1)));
@@ -177,6 +181,61 @@ TEST_F(PersonalProfileTableViewControllerTest, UntilTheProfileArrivesTheHeaderSh
   EXPECT_TRUE(h->followButton()->isHidden());
   EXPECT_TRUE(h->messageButton()->isHidden());
   EXPECT_TRUE(page->view()->isUserInteractionEnabled());
+}
+
+// A profile read that fails says so once (the page reads the person and the
+// viewer), leaves the follow and message buttons out, since their state is
+// unknown, and a finger's pull-down asks again; the buttons then show the
+// state the server holds and take taps.
+TEST_F(PersonalProfileTableViewControllerTest, AFailedProfileReadHidesFollowUntilAPullDownBringsIt) {
+  const struct {
+    const char* name;
+    Reply reply;
+    std::vector<std::string> toasts;
+  } cases[] = {
+      {"refused", refusal("用户不存在"), {"用户不存在"}},
+      {"refused without a text", Reply::json({{"status", 0}}), {std::string(*ServerCallCatalogue::refusalText("SjUserCenter", "user_profile"))}},
+      {"server error", Reply::status(500), {"网络连接失败!"}},
+      {"dropped", Reply::dropped(), {"网络连接失败!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Both profiles the page reads fail.
+    server.reset();
+    server.replyByDefault("SjIndex", "index", success(works({work("1")}, 1)));
+    server.replyByDefault("SjUserCenter", "user_profile", c.reply);
+    const auto page = open(true, "2");
+    EXPECT_EQ(takeToasts(), c.toasts) << "one failure, one toast";
+    EXPECT_TRUE(header(*page)->followButton()->isHidden());
+    EXPECT_TRUE(header(*page)->messageButton()->isHidden());
+    EXPECT_FALSE(Finger::tap(header(*page)->followButton())) << "an unknown follow state takes no tap";
+    EXPECT_TRUE(server.requests("SjUser", "add_interest").empty());
+
+    server.replyByDefault("SjUserCenter", "user_profile", success(profile({"2", "阿青", "拍山", true})));
+    server.replyWhen("SjUserCenter", "user_profile", "user_id", kUserId, success(profile({kUserId, "小明", ""})));
+    RunLoopTesting::advance(2);
+    const auto asked = server.requests("SjUserCenter", "user_profile").size();
+    ASSERT_TRUE(Refresh::pullDown(*page->tableView()));
+    waitForReplies();
+    EXPECT_GT(server.requests("SjUserCenter", "user_profile").size(), asked) << "the pull-down asked again";
+    const auto follow = header(*page)->followButton();
+    EXPECT_FALSE(follow->isHidden());
+    EXPECT_EQ(follow->titleForState(UIControlStateNormal), "√已关注");
+    EXPECT_FALSE(header(*page)->messageButton()->isHidden());
+    EXPECT_EQ(header(*page)->userNameLabel()->text(), "阿青");
+    EXPECT_FALSE(Refresh::isHeaderRefreshing(*page->tableView()));
+
+    server.reply("SjUser", "un_interest", success(Value::object()));
+    EXPECT_TRUE(Finger::tap(follow));
+    waitForReplies();
+    EXPECT_EQ(server.requests("SjUser", "un_interest").size(), 1u);
+    takeToasts();
+    RunLoopTesting::advance(2);
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::runUntilIdle();
+    server.reset();
+    scriptDefaults();
+  }
 }
 
 TEST_F(PersonalProfileTableViewControllerTest, FollowingWaitsForTheServerAndRedrawsOnSuccess) {
