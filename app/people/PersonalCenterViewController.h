@@ -60,7 +60,7 @@ class PersonalCenterViewController : public UIViewController,
   static constexpr const char* kSavedAvatarFile = "savedAvatar.jpg";
   static constexpr const char* kSavedCoverFile = "savedPost.jpg";
   static constexpr const char* kDefaultCover = "bg123.jpg";
-  static constexpr const char* kNoIntro = "简介:这家伙什么都没有留";
+  static constexpr const char* kNoIntro = "简介:这家伙什么都没有留";  // as PersonalProfileHeaderView::kNoIntro
   static constexpr CGFloat kHeaderHeight = 324;
   static constexpr CGFloat kModeBarHeight = 41;
   static constexpr CGFloat kTabBarHeight = 49;

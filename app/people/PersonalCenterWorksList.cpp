@@ -117,7 +117,7 @@ std::shared_ptr<UIView> PersonalCenterViewController::makeModeBar() {
   auto bar = UIView::initWithFrame(CGRectMake(0, 0, width, kModeBarViewHeight));
   auto label = UILabel::initWithFrame(CGRectMake(0, 0, width * 2 / 3 + 1, kModeBarHeight));
   const std::string photos = user_ && user_->userdata ? user_->userdata->photo_count.value_or("") : "";
-  label->setText("  累计作品: " + photos + "张");
+  label->setText(PersonalProfileHeaderView::worksCountText(photos));
   label->setBackgroundColor(UIColor::whiteColor());
   label->setFont(UIFont::systemFontOfSize(15));
   label->setTextColor(UIColor::lightGrayColor());

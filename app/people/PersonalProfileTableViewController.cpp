@@ -238,8 +238,10 @@ void PersonalProfileTableViewController::PullDown() {
           if (!success) Alert::showAlert(text);
           const auto page = weak.lock();
           if (!page) return;
-          // The header shows the person, and their follow state, once known.
-          if (success) page->tableView()->reloadData();
+          // The header shows the person, and their follow state, once known;
+          // a failed read says so where the intro would be.
+          page->personFailed_ = !success;
+          page->tableView()->reloadData();
           page->readAnswered();
         });
   }
@@ -430,10 +432,8 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalProfileTableViewController::m
   if (auto label = header->userNameLabel()) label->setText(shown->userName.value_or(""));
   if (auto label = header->followCount()) label->setText(counts ? counts->following_count.value_or("") : "");
   if (auto label = header->fansCount()) label->setText(counts ? counts->followed_count.value_or("") : "");
-  if (auto label = header->profileLabel()) {
-    const std::string intro = shown->descr.value_or("");
-    label->setText(intro.empty() ? "简介:这家伙什么都没有留" : "简介:" + intro);
-  }
+  if (auto label = header->profileLabel())
+    label->setText(PersonalProfileHeaderView::introText(user_ != nullptr, shown->descr.value_or(""), personFailed_));
   onTap(header->followView(), self, "selectFollow", &PersonalProfileTableViewController::selectFollow);
   onTap(header->fansView(), self, "selectFans", &PersonalProfileTableViewController::selectFans);
 
@@ -507,7 +507,7 @@ std::shared_ptr<UIView> PersonalProfileTableViewController::worksBar(UITableView
   const auto bar = UIView::initWithFrame(CGRectMake(0, 0, width, 41));
   const auto label = UILabel::initWithFrame(CGRectMake(0, 0, width * 2 / 3 + 1, 41));
   const auto counts = user_ ? user_->userdata : nullptr;
-  label->setText("  累计作品: " + (counts ? counts->photo_count.value_or("") : std::string()) + "张");
+  label->setText(PersonalProfileHeaderView::worksCountText(counts ? counts->photo_count.value_or("") : ""));
   label->setBackgroundColor(UIColor::whiteColor());
   label->setFont(UIFont::systemFontOfSize(15));
   label->setTextColor(UIColor::lightGrayColor());

@@ -173,6 +173,8 @@ class PersonalProfileTableViewController : public UIViewController,
   bool request_ = true;
   // The reads of the load still out, and the works' first page's answer.
   int readsOut_ = 0;
+  // The person's profile read was refused or failed (the header says so).
+  bool personFailed_ = false;
   ListReadState worksRead_;
   bool hasSavedPath_ = false;
   std::shared_ptr<UserObject> user_;

@@ -8,6 +8,7 @@
 
 #include "app/base/server/ServerCallCatalogue.h"
 #include "app/frame/SettingTableViewController.h"
+#include "app/frame/views/ListReadState.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/messages/ChatTableViewController.h"
 #include "app/people/EditInfoViewController.h"
@@ -170,6 +171,7 @@ TEST_F(PersonalProfileTableViewControllerTest, FollowButtonSaysWhereTheTwoStand)
 
 // Until the person's profile has come the header is drawn from an empty
 // user, without the follow and message buttons: their state is not known.
+// A refused read says so where the intro would be, never "left nothing".
 TEST_F(PersonalProfileTableViewControllerTest, UntilTheProfileArrivesTheHeaderShowsAnEmptyUser) {
   server.replyByDefault("SjUserCenter", "user_profile", refusal("用户不存在"));
   const auto page = open(true, "2");
@@ -177,7 +179,7 @@ TEST_F(PersonalProfileTableViewControllerTest, UntilTheProfileArrivesTheHeaderSh
   const auto h = header(*page);
   EXPECT_EQ(h->userNameLabel()->text(), "");
   EXPECT_EQ(h->followCount()->text(), "");
-  EXPECT_EQ(h->profileLabel()->text(), "简介:这家伙什么都没有留");
+  EXPECT_EQ(h->profileLabel()->text(), ListReadState::kFailedPullDown);
   EXPECT_TRUE(h->followButton()->isHidden());
   EXPECT_TRUE(h->messageButton()->isHidden());
   EXPECT_TRUE(page->view()->isUserInteractionEnabled());
@@ -208,6 +210,7 @@ TEST_F(PersonalProfileTableViewControllerTest, AFailedProfileReadHidesFollowUnti
     EXPECT_EQ(takeToasts(), c.toasts) << "one failure, one toast";
     EXPECT_TRUE(header(*page)->followButton()->isHidden());
     EXPECT_TRUE(header(*page)->messageButton()->isHidden());
+    EXPECT_EQ(header(*page)->profileLabel()->text(), ListReadState::kFailedPullDown);
     EXPECT_FALSE(Finger::tap(header(*page)->followButton())) << "an unknown follow state takes no tap";
     EXPECT_TRUE(server.requests("SjUser", "add_interest").empty());
 
@@ -223,6 +226,7 @@ TEST_F(PersonalProfileTableViewControllerTest, AFailedProfileReadHidesFollowUnti
     EXPECT_EQ(follow->titleForState(UIControlStateNormal), "√已关注");
     EXPECT_FALSE(header(*page)->messageButton()->isHidden());
     EXPECT_EQ(header(*page)->userNameLabel()->text(), "阿青");
+    EXPECT_EQ(header(*page)->profileLabel()->text(), "简介:拍山");
     EXPECT_FALSE(Refresh::isHeaderRefreshing(*page->tableView()));
 
     server.reply("SjUser", "un_interest", success(Value::object()));
