@@ -171,6 +171,7 @@ void TagViewController::PullDown() {
         if (!self) return;
         self->imageTotalPage_ = integerOf(totalPage);
         self->imageTotalCount_ = integerOf(totalCount);
+        self->imageCountKnown_ = true;
       });
   PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
       searchParameters(1, "1"),
@@ -185,6 +186,7 @@ void TagViewController::PullDown() {
         if (!self) return;
         self->fansTotalPage_ = integerOf(totalPage);
         self->fansTotalCount_ = integerOf(totalCount);
+        self->fansCountKnown_ = true;
       });
 }
 
@@ -401,8 +403,9 @@ std::shared_ptr<UIView> TagViewController::tableView_viewForHeaderInSection(UITa
                                                 if (const auto self = weak.lock()) self->selectFans();
                                               });
   }
-  header_->setImageCount(std::to_string(imageTotalCount_));
-  header_->setFansCount(std::to_string(fansTotalCount_));
+  // A count whose list did not come is not 0: it shows nothing.
+  header_->setImageCount(imageCountKnown_ ? std::to_string(imageTotalCount_) : "");
+  header_->setFansCount(fansCountKnown_ ? std::to_string(fansTotalCount_) : "");
   return header_;
 }
 

@@ -130,6 +130,9 @@ class TagViewController : public UIViewController,
   NSInteger fansTotalCount_ = 0;
   ListReadState worksRead_;
   ListReadState peopleRead_;
+  // A count shows once a page of its list has told it (a failed read keeps the last one).
+  bool imageCountKnown_ = false;
+  bool fansCountKnown_ = false;
   std::shared_ptr<TagHeaderView> header_;
   std::shared_ptr<UITableView> tableView_;
 };

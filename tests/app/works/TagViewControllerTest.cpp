@@ -268,6 +268,7 @@ TEST_F(TagViewControllerTest, ARefusedFirstPageEndsTheRefreshAndShowsWhatArrived
   EXPECT_EQ(toastTexts(window), std::vector<std::string>{"搜索失败"});
   EXPECT_EQ(tagPage->fansArray().size(), 1u);
   EXPECT_EQ(tagPage->header()->fansCountLabel()->text(), "1");
+  EXPECT_EQ(tagPage->header()->imageCountLabel()->text(), "2") << "the last count the server told";
 
   scriptWorks(success(page(works(1, 2), 1, 2)));
   scriptPeople(success(page(Value::array({person(7, "小七")}), 1, 1)));
