@@ -224,7 +224,6 @@ void PersonalProfileTableViewController::PullDown() {
     return;
   }
   isLoaded_ = true;
-  request_ = false;
   const std::weak_ptr<PersonalProfileTableViewController> weak =
       std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
   if (personUnknown) {
@@ -262,6 +261,8 @@ void PersonalProfileTableViewController::PullDown() {
         });
   }
   if (worksUnknown) {
+    // A works page is on its way: the "more" row's spinner turns until it answers.
+    request_ = false;
     currentPage_ = 1;
     requestWorksPage(true);
   }

@@ -228,6 +228,8 @@ TEST_F(PersonalProfileTableViewControllerTest, AFailedProfileReadHidesFollowUnti
     EXPECT_EQ(header(*page)->userNameLabel()->text(), "阿青");
     EXPECT_EQ(header(*page)->profileLabel()->text(), "简介:拍山");
     EXPECT_FALSE(Refresh::isHeaderRefreshing(*page->tableView()));
+    EXPECT_TRUE(page->request()) << "no works page is on its way: nothing spins";
+    EXPECT_TRUE(page->view()->isUserInteractionEnabled());
 
     server.reply("SjUser", "un_interest", success(Value::object()));
     EXPECT_TRUE(Finger::tap(follow));
