@@ -148,10 +148,10 @@ void ConfirmVerifyCodeViewController::confirm(UIControl& sender) {
       },
       [weak, button](const NSError& error) {
         WaitingControl::release(button);
-        const auto screen = weak.lock();
-        if (!screen) return;
+        if (!weak.lock()) return;
+        // The request failed: the server may never have seen the code, so the
+        // label that blames it stays hidden; the network is what failed.
         Alert::showAlert(kOfflineToast);
-        screen->showFailure(true);
         LOG_INFO("binding failed: {} {} {}", error.domain, error.code, error.localizedDescription);
       });
 }

@@ -151,6 +151,20 @@ std::shared_ptr<UILabel> BaseActivityViewController::emptyLab() {
   return emptyLab_;
 }
 
+void BaseActivityViewController::showEmptyState() {
+  const auto said =
+      dataArray_.empty() ? listRead_.emptyListText(kEmptyText, ListReadState::kFailedRefreshButton) : std::nullopt;
+  if (!said) {
+    if (emptyLab_) emptyLab_->removeFromSuperview();
+    return;
+  }
+  initCollectionView();
+  const auto label = emptyLab();
+  label->setText(*said);
+  label->setCenter(galleryCollectionView_->center());
+  galleryCollectionView_->addSubview(label);
+}
+
 std::shared_ptr<UILabel> BaseActivityViewController::LAB() {
   if (!LAB_) {
     LAB_ = makeNoticeLabel(view()->bounds().size.width, kEndText);
@@ -198,6 +212,8 @@ void BaseActivityViewController::getHuodongArray(const NSNotification& note) {
   initCollectionView();
   layout_->setContentSize(dataArray_.size());
   reloadAll();
+  listRead_.answered(true);
+  showEmptyState();
 }
 
 void BaseActivityViewController::PullDown() {
@@ -249,13 +265,8 @@ void BaseActivityViewController::requestPage(NSInteger page, bool firstPage) {
           self->layout_->setContentSize(self->dataArray_.size());
           Refresh::headerEndRefreshing(*self->tableView());
           self->reloadAll();
-          if (self->dataArray_.empty()) {
-            const auto label = self->emptyLab();
-            label->setCenter(self->galleryCollectionView_->center());
-            self->galleryCollectionView_->addSubview(label);
-          } else if (self->emptyLab_) {
-            self->emptyLab_->removeFromSuperview();
-          }
+          self->listRead_.answered(true);
+          self->showEmptyState();
           return;
         }
         if (activities->empty()) return;
@@ -270,7 +281,12 @@ void BaseActivityViewController::requestPage(NSInteger page, bool firstPage) {
         self->setRefreshButtonEnabled(true);
         if (firstPage) {
           Refresh::headerEndRefreshing(*self->tableView());
-          if (!success && !message.empty()) Alert::showAlert(message);
+          if (!success) {
+            // A failed list never reads as an empty one.
+            self->listRead_.answered(false);
+            self->showEmptyState();
+            if (!message.empty()) Alert::showAlert(message);
+          }
           return;
         }
         if (success) {

@@ -15,6 +15,7 @@
 #include "app/activities/GalleryTileOwner.h"
 #include "app/activities/ZZGallerySliderLayoutDelegate.h"
 #include "app/base/model/HuoDongObject.h"
+#include "app/frame/views/ListReadState.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
@@ -110,6 +111,9 @@ class BaseActivityViewController : public UIViewController,
   void setRefreshButtonEnabled(bool enabled);
   void requestPage(NSInteger page, bool firstPage);
   void reloadAll();
+  // The empty list's label: the empty text once the server said so, the
+  // failure line after a failed first page, nothing while tiles show.
+  void showEmptyState();
   void openActivity(const std::shared_ptr<HuoDongObject>& activity, bool hidesBottomBar);
   std::shared_ptr<HuoDongObject> activityAt(NSInteger listIndex) const;
 
@@ -117,6 +121,7 @@ class BaseActivityViewController : public UIViewController,
   std::string requestPath_;
   std::vector<std::shared_ptr<HuoDongObject>> dataArray_;
   bool hasList_ = false;
+  ListReadState listRead_;
   NSInteger CurrentPage_ = 1;
   NSInteger pageLimit_ = kPageLimit;
   NSInteger TotalPage_ = 1;

@@ -258,8 +258,11 @@ void DetailViewController::PushUp() {
     tableView()->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(1, 1)},
                                                          UITableViewRowAnimation::None);
   }
+  // Each tab asks its next page while the current one is below its last:
+  // a page past the last would only hold the page and turn the spinner for
+  // an empty answer.
   if (status_ == 0) {
-    if (imageCurrentPage_ > imageTotalPage_) {
+    if (imageCurrentPage_ >= imageTotalPage_) {
       Refresh::footerEndRefreshing(*tableView());
       request_ = true;
       return;
@@ -269,7 +272,7 @@ void DetailViewController::PushUp() {
     setPageTakesTouches(false);
     requestWorksPage(imageCurrentPage_, false);
   } else if (status_ == 1) {
-    if (zavofanCurrentPage_ > zavofanTotalPage_) {
+    if (zavofanCurrentPage_ >= zavofanTotalPage_) {
       Refresh::footerEndRefreshing(*tableView());
       return;
     }
@@ -301,13 +304,17 @@ void DetailViewController::requestWorksPage(int page, bool firstPage) {
       [weak, firstPage](bool success, const std::string&) {
         const auto self = weak.lock();
         if (!self) return;
-        if (success) self->setHeaderTabsTakeTouches(true);
+        // The details and participants tabs take touches again whatever the
+        // answer: a failed page must not leave them dead.
+        self->setHeaderTabsTakeTouches(true);
         if (firstPage) {
-          if (success) self->request_ = true;
-        } else {
-          if (!success) self->imageCurrentPage_ -= 1;
-          self->request_ = true;
+          self->worksRead_.answered(success);
+        } else if (!success) {
+          self->imageCurrentPage_ -= 1;
         }
+        // No page is on its way any more: the "more" row stops its spinner,
+        // also after a pull-down that failed.
+        self->request_ = true;
         self->setPageTakesTouches(true);
         if (firstPage)
           Refresh::headerEndRefreshing(*self->tableView());

@@ -23,6 +23,7 @@
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
 #include "app/frame/views/FollowToggle.h"
+#include "app/frame/views/ListReadState.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
@@ -225,6 +226,8 @@ class DetailViewController : public UIViewController,
   bool isLargePic_ = false;
   bool isLargeIcon_ = false;
   bool request_ = false;
+  // The works' first page: empty because the server said so, or failed.
+  ListReadState worksRead_;
   // Whether the header's details and participants tabs take touches (not
   // while a works page loads); a header made meanwhile starts that way.
   bool headerTabsTakeTouches_ = true;

@@ -129,7 +129,8 @@ NSInteger DetailViewController::worksSections() const {
 
 NSInteger DetailViewController::worksRows(NSInteger section) const {
   const auto n = static_cast<NSInteger>(huodong_->groupListArray.size());
-  if (section == 0) return n == 0 ? 1 : 0;
+  // The empty list's row says why it is empty, once a first page was answered.
+  if (section == 0) return n == 0 && worksRead_.emptyListText(kEmptyWorksText) ? 1 : 0;
   if (!isLargePic_) return section == 1 ? 2 : 0;
   if (section == n + 1) return 1;
   const auto work = workAt(section - 1);
@@ -141,7 +142,7 @@ std::shared_ptr<UITableViewCell> DetailViewController::worksCell(UITableView& ta
   const auto n = static_cast<NSInteger>(works().size());
   if (n == 0 || indexPath.section == 0) {
     auto cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath("tableViewCell", indexPath);
-    cell->textLabel()->setText(kEmptyWorksText);
+    cell->textLabel()->setText(worksRead_.emptyListText(kEmptyWorksText).value_or(""));
     cell->textLabel()->setTextAlignment(NSTextAlignment::Center);
     cell->textLabel()->setTextColor(UIColor::lightGrayColor());
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);

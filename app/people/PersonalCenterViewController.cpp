@@ -215,6 +215,8 @@ void PersonalCenterViewController::requestProfile(bool firstPage) {
           // next appears (a pull asks at once).
           self->profileStale_ = true;
           Alert::showAlert(reply);
+          // Without a profile yet, the header says the read failed.
+          if (!self->user_) self->tableView()->reloadData();
           return;
         }
         // The header's buttons wait for a profile, whichever load brought it.
@@ -259,6 +261,7 @@ void PersonalCenterViewController::requestWorks(int page, bool firstPage) {
       [weak, firstPage](bool success, const std::string& totalPage) {
         const auto self = weak.lock();
         if (!self) return;
+        if (firstPage) self->worksRead_.answered(success);
         if (success) {
           if (firstPage) self->imageCurrentPage_ = 1;
           self->imageTotalPage_ = static_cast<int>(integerValue(Value(totalPage)));
@@ -337,8 +340,9 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalCenterViewController::makeHea
   if (const auto label = header->userNameLabel()) label->setText(user_ ? text(user_->userName) : "");
   if (const auto label = header->followCount()) label->setText(counts ? text(counts->following_count) : "");
   if (const auto label = header->fansCount()) label->setText(counts ? text(counts->followed_count) : "");
-  const std::string intro = user_ ? text(user_->descr) : "";
-  if (const auto label = header->profileLabel()) label->setText(intro.empty() ? kNoIntro : "简介:" + intro);
+  if (const auto label = header->profileLabel())
+    label->setText(PersonalProfileHeaderView::introText(user_ != nullptr, user_ ? text(user_->descr) : "",
+                                                        profileStale_));
   header->setFansTipCount(fansTip_);
 
   if (const auto follow = header->followView()) {

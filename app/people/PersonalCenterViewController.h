@@ -28,6 +28,7 @@
 #include "app/people/WorkCards.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
+#include "app/frame/views/ListReadState.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
 #include "platform/ui/UITableView.h"
@@ -59,7 +60,7 @@ class PersonalCenterViewController : public UIViewController,
   static constexpr const char* kSavedAvatarFile = "savedAvatar.jpg";
   static constexpr const char* kSavedCoverFile = "savedPost.jpg";
   static constexpr const char* kDefaultCover = "bg123.jpg";
-  static constexpr const char* kNoIntro = "简介:这家伙什么都没有留";
+  static constexpr const char* kNoIntro = "简介:这家伙什么都没有留";  // as PersonalProfileHeaderView::kNoIntro
   static constexpr CGFloat kHeaderHeight = 324;
   static constexpr CGFloat kModeBarHeight = 41;
   static constexpr CGFloat kTabBarHeight = 49;
@@ -208,6 +209,8 @@ class PersonalCenterViewController : public UIViewController,
   bool loadFinished_ = false;
   bool profileStale_ = false;
   bool request_ = true;
+  // The works' first page: empty because the server said so, or failed.
+  ListReadState worksRead_;
   std::string fansTip_ = "0";
   bool isLargePic_ = false;
   bool isLargeIcon_ = false;

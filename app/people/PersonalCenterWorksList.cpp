@@ -48,6 +48,7 @@ const std::shared_ptr<PersonalWorksList>& PersonalCenterViewController::worksLis
   host.hasMorePages = [this] { return imageCurrentPage_ < imageTotalPage_; };
   host.request = [this] { return request_; };
   host.selfUser = [this] { return user_; };
+  host.emptyListText = [this] { return worksRead_.emptyListText(WorkCards::kEmptyText); };
   host.iLike = [weak](DigButton& sender) {
     if (const auto self = weak.lock()) self->iLike(sender);
   };
@@ -116,7 +117,7 @@ std::shared_ptr<UIView> PersonalCenterViewController::makeModeBar() {
   auto bar = UIView::initWithFrame(CGRectMake(0, 0, width, kModeBarViewHeight));
   auto label = UILabel::initWithFrame(CGRectMake(0, 0, width * 2 / 3 + 1, kModeBarHeight));
   const std::string photos = user_ && user_->userdata ? user_->userdata->photo_count.value_or("") : "";
-  label->setText("  累计作品: " + photos + "张");
+  label->setText(PersonalProfileHeaderView::worksCountText(photos));
   label->setBackgroundColor(UIColor::whiteColor());
   label->setFont(UIFont::systemFontOfSize(15));
   label->setTextColor(UIColor::lightGrayColor());

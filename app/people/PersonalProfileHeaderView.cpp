@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/ListReadState.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Value.h"
 #include "platform/image/UIImage.h"
@@ -177,4 +178,13 @@ void PersonalProfileHeaderView::handleTap() {
   const auto picture = avatar();
   if (!picture) return;
   if (auto delegate = avatarDelegate()) delegate->didClickedAvatarImageView(*picture);
+}
+
+std::string PersonalProfileHeaderView::introText(bool known, const std::string& intro, bool readFailed) {
+  if (!known) return readFailed ? ListReadState::kFailedPullDown : "";
+  return intro.empty() ? kNoIntro : "简介:" + intro;
+}
+
+std::string PersonalProfileHeaderView::worksCountText(const std::string& photoCount) {
+  return photoCount.empty() ? "  累计作品" : "  累计作品: " + photoCount + "张";
 }

@@ -31,6 +31,14 @@ class PersonalProfileHeaderView : public UIView {
   // The layout file's first top-level object; nullptr when the file cannot be loaded.
   static std::shared_ptr<PersonalProfileHeaderView> instancePersonalProfileHeaderView();
 
+  // The texts of a person's intro and works count, for a profile that has
+  // come (`intro`, `photoCount`) or not: before the answer nothing, after a
+  // failed read the failure line, never "this person left nothing" or
+  // "累计作品: 张" for a person not known.
+  static constexpr const char* kNoIntro = "简介:这家伙什么都没有留";
+  static std::string introText(bool known, const std::string& intro, bool readFailed);
+  static std::string worksCountText(const std::string& photoCount);
+
   NSInteger status() const { return status_; }
   // 1 works, 2 follow, anything else fans; moves the tab indicator.
   void setStatus(NSInteger status);

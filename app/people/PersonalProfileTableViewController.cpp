@@ -213,35 +213,71 @@ void PersonalProfileTableViewController::setTakesTouches(bool takes) { view()->s
 // ---- Loading
 
 void PersonalProfileTableViewController::PullDown() {
-  if (isLoaded_) {
+  // The page loads once; later pull-downs ask again only for what a refused
+  // or failed read left unknown (the person, the viewer or the first works
+  // page), and a pull-down while reads are out asks nothing.
+  const bool personUnknown = !isLoaded_ || !user_;
+  const bool viewerUnknown = !isLoaded_ || !selfUser_;
+  const bool worksUnknown = !isLoaded_ || worksRead_.hasFailed();
+  if (readsOut_ > 0 || !(personUnknown || viewerUnknown || worksUnknown)) {
     Refresh::headerEndRefreshing(*tableView());
     return;
   }
   isLoaded_ = true;
-  request_ = false;
-  setTakesTouches(false);
   const std::weak_ptr<PersonalProfileTableViewController> weak =
       std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  if (personUnknown) {
+    startRead();
+    PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
+        uid_,
+        [weak](std::shared_ptr<UserObject> shown) {
+          if (auto page = weak.lock(); page && shown) page->user_ = std::move(shown);
+        },
+        [weak](bool success, const std::string& text) {
+          if (!success) Alert::showAlert(text);
+          const auto page = weak.lock();
+          if (!page) return;
+          // The header shows the person, and their follow state, once known;
+          // a failed read says so where the intro would be.
+          page->personFailed_ = !success;
+          page->tableView()->reloadData();
+          page->readAnswered();
+        });
+  }
+  if (viewerUnknown) {
+    // The viewer's name marks their own likes on the cards. Its failure
+    // tells nothing of its own: the other reads of the load say it.
+    startRead();
+    PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
+        SignedInAccount::userId().value_or(""),
+        [weak](std::shared_ptr<UserObject> viewer) {
+          if (auto page = weak.lock(); page && viewer) page->selfUser_ = std::move(viewer);
+        },
+        [weak](bool success, const std::string&) {
+          const auto page = weak.lock();
+          if (!page) return;
+          if (success) page->tableView()->reloadData();
+          page->readAnswered();
+        });
+  }
+  if (worksUnknown) {
+    // A works page is on its way: the "more" row's spinner turns until it answers.
+    request_ = false;
+    currentPage_ = 1;
+    requestWorksPage(true);
+  }
+}
 
-  PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
-      uid_,
-      [weak](std::shared_ptr<UserObject> shown) {
-        if (auto page = weak.lock()) page->user_ = std::move(shown);
-      },
-      [weak](bool success, const std::string& text) {
-        const auto page = weak.lock();
-        if (!success) Alert::showAlert(text);
-        if (!page) return;
-        if (success) page->tableView()->reloadData();
-        page->setTakesTouches(true);
-      });
-  PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
-      SignedInAccount::userId().value_or(""),
-      [weak](std::shared_ptr<UserObject> viewer) {
-        if (auto page = weak.lock()) page->selfUser_ = std::move(viewer);
-      },
-      nullptr);
-  requestWorksPage(true);
+void PersonalProfileTableViewController::startRead() {
+  ++readsOut_;
+  setTakesTouches(false);
+}
+
+void PersonalProfileTableViewController::readAnswered() {
+  if (readsOut_ > 0) --readsOut_;
+  if (readsOut_ > 0) return;
+  setTakesTouches(true);
+  Refresh::headerEndRefreshing(*tableView());
 }
 
 void PersonalProfileTableViewController::PushUp() {
@@ -249,7 +285,9 @@ void PersonalProfileTableViewController::PushUp() {
   if (!isLargePic_ && currentPage_ != 1 && !groupListArray_.empty())
     tableView()->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(1, 1)},
                                                          UITableViewRowAnimation::Automatic);
-  if (currentPage_ > totalPage_) {
+  // The last page is here: nothing more is asked (a page past it would only
+  // turn the spinner and hold the page for an empty answer).
+  if (currentPage_ >= totalPage_) {
     // Nothing is sent, so nothing is loading any more.
     request_ = true;
     Refresh::footerEndRefreshing(*tableView());
@@ -260,7 +298,7 @@ void PersonalProfileTableViewController::PushUp() {
 }
 
 void PersonalProfileTableViewController::requestWorksPage(bool first) {
-  setTakesTouches(false);
+  startRead();
   const Value form = {{"access_token", SignedInAccount::token()},
                       {"limit", std::to_string(pageLimit_)},
                       {"page", std::to_string(currentPage_)},
@@ -285,19 +323,16 @@ void PersonalProfileTableViewController::requestWorksPage(bool first) {
       [weak, first](bool success, const std::string& text) {
         const auto page = weak.lock();
         if (!page) return;
+        if (first) page->worksRead_.answered(success);
         if (success) {
           page->totalPage_ = static_cast<int>(integerValue(Value(text)));
         } else if (!first) {
           --page->currentPage_;
         }
         page->request_ = true;
-        page->setTakesTouches(true);
         page->tableView()->reloadData();
-        if (first) {
-          Refresh::headerEndRefreshing(*page->tableView());
-        } else {
-          Refresh::footerEndRefreshing(*page->tableView());
-        }
+        if (!first) Refresh::footerEndRefreshing(*page->tableView());
+        page->readAnswered();
       });
 }
 
@@ -312,7 +347,7 @@ std::optional<NSInteger> PersonalProfileTableViewController::numberOfSectionsInT
 
 NSInteger PersonalProfileTableViewController::tableView_numberOfRowsInSection(UITableView& tableView,
                                                                              NSInteger section) {
-  if (section == 0) return 0;
+  // Section 0 has a row only for the failure line of works that did not load.
   return worksNumberOfRowsInSection(tableView, section);
 }
 
@@ -398,10 +433,8 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalProfileTableViewController::m
   if (auto label = header->userNameLabel()) label->setText(shown->userName.value_or(""));
   if (auto label = header->followCount()) label->setText(counts ? counts->following_count.value_or("") : "");
   if (auto label = header->fansCount()) label->setText(counts ? counts->followed_count.value_or("") : "");
-  if (auto label = header->profileLabel()) {
-    const std::string intro = shown->descr.value_or("");
-    label->setText(intro.empty() ? "简介:这家伙什么都没有留" : "简介:" + intro);
-  }
+  if (auto label = header->profileLabel())
+    label->setText(PersonalProfileHeaderView::introText(user_ != nullptr, shown->descr.value_or(""), personFailed_));
   onTap(header->followView(), self, "selectFollow", &PersonalProfileTableViewController::selectFollow);
   onTap(header->fansView(), self, "selectFans", &PersonalProfileTableViewController::selectFans);
 
@@ -419,14 +452,19 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalProfileTableViewController::m
   if (custom_) {
     loadRemoteAvatar();
     if (edit) edit->setHidden(true);
+    // The message and follow buttons act on the person: they show once the
+    // server has told who it is and whether the viewer follows them (a
+    // "+关注" drawn for an unknown state would send a follow they may hold).
+    const bool known = user_ != nullptr;
     if (message) {
-      message->setHidden(false);
+      message->setHidden(!known);
       message->addTarget_action_forControlEvents(self, "sendMessage:", UIControlEventTouchUpInside,
                                                  [weak](UIControl& sender) {
                                                    if (auto page = weak.lock()) page->sendMessage(sender);
                                                  });
     }
-    if (followButton) {
+    if (followButton && !known) followButton->setHidden(true);
+    if (followButton && known) {
       followButton->setHidden(false);
       if (!shown->isFollowed) {
         followButton->setTitle_forState("+关注", UIControlStateNormal);
@@ -470,7 +508,7 @@ std::shared_ptr<UIView> PersonalProfileTableViewController::worksBar(UITableView
   const auto bar = UIView::initWithFrame(CGRectMake(0, 0, width, 41));
   const auto label = UILabel::initWithFrame(CGRectMake(0, 0, width * 2 / 3 + 1, 41));
   const auto counts = user_ ? user_->userdata : nullptr;
-  label->setText("  累计作品: " + (counts ? counts->photo_count.value_or("") : std::string()) + "张");
+  label->setText(PersonalProfileHeaderView::worksCountText(counts ? counts->photo_count.value_or("") : ""));
   label->setBackgroundColor(UIColor::whiteColor());
   label->setFont(UIFont::systemFontOfSize(15));
   label->setTextColor(UIColor::lightGrayColor());

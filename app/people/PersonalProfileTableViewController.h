@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/ListReadState.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
 #include "platform/ui/UITableViewDataSource.h"
@@ -152,6 +153,10 @@ class PersonalProfileTableViewController : public UIViewController,
   void loadFirstPage();
   void observeChanges();
   void requestWorksPage(bool first);
+  // A read of the load goes out / is answered: the page takes no touches and
+  // its pull-down spinner turns until every read is answered.
+  void startRead();
+  void readAnswered();
   void setTakesTouches(bool takes);
   std::shared_ptr<UIView> worksBar(UITableView& tableView);
   std::shared_ptr<PersonalProfileHeaderView> makeHeader();
@@ -166,6 +171,11 @@ class PersonalProfileTableViewController : public UIViewController,
   bool isLargePic_ = false;
   bool isLargeIcon_ = false;
   bool request_ = true;
+  // The reads of the load still out, and the works' first page's answer.
+  int readsOut_ = 0;
+  // The person's profile read was refused or failed (the header says so).
+  bool personFailed_ = false;
+  ListReadState worksRead_;
   bool hasSavedPath_ = false;
   std::shared_ptr<UserObject> user_;
   std::shared_ptr<UserObject> selfUser_;

@@ -157,7 +157,20 @@ void PersonalProfileTableViewController::setupWorksList() {
   host.isLargePic = [this] { return isLargePic_; };
   host.hasMorePages = [this] { return currentPage_ < totalPage_; };
   host.request = [this] { return request_; };
-  host.selfUser = [this] { return selfUser_; };
+  // The viewer's own likes show whether or not their profile has come: until
+  // it has, the account signed in names them.
+  host.selfUser = [this] {
+    if (selfUser_) return selfUser_;
+    auto viewer = UserObject::init();
+    viewer->user_id = SignedInAccount::userId();
+    viewer->userName = SignedInAccount::userName();
+    return viewer;
+  };
+  // A person without works shows only the header; a failed first page says so.
+  host.emptyListText = [this]() -> std::optional<std::string> {
+    if (!worksRead_.hasFailed()) return std::nullopt;
+    return ListReadState::kFailedPullDown;
+  };
   host.iLike = [weak](DigButton& sender) {
     if (const auto page = weak.lock()) likeWork(*page, sender);
   };

@@ -114,7 +114,7 @@ NSInteger PersonalWorksList::numberOfSections() const {
 
 NSInteger PersonalWorksList::numberOfRowsInSection(NSInteger section) const {
   const NSInteger n = workCount();
-  if (section == 0) return n == 0 ? 1 : 0;
+  if (section == 0) return n == 0 && host_.emptyListText() ? 1 : 0;
   if (!host_.isLargePic()) return 2;
   if (section == n + 1) return 1;
   const auto work = workAt(section - 1);
@@ -124,7 +124,7 @@ NSInteger PersonalWorksList::numberOfRowsInSection(NSInteger section) const {
 std::shared_ptr<UITableViewCell> PersonalWorksList::emptyCell(UITableView& tableView,
                                                               const NSIndexPath& indexPath) const {
   auto cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kPlainCell, indexPath);
-  cell->textLabel()->setText(WorkCards::kEmptyText);
+  cell->textLabel()->setText(host_.emptyListText().value_or(""));
   cell->textLabel()->setTextAlignment(NSTextAlignment::Center);
   cell->textLabel()->setTextColor(UIColor::lightGrayColor());
   cell->setBackgroundColor(rgb(248, 248, 250));

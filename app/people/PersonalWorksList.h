@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,9 @@ class PersonalWorksList : public UICollectionViewDataSource,
     // NO while a works page is on its way (the load-more spinner turns).
     std::function<bool()> request;
     std::function<std::shared_ptr<UserObject>()> selfUser;
+    // What the row standing for an empty list says; none, no row (before the
+    // first page's answer, or where the page shows nothing for no works).
+    std::function<std::optional<std::string>()> emptyListText;
     std::function<void(DigButton&)> iLike;
     std::function<void(DigButton&)> comment;
     std::function<void(DigButton&)> share;

@@ -208,29 +208,37 @@ bool SearchZavofanViewController::textFieldShouldReturn(UITextField& textField) 
         self->groupListArray_ = std::move(*users);
         LOG_DEBUG("users found: {}", self->groupListArray_.size());
       },
-      [weak](bool success, const std::string&) {
+      [weak](bool success, const std::string& text) {
         const auto self = weak.lock();
         if (!self) return;
         if (success) LOG_DEBUG("数据加载成功（Zavofan）");
         self->hasZavofanResult_ = success;
+        self->usersRead_.answered(success);
+        self->usersRefusal_ = text;
         self->tableView()->reloadData();
       },
       [weak](const std::string&, const std::string& totalPage) {
         if (const auto self = weak.lock()) self->zavofanTotalPage_ = static_cast<int>(integerValue(Value(totalPage)));
       });
 
+  tagCountCame_ = false;
   Value count = Value::object();
   if (const auto token = SignedInAccount::accessToken()) count[PreferenceKeys::kAccessToken] = *token;
   count["keyWords"] = keyWords;
   PublicMethod::getTagNumberWithParameter_competionBlock_responseBlock(
       count,
       [weak](const std::string& total) {
-        if (const auto self = weak.lock()) self->totalCount_ = integerValue(Value(total));
+        const auto self = weak.lock();
+        if (!self) return;
+        self->totalCount_ = integerValue(Value(total));
+        self->tagCountCame_ = true;
       },
       [weak](bool success, const std::string&) {
         const auto self = weak.lock();
         if (!self) return;
         self->hasTagResult_ = success;
+        // No count at all (refused or failed), not a count of 0.
+        self->tagCountFailed_ = !self->tagCountCame_;
         self->netAccessEnd();
         self->tableView()->reloadData();
       });
@@ -317,19 +325,29 @@ void SearchZavofanViewController::netAccessEnd() {
 std::optional<NSInteger> SearchZavofanViewController::numberOfSectionsInTableView(UITableView&) { return 1; }
 
 NSInteger SearchZavofanViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) {
-  if (isZavofan_) return hasZavofanResult_ ? static_cast<NSInteger>(groupListArray_.size()) : 1;
+  if (isZavofan_) {
+    if (showsUsers()) return static_cast<NSInteger>(groupListArray_.size());
+    return usersRowText() ? 1 : 0;
+  }
   return fieldText().empty() ? 0 : 1;
+}
+
+bool SearchZavofanViewController::showsUsers() const { return hasZavofanResult_ && !groupListArray_.empty(); }
+
+std::optional<std::string> SearchZavofanViewController::usersRowText() const {
+  // "Not found" only when the server found nobody; a refusal says the server's words.
+  return usersRead_.emptyListText(kNotFoundText, usersRefusal_.empty() ? kSearchFailedText : usersRefusal_);
 }
 
 std::shared_ptr<UITableViewCell> SearchZavofanViewController::tableView_cellForRowAtIndexPath(
     UITableView& tableView, const NSIndexPath& indexPath) {
-  if (isZavofan_ && hasZavofanResult_) return userRow(tableView, indexPath);
+  if (isZavofan_ && showsUsers()) return userRow(tableView, indexPath);
   if (isZavofan_) {
     const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kErrorCell, indexPath);
     if (const auto cell = std::dynamic_pointer_cast<PersonalProfileBodyTableViewCell>(dequeued)) {
       if (const auto icon = cell->timeImageView()) icon->setHidden(true);
       if (const auto icon = cell->addressImageView()) icon->setHidden(true);
-      cell->setTextForDesrLabel(kNotFoundText);
+      cell->setTextForDesrLabel(usersRowText().value_or(""));
       cell->desrLabel()->setTextColor(UIColor::darkGrayColor());
     }
     dequeued->setSeparatorInset(kHiddenSeparator);
@@ -339,7 +357,9 @@ std::shared_ptr<UITableViewCell> SearchZavofanViewController::tableView_cellForR
   const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kTagCell, indexPath);
   if (const auto cell = std::dynamic_pointer_cast<TAGTableViewCell>(dequeued)) {
     if (const auto tag = cell->tagLab()) tag->setText("#" + fieldText() + "#");
-    if (const auto number = cell->numberLab()) number->setText(std::to_string(totalCount_) + "张作品");
+    // A count that did not come is not "0张作品".
+    if (const auto number = cell->numberLab())
+      number->setText(tagCountFailed_ ? kCountFailedText : std::to_string(totalCount_) + "张作品");
   }
   dequeued->setSeparatorInset(kHiddenSeparator);
   dequeued->setSelectionStyle(UITableViewCellSelectionStyle::None);

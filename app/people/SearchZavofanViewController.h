@@ -6,12 +6,14 @@
 // "#text#" with its number of works that opens the tag page.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/base/model/ZavoFanObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/FollowToggle.h"
+#include "app/frame/views/ListReadState.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UITextFieldDelegate.h"
@@ -31,6 +33,9 @@ class SearchZavofanViewController : public UIViewController,
   static constexpr int kPageLimit = 10;
   static constexpr const char* kNotFoundText =
       "         大师啊Orz我可以说我没找到吗\n\n                            (￣ε(#￣)";
+  // A users search the server refused without a reason, and a tag count that did not come.
+  static constexpr const char* kSearchFailedText = "搜索失败，请稍后再试";
+  static constexpr const char* kCountFailedText = "作品数加载失败";
 
   static std::shared_ptr<SearchZavofanViewController> init();
   SearchZavofanViewController();
@@ -82,6 +87,10 @@ class SearchZavofanViewController : public UIViewController,
  private:
   std::weak_ptr<SearchZavofanViewController> weakSelf();
   std::string fieldText();
+  // The users tab lists the users found (a successful, non-empty answer).
+  bool showsUsers() const;
+  // Its one row otherwise: not found, or why the search failed; none before a search.
+  std::optional<std::string> usersRowText() const;
   std::shared_ptr<UITableViewCell> userRow(UITableView& tableView, const NSIndexPath& indexPath);
   // The users the change names take their new state; the rows show it.
   void applyFollowing(const FollowToggle::FollowingChange& change);
@@ -89,6 +98,10 @@ class SearchZavofanViewController : public UIViewController,
   bool isZavofan_ = true;
   bool hasZavofanResult_ = true;
   bool hasTagResult_ = true;
+  ListReadState usersRead_;
+  std::string usersRefusal_;
+  bool tagCountCame_ = false;
+  bool tagCountFailed_ = false;
   int currentPage_ = 1;
   int pageLimit_ = kPageLimit;
   int zavofanTotalPage_ = 1;

@@ -299,6 +299,7 @@ void CommentViewController::requestPage(bool firstPage) {
     const auto self = weak.lock();
     if (!self) return;
     if (firstPage) {
+      self->commentsRead_.answered(success);
       Refresh::headerEndRefreshing(*self->tableView());
       self->tableView()->reloadData();
       return;
@@ -323,7 +324,8 @@ void CommentViewController::requestPage(bool firstPage) {
 
 NSInteger CommentViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) {
   if (!commentArray_) return 0;
-  return commentArray_->empty() ? 1 : static_cast<NSInteger>(commentArray_->size());
+  if (commentArray_->empty()) return commentsRead_.emptyListText(kEmptyText) ? 1 : 0;
+  return static_cast<NSInteger>(commentArray_->size());
 }
 
 std::shared_ptr<UITableViewCell> CommentViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
@@ -334,7 +336,7 @@ std::shared_ptr<UITableViewCell> CommentViewController::tableView_cellForRowAtIn
     cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
     cell->setBackgroundColor(ZavoColors::barBackground());
     const auto label = cell->textLabel();
-    label->setText(kEmptyText);
+    label->setText(commentsRead_.emptyListText(kEmptyText).value_or(""));
     label->setTextAlignment(NSTextAlignment::Center);
     label->setTextColor(UIColor::lightGrayColor());
     return cell;

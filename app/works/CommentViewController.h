@@ -17,6 +17,7 @@
 #include "app/base/model/CommentObject.h"
 #include "app/base/model/ContentObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/ListReadState.h"
 #include "app/frame/views/ZavoEmojiKeyboardViewDelegate.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
@@ -126,6 +127,8 @@ class CommentViewController : public UIViewController,
   std::shared_ptr<ContentObject> contentObject_;
   bool activitySeed_ = false;
   std::optional<std::vector<std::shared_ptr<CommentObject>>> commentArray_;
+  // The first page: an empty list says "谈谈感觉^_^" only once the server said so.
+  ListReadState commentsRead_;
   int commentCurrentPage_ = 1;
   int commentTotalPage_ = 1;
   int pageLimit_ = kPageLimit;

@@ -145,7 +145,11 @@ void ContentViewController::prepareData() {
         }
       },
       [weak](bool success) {
-        if (const auto page = weak.lock(); page && success) page->reloadListSection();
+        const auto page = weak.lock();
+        if (!page) return;
+        page->commentsRead_.answered(success);
+        // A failed list shows its failure line, never "谈谈感觉^_^".
+        page->reloadListSection();
       });
 
   tempUser_ = CommentObject::init();
@@ -319,8 +323,11 @@ void ContentViewController::commentState(UIControl& sender) {
       [weak](std::vector<std::shared_ptr<CommentObject>> comments) {
         if (const auto page = weak.lock()) page->content().commentArray = std::move(comments);
       },
-      [weak](bool) {
-        if (const auto page = weak.lock()) page->reloadListSection();
+      [weak](bool success) {
+        if (const auto page = weak.lock()) {
+          page->commentsRead_.answered(success);
+          page->reloadListSection();
+        }
       });
 }
 
@@ -336,8 +343,11 @@ void ContentViewController::forwardState(UIControl& sender) {
       [weak](std::vector<std::shared_ptr<CommentObject>> likers) {
         if (const auto page = weak.lock()) page->content().likeArray = std::move(likers);
       },
-      [weak](bool) {
-        if (const auto page = weak.lock()) page->reloadListSection();
+      [weak](bool success) {
+        if (const auto page = weak.lock()) {
+          page->likersRead_.answered(success);
+          page->reloadListSection();
+        }
       },
       false);
 }
@@ -403,8 +413,11 @@ void ContentViewController::PullDown() {
       [weak](std::vector<std::shared_ptr<CommentObject>> comments) {
         if (const auto page = weak.lock()) page->content().commentArray = std::move(comments);
       },
-      [weak](bool) {
-        if (const auto page = weak.lock()) page->reloadListSection();
+      [weak](bool success) {
+        if (const auto page = weak.lock()) {
+          page->commentsRead_.answered(success);
+          page->reloadListSection();
+        }
       });
 }
 

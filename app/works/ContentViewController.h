@@ -24,6 +24,7 @@
 #include "app/frame/views/ActivityDelegate.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
+#include "app/frame/views/ListReadState.h"
 #include "app/frame/views/ZavoEmojiKeyboardViewDelegate.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Value.h"
@@ -215,6 +216,8 @@ class ContentViewController : public UIViewController,
   std::shared_ptr<UITableViewCell> commentRow(UITableView& tableView, const NSIndexPath& indexPath);
   std::shared_ptr<UITableViewCell> likerStrip(UITableView& tableView, const NSIndexPath& indexPath);
   std::shared_ptr<UITableViewCell> emptyListRow(UITableView& tableView, const NSIndexPath& indexPath);
+  // The text of the tab's row standing for its empty list (none before its first answer).
+  std::optional<std::string> emptyListText() const;
   std::shared_ptr<UIImage> cachedPhoto(std::size_t index) const;
   // Share menu choices.
   void shareToWeibo();
@@ -231,6 +234,9 @@ class ContentViewController : public UIViewController,
   std::size_t commentLength_ = 0;
   bool iskeyBoard_ = true;
   bool isComment_ = true;
+  // The comments' and the likers' first pages: answered, or failed.
+  ListReadState commentsRead_;
+  ListReadState likersRead_;
   bool isDiged_ = false;
   bool isForward_ = false;
   bool observing_ = false;

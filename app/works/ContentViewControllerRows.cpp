@@ -64,8 +64,15 @@ void showAvatar(AvatarImageView& avatar, const UserObject& user, const std::shar
 NSInteger ContentViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger section) {
   const ContentObject& work = content();
   if (section == 0) return static_cast<NSInteger>(work.imageUrlArray.size()) + kFirstPhotoRow;
-  if (!isComment_) return 1;
-  return std::max<NSInteger>(1, static_cast<NSInteger>(work.commentArray.size()));
+  // An empty list's row says why it is empty, once its first page was answered.
+  const bool empty = isComment_ ? work.commentArray.empty() : work.likeArray.empty();
+  if (empty) return emptyListText() ? 1 : 0;
+  return isComment_ ? static_cast<NSInteger>(work.commentArray.size()) : 1;
+}
+
+std::optional<std::string> ContentViewController::emptyListText() const {
+  return isComment_ ? commentsRead_.emptyListText("谈谈感觉^_^", ListReadState::kFailedTapTab)
+                    : likersRead_.emptyListText("欣赏就点喜欢^_^", ListReadState::kFailedTapTab);
 }
 
 std::shared_ptr<UITableViewCell> ContentViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
@@ -170,7 +177,7 @@ std::shared_ptr<UITableViewCell> ContentViewController::emptyListRow(UITableView
   auto cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath("cell", indexPath);
   cell->setUserInteractionEnabled(false);
   const auto label = cell->textLabel();
-  label->setText(isComment_ ? "谈谈感觉^_^" : "欣赏就点喜欢^_^");
+  label->setText(emptyListText().value_or(""));
   label->setTextAlignment(NSTextAlignmentCenter);
   label->setTextColor(UIColor::lightGrayColor());
   return cell;

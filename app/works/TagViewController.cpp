@@ -142,12 +142,16 @@ void TagViewController::PullDown() {
   const auto answered = [weak, answers](bool success, const std::string& text, bool Answers::*flag) {
     const auto self = weak.lock();
     if (!self) return;
+    (flag == &Answers::works ? self->worksRead_ : self->peopleRead_).answered(success);
+    (*answers).*flag = true;
     if (!success) {
       showAnswer(text);
       Refresh::headerEndRefreshing(*self->tableView());
+      // A failed list shows the failure line, never the empty list's text.
+      self->tableView()->reloadData();
       return;
     }
-    (*answers).*flag = true;
+    // The table shows both tabs as the server answered them, once both have.
     if (answers->works && answers->people) {
       Refresh::headerEndRefreshing(*self->tableView());
       self->tableView()->reloadData();
@@ -167,6 +171,7 @@ void TagViewController::PullDown() {
         if (!self) return;
         self->imageTotalPage_ = integerOf(totalPage);
         self->imageTotalCount_ = integerOf(totalCount);
+        self->imageCountKnown_ = true;
       });
   PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
       searchParameters(1, "1"),
@@ -181,6 +186,7 @@ void TagViewController::PullDown() {
         if (!self) return;
         self->fansTotalPage_ = integerOf(totalPage);
         self->fansTotalCount_ = integerOf(totalCount);
+        self->fansCountKnown_ = true;
       });
 }
 
@@ -279,8 +285,13 @@ void TagViewController::selectFans() {
 // ---- Table
 
 NSInteger TagViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) {
-  if (status_ == 0) return 1;
-  return fansArray_.empty() ? 1 : static_cast<NSInteger>(fansArray_.size());
+  if (status_ == 0) return groupListArray_.empty() && !emptyRowText() ? 0 : 1;
+  if (fansArray_.empty()) return emptyRowText() ? 1 : 0;
+  return static_cast<NSInteger>(fansArray_.size());
+}
+
+std::optional<std::string> TagViewController::emptyRowText() const {
+  return status_ == 0 ? worksRead_.emptyListText(kNoWorksText) : peopleRead_.emptyListText(kNoPeopleText);
 }
 
 std::shared_ptr<UITableViewCell> TagViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
@@ -294,7 +305,7 @@ std::shared_ptr<UITableViewCell> TagViewController::emptyRow(UITableView& tableV
   cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
   cell->setBackgroundColor(ZavoColors::barBackground());
   const auto label = cell->textLabel();
-  label->setText(status_ == 0 ? kNoWorksText : kNoPeopleText);
+  label->setText(emptyRowText().value_or(""));
   label->setTextAlignment(NSTextAlignment::Center);
   label->setTextColor(UIColor::lightGrayColor());
   return cell;
@@ -392,8 +403,9 @@ std::shared_ptr<UIView> TagViewController::tableView_viewForHeaderInSection(UITa
                                                 if (const auto self = weak.lock()) self->selectFans();
                                               });
   }
-  header_->setImageCount(std::to_string(imageTotalCount_));
-  header_->setFansCount(std::to_string(fansTotalCount_));
+  // A count whose list did not come is not 0: it shows nothing.
+  header_->setImageCount(imageCountKnown_ ? std::to_string(imageTotalCount_) : "");
+  header_->setFansCount(fansCountKnown_ ? std::to_string(fansTotalCount_) : "");
   return header_;
 }
 

@@ -9,6 +9,7 @@
 //   navigation->pushViewController_animated(page, true);
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "app/base/model/UserObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/FollowToggle.h"
+#include "app/frame/views/ListReadState.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
 #include "platform/ui/UITableViewDataSource.h"
@@ -107,6 +109,8 @@ class TagViewController : public UIViewController,
   Value searchParameters(NSInteger page, const char* isUser) const;
   void requestNextWorks();
   void requestNextPeople();
+  // The text of the tab's row standing for its empty list (none before its first answer).
+  std::optional<std::string> emptyRowText() const;
   std::shared_ptr<UITableViewCell> emptyRow(UITableView& tableView, const NSIndexPath& indexPath);
   std::shared_ptr<UITableViewCell> worksRow(UITableView& tableView, const NSIndexPath& indexPath);
   std::shared_ptr<UITableViewCell> personRow(UITableView& tableView, const NSIndexPath& indexPath);
@@ -124,6 +128,11 @@ class TagViewController : public UIViewController,
   NSInteger fansTotalPage_ = 1;
   NSInteger imageTotalCount_ = 0;
   NSInteger fansTotalCount_ = 0;
+  ListReadState worksRead_;
+  ListReadState peopleRead_;
+  // A count shows once a page of its list has told it (a failed read keeps the last one).
+  bool imageCountKnown_ = false;
+  bool fansCountKnown_ = false;
   std::shared_ptr<TagHeaderView> header_;
   std::shared_ptr<UITableView> tableView_;
 };

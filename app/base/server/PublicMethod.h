@@ -287,8 +287,11 @@ class PublicMethod {
   static std::optional<std::string> getImageP100AddressWithSuburl(std::string_view path);
 
   // ---- Openers: fetch a record, then push its screen onto the root
-  // navigation controller. A refusal pushes nothing and shows nothing; a
+  // navigation controller. A refusal, or a reply without the record, pushes
+  // nothing and says so (the server's text, else the opener's own); a
   // transport failure shows the toast "网络连接失败!".
+  static constexpr const char* kActivityNotOpened = "无法打开该活动";
+  static constexpr const char* kProfileNotOpened = "无法打开该用户的主页";
   // SjActivity/actInfo: the activity's detail page, titled "活动详情".
   static void pushToActivityDetailWithActID(const std::string& actId);
   // SjUserCenter/user_profile by name (without its "@"): the user's profile

@@ -90,6 +90,9 @@ void PublicMethod::pushToActivityDetailWithActID(const std::string& actId) {
         const Value* data = envelope.dataDictionary();
         if (!envelope.succeeded() || data == nullptr) {
           LOG_INFO("activity {} not opened: refused", actId);
+          // The tap that asked must not come to nothing without a word.
+          Alert::showAlert(envelope.succeeded() || envelope.errorInfo().empty() ? kActivityNotOpened
+                                                                                : envelope.errorInfo());
           return;
         }
         const auto huodong = HuoDongObject::parseHuoDongWithDictionary(*data);
@@ -117,6 +120,8 @@ void PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(b
         const Value* userId = data != nullptr ? findKey(*data, "user_id") : nullptr;
         if (!envelope.succeeded() || userId == nullptr || userId->is_null()) {
           LOG_INFO("profile of {} not opened: refused or unknown", userName);
+          Alert::showAlert(envelope.succeeded() || envelope.errorInfo().empty() ? kProfileNotOpened
+                                                                                : envelope.errorInfo());
           return;
         }
         const std::string id = ReplyEnvelope::receivedText(*data, "user_id");

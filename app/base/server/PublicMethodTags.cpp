@@ -37,7 +37,8 @@ void PublicMethod::getTagViewControllerFansWithParameters_competionBlock_respons
   op.infoAsText = true;
   op.respondWhenListIsMissing = true;
   op.rules.toast = FailureToast::kNetworkFailureNoMark;
-  op.rules.failure = ServerOperation::FailureReport::ToastOnly;
+  // The page hears the failure too: it ends its pull-down and says the list did not load.
+  op.rules.failure = ServerOperation::FailureReport::ToastThenResponse;
   ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
 }
 

@@ -79,7 +79,8 @@ constexpr ServerCallCatalogue::Entry kCalls[] = {
     {"SjUserCenter", "message_list", R},
     {"SjUserCenter", "message_send", W, "发送失败"},
     {"SjUserCenter", "new_follow_list", R},
-    {"SjUserCenter", "user_profile", R},
+    // A person's page says why it shows nobody.
+    {"SjUserCenter", "user_profile", R, "用户信息加载失败"},
 };
 
 struct Unlisted {

@@ -28,8 +28,9 @@ class ServerCallCatalogue {
     std::string_view mod;
     std::string_view act;
     CallKind kind;
-    // For a write: what its refusal shows when the server gives no text of
-    // its own (empty when no screen shows one).
+    // For a write (or a read whose screen must say it failed): what its
+    // refusal shows when the server gives no text of its own (empty when no
+    // screen shows one).
     std::string_view refused{};
   };
 

@@ -1,6 +1,8 @@
 #include "app/base/util/Alert.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
@@ -15,10 +17,39 @@ namespace {
 constexpr CGFloat kBoxWidth = 150;
 constexpr CGFloat kBoxHeight = 80;
 
+// The boxes shown, with their texts, while they lie on a window.
+struct ShownToast {
+  std::string text;
+  std::weak_ptr<UIView> box;
+};
+
+std::vector<ShownToast>& shownToasts() {
+  static std::vector<ShownToast> shown;
+  return shown;
+}
+
+// A box with this text still lies on the window: several reads that fail
+// together (a page's profile and its list) say it once.
+bool alreadyShowing(const std::string& text, const UIWindow& window) {
+  auto& shown = shownToasts();
+  std::erase_if(shown, [](const ShownToast& toast) {
+    const auto box = toast.box.lock();
+    return !box || !box->superview();
+  });
+  return std::any_of(shown.begin(), shown.end(), [&](const ShownToast& toast) {
+    const auto box = toast.box.lock();
+    return toast.text == text && box && box->superview().get() == &window;
+  });
+}
+
 void show(const std::string& text) {
   const auto window = UIApplication::sharedApplication().keyWindow();
   if (!window) {
     LOG_WARN("toast \"{}\" not shown: no key window", text);
+    return;
+  }
+  if (alreadyShowing(text, *window)) {
+    LOG_DEBUG("toast \"{}\" already showing", text);
     return;
   }
   const CGRect screen = UIScreen::mainScreen().bounds();
@@ -38,6 +69,7 @@ void show(const std::string& text) {
   label->setText(text);
 
   window->addSubview(box);
+  shownToasts().push_back({text, box});
   // It fades and goes by itself: the window keeps what it said.
   window->recordShownText("toast", text);
   window->setUserInteractionEnabled(false);

@@ -3,7 +3,8 @@
 // that fades out by itself. While it shows, the key window takes no touches;
 // the box is taken away at 1.5 s, which cuts its 2-second fade short and so
 // gives the window its touches back then. Toasts are not queued: a second one
-// lies on top of the first with its own fade and removal.
+// lies on top of the first with its own fade and removal, unless it says
+// what a toast still on the window says (it is not shown again).
 
 #include <string>
 

@@ -182,9 +182,11 @@ TEST_F(BindingPhoneTest, StepTwoBindsAndReturnsToFindFriends) {
     const char* name;
     Reply reply;
     const char* toast;
+    // The label blames the code: only a server that refused it.
+    bool failLabel;
   } failures[] = {
-      {"refused", refused("验证码错误"), "验证码错误"},
-      {"failed", Reply::dropped(), ConfirmVerifyCodeViewController::kOfflineToast},
+      {"refused", refused("验证码错误"), "验证码错误", true},
+      {"failed", Reply::dropped(), ConfirmVerifyCodeViewController::kOfflineToast, false},
   };
   for (const auto& c : failures) {
     SCOPED_TRACE(c.name);
@@ -193,7 +195,7 @@ TEST_F(BindingPhoneTest, StepTwoBindsAndReturnsToFindFriends) {
     EXPECT_TRUE(step2->failLabel()->isHidden()) << "hidden again while asking";
     waitForReplies();
     EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
-    EXPECT_FALSE(step2->failLabel()->isHidden());
+    EXPECT_EQ(!step2->failLabel()->isHidden(), c.failLabel);
     EXPECT_FALSE(bindingRemembered());
     letToastsGo();
   }

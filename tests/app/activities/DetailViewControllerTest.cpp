@@ -114,19 +114,17 @@ TEST_F(DetailViewControllerTest, AnActivityWithoutWorksSaysSo) {
   EXPECT_EQ(page->tableView_heightForHeaderInSection(*table, 1), 0.1);
 }
 
-TEST_F(DetailViewControllerTest, PagingAsksOnePageMoreThanTheTotalThenStops) {
+TEST_F(DetailViewControllerTest, PagingStopsAtTheLastPage) {
   open(works({{"1"}}), 1);
   const auto table = page->tableView();
-  server.reply("SjActivity", "actWorks", worksPage(Value::array(), 1));
+  // The one page is here: a pull-up asks nothing past it.
   page->PushUp();
   waitForReplies();
-  EXPECT_EQ(sent("SjActivity", "actWorks", "page"), (std::vector<std::string>{"1", "2"}));
-  EXPECT_EQ(list().size(), 1u) << "an empty page changes nothing";
-  page->PushUp();
-  waitForReplies();
-  EXPECT_EQ(server.requests("SjActivity", "actWorks").size(), 2u);
+  EXPECT_EQ(sent("SjActivity", "actWorks", "page"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(list().size(), 1u);
   EXPECT_TRUE(page->request());
   EXPECT_FALSE(Refresh::isFooterRefreshing(*table));
+  EXPECT_TRUE(page->view()->isUserInteractionEnabled());
 
   // A pull-down with an empty list keeps the works; the next pull-up asks page 2.
   server.reply("SjActivity", "actWorks", worksPage(Value::array(), 3));

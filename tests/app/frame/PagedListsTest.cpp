@@ -171,19 +171,25 @@ class PagedListsTest : public PeopleTest {
     EXPECT_GT(footer->timesCalledBack(), before) << "the pull started no load\n" << ScreenDump::describe(window);
   }
 
-  // The page-1 replies of the list's request say there are three pages.
-  void sayMorePages(const PagedList& list) {
+  // The page-1 replies of the list's request say there are `pages` pages.
+  void sayPages(const PagedList& list, int pages) {
     const std::string mod = list.mod, act = list.act;
-    server.forwardUnscriptedTo(origin, [mod, act](const LoopbackServer::Request& request, Value& reply) {
-      if (request.mod != mod || request.act != act || request.field("page") != "1") return;
+    server.forwardUnscriptedTo(origin, [mod, act, pages](const LoopbackServer::Request& request, Value& reply) {
+      // A first page may go out without a page number.
+      if (request.mod != mod || request.act != act) return;
+      if (request.hasField("page") && request.field("page") != "1") return;
       Value* data = reply.contains("data") ? &reply["data"] : nullptr;
       if (!data || !data->is_object()) return;
       for (auto& [key, value] : data->items()) {
         if (key != "total_page" && key != "totalPage") continue;
-        value = value.is_string() ? Value("3") : Value(3);
+        value = value.is_string() ? Value(std::to_string(pages)) : Value(pages);
       }
     });
   }
+  void sayMorePages(const PagedList& list) { sayPages(list, 3); }
+
+  // The pages the conversations' scripted first page says there are.
+  int conversationPages = 3;
   void tapButton(const std::shared_ptr<UIView>& button) {
     ASSERT_TRUE(button);
     ASSERT_TRUE(Finger::tap(button)) << Finger::lastError();
@@ -238,7 +244,9 @@ std::vector<PagedList> PagedListsTest::lists() {
          Value list = Value::array();
          for (int n = 1; n <= MessageViewController::kPageLimit; ++n) list.push_back(conversationRecord(n));
          t.server.replyByDefault("SjUserCenter", "message_list",
-                                 success({{"message_list", list}, {"total_page", 3}, {"total_count", 99}}));
+                                 success({{"message_list", list},
+                                          {"total_page", t.conversationPages},
+                                          {"total_count", 99}}));
          t.tabs("消息");
        },
        Finish::Pull, "SjUserCenter", "message_list", "2"},
@@ -255,7 +263,7 @@ std::vector<PagedList> PagedListsTest::lists() {
          ASSERT_TRUE(page && page->header());
          t.tapButton(page->header()->zavofanButton());
        },
-       Finish::Pull, "SjActivity", "addActZavofan", "2"},
+       Finish::Pull, "SjActivity", "addActZavofan", "2", true},
       {"tag page works", 8, [=](T& t) { openTag(t); }, Finish::Pull, "SjOther", "searchKeyWorks", "2"},
       {"tag page people", 8,
        [=](T& t) {
@@ -353,6 +361,29 @@ TEST_F(PagedListsTest, EveryPagedListAsksItsNextPageWhenAFingerTakesItToItsEnd) 
     EXPECT_TRUE(seen) << "no " << list.mod << "/" << list.act << " page " << list.page << " asked; asked:\n"
                       << pagesAsked() << ScreenDump::describe(window);
     settle();
+    closeAll();
+    server.reset();
+  }
+}
+
+// The same lists with one page only: the finger at the end asks nothing
+// more, and nothing stays spinning or holds the screen.
+TEST_F(PagedListsTest, AtItsLastPageNoListAsksAPagePastIt) {
+  conversationPages = 1;
+  for (const auto& list : lists()) {
+    SCOPED_TRACE(list.name);
+    ASSERT_NO_FATAL_FAILURE(signInAs(list.account));
+    server.forwardUnscriptedTo(origin);
+    sayPages(list, 1);
+    ASSERT_NO_FATAL_FAILURE(list.open(*this));
+    window->takeShownTexts();
+    ASSERT_NO_FATAL_FAILURE(finish(list));
+    settle();
+    EXPECT_EQ(asked(list), 0u) << "a page past the last; asked:\n" << pagesAsked() << ScreenDump::describe(window);
+    const auto scrollView = ListShellCommands::scrollViewUnderFinger(window);
+    ASSERT_TRUE(scrollView);
+    EXPECT_FALSE(Refresh::isFooterRefreshing(*scrollView)) << ScreenDump::describe(window);
+    EXPECT_TRUE(window->takeShownTexts().empty()) << "something said at the last page";
     closeAll();
     server.reset();
   }

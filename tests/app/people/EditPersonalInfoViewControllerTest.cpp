@@ -125,13 +125,13 @@ TEST_F(EditPersonalInfoViewControllerTest, AFailedProfileLeavesTheRowsEmptyAndTh
   EXPECT_TRUE(std::dynamic_pointer_cast<EditInfoViewController>(top()));
 }
 
-// Without a text for the user the refusal shows no toast: never a number, a
-// dump of what the server sent, or "(null)".
-TEST_F(EditPersonalInfoViewControllerTest, ARefusedProfileWithoutATextShowsNoToast) {
+// Without a text for the user the refusal says it failed in our words:
+// never a number, a dump of what the server sent, or "(null)".
+TEST_F(EditPersonalInfoViewControllerTest, ARefusedProfileWithoutATextSaysItFailedInOurWords) {
   for (const auto& kind : notAMessageKinds()) {
     SCOPED_TRACE(kind.name);
     const auto editor = open(Reply::json(refusalWith(kind)));
-    EXPECT_EQ(takeToasts(), std::vector<std::string>{});
+    EXPECT_EQ(takeToasts(), std::vector<std::string>{"用户信息加载失败"});
     EXPECT_EQ(top(), editor);
     navigation->popViewControllerAnimated(false);
     RunLoopTesting::runUntilIdle();

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/foundation/RunLoop.h"
+#include "app/frame/views/ListReadState.h"
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/WorkSharing.h"
 #include "app/base/storage/EncryptedPreferences.h"
@@ -268,7 +269,9 @@ TEST_F(PersonalCenterTest, FailedProfileKeepsHeaderButtonsOffAndShowsPlaceholder
   ASSERT_TRUE(top);
   EXPECT_EQ(top->userNameLabel()->text(), "");
   EXPECT_EQ(top->followCount()->text(), "");
-  EXPECT_EQ(top->profileLabel()->text(), "简介:这家伙什么都没有留");
+  // Never "this person left nothing" for a profile that did not come.
+  EXPECT_EQ(top->profileLabel()->text(), ListReadState::kFailedPullDown);
+  EXPECT_EQ(drawnWorksCount(), "  累计作品");
   EXPECT_EQ(top->avatar()->image()->name(), "avatarPlaceholder.jpg");
   if (top->selectFollowButton()) {
     EXPECT_FALSE(top->selectFollowButton()->isEnabled());

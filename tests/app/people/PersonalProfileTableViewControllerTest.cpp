@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/base/server/ServerCallCatalogue.h"
 #include "app/frame/SettingTableViewController.h"
+#include "app/frame/views/ListReadState.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/messages/ChatTableViewController.h"
 #include "app/people/EditInfoViewController.h"
@@ -71,6 +73,9 @@ class PersonalProfileTableViewControllerTest : public ProfileTest {
  protected:
   void SetUp() override {
     ProfileTest::SetUp();
+    scriptDefaults();
+  }
+  void scriptDefaults() {
     server.replyByDefault("SjUserCenter", "user_profile", success(profile({"2", "阿青", "拍山"})));
     server.replyWhen("SjUserCenter", "user_profile", "user_id", kUserId, success(profile({kUserId, "小明", ""})));
     server.replyByDefault("SjIndex", "index", success(works({work("1"), banner("a1"), work("2")}, 1)));
@@ -164,6 +169,9 @@ TEST_F(PersonalProfileTableViewControllerTest, FollowButtonSaysWhereTheTwoStand)
   }
 }
 
+// Until the person's profile has come the header is drawn from an empty
+// user, without the follow and message buttons: their state is not known.
+// A refused read says so where the intro would be, never "left nothing".
 TEST_F(PersonalProfileTableViewControllerTest, UntilTheProfileArrivesTheHeaderShowsAnEmptyUser) {
   server.replyByDefault("SjUserCenter", "user_profile", refusal("用户不存在"));
   const auto page = open(true, "2");
@@ -171,9 +179,69 @@ TEST_F(PersonalProfileTableViewControllerTest, UntilTheProfileArrivesTheHeaderSh
   const auto h = header(*page);
   EXPECT_EQ(h->userNameLabel()->text(), "");
   EXPECT_EQ(h->followCount()->text(), "");
-  EXPECT_EQ(h->profileLabel()->text(), "简介:这家伙什么都没有留");
-  EXPECT_EQ(h->followButton()->titleForState(UIControlStateNormal), "+关注");
+  EXPECT_EQ(h->profileLabel()->text(), ListReadState::kFailedPullDown);
+  EXPECT_TRUE(h->followButton()->isHidden());
+  EXPECT_TRUE(h->messageButton()->isHidden());
   EXPECT_TRUE(page->view()->isUserInteractionEnabled());
+}
+
+// A profile read that fails says so once (the page reads the person and the
+// viewer), leaves the follow and message buttons out, since their state is
+// unknown, and a finger's pull-down asks again; the buttons then show the
+// state the server holds and take taps.
+TEST_F(PersonalProfileTableViewControllerTest, AFailedProfileReadHidesFollowUntilAPullDownBringsIt) {
+  const struct {
+    const char* name;
+    Reply reply;
+    std::vector<std::string> toasts;
+  } cases[] = {
+      {"refused", refusal("用户不存在"), {"用户不存在"}},
+      {"refused without a text", Reply::json({{"status", 0}}), {std::string(*ServerCallCatalogue::refusalText("SjUserCenter", "user_profile"))}},
+      {"server error", Reply::status(500), {"网络连接失败!"}},
+      {"dropped", Reply::dropped(), {"网络连接失败!"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Both profiles the page reads fail.
+    server.reset();
+    server.replyByDefault("SjIndex", "index", success(works({work("1")}, 1)));
+    server.replyByDefault("SjUserCenter", "user_profile", c.reply);
+    const auto page = open(true, "2");
+    EXPECT_EQ(takeToasts(), c.toasts) << "one failure, one toast";
+    EXPECT_TRUE(header(*page)->followButton()->isHidden());
+    EXPECT_TRUE(header(*page)->messageButton()->isHidden());
+    EXPECT_EQ(header(*page)->profileLabel()->text(), ListReadState::kFailedPullDown);
+    EXPECT_FALSE(Finger::tap(header(*page)->followButton())) << "an unknown follow state takes no tap";
+    EXPECT_TRUE(server.requests("SjUser", "add_interest").empty());
+
+    server.replyByDefault("SjUserCenter", "user_profile", success(profile({"2", "阿青", "拍山", true})));
+    server.replyWhen("SjUserCenter", "user_profile", "user_id", kUserId, success(profile({kUserId, "小明", ""})));
+    RunLoopTesting::advance(2);
+    const auto asked = server.requests("SjUserCenter", "user_profile").size();
+    ASSERT_TRUE(Refresh::pullDown(*page->tableView()));
+    waitForReplies();
+    EXPECT_GT(server.requests("SjUserCenter", "user_profile").size(), asked) << "the pull-down asked again";
+    const auto follow = header(*page)->followButton();
+    EXPECT_FALSE(follow->isHidden());
+    EXPECT_EQ(follow->titleForState(UIControlStateNormal), "√已关注");
+    EXPECT_FALSE(header(*page)->messageButton()->isHidden());
+    EXPECT_EQ(header(*page)->userNameLabel()->text(), "阿青");
+    EXPECT_EQ(header(*page)->profileLabel()->text(), "简介:拍山");
+    EXPECT_FALSE(Refresh::isHeaderRefreshing(*page->tableView()));
+    EXPECT_TRUE(page->request()) << "no works page is on its way: nothing spins";
+    EXPECT_TRUE(page->view()->isUserInteractionEnabled());
+
+    server.reply("SjUser", "un_interest", success(Value::object()));
+    EXPECT_TRUE(Finger::tap(follow));
+    waitForReplies();
+    EXPECT_EQ(server.requests("SjUser", "un_interest").size(), 1u);
+    takeToasts();
+    RunLoopTesting::advance(2);
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::runUntilIdle();
+    server.reset();
+    scriptDefaults();
+  }
 }
 
 TEST_F(PersonalProfileTableViewControllerTest, FollowingWaitsForTheServerAndRedrawsOnSuccess) {
@@ -345,7 +413,7 @@ TEST_F(PersonalProfileTableViewControllerTest, BarSwitchesBetweenGridAndLargeVie
   EXPECT_EQ(page->tableView()->numberOfSections(), 2);
 }
 
-TEST_F(PersonalProfileTableViewControllerTest, LoadMoreGoesOnePagePastTheCountAndBackAfterAFailure) {
+TEST_F(PersonalProfileTableViewControllerTest, LoadMoreStopsAtTheLastPageAndAsksAgainAfterAFailure) {
   server.replyByDefault("SjIndex", "index", success(works({work("1")}, 3)));
   const auto page = open(true, "2");
   EXPECT_EQ(page->totalPage(), 3);
@@ -356,11 +424,11 @@ TEST_F(PersonalProfileTableViewControllerTest, LoadMoreGoesOnePagePastTheCountAn
   EXPECT_TRUE(takeToasts().empty());
 
   for (int i = 0; i < 3; ++i) pushUp(*page);
-  EXPECT_EQ(page->currentPage(), 4);
-  pushUp(*page);
-  EXPECT_EQ(sent("SjIndex", "index", "page"), (std::vector<std::string>{"1", "2", "2", "3", "4"}));
-  EXPECT_EQ(page->groupListArray().size(), 4u);
+  EXPECT_EQ(page->currentPage(), 3);
+  EXPECT_EQ(sent("SjIndex", "index", "page"), (std::vector<std::string>{"1", "2", "2", "3"}));
+  EXPECT_EQ(page->groupListArray().size(), 3u);
   EXPECT_TRUE(page->request());
+  EXPECT_FALSE(Refresh::isFooterRefreshing(*page->tableView()));
 }
 
 TEST_F(PersonalProfileTableViewControllerTest, AvatarViewerShowsThePictureUntilCancelled) {

@@ -96,20 +96,29 @@ TEST_F(SearchZavofanViewControllerTest, AnEmptyFieldSendsNothing) {
   EXPECT_TRUE(page->hasTagResult());
 }
 
-TEST_F(SearchZavofanViewControllerTest, AnEmptyResultShowsNoRowsAndARefusalTheNotFoundRow) {
-  server.reply("SjOther", "searchUserName", found({}, 0));
-  server.reply("SjOther", "keyWordsNum", tagCount(0));
-  search("无人");
-  EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
-
-  server.reply("SjOther", "searchUserName", refusal("出错了"));
-  server.reply("SjOther", "keyWordsNum", tagCount(0));
-  search("无人");
-  EXPECT_FALSE(page->hasZavofanResult());
-  EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
-  const auto notFound = std::dynamic_pointer_cast<PersonalProfileBodyTableViewCell>(row(0));
-  ASSERT_TRUE(notFound);
-  EXPECT_EQ(notFound->textForDesrLabel(), SearchZavofanViewController::kNotFoundText);
+// "Not found" only when the server found nobody: a refused search says why,
+// in the server's words or ours, and never reads as an empty result.
+TEST_F(SearchZavofanViewControllerTest, NotFoundOnlyWhenTheServerFoundNobody) {
+  EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0) << "nothing before a search";
+  const struct {
+    const char* name;
+    Reply reply;
+    std::string row;
+  } cases[] = {
+      {"found nobody", found({}, 0), SearchZavofanViewController::kNotFoundText},
+      {"refused", refusal("出错了"), "出错了"},
+      {"refused without a text", Reply::json({{"status", 0}}), SearchZavofanViewController::kSearchFailedText},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reply("SjOther", "searchUserName", c.reply);
+    server.reply("SjOther", "keyWordsNum", tagCount(0));
+    search("无人");
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+    const auto notFound = std::dynamic_pointer_cast<PersonalProfileBodyTableViewCell>(row(0));
+    ASSERT_TRUE(notFound);
+    EXPECT_EQ(notFound->textForDesrLabel(), c.row);
+  }
 }
 
 TEST_F(SearchZavofanViewControllerTest, ATagWithoutWorksStillHasItsTallRowWhichOpensTheTagPage) {
@@ -130,6 +139,25 @@ TEST_F(SearchZavofanViewControllerTest, ATagWithoutWorksStillHasItsTallRowWhichO
   const auto tagPage = std::dynamic_pointer_cast<TagViewController>(top());
   ASSERT_TRUE(tagPage);
   EXPECT_EQ(tagPage->keyWord(), "冷门");
+}
+
+TEST_F(SearchZavofanViewControllerTest, ATagCountThatDidNotComeIsNotZero) {
+  const struct {
+    const char* name;
+    Reply reply;
+  } cases[] = {{"refused", refusal("出错了")}, {"failed", Reply::status(500)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reply("SjOther", "searchUserName", found({userEntry("2")}, 1));
+    server.reply("SjOther", "keyWordsNum", c.reply);
+    search("冷门");
+    showTab(1);
+    const auto tag = std::dynamic_pointer_cast<TAGTableViewCell>(row(0));
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->tagLab()->text(), "#冷门#");
+    EXPECT_EQ(tag->numberLab()->text(), SearchZavofanViewController::kCountFailedText);
+    showTab(0);
+  }
 }
 
 TEST_F(SearchZavofanViewControllerTest, PagingRestartsWithEachSearchAndReadsTheFieldAgain) {

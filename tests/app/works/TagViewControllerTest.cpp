@@ -257,16 +257,18 @@ TEST_F(TagViewControllerTest, FollowingSendsTheNewStateAndARefusalRestoresIt) {
   EXPECT_EQ(toastTexts(window), std::vector<std::string>{"稍后再试"});
 }
 
-TEST_F(TagViewControllerTest, ARefusedFirstPageEndsTheRefreshWithoutReloading) {
+// A refused tab ends the refresh with the server's text; the table shows
+// what did arrive (the people) and never reads the refused tab as empty.
+TEST_F(TagViewControllerTest, ARefusedFirstPageEndsTheRefreshAndShowsWhatArrived) {
   const auto tagPage = open("街拍", page(works(1, 2), 1, 2), page(Value::array(), 1, 0));
   scriptWorks(refusal("搜索失败"));
   scriptPeople(success(page(Value::array({person(7, "小七")}), 1, 1)));
   pullDown(*tagPage->tableView());
   EXPECT_FALSE(Refresh::isHeaderRefreshing(*tagPage->tableView()));
   EXPECT_EQ(toastTexts(window), std::vector<std::string>{"搜索失败"});
-  // The people arrived but the table still shows the old state.
   EXPECT_EQ(tagPage->fansArray().size(), 1u);
-  EXPECT_EQ(tagPage->header()->fansCountLabel()->text(), "0");
+  EXPECT_EQ(tagPage->header()->fansCountLabel()->text(), "1");
+  EXPECT_EQ(tagPage->header()->imageCountLabel()->text(), "2") << "the last count the server told";
 
   scriptWorks(success(page(works(1, 2), 1, 2)));
   scriptPeople(success(page(Value::array({person(7, "小七")}), 1, 1)));

@@ -105,12 +105,15 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
     const char* name;
     Reply reply;
     bool pushes;
-    bool toast;
+    std::vector<std::string> toasts;
   } cases[] = {
-      {"success", Reply::json({{"status", 1}, {"data", kActivity}}), true, false},
-      {"refusal", Reply::json({{"status", 0}, {"error_info", "活动不存在"}, {"data", kActivity}}), false, false},
-      {"data not a dictionary", Reply::json({{"status", 1}, {"data", Value::array({kActivity})}}), false, false},
-      {"transport failure", Reply::status(500), false, true},
+      {"success", Reply::json({{"status", 1}, {"data", kActivity}}), true, {}},
+      {"refusal", Reply::json({{"status", 0}, {"error_info", "活动不存在"}, {"data", kActivity}}), false,
+       {"活动不存在"}},
+      {"refusal without a text", Reply::json({{"status", 0}}), false, {PublicMethod::kActivityNotOpened}},
+      {"data not a dictionary", Reply::json({{"status", 1}, {"data", Value::array({kActivity})}}), false,
+       {PublicMethod::kActivityNotOpened}},
+      {"transport failure", Reply::status(500), false, {"网络连接失败!"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,7 +136,7 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
     // The opener's request; a pushed page then asks for the activity as it is now.
     ASSERT_EQ(requests.size(), c.pushes ? 2u : 1u);
     EXPECT_EQ(requests[0].form(), (Value{{"access_token", "token-abc"}, {"actId", "1"}}));
-    EXPECT_EQ(toastTexts(window), c.toast ? std::vector<std::string>{"网络连接失败!"} : std::vector<std::string>{});
+    EXPECT_EQ(toastTexts(window), c.toasts);
     const auto screens = pushed();
     ASSERT_EQ(screens.size(), c.pushes ? 1u : 0u);
     if (!c.pushes) continue;
@@ -167,15 +170,17 @@ TEST_F(OpenersTest, ProfileByNameIsPushedWithTheRepliedUserId) {
     bool custom;
     Reply reply;
     std::optional<std::string> userId;
-    bool toast;
+    std::vector<std::string> toasts;
   } cases[] = {
       {"someone else", true, Reply::json({{"status", 1}, {"data", {{"user_id", "7"}, {"user_name", "阿青"}}}}), "7",
-       false},
-      {"oneself, id as a number", false, Reply::json({{"status", 1}, {"data", {{"user_id", 42}}}}), "42", false},
-      {"unknown name", true, Reply::json({{"status", 1}, {"data", {{"user_name", "阿青"}}}}), std::nullopt, false},
-      {"null id", true, Reply::json({{"status", 1}, {"data", {{"user_id", nullptr}}}}), std::nullopt, false},
-      {"refusal", true, Reply::json({{"status", 0}, {"error_info", "用户不存在"}}), std::nullopt, false},
-      {"transport failure", true, Reply::dropped(), std::nullopt, true},
+       {}},
+      {"oneself, id as a number", false, Reply::json({{"status", 1}, {"data", {{"user_id", 42}}}}), "42", {}},
+      {"unknown name", true, Reply::json({{"status", 1}, {"data", {{"user_name", "阿青"}}}}), std::nullopt,
+       {PublicMethod::kProfileNotOpened}},
+      {"null id", true, Reply::json({{"status", 1}, {"data", {{"user_id", nullptr}}}}), std::nullopt,
+       {PublicMethod::kProfileNotOpened}},
+      {"refusal", true, Reply::json({{"status", 0}, {"error_info", "用户不存在"}}), std::nullopt, {"用户不存在"}},
+      {"transport failure", true, Reply::dropped(), std::nullopt, {"网络连接失败!"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,8 +210,7 @@ TEST_F(OpenersTest, ProfileByNameIsPushedWithTheRepliedUserId) {
       if (request.hasField("user_name")) requests.push_back(request);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].form(), (Value{{"access_token", "token-abc"}, {"user_name", "阿青"}}));
-    EXPECT_EQ(toastTexts(delegate->window_),
-              c.toast ? std::vector<std::string>{"网络连接失败!"} : std::vector<std::string>{});
+    EXPECT_EQ(toastTexts(delegate->window_), c.toasts);
     const auto screens = pushed();
     ASSERT_EQ(screens.size(), c.userId ? 1u : 0u);
     if (!c.userId) continue;

@@ -65,7 +65,7 @@ TEST_F(TagOperationsTest, TagPeopleAnswerCompletionInfoResponse) {
                   {"C 1", "I 1 1", "R YES"}},
                  {"refusal", Replies::refusal(), {"R NO 不行"}},
                  {"status 1 without dataList", Replies::withoutList(), {"R YES"}},
-                 {"transport failure: the toast only", Replies::transportFailure(), {}, {"网络连接失败"}},
+                 {"transport failure: toast, then NO", Replies::transportFailure(), {"R NO"}, {"网络连接失败"}},
              },
              [](const auto& log) {
                PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(

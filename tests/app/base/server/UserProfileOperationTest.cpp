@@ -87,7 +87,7 @@ TEST_F(UserProfileOperationTest, EnvelopeDecidesWhichCallbacksRun) {
        "用户不存在", {}},
       {"status missing", Reply::json({{"error_info", "请先登录"}, {"data", kProfile}}), 0, {}, false, "请先登录", {}},
       {"status abc", Reply::json({{"status", "abc"}, {"error_info", "坏"}}), 0, {}, false, "坏", {}},
-      {"refusal without error_info", Reply::json({{"status", 2}}), 0, {}, false, "", {}},
+      {"refusal without error_info: our text", Reply::json({{"status", 2}}), 0, {}, false, "用户信息加载失败", {}},
       {"data missing", Reply::json({{"status", 1}, {"info", "空"}}), 0, {}, true, "空", {}},
       {"data not an object", Reply::json({{"status", 1}, {"info", "空"}, {"data", "oops"}}), 0, {}, true, "空", {}},
       {"wrong member kinds (an info that is no text is no text to show)",

@@ -1,0 +1,364 @@
+// Every list that has a text for its empty list (or a not-found row), opened
+// as the app opens it against the sample world: when its first page is
+// refused, refused without a word, answered with a server error or left
+// unanswered (twice: a read is asked once more), the list never reads as an
+// empty one; where it is empty it says the read failed and how to ask
+// again. Asked again by a finger (a pull-down, the refresh button, the
+// tab, the search key), a successful empty answer shows the empty text. The
+// app talks to a loopback server that passes what nothing is scripted for
+// on to the sample server; the list's failing reads are scripted here, and
+// its empty answer is the sample server's with the lists emptied.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/activities/BaseActivityViewController.h"
+#include "app/activities/DetailViewController.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/frame/ZavoTabBarController.h"
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/ListReadState.h"
+#include "app/people/SearchHeader.h"
+#include "app/people/SearchZavofanViewController.h"
+#include "app/people/WorkCards.h"
+#include "app/works/CommentViewController.h"
+#include "app/works/ContentViewController.h"
+#include "app/works/TagHeaderView.h"
+#include "app/works/TagViewController.h"
+#include "app/works/WorkOpener.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/ListShellCommands.h"
+#include "platform/ui/Refresh.h"
+#include "platform/ui/ScreenDump.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UIWindow.h"
+#include "tests/app/base/UserInput.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/people/PeopleTestSupport.h"
+
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace ListReadsTests {
+
+namespace {
+
+// How the list's first page goes wrong.
+enum class Outcome { Refused, RefusedSilently, ServerError, Unanswered };
+
+constexpr const char* kRefusal = "示例服务器拒绝了这次读取";
+
+class ListReadsSampleTest;
+
+struct ListScreen {
+  const char* name;
+  // The sample account signed in (13800000001 ... 13800000027, "sample<N>").
+  int account;
+  // Opens the list as a person does.
+  std::function<void(ListReadsSampleTest&)> open;
+  // The list's first page.
+  const char* mod;
+  const char* act;
+  LoopbackServer::Matcher firstPage;
+  // What an empty answer shows; none: nothing at all.
+  std::optional<std::string> emptyText;
+  // What the list shows after each failure (none: what it showed before).
+  std::function<std::optional<std::string>(Outcome)> failedText;
+  // The person asks again.
+  std::function<void(ListReadsSampleTest&)> askAgain;
+};
+
+std::function<std::optional<std::string>(Outcome)> always(const char* text) {
+  return [text](Outcome) { return std::optional<std::string>(text); };
+}
+
+LoopbackServer::Matcher pageOne(std::string key = "", std::string value = "") {
+  return [key, value](const LoopbackServer::Request& request) {
+    if (request.hasField("page") && request.field("page") != "1") return false;
+    return key.empty() || request.field(key) == value;
+  };
+}
+
+class ListReadsSampleTest : public PeopleTest {
+ protected:
+  static std::vector<ListScreen> screens();
+
+  void SetUp() override {
+    PeopleTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(sampleServer.start(&error)) << error;
+    server.reset();
+    Settings settings = sampleServer.settings();
+    origin = settings.serverAddress.substr(0, settings.serverAddress.rfind("/index.php"));
+    server.forwardUnscriptedTo(origin);
+    settings.serverAddress = server.baseAddress();
+    settings.dataRoot = dataRoot_->path();
+    Settings::set(settings);
+    navigation->setNavigationBarHidden(false);
+  }
+  void TearDown() override {
+    HTTPRequestManager::shutdownNetworking();
+    PeopleTest::TearDown();
+  }
+
+  void signInAs(int account) {
+    const auto session =
+        sampleServer.signIn("138000000" + std::string(account < 10 ? "0" : "") + std::to_string(account),
+                            "sample" + std::to_string(account));
+    ASSERT_TRUE(session) << "user " << account << " could not sign in";
+    signIn(session->token, session->userId);
+  }
+  void settle() {
+    waitForRequestChain();
+    RunLoopTesting::advance(1);
+    waitForRequestChain();
+    settleLayout();
+  }
+  void show(const std::shared_ptr<UIViewController>& screen) {
+    navigation->pushViewController_animated(screen, true);
+    settle();
+  }
+  void tapText(const std::string& text) {
+    ASSERT_TRUE(Finger::tap(text)) << text << ": " << Finger::lastError() << "\n" << ScreenDump::describe(window);
+    settle();
+  }
+  void tapButton(const std::shared_ptr<UIView>& button) {
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(Finger::tap(button)) << Finger::lastError() << "\n" << ScreenDump::describe(window);
+    settle();
+  }
+  void tabs(const char* tab, const char* page = nullptr) {
+    show(ZavoTabBarController::init());
+    tapText(tab);
+    if (page) tapText(page);
+  }
+  void pullDownList() {
+    window->layoutIfNeeded();
+    const auto list = ListShellCommands::scrollViewUnderFinger(window);
+    ASSERT_TRUE(list) << "nothing scrolls\n" << ScreenDump::describe(window);
+    ASSERT_TRUE(Refresh::pullDown(*list)) << "the finger cannot pull the list down\n" << ScreenDump::describe(window);
+    settle();
+  }
+  // A finger takes the list on screen to its end (where a work page's list lies, below its photos).
+  void toListEnd() {
+    window->layoutIfNeeded();
+    const auto list = ListShellCommands::scrollViewUnderFinger(window);
+    ASSERT_TRUE(list) << "nothing scrolls\n" << ScreenDump::describe(window);
+    ListShellCommands::strokeBy(*list, 1e9);
+    settle();
+  }
+  void searchFor(const std::string& words) {
+    const auto search = std::dynamic_pointer_cast<SearchZavofanViewController>(navigation->topViewController());
+    ASSERT_TRUE(search);
+    const auto field = search->header()->txtField();
+    ASSERT_TRUE(UserInput::typeInto(field, words));
+    ASSERT_TRUE(field->pressReturn());
+    settle();
+  }
+  void closeAll() {
+    if (navigation->presentedViewController()) navigation->dismissViewControllerAnimated_completion(false);
+    navigation->popToRootViewControllerAnimated(false);
+    settle();
+  }
+
+  // Some view on screen shows exactly `text`.
+  bool shows(const std::string& text) const {
+    window->layoutIfNeeded();
+    for (const auto& entry : ScreenDump::entries(window)) {
+      if (entry.line.text == text && entry.visibleRect.size.width > 0 && entry.visibleRect.size.height > 0)
+        return true;
+    }
+    return false;
+  }
+
+  // The list's first page goes wrong every time it is asked (a read left
+  // unanswered is asked once more: each attempt meets the failure).
+  void failFirstPages(const ListScreen& list, Outcome outcome) {
+    LoopbackServer::Reply reply = LoopbackServer::Reply::status(500);
+    switch (outcome) {
+      case Outcome::Refused:
+        reply = LoopbackServer::Reply::json({{"status", 0}, {"error_info", kRefusal}});
+        break;
+      case Outcome::RefusedSilently:
+        reply = LoopbackServer::Reply::json({{"status", 0}});
+        break;
+      case Outcome::ServerError:
+        break;
+      case Outcome::Unanswered:
+        reply = LoopbackServer::Reply::unanswered();
+        break;
+    }
+    for (int attempt = 0; attempt < 8; ++attempt) server.replyWhen(list.mod, list.act, list.firstPage, reply);
+  }
+
+  // From now on the list's first page is the sample server's answer with
+  // its lists emptied.
+  void answerEmpty(const ListScreen& list) {
+    server.reset();
+    const std::string mod = list.mod, act = list.act;
+    const auto firstPage = list.firstPage;
+    server.forwardUnscriptedTo(origin, [mod, act, firstPage](const LoopbackServer::Request& request, Value& reply) {
+      if (request.mod != mod || request.act != act || !firstPage(request)) return;
+      Value* data = reply.contains("data") ? &reply["data"] : nullptr;
+      if (!data || !data->is_object()) return;
+      for (auto& [key, value] : data->items())
+        if (value.is_array()) value = Value::array();
+    });
+  }
+
+  SampleServerProcess sampleServer;
+  std::string origin;
+};
+
+std::vector<ListScreen> ListReadsSampleTest::screens() {
+  using T = ListReadsSampleTest;
+  const auto pull = [](T& t) { t.pullDownList(); };
+  const auto openTag = [](T& t) {
+    const auto tag = TagViewController::init();
+    tag->setKeyWord("风光");
+    t.show(tag);
+    return tag;
+  };
+  const auto work = [](T& t) { return std::dynamic_pointer_cast<ContentViewController>(t.navigation->topViewController()); };
+  const auto openWork = [](T& t) {
+    WorkOpener::open("100", false, t.navigation);
+    t.settle();
+    t.toListEnd();
+  };
+  // The tab, below the work's photos, then the list under it.
+  const auto tapTab = [=](T& t, bool comments) {
+    const auto page = work(t);
+    ASSERT_TRUE(page);
+    t.tapButton(comments ? page->commentButton() : page->iLikeButton());
+    t.toListEnd();
+  };
+  return {
+      {"activity page works", 8,
+       [](T& t) {
+         PublicMethod::pushToActivityDetailWithActID("4");
+         t.settle();
+         ASSERT_TRUE(std::dynamic_pointer_cast<DetailViewController>(t.navigation->topViewController()));
+       },
+       "SjActivity", "actWorks", pageOne(), DetailViewController::kEmptyWorksText,
+       always(ListReadState::kFailedPullDown), pull},
+      {"activities 关注", 8, [](T& t) { t.tabs("活动", "关注"); }, "SjActivity", "index", pageOne("flag", "4"),
+       BaseActivityViewController::kEmptyText, always(ListReadState::kFailedRefreshButton),
+       [](T& t) {
+         ASSERT_TRUE(UserInput::tapPicture("refresh"));
+         t.settle();
+       }},
+      {"tag page works", 8, [=](T& t) { openTag(t); }, "SjOther", "searchKeyWorks", pageOne(),
+       TagViewController::kNoWorksText, always(ListReadState::kFailedPullDown), pull},
+      {"tag page people", 8,
+       [=](T& t) {
+         const auto tag = openTag(t);
+         // The failure's toast goes first: the window takes no touches meanwhile.
+         RunLoopTesting::advance(2);
+         t.tapButton(tag->header()->fansButton());
+       },
+       "SjOther", "searchKeyWorks", pageOne(), TagViewController::kNoPeopleText,
+       always(ListReadState::kFailedPullDown), pull},
+      {"comments", 8,
+       [](T& t) {
+         auto content = ContentObject::init();
+         content->groupID = "100";
+         content->appRowID = "100";
+         content->user->user_id = "7";
+         const auto comments = CommentViewController::init();
+         comments->setContentObject(content);
+         comments->setActivitySeed(false);
+         t.show(comments);
+       },
+       "SjSqu", "comment_squ_list", pageOne(), CommentViewController::kEmptyText,
+       always(ListReadState::kFailedPullDown), pull},
+      {"work page comments", 8, openWork, "SjSqu", "comment_squ_list", pageOne(), "谈谈感觉^_^",
+       always(ListReadState::kFailedTapTab), [=](T& t) { tapTab(t, true); }},
+      {"work page likers", 8,
+       [=](T& t) {
+         openWork(t);
+         tapTab(t, false);
+       },
+       "SjSqu", "digg_squ_list", pageOne(), "欣赏就点喜欢^_^", always(ListReadState::kFailedTapTab),
+       [=](T& t) { tapTab(t, false); }},
+      {"personal centre works", 7, [](T& t) { t.tabs("我的"); }, "SjIndex", "index", pageOne("flagStyle", "5"),
+       WorkCards::kEmptyText, always(ListReadState::kFailedPullDown), pull},
+      // A person without works shows only the header.
+      {"profile works", 8,
+       [](T& t) {
+         PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(true, "光与影");
+         t.settle();
+       },
+       "SjIndex", "index", pageOne("flagStyle", "5"), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      // A search that failed on its way keeps what showed before it.
+      {"user search", 8,
+       [](T& t) {
+         t.show(SearchZavofanViewController::init());
+         t.searchFor("光");
+       },
+       "SjOther", "searchUserName", pageOne(), SearchZavofanViewController::kNotFoundText,
+       [](Outcome outcome) -> std::optional<std::string> {
+         if (outcome == Outcome::Refused) return kRefusal;
+         if (outcome == Outcome::RefusedSilently) return SearchZavofanViewController::kSearchFailedText;
+         return std::nullopt;
+       },
+       [](T& t) { t.searchFor("光"); }},
+  };
+}
+
+TEST_F(ListReadsSampleTest, AFailedReadNeverReadsAsAnEmptyListAndAFingerAsksAgain) {
+  const struct {
+    const char* name;
+    Outcome outcome;
+  } outcomes[] = {{"refused", Outcome::Refused},
+                  {"refused without a text", Outcome::RefusedSilently},
+                  {"server error", Outcome::ServerError},
+                  {"unanswered", Outcome::Unanswered}};
+  for (const auto& list : screens()) {
+    for (const auto& outcome : outcomes) {
+      SCOPED_TRACE(std::string(list.name) + ", " + outcome.name);
+      ASSERT_NO_FATAL_FAILURE(signInAs(list.account));
+      server.forwardUnscriptedTo(origin);
+      failFirstPages(list, outcome.outcome);
+      window->takeShownTexts();
+      ASSERT_NO_FATAL_FAILURE(list.open(*this));
+
+      if (list.emptyText) {
+        EXPECT_FALSE(shows(*list.emptyText)) << ScreenDump::describe(window);
+      }
+      const auto failed = list.failedText(outcome.outcome);
+      if (failed) {
+        EXPECT_TRUE(shows(*failed)) << ScreenDump::describe(window);
+      }
+      // One failure says so once, however many reads it took down.
+      std::vector<std::string> shown;
+      for (const auto& text : window->takeShownTexts())
+        if (text.kind == "toast") shown.push_back(text.text);
+      EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size())
+          << "a toast shown twice: " << ::testing::PrintToString(shown);
+
+      answerEmpty(list);
+      // The toast has gone (the window takes no touches while it shows).
+      RunLoopTesting::advance(2);
+      ASSERT_NO_FATAL_FAILURE(list.askAgain(*this));
+      EXPECT_FALSE(server.requests(list.mod, list.act).empty()) << "the finger asked nothing";
+      if (failed) {
+        EXPECT_FALSE(shows(*failed)) << ScreenDump::describe(window);
+      }
+      if (list.emptyText) {
+        EXPECT_TRUE(shows(*list.emptyText)) << ScreenDump::describe(window);
+      }
+
+      RunLoopTesting::advance(2);
+      closeAll();
+      server.reset();
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace ListReadsTests
