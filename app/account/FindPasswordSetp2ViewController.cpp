@@ -94,10 +94,6 @@ bool FindPasswordSetp2ViewController::textFieldShouldReturn(UITextField&) {
 void FindPasswordSetp2ViewController::confirm(UIControl&) {
   const std::string typed = account() ? account()->text() : "";
   if (typed.empty()) return;
-  if (hasCode_ && integerValue(Value(typed)) != code_) {
-    Alert::showAlert(kWrongCodeToast);
-    return;
-  }
   auto next = FindPasswordSetp3ViewController::init();
   next->setPhone(phone_);
   next->setCode(typed);
@@ -112,7 +108,6 @@ void FindPasswordSetp2ViewController::resend(UIControl&) {
       [weak](const ReplyEnvelope& envelope) {
         auto screen = weak.lock();
         if (!screen) return;
-        // The code handed in by step 1 stays the one to match.
         screen->startCountdown();
         Alert::showAlert(envelope.succeeded() ? kResentToast
                                               : envelope.errorInfo());

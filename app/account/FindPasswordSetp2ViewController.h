@@ -24,7 +24,6 @@ class UITextField;
 class FindPasswordSetp2ViewController : public UIViewController, public UITextFieldDelegate {
  public:
   static constexpr std::size_t kCodeCap = 10;
-  static constexpr const char* kWrongCodeToast = "请输入正确的验证码";
   static constexpr const char* kResentToast = "发送验证码成功!";
   static constexpr const char* kOfflineToast = "网络连接失败!";
 
@@ -34,16 +33,11 @@ class FindPasswordSetp2ViewController : public UIViewController, public UITextFi
   void viewWillAppear(bool animated) override;
   void viewDidDisappear(bool animated) override;
 
-  // Set by step 1 before the push.
+  // Set by step 1 before the push. The code is checked by the server
+  // alone (with the new password, in step 3): this screen keeps no code to
+  // compare with, even when a reply carries one.
   const std::string& phone() const { return phone_; }
   void setPhone(const std::string& phone) { phone_ = phone; }
-  std::int64_t code() const { return code_; }
-  void setCode(std::int64_t code) {
-    code_ = code;
-    hasCode_ = true;
-  }
-  // Whether step 1's reply carried a code to compare with.
-  bool hasCode() const { return hasCode_; }
 
   void confirm(UIControl& sender);
   void resend(UIControl& sender);
@@ -76,7 +70,5 @@ class FindPasswordSetp2ViewController : public UIViewController, public UITextFi
   std::weak_ptr<GreenColorButton> confirmButton_;
   std::weak_ptr<GreenColorButton> reSendButton_;
   std::string phone_;
-  std::int64_t code_ = 0;
-  bool hasCode_ = false;
   ResendCountdown countdown_;
 };

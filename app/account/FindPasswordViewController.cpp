@@ -142,9 +142,7 @@ void FindPasswordViewController::handleReply(const std::shared_ptr<UIControl>& s
   }
   auto next = FindPasswordSetp2ViewController::init();
   next->setPhone(phone);
-  const Value* data = envelope.dataDictionary();
-  if (const Value* random = data ? findKey(*data, "random") : nullptr; random && !random->is_null()) {
-    next->setCode(integerValue(*random));
-  }
+  // A code the reply may carry is not kept: only the server checks the
+  // typed code, when step 3 sends it with the new password.
   if (auto nav = navigationController()) nav->pushViewController_animated(next, true);
 }

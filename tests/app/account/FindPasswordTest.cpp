@@ -32,10 +32,9 @@ class FindPasswordTest : public AccountTest {
     open(step1);
     ASSERT_TRUE(step1->account() && step1->pickCountry() && step1->confirmButton());
   }
-  std::shared_ptr<FindPasswordSetp2ViewController> openStep2(std::int64_t code) {
+  std::shared_ptr<FindPasswordSetp2ViewController> openStep2() {
     auto step2 = FindPasswordSetp2ViewController::init();
     step2->setPhone("13800000004");
-    step2->setCode(code);
     open(step2);
     return step2;
   }
@@ -77,7 +76,6 @@ TEST_F(FindPasswordTest, StepOneAsksForACodeForTheNumberAndCountry) {
   const auto step2 = topAs<FindPasswordSetp2ViewController>();
   ASSERT_TRUE(step2);
   EXPECT_EQ(step2->phone(), "13800000004");
-  EXPECT_EQ(step2->code(), 4321);
   EXPECT_TRUE(step1->confirmButton()->isEnabled());
 }
 
@@ -105,7 +103,6 @@ TEST_F(FindPasswordTest, APickedCountryGoesAlongAndTheNumberIsCutAtEleven) {
   ASSERT_EQ(codeRequests().size(), 1u);
   EXPECT_EQ(codeRequests()[0].field("country_code"), "001");
   ASSERT_TRUE(topAs<FindPasswordSetp2ViewController>());
-  EXPECT_FALSE(topAs<FindPasswordSetp2ViewController>()->hasCode()) << "no random in the reply";
 }
 
 TEST_F(FindPasswordTest, StepOneRefusalsAndFailuresStayWithTheirToast) {
@@ -143,36 +140,30 @@ TEST_F(FindPasswordTest, TheCodeTheReplyCarriedStaysOutOfTheLog) {
   for (const auto& line : lines) EXPECT_EQ(line.find("908172"), std::string::npos) << line;
 }
 
-TEST_F(FindPasswordTest, StepTwoMatchesTheTypedCodeAsAnInteger) {
-  const struct {
-    std::int64_t expected;
-    const char* typed;
-    bool accepted;
-  } cases[] = {
-      {4321, "4321", true},  {4321, "004321", true}, {4321, "4321ab", true}, {4321, " 4321", true},
-      {4321, "4322", false}, {4321, "43210", false}, {0, "0", true},         {0, "abc", true},
-      {0, "1", false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.typed);
-    const auto step2 = openStep2(c.expected);
-    ASSERT_TRUE(UserInput::typeInto(step2->account(), c.typed));
+TEST_F(FindPasswordTest, StepTwoComparesNothingEvenWhenStepOnesReplyCarriedACode) {
+  // Only the server checks a code: whatever step 1's reply carried, step 2
+  // hands the code on exactly as typed, and a wrong one is refused in step 3.
+  server.reply("SjNoLogin", "reTelYzm", ok({{"random", 4321}}));
+  ASSERT_TRUE(UserInput::typeInto(step1->account(), "13800000004"));
+  ASSERT_TRUE(Finger::tap(step1->confirmButton()));
+  waitForReplies();
+  const auto step2 = topAs<FindPasswordSetp2ViewController>();
+  ASSERT_TRUE(step2);
+  for (const char* typed : {"4322", "004321ab", " 4321"}) {
+    SCOPED_TRACE(typed);
+    ASSERT_TRUE(UserInput::typeInto(step2->account(), typed));
     ASSERT_TRUE(Finger::tap(step2->confirmButton()));
     RunLoopTesting::runUntilIdle();
     const auto step3 = topAs<FindPasswordSetp3ViewController>();
-    EXPECT_EQ(step3 != nullptr, c.accepted);
-    if (step3) {
-      EXPECT_EQ(step3->code(), c.typed) << "the code goes on exactly as typed";
-    } else {
-      EXPECT_EQ(toasts(), std::vector<std::string>{FindPasswordSetp2ViewController::kWrongCodeToast});
-      letToastsGo();
-    }
-    navigation->popToViewController_animated(step1, false);
+    ASSERT_TRUE(step3);
+    EXPECT_EQ(step3->code(), typed) << "the code goes on exactly as typed";
+    EXPECT_TRUE(toasts().empty());
+    navigation->popToViewController_animated(step2, false);
     RunLoopTesting::runUntilIdle();
   }
   EXPECT_TRUE(server.requests("SjNoLogin", "updatePwd").empty()) << "step 2 sends nothing";
 
-  const auto step2 = openStep2(1);
+  ASSERT_TRUE(UserInput::typeInto(step2->account(), ""));
   ASSERT_TRUE(Finger::tap(step2->confirmButton()));
   EXPECT_EQ(top(), step2) << "an empty code does nothing";
   EXPECT_TRUE(toasts().empty());
@@ -210,7 +201,7 @@ TEST_F(FindPasswordTest, WithoutACodeFromStepOneTheServerDecides) {
 }
 
 TEST_F(FindPasswordTest, StepTwoResendsToTheNumberAloneAndCountsDown) {
-  const auto step2 = openStep2(4321);
+  const auto step2 = openStep2();
   EXPECT_EQ(step2->title(), "输入验证码");
   EXPECT_EQ(shownTitle(step2->reSendButton()), "重新发送验证码");
   EXPECT_TRUE(step2->reSendButton()->isEnabled());
@@ -232,7 +223,6 @@ TEST_F(FindPasswordTest, StepTwoResendsToTheNumberAloneAndCountsDown) {
   ASSERT_TRUE(Finger::tap(step2->reSendButton()));
   waitForReplies();
   EXPECT_EQ(toasts(), std::vector<std::string>{FindPasswordSetp2ViewController::kResentToast});
-  EXPECT_EQ(step2->code(), 4321) << "the code from step 1 stays";
   letToastsGo();
   EXPECT_TRUE(step2->rsendTimer()->isValid());
 
@@ -307,7 +297,7 @@ TEST_F(FindPasswordTest, StepThreeGoesBackToTheCodeOnlyForError115) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto step2 = openStep2(4321);
+    const auto step2 = openStep2();
     const auto step3 = openStep3("4321");
     server.reply("SjNoLogin", "updatePwd", Reply::json(c.reply));
     ASSERT_TRUE(UserInput::typeInto(step3->account(), "secret9"));
