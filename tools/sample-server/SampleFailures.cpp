@@ -86,6 +86,8 @@ std::string SampleFailure::written() const {
       return text + "answer";
     case Outcome::Drop:
       return text + "drop";
+    case Outcome::Lose:
+      return text + "lose";
     case Outcome::Refuse:
       break;
   }
@@ -135,7 +137,7 @@ std::optional<SampleFailureSwitch> SampleFailureSwitch::make(const std::string& 
     return true;
   };
   std::string rest = outcome;
-  if (rest.empty()) return fail("no outcome (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, delay:SECONDS, none)");
+  if (rest.empty()) return fail("no outcome (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, lose, delay:SECONDS, none)");
   while (!rest.empty()) {
     std::string piece;
     if (rest.starts_with("refuse:")) {
@@ -171,12 +173,14 @@ std::optional<SampleFailureSwitch> SampleFailureSwitch::make(const std::string& 
       taken = setOutcome(SampleFailure::Outcome::Refuse, SampleFailure::Text::Null);
     } else if (piece == "drop") {
       taken = setOutcome(SampleFailure::Outcome::Drop);
+    } else if (piece == "lose") {
+      taken = setOutcome(SampleFailure::Outcome::Lose);
     } else if (piece == "answer") {
       taken = setOutcome(SampleFailure::Outcome::Answer);
     } else if (piece == "none") {
       return fail("none stands alone: " + outcome);
     } else {
-      return fail("unknown outcome \"" + piece + "\" (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, answer, "
+      return fail("unknown outcome \"" + piece + "\" (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, lose, answer, "
                   "delay:SECONDS, times:N, once, none)");
     }
     if (!taken) return fail("one outcome at a time: " + outcome);

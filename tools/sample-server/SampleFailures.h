@@ -2,7 +2,7 @@
 // Calls the sample server makes fail on purpose, by action, so a test or a
 // person at the shell can see how the app meets every way a call can end: a
 // refusal with the server's text or without one, a reply that comes late, a
-// reply lost after the call was carried out. Switched with --fail and
+// reply lost after the call was carried out, a request lost before it. Switched with --fail and
 // POST /sample/fail (see SampleServer.h); --refuse-follows, --refuse-likes
 // and --drop-replies are cases of it.
 //
@@ -15,6 +15,8 @@
 //   refuse-silent   {"status":0} without error_info
 //   refuse-null     {"status":0,"error_info":null}
 //   drop            carried out, then the connection closes without a reply
+//   lose            not carried out: the connection closes without a reply,
+//                   as when the request is lost on its way in
 //   answer          carried out and answered as usual (with delay: only late)
 //   none            the actions' switch is taken off
 // Before the outcome, joined to it with "+" (or a blank, which is what a form
@@ -39,7 +41,7 @@
 std::set<std::string> actionList(const std::string& text);
 
 struct SampleFailure {
-  enum class Outcome { Answer, Refuse, Drop };
+  enum class Outcome { Answer, Refuse, Drop, Lose };
   // What a refusal's error_info holds.
   enum class Text { Default, Given, Absent, Null };
 

@@ -176,6 +176,14 @@ struct SampleServer::Impl {
       send(refusal, response);
       return;
     }
+    if (failure && failure->outcome == SampleFailure::Outcome::Lose) {
+      waitOut(*failure, call);
+      LOG_INFO("{}/{} lost on its way in: not carried out, its connection closes unanswered", call.mod, call.act);
+      if (UnansweredConnection::close(request)) return;
+      LOG_ERROR("the connection could not be closed; {}/{} is refused instead", call.mod, call.act);
+      send(failure->refusal(call), response);
+      return;
+    }
     const ServerReply reply = handle(call);
     if (isSubmit(call)) submits.waitWhileHeld();
     if (failure) waitOut(*failure, call);

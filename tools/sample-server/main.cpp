@@ -50,6 +50,7 @@ constexpr const char* kUsage =
     "                       refuse-silent  {\"status\":0} without error_info\n"
     "                       refuse-null    {\"status\":0,\"error_info\":null}\n"
     "                       drop           carry the call out, then close its connection unanswered\n"
+    "                       lose           do not carry it out; close its connection unanswered\n"
     "                       answer         carry it out and answer as usual\n"
     "                     after delay:SECONDS+ (the outcome waits that long on the server's clock)\n"
     "                     and/or once+ or times:N+ (only the next N calls), e.g.\n"

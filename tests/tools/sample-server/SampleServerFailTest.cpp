@@ -68,7 +68,7 @@ class SampleServerFailTest : public testing::Test {
 // Each outcome over a comment: what the reply reads and whether the comment
 // was made.
 TEST_F(SampleServerFailTest, EachOutcomeAnswersAsItSaysAndARefusalChangesNothing) {
-  enum class Ends { Refused, Unanswered, Answered };
+  enum class Ends { Refused, Unanswered, Lost, Answered };
   const struct {
     const char* outcome;
     Ends ends;
@@ -83,6 +83,7 @@ TEST_F(SampleServerFailTest, EachOutcomeAnswersAsItSaysAndARefusalChangesNothing
       {"refuse-silent", Ends::Refused, R"j({"status":0})j"},
       {"refuse-null", Ends::Refused, R"j({"status":0,"error_info":null})j"},
       {"drop", Ends::Unanswered, nullptr},
+      {"lose", Ends::Lost, nullptr},
       {"answer", Ends::Answered, nullptr},
   };
   int n = 0;
@@ -95,13 +96,15 @@ TEST_F(SampleServerFailTest, EachOutcomeAnswersAsItSaysAndARefusalChangesNothing
         EXPECT_EQ(toJSON(reply), c.refusal) << c.outcome;
         break;
       case Ends::Unanswered:
+      case Ends::Lost:
         EXPECT_TRUE(reply.is_null()) << c.outcome << ": " << toJSON(reply);
         break;
       case Ends::Answered:
         EXPECT_EQ(status(reply), 1) << c.outcome << ": " << toJSON(reply);
         break;
     }
-    EXPECT_EQ(commentsReading(content), c.ends == Ends::Refused ? 0 : 1) << c.outcome << ": made unless refused";
+    const bool made = c.ends == Ends::Unanswered || c.ends == Ends::Answered;
+    EXPECT_EQ(commentsReading(content), made ? 1 : 0) << c.outcome << ": made unless refused or lost";
   }
   ASSERT_TRUE(server.fail("add_comment", "none"));
   EXPECT_EQ(status(comment("不再失败")), 1);
