@@ -167,14 +167,15 @@ TEST_F(SampleServerFailTest, ADelayWaitsOnTheServersClock) {
   for (const auto& c : cases) {
     ASSERT_TRUE(server.fail("add_comment", c.outcome));
     const std::string content = std::string("等回复 ") + c.outcome;
+    // Counted before the call goes out, so its own line is never in `before`.
+    const auto delayed = [](const std::string& log) { return occurrences(log, "delaying SjSqu/add_comment by 30 s"); };
+    const std::size_t before = delayed(server.logText());
     std::atomic<bool> answered{false};
     Value reply;
     std::thread sender([&] {
       reply = comment(content);
       answered = true;
     });
-    const auto delayed = [](const std::string& log) { return occurrences(log, "delaying SjSqu/add_comment by 30 s"); };
-    const std::size_t before = delayed(server.logText());
     EXPECT_TRUE(server.waitForLog([&](const std::string& log) { return delayed(log) > before; })) << c.outcome;
     EXPECT_EQ(commentsReading(content), c.made ? 1 : 0) << c.outcome << ": carried out before its reply";
     ASSERT_TRUE(server.advanceClock(29));
