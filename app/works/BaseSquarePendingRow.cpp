@@ -126,6 +126,8 @@ void BaseSquareViewController::keepPendingPlaceholder() {
   const auto placeholder = pendingPlaceholder();
   if (!placeholder) return;
   doneUpload_ = status != UploadStatusUploading;
+  // An empty page keeps the list as it was: a row already there stays the one.
+  if (sectionOfPendingWork(placeholder->pendingWorkId)) return;
   sendContentSqu_ = placeholder;
   groupListArray_.insert(groupListArray_.begin(), sendContentSqu_);
 }

@@ -121,7 +121,9 @@ void BaseSquareViewController::viewWillAppear(bool animated) {
   if (!huodongArray_->empty()) {
     randomNumber_ = static_cast<std::int32_t>(randomSource()() % huodongArray_->size());
   }
-  if (groupListArray_.empty()) Refresh::headerBeginRefreshing(*tableView());
+  // A feed whose first page has not come yet loads it, also when it holds
+  // nothing but the pending work's row (the upload began before it loaded).
+  if (groupListArray_.empty() || !squFinish_) Refresh::headerBeginRefreshing(*tableView());
 }
 
 void BaseSquareViewController::viewDidAppear(bool animated) {
@@ -153,7 +155,10 @@ void BaseSquareViewController::PullDown() {
   } else {
     shouldShowUploadView_ = true;
   }
-  if (uploadStatus() == UploadStatusUploading) {
+  // A feed already showing its works is not reloaded under a running
+  // upload; one that has not loaded yet (made at a sign-in or launch while
+  // the account's work still uploads, or a segment not shown before) loads.
+  if (squFinish_ && uploadStatus() == UploadStatusUploading) {
     endRefreshing();
     return;
   }
@@ -275,8 +280,9 @@ void BaseSquareViewController::mergeFirstPage(std::vector<SquareFeedItem> items)
       }
     }
     groupListCount_ = static_cast<long long>(groupListArray_.size());
-    keepPendingPlaceholder();
   }
+  // Also on an empty page: the pending work's row is always within reach.
+  keepPendingPlaceholder();
   squFinish_ = true;
   request_ = true;
   setRefreshButtonEnabled(true);

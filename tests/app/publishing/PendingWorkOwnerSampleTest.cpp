@@ -5,7 +5,9 @@
 // publish herself; meanwhile the photos are let go, and either the work
 // finishes for 小明 by itself, with 小明's session, or (its replies lost) it
 // waits for him. 小明 signs in again: the work is in his feed once, or on top
-// of his square with "重发", which publishes it once.
+// of his square with "重发", which publishes it once. Or 小明 signs in again
+// while the photos are still held: his square shows its feed with the work on
+// top, "发送中...", until it is published or fails with "重发".
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,8 @@
 #include "app/publishing/picker/ELCAlbumPickerController.h"
 #include "app/publishing/picker/ELCAssetCollectionPicker.h"
 #include "app/publishing/picker/ELCImagePickerController.h"
+#include "app/works/BaseSquareViewController.h"
+#include "app/works/SquareTMViewController.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
@@ -76,7 +80,8 @@ const LogOutCase kCases[] = {
 
 void PrintTo(const LogOutCase& c, std::ostream* out) { *out << c.name; }
 
-class PendingWorkOwnerSampleTest : public AccountTest, public ::testing::WithParamInterface<LogOutCase> {
+// 小明, Luna and their photo library, against the sample server, by finger.
+class OwnerJourney : public AccountTest {
  protected:
   void SetUp() override {
     AccountTest::SetUp();
@@ -87,8 +92,8 @@ class PendingWorkOwnerSampleTest : public AccountTest, public ::testing::WithPar
     ALAssetsLibrary::setAuthorizationStatus(ALAuthorizationStatusAuthorized);
     const std::string roll = dataRoot_->path() + "/Media/Photos/Camera Roll";
     std::filesystem::create_directories(roll);
-    for (int i = 0; i < 2; ++i) {
-      const Bytes pixels(64 * 48 * 3, static_cast<std::uint8_t>(60 + 100 * i));
+    for (int i = 0; i < 3; ++i) {
+      const Bytes pixels(64 * 48 * 3, static_cast<std::uint8_t>(60 + 80 * i));
       const Bytes jpeg = UIImageJPEGRepresentation(UIImage::imageWithPixels(64, 48, CGPixelFormat::RGB8, pixels), 0.9);
       std::ofstream(roll + "/IMG_000" + std::to_string(i + 1) + ".jpg", std::ios::binary)
           .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
@@ -209,6 +214,8 @@ class PendingWorkOwnerSampleTest : public AccountTest, public ::testing::WithPar
   std::size_t held_ = 0;
 };
 
+class PendingWorkOwnerSampleTest : public OwnerJourney, public ::testing::WithParamInterface<LogOutCase> {};
+
 TEST_P(PendingWorkOwnerSampleTest, AnotherAccountSeesNothingOfTheWorkAndItIsPublishedOnceForItsSender) {
   const LogOutCase& c = GetParam();
   logIn("13800000001", "sample1");
@@ -289,6 +296,80 @@ TEST_P(PendingWorkOwnerSampleTest, AnotherAccountSeesNothingOfTheWorkAndItIsPubl
 
 INSTANTIATE_TEST_SUITE_P(LogOut, PendingWorkOwnerSampleTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LogOutCase>& info) { return std::string(info.param.name); });
+
+// 小明 signs in again while the server still holds his photos: his square
+// loads its feed as always, with his work on top, "发送中...", and the row
+// follows the upload from there: published, or failed with "重发", which
+// publishes it once.
+struct ReturnCase {
+  const char* name;
+  // The photos' replies are lost once the server lets them go.
+  bool repliesLost;
+};
+
+const ReturnCase kReturns[] = {
+    {"PublishedWhileHisSquareShowsIt", false},
+    {"FailsAndRetryPublishesItOnce", true},
+};
+
+void PrintTo(const ReturnCase& c, std::ostream* out) { *out << c.name; }
+
+class OwnerBackWhileHeldTest : public OwnerJourney, public ::testing::WithParamInterface<ReturnCase> {};
+
+TEST_P(OwnerBackWhileHeldTest, HisSquareShowsItsFeedWithTheWorkGoing) {
+  const ReturnCase& c = GetParam();
+  logIn("13800000001", "sample1");
+  ASSERT_TRUE(sampleServer.control("/sample/hold-uploads", "hold=1"));
+  publish(3, kText);
+  ASSERT_TRUE(serverHolds(3)) << readFile(sampleServer.logPath());
+  held_ = 3;
+  ASSERT_NE(shown().find("发送中..."), std::string::npos) << shown();
+  logOut();
+  logIn("13800000004", "sample4");
+  EXPECT_EQ(shown().find(kText), std::string::npos) << "Luna sees nothing of it\n" << shown();
+  logOut();
+
+  const std::size_t feedsBefore = occurrences(readFile(sampleServer.logPath()), "SjIndex/index");
+  logIn("13800000001", "sample1");
+  EXPECT_GT(occurrences(readFile(sampleServer.logPath()), "SjIndex/index"), feedsBefore)
+      << "his square asks for its feed";
+  const auto square = std::dynamic_pointer_cast<SquareTMViewController>(tabs->selectedViewController());
+  ASSERT_TRUE(square);
+  const auto hot = std::dynamic_pointer_cast<BaseSquareViewController>(square->selectedViewController());
+  ASSERT_TRUE(hot);
+  ASSERT_GT(hot->groupListArray().size(), 1u) << "the feed is shown\n" << shown();
+  const auto top = SquareListItems::work(hot->groupListArray().front());
+  ASSERT_TRUE(top && top->isFake) << "his work on top";
+  std::string screen = shown();
+  EXPECT_NE(screen.find("发送中..."), std::string::npos) << screen;
+  EXPECT_NE(screen.find(kText), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("重发"), std::string::npos) << screen;
+
+  if (c.repliesLost) {
+    ASSERT_TRUE(sampleServer.control("/sample/drop-replies", "acts=uploadImg"));
+  }
+  ASSERT_TRUE(sampleServer.control("/sample/hold-uploads", "hold=0"));
+  held_ = 0;
+  if (c.repliesLost) {
+    ASSERT_TRUE(tickUntil([this] { return shown().find("发送失败!") != std::string::npos; })) << shown();
+    ASSERT_TRUE(sampleServer.control("/sample/drop-replies", "acts="));
+    EXPECT_NE(shown().find("重发"), std::string::npos) << shown();
+    EXPECT_EQ(worksOfXiaoMingWith(kText), 0u);
+    letToastsGo();
+    settle();
+    ASSERT_TRUE(Finger::tap("重发")) << Finger::lastError();
+    RunLoopTesting::runUntilIdle();
+  }
+  ASSERT_TRUE(tickUntil([this] { return shown().find("发送成功!") != std::string::npos; })) << shown();
+  screen = shown();
+  EXPECT_EQ(screen.find("重发"), std::string::npos) << screen;
+  EXPECT_EQ(worksOfXiaoMingWith(kText), 1u) << "published once, as 小明's";
+  EXPECT_EQ(occurrences(readFile(sampleServer.logPath()), "SjSecUserCenter/submitPost"), 1u);
+  EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::workFilePath()));
+}
+
+INSTANTIATE_TEST_SUITE_P(SignedInAgain, OwnerBackWhileHeldTest, ::testing::ValuesIn(kReturns),
+                         [](const ::testing::TestParamInfo<ReturnCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 

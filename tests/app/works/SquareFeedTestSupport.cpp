@@ -80,7 +80,14 @@ void SquareFeedTest::broadcastActivities(std::vector<std::shared_ptr<HuoDongObje
 }
 
 std::shared_ptr<SquareFeedUnderTest> SquareFeedTest::showFeed(std::vector<std::shared_ptr<HuoDongObject>> activities) {
-  auto feed = std::make_shared<SquareFeedUnderTest>();
+  auto feed = presentFeed(nullptr, std::move(activities));
+  waitForReplies();
+  return feed;
+}
+
+std::shared_ptr<SquareFeedUnderTest> SquareFeedTest::presentFeed(std::shared_ptr<SquareFeedUnderTest> feed,
+                                                                 std::vector<std::shared_ptr<HuoDongObject>> activities) {
+  if (!feed) feed = std::make_shared<SquareFeedUnderTest>();
   if (!activities.empty()) {
     feed->view();
     broadcastActivities(std::move(activities));
@@ -93,8 +100,7 @@ std::shared_ptr<SquareFeedUnderTest> SquareFeedTest::showFeed(std::vector<std::s
         if (const auto shown = weakFeed.lock()) shown->refresh();
       });
   tabs->navigationItem()->setRightBarButtonItem(refreshButton);
-  push(tabs);
-  waitForReplies();
+  navigation->pushViewController_animated(tabs, false);
   return feed;
 }
 

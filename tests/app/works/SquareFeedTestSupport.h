@@ -51,6 +51,10 @@ class SquareFeedTest : public WorksTest {
   // `activities` are broadcast once its view has loaded, before it appears.
   // The navigation bar's refresh button refreshes it, as the square's does.
   std::shared_ptr<SquareFeedUnderTest> showFeed(std::vector<std::shared_ptr<HuoDongObject>> activities = {});
+  // The same without waiting for the replies: for a test that holds some.
+  // `feed` may be one made (and its view loaded) beforehand.
+  std::shared_ptr<SquareFeedUnderTest> presentFeed(std::shared_ptr<SquareFeedUnderTest> feed = nullptr,
+                                                   std::vector<std::shared_ptr<HuoDongObject>> activities = {});
   // The group ids (works) and "activity:<id>" (banners) of the feed, in order.
   static std::vector<std::string> listed(const BaseSquareViewController& feed);
   // The drawn cell of a row, scrolled into view first.

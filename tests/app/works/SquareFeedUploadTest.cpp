@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
 #include "app/base/util/Alert.h"
@@ -102,6 +105,16 @@ class SquareFeedUploadTest : public SquareFeedTest {
     RunLoopTesting::advance(UploadRequests::kTickInterval);
     settle();
   }
+  // Real time, the clock kept still, pumping the main loop alone: the
+  // queues' idleness is not waited for while the server holds a photo.
+  static void pumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
+    do {
+      NSRunLoop::mainRunLoop().runOnce();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "still waiting";
+    } while (!done());
+  }
 
   std::shared_ptr<UITableViewCellWithAvatarFollowButton> placeholderRow(const BaseSquareViewController& feed,
                                                                         long section = 0) {
@@ -176,6 +189,81 @@ TEST_F(SquareFeedUploadTest, ThePlaceholderFollowsTheUploadUntilTheNextPullDown)
   EXPECT_EQ(listed(*feed), (Ids{"1", "2", "3"}));
   EXPECT_FALSE(feed->reuploadParameter().has_value());
 }
+
+// A feed made while its account's work still uploads (a sign-in, or a
+// launch, while the work runs; or a segment whose view loaded before the
+// upload began and was never shown) loads its first page like any other,
+// the work's row on top, and follows the upload from there; only then does
+// a pull-down under the running upload leave the list as it is.
+struct FirstLoadCase {
+  const char* name;
+  // The feed's view loaded before the send, so the upload's start reached
+  // a list that never loaded.
+  bool loadedBeforeTheSend;
+  int worksOnThePage;
+};
+
+const FirstLoadCase kFirstLoads[] = {
+    {"MadeWhileTheWorkUploads", false, 3},
+    {"AnEmptyPage", false, 0},
+    {"LoadedButNotShownWhenTheUploadBegan", true, 2},
+};
+
+void PrintTo(const FirstLoadCase& c, std::ostream* out) { *out << c.name; }
+
+class SquareFeedFirstLoadTest : public SquareFeedUploadTest, public ::testing::WithParamInterface<FirstLoadCase> {};
+
+TEST_P(SquareFeedFirstLoadTest, LoadsItsFeedWithTheRunningWorkOnTopAndFollowsIt) {
+  const FirstLoadCase& c = GetParam();
+  server.reply("SjIndex", "index", success(feedPage(works(1, c.worksOnThePage), 1)));
+  answerPhoto(0, accepted(0, 100));
+  answerPhoto(1, refusal("图片太大").heldUntil("refusal"));
+  std::shared_ptr<SquareFeedUnderTest> early;
+  if (c.loadedBeforeTheSend) {
+    early = std::make_shared<SquareFeedUnderTest>();
+    early->view();
+  }
+  send("新作品", 2);
+  waitUntilInFlight(1);
+  ASSERT_EQ(PendingWork::shared()->status(), UploadStatusUploading);
+
+  const auto feed = presentFeed(early);
+  pumpUntil([&feed] { return feed->squFinish() && HTTPRequestManager::postsInFlight() == 1; });
+  ASSERT_EQ(server.requests("SjIndex", "index").size(), 1u) << "the feed asks for its first page";
+  Ids expected{"pending"};
+  for (int i = 1; i <= c.worksOnThePage; ++i) expected.push_back(std::to_string(i));
+  EXPECT_EQ(listed(*feed), expected);
+  EXPECT_EQ(stateShown(*feed), "发送中...");
+  EXPECT_FALSE(retryShown(*feed));
+  EXPECT_EQ(textShown(*feed, 0), "新作品");
+  EXPECT_TRUE(feed->view()->isUserInteractionEnabled());
+
+  // Now that it shows its feed, a pull-down under the upload reloads nothing.
+  ASSERT_TRUE(Refresh::pullDown(*feed->tableView()));
+  pumpUntil([] { return true; });
+  EXPECT_EQ(server.requests("SjIndex", "index").size(), 1u);
+
+  server.release("refusal");
+  waitUntilInFlight(0);
+  EXPECT_EQ(stateShown(*feed), "发送失败!");
+  EXPECT_TRUE(retryShown(*feed));
+  EXPECT_EQ(listed(*feed), expected) << "one row for the work";
+
+  answerPhoto(1, accepted(1, 101));
+  server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
+  letToastsFade();
+  tapRetry(*feed);
+  settle();
+  tick();
+  EXPECT_EQ(stateShown(*feed), "发送成功!");
+  const auto submits = server.requests("SjSecUserCenter", "submitPost");
+  ASSERT_EQ(submits.size(), 1u) << "published once";
+  EXPECT_EQ(submits.front().field("attach_ids"), "100,101");
+  EXPECT_EQ(listed(*feed), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Feeds, SquareFeedFirstLoadTest, ::testing::ValuesIn(kFirstLoads),
+                         [](const ::testing::TestParamInfo<FirstLoadCase>& info) { return std::string(info.param.name); });
 
 // The photo files go with the pending work once it is published; the row
 // still shows "发送成功!" with its cover until the next first page.
