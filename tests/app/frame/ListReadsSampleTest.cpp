@@ -39,8 +39,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/app/base/UserInput.h"
-#include "tests/app/base/server/SampleServerProcess.h"
-#include "tests/app/people/PeopleTestSupport.h"
+#include "tests/app/frame/ForwardedSampleTest.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace ListReadsTests {
@@ -83,59 +82,10 @@ LoopbackServer::Matcher pageOne(std::string key = "", std::string value = "") {
   };
 }
 
-class ListReadsSampleTest : public PeopleTest {
+class ListReadsSampleTest : public ForwardedSampleTest {
  protected:
   static std::vector<ListScreen> screens();
 
-  void SetUp() override {
-    PeopleTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(sampleServer.start(&error)) << error;
-    server.reset();
-    Settings settings = sampleServer.settings();
-    origin = settings.serverAddress.substr(0, settings.serverAddress.rfind("/index.php"));
-    server.forwardUnscriptedTo(origin);
-    settings.serverAddress = server.baseAddress();
-    settings.dataRoot = dataRoot_->path();
-    Settings::set(settings);
-    navigation->setNavigationBarHidden(false);
-  }
-  void TearDown() override {
-    HTTPRequestManager::shutdownNetworking();
-    PeopleTest::TearDown();
-  }
-
-  void signInAs(int account) {
-    const auto session =
-        sampleServer.signIn("138000000" + std::string(account < 10 ? "0" : "") + std::to_string(account),
-                            "sample" + std::to_string(account));
-    ASSERT_TRUE(session) << "user " << account << " could not sign in";
-    signIn(session->token, session->userId);
-  }
-  void settle() {
-    waitForRequestChain();
-    RunLoopTesting::advance(1);
-    waitForRequestChain();
-    settleLayout();
-  }
-  void show(const std::shared_ptr<UIViewController>& screen) {
-    navigation->pushViewController_animated(screen, true);
-    settle();
-  }
-  void tapText(const std::string& text) {
-    ASSERT_TRUE(Finger::tap(text)) << text << ": " << Finger::lastError() << "\n" << ScreenDump::describe(window);
-    settle();
-  }
-  void tapButton(const std::shared_ptr<UIView>& button) {
-    ASSERT_TRUE(button);
-    ASSERT_TRUE(Finger::tap(button)) << Finger::lastError() << "\n" << ScreenDump::describe(window);
-    settle();
-  }
-  void tabs(const char* tab, const char* page = nullptr) {
-    show(ZavoTabBarController::init());
-    tapText(tab);
-    if (page) tapText(page);
-  }
   void pullDownList() {
     window->layoutIfNeeded();
     const auto list = ListShellCommands::scrollViewUnderFinger(window);
@@ -157,11 +107,6 @@ class ListReadsSampleTest : public PeopleTest {
     const auto field = search->header()->txtField();
     ASSERT_TRUE(UserInput::typeInto(field, words));
     ASSERT_TRUE(field->pressReturn());
-    settle();
-  }
-  void closeAll() {
-    if (navigation->presentedViewController()) navigation->dismissViewControllerAnimated_completion(false);
-    navigation->popToRootViewControllerAnimated(false);
     settle();
   }
 
@@ -210,8 +155,6 @@ class ListReadsSampleTest : public PeopleTest {
     });
   }
 
-  SampleServerProcess sampleServer;
-  std::string origin;
 };
 
 std::vector<ListScreen> ListReadsSampleTest::screens() {

@@ -44,8 +44,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/app/base/UserInput.h"
-#include "tests/app/base/server/SampleServerProcess.h"
-#include "tests/app/people/PeopleTestSupport.h"
+#include "tests/app/frame/ForwardedSampleTest.h"
 #include "tests/support/Patience.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
@@ -81,61 +80,9 @@ struct PagedList {
   bool morePages = false;
 };
 
-class PagedListsTest : public PeopleTest {
+class PagedListsTest : public ForwardedSampleTest {
  protected:
   static std::vector<PagedList> lists();
-
-  void SetUp() override {
-    PeopleTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(sampleServer.start(&error)) << error;
-    // The app talks to the loopback server, which passes on what is not
-    // scripted; the pictures come from the sample server itself.
-    server.reset();
-    Settings settings = sampleServer.settings();
-    origin = settings.serverAddress.substr(0, settings.serverAddress.rfind("/index.php"));
-    server.forwardUnscriptedTo(origin);
-    settings.serverAddress = server.baseAddress();
-    settings.dataRoot = dataRoot_->path();
-    Settings::set(settings);
-    navigation->setNavigationBarHidden(false);
-  }
-  void TearDown() override {
-    HTTPRequestManager::shutdownNetworking();
-    PeopleTest::TearDown();
-  }
-
-  void signInAs(int account) {
-    const auto session =
-        sampleServer.signIn("138000000" + std::string(account < 10 ? "0" : "") + std::to_string(account),
-                            "sample" + std::to_string(account));
-    ASSERT_TRUE(session) << "user " << account << " could not sign in";
-    signIn(session->token, session->userId);
-  }
-  void settle() {
-    waitForRequestChain();
-    RunLoopTesting::advance(1);
-    waitForRequestChain();
-    settleLayout();
-  }
-  void show(const std::shared_ptr<UIViewController>& screen) {
-    navigation->pushViewController_animated(screen, true);
-    settle();
-  }
-  void tapText(const std::string& text) {
-    ASSERT_TRUE(Finger::tap(text)) << text << ": " << Finger::lastError() << "\n" << ScreenDump::describe(window);
-    settle();
-  }
-  void tabs(const char* tab, const char* page = nullptr) {
-    show(ZavoTabBarController::init());
-    tapText(tab);
-    if (page) tapText(page);
-  }
-  void closeAll() {
-    if (navigation->presentedViewController()) navigation->dismissViewControllerAnimated_completion(false);
-    navigation->popToRootViewControllerAnimated(false);
-    settle();
-  }
 
   // The requests of (mod, act) asking `page`.
   std::size_t asked(const PagedList& list) const {
@@ -190,14 +137,7 @@ class PagedListsTest : public PeopleTest {
 
   // The pages the conversations' scripted first page says there are.
   int conversationPages = 3;
-  void tapButton(const std::shared_ptr<UIView>& button) {
-    ASSERT_TRUE(button);
-    ASSERT_TRUE(Finger::tap(button)) << Finger::lastError();
-    settle();
-  }
 
-  SampleServerProcess sampleServer;
-  std::string origin;
 };
 
 Value conversationRecord(int n) {
