@@ -40,6 +40,9 @@ bool BriefScreen::shows(const ScreenDump::Entry& entry) {
 }
 
 std::string BriefScreen::describe(const std::vector<ScreenDump::Entry>& entries) {
+  screenBefore_ = printedBefore_;
+  boardBefore_ = std::move(boardNow_);
+  boardNow_.clear();
   std::vector<Seen> now;
   std::unordered_map<const UIView*, std::size_t> nowAt;
   std::string out;
@@ -137,4 +140,9 @@ std::string BriefScreen::describeBoard(const std::vector<ScreenDump::Entry>& boa
     out += "; ";
   }
   return out + "tap a key by its text or #N; `screen` lists every key\n";
+}
+
+std::string BriefScreen::describeBoardChange(const std::vector<ScreenDump::Entry>& board) {
+  boardNow_ = describeBoard(board);
+  return screenBefore_ && boardNow_ != boardBefore_ ? "* " + boardNow_ : boardNow_;
 }

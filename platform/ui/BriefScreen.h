@@ -42,6 +42,10 @@ class BriefScreen {
   //     board #56 ZavoEmojiKeyboardView: 21 keys #58 to #118: "😄" "😁" "😂" ...
   //       page 1/3 (swipe #57 left or right turns it); tap a key by its text or #N; `screen` lists every key
   static std::string describeBoard(const std::vector<ScreenDump::Entry>& board);
+  // The same for the board of the screen just described, marked "* " as a
+  // new or changed line is when it differs from the board the screen before
+  // showed (none, another, or another page of it).
+  std::string describeBoardChange(const std::vector<ScreenDump::Entry>& board);
   // How many keys' texts describeBoard names.
   static constexpr std::size_t kBoardKeysNamed = 8;
 
@@ -55,4 +59,9 @@ class BriefScreen {
   std::vector<Seen> previous_;
   std::unordered_map<const UIView*, std::size_t> previousAt_;
   bool printedBefore_ = false;
+  // Whether a screen was described before the current one.
+  bool screenBefore_ = false;
+  // The board lines of the screen before, and of the current one.
+  std::string boardBefore_;
+  std::string boardNow_;
 };

@@ -403,8 +403,10 @@ void DeviceShell::printScreen(bool boardInFull) {
       for (auto& spot : spots())
         if (spot.window == keys) board.push_back(spot.entry);
       // Brief, a board is a line or two; `screen` lists its keys.
+      // Its line is marked when it changed since the last screen, as any line is.
+      const std::string summary = brief_ ? briefScreen_.describeBoardChange(board) : "";
       if (brief_ && !boardInFull)
-        out_ << "\n" << BriefScreen::describeBoard(board);
+        out_ << "\n" << summary;
       else
         out_ << " input view:\n" << ScreenDump::describeEntries(board);
     } else {

@@ -484,13 +484,24 @@ TEST_F(ShellScriptTest, TheBriefFormSumsUpAPagedBoard) {
   field->setInputView(board);
   screen().addSubview(field);
 
+  // A board that comes up is a new line, marked as new lines are.
   EXPECT_EQ(play("brief on\ntap #2\n"), 0) << out_.str();
   EXPECT_TRUE(printed("keyboard (0,352,320,216) height=216\n"
-                      "board #3 UIView: 10 keys #5 to #14: \"😄\" \"😁\" \"😂\" \"🤣\" \"😃\" \"😉\" \"😊\" \"😍\" ...\n"
+                      "* board #3 UIView: 10 keys #5 to #14: \"😄\" \"😁\" \"😂\" \"🤣\" \"😃\" \"😉\" \"😊\" \"😍\" ...\n"
                       "  page 1/3 (swipe #4 left or right turns it); tap a key by its text or #N; `screen` lists every key\n"))
       << out_.str();
-  EXPECT_EQ(play("tap #2\ntap 😂\n"), 0) << out_.str();
+  // The same board after a key is not; `screen` lists it in full and the
+  // next summary is unmarked, as nothing changed. Another page is a change.
+  out_.str("");
+  EXPECT_EQ(play("brief on\ntap 😂\nscreen\ntap #2\nswipe #4 left\n"), 0) << out_.str();
   EXPECT_EQ(*log_, (std::vector<std::string>{"tapped 😂"}));
+  const std::string out = out_.str();
+  const auto swipe = out.find("> swipe #4 left\n");
+  ASSERT_NE(swipe, std::string::npos) << out;
+  EXPECT_EQ(out.substr(0, swipe).find("* board"), std::string::npos) << out;
+  EXPECT_NE(out.substr(0, swipe).find("> tap #2\n"), std::string::npos) << out;
+  EXPECT_NE(out.substr(out.find("> tap #2\n")).find("height=216\nboard #3 UIView: 10 keys"), std::string::npos) << out;
+  EXPECT_NE(out.substr(swipe).find("height=216\n* board #3 UIView:"), std::string::npos) << out.substr(swipe);
 }
 
 }  // namespace
