@@ -350,6 +350,7 @@ class Checker {
     if (hit && (hit == entry.view || hit->isDescendantOfView(entry.view.get()))) return;
     if (hit && standsInFor(*hit, *entry.view)) return;
     if (hit && scrolledUnderAHeader(entry, *hit)) return;
+    if (hit && scrolledUnderAFloatingButton(entry, *hit)) return;
     std::string met = "nothing";
     if (hit) {
       const auto found = byView_.find(hit.get());
@@ -367,6 +368,16 @@ class Checker {
     for (const UIView* v = &hit; v && v != list.get(); v = v->superview().get())
       if (dynamic_cast<const UITableViewHeaderFooterView*>(v) && v->superview() == list) return true;
     return false;
+  }
+
+  // A row scrolled under a small button floating over its list (我的's
+  // settings button over the top of its table): scrolling on brings it out.
+  bool scrolledUnderAFloatingButton(const Entry& entry, const UIView& hit) const {
+    const auto list = enclosingList(*entry.view);
+    if (!list || hit.isDescendantOfView(list.get()) || !dynamic_cast<const UIButton*>(&hit)) return false;
+    const CGRect shown = viewport(*list);
+    if (list->contentSize().height <= shown.size.height + kSlack) return false;
+    return hit.bounds().size.height < shown.size.height / 4 && hit.bounds().size.width < shown.size.width / 2;
   }
 
   // Controls side by side (in the same list, or both outside lists) that

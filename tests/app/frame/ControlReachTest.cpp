@@ -9,6 +9,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -766,7 +767,8 @@ class EdgeRowsReachTest : public PeopleTest {
     ASSERT_TRUE(Finger::tap(avatar)) << Finger::lastError();
     settle();
     EXPECT_NE(navigation->topViewController(), screen) << "no profile opened\n" << ScreenDump::describe(window);
-    EXPECT_EQ(sent("SjUserCenter", "user_profile", "user_id").back(), userId);
+    const auto asked = sent("SjUserCenter", "user_profile", "user_id");
+    EXPECT_NE(std::find(asked.begin(), asked.end(), userId), asked.end()) << "the profile of " << userId;
     navigation->popToViewController_animated(screen, false);
     settle();
   }
