@@ -11,6 +11,7 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
+#include "app/base/util/CountText.h"
 #include "app/base/util/PerformBlockAfterDelay.h"
 #include "app/base/util/RunOnMain.h"
 #include "app/frame/views/CommentHeadTableViewCell.h"
@@ -470,8 +471,8 @@ std::shared_ptr<UIView> DetailViewController::tableView_viewForHeaderInSection(U
                                                                        ImageLoadRefreshCached | ImageLoadCacheMemoryOnly);
     header_->setStatus(status_);
     if (const auto label = header_->nameLabel()) label->setText(text(activity.title));
-    if (const auto label = header_->zavoFanCount()) label->setText(text(activity.joinedNumber));
-    if (const auto label = header_->imageCount()) label->setText(text(activity.joinedPhotoNumber));
+    if (const auto label = header_->zavoFanCount()) label->setText(CountText::full(activity.joinedNumber, ""));
+    if (const auto label = header_->imageCount()) label->setText(CountText::full(activity.joinedPhotoNumber, ""));
     if (const auto label = header_->timeLabel())
       label->setText(text(activity.start_time) + "--" + text(activity.end_time));
     const auto weak = weakSelf();
