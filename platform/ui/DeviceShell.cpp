@@ -1,5 +1,6 @@
 #include "platform/ui/DeviceShell.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,10 +182,17 @@ std::vector<NSRange> linkRanges(const std::shared_ptr<UIView>& view, const std::
 DeviceShell::DeviceShell(std::istream& in, std::ostream& out, bool interactive)
     : in_(&in), out_(out), interactive_(interactive) {}
 
-DeviceShell::DeviceShell(int terminal, std::ostream& out)
-    : terminal_(std::make_unique<TerminalLines>(terminal)), out_(out), interactive_(true) {}
+DeviceShell::DeviceShell(int input, std::ostream& out, Writer writer)
+    : live_(std::make_unique<LiveLines>(input)), out_(out), interactive_(writer == Writer::Person) {}
 
-bool DeviceShell::standardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+std::optional<DeviceShell::Writer> DeviceShell::liveWriterOf(int fd) {
+  if (isatty(fd)) return Writer::Person;
+  // A regular file has all its lines already; anything else (a pipe, a FIFO,
+  // a socket, a device) may keep the shell waiting for the next.
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return std::nullopt;
+  return Writer::Program;
+}
 
 const char* DeviceShell::helpText() { return kHelp; }
 
@@ -193,7 +201,9 @@ int DeviceShell::run() {
   printScreen();
   std::string line;
   while (true) {
-    if (interactive_) out_ << "> " << std::flush;
+    if (interactive_) out_ << "> ";
+    // What was printed shows before the shell waits for more.
+    out_ << std::flush;
     if (!nextLine(line)) break;
     const std::string command = trim(line);
     if (command.empty() || command.front() == '#') continue;
@@ -211,17 +221,17 @@ int DeviceShell::run() {
 }
 
 bool DeviceShell::nextLine(std::string& line) {
-  if (!terminal_) return static_cast<bool>(std::getline(*in_, line));
-  const auto lineCame = [this] { return terminal_->hasLine() || terminal_->ended(); };
-  terminal_->listen();
+  if (!live_) return static_cast<bool>(std::getline(*in_, line));
+  const auto lineCame = [this] { return live_->hasLine() || live_->ended(); };
+  live_->listen();
   while (!lineCame()) {
     if (Clock::isManual())
       stepToNextDue(lineCame);
     else
       NSRunLoop::mainRunLoop().runUntil(lineCame, kLongestWaitSeconds);
   }
-  terminal_->stopListening();
-  if (auto next = terminal_->takeLine()) {
+  live_->stopListening();
+  if (auto next = live_->takeLine()) {
     line = std::move(*next);
     return true;
   }
@@ -835,17 +845,50 @@ bool DeviceShell::back() {
     report("there is no screen to go back to");
     return false;
   }
-  auto bar = nav->navigationBar();
-  if (auto button = bar->backButton(); button && !nav->isNavigationBarHidden()) {
-    if (Finger::tap(button)) return true;
-  }
-  if (nav->topViewController()->navigationItem()->hidesBackButton()) {
-    report("this screen hides its back button");
+  return backInStack(*nav);
+}
+
+bool DeviceShell::backInStack(UINavigationController& nav) {
+  // As a finger goes back: the bar's back button, else a left item that goes
+  // back in its place (a screen's own "返回", which may ask first); with the
+  // bar hidden, the screen's own back button. The stack is never popped past
+  // what the screen would do itself.
+  const auto bar = nav.navigationBar();
+  if (bar && !nav.isNavigationBarHidden() && !bar->isHidden()) {
+    if (const auto button = bar->backButton()) {
+      if (Finger::tap(button)) return true;
+      report(Finger::lastError());
+      return false;
+    }
+    const auto& left = bar->leftItemViews();
+    if (const auto way = ShellTargets::findWayBack(spots(), left); way.found) return tapWayBack(way);
+    if (left.empty()) {
+      const auto item = bar->topItem();
+      report(item && item->hidesBackButton() ? "this screen hides its back button: there is no way back a finger can take"
+                                             : "this screen shows no back button: there is no way back a finger can take");
+      return false;
+    }
+    std::string items;
+    for (const auto& spot : spots())
+      if (std::find(left.begin(), left.end(), spot.entry.view) != left.end())
+        items += (items.empty() ? "" : ", ") + ShellTargets::named(spot);
+    report("this screen shows no back button, and its left item" + std::string(left.size() > 1 ? "s " : " ") +
+           (items.empty() ? "" : "(" + items + ") ") + "does not go back");
     return false;
   }
-  // No back button on screen: the edge swipe pops.
-  nav->popViewControllerAnimated(true);
-  return true;
+  const auto top = nav.topViewController();
+  if (top && top->isViewLoaded()) {
+    if (const auto way = ShellTargets::findWayBack(spots(), {top->view()}); way.found) return tapWayBack(way);
+  }
+  report("the navigation bar is hidden, and this screen shows no back button of its own a finger can reach");
+  return false;
+}
+
+bool DeviceShell::tapWayBack(const ShellTargets::Found& way) {
+  out_ << way.note << "\n";
+  if (Finger::tap(way.point, way.spot.window)) return true;
+  report(Finger::lastError());
+  return false;
 }
 
 bool DeviceShell::closeOverlay(const ShellTargets::Found& way) {
