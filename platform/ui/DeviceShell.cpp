@@ -324,7 +324,7 @@ void DeviceShell::settle() {
       RunLoopTesting::runUntilIdle();
       continue;
     }
-    const auto pending = [this] { return awaitingReplies() || picturesLoading(); };
+    const auto pending = [this] { return awaitingReplies(); };
     if (pending() && repliesWaited < replyWaitSeconds()) {
       const auto from = std::chrono::steady_clock::now();
       RunLoopTesting::waitUntil([&] { return !pending(); }, replyWaitSeconds() - repliesWaited);
@@ -338,12 +338,16 @@ void DeviceShell::settle() {
 
 void DeviceShell::letRepliesLand(bool atEnd, bool& gaveUp) {
   RunLoopTesting::runUntilIdle();
-  if (!awaitingReplies() || (gaveUp && !atEnd)) return;
-  // Each page gets the whole wait. Once one does not come in time (a server
-  // holding a request, or one slow to answer), the strokes go on without
-  // waiting, until the end of the list, where what is on its way gets one
-  // more wait before the scroll stops there.
-  gaveUp = !RunLoopTesting::waitUntil([this] { return !awaitingReplies(); }, replyWaitSeconds());
+  // A next page makes the list longer, and a picture landing in a row that
+  // takes its height from it moves the end: both land before the next stroke,
+  // so where the strokes stop does not depend on how fast they came.
+  const auto pending = [this] { return awaitingReplies() || picturesLoading(); };
+  if (!pending() || (gaveUp && !atEnd)) return;
+  // Each stroke's loads get the whole wait. Once they do not come in time (a
+  // server holding a request, or one slow to answer), the strokes go on
+  // without waiting, until the end of the list, where what is on its way gets
+  // one more wait before the scroll stops there.
+  gaveUp = !RunLoopTesting::waitUntil([&] { return !pending(); }, replyWaitSeconds());
   RunLoopTesting::runUntilIdle();
 }
 
@@ -871,7 +875,8 @@ bool DeviceShell::backInStack(UINavigationController& nav) {
     std::string items;
     for (const auto& spot : spots())
       if (std::find(left.begin(), left.end(), spot.entry.view) != left.end())
-        items += (items.empty() ? "" : ", ") + ShellTargets::named(spot);
+        items += (items.empty() ? "#" : ", #") + std::to_string(spot.entry.index) + " " +
+                 ScreenDump::describeContent(spot.entry.line);
     report("this screen shows no back button, and its left item" + std::string(left.size() > 1 ? "s " : " ") +
            (items.empty() ? "" : "(" + items + ") ") + "does not go back");
     return false;

@@ -214,8 +214,9 @@ class DeviceShell {
   // Manual clock, waiting for a live line: the clock moves to what falls due next and
   // its replies land (or a line comes first).
   void stepToNextDue(const std::function<bool()>& lineCame);
-  // Between the strokes of a scroll: the replies a stroke asked for land (a
-  // next page), each within the reply wait; `gaveUp` once one did not, after
+  // Between the strokes of a scroll: the replies a stroke asked for (a next
+  // page) and the pictures it showed (a row that takes its height from its
+  // picture) land, within the reply wait; `gaveUp` once they did not, after
   // which only the end of the list waits.
   void letRepliesLand(bool atEnd, bool& gaveUp);
   // Each text that showed for a moment since the last screen, a line each.
