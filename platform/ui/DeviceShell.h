@@ -24,8 +24,11 @@
 // shown in several places, listing them. Scrolls move in finger strokes and
 // pulls go to the top-most scroll view under the finger (ListShellCommands).
 // `back` closes what lies over every screen as a finger does (the photo
-// browser's tap), and leaves a presented screen through its own close or
-// cancel button. Keys reach a focused text input or search bar. Every
+// browser's tap), goes back in a navigation stack through the way back the
+// screen shows (its bar's back button, a left item such as "返回" whose action
+// may ask first, or its own back arrow while the bar is hidden; never a pop of
+// its own), and leaves a presented screen through its own close or cancel
+// button. Keys reach a focused text input or search bar. Every
 // command is echoed, and every problem printed, with control characters
 // escaped as the screen prints text.
 //
