@@ -332,7 +332,7 @@ void DeviceShell::settle() {
       RunLoopTesting::runUntilIdle();
       continue;
     }
-    const auto pending = [this] { return awaitingReplies(); };
+    const auto pending = [this] { return awaitingReplies() || picturesLoading(); };
     if (pending() && repliesWaited < replyWaitSeconds()) {
       const auto from = std::chrono::steady_clock::now();
       RunLoopTesting::waitUntil([&] { return !pending(); }, replyWaitSeconds() - repliesWaited);
