@@ -63,7 +63,8 @@ bool saysGone(const std::string& refusal, Deleted item);
 // SjActivity/actGroupDetails for a work inside an activity): true when the
 // detail comes, false when the read is refused as saysGone says, nullopt
 // when it fails or is refused otherwise.
-void askWorkListed(const std::string& groupId, bool activityWork, std::function<void(std::optional<bool> listed)> answered);
+void askWorkListed(const std::string& groupId, bool activityWork,
+                   std::function<void(std::optional<bool> listed)> answered);
 
 // Whether the signed-in user's conversation `listId` is still in their list
 // (SjUserCenter/message_list, its pages from the first until it shows, or

@@ -281,9 +281,10 @@ TEST_F(MessageViewControllerTest, ASwipeAndItsDeleteButtonDeleteAConversationOnl
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.name);
     server.reply("SjOther", "delMsgList", failure.reply);
-    if (failure.asksTheList)
-      server.replyWhen("SjUserCenter", "message_list", "page", "1",
-                       success(page(Value::array({conversation("5", "阿青", "0"), conversation("6", "林间拍客", "0")}), 1)));
+    if (failure.asksTheList) {
+      const Value both = Value::array({conversation("5", "阿青", "0"), conversation("6", "林间拍客", "0")});
+      server.replyWhen("SjUserCenter", "message_list", "page", "1", success(page(both, 1)));
+    }
     ASSERT_TRUE(deleteByFinger(*table, NSIndexPath::indexPathForRow_inSection(0, 1)));
     waitForReplies();
     EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"5", "6"}));

@@ -530,9 +530,8 @@ void addDeletions(std::vector<Control>& all) {
     return Finger::tapAlertButton("确认");
   };
   detail.shown = [](T& t) {
-    return (t.shownAs<ContentViewController>() == t.rootStack()->topViewController() ? std::string("the page shows")
-                                                                                      : std::string("the page has gone")) +
-           deletionOut("g1");
+    const bool shows = t.shownAs<ContentViewController>() == t.rootStack()->topViewController();
+    return std::string(shows ? "the page shows" : "the page has gone") + deletionOut("g1");
   };
   detail.refusedToast = "删除失败";
   readsTheWorkBack(detail);
