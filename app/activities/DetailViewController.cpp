@@ -15,6 +15,7 @@
 #include "app/base/util/PerformBlockAfterDelay.h"
 #include "app/base/util/RunOnMain.h"
 #include "app/frame/views/CommentHeadTableViewCell.h"
+#include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
 #include "app/frame/views/MoreTableViewCell.h"
 #include "app/frame/views/SelfTableViewCell.h"
@@ -125,6 +126,10 @@ void DetailViewController::viewDidLoad() {
   observe(ZavoUploadDidProgressingNotification, &DetailViewController::handlerUploadProgress);
   observe(ZavoUploadDidFinishNotification, &DetailViewController::handlerUploadFinish);
   observe(ZavoUploadDidFailNotification, &DetailViewController::handlerUploadFail);
+  // A work deleted anywhere (here or on its detail page) leaves the works.
+  center.addObserver(shared_from_this(), DeleteItem::kDeleteSucceededNotification, [weak](const NSNotification& note) {
+    if (const auto self = weak.lock()) self->deletedWork(DeleteItem::deletedGroupID(note));
+  });
   // Someone followed or unfollowed on another screen shows so here too.
   FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
     if (const auto self = weak.lock()) self->applyFollowing(change);

@@ -120,6 +120,15 @@ CGFloat DetailViewController::likePeopleListCellHeight(NSUInteger count) {
   return LikeLIstTableViewCell::getCollectionViewSizeWithImageCount(static_cast<NSInteger>(count)).height;
 }
 
+void DetailViewController::deletedWork(const std::string& groupId) {
+  const std::size_t removed = std::erase_if(huodong_->groupListArray, [&groupId](const auto& work) {
+    return work && work->source && work->source->gruopID == groupId;
+  });
+  if (removed == 0) return;
+  imageTotalCount_ = std::max(0, imageTotalCount_ - static_cast<int>(removed));
+  if (status_ == 0) tableView()->reloadData();
+}
+
 NSInteger DetailViewController::worksSections() const {
   const auto n = static_cast<NSInteger>(huodong_->groupListArray.size());
   if (!isLargePic_) return n > 0 ? 2 : 1;

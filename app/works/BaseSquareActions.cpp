@@ -340,5 +340,5 @@ void BaseSquareViewController::alertView_clickedButtonAtIndex(UIAlertView& alert
   const auto work = workAt(alertView.tag());
   if (!work) return;
   const std::string groupID = work->source ? work->source->gruopID.value_or("") : std::string();
-  DeleteItem::sendDeletion(groupID, work->feedID.value_or(""));
+  DeleteItem::sendDeletion(groupID, work->feedID.value_or(""), work->app_row_table == kActivityTable);
 }

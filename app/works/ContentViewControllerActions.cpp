@@ -371,5 +371,5 @@ void ContentViewController::confirmDelete() {
 void ContentViewController::alertView_clickedButtonAtIndex(UIAlertView&, NSInteger buttonIndex) {
   if (buttonIndex == 0) return;
   const ContentObject& work = content();
-  DeleteItem::sendDeletion(work.groupID.value_or(""), work.appRowID.value_or(""));
+  DeleteItem::sendDeletion(work.groupID.value_or(""), work.appRowID.value_or(""), !isCustom_);
 }
