@@ -157,4 +157,30 @@ TEST_F(ChatSampleServerTest, AMessageWhoseReplyIsLostIsShownAndStoredOnceWhateve
   }
 }
 
+// A first message to someone whose reply is lost after the server started
+// their conversation with it: the chat reads the conversation it finds with
+// them, shows the message once, and the server holds it once.
+TEST_F(ChatSampleServerTest, AFirstMessageWhoseReplyIsLostStartsTheConversationOnce) {
+  const auto chat = ChatTableViewController::initWithToUserID("5");
+  chat->setUserName("老周的胶片");
+  open(chat);
+  ASSERT_TRUE(chat->messages().empty());
+  ASSERT_TRUE(sampleServer.fail("message_create", "once+drop"));
+  send(chat, "你好，想请教胶片冲洗");
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
+  EXPECT_EQ(shown(chat, "你好，想请教胶片冲洗"), 1);
+  EXPECT_EQ(chat->messageInputView()->inputTextView()->text(), "");
+
+  std::string listId;
+  const Value conversations =
+      SampleServerProcess::dataOf(sampleServer.postAs(token, "SjUserCenter", "message_list", {{"page", "1"}}));
+  for (const auto& conversation : conversations.value("message_list", Value::array())) {
+    if (conversation.value("to_user", Value::object()).value("to_user_id", "") == "5") {
+      listId = conversation.value("list_id", "");
+    }
+  }
+  ASSERT_FALSE(listId.empty()) << "the server started the conversation";
+  EXPECT_EQ(storedOwn(listId, "你好，想请教胶片冲洗"), 1);
+}
+
 }  // namespace
