@@ -18,6 +18,7 @@
 #include "app/base/util/CountText.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/AccusationActivity.h"
+#include "app/frame/views/CommentSend.h"
 #include "app/frame/views/CopyLinkActivity.h"
 #include "app/frame/views/ReturnSquareActivity.h"
 #include "app/frame/views/SendMomentsToWeChatActivity.h"
@@ -240,24 +241,26 @@ void DetailViewController::sendWorkComment(const std::shared_ptr<SquareObject>& 
   parameters["to_comment_id"] = text(work->feedID);
   parameters["to_uid"] = work->user ? text(work->user->user_id) : "";
   const auto weak = weakSelf();
-  PublicMethod::sendActivityCommentWithParameters_responseBlock(
-      parameters, [weak, work, added, pushedOut, comment](bool success, const std::string& message) {
-        if (success) return;
-        // A transport failure has already shown the server-call layer's toast.
-        if (!message.empty()) Alert::showAlert(message);
-        const auto self = weak.lock();
-        if (!self) return;
-        // The comment did not go: its local copy goes too, and the text
-        // returns to the field to be sent again.
-        const auto entry = std::find(work->commentArray.begin(), work->commentArray.end(), added);
-        if (added && entry != work->commentArray.end()) {
-          work->commentArray.erase(entry);
-          if (pushedOut) work->commentArray.push_back(pushedOut);
-          work->feed_data_count["comment_count"] = moved(*work, "comment_count", -1);
-        }
-        if (self->inputBar_) self->inputBar_->restoreText(comment);
-        self->reloadWork(work);
-      });
+  CommentSend::send(parameters, inputBar_ ? inputBar_->sendBtn() : nullptr,
+                    [weak, work, added, pushedOut, comment](const SentWords::Ending& end) {
+                      // Taken: the local copy is what the server holds.
+                      if (end.held && !end.server) return;
+                      if (!end.held) {
+                        // The comment did not go: its local copy goes too.
+                        const auto entry = std::find(work->commentArray.begin(), work->commentArray.end(), added);
+                        if (added && entry != work->commentArray.end()) {
+                          work->commentArray.erase(entry);
+                          if (pushedOut) work->commentArray.push_back(pushedOut);
+                          work->feed_data_count["comment_count"] = moved(*work, "comment_count", -1);
+                        }
+                      }
+                      CommentSend::showServerCount(*work, end);
+                      const auto self = weak.lock();
+                      if (!self) return;
+                      // The text returns to the field to be sent again.
+                      if (!end.held && self->inputBar_) self->inputBar_->restoreText(comment);
+                      self->reloadWork(work);
+                    });
 }
 
 void DetailViewController::handlerUploadStart(const NSNotification&) { StatusBarNotification::showWithStatus("发送中..."); }

@@ -379,6 +379,9 @@ void AtMeCommentDigTableViewController::reply(UIControl& sender) {
       sourceID, commentID, user ? value(user->user_id) : "", user ? value(user->userName) : "", true);
   compose->setIsCommentOtherComment(true);
   compose->setIsToolAccessoryViewHidden(true);
+  // The work the reply joins, whose comments say whether a reply whose
+  // answer was lost is there.
+  compose->setCommentedWork(sourceField(notice, &MessageSource::source_id));
   const auto wrapper = UINavigationController::initWithRootViewController(compose);
   compose->setTitle(kReplyTitle);
   if (const auto navigation = navigationController()) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/base/server/FailureToast.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/Path.h"
@@ -294,26 +295,56 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
     parameters["list_id"] = listID_;
   }
   // One message at a time: the text stays in the bar until the answer, and
-  // "发送" takes no taps meanwhile, so it is never sent twice.
+  // "发送" takes no taps meanwhile, so it is never sent twice. A message whose
+  // answer was lost is looked for in the conversation before the chat says
+  // it failed.
   const auto send = messageInputView()->sendButton();
   if (send) WaitingControl::hold(*send);
+  // The bar as it reads now (the kit sends it without its outer blanks).
+  const std::string typed = messageInputView()->inputTextView()->text();
   const std::weak_ptr<UIView> weakSend = send;
   const auto weak = weakSelf();
-  PublicMethod::sendMSGWithParameters_act_responseBlock(
-      parameters, act, [weak, weakSend, message](bool success, const std::string& reply) {
-        WaitingControl::release(weakSend);
-        const auto self = weak.lock();
-        if (!self) return;
-        if (!success) {
-          // The typed text stays in the input bar for another try. A refusal
-          // always has a text; a failed request has shown the server-call
-          // layer's toast.
-          Alert::showAlert(reply);
-          return;
-        }
-        self->addMessage(message);
-        self->finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
-      });
+  SentWords::Send sending;
+  sending.latest = latestMessages();
+  sending.words = text;
+  sending.write = [parameters, act](ResponseBlock answered) {
+    PublicMethod::sendMSGWithParameters_act_responseBlock(parameters, act, std::move(answered));
+  };
+  sending.failure = FailureToast::kNetworkFailureFullWidth;
+  SentWords::send(std::move(sending), [weak, weakSend, message, typed](const SentWords::Ending& end) {
+    WaitingControl::release(weakSend);
+    const auto self = weak.lock();
+    // Not sent: the typed text stays in the input bar for another try (the
+    // toast has shown).
+    if (!self || !end.held) return;
+    self->addMessage(message);
+    // The bar is cleared unless something else has been typed there since.
+    const auto input = self->messageInputView();
+    const bool stillTheWords = input && input->inputTextView()->text() == typed;
+    if (stillTheWords) {
+      self->finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
+    } else {
+      self->scrollToBottomAnimated(true);
+    }
+  });
+}
+
+SentWords::PageReader ChatTableViewController::latestMessages() const {
+  if (!userID_ || (!listID_.empty() && listID_ != kNewChatListID)) return SentWords::conversation(listID_);
+  // A chat begun for a person: the conversation the message went into, if
+  // the server holds one with them by now.
+  const std::string partner = *userID_;
+  return [partner](std::function<void(std::optional<SentWords::Page>)> answered) {
+    ConversationList::lookUpListIdWithPartner(partner, [answered](ConversationList::Lookup found) {
+      if (found.failed) {
+        answered(std::nullopt);
+      } else if (!found.listId) {
+        answered(SentWords::Page{});
+      } else {
+        SentWords::conversation(*found.listId)(answered);
+      }
+    });
+  };
 }
 
 void ChatTableViewController::didSelectedAvatarOnMessage_atIndexPath(const std::shared_ptr<ChatMessage>& message,

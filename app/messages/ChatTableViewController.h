@@ -12,7 +12,8 @@
 // id "-1" as a new chat. The opener sets
 // the other user's name, which is the title ("私信" when there is none), and
 // pushes the screen on the root navigation stack. Server answers that come
-// after the screen is gone change nothing.
+// after the screen is gone change nothing. A message whose answer was lost is
+// shown as sent only when the conversation holds it (SentWords).
 
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 
 #include "app/base/model/MessageDetail.h"
 #include "app/base/model/UserObject.h"
+#include "app/base/server/SentWords.h"
 #include "platform/foundation/Value.h"
 #include "platform/services/MessageTableViewController.h"
 
@@ -93,6 +95,8 @@ class ChatTableViewController : public MessageTableViewController {
   std::string ownAvatarAddress() const;
   // Gives own messages shown before the profile came its address.
   void showOwnAvatarAddress();
+  // Reads the conversation a message goes into, for SentWords.
+  SentWords::PageReader latestMessages() const;
 
   std::string listID_;
   std::optional<std::string> userID_;

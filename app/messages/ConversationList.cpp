@@ -22,19 +22,19 @@ std::string partnerOf(const Value& conversation) {
 
 // Page `page` and, while the partner is not on it and more are promised, the
 // ones after it.
-void lookFrom(int page, const std::string& partnerId, std::function<void(std::optional<std::string>)> found) {
+void lookFrom(int page, const std::string& partnerId, std::function<void(Lookup)> found) {
   requestPage(page, kPageLimit, [page, partnerId, found = std::move(found)](const ReplyEnvelope* envelope) {
     const auto records = envelope != nullptr ? recordsOf(*envelope) : std::nullopt;
     if (!records) {
-      found(std::nullopt);
+      found({std::nullopt, true});
       return;
     }
     if (auto listId = listIdWithPartner(*records, partnerId)) {
-      found(std::move(listId));
+      found({std::move(listId), false});
       return;
     }
     if (records->empty() || page >= totalPageOf(*envelope) || page >= kMostPagesLookedAt) {
-      found(std::nullopt);
+      found({std::nullopt, false});
       return;
     }
     lookFrom(page + 1, partnerId, found);
@@ -79,12 +79,16 @@ std::optional<std::string> listIdWithPartner(const std::vector<Value>& conversat
   return listId;
 }
 
-void findListIdWithPartner(const std::string& partnerId, std::function<void(std::optional<std::string>)> found) {
+void lookUpListIdWithPartner(const std::string& partnerId, std::function<void(Lookup)> found) {
   if (!SafeStringForKey::isPresent(partnerId)) {
-    found(std::nullopt);
+    found({std::nullopt, false});
     return;
   }
   lookFrom(1, partnerId, std::move(found));
+}
+
+void findListIdWithPartner(const std::string& partnerId, std::function<void(std::optional<std::string>)> found) {
+  lookUpListIdWithPartner(partnerId, [found = std::move(found)](Lookup lookup) { found(std::move(lookup.listId)); });
 }
 
 }  // namespace ConversationList

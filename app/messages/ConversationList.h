@@ -43,6 +43,14 @@ int totalPageOf(const ReplyEnvelope& envelope);
 // `conversations`; nothing for an empty or unknown id.
 std::optional<std::string> listIdWithPartner(const std::vector<Value>& conversations, const std::string& partnerId);
 
+// What a walk through the pages found: the conversation's list_id, or none;
+// `failed` when a page was refused or not delivered before it was found.
+struct Lookup {
+  std::optional<std::string> listId;
+  bool failed = false;
+};
+void lookUpListIdWithPartner(const std::string& partnerId, std::function<void(Lookup)> found);
+
 // Walks the server's pages from the first until the conversation with
 // `partnerId` turns up, the pages end, or a page is refused or not delivered;
 // `found` runs once, on the main loop, with its list_id or nothing.

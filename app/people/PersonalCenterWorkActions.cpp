@@ -12,6 +12,7 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
+#include "app/frame/views/CommentSend.h"
 #include "app/frame/views/DigButton.h"
 #include "app/people/PersonalCenterViewController.h"
 #include "app/people/WorkCards.h"
@@ -105,17 +106,17 @@ void PersonalCenterViewController::sendComment(const std::shared_ptr<SquareObjec
   // Every work of this page is commented as a square work.
   const Value parameters = WorkCards::squareCommentParameters(*work, text);
   const auto weak = weakSelf();
-  PublicMethod::sendCommentWithParameters_responseBlock(
-      parameters, [weak, work, added, text](bool success, const std::string& reply) {
-        if (success) return;
-        // A transport failure has already shown the server-call layer's toast.
-        if (!reply.empty()) Alert::showAlert(reply);
-        const auto self = weak.lock();
-        if (!self) return;
-        WorkCards::undoComment(*work, added);
-        if (self->commentBar_) self->commentBar_->restoreText(text);
-        const auto& works = self->groupListArray_;
-        const auto at = std::find(works.begin(), works.end(), work);
-        self->reloadWork(at == works.end() ? -1 : static_cast<NSInteger>(at - works.begin()));
-      });
+  CommentSend::send(parameters, commentBar() ? commentBar()->sendBtn() : nullptr,
+                    [weak, work, added, text](const SentWords::Ending& end) {
+                      // Taken: the local copy is what the server holds.
+                      if (end.held && !end.server) return;
+                      if (!end.held) WorkCards::undoComment(*work, added);
+                      CommentSend::showServerCount(*work, end);
+                      const auto self = weak.lock();
+                      if (!self) return;
+                      if (!end.held && self->commentBar_) self->commentBar_->restoreText(text);
+                      const auto& works = self->groupListArray_;
+                      const auto at = std::find(works.begin(), works.end(), work);
+                      self->reloadWork(at == works.end() ? -1 : static_cast<NSInteger>(at - works.begin()));
+                    });
 }

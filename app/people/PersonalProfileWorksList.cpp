@@ -21,6 +21,7 @@
 #include "app/base/util/Alert.h"
 #include "app/frame/views/BrowserDelegate.h"
 #include "app/frame/views/BrowserView.h"
+#include "app/frame/views/CommentSend.h"
 #include "app/frame/views/DigButton.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "app/people/PersonalWorksList.h"
@@ -130,19 +131,19 @@ void sendComment(PersonalProfileTableViewController& page, const std::shared_ptr
   const Value parameters = WorkCards::squareCommentParameters(*work, text);
   const auto weak = std::weak_ptr<PersonalProfileTableViewController>(
       std::static_pointer_cast<PersonalProfileTableViewController>(page.shared_from_this()));
-  PublicMethod::sendCommentWithParameters_responseBlock(
-      parameters, [weak, work, added, text](bool success, const std::string& reply) {
-        if (success) return;
-        // A transport failure has already shown the server-call layer's toast.
-        if (!reply.empty()) Alert::showAlert(reply);
-        const auto page = weak.lock();
-        if (!page) return;
-        // The comment did not go: its local copy goes, the text returns to
-        // the field to be sent again.
-        WorkCards::undoComment(*work, added);
-        if (const auto& bar = worksOf(*page).bar) bar->restoreText(text);
-        reloadCard(*page, indexOf(*page, work));
-      });
+  CommentSend::send(parameters, worksOf(page).bar ? worksOf(page).bar->sendBtn() : nullptr,
+                    [weak, work, added, text](const SentWords::Ending& end) {
+                      // Taken: the local copy is what the server holds.
+                      if (end.held && !end.server) return;
+                      // One that did not go: its local copy goes, the text
+                      // returns to the field to be sent again.
+                      if (!end.held) WorkCards::undoComment(*work, added);
+                      CommentSend::showServerCount(*work, end);
+                      const auto page = weak.lock();
+                      if (!page) return;
+                      if (const auto& bar = worksOf(*page).bar; bar && !end.held) bar->restoreText(text);
+                      reloadCard(*page, indexOf(*page, work));
+                    });
 }
 
 }  // namespace

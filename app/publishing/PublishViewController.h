@@ -97,6 +97,10 @@ class PublishViewController : public UIViewController,
   // YES: a comment goes out as "回复@<userNmae> ：<text>".
   bool isCommentOtherComment() const { return isCommentOtherComment_; }
   void setIsCommentOtherComment(bool on) { isCommentOtherComment_ = on; }
+  // The work whose comments a comment or reply joins (filed as a square
+  // work's), read when its answer is lost: a reply to a comment names the
+  // comment as its source. Without one, the source itself.
+  void setCommentedWork(const std::string& groupId) { commentedWork_ = groupId; }
   bool isToolAccessoryViewHidden() const { return isToolAccessoryViewHidden_; }
   void setIsToolAccessoryViewHidden(bool hidden) { isToolAccessoryViewHidden_ = hidden; }
   const std::string& placeholder() const { return placeholder_; }
@@ -229,6 +233,7 @@ class PublishViewController : public UIViewController,
   std::string toCommentID_;
   std::string toUID_;
   std::string curID_;
+  std::optional<std::string> commentedWork_;
   std::string userNmae_;
   bool isCommentOtherComment_ = false;
   bool isToolAccessoryViewHidden_ = false;

@@ -2,9 +2,11 @@
 // coordinator, which records it before the screen closes, then stores and
 // publishes it in the background; a
 // comment, reply or forward is posted at once and closes the screen when the
-// server accepts it.
+// server accepts it (a comment or reply whose answer was lost, when the work's
+// comments hold it).
 
 #include "app/base/server/FailureToast.h"
+#include "app/base/server/SentWords.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
@@ -167,24 +169,51 @@ void PublishViewController::sendText() {
   }
   if (sendItem_) sendItem_->setEnabled(false);
   const std::weak_ptr<UIViewController> weak = weak_from_this();
-  ServerCall::post(
-      "SjSqu", publishType_ == PublishTypeForward ? "repost_feed" : "add_comment", form, IndicatorUse::OffOnReply,
-      [weak](const ReplyEnvelope& envelope) {
-        const auto self = screenOf(weak);
-        if (envelope.succeeded()) {
-          if (!self) return;
-          const auto closing = self->navigationController()
-                                   ? std::static_pointer_cast<UIViewController>(self->navigationController())
-                                   : std::static_pointer_cast<UIViewController>(self);
-          closing->dismissViewControllerAnimated_completion(true);
-          return;
-        }
-        Alert::showAlert(envelope.errorInfo());
-        if (self && self->sendItem_) self->sendItem_->setEnabled(true);
-      },
-      [weak](const NSError&) {
-        Alert::showAlert(FailureToast::kNetworkFailure);
-        if (const auto self = screenOf(weak); self && self->sendItem_) self->sendItem_->setEnabled(true);
-      });
+  const auto close = [weak] {
+    const auto self = screenOf(weak);
+    if (!self) return;
+    const auto closing = self->navigationController()
+                             ? std::static_pointer_cast<UIViewController>(self->navigationController())
+                             : std::static_pointer_cast<UIViewController>(self);
+    closing->dismissViewControllerAnimated_completion(true);
+  };
+  if (publishType_ == PublishTypeForward) {
+    ServerCall::post(
+        "SjSqu", "repost_feed", form, IndicatorUse::OffOnReply,
+        [weak, close](const ReplyEnvelope& envelope) {
+          if (envelope.succeeded()) {
+            close();
+            return;
+          }
+          Alert::showAlert(envelope.errorInfo());
+          if (const auto self = screenOf(weak); self && self->sendItem_) self->sendItem_->setEnabled(true);
+        },
+        [weak](const NSError&) {
+          Alert::showAlert(FailureToast::kNetworkFailure);
+          if (const auto self = screenOf(weak); self && self->sendItem_) self->sendItem_->setEnabled(true);
+        });
+  } else {
+    // A reply whose answer is lost may be stored already: the work's comments
+    // say so before the screen closes or says it failed.
+    SentWords::Send sending;
+    sending.latest = SentWords::commentsOf(commentedWork_.value_or(sourceID_), false);
+    sending.words = content;
+    sending.write = [form](ResponseBlock answered) {
+      ServerCall::post(
+          "SjSqu", "add_comment", form, IndicatorUse::OffOnReply,
+          [answered](const ReplyEnvelope& envelope) {
+            answered(envelope.succeeded(), envelope.succeeded() ? envelope.info() : envelope.errorInfo());
+          },
+          [answered](const NSError&) { answered(false, std::string()); });
+    };
+    sending.failure = FailureToast::kNetworkFailure;
+    SentWords::send(std::move(sending), [weak, close](const SentWords::Ending& end) {
+      if (end.held) {
+        close();
+        return;
+      }
+      if (const auto self = screenOf(weak); self && self->sendItem_) self->sendItem_->setEnabled(true);
+    });
+  }
   textView()->resignFirstResponder();
 }

@@ -10,6 +10,7 @@
 #include "app/base/util/CountText.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/AppDelegate.h"
+#include "app/frame/views/CommentSend.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FollowToggle.h"
@@ -177,18 +178,19 @@ void BaseSquareViewController::sendComment() {
                             {"to_comment_id", work->feedID.value_or("")},
                             {"to_uid", WorkCards::publisherID(*work)}};
   const auto weak = weakSelf();
-  PublicMethod::sendCommentWithParameters_responseBlock(
-      parameters, [weak, shown, added, text](bool success, const std::string& reply) {
-        if (success) return;
-        // Without the server the server-call layer has said so itself.
-        Alert::showAlert(reply);
-        if (shown) WorkCards::undoComment(*shown, added);
-        const auto self = weak.lock();
-        if (!self) return;
-        if (self->tableView_) self->tableView_->reloadData();
-        // The words come back to the bar, unless something new is being typed there.
-        if (self->textView_ && self->textView_->text().empty()) self->textView_->setText(text);
-      });
+  CommentSend::send(parameters, sendBtn_, [weak, shown, added, text](const SentWords::Ending& end) {
+    // Taken: the local copy is what the server holds.
+    if (end.held && !end.server) return;
+    if (shown) {
+      if (!end.held) WorkCards::undoComment(*shown, added);
+      CommentSend::showServerCount(*shown, end);
+    }
+    const auto self = weak.lock();
+    if (!self) return;
+    if (self->tableView_) self->tableView_->reloadData();
+    // The words come back to the bar, unless something new is being typed there.
+    if (!end.held && self->textView_ && self->textView_->text().empty()) self->textView_->setText(text);
+  });
   textView_->setText("");
 }
 

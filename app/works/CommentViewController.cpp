@@ -9,6 +9,7 @@
 #include "app/base/util/SafeStringForKey.h"
 #include "app/base/util/TextCap.h"
 #include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/CommentSend.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/KeyboardBand.h"
@@ -413,10 +414,8 @@ void CommentViewController::sendComment() {
   parameters["to_comment_id"] = contentObject_ ? value(contentObject_->appRowID) : "";
   parameters["to_uid"] = owner ? value(owner->user_id) : "";
   const auto weak = weakSelf();
-  PublicMethod::sendCommentWithParameters_responseBlock(parameters, [weak, text](bool success, const std::string& reply) {
-    if (success) return;
-    // A refusal says why; without the server the server-call layer has said so.
-    Alert::showAlert(reply);
+  CommentSend::send(parameters, sendBtn(), [weak, text](const SentWords::Ending& end) {
+    if (end.held) return;
     const auto self = weak.lock();
     // The words come back, unless new ones are being typed.
     if (self && self->textView()->text().empty()) self->textView()->setText(text);

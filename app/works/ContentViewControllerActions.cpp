@@ -10,6 +10,7 @@
 #include "app/base/util/Alert.h"
 #include "app/base/util/CountText.h"
 #include "app/base/util/TextCap.h"
+#include "app/frame/views/CommentSend.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/WaitingControl.h"
@@ -247,25 +248,25 @@ void ContentViewController::sendComment() {
                       {"to_comment_id", work.appRowID.value_or("")},
                       {"to_uid", work.user ? work.user->user_id.value_or("") : std::string()}};
   const std::weak_ptr<ContentViewController> weak = self();
-  const auto answered = [weak, text](bool success, const std::string& reply) {
-    Alert::showAlert(reply);
-    const auto page = weak.lock();
-    if (!page) return;
-    // Words that did not go come back to the field, unless new ones are being typed.
-    if (!success && page->textView_->text().empty()) page->textView_->setText(text);
-    page->commentState(*page->commentButton());
-  };
   textView_->setText("");
   // An activity work's comments live under the activity table: filed under
   // the square table they would never show in the activity's comment list.
   if (isCustom_) {
     parameters["source_table"] = "squgrouppic";
     parameters["if_share_feed"] = "0";
-    PublicMethod::sendCommentWithParameters_responseBlock(parameters, answered);
   } else {
     parameters["source_table"] = "activitygrouppic";
-    PublicMethod::sendActivityCommentWithParameters_responseBlock(parameters, answered);
   }
+  CommentSend::send(parameters, sendBtn_, [weak, text](const SentWords::Ending& end) {
+    // The server's confirmation, when it answered; a refusal or a failure
+    // has shown its toast.
+    if (end.held) Alert::showAlert(end.text);
+    const auto page = weak.lock();
+    if (!page) return;
+    // Words that did not go come back to the field, unless new ones are being typed.
+    if (!end.held && page->textView_->text().empty()) page->textView_->setText(text);
+    page->commentState(*page->commentButton());
+  });
 }
 
 // ---- Like

@@ -140,7 +140,8 @@ class PublicMethod {
       InfoBlock info);
   // SjUserCenter/message_create (access_token, content, to_user_id) or
   // message_send (access_token, content, list_id) (act): (YES, "") or (NO,
-  // error_info). Offline toast "网络连接失败！".
+  // error_info); a failed request (NO, "") without a toast: the chat reads
+  // the conversation to learn whether the message was stored (SentWords).
   static void sendMSGWithParameters_act_responseBlock(const Value& parameters, const std::string& act,
                                                       ResponseBlock response);
 
@@ -209,7 +210,9 @@ class PublicMethod {
   // ---- Comments and likers
   // SjSqu/add_comment (access_token, content, source_table "squgrouppic" or
   // "activitygrouppic", source_id, if_share_feed, to_comment_id, to_uid):
-  // (YES, info) or (NO, error_info), both as text; offline toast "评论失败".
+  // (YES, info) or (NO, error_info), both as text; a failed request (NO, "")
+  // without a toast: the sender reads the comments to learn whether the
+  // comment was stored (CommentSend).
   static void sendCommentWithParameters_responseBlock(const Value& parameters, ResponseBlock response);
   // The same call without if_share_feed, for activity works.
   static void sendActivityCommentWithParameters_responseBlock(const Value& parameters, ResponseBlock response);

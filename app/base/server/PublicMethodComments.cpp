@@ -16,7 +16,9 @@ void sendComment(const Value& parameters, ResponseBlock response) {
   op.act = "add_comment";
   op.parameters = parameters;
   op.successText = ServerOperation::infoText();
-  op.rules.toast = FailureToast::kCommentFailure;
+  // A failed request may have stored the comment before its answer was
+  // lost: the sender reads the comments first and says what failed then.
+  op.rules.toast.clear();
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 

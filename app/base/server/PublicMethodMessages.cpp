@@ -122,6 +122,8 @@ void PublicMethod::sendMSGWithParameters_act_responseBlock(const Value& paramete
   op.mod = "SjUserCenter";
   op.act = act;
   op.parameters = parameters;
-  op.rules.toast = FailureToast::kNetworkFailureFullWidth;
+  // A failed request may have stored the message before its answer was
+  // lost: the chat reads the conversation first and says what failed then.
+  op.rules.toast.clear();
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }

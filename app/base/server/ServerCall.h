@@ -11,7 +11,8 @@
 //
 // A call that only reads (ServerCallCatalogue) is sent again, once, when
 // its connection closes before any reply; any other is sent once: a lost
-// reply is a failure, and the user decides whether to send it again.
+// reply is a failure, after which the caller reads what the server holds
+// (ItemState, SentWords) before it says whether the write was done.
 //
 // The indicator is one switch, not a counter: the first answer of two
 // requests in flight switches it off.

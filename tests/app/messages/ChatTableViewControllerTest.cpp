@@ -167,8 +167,11 @@ TEST_F(ChatTableViewControllerTest, OpenedByConversationOrByUserItAsksAndSendsAc
       EXPECT_EQ(lastFields(c.act), c.sent);
     }
     EXPECT_EQ(server.requests("SjUserCenter", c.byUser ? "message_send" : "message_create").size(), 0u);
-    EXPECT_EQ(server.requests("SjUserCenter", "message_list").size(), c.byUser ? 1u : 0u)
-        << "only a chat opened for a user looks for its conversation";
+    // Only a chat opened for a user looks for its conversation: on opening,
+    // and while it has none, before each message (to read what a message
+    // whose answer is lost went into).
+    const bool newChat = std::string(c.historyListID) == "-1";
+    EXPECT_EQ(server.requests("SjUserCenter", "message_list").size(), !c.byUser ? 0u : newChat ? 3u : 1u);
     navigation->popViewControllerAnimated(false);
     waitForReplies();
     resetServer();

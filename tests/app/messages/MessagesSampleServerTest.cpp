@@ -1,7 +1,8 @@
 // The message centre against the built sample server, signed in through its
 // login call: a conversation deleted with a swipe and its 删除 (also when its
 // reply is lost), a reply written from a notice is filed under the work the
-// notice is about, a chat started with someone the user already talks with
+// notice is about (once, also when its answer is lost), a chat started with
+// someone the user already talks with
 // opens that conversation (from the centre's picker and from a profile's
 // private-message button), and one's own avatar shows on one's earlier
 // messages as on a new one.
@@ -111,9 +112,17 @@ TEST_F(MessagesSampleServerTest, AReplyFromANoticeIsFiledUnderItsWork) {
     const char* notice;
     const char* work;
     const char* reply;
+    // How the reply's answer is lost, if it is: after the server stored it
+    // ("once+drop": the work's comments hold it and the screen closes), or
+    // on its way in ("once+lose": the screen stays with the words and one
+    // toast, and 发送 again sends it).
+    const char* lost;
   } cases[] = {
-      {"评论", 1, "第二张构图很棒", "#街拍# 周末的老街，光线刚好", "回复@老周的胶片 ：谢谢夸奖"},
-      {"@我的", 0, "谢谢 @小明", "#夜色# 雨后的霓虹 @小明", "回复@阿青 ：不客气"},
+      {"评论", 1, "第二张构图很棒", "#街拍# 周末的老街，光线刚好", "回复@老周的胶片 ：谢谢夸奖", nullptr},
+      {"@我的", 0, "谢谢 @小明", "#夜色# 雨后的霓虹 @小明", "回复@阿青 ：不客气", nullptr},
+      {"评论, its answer lost", 1, "第二张构图很棒", "#街拍# 周末的老街，光线刚好", "回复@老周的胶片 ：下次一起拍",
+       "once+drop"},
+      {"@我的, lost on its way in", 0, "谢谢 @小明", "#夜色# 雨后的霓虹 @小明", "回复@阿青 ：改天见", "once+lose"},
   };
   signInAs("13800000001", "sample1");
   const auto centre = showCentre();
@@ -138,18 +147,30 @@ TEST_F(MessagesSampleServerTest, AReplyFromANoticeIsFiledUnderItsWork) {
     tap(compose->textView());
     const std::string typed = std::string(c.reply).substr(std::string(c.reply).find("：") + std::string("：").size());
     ASSERT_TRUE(compose->textView()->insertText(typed));
+    if (c.lost) {
+      ASSERT_TRUE(sampleServer.fail("add_comment", c.lost));
+    }
     ASSERT_TRUE(Finger::tap("发送")) << Finger::lastError();
     waitForReplies();
-    ASSERT_FALSE(navigation->presentedViewController()) << "the server took the reply and the screen closed";
+    if (c.lost && std::string(c.lost) == "once+lose") {
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{"网络连接失败!"});
+      ASSERT_EQ(navigation->presentedViewController(), presented) << "the reply did not go: the screen stays";
+      EXPECT_EQ(compose->textView()->text(), typed);
+      RunLoopTesting::advance(3);
+      ASSERT_TRUE(Finger::tap("发送")) << Finger::lastError();
+      waitForReplies();
+    }
+    ASSERT_FALSE(navigation->presentedViewController()) << "the server holds the reply and the screen closed";
 
     tapRow(table, 2, 0);
     const auto work = topAs<ContentViewController>();
     ASSERT_TRUE(work);
     EXPECT_EQ(work->contentObject()->content, c.work);
     const auto& comments = work->contentObject()->commentArray;
-    EXPECT_TRUE(std::any_of(comments.begin(), comments.end(),
-                            [&](const auto& comment) { return comment && comment->content == c.reply; }))
-        << "the reply is under the work";
+    EXPECT_EQ(std::count_if(comments.begin(), comments.end(),
+                            [&](const auto& comment) { return comment && comment->content == c.reply; }),
+              1)
+        << "the reply is under the work, once";
     navigation->popToViewController_animated(tabs, false);
     waitForReplies();
   }

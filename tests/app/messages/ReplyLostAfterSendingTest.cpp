@@ -1,7 +1,9 @@
 // A comment and a private message whose reply is lost: the server, which
 // keeps its connections open as a real one does, takes the call and closes
-// the connection without answering. The server has it once, the screen says
-// it failed and the typed words stay for the user to send again.
+// the connection without answering, and the transport never sends it again.
+// Here the list read afterwards does not hold the words (this server changes
+// nothing by itself), so the screen says it failed, once, and the typed
+// words stay for the user to send again.
 
 #include <gtest/gtest.h>
 
@@ -39,8 +41,8 @@ class ReplyLostAfterSendingTest : public MessagesTest {
 };
 
 TEST_F(ReplyLostAfterSendingTest, ACommentIsSentOnceAndItsWordsComeBack) {
-  server.reply("SjSqu", "comment_squ_list",
-               success({{"user_list", Value::array()}, {"total_page", "1"}, {"total_count", "0"}}));
+  server.replyByDefault("SjSqu", "comment_squ_list",
+                        success({{"user_list", Value::array()}, {"total_page", "1"}, {"total_count", "0"}}));
   auto content = ContentObject::init();
   content->groupID = "g7";
   content->appRowID = "r7";
@@ -67,8 +69,8 @@ TEST_F(ReplyLostAfterSendingTest, ACommentIsSentOnceAndItsWordsComeBack) {
 }
 
 TEST_F(ReplyLostAfterSendingTest, AMessageIsSentOnceAndStaysInTheField) {
-  server.reply("SjUserCenter", "message_detail",
-               success({{"message_info", {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", ""}}},
+  server.replyByDefault("SjUserCenter", "message_detail",
+                        success({{"message_info", {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", ""}}},
                         {"message_detail_list", Value::array()},
                         {"total_page", 1},
                         {"total_count", 0}}));

@@ -244,8 +244,9 @@ TEST_F(CommentViewControllerTest, SendingPostsTheWorkAndClearsTheFieldAtOnce) {
     EXPECT_EQ(r.field("to_comment_id"), kRow);
     EXPECT_EQ(r.field("to_uid"), kOwner);
     EXPECT_EQ(r.field("access_token"), kToken);
-    // The list is not asked again.
-    EXPECT_EQ(server.requests(kind.mod, kind.act).size(), 1u);
+    // The list is asked once more, just before the send (a lost answer's
+    // comment is told from an earlier one by it), and not after it.
+    EXPECT_EQ(server.requests(kind.mod, kind.act).size(), 2u);
     navigation->popViewControllerAnimated(false);
   }
 }

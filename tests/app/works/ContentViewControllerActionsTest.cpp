@@ -82,19 +82,22 @@ TEST_F(ContentViewControllerActionsTest, ACommentIsFiledUnderItsWorksTableAndThe
     // What the field holds once the answer is in: a comment that did not
     // go gives its words back.
     const char* textAfter;
+    // The list's reads: on opening, just before the send, after a lost
+    // answer (not holding the words), and once the answer is settled.
+    std::size_t listReads;
   } cases[] = {
-      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", success(Value::object(), "评论成功"), "评论成功", ""},
+      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", success(Value::object(), "评论成功"), "评论成功", "", 3},
       {false, "SjActivity", "comment_act_list", "activitygrouppic", "(none)", success(Value::object(), "评论成功"),
-       "评论成功", ""},
-      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", refusal("评论太快了"), "评论太快了", "好看 @作者"},
-      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", Reply::dropped(), "评论失败", "好看 @作者"},
+       "评论成功", "", 3},
+      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", refusal("评论太快了"), "评论太快了", "好看 @作者", 3},
+      {true, "SjSqu", "comment_squ_list", "squgrouppic", "0", Reply::dropped(), "评论失败", "好看 @作者", 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.table) + " " + c.toast);
     server.reset();
     const auto page = openQuiet(c.square ? squareWork(0) : activityWork(), c.square);
     server.reply("SjSqu", "add_comment", c.reply);
-    scriptComments(c.listMod, c.listAct, 1, 1, 1);
+    for (std::size_t read = 1; read < c.listReads; ++read) scriptComments(c.listMod, c.listAct, 1, 1, 1);
     ASSERT_TRUE(UserInput::typeInto(page->textView(), "好看 @作者"));
     ASSERT_TRUE(Finger::tap(page->sendBtn())) << Finger::lastError();
     EXPECT_EQ(page->textView()->text(), "") << "cleared before the answer";
@@ -106,7 +109,7 @@ TEST_F(ContentViewControllerActionsTest, ACommentIsFiledUnderItsWorksTableAndThe
     EXPECT_EQ(sent("SjSqu", "add_comment", "to_comment_id"), std::vector<std::string>{"f1"});
     EXPECT_EQ(sent("SjSqu", "add_comment", "to_uid"), std::vector<std::string>{"5"});
     EXPECT_EQ(toastTexts(window).back(), c.toast);
-    EXPECT_EQ(server.requests(c.listMod, c.listAct).size(), 2u);
+    EXPECT_EQ(server.requests(c.listMod, c.listAct).size(), c.listReads);
     EXPECT_EQ(page->contentObject()->commentArray.size(), 1u);
     EXPECT_EQ(page->textView()->text(), c.textAfter);
     navigation->popViewControllerAnimated(false);
@@ -303,6 +306,8 @@ TEST_F(ContentViewControllerActionsTest, TheCommentTabShowsTheServersTotalAsSoon
   EXPECT_EQ(page->commentButton()->titleForState(UIControlStateNormal), " 评论 1.2万") << "on opening";
 
   server.reply("SjSqu", "add_comment", success(Value::object(), "评论成功"));
+  // Read just before the send, then again once it is taken.
+  scriptComments("SjSqu", "comment_squ_list", 2, 1, 12345);
   scriptComments("SjSqu", "comment_squ_list", 3, 1, 4);
   ASSERT_TRUE(Finger::tap(page->textView())) << Finger::lastError();
   ASSERT_TRUE(page->textView()->type("好看"));

@@ -59,7 +59,8 @@ TEST_F(CommentAndLikeOperationsTest, SendingACommentHandsOnTheServersTexts) {
                    {"refusal", Replies::refusal("评论太短"), {"R NO 评论太短"}},
                    // A refused write always says so: the comment's own failure text.
                    {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO 评论失败"}},
-                   {"transport failure", Replies::transportFailure(), {"R NO"}, {"评论失败"}},
+                   // No toast: the sender reads the comments before it says the comment failed.
+                   {"transport failure", Replies::transportFailure(), {"R NO"}},
                },
                [&](const auto& log) { operation.send(operation.form, log->response()); });
     std::map<std::string, std::string> expected;

@@ -72,7 +72,8 @@ TEST_F(MessageOperationsTest, SendingGoesToTheActionTheCallerNames) {
                {
                    {"sent", Replies::success(Value::object()), {"R YES"}},
                    {"refusal", Replies::refusal("对方拒收"), {"R NO 对方拒收"}},
-                   {"transport failure", Replies::transportFailure(), {"R NO"}, {"网络连接失败！"}},
+                   // No toast: the chat reads the conversation before it says the message failed.
+                   {"transport failure", Replies::transportFailure(), {"R NO"}},
                },
                [&](const auto& log) {
                  PublicMethod::sendMSGWithParameters_act_responseBlock(send.form, send.act, log->response());

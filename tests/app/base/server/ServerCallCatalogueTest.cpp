@@ -123,7 +123,8 @@ TEST_F(ServerCallCatalogueTest, AReadIsAskedAgainAfterALostReplyAndAWriteIsNot) 
          PublicMethod::sendCommentWithParameters_responseBlock(
              Value{{"access_token", kToken}, {"content", "好看"}, {"source_id", "9"}}, log->response());
        },
-       1, {"R NO"}, {"评论失败"}},
+       // Its caller reads the comments before it says the failure (SentWords).
+       1, {"R NO"}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.mod) + "/" + c.act);

@@ -4,15 +4,17 @@
 // server that refuses or fails the call:
 //
 // - refused with a text: the server's text;
-// - refused without a text: the write's own failure text, never a lost
-//   connection and never nothing;
-// - failed: the failure toast of the screen;
+// - refused without a text (error_info null, empty, or not there at all):
+//   the write's own failure text, never a lost connection and never nothing;
+// - failed (HTTP 500, or the connection closed unanswered): the failure
+//   toast of the screen;
 // - tapped twice while the first call is out, both refused: one call only;
 //
 // and in every case the control and the screen's records end as they were,
 // which is what the server holds, with the control taking taps again.
 //
-// The likes and follows, whose state a read can ask again, also end:
+// The controls whose item a read can ask again (likes, follows, and the
+// words sent into a list: comments, replies, messages) also end:
 //
 // - taken;
 // - with the reply lost after the server carried it out: the control waits
@@ -22,12 +24,16 @@
 //
 // with the failure toast of a lost reply once the read finds nothing done
 // (or fails), and what a taken one shows when it finds the change made.
+// Words are looked for among the list's entries beside an earlier entry of
+// the same person with the same words, which is never taken for them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "app/account/BindingPhoneTextField.h"
@@ -121,6 +127,12 @@ struct Control {
   std::function<void(T&, bool done)> serverState;
   std::string readMod;
   std::string readAct;
+  // Reads of (readMod, readAct) the control makes before it writes (words
+  // sent into a list read its latest page first).
+  std::size_t readsBeforeWrite = 0;
+  // What a lost reply shows once the read finds nothing done (or fails);
+  // without them, the failure toast of a lost connection.
+  std::optional<std::vector<std::string>> lostToasts;
   // What a taken call shows.
   std::vector<std::string> takenToasts;
   // A refusal whose text says the item already stands as asked (a deleted
@@ -288,7 +300,68 @@ void openCentre(T& t, const Value& entry) {
   tapLarge(centre->tableView(), centre->largeBtn());
 }
 
-std::shared_ptr<ContentViewController> openDetailPage(T& t, bool own) {
+// ---- Lists that words are sent into
+
+constexpr const char* kComment = "拍得真好";
+constexpr const char* kReply = "谢谢";
+constexpr const char* kMessage = "晚上见";
+
+// A work's latest comments as the server holds them, newest first: another
+// person's, and an earlier comment of the signed-in user's with the very
+// words the test sends (a person may write "拍得真好" twice on purpose);
+// with the new one on top once the server has stored it.
+Value commentPage(const std::string& words, bool withNew) {
+  const auto entry = [](const std::string& id, const std::string& uid, const std::string& text) {
+    return Value{{"uid", uid},
+                 {"content", text},
+                 {"create_format_time", "刚刚"},
+                 {"userInfo", {{"user_id", uid}, {"user_name", uid == T::kUserId ? T::kUserName : "阿青"}}},
+                 {"comment_info", {{"comment_id", id}, {"content", text}}}};
+  };
+  Value list = Value::array();
+  if (withNew) list.push_back(entry("c9", T::kUserId, words));
+  list.push_back(entry("c2", "2", "好看"));
+  list.push_back(entry("c1", T::kUserId, words));
+  return {{"user_list", list}, {"total_page", 1}, {"total_count", std::to_string(list.size())}};
+}
+
+// The server's answers to a list's reads around a send of `words`: before
+// the write, after a lost reply (held until "read"), and later.
+void listHeld(T& t, const std::string& mod, const std::string& act, const Value& before, const Value& after) {
+  t.scripted().reply(mod, act, T::ok(before));
+  t.scripted().reply(mod, act, T::ok(after).heldUntil("read"));
+  t.scripted().replyByDefault(mod, act, T::ok(after));
+}
+
+void commentsHeld(T& t, const std::string& mod, const std::string& act, const std::string& words, bool done) {
+  listHeld(t, mod, act, commentPage(words, false), commentPage(words, done));
+}
+
+// A conversation's latest messages as the server holds them, newest first:
+// the partner's, and an earlier message of the signed-in user's with the
+// same words; with the new one on top once stored.
+Value messagePage(bool withNew) {
+  const auto entry = [](const std::string& id, bool mine, const std::string& text) {
+    return Value{{"message_id", id},     {"is_new", 0},     {"content", text}, {"send_format_time", "刚刚"},
+                 {"send_time", "1700000000"}, {"is_me_send", mine ? 1 : 0}};
+  };
+  Value list = Value::array();
+  if (withNew) list.push_back(entry("m9", true, kMessage));
+  list.push_back(entry("m2", false, "好"));
+  list.push_back(entry("m1", true, kMessage));
+  return {{"message_info", {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", "/a/2.jpg"}}},
+          {"message_detail_list", list},
+          {"total_page", 1},
+          {"total_count", list.size()}};
+}
+
+// The send button of a comment bar as a person sees it.
+std::string sendLook(const std::shared_ptr<UIButton>& button) { return ", send " + buttonLook(button); }
+
+std::shared_ptr<ContentViewController> openDetailPage(T& t, bool own, const Value& comments = {
+                                                                           {"user_list", Value::array()},
+                                                                           {"total_page", 0},
+                                                                           {"total_count", 0}}) {
   auto work = ContentObject::init();
   auto author = UserObject::init();
   author->user_id = own ? T::kUserId : "2";
@@ -299,8 +372,7 @@ std::shared_ptr<ContentViewController> openDetailPage(T& t, bool own) {
   work->appRowID = "f1";
   work->commentCount = "0";
   work->likeCount = "0";
-  t.scripted().replyByDefault("SjSqu", "comment_squ_list",
-                              T::ok({{"user_list", Value::array()}, {"total_page", 0}, {"total_count", 0}}));
+  t.scripted().replyByDefault("SjSqu", "comment_squ_list", T::ok(comments));
   const auto page = ContentViewController::initWithCustom(true);
   page->setContentObject(work);
   page->setTitle("正文");
@@ -312,7 +384,7 @@ std::string detailPageShown(T& t) {
   const auto page = t.shownAs<ContentViewController>();
   if (!page) return "(left the page)";
   return "comments " + std::to_string(page->contentObject()->commentArray.size()) + ", field \"" +
-         page->textView()->text() + "\"";
+         page->textView()->text() + "\"" + sendLook(page->sendBtn());
 }
 
 // ---- The controls
@@ -586,6 +658,16 @@ void addDeletions(std::vector<Control>& all) {
   all.push_back(centre);
 }
 
+// A comment row's lost-reply ending: the work's latest comments at (mod, act).
+void lostComment(Control& c, const std::string& mod, const std::string& act, const std::string& words,
+                 const std::string& failure) {
+  c.readMod = mod;
+  c.readAct = act;
+  c.readsBeforeWrite = 1;
+  c.serverState = [mod, act, words](T& t, bool done) { commentsHeld(t, mod, act, words, done); };
+  c.lostToasts = std::vector<std::string>{failure};
+}
+
 void addComments(std::vector<Control>& all) {
   Control square;
   square.id = "CommentSquareInputBar";
@@ -596,25 +678,28 @@ void addComments(std::vector<Control>& all) {
   square.tap = [](T& t) { return tapView(t.shownAs<SquareFeedUnderTest>()->sendBtn()); };
   square.shown = [](T& t) {
     const auto work = squareWork(t);
-    return (work ? commentsOf(*work) : "(no work)") + ", field \"" +
-           t.shownAs<SquareFeedUnderTest>()->textView()->text() + "\"";
+    const auto feed = t.shownAs<SquareFeedUnderTest>();
+    return (work ? commentsOf(*work) : "(no work)") + ", field \"" + feed->textView()->text() + "\"" +
+           sendLook(feed->sendBtn());
   };
   square.refusedToast = "评论失败";
   square.failedToasts = {"评论失败"};
+  lostComment(square, "SjSqu", "comment_squ_list", kComment, "评论失败");
   all.push_back(square);
 
   Control detail;
   detail.id = "CommentWorkDetailPage";
   detail.mod = "SjSqu";
   detail.act = "add_comment";
-  detail.open = [](T& t) { openDetailPage(t, false); };
+  detail.open = [](T& t) { openDetailPage(t, false, commentPage(kComment, false)); };
   detail.prepare = [](T& t) {
-    ASSERT_TRUE(UserInput::typeInto(t.shownAs<ContentViewController>()->textView(), "拍得真好"));
+    ASSERT_TRUE(UserInput::typeInto(t.shownAs<ContentViewController>()->textView(), kComment));
   };
   detail.tap = [](T& t) { return tapView(t.shownAs<ContentViewController>()->sendBtn()); };
   detail.shown = detailPageShown;
   detail.refusedToast = "评论失败";
   detail.failedToasts = {"评论失败"};
+  lostComment(detail, "SjSqu", "comment_squ_list", kComment, "评论失败");
   all.push_back(detail);
 
   Control activity;
@@ -631,10 +716,12 @@ void addComments(std::vector<Control>& all) {
   activity.shown = [](T& t) {
     const auto page = t.shownAs<DetailViewController>();
     return commentsOf(*page->huodong()->groupListArray[0]) + ", field \"" + page->inputBar()->textView()->text() +
-           "\"";
+           "\"" + sendLook(page->inputBar()->sendBtn());
   };
   activity.refusedToast = "评论失败";
   activity.failedToasts = {"评论失败"};
+  // An activity work's comments are filed under the activity's table.
+  lostComment(activity, "SjActivity", "comment_act_list", kComment, "评论失败");
   all.push_back(activity);
 
   Control centre;
@@ -646,10 +733,12 @@ void addComments(std::vector<Control>& all) {
   centre.tap = [](T& t) { return tapView(centreOf(t)->commentBar()->sendBtn()); };
   centre.shown = [](T& t) {
     const auto shown = centreOf(t);
-    return commentsOf(*shown->groupListArray()[0]) + ", field \"" + shown->commentBar()->textView()->text() + "\"";
+    return commentsOf(*shown->groupListArray()[0]) + ", field \"" + shown->commentBar()->textView()->text() + "\"" +
+           sendLook(shown->commentBar()->sendBtn());
   };
   centre.refusedToast = "评论失败";
   centre.failedToasts = {"评论失败"};
+  lostComment(centre, "SjSqu", "comment_squ_list", kComment, "评论失败");
   all.push_back(centre);
 
   Control profile;
@@ -662,10 +751,19 @@ void addComments(std::vector<Control>& all) {
   profile.shown = [](T& t) {
     const auto page = t.shownAs<PersonalProfileTableViewController>();
     const auto field = commentFieldIn(page->view());
-    return commentsOf(*page->groupListArray()[0]) + ", field \"" + (field ? field->text() : "(none)") + "\"";
+    const auto bar = field ? field->superview() : nullptr;
+    std::shared_ptr<UIButton> send;
+    for (const auto& child : bar ? bar->subviews() : std::vector<std::shared_ptr<UIView>>{}) {
+      if (const auto button = std::dynamic_pointer_cast<UIButton>(child); button && button->currentTitle() == "发送") {
+        send = button;
+      }
+    }
+    return commentsOf(*page->groupListArray()[0]) + ", field \"" + (field ? field->text() : "(none)") + "\"" +
+           sendLook(send);
   };
   profile.refusedToast = "评论失败";
   profile.failedToasts = {"评论失败"};
+  lostComment(profile, "SjSqu", "comment_squ_list", kComment, "评论失败");
   all.push_back(profile);
 
   Control list;
@@ -673,8 +771,7 @@ void addComments(std::vector<Control>& all) {
   list.mod = "SjSqu";
   list.act = "add_comment";
   list.open = [](T& t) {
-    t.scripted().replyByDefault("SjSqu", "comment_squ_list",
-                                T::ok({{"user_list", Value::array()}, {"total_page", "1"}, {"total_count", "0"}}));
+    t.scripted().replyByDefault("SjSqu", "comment_squ_list", T::ok(commentPage(kComment, false)));
     auto content = ContentObject::init();
     content->groupID = "g7";
     content->appRowID = "r7";
@@ -686,7 +783,7 @@ void addComments(std::vector<Control>& all) {
     t.show(screen);
   };
   list.prepare = [](T& t) {
-    ASSERT_TRUE(UserInput::typeInto(t.shownAs<CommentViewController>()->textView(), "拍得真好"));
+    ASSERT_TRUE(UserInput::typeInto(t.shownAs<CommentViewController>()->textView(), kComment));
     RunLoopTesting::advance(0.5);
   };
   list.tap = [](T& t) { return tapView(t.shownAs<CommentViewController>()->sendBtn()); };
@@ -694,10 +791,11 @@ void addComments(std::vector<Control>& all) {
     const auto screen = t.shownAs<CommentViewController>();
     const auto& comments = screen->commentArray();
     return "comments " + std::to_string(comments ? comments->size() : 0) + ", field \"" +
-           screen->textView()->text() + "\"";
+           screen->textView()->text() + "\"" + sendLook(screen->sendBtn());
   };
   list.refusedToast = "评论失败";
   list.failedToasts = {"评论失败"};
+  lostComment(list, "SjSqu", "comment_squ_list", kComment, "评论失败");
   all.push_back(list);
 
   Control compose;
@@ -709,7 +807,7 @@ void addComments(std::vector<Control>& all) {
     t.show(screen);
   };
   compose.prepare = [](T& t) {
-    ASSERT_TRUE(t.shownAs<PublishViewController>()->textView()->type("谢谢"));
+    ASSERT_TRUE(t.shownAs<PublishViewController>()->textView()->type(kReply));
     RunLoopTesting::runUntilIdle();
   };
   compose.tap = [](T&) { return Finger::tap("发送"); };
@@ -720,6 +818,7 @@ void addComments(std::vector<Control>& all) {
            "\", " + (screen ? barItemLook(screen->sendItem()) : "");
   };
   compose.refusedToast = "评论失败";
+  lostComment(compose, "SjSqu", "comment_squ_list", kReply, kNetwork);
   all.push_back(compose);
 }
 
@@ -730,17 +829,12 @@ void addMessages(std::vector<Control>& all) {
   chat.act = "message_send";
   chat.open = [](T& t) {
     t.scripted().replyByDefault("SjUserCenter", "user_profile", T::ok(LikeScreens::viewer()));
-    t.scripted().replyByDefault(
-        "SjUserCenter", "message_detail",
-        T::ok({{"message_info", {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", "/a/2.jpg"}}},
-               {"message_detail_list", Value::array()},
-               {"total_page", 0},
-               {"total_count", 0}}));
+    t.scripted().replyByDefault("SjUserCenter", "message_detail", T::ok(messagePage(false)));
     t.show(ChatTableViewController::initWithListID("7"));
   };
   chat.prepare = [](T& t) {
     ASSERT_TRUE(
-        UserInput::typeInto(t.shownAs<ChatTableViewController>()->messageInputView()->inputTextView(), "晚上见"));
+        UserInput::typeInto(t.shownAs<ChatTableViewController>()->messageInputView()->inputTextView(), kMessage));
   };
   chat.tap = [](T& t) { return tapView(t.shownAs<ChatTableViewController>()->messageInputView()->sendButton()); };
   chat.shown = [](T& t) {
@@ -751,6 +845,13 @@ void addMessages(std::vector<Control>& all) {
   };
   chat.refusedToast = "发送失败";
   chat.failedToasts = {"网络连接失败！"};
+  chat.readMod = "SjUserCenter";
+  chat.readAct = "message_detail";
+  chat.readsBeforeWrite = 1;
+  chat.serverState = [](T& t, bool done) {
+    listHeld(t, "SjUserCenter", "message_detail", messagePage(false), messagePage(done));
+  };
+  chat.lostToasts = std::vector<std::string>{"网络连接失败！"};
   all.push_back(chat);
 
   // A finger swipes left across the row and taps the 删除 that shows.
@@ -1042,6 +1143,11 @@ class WriteControlsTest : public ScreenDriversTest, public ::testing::WithParamI
     UIImagePickerController::resetForTesting();
     ScreenDriversTest::TearDown();
   }
+  // Pumps the main loop until the control's write has reached the server: a
+  // control may read before it writes.
+  bool writeWent(const Control& c) {
+    return RunLoopTesting::waitUntil([&] { return !server.requests(c.mod, c.act).empty(); }, kPatienceSeconds);
+  }
   void resetServer() {
     server.reset();
     server.replyByDefault("SjUserCenter", "user_profile", success(LikeScreens::viewer()));
@@ -1056,10 +1162,16 @@ TEST_P(WriteControlsTest, RefusedOrFailedItEndsAsTheServerHoldsItWithAWord) {
   const struct {
     const char* name;
     Ending ending;
-  } endings[] = {{"refused with a text", Ending::RefusedWithText},
-                 {"refused without a text", Ending::RefusedWithoutText},
-                 {"failed", Ending::Failed},
-                 {"tapped twice, both refused", Ending::TappedTwice}};
+    Reply reply;
+  } endings[] = {
+      {"refused with a text", Ending::RefusedWithText, refusal(kServerText)},
+      {"refused without a text (null)", Ending::RefusedWithoutText,
+       Reply::json({{"status", 0}, {"error_info", nullptr}})},
+      {"refused without a text (empty)", Ending::RefusedWithoutText, Reply::json({{"status", 0}, {"error_info", ""}})},
+      {"refused without a text (none at all)", Ending::RefusedWithoutText, Reply::json({{"status", 0}})},
+      {"failed (HTTP 500)", Ending::Failed, Reply::status(500)},
+      {"failed (the connection closed unanswered)", Ending::Failed, Reply::unanswered()},
+      {"tapped twice, both refused", Ending::TappedTwice, refusal(kServerText)}};
   for (const auto& e : endings) {
     SCOPED_TRACE(c.id + ": " + e.name);
     resetServer();
@@ -1068,13 +1180,10 @@ TEST_P(WriteControlsTest, RefusedOrFailedItEndsAsTheServerHoldsItWithAWord) {
     if (HasFatalFailure()) return;
     const std::string before = c.shown(*this);
 
-    const Reply reply = e.ending == Ending::RefusedWithoutText ? Reply::json({{"status", 0}, {"error_info", nullptr}})
-                        : e.ending == Ending::Failed           ? Reply::status(500)
-                                                              : refusal(kServerText);
-    server.reply(c.mod, c.act, reply.heldUntil("first"));
+    server.reply(c.mod, c.act, e.reply.heldUntil("first"));
     server.reply(c.mod, c.act, refusal(kServerText).heldUntil("second"));
     ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
-    ASSERT_TRUE(server.waitForRequests(c.mod, c.act, 1));
+    ASSERT_TRUE(writeWent(c)) << "the write reaches the server";
     if (e.ending == Ending::TappedTwice) {
       RunLoopTesting::advance(0.5);
       // A second finger at once: it lands, or finds the control taking none.
@@ -1102,7 +1211,8 @@ std::string controlName(const ::testing::TestParamInfo<std::size_t>& info) { ret
 INSTANTIATE_TEST_SUITE_P(EveryWriteControl, WriteControlsTest, ::testing::Range<std::size_t>(0, controls().size()),
                          controlName);
 
-// The controls whose item's state can be read again: every like and follow.
+// The controls whose item's state can be read again: every like and follow,
+// and every control that sends words into a list.
 std::vector<std::size_t> controlsWithAState() {
   std::vector<std::size_t> found;
   for (std::size_t i = 0; i < controls().size(); ++i) {
@@ -1139,11 +1249,20 @@ TEST_P(LostReplyTest, ALostReplyEndsAsTheServerHoldsTheItem) {
       c.serverState(*this, true);
       server.release("read");
     } else {
-      server.reply(c.mod, c.act, Reply::unanswered());
+      // The write is lost; reads after it are the ones that read back.
+      auto written = std::make_shared<std::atomic<bool>>(false);
+      server.replyWhen(
+          c.mod, c.act,
+          [written](const LoopbackServer::Request&) {
+            *written = true;
+            return true;
+          },
+          Reply::unanswered());
       if (e.loss == Loss::ReadFailsToo) {
-        // Before any other reply to the read; later reads find the item as it was.
+        // Before any other reply to the read that follows the write; later
+        // reads find the item as it was.
         server.replyWhen(
-            c.readMod, c.readAct, [](const LoopbackServer::Request&) { return true; },
+            c.readMod, c.readAct, [written](const LoopbackServer::Request&) { return written->load(); },
             Reply::status(500).heldUntil("read"));
         c.serverState(*this, false);
       } else {
@@ -1151,11 +1270,12 @@ TEST_P(LostReplyTest, ALostReplyEndsAsTheServerHoldsTheItem) {
       }
     }
     ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
-    ASSERT_TRUE(server.waitForRequests(c.mod, c.act, 1));
+    ASSERT_TRUE(writeWent(c)) << "the write reaches the server";
     if (e.loss != Loss::None) {
       // The lost reply reaches the app on its main loop, which then reads.
       ASSERT_TRUE(RunLoopTesting::waitUntil(
-          [&] { return server.requests(c.readMod, c.readAct).size() > readsBefore; }, kPatienceSeconds))
+          [&] { return server.requests(c.readMod, c.readAct).size() > readsBefore + c.readsBeforeWrite; },
+          kPatienceSeconds))
           << "the item's state is read";
       RunLoopTesting::advance(0.5);
       // While the read is out the control waits: a second finger asks nothing.
@@ -1179,13 +1299,14 @@ TEST_P(LostReplyTest, ALostReplyEndsAsTheServerHoldsTheItem) {
       EXPECT_EQ(shown, e.loss == Loss::Done ? taken : before) << "as the server holds it, the control taking taps";
       // A change the server took is said as if it had answered, and is no
       // failure.
-      EXPECT_EQ(toastTexts(window), e.loss == Loss::Done ? c.takenToasts : std::vector<std::string>{kNetwork});
+      EXPECT_EQ(toastTexts(window),
+                e.loss == Loss::Done ? c.takenToasts : c.lostToasts.value_or(std::vector<std::string>{kNetwork}));
     }
     leave();
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLikeAndFollow, LostReplyTest, ::testing::ValuesIn(controlsWithAState()), controlName);
+INSTANTIATE_TEST_SUITE_P(EveryControlWithAState, LostReplyTest, ::testing::ValuesIn(controlsWithAState()), controlName);
 
 // The controls that know an answer saying the item already stands as asked.
 std::vector<std::size_t> controlsWithAnAlreadySo() {

@@ -1,0 +1,38 @@
+#pragma once
+// The one way a comment (or a reply to one) is sent from a screen's comment
+// bar: the bar's send control takes no taps while the comment is out, and a
+// comment whose answer was lost is looked for in the work's latest comments
+// (SentWords) before the screen says it failed. The screen shows the ending:
+// held (as sent, the field cleared, the count as the server holds it), or
+// not (its words back in the field; the toast has shown).
+//
+//   CommentSend::send(form, sendBtn_, [weak, ..](const SentWords::Ending& end) { ... });
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/base/server/SentWords.h"
+#include "platform/foundation/Value.h"
+
+class SquareObject;
+class UIControl;
+
+namespace CommentSend {
+
+inline constexpr const char* kActivityTable = "activitygrouppic";
+
+// Sends `form` (SjSqu/add_comment) into the comments of the work `groupId`,
+// the activity table's list when `activityTable`; `control` waits until
+// `settled` has run.
+void send(const Value& form, const std::string& groupId, bool activityTable, const std::shared_ptr<UIControl>& control,
+          std::function<void(const SentWords::Ending&)> settled);
+// The same into the form's own work: its source_id, under its source_table.
+void send(const Value& form, const std::shared_ptr<UIControl>& control,
+          std::function<void(const SentWords::Ending&)> settled);
+
+// After a read of the work's comments: its comment_count as the server
+// counts them (when the read gave a count).
+void showServerCount(SquareObject& work, const SentWords::Ending& end);
+
+}  // namespace CommentSend

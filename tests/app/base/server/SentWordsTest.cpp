@@ -1,0 +1,232 @@
+// Words sent into a list (a comment, a message) whose answer may be lost:
+// the list's latest page is read before the write; after a failed request it
+// is read again, and the words count as sent only when the signed-in user's
+// entry with them is new on it. A refusal reads nothing; a failure that
+// cannot be told says it failed, once.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/base/server/SentWords.h"
+#include "app/base/server/ServerOperation.h"
+#include "tests/app/base/server/OperationTestSupport.h"
+
+namespace SentWordsTests {
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+using SentWords::Entry;
+using SentWords::Page;
+
+Page page(std::vector<Entry> entries) { return Page{std::move(entries), std::nullopt}; }
+
+TEST(SentWordsMatchTest, AnEntryCountsOnlyWhenItIsTheUsersOwnWithTheWordsAndNewSinceTheSend) {
+  const std::string words = "好的";
+  const Entry earlier{"c1", true, words};
+  const Entry fresh{"c9", true, words};
+  const struct {
+    const char* name;
+    std::optional<Page> before;
+    Page after;
+    bool held;
+  } cases[] = {
+      {"new on the page", page({}), page({fresh}), true},
+      {"new, beside an earlier one with the same words", page({earlier}), page({fresh, earlier}), true},
+      {"only the earlier one with the same words", page({earlier}), page({earlier}), false},
+      {"another person's with the same words", page({}), page({{"c9", false, words}}), false},
+      {"the user's own with other words", page({}), page({{"c9", true, "好的。"}}), false},
+      {"no page before: only an absence can be told", std::nullopt, page({fresh}), false},
+      {"no page before, nothing there", std::nullopt, page({}), false},
+      {"without ids: one more than before", page({{"", true, words}}), page({{"", true, words}, {"", true, words}}),
+       true},
+      {"without ids: as many as before", page({{"", true, words}}), page({{"", true, words}}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SentWords::holdsNewEntry(c.before, c.after, words), c.held);
+  }
+}
+
+class SentWordsTest : public OperationTest {
+ protected:
+  // Sends `words` as a comment on work "g1" (the square's list) and answers
+  // how it ended, with the toasts it showed.
+  std::optional<SentWords::Ending> sendComment(const std::string& words, const std::string& list = "comment_squ_list") {
+    std::optional<SentWords::Ending> ended;
+    SentWords::Send send;
+    send.latest = SentWords::commentsOf("g1", list == "comment_act_list");
+    send.words = words;
+    send.write = [words](ResponseBlock answered) {
+      ServerOperation::ResponseOperation op;
+      op.mod = "SjSqu";
+      op.act = "add_comment";
+      op.parameters = {{"access_token", kToken}, {"content", words}, {"source_id", "g1"}};
+      op.successText = ServerOperation::infoText();
+      op.rules.toast.clear();
+      ServerOperation::responseOperation(std::move(op), std::move(answered));
+    };
+    send.failure = "评论失败";
+    SentWords::send(std::move(send), [&ended](const SentWords::Ending& end) { ended = end; });
+    RunLoopTesting::waitUntil([&ended] { return ended.has_value(); }, kPatienceSeconds);
+    settle();
+    return ended;
+  }
+  static Value commentList(std::vector<Value> entries) {
+    Value list = Value::array();
+    for (auto& entry : entries) list.push_back(std::move(entry));
+    return {{"user_list", list}, {"total_page", 1}, {"total_count", list.size()}};
+  }
+};
+
+// How the comment lists name an entry's author and words.
+Value byUserInfo(const std::string& id, const std::string& uid, const std::string& text) {
+  return {{"userInfo", {{"user_id", uid}, {"user_name", "某人"}}},
+          {"content", text},
+          {"comment_info", {{"comment_id", id}, {"content", text}}}};
+}
+
+TEST_F(SentWordsTest, ALostAnswerIsReadBackFromTheWorksComments) {
+  const Value earlier = byUserInfo("c1", kUserId, "拍得真好");
+  const struct {
+    const char* name;
+    Value after;
+    bool held;
+  } cases[] = {
+      {"there, named by userInfo", byUserInfo("c9", kUserId, "拍得真好"), true},
+      {"there, named by uid alone",
+       {{"uid", kUserId}, {"content", "拍得真好"}, {"comment_info", {{"comment_id", "c9"}}}},
+       true},
+      {"there, its words only in comment_info",
+       {{"uid", kUserId}, {"comment_info", {{"comment_id", "c9"}, {"content", "拍得真好"}}}},
+       true},
+      {"the same words by someone else", byUserInfo("c9", "2", "拍得真好"), false},
+      {"the earlier one only", earlier, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({earlier})));
+    server.reply("SjSqu", "add_comment", Reply::unanswered());
+    server.reply("SjSqu", "comment_squ_list",
+                 Replies::success(c.after == earlier ? commentList({earlier}) : commentList({c.after, earlier})));
+    const auto ended = sendComment("拍得真好");
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->held, c.held);
+    ASSERT_TRUE(ended->server);
+    EXPECT_EQ(ended->server->totalCount, c.after == earlier ? "1" : "2") << "the server's count";
+    EXPECT_EQ(toastTexts(window), c.held ? std::vector<std::string>{} : std::vector<std::string>{"评论失败"});
+    const auto reads = server.requests("SjSqu", "comment_squ_list");
+    ASSERT_EQ(reads.size(), 2u) << "once before the write, once after the lost answer";
+    EXPECT_EQ(reads[0].field("group_id"), "g1");
+    EXPECT_EQ(reads[0].field("page"), "1");
+    EXPECT_EQ(reads[1].field("access_token"), kToken);
+    RunLoopTesting::advance(3);
+  }
+}
+
+TEST_F(SentWordsTest, AnAnswerNeedsNoReadAndAFailureThatCannotBeToldSaysSoOnce) {
+  const struct {
+    const char* name;
+    std::vector<Reply> readsBefore;
+    Reply write;
+    std::vector<Reply> readsAfter;
+    bool held;
+    std::string text;
+    std::vector<std::string> toasts;
+    std::size_t reads;
+  } cases[] = {
+      {"taken", {Replies::success(commentList({}))}, Replies::success(Value::object()), {}, true, "好", {}, 1},
+      {"refused",
+       {Replies::success(commentList({}))},
+       Replies::refusal("评论太快了"),
+       {},
+       false,
+       "评论太快了",
+       {"评论太快了"},
+       1},
+      {"lost, and the read after it fails",
+       {Replies::success(commentList({}))},
+       Reply::unanswered(),
+       {Reply::status(500)},
+       false,
+       "",
+       {"评论失败"},
+       2},
+      // Without the page before, the user's comment there may be an earlier one.
+      {"lost, and the read before it had failed",
+       {Reply::status(500)},
+       Reply::unanswered(),
+       {Replies::success(commentList({byUserInfo("c9", kUserId, "拍得真好")}))},
+       false,
+       "",
+       {"评论失败"},
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    for (const auto& reply : c.readsBefore) server.reply("SjSqu", "comment_squ_list", reply);
+    server.reply("SjSqu", "add_comment", c.write);
+    for (const auto& reply : c.readsAfter) server.reply("SjSqu", "comment_squ_list", reply);
+    const auto ended = sendComment("拍得真好");
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->held, c.held);
+    EXPECT_EQ(ended->text, c.text);
+    EXPECT_EQ(toastTexts(window), c.toasts);
+    EXPECT_EQ(server.requests("SjSqu", "comment_squ_list").size(), c.reads);
+    EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), 1u) << "never sent again";
+    RunLoopTesting::advance(3);
+  }
+}
+
+TEST_F(SentWordsTest, ConversationsAndActivityWorksAreReadFromTheirOwnLists) {
+  // An activity work's comments.
+  server.reply("SjActivity", "comment_act_list", Replies::success(commentList({})));
+  server.reply("SjSqu", "add_comment", Reply::unanswered());
+  server.reply("SjActivity", "comment_act_list",
+               Replies::success(commentList({byUserInfo("c9", kUserId, "拍得真好")})));
+  const auto comment = sendComment("拍得真好", "comment_act_list");
+  ASSERT_TRUE(comment);
+  EXPECT_TRUE(comment->held);
+  EXPECT_TRUE(server.requests("SjSqu", "comment_squ_list").empty());
+
+  // A conversation: the user's own messages are the ones is_me_send marks.
+  const auto messages = [](bool mine) {
+    Value list = Value::array();
+    list.push_back({{"message_id", "m9"}, {"content", "晚上见"}, {"is_me_send", mine ? 1 : 0}});
+    return Value{{"message_detail_list", list}, {"total_page", 1}, {"total_count", 1}};
+  };
+  for (const bool mine : {true, false}) {
+    SCOPED_TRACE(mine ? "sent by the user" : "sent by the partner");
+    server.reset();
+    server.reply("SjUserCenter", "message_detail",
+                 Replies::success({{"message_detail_list", Value::array()}, {"total_page", 0}}));
+    server.reply("SjUserCenter", "message_send", Reply::unanswered());
+    server.reply("SjUserCenter", "message_detail", Replies::success(messages(mine)));
+    std::optional<SentWords::Ending> ended;
+    SentWords::Send send;
+    send.latest = SentWords::conversation("7");
+    send.words = "晚上见";
+    send.write = [](ResponseBlock answered) {
+      ServerOperation::ResponseOperation op;
+      op.mod = "SjUserCenter";
+      op.act = "message_send";
+      op.parameters = {{"access_token", kToken}, {"content", "晚上见"}, {"list_id", "7"}};
+      op.rules.toast.clear();
+      ServerOperation::responseOperation(std::move(op), std::move(answered));
+    };
+    send.failure = "网络连接失败！";
+    SentWords::send(std::move(send), [&ended](const SentWords::Ending& end) { ended = end; });
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&ended] { return ended.has_value(); }, kPatienceSeconds));
+    settle();
+    EXPECT_EQ(ended->held, mine);
+    EXPECT_EQ(server.requests("SjUserCenter", "message_detail").back().field("list_id"), "7");
+    RunLoopTesting::advance(3);
+  }
+}
+
+}  // namespace
+
+}  // namespace SentWordsTests

@@ -1,0 +1,142 @@
+// A comment from the square's input bar against the built sample server,
+// whose reply is lost: after the server stored it (the card shows it once,
+// its count as the server counts, the bar cleared) or on its way in (the
+// words back in the bar, one toast); 发送 again never stores it twice, also
+// beside an earlier comment with the same words.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/base/model/CommentObject.h"
+#include "app/frame/views/UITableViewCellWithDigButton.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/works/AllSquareViewController.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UITableView.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/works/SquareFeedTestSupport.h"
+
+namespace {
+
+class SquareCommentSampleServerTest : public SquareFeedTest {
+ protected:
+  void SetUp() override {
+    SquareFeedTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(serveSignedIn(sampleServer, &token));
+  }
+  void TearDown() override {
+    HTTPRequestManager::shutdownNetworking();
+    SquareFeedTest::TearDown();
+  }
+
+  std::shared_ptr<AllSquareViewController> showLatest() {
+    auto feed = AllSquareViewController::init();
+    tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({feed});
+    push(tabs);
+    waitForReplies();
+    return feed;
+  }
+  // The action row (评论, like, share) of the work in `section`.
+  static std::shared_ptr<UITableViewCellWithDigButton> actions(const BaseSquareViewController& feed, long section) {
+    const auto table = const_cast<BaseSquareViewController&>(feed).tableView();
+    for (long row = 0; row < table->numberOfRowsInSection(section); ++row) {
+      if (auto found = std::dynamic_pointer_cast<UITableViewCellWithDigButton>(cell(feed, section, row))) return found;
+    }
+    return nullptr;
+  }
+  // A finger on the work's 评论, `words` typed into the bar that rises (after
+  // what it holds), and 发送.
+  void comment(BaseSquareViewController& feed, long section, const std::string& words) {
+    const auto row = actions(feed, section);
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(Finger::tap(row->commentButton())) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    if (!words.empty()) {
+      ASSERT_TRUE(feed.textView()->type(words));
+    }
+    RunLoopTesting::advance(0.5);
+    ASSERT_TRUE(Finger::tap(feed.sendBtn())) << Finger::lastError();
+    waitForReplies();
+    RunLoopTesting::advance(0.5);
+  }
+  // The work's comments as the server holds them: how many with `words` by
+  // the signed-in user, and the total.
+  std::pair<int, std::string> stored(const std::string& groupId, const std::string& words) const {
+    const Value data = SampleServerProcess::dataOf(sampleServer.postAs(
+        token, "SjSqu", "comment_squ_list", {{"group_id", groupId}, {"page", "1"}, {"limit", "100"}}));
+    int own = 0;
+    for (const auto& entry : data.value("user_list", Value::array())) {
+      if (entry.value("uid", "") == "1" && entry.value("content", "") == words) ++own;
+    }
+    const Value& total = data.value("total_count", Value());
+    return {own, total.is_number() ? std::to_string(total.get<long long>()) : total.dump()};
+  }
+  static int shownOnCard(const SquareObject& work, const std::string& words) {
+    return static_cast<int>(std::count_if(work.commentArray.begin(), work.commentArray.end(),
+                                          [&](const auto& c) { return c && c->content == words; }));
+  }
+
+  SampleServerProcess sampleServer;
+  std::string token;
+};
+
+TEST_F(SquareCommentSampleServerTest, ACommentWhoseReplyIsLostIsShownAndStoredOnce) {
+  const struct {
+    const char* name;
+    // The same words commented, and taken, just before.
+    bool sentBefore;
+    const char* outcome;
+    bool stored;
+  } cases[] = {
+      {"stored, the reply lost", false, "once+drop", true},
+      {"lost on its way in", false, "once+lose", false},
+      {"the same words again, stored, the reply lost", true, "once+drop", true},
+      {"the same words again, lost on its way in", true, "once+lose", false},
+  };
+  const auto feed = showLatest();
+  ASSERT_FALSE(feed->groupListArray().empty());
+  const long section = 0;
+  const auto work = SquareListItems::work(feed->groupListArray()[section]);
+  ASSERT_TRUE(work);
+  const std::string groupId = SquareListItems::groupID(feed->groupListArray()[section]);
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string words = "光线真好" + std::to_string(++round);
+    int expected = 0;
+    if (c.sentBefore) {
+      comment(*feed, section, words);
+      expected = 1;
+    }
+    ASSERT_TRUE(sampleServer.fail("add_comment", c.outcome));
+    comment(*feed, section, words);
+    if (c.stored) {
+      ++expected;
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{}) << "a comment the server holds is no failure";
+      EXPECT_EQ(feed->textView()->text(), "");
+    } else {
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{"评论失败"});
+      EXPECT_EQ(feed->textView()->text(), words) << "the words come back to the bar";
+    }
+    EXPECT_EQ(shownOnCard(*work, words), expected);
+    const auto [own, total] = stored(groupId, words);
+    EXPECT_EQ(own, expected);
+    EXPECT_EQ(work->feed_data_count.value("comment_count", ""), total)
+        << "the card counts the comments the server holds";
+    EXPECT_TRUE(feed->sendBtn()->isEnabled()) << "发送 takes taps again";
+
+    // 发送 again, with what the bar holds (nothing, when it went).
+    RunLoopTesting::advance(2);
+    comment(*feed, section, "");
+    if (!c.stored) ++expected;
+    EXPECT_EQ(shownOnCard(*work, words), expected) << "the card shows it once";
+    EXPECT_EQ(stored(groupId, words).first, expected) << "the server holds it once";
+    RunLoopTesting::advance(2);
+  }
+}
+
+}  // namespace
