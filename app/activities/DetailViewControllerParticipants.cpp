@@ -73,13 +73,9 @@ std::shared_ptr<UITableViewCell> DetailViewController::participantCell(UITableVi
       pass->setTag(indexPath.row);
       reject->setTag(indexPath.row);
       // A row drawn while its participant's review is out waits for the answer.
-      const bool waiting = WritesInFlight::isOut(reviewItem(*huodong_, *participant));
-      WaitingControl::release(*pass);
-      WaitingControl::release(*reject);
-      if (waiting) {
-        WaitingControl::hold(*pass);
-        WaitingControl::hold(*reject);
-      }
+      const std::string item = reviewItem(*huodong_, *participant);
+      WaitingControl::follow(*pass, item);
+      WaitingControl::follow(*reject, item);
       pass->addTarget_action_forControlEvents(self, "passSomebody:", UIControlEventTouchUpInside,
                                               [weak](UIControl& sender) {
                                                 if (const auto page = weak.lock())
@@ -115,7 +111,8 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
   auto& joined = huodong_->joinedArray;
   if (row < 0 || row >= static_cast<NSInteger>(joined.size())) return;
   const auto participant = joined[static_cast<std::size_t>(row)];
-  auto ticket = WritesInFlight::begin(reviewItem(*huodong_, *participant));
+  const std::string item = reviewItem(*huodong_, *participant);
+  auto ticket = WritesInFlight::begin(item);
   if (!ticket) return;
   // Both buttons of the row wait for the answer.
   std::vector<std::weak_ptr<UIView>> buttons;
@@ -127,7 +124,7 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
   }
   if (buttons.empty()) buttons.push_back(sender.shared_from_this());
   for (const auto& button : buttons) {
-    if (const auto control = std::dynamic_pointer_cast<UIControl>(button.lock())) WaitingControl::hold(*control);
+    if (const auto control = std::dynamic_pointer_cast<UIControl>(button.lock())) WaitingControl::follow(*control, item);
   }
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] =
@@ -135,9 +132,9 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
   parameters["actID"] = text(huodong_->activity_id);
   parameters["otherUid"] = participant->user ? text(participant->user->user_id) : "";
   const auto weak = weakSelf();
-  auto answer = [ticket, buttons, weak, participant, row, pass](bool success, const std::string& reason) {
+  auto answer = [ticket, weak, participant, row, pass](bool success, const std::string& reason) {
+    // Both buttons, wherever the row is drawn now, take taps again.
     ticket->end();
-    for (const auto& button : buttons) WaitingControl::release(button);
     if (!success) {
       // The server's reason, else the tab's own text (also after the
       // server-call layer's toast of a failed request).
