@@ -38,6 +38,7 @@
 #include "app/account/SignUpViewController.h"
 #include "app/account/TypeTextField.h"
 #include "app/account/VerifyCodeViewController.h"
+#include "app/activities/ActivityJoin.h"
 #include "app/activities/ActivityTimelineViewController.h"
 #include "app/activities/BaseActivityViewController.h"
 #include "app/activities/CommentInputBar.h"
@@ -388,6 +389,15 @@ void addJoins(std::vector<Control>& all) {
            std::to_string(page ? page->huodong()->self_activityRelationship : 99);
   };
   page.refusedToast = "申请参加失败";
+  // The activity checks its participants: a join the server holds waits for review.
+  page.readMod = "SjActivity";
+  page.readAct = "actInfo";
+  page.serverState = [](T& t, bool done) {
+    ActivityRecord record{"7"};
+    if (done) record.relation = ActivityRelationshipPending;
+    t.scripted().reply("SjActivity", "actInfo", T::ok(activityJSON(record)).heldUntil("read"));
+  };
+  page.takenToasts = {ActivityJoin::kJoinSucceeded};
   all.push_back(page);
 
   Control tile;
@@ -427,6 +437,14 @@ void addJoins(std::vector<Control>& all) {
            std::to_string(list && !list->dataArray().empty() ? list->dataArray()[0]->self_activityRelationship : 99);
   };
   tile.refusedToast = "申请参加失败";
+  tile.readMod = "SjActivity";
+  tile.readAct = "actInfo";
+  tile.serverState = [](T& t, bool done) {
+    ActivityRecord record{"1"};
+    if (done) record.relation = ActivityRelationshipPending;
+    t.scripted().reply("SjActivity", "actInfo", T::ok(activityJSON(record)).heldUntil("read"));
+  };
+  tile.takenToasts = {ActivityJoin::kJoinSucceeded};
   all.push_back(tile);
 }
 
