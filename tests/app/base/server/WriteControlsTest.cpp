@@ -831,6 +831,10 @@ void addProfileEdits(std::vector<Control>& all) {
   all.push_back(avatar);
 }
 
+// Their lost-reply endings (after the server did the step, and before) are
+// AccountStepsLostReplyTest's, on the built sample server: a code request has
+// nothing to read back, its read is the person's repeat, which the server
+// answers as done.
 void addAccountSteps(std::vector<Control>& all) {
   Control signUp;
   signUp.id = "SignUpStepOne";
