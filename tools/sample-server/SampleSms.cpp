@@ -113,8 +113,10 @@ Sending send(const std::string& number, const std::string& purpose) {
       sending.refusal = "验证码已发送，请" + std::to_string(sending.resendAfter) + "秒后再试";
       sending.repeat = entry.purpose == purpose && !entry.digits.empty() && now - entry.sentAt < s.lifetime;
       if (sending.repeat) {
-        LOG_INFO("sample SMS to {} ({}): asked again within the minute, no new code: the code sent {} s ago stands",
-                 masked(number), purpose, static_cast<long long>(now - entry.sentAt));
+        LOG_INFO(
+            "sample SMS to {} ({}): asked again within the minute, nothing more sent (the last code, sent {} s ago, "
+            "stands)",
+            masked(number), purpose, static_cast<long long>(now - entry.sentAt));
       }
       return sending;
     }
