@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "app/base/server/WritesInFlight.h"
 #include "platform/foundation/NoDestructor.h"
@@ -31,8 +32,7 @@ struct Bound {
 };
 
 // By the control's address; an entry whose control has gone is dropped the
-// next time the item's call ends, or replaced by a new control at the same
-// address.
+// next time any call ends, or replaced by a new control at the same address.
 std::map<const UIControl*, Bound>& bindings() {
   static NoDestructor<std::map<const UIControl*, Bound>> bound;
   return *bound;
@@ -40,6 +40,8 @@ std::map<const UIControl*, Bound>& bindings() {
 
 void givenBack(const std::string& item) {
   auto& all = bindings();
+  // Found first, given back after: a control taking taps again may be drawn anew.
+  std::vector<std::shared_ptr<UIControl>> waited;
   for (auto it = all.begin(); it != all.end();) {
     const auto control = std::dynamic_pointer_cast<UIControl>(it->second.control.lock());
     if (!control) {
@@ -48,10 +50,11 @@ void givenBack(const std::string& item) {
     }
     if (it->second.item == item && it->second.held) {
       it->second.held = false;
-      release(*control);
+      waited.push_back(control);
     }
     ++it;
   }
+  for (const auto& control : waited) release(*control);
 }
 
 void listen() {

@@ -125,11 +125,14 @@ TEST_F(ActivityOperationsTest, JoinPassAndRejectSendActIDAsWritten) {
        {{"access_token", kToken}, {"actID", "1"}, {"otherUid", "5"}}},
   };
   for (const auto& operation : operations) {
+    // A failed join is said by the join itself, once it has read the activity back.
+    const bool join = std::string(operation.act) == "userAddAct";
+    const std::vector<std::string> failedToasts = join ? std::vector<std::string>{} : std::vector<std::string>{kOffline};
     expectRows("SjActivity", operation.act,
                {
                    {"success", Replies::success(Value::object()), {"R YES"}},
                    {"refusal: no toast of its own", Replies::refusal("报名已截止"), {"R NO 报名已截止"}},
-                   {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
+                   {"transport failure", Replies::transportFailure(), {"R NO"}, failedToasts},
                },
                [&](const auto& log) { operation.call(operation.form, log->response()); });
     std::map<std::string, std::string> expected;
