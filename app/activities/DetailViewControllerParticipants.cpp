@@ -124,7 +124,9 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
   }
   if (buttons.empty()) buttons.push_back(sender.shared_from_this());
   for (const auto& button : buttons) {
-    if (const auto control = std::dynamic_pointer_cast<UIControl>(button.lock())) WaitingControl::follow(*control, item);
+    if (const auto control = std::dynamic_pointer_cast<UIControl>(button.lock())) {
+      WaitingControl::follow(*control, item);
+    }
   }
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] =

@@ -170,9 +170,8 @@ class AccountStepsLostReplyTest : public AccountTest, public ::testing::WithPara
     EXPECT_TRUE(topAs<FindFriendsViewController>());
     const auto session = sampleServer.signIn(kLuna, "sample4");
     ASSERT_TRUE(session);
-    EXPECT_EQ(SampleServerProcess::dataOf(sampleServer.postAs(session->token, "SjOther", "isBindingMoblie", Value::object()))
-                  .value("tel", ""),
-              kBound);
+    const Value bound = sampleServer.postAs(session->token, "SjOther", "isBindingMoblie", Value::object());
+    EXPECT_EQ(SampleServerProcess::dataOf(bound).value("tel", ""), kBound);
     EXPECT_EQ(texted(kBound), 1u);
   }
 

@@ -172,10 +172,11 @@ TEST_F(SampleServerPeerTest, CodeRequestsAreLimitedForEachNumber) {
     }
     const std::size_t textedBefore = texted();
     const std::string before = server.smsCode("13800000005").value_or("");
-    const Value reply =
-        step.ask == Ask::Reset    ? askResetCode(step.number)
-        : step.ask == Ask::SignUp ? server.post("SjUser", "register_step1", {{"mobile", step.number}, {"password", "newpass1"}})
-                                  : server.postAs(binder, "SjOther", "bindingPhoneFirst", {{"phone", step.number}});
+    const Value signUp = {{"mobile", step.number}, {"password", "newpass1"}};
+    const Value binding = {{"phone", step.number}};
+    const Value reply = step.ask == Ask::Reset    ? askResetCode(step.number)
+                        : step.ask == Ask::SignUp ? server.post("SjUser", "register_step1", signUp)
+                                                  : server.postAs(binder, "SjOther", "bindingPhoneFirst", binding);
     if (step.ends == Ends::Refused) {
       EXPECT_EQ(status(reply), 0) << step.what;
       EXPECT_NE(refusal(reply).find(step.refused), std::string::npos) << step.what << ": " << refusal(reply);

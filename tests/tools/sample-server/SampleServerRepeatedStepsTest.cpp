@@ -181,7 +181,9 @@ TEST_F(SampleServerRepeatedStepsTest, ACodeRequestSentAgainAfterItsReplyWasLostG
   } flows[] = {
       {"sign-up", "register_step1", "13900005151", "139****5151",
        [&] { return server.post("SjUser", "register_step1", {{"mobile", "13900005151"}, {"password", "newpass1"}}); },
-       [&] { return server.post("SjUser", "register_step1", {{"mobile", "139 0000 5151"}, {"password", "otherpass"}}); },
+       [&] {
+         return server.post("SjUser", "register_step1", {{"mobile", "139 0000 5151"}, {"password", "otherpass"}});
+       },
        [&](const Value& again, const std::string& code) {
          // Sent again from the code step, still within the minute: done too.
          const std::string token = dataOf(again).value("regisiter_token", "");
@@ -194,8 +196,9 @@ TEST_F(SampleServerRepeatedStepsTest, ACodeRequestSentAgainAfterItsReplyWasLostG
        [&] { return server.post("SjNoLogin", "reTelYzm", {{"tel", "13800000004"}, {"country_code", "0086"}}); },
        [&] { return server.postAs(shanfeng, "SjOther", "bindingPhoneFirst", {{"phone", "13800000004"}}); },
        [&](const Value&, const std::string& code) {
-         return server.post("SjNoLogin", "updatePwd",
-                            {{"tel", "13800000004"}, {"code", code}, {"pwd", "fresh-pass-4"}, {"rePwd", "fresh-pass-4"}});
+         const Value form = {
+             {"tel", "13800000004"}, {"code", code}, {"pwd", "fresh-pass-4"}, {"rePwd", "fresh-pass-4"}};
+         return server.post("SjNoLogin", "updatePwd", form);
        }},
       {"binding", "bindingPhoneFirst", "13912340005", "139****0005",
        [&] { return server.postAs(zhou, "SjOther", "bindingPhoneFirst", {{"phone", "13912340005"}}); },

@@ -127,7 +127,8 @@ TEST_F(ActivityOperationsTest, JoinPassAndRejectSendActIDAsWritten) {
   for (const auto& operation : operations) {
     // A failed join is said by the join itself, once it has read the activity back.
     const bool join = std::string(operation.act) == "userAddAct";
-    const std::vector<std::string> failedToasts = join ? std::vector<std::string>{} : std::vector<std::string>{kOffline};
+    const std::vector<std::string> failedToasts =
+        join ? std::vector<std::string>{} : std::vector<std::string>{kOffline};
     expectRows("SjActivity", operation.act,
                {
                    {"success", Replies::success(Value::object()), {"R YES"}},

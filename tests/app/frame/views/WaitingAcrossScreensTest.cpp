@@ -150,8 +150,8 @@ TEST_F(WaitingAcrossScreensTest, ALikeSentFromAPageLeftWhileItWasOutGivesTheSqua
   const auto grid = rowIn<SelfTableViewCell>(tagPage->tableView(), 0, 0);
   ASSERT_TRUE(grid);
   grid->collectionView()->layoutIfNeeded();
-  ASSERT_TRUE(Finger::tap(grid->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0))))
-      << Finger::lastError();
+  const auto thumbnail = grid->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0));
+  ASSERT_TRUE(Finger::tap(thumbnail)) << Finger::lastError();
   settle();
   const auto detail = std::dynamic_pointer_cast<ContentViewController>(top());
   ASSERT_TRUE(detail);
@@ -287,7 +287,8 @@ class OneItemOnTwoScreensTest : public WaitingAcrossScreensTest {
          },
          [this] {
            // The gallery flicked to its end and back: the activity's tile is drawn anew.
-           const auto timeline = std::dynamic_pointer_cast<ActivityTimelineViewController>(tabs_->selectedViewController());
+           const auto timeline =
+               std::dynamic_pointer_cast<ActivityTimelineViewController>(tabs_->selectedViewController());
            ASSERT_TRUE(timeline);
            const auto gallery = timeline->latestVC()->galleryCollectionView();
            gallery->layoutIfNeeded();
