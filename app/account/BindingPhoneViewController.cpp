@@ -4,6 +4,7 @@
 
 #include "app/account/AccountInputRules.h"
 #include "app/account/ConfirmVerifyCodeViewController.h"
+#include "app/account/ResendCountdown.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -140,6 +141,9 @@ void BindingPhoneViewController::handleReply(const std::shared_ptr<UIControl>& s
   }
   auto next = ConfirmVerifyCodeViewController::init();
   next->setNumber(number);
+  // The code may have gone a little earlier (this repeated a request whose
+  // reply was lost): the count runs from the seconds the server says are left.
+  next->setResendSeconds(ResendCountdown::toldSeconds(envelope).value_or(ConfirmVerifyCodeViewController::kSeconds));
   if (auto nav = navigationController()) nav->pushViewController_animated(next, true);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/account/BindingPhoneTextField.h"
 #include "app/account/BindingPhoneViewController.h"
+#include "app/account/ResendCountdown.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -77,7 +78,7 @@ void ConfirmVerifyCodeViewController::viewDidLoad() {
     button->setTitleColor_forState(UIColor::colorWithWhite_alpha(1, 0.3), UIControlStateHighlighted);
     button->setTitle_forState("重新发送验证码（60）", UIControlStateDisabled);
   }
-  startCountdown();
+  startCountdown(resendSeconds_);
 }
 
 void ConfirmVerifyCodeViewController::viewWillAppear(bool animated) {
@@ -89,13 +90,13 @@ void ConfirmVerifyCodeViewController::showFailure(bool shown) {
   if (auto label = failLabel()) label->setHidden(!shown);
 }
 
-void ConfirmVerifyCodeViewController::startCountdown() {
+void ConfirmVerifyCodeViewController::startCountdown(std::int64_t seconds) {
   if (timer_) timer_->invalidate();
   // The timer keeps the screen until the count ends, also after it has left.
   const auto self = std::static_pointer_cast<ConfirmVerifyCodeViewController>(shared_from_this());
   timer_ =
       NSTimer::scheduledTimerWithTimeInterval_repeats_block(1.0, true, [self](NSTimer& timer) { self->tick(timer); });
-  timeCount_ = kSeconds;
+  timeCount_ = seconds;
   timer_->fire();
 }
 
@@ -113,7 +114,7 @@ void ConfirmVerifyCodeViewController::tick(NSTimer& timer) {
 void ConfirmVerifyCodeViewController::resend(UIControl& sender) {
   sender.setEnabled(false);
   showFailure(false);
-  startCountdown();
+  startCountdown(kSeconds);
   const std::weak_ptr<ConfirmVerifyCodeViewController> weak =
       std::static_pointer_cast<ConfirmVerifyCodeViewController>(shared_from_this());
   ServerCall::post(
@@ -122,6 +123,11 @@ void ConfirmVerifyCodeViewController::resend(UIControl& sender) {
         const auto screen = weak.lock();
         if (!screen) return;
         if (!envelope.succeeded()) Alert::showAlert(envelope.errorInfo());
+        // The count runs on from the seconds the server says are left, when
+        // it says (a repeat of a code on its way has fewer).
+        if (const auto told = ResendCountdown::toldSeconds(envelope); told && envelope.succeeded()) {
+          screen->startCountdown(*told);
+        }
         LOG_INFO("{} binding code reply {}", static_cast<const void*>(screen.get()), envelope.reply());
       },
       [weak](const NSError& error) {

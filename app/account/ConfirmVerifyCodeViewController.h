@@ -35,6 +35,9 @@ class ConfirmVerifyCodeViewController : public UIViewController, public UIAlertV
   // Set by step 1 before the push.
   const std::string& number() const { return number_; }
   void setNumber(const std::string& number) { number_ = number; }
+  // The seconds step 1's reply says are left until the next code (fewer
+  // than kSeconds when it repeated a request whose reply was lost).
+  void setResendSeconds(std::int64_t seconds) { resendSeconds_ = seconds; }
 
   void confirm(UIControl& sender);
   void resend(UIControl& sender);
@@ -62,7 +65,7 @@ class ConfirmVerifyCodeViewController : public UIViewController, public UIAlertV
   static void registerLayoutClasses();
 
  private:
-  void startCountdown();
+  void startCountdown(std::int64_t seconds);
   void showFailure(bool shown);
   void handleConfirmReply(const ReplyEnvelope& envelope);
 
@@ -75,5 +78,6 @@ class ConfirmVerifyCodeViewController : public UIViewController, public UIAlertV
   std::weak_ptr<UILabel> infoLabel_;
   std::string number_;
   std::int64_t timeCount_ = kSeconds;
+  std::int64_t resendSeconds_ = kSeconds;
   std::shared_ptr<NSTimer> timer_;
 };

@@ -108,7 +108,8 @@ void FindPasswordSetp2ViewController::resend(UIControl&) {
       [weak](const ReplyEnvelope& envelope) {
         auto screen = weak.lock();
         if (!screen) return;
-        screen->startCountdown();
+        // From the seconds the server says are left (a repeat's are fewer).
+        screen->startCountdown(ResendCountdown::toldSeconds(envelope).value_or(ResendCountdown::kSeconds));
         Alert::showAlert(envelope.succeeded() ? kResentToast
                                               : envelope.errorInfo());
         LOG_INFO("{} resend reply {}", static_cast<const void*>(screen.get()),
@@ -121,9 +122,9 @@ void FindPasswordSetp2ViewController::resend(UIControl&) {
       });
 }
 
-void FindPasswordSetp2ViewController::startCountdown() {
+void FindPasswordSetp2ViewController::startCountdown(std::int32_t seconds) {
   const auto self = std::static_pointer_cast<FindPasswordSetp2ViewController>(shared_from_this());
-  countdown_.start([self](NSTimer& timer) { self->resendCountdown(timer); });
+  countdown_.start([self](NSTimer& timer) { self->resendCountdown(timer); }, seconds);
 }
 
 void FindPasswordSetp2ViewController::resendCountdown(NSTimer& timer) { countdown_.tick(timer, reSendButton().get()); }

@@ -64,7 +64,7 @@ class FindPasswordSetp2ViewController : public UIViewController, public UITextFi
   static void registerLayoutClasses();
 
  private:
-  void startCountdown();
+  void startCountdown(std::int32_t seconds);
 
   std::weak_ptr<TypeTextField> account_;
   std::weak_ptr<GreenColorButton> confirmButton_;

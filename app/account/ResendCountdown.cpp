@@ -1,5 +1,7 @@
 #include "app/account/ResendCountdown.h"
 
+#include "app/base/model/ReadingRules.h"
+#include "app/base/server/ReplyEnvelope.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UIButton.h"
@@ -8,9 +10,16 @@ ResendCountdown::~ResendCountdown() {
   if (timer_) timer_->invalidate();
 }
 
-void ResendCountdown::start(std::function<void(NSTimer&)> tick) {
+std::optional<std::int32_t> ResendCountdown::toldSeconds(const ReplyEnvelope& envelope) {
+  const Value* data = envelope.dataDictionary();
+  const long long told = data ? Reading::integer(*data, "resend_seconds") : 0;
+  if (told < 1 || told > kLongestWait) return std::nullopt;
+  return static_cast<std::int32_t>(told);
+}
+
+void ResendCountdown::start(std::function<void(NSTimer&)> tick, std::int32_t seconds) {
   if (timer_) timer_->invalidate();
-  seconds_ = kSeconds;
+  seconds_ = seconds;
   interrupted_ = false;
   timer_ = NSTimer::scheduledTimerWithTimeInterval_repeats_block(1.0, true, std::move(tick));
 }

@@ -8,12 +8,20 @@
 // Stopping (release) leaves the button as it is. A count stopped midway is
 // remembered, so the screen can give the button back (recover) when it shows
 // again instead of leaving it disabled for good.
+//
+// A reply that sends a code may tell how long until the server sends the
+// next (`resend_seconds` in its data): the same request repeated within that
+// time, its first reply lost, is answered as sent with the code already on
+// its way and the seconds left. The count then runs from those seconds, so
+// that it ends when the server takes a new request, not a fresh minute later.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class NSTimer;
+class ReplyEnvelope;
 class UIButton;
 
 class ResendCountdown {
@@ -26,10 +34,15 @@ class ResendCountdown {
   ResendCountdown& operator=(const ResendCountdown&) = delete;
   ~ResendCountdown();
 
-  // Schedules the timer; `tick` runs each second (the screen's
-  // resendCountdown, which calls tick below). The timer keeps what `tick`
-  // captures until it is invalidated.
-  void start(std::function<void(NSTimer&)> tick);
+  // The seconds a code reply says are left until the next code (1 to
+  // kLongestWait); nothing when it says none.
+  static constexpr std::int32_t kLongestWait = 3600;
+  static std::optional<std::int32_t> toldSeconds(const ReplyEnvelope& envelope);
+
+  // Schedules the timer, counting down from `seconds`; `tick` runs each
+  // second (the screen's resendCountdown, which calls tick below). The timer
+  // keeps what `tick` captures until it is invalidated.
+  void start(std::function<void(NSTimer&)> tick, std::int32_t seconds = kSeconds);
   // One second of the count on `button`.
   void tick(NSTimer& timer, UIButton* button);
   // Stops a running count; seconds go back to 60.

@@ -182,7 +182,8 @@ void VerifyCodeViewController::reSend(UIControl& sender) {
         auto screen = weak.lock();
         if (!screen) return;
         control->setEnabled(true);
-        screen->startCountdown();
+        // From the seconds the server says are left (a repeat's are fewer).
+        screen->startCountdown(ResendCountdown::toldSeconds(envelope).value_or(ResendCountdown::kSeconds));
         Alert::showAlert(envelope.succeeded() ? kResentToast
                                               : envelope.errorInfo());
         LOG_INFO("resend reply {}", envelope.reply());
@@ -195,9 +196,9 @@ void VerifyCodeViewController::reSend(UIControl& sender) {
       });
 }
 
-void VerifyCodeViewController::startCountdown() {
+void VerifyCodeViewController::startCountdown(std::int32_t seconds) {
   const auto self = std::static_pointer_cast<VerifyCodeViewController>(shared_from_this());
-  countdown_.start([self](NSTimer& timer) { self->resendCountdown(timer); });
+  countdown_.start([self](NSTimer& timer) { self->resendCountdown(timer); }, seconds);
 }
 
 void VerifyCodeViewController::resendCountdown(NSTimer& timer) { countdown_.tick(timer, reSendButton().get()); }

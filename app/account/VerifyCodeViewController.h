@@ -71,7 +71,7 @@ class VerifyCodeViewController : public UIViewController, public UITextFieldDele
   static void registerLayoutClasses();
 
  private:
-  void startCountdown();
+  void startCountdown(std::int32_t seconds);
   void handleConfirmReply(const std::shared_ptr<UIControl>& sender, const ReplyEnvelope& envelope);
 
   std::string phoneNumber_;

@@ -1,7 +1,10 @@
 #include "app/activities/ActivityJoin.h"
 
+#include <memory>
+
 #include "app/activities/ActivityChange.h"
 #include "app/base/model/HuoDongObject.h"
+#include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -12,25 +15,31 @@
 
 namespace ActivityJoin {
 
-bool isOut(const HuoDongObject& activity) {
-  return WritesInFlight::isOut(WritesInFlight::join(activity.activity_id.value_or("")));
+void follow(UIControl& button, const HuoDongObject& activity) {
+  WaitingControl::follow(button, WritesInFlight::join(activity.activity_id.value_or("")));
 }
 
 namespace {
 
-// The activity as the server holds it now, into the record.
-void askState(const std::shared_ptr<HuoDongObject>& activity, const std::function<void()>& changed) {
+// The activity as the server holds it now, into the record; then `read`
+// learns whether the server said (it may be empty).
+void askState(const std::shared_ptr<HuoDongObject>& activity, const std::function<void()>& changed,
+              std::function<void(bool answered)> read = nullptr) {
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"actId", activity->activity_id.value_or("")}};
+  auto answered = std::make_shared<bool>(false);
   PublicMethod::getActivityWithParameters_competionBlock_responseBlock(
       parameters,
-      [activity, changed](std::shared_ptr<HuoDongObject> fresh) {
+      [activity, changed, answered](std::shared_ptr<HuoDongObject> fresh) {
         if (!fresh) return;
+        *answered = true;
         activity->takeStateOf(*fresh);
         ActivityChange::post(*activity);
         if (changed) changed();
       },
-      nullptr);
+      [answered, read = std::move(read)](bool, const std::string&) {
+        if (read) read(*answered);
+      });
 }
 
 }  // namespace
@@ -40,16 +49,28 @@ void send(UIButton& button, const std::shared_ptr<HuoDongObject>& activity, std:
   const std::string id = activity->activity_id.value_or("");
   auto ticket = WritesInFlight::begin(WritesInFlight::join(id));
   if (!ticket) return;
-  WaitingControl::hold(button);
-  const std::weak_ptr<UIView> weakButton = button.shared_from_this();
+  WaitingControl::follow(button, WritesInFlight::join(id));
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"actID", id}};
   PublicMethod::joinActivityWithParameters_responseBlock(
-      parameters, [ticket, weakButton, activity, changed = std::move(changed)](bool taken, const std::string& text) {
+      parameters, [ticket, activity, changed = std::move(changed)](bool taken, const std::string& text) {
+        if (ItemState::failedRequest(taken, text)) {
+          // The server may have taken the join before its answer was lost:
+          // the activity's state says, every join button of it waiting
+          // meanwhile, and only a join the server does not hold failed.
+          askState(activity, changed, [ticket, activity](bool answered) {
+            ticket->end();
+            if (answered && activity->self_activityRelationship != ActivityRelationshipNotJoined) {
+              Alert::showAlert(kJoinSucceeded);
+            } else {
+              ItemState::sayFailed();
+            }
+          });
+          return;
+        }
+        // Every join button of the activity takes taps again.
         ticket->end();
-        WaitingControl::release(weakButton);
-        // A refusal always has a text; a failed request has shown the
-        // server-call layer's toast. Either way the server says how the
-        // activity stands (a join whose reply was lost shows as taken).
+        // A refusal always has a text; the server then says how the activity
+        // stands (a sign-up that closed meanwhile).
         if (!taken) {
           Alert::showAlert(text);
           askState(activity, changed);

@@ -10,26 +10,31 @@
 //   else joined; then `changed` runs;
 // - a refusal leaves the relation as it was, with the server's text, else
 //   "申请参加失败", and the button may be tapped again;
-// - a failed request changes nothing by itself (the server-call layer's
-//   toast says so), and the button may be tapped again;
+// - a failed request may have been carried out before its answer was lost:
+//   every join button of the activity keeps waiting while the activity's
+//   state is read again, then shows the relation the server holds, with
+//   "申请参加成功！" when it holds the join, else "网络连接失败!" (also when
+//   the read fails too), and may be tapped again;
 // - whatever the answer, the activity's state is asked for again
 //   (SjActivity/actInfo) and taken into the record, and `changed` runs once
 //   more: the tile or page shows the activity as the server holds it (a
-//   sign-up that closed meanwhile reads "报名结束", a join whose reply was
-//   lost shows as taken).
+//   sign-up that closed meanwhile reads "报名结束").
 
 #include <functional>
 #include <memory>
 
 class HuoDongObject;
 class UIButton;
+class UIControl;
 
 namespace ActivityJoin {
 
 inline constexpr const char* kJoinSucceeded = "申请参加成功！";
 
-// Whether a join of the activity is out.
-bool isOut(const HuoDongObject& activity);
+// Binds a join button drawn for the activity to its join: it waits while a
+// join of the activity is out, from whichever tile or page, and takes taps
+// again when that call ends (WaitingControl::follow).
+void follow(UIControl& button, const HuoDongObject& activity);
 
 void send(UIButton& button, const std::shared_ptr<HuoDongObject>& activity, std::function<void()> changed);
 

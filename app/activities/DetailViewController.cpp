@@ -23,7 +23,6 @@
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
-#include "app/frame/views/WaitingControl.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/works/SquareImageCell.h"
@@ -501,8 +500,6 @@ std::shared_ptr<UIView> DetailViewController::tableView_viewForHeaderInSection(U
                                                   if (const auto self = weak.lock())
                                                     self->joinGame(static_cast<UIButton&>(sender));
                                                 });
-        // A header drawn while a join is out waits for its answer too.
-        if (ActivityJoin::isOut(activity)) WaitingControl::hold(*join);
       }
       if (activity.time_status == 0 && relation == ActivityRelationshipNotJoined) {
         join->setTitle_forState("报名结束", UIControlStateNormal);
@@ -511,6 +508,11 @@ std::shared_ptr<UIView> DetailViewController::tableView_viewForHeaderInSection(U
       if (activity.status == 1) {
         join->setTitle_forState("活动结束", UIControlStateNormal);
         join->setEnabled(false);
+      }
+      // A header drawn while a join is out waits for its answer too (one
+      // closed meanwhile stays closed when the answer comes).
+      if (relation == ActivityRelationshipNotJoined) {
+        ActivityJoin::follow(*join, activity);
       }
     }
     const auto wire = [&](const std::shared_ptr<UIButton>& button, const char* name, void (DetailViewController::*action)()) {

@@ -93,13 +93,9 @@ std::shared_ptr<UITableViewCell> DetailViewController::participantCell(UITableVi
       pass->setTag(indexPath.row);
       reject->setTag(indexPath.row);
       // A row drawn while its participant's review is out waits for the answer.
-      const bool waiting = WritesInFlight::isOut(reviewItem(*huodong_, *participant));
-      WaitingControl::release(*pass);
-      WaitingControl::release(*reject);
-      if (waiting) {
-        WaitingControl::hold(*pass);
-        WaitingControl::hold(*reject);
-      }
+      const std::string item = reviewItem(*huodong_, *participant);
+      WaitingControl::follow(*pass, item);
+      WaitingControl::follow(*reject, item);
       pass->addTarget_action_forControlEvents(self, "passSomebody:", UIControlEventTouchUpInside,
                                               [weak](UIControl& sender) {
                                                 if (const auto page = weak.lock())
@@ -135,7 +131,8 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
   auto& joined = huodong_->joinedArray;
   if (row < 0 || row >= static_cast<NSInteger>(joined.size())) return;
   const auto participant = joined[static_cast<std::size_t>(row)];
-  auto ticket = WritesInFlight::begin(reviewItem(*huodong_, *participant));
+  const std::string item = reviewItem(*huodong_, *participant);
+  auto ticket = WritesInFlight::begin(item);
   if (!ticket) return;
   // Both buttons of the row wait for the answer.
   std::vector<std::weak_ptr<UIView>> buttons;
@@ -147,7 +144,9 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
   }
   if (buttons.empty()) buttons.push_back(sender.shared_from_this());
   for (const auto& button : buttons) {
-    if (const auto control = std::dynamic_pointer_cast<UIControl>(button.lock())) WaitingControl::hold(*control);
+    if (const auto control = std::dynamic_pointer_cast<UIControl>(button.lock())) {
+      WaitingControl::follow(*control, item);
+    }
   }
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] =
@@ -157,11 +156,11 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
   parameters["otherUid"] = userId;
   const ParticipantStatus asked = pass ? ParticipantStatusPassed : ParticipantStatusRejected;
   const auto weak = weakSelf();
-  // How the review ends: the buttons take taps again and, when the server's
-  // state of the participant is known, the row shows it.
-  auto settle = [ticket, buttons, weak, participant, row](std::optional<ParticipantStatus> status) {
+  // How the review ends: both buttons, wherever the row is drawn now, take
+  // taps again and, when the server's state of the participant is known, the
+  // row shows it.
+  auto settle = [ticket, weak, participant, row](std::optional<ParticipantStatus> status) {
     ticket->end();
-    for (const auto& button : buttons) WaitingControl::release(button);
     if (!status) return;
     participant->userStatus = *status;
     const auto self = weak.lock();

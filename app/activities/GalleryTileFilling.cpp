@@ -89,6 +89,7 @@ void fillButtons(ZZGallerySliderCell& tile, NSUInteger item, const HuoDongObject
   join.setTag(static_cast<NSInteger>(item));
   publish.setTag(static_cast<NSInteger>(item));
   // A reused tile may have waited for another activity's join.
+  WaitingControl::unfollow(join);
   WaitingControl::release(join);
 
   switch (activity.self_activityRelationship) {
@@ -99,7 +100,7 @@ void fillButtons(ZZGallerySliderCell& tile, NSUInteger item, const HuoDongObject
       join.setTitle_forState(kPendingTitle, UIControlStateSelected);
       wire(join, owner, "joinedGame:", &GalleryTileOwner::joinedGame);
       // A tile drawn while the activity's join is out waits for its answer.
-      if (ActivityJoin::isOut(activity)) WaitingControl::hold(join);
+      ActivityJoin::follow(join, activity);
       publish.setHidden(true);
       break;
     case ActivityRelationshipRejected:

@@ -130,9 +130,8 @@ void ContentViewController::showCommentArea(bool comment) {
   replyView_->setHidden(!comment);
   likeButton_->setHidden(comment);
   if (comment) return;
-  WaitingControl::release(*likeButton_);
   likeButton_->setDigStatus(content().isDiged ? 1 : 0);
-  if (WritesInFlight::isOut(WritesInFlight::like(content().appRowID.value_or("")))) WaitingControl::hold(*likeButton_);
+  WaitingControl::follow(*likeButton_, WritesInFlight::like(content().appRowID.value_or("")));
 }
 
 std::shared_ptr<ZavoEmojiKeyboardView> ContentViewController::emojiView() {
@@ -297,7 +296,7 @@ void ContentViewController::likeGroup() {
   reloadListSection();
   showCounts();
   work.isDiged = liked;
-  WaitingControl::hold(*likeButton_);
+  WaitingControl::follow(*likeButton_, WritesInFlight::like(work.appRowID.value_or("")));
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"feed_id", work.appRowID.value_or("")}};
   const std::weak_ptr<ContentViewController> weak = self();
@@ -320,7 +319,7 @@ void ContentViewController::likeGroup() {
                           shown.isDiged = end.server->liked;
                           if (end.server->likeCount) shown.likeCount = end.server->likeCount;
                         }
-                        WaitingControl::release(*page->likeButton_);
+                        // The call's end has given the button back.
                         page->likeButton_->setDigStatus(shown.isDiged ? 1 : 0);
                         page->reloadListSection();
                         page->showCounts();

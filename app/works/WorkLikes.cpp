@@ -45,10 +45,9 @@ bool isOut(const SquareObject& work) { return isOut(work.feedID.value_or("")); }
 void showOn(DigButton& button, const SquareObject& work) { showOn(button, work, likedNow(work)); }
 
 void showOn(DigButton& button, const SquareObject& work, bool liked) {
-  // Taking taps first, so that the waiting look is the new state's.
-  WaitingControl::release(button);
   button.setDigStatus(liked ? 1 : 0);
-  if (isOut(work)) WaitingControl::hold(button);
+  // Waiting while the work's call is out, with the look of the state it now shows.
+  WaitingControl::follow(button, WritesInFlight::like(work.feedID.value_or("")));
 }
 
 void settle(bool taken, const std::string& text, bool liked, const std::string& groupId, bool activityWork,

@@ -21,6 +21,8 @@ namespace {
 struct Number {
   // The current code; empty when none is good.
   std::string digits;
+  // What it was sent for.
+  std::string purpose;
   double sentAt = 0;
   // The hour that began with the window's first code.
   double windowStart = 0;
@@ -93,9 +95,10 @@ double lifetime() {
   return s.lifetime;
 }
 
-std::optional<std::string> send(const std::string& number, const std::string& purpose) {
+Sending send(const std::string& number, const std::string& purpose) {
   Store& s = store();
   std::string digits;
+  Sending sending;
   {
     const std::lock_guard lock(s.mutex);
     const double now = SampleClock::now();
@@ -106,22 +109,44 @@ std::optional<std::string> send(const std::string& number, const std::string& pu
       entry.triesLeft = kTries;
     }
     if (entry.sentBefore && now - entry.sentAt < kResendSeconds) {
-      return "验证码已发送，请" + std::to_string(roundUp(kResendSeconds - (now - entry.sentAt))) + "秒后再试";
+      sending.resendAfter = roundUp(kResendSeconds - (now - entry.sentAt));
+      sending.refusal = "验证码已发送，请" + std::to_string(sending.resendAfter) + "秒后再试";
+      sending.repeat = entry.purpose == purpose && !entry.digits.empty() && now - entry.sentAt < s.lifetime;
+      if (sending.repeat) {
+        LOG_INFO(
+            "sample SMS to {} ({}): asked again within the minute, nothing more sent (the last code, sent {} s ago, "
+            "stands)",
+            masked(number), purpose, static_cast<long long>(now - entry.sentAt));
+      }
+      return sending;
     }
     const std::string later = std::to_string(roundUp((entry.windowStart + kWindowSeconds - now) / 60)) + "分钟后再试";
-    if (entry.triesLeft <= 0) return "验证码错误次数过多，请" + later;
-    if (entry.codesInWindow >= kCodesPerHour) return "获取验证码次数过多，请" + later;
+    if (entry.triesLeft <= 0) {
+      sending.refusal = "验证码错误次数过多，请" + later;
+      return sending;
+    }
+    if (entry.codesInWindow >= kCodesPerHour) {
+      sending.refusal = "获取验证码次数过多，请" + later;
+      return sending;
+    }
     char text[8];
     std::snprintf(text, sizeof text, "%06u", SampleSecrets::randomBelow(1000000));
     digits = text;
     entry.digits = digits;
+    entry.purpose = purpose;
     entry.sentAt = now;
     entry.sentBefore = true;
     ++entry.codesInWindow;
     writeOutbox(s, number, digits);
+    sending.resendAfter = static_cast<long long>(kResendSeconds);
   }
   LOG_INFO("sample SMS to {} ({}): the code is {}", masked(number), purpose, digits);
-  return std::nullopt;
+  return sending;
+}
+
+Value sentData(const Sending& sending, Value extra) {
+  extra["resend_seconds"] = sending.resendAfter;
+  return extra;
 }
 
 bool check(const std::string& number, const std::string& code) {

@@ -16,6 +16,12 @@
 // kLifetimeSeconds: a right code is used up by the check that accepts it, the
 // last wrong try ends it, and an expired code is refused and dropped. Times
 // are SampleClock's. Safe from any thread.
+//
+// A request for the same number and purpose within the resend time, while
+// the code it sent is still good, may repeat one whose reply was lost on the
+// way: it sends nothing and spends none of the hour's codes, and the handler
+// answers it as done when it is the same step (the same sign-up, the same
+// user's binding), so the person goes on to type the code on its way.
 
 #include <optional>
 #include <string>
@@ -38,10 +44,28 @@ void configure(const std::string& outboxFolder, double lifetimeSeconds);
 // How long a code stays good, in seconds.
 double lifetime();
 
+// What became of a request for a code.
+struct Sending {
+  // Why no new code went: asked again within the minute, too many codes or
+  // wrong tries this hour. Nothing when one went.
+  std::optional<std::string> refusal;
+  // No new code went since the number's current code was sent for the same
+  // purpose within the resend time and is still good: the request may repeat
+  // the one that sent it. `refusal` then holds what a request that is not
+  // that step's repeat is told (asked again within the minute).
+  bool repeat = false;
+  // Seconds until a new code may go to the number (rounded up).
+  long long resendAfter = 0;
+};
+
 // Makes and "sends" a new code to `number` for `purpose` ("注册", "找回密码",
-// ...): nothing when it went, else the refusal's text (asked again within the
-// minute, too many codes or wrong tries this hour). Nothing changes when refused.
-[[nodiscard]] std::optional<std::string> send(const std::string& number, const std::string& purpose);
+// ...), or tells why not (above). Nothing changes unless a code went.
+[[nodiscard]] Sending send(const std::string& number, const std::string& purpose);
+
+// The reply's data for a code request answered as sent (a new code or a
+// repeat): {"resend_seconds": the seconds until a new code may be asked},
+// which the code screens count down; `extra` adds fields of the handler's.
+Value sentData(const Sending& sending, Value extra = Value::object());
 
 // Whether `code` is the current code of `number`, within its tries and time.
 bool check(const std::string& number, const std::string& code);

@@ -93,7 +93,15 @@ void PublicMethod::getActivityWithParameters_competionBlock_responseBlock(const 
 }
 
 void PublicMethod::joinActivityWithParameters_responseBlock(const Value& parameters, ResponseBlock response) {
-  activityAnswer("userAddAct", parameters, std::move(response));
+  ServerOperation::ResponseOperation op;
+  op.mod = "SjActivity";
+  op.act = "userAddAct";
+  op.parameters = parameters;
+  op.rules.indicator = IndicatorUse::OffOnReply;
+  // A failed join is said once the activity's state is read (ActivityJoin):
+  // one whose answer was lost after the server took it is no failure.
+  op.rules.toast.clear();
+  ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 
 void PublicMethod::passActivityZavofanWithParameter_responseBlock(const Value& parameters, ResponseBlock response) {

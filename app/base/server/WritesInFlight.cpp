@@ -1,6 +1,7 @@
 #include "app/base/server/WritesInFlight.h"
 
 #include <set>
+#include <vector>
 
 #include "app/base/storage/SignedInAccount.h"
 #include "platform/foundation/Log.h"
@@ -14,10 +15,15 @@ std::set<std::string>& outItems() {
   return *items;
 }
 
+std::vector<std::function<void(const std::string&)>>& endObservers() {
+  static NoDestructor<std::vector<std::function<void(const std::string&)>>> observers;
+  return *observers;
+}
+
 // Items are the signed-in account's: a call out for the account before a
 // log-out (whose answer is dropped) keeps nothing from the next one.
-std::string accountItem(const std::string& item) {
-  return std::to_string(SignedInAccount::generation()) + "/" + item;
+std::string accountItem(const std::string& item, std::uint64_t account = SignedInAccount::generation()) {
+  return std::to_string(account) + "/" + item;
 }
 
 }  // namespace
@@ -25,16 +31,24 @@ std::string accountItem(const std::string& item) {
 void WriteTicket::end() {
   if (ended_) return;
   ended_ = true;
-  outItems().erase(item_);
+  outItems().erase(accountItem(item_, account_));
+  if (account_ != SignedInAccount::generation()) return;
+  // An observer may begin another call while told: each is told from a copy.
+  const auto observers = endObservers();
+  for (const auto& ended : observers) ended(item_);
 }
 
 std::shared_ptr<WriteTicket> WritesInFlight::begin(const std::string& item) {
-  std::string key = accountItem(item);
-  if (!outItems().insert(key).second) {
+  const std::uint64_t account = SignedInAccount::generation();
+  if (!outItems().insert(accountItem(item, account)).second) {
     LOG_INFO("{}: a call is out already, nothing more is asked", item);
     return nullptr;
   }
-  return std::make_shared<WriteTicket>(std::move(key));
+  return std::make_shared<WriteTicket>(item, account);
+}
+
+void WritesInFlight::observeEnds(std::function<void(const std::string& item)> ended) {
+  endObservers().push_back(std::move(ended));
 }
 
 bool WritesInFlight::isOut(const std::string& item) { return outItems().count(accountItem(item)) > 0; }

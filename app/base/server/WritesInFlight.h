@@ -14,14 +14,22 @@
 // An answer that never runs (dropped after a log-out) ends the ticket when
 // its handler goes; items are kept for the account signed in, so nothing
 // out for one account holds back the next.
+//
+// The item's waiting has this one owner: whoever drew a control waiting for
+// the item (the screen that sent the call, or a row drawn meanwhile on any
+// screen) hears here when the call ends (WaitingControl::follow), so that
+// every control showing the item takes taps again, also after its screen
+// was left while the call was out.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 
 class WriteTicket {
  public:
-  explicit WriteTicket(std::string item) : item_(std::move(item)) {}
+  WriteTicket(std::string item, std::uint64_t account) : item_(std::move(item)), account_(account) {}
   ~WriteTicket() { end(); }
   WriteTicket(const WriteTicket&) = delete;
   WriteTicket& operator=(const WriteTicket&) = delete;
@@ -31,6 +39,7 @@ class WriteTicket {
 
  private:
   std::string item_;
+  std::uint64_t account_;
   bool ended_ = false;
 };
 
@@ -42,6 +51,11 @@ class WritesInFlight {
   // in now), else nullptr.
   static std::shared_ptr<WriteTicket> begin(const std::string& item);
   static bool isOut(const std::string& item);
+
+  // Calls `ended` with the item each time a write out for it ends, for the
+  // account signed in now (a call of an account since logged out ends
+  // unheard), for the rest of the run.
+  static void observeEnds(std::function<void(const std::string& item)> ended);
 
   // The items, by what they name.
   static std::string like(const std::string& feedId) { return "like:" + feedId; }

@@ -80,7 +80,7 @@ void send(UIControl& control, const std::string& userId, bool follow, Held held)
   // One call at a time for a user, whichever row or screen asks.
   auto ticket = WritesInFlight::begin(WritesInFlight::follow(userId));
   if (!ticket) return;
-  WaitingControl::hold(control);
+  WaitingControl::follow(control, WritesInFlight::follow(userId));
   const Value form = {{"token", SignedInAccount::token()}, {"user_id_list", userId}};
   // A row's control may show another user by the time the answer comes: it
   // is held weakly, and takes the new state only while it has the same tag.
@@ -91,9 +91,9 @@ void send(UIControl& control, const std::string& userId, bool follow, Held held)
   // that nobody has told the other screens of.
   auto settle = [ticket, weakControl, tag, userId, follow, held = std::move(held)](bool holds, bool taken,
                                                                                    bool broadcast) {
+    // The user's controls take taps again.
     ticket->end();
     if (const auto shown = std::dynamic_pointer_cast<UIControl>(weakControl.lock())) {
-      WaitingControl::release(*shown);
       if (holds && shown->tag() == tag) show(*shown, follow);
     }
     if (!holds) return;

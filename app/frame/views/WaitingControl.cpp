@@ -1,7 +1,12 @@
 #include "app/frame/views/WaitingControl.h"
 
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
 
+#include "app/base/server/WritesInFlight.h"
+#include "platform/foundation/NoDestructor.h"
 #include "platform/ui/UIButton.h"
 
 namespace WaitingControl {
@@ -17,6 +22,44 @@ void keepLookWhileDisabled(UIControl& control) {
   const std::uint32_t disabled = shown | UIControlStateDisabled;
   button->setTitle_forState(button->titleForState(shown), disabled);
   button->setImage_forState(button->imageForState(shown), disabled);
+}
+
+// A control bound to an item, and whether it waits because of it.
+struct Bound {
+  std::weak_ptr<UIView> control;
+  std::string item;
+  bool held = false;
+};
+
+// By the control's address; an entry whose control has gone is dropped the
+// next time any call ends, or replaced by a new control at the same address.
+std::map<const UIControl*, Bound>& bindings() {
+  static NoDestructor<std::map<const UIControl*, Bound>> bound;
+  return *bound;
+}
+
+void givenBack(const std::string& item) {
+  auto& all = bindings();
+  // Found first, given back after: a control taking taps again may be drawn anew.
+  std::vector<std::shared_ptr<UIControl>> waited;
+  for (auto it = all.begin(); it != all.end();) {
+    const auto control = std::dynamic_pointer_cast<UIControl>(it->second.control.lock());
+    if (!control) {
+      it = all.erase(it);
+      continue;
+    }
+    if (it->second.item == item && it->second.held) {
+      it->second.held = false;
+      waited.push_back(control);
+    }
+    ++it;
+  }
+  for (const auto& control : waited) release(*control);
+}
+
+void listen() {
+  static std::once_flag once;
+  std::call_once(once, [] { WritesInFlight::observeEnds(givenBack); });
 }
 
 }  // namespace
@@ -38,6 +81,34 @@ void show(UIControl& control, bool waiting) {
   } else {
     release(control);
   }
+}
+
+void follow(UIControl& control, const std::string& item) {
+  listen();
+  const std::shared_ptr<UIView> shown = control.shared_from_this();
+  Bound& bound = bindings()[&control];
+  if (bound.control.lock() != shown) bound = Bound{shown, item, false};
+  const bool waiting = WritesInFlight::isOut(item);
+  if (bound.held && !waiting) {
+    // Waited for an earlier item, or for this one's call, which has ended.
+    bound.held = false;
+    release(control);
+  }
+  bound.item = item;
+  if (!waiting) return;
+  // Held already: drawn anew, it keeps showing the state it now has.
+  if (bound.held || control.isEnabled()) {
+    hold(control);
+    bound.held = true;
+  }
+}
+
+void unfollow(UIControl& control) {
+  const auto it = bindings().find(&control);
+  if (it == bindings().end()) return;
+  const bool held = it->second.held && it->second.control.lock().get() == &control;
+  bindings().erase(it);
+  if (held) release(control);
 }
 
 }  // namespace WaitingControl

@@ -128,41 +128,67 @@ TEST_F(SampleServerPeerTest, APasswordResetEndsTheAccountsSessions) {
 }
 
 TEST_F(SampleServerPeerTest, CodeRequestsAreLimitedForEachNumber) {
-  enum class Ask { Reset, SignUp };
+  enum class Ask { Reset, SignUp, Binding };
+  // A repeat is the same request within the minute, answered as sent with
+  // the code already on its way: no new code, none of the hour's five spent.
+  enum class Ends { Sent, Repeat, Refused };
+  const std::string binder = server.tokenOf("13800000006", "sample6");
   const struct {
     const char* what;
     double advance;  // seconds the clock moves first
     Ask ask;
     const char* number;
-    const char* refused;  // a piece of the refusal; null when a code goes out
+    Ends ends;
+    const char* refused;  // a piece of the refusal
+    long long resendSeconds;  // what a reply sent as done says is left
   } steps[] = {
-      {"the first code", 0, Ask::Reset, "13800000005", nullptr},
-      {"again at once", 0, Ask::Reset, "13800000005", "请60秒后再试"},
-      {"again after 59 s", 59, Ask::Reset, "13800000005", "请1秒后再试"},
-      {"the same number spelled otherwise", 0, Ask::Reset, "+86 138 0000 0005", "秒后再试"},
-      {"another number is not held up", 0, Ask::SignUp, "13900003434", nullptr},
-      {"after the minute", 1, Ask::Reset, "13800000005", nullptr},
-      {"the third", 60, Ask::Reset, "13800000005", nullptr},
-      {"the fourth", 60, Ask::Reset, "13800000005", nullptr},
-      {"the fifth", 60, Ask::Reset, "013800000005", nullptr},
-      {"a sixth in the hour", 60, Ask::Reset, "13800000005", "获取验证码次数过多，请55分钟后再试"},
-      {"near the hour's end", 54 * 60, Ask::Reset, "13800000005", "请1分钟后再试"},
-      {"in the next hour", 60, Ask::Reset, "13800000005", nullptr},
+      {"the first code", 0, Ask::Reset, "13800000005", Ends::Sent, nullptr, 60},
+      {"again at once", 0, Ask::Reset, "13800000005", Ends::Repeat, nullptr, 60},
+      {"again after 59 s", 59, Ask::Reset, "13800000005", Ends::Repeat, nullptr, 1},
+      {"the same number spelled otherwise", 0, Ask::Reset, "+86 138 0000 0005", Ends::Repeat, nullptr, 1},
+      {"for another purpose within the minute", 0, Ask::Binding, "13800000005", Ends::Refused, "请1秒后再试", 0},
+      {"another number is not held up", 0, Ask::SignUp, "13900003434", Ends::Sent, nullptr, 60},
+      {"after the minute", 1, Ask::Reset, "13800000005", Ends::Sent, nullptr, 60},
+      {"the third", 60, Ask::Reset, "13800000005", Ends::Sent, nullptr, 60},
+      {"the fourth", 60, Ask::Reset, "13800000005", Ends::Sent, nullptr, 60},
+      {"the fifth", 60, Ask::Reset, "013800000005", Ends::Sent, nullptr, 60},
+      {"a sixth in the hour", 60, Ask::Reset, "13800000005", Ends::Refused, "获取验证码次数过多，请55分钟后再试", 0},
+      {"near the hour's end", 54 * 60, Ask::Reset, "13800000005", Ends::Refused, "请1分钟后再试", 0},
+      {"in the next hour", 60, Ask::Reset, "13800000005", Ends::Sent, nullptr, 60},
+  };
+  // The codes texted to 13800000005, by the server's log.
+  const auto texted = [this] {
+    const std::string log = server.logText();
+    std::size_t count = 0;
+    for (std::size_t at = log.find("sample SMS to 138****0005 "); at != std::string::npos;
+         at = log.find("sample SMS to 138****0005 ", at + 1)) {
+      if (log.compare(log.find(':', at), 14, ": the code is ") == 0) ++count;
+    }
+    return count;
   };
   for (const auto& step : steps) {
     if (step.advance > 0) {
       ASSERT_TRUE(server.advanceClock(step.advance)) << step.what;
     }
+    const std::size_t textedBefore = texted();
     const std::string before = server.smsCode("13800000005").value_or("");
-    const Value reply = step.ask == Ask::Reset
-                            ? askResetCode(step.number)
-                            : server.post("SjUser", "register_step1", {{"mobile", step.number}, {"password", "newpass1"}});
-    if (step.refused == nullptr) {
-      EXPECT_EQ(status(reply), 1) << step.what << ": " << toJSON(reply);
-    } else {
+    const Value signUp = {{"mobile", step.number}, {"password", "newpass1"}};
+    const Value binding = {{"phone", step.number}};
+    const Value reply = step.ask == Ask::Reset    ? askResetCode(step.number)
+                        : step.ask == Ask::SignUp ? server.post("SjUser", "register_step1", signUp)
+                                                  : server.postAs(binder, "SjOther", "bindingPhoneFirst", binding);
+    if (step.ends == Ends::Refused) {
       EXPECT_EQ(status(reply), 0) << step.what;
       EXPECT_NE(refusal(reply).find(step.refused), std::string::npos) << step.what << ": " << refusal(reply);
-      EXPECT_EQ(server.smsCode("13800000005").value_or(""), before) << step.what << ": a refusal sends nothing";
+    } else {
+      EXPECT_EQ(status(reply), 1) << step.what << ": " << toJSON(reply);
+      EXPECT_EQ(dataOf(reply).value("resend_seconds", 0LL), step.resendSeconds) << step.what << ": " << toJSON(reply);
+    }
+    if (step.ends != Ends::Sent) {
+      EXPECT_EQ(server.smsCode("13800000005").value_or(""), before) << step.what << ": the code on its way stands";
+      EXPECT_EQ(texted(), textedBefore) << step.what << ": nothing is texted";
+    } else if (std::string(step.number).ends_with("0005")) {
+      EXPECT_EQ(texted(), textedBefore + 1) << step.what;
     }
   }
 }

@@ -2,8 +2,9 @@
 // just carried out as done: a person whose reply was lost (the server's
 // --fail ...=once+drop) taps again and goes on. Anything else that is not
 // that step (another code, token, number, password or user) and a repeat
-// after the code's lifetime are refused as before. Time is the server's
-// manual clock.
+// after the code's lifetime are refused as before. A code request repeated
+// within the resend time is answered as sent with the code already on its
+// way, which then completes the step. Time is the server's manual clock.
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,92 @@ TEST_F(SampleServerRepeatedStepsTest, ABindingSentAgainAfterItsReplyWasLostIsDon
 
   ASSERT_TRUE(server.advanceClock(kCodeLifetime));
   EXPECT_EQ(refusal(bind(luna, "13912340005", code)), "请先获取验证码") << "no longer just done";
+}
+
+// The codes texted to `masked` ("139****5151"), by the server's log.
+std::size_t textedTo(const SampleServerProcess& server, const std::string& masked) {
+  const std::string log = server.logText();
+  const std::string line = "sample SMS to " + masked + " (";
+  std::size_t count = 0;
+  for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+    const std::size_t colon = log.find("): ", at);
+    if (colon != std::string::npos && log.compare(colon, 15, "): the code is ") == 0) ++count;
+  }
+  return count;
+}
+
+TEST_F(SampleServerRepeatedStepsTest, ACodeRequestSentAgainAfterItsReplyWasLostGoesOnWithTheCodeOnItsWay) {
+  // User 5 binds: the reset below ends user 4's sessions.
+  const std::string zhou = server.tokenOf("13800000005", "sample5");
+  const std::string shanfeng = server.tokenOf("13800000006", "sample6");
+  const struct {
+    const char* name;
+    const char* act;
+    std::string number;
+    std::string masked;
+    // The request, as the person taps it each time.
+    std::function<Value()> ask;
+    // A request within the minute that is not this step's repeat.
+    std::function<Value()> other;
+    // The step's next call with the code typed, after `again` was answered.
+    std::function<Value(const Value& again, const std::string& code)> complete;
+  } flows[] = {
+      {"sign-up", "register_step1", "13900005151", "139****5151",
+       [&] { return server.post("SjUser", "register_step1", {{"mobile", "13900005151"}, {"password", "newpass1"}}); },
+       [&] {
+         return server.post("SjUser", "register_step1", {{"mobile", "139 0000 5151"}, {"password", "otherpass"}});
+       },
+       [&](const Value& again, const std::string& code) {
+         // Sent again from the code step, still within the minute: done too.
+         const std::string token = dataOf(again).value("regisiter_token", "");
+         const Value resent = server.post("SjUser", "register_resend_captcha", {{"regisiter_token", token}});
+         EXPECT_EQ(status(resent), 1) << toJSON(resent);
+         EXPECT_EQ(dataOf(resent).value("resend_seconds", 0LL), 40);
+         return server.post("SjUser", "register_step2", {{"regisiter_token", token}, {"captcha_code", code}});
+       }},
+      {"password reset", "reTelYzm", "13800000004", "138****0004",
+       [&] { return server.post("SjNoLogin", "reTelYzm", {{"tel", "13800000004"}, {"country_code", "0086"}}); },
+       [&] { return server.postAs(shanfeng, "SjOther", "bindingPhoneFirst", {{"phone", "13800000004"}}); },
+       [&](const Value&, const std::string& code) {
+         const Value form = {
+             {"tel", "13800000004"}, {"code", code}, {"pwd", "fresh-pass-4"}, {"rePwd", "fresh-pass-4"}};
+         return server.post("SjNoLogin", "updatePwd", form);
+       }},
+      {"binding", "bindingPhoneFirst", "13912340005", "139****0005",
+       [&] { return server.postAs(zhou, "SjOther", "bindingPhoneFirst", {{"phone", "13912340005"}}); },
+       [&] { return server.postAs(shanfeng, "SjOther", "bindingPhoneFirst", {{"phone", "13912340005"}}); },
+       [&](const Value&, const std::string& code) {
+         return server.postAs(zhou, "SjOther", "bindingPhoneTwo", {{"phone", "13912340005"}, {"yzm", code}});
+       }},
+  };
+  for (const auto& flow : flows) {
+    SCOPED_TRACE(flow.name);
+    loseTheReplyOf(flow.act, flow.ask);
+    const std::string code = server.smsCode(flow.number).value_or("");
+    ASSERT_EQ(code.size(), 6u) << "the code went";
+    ASSERT_EQ(textedTo(server, flow.masked), 1u);
+
+    ASSERT_TRUE(server.advanceClock(20));
+    const Value again = flow.ask();
+    ASSERT_EQ(status(again), 1) << toJSON(again);
+    EXPECT_EQ(dataOf(again).value("resend_seconds", 0LL), 40) << "counted from the code sent";
+    EXPECT_EQ(refusal(flow.other()), "验证码已发送，请40秒后再试") << "anything else is refused as before";
+    EXPECT_EQ(server.smsCode(flow.number).value_or(""), code);
+    EXPECT_EQ(textedTo(server, flow.masked), 1u) << "no second code";
+
+    const Value done = flow.complete(again, code);
+    EXPECT_EQ(status(done), 1) << "the code on its way completes the step: " << toJSON(done);
+  }
+  EXPECT_EQ(server.whoIs(server.tokenOf("13900005151", "newpass1")).empty(), false) << "signed up";
+  EXPECT_EQ(server.tokenOf("13900005151", "otherpass"), "");
+  EXPECT_EQ(server.whoIs(server.tokenOf("13800000004", "fresh-pass-4")), "4") << "reset";
+
+  // After the minute a new code goes, as before.
+  ASSERT_TRUE(server.advanceClock(60));
+  const Value later = server.post("SjNoLogin", "reTelYzm", {{"tel", "13800000004"}});
+  ASSERT_EQ(status(later), 1) << toJSON(later);
+  EXPECT_EQ(dataOf(later).value("resend_seconds", 0LL), 60);
+  EXPECT_EQ(textedTo(server, "138****0004"), 2u);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // current code; a wrong, used-up or expired code is error_id 115 and changes
 // nothing). A reset ends every session of the account; the same reset sent
 // again (number, code and password) after it was carried out is answered as
-// done, its first reply having been lost. Numbers are normalised
+// done, its first reply having been lost, and so is reTelYzm for the same
+// number within the resend time (no new code: the one on its way stands).
+// Numbers are normalised
 // (SamplePhone) before they are looked up.
 
 #include <string>
@@ -27,8 +29,9 @@ SampleDoneSteps& doneResets() {
 ServerReply resetCode(const Call& call, SampleData& data) {
   const SampleUser* user = data.userWithNumber(call.field("tel"));
   if (!user) return ServerReply::refusal("该手机号未注册");
-  if (const auto refused = SampleSms::send(user->mobile, "找回密码")) return ServerReply::refusal(*refused);
-  return ServerReply::envelope(Value::object(), "验证码已发送");
+  const SampleSms::Sending sending = SampleSms::send(user->mobile, "找回密码");
+  if (!sending.repeat && sending.refusal) return ServerReply::refusal(*sending.refusal);
+  return ServerReply::envelope(SampleSms::sentData(sending), "验证码已发送");
 }
 
 ServerReply newPassword(const Call& call, SampleData& data) {

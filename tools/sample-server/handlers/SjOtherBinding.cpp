@@ -3,7 +3,9 @@
 // code limits) and bindingPhoneTwo (the code; the number becomes the
 // account's bound one, which isBindingMoblie then answers). The same
 // bindingPhoneTwo sent again (number and code) after it was carried out is
-// answered as done, its first reply having been lost.
+// answered as done, its first reply having been lost; so is
+// bindingPhoneFirst by the same user for the same number within the resend
+// time (no new code: the one on its way stands).
 
 #include <map>
 #include <string>
@@ -37,9 +39,12 @@ ServerReply first(const Call& call, SampleData& data) {
   for (const auto& user : data.users) {
     if (user.user_id != me->user_id && user.tel == phone) return ServerReply::refusal("该号码已绑定其他账号");
   }
-  if (const auto refused = SampleSms::send(phone, "绑定手机")) return ServerReply::refusal(*refused);
+  const SampleSms::Sending sending = SampleSms::send(phone, "绑定手机");
+  const auto pending = pendingBindings().find(me->user_id);
+  const bool repeat = sending.repeat && pending != pendingBindings().end() && pending->second == phone;
+  if (!repeat && sending.refusal) return ServerReply::refusal(*sending.refusal);
   pendingBindings()[me->user_id] = phone;
-  return ServerReply::envelope(Value::object(), "验证码已发送");
+  return ServerReply::envelope(SampleSms::sentData(sending), "验证码已发送");
 }
 
 ServerReply second(const Call& call, SampleData& data) {

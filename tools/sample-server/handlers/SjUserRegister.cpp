@@ -6,8 +6,14 @@
 // interest_list (groups of people to follow, which close sign-up). The same
 // register_step2 sent again (token and code) after it was carried out is
 // answered as done, with a session of its own: its first reply was lost.
+// So is register_step1 sent again within the resend time with the same
+// number, password and country (the same sign-up's token, no new code), and
+// register_resend_captcha within it (no new code): the code on its way
+// stands. Replies that send a code tell the seconds until the next may be
+// asked (`resend_seconds`).
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Base64.h"
@@ -34,6 +40,26 @@ std::map<std::string, PendingSignUp>& pending() {
   return signUps;
 }
 
+// The token of each number's latest sign-up, so that the same sign-up sent
+// again finds it.
+std::map<std::string, std::string>& latestSignUp() {
+  static std::map<std::string, std::string> tokens;
+  return tokens;
+}
+
+// The pending sign-up that `call` repeats, if any: the number's latest, with
+// the same password and country.
+std::optional<std::string> repeatedSignUp(const std::string& mobile, const Call& call) {
+  const auto latest = latestSignUp().find(mobile);
+  if (latest == latestSignUp().end()) return std::nullopt;
+  const auto it = pending().find(latest->second);
+  if (it == pending().end() || it->second.password != call.field("password") ||
+      it->second.country_code != call.field("country_code")) {
+    return std::nullopt;
+  }
+  return it->first;
+}
+
 // Sign-ups carried out lately, by token, with the new user's id.
 SampleDoneSteps& doneSignUps() {
   static SampleDoneSteps steps;
@@ -53,17 +79,27 @@ ServerReply step1(const Call& call, SampleData& data) {
   if (!SamplePhone::isMobile(mobile)) return ServerReply::refusal("手机号码格式不对");
   if (call.field("password").size() < 6) return ServerReply::refusal("密码不足六位");
   if (data.userWithNumber(mobile)) return ServerReply::refusal("该手机号已注册");
-  if (const auto refused = SampleSms::send(mobile, "注册")) return ServerReply::refusal(*refused);
+  const SampleSms::Sending sending = SampleSms::send(mobile, "注册");
+  if (sending.repeat) {
+    if (const auto token = repeatedSignUp(mobile, call)) {
+      LOG_INFO("sign-up step 1 for a number sent again within the minute: answered as done");
+      return ServerReply::envelope(SampleSms::sentData(sending, Value{{"regisiter_token", *token}}), "验证码已发送");
+    }
+  }
+  if (sending.refusal) return ServerReply::refusal(*sending.refusal);
   const std::string token = SampleSecrets::newToken();
   pending()[token] = {mobile, call.field("password"), call.field("country_code")};
-  return ServerReply::envelope(Value{{"regisiter_token", token}}, "验证码已发送");
+  latestSignUp()[mobile] = token;
+  return ServerReply::envelope(SampleSms::sentData(sending, Value{{"regisiter_token", token}}), "验证码已发送");
 }
 
 ServerReply resend(const Call& call, SampleData&) {
   const auto it = pending().find(call.field("regisiter_token"));
   if (it == pending().end()) return ServerReply::refusal("注册已过期，请重新注册");
-  if (const auto refused = SampleSms::send(it->second.mobile, "注册")) return ServerReply::refusal(*refused);
-  return ServerReply::envelope(Value::object(), "验证码已发送");
+  // Within the minute the code on its way stands: a repeat is done.
+  const SampleSms::Sending sending = SampleSms::send(it->second.mobile, "注册");
+  if (!sending.repeat && sending.refusal) return ServerReply::refusal(*sending.refusal);
+  return ServerReply::envelope(SampleSms::sentData(sending), "验证码已发送");
 }
 
 ServerReply step2(const Call& call, SampleData& data) {

@@ -113,14 +113,14 @@ TEST_F(ActivityOperationsTest, JoinPassAndRejectSendActIDAsWritten) {
     const char* act;
     Answer call;
     Value form;
-    // A pass or reject says nothing of a failed request: the page reads the
-    // participant again first.
+    // A join, pass or reject says nothing of a failed request: the page
+    // reads the activity or the participant again first.
     std::vector<std::string> failureToasts;
   } operations[] = {
       {"userAddAct",
        PublicMethod::joinActivityWithParameters_responseBlock,
        {{"access_token", kToken}, {"actID", "1"}},
-       {kOffline}},
+       {}},
       {"userPassAct",
        PublicMethod::passActivityZavofanWithParameter_responseBlock,
        {{"access_token", kToken}, {"actID", "1"}, {"otherUid", "5"}},

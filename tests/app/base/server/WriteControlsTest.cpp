@@ -44,6 +44,7 @@
 #include "app/account/SignUpViewController.h"
 #include "app/account/TypeTextField.h"
 #include "app/account/VerifyCodeViewController.h"
+#include "app/activities/ActivityJoin.h"
 #include "app/activities/ActivityTimelineViewController.h"
 #include "app/activities/BaseActivityViewController.h"
 #include "app/activities/CommentInputBar.h"
@@ -465,6 +466,15 @@ void addJoins(std::vector<Control>& all) {
            std::to_string(page ? page->huodong()->self_activityRelationship : 99);
   };
   page.refusedToast = "申请参加失败";
+  // The activity checks its participants: a join the server holds waits for review.
+  page.readMod = "SjActivity";
+  page.readAct = "actInfo";
+  page.serverState = [](T& t, bool done) {
+    ActivityRecord record{"7"};
+    if (done) record.relation = ActivityRelationshipPending;
+    t.scripted().reply("SjActivity", "actInfo", T::ok(activityJSON(record)).heldUntil("read"));
+  };
+  page.takenToasts = {ActivityJoin::kJoinSucceeded};
   all.push_back(page);
 
   Control tile;
@@ -504,6 +514,14 @@ void addJoins(std::vector<Control>& all) {
            std::to_string(list && !list->dataArray().empty() ? list->dataArray()[0]->self_activityRelationship : 99);
   };
   tile.refusedToast = "申请参加失败";
+  tile.readMod = "SjActivity";
+  tile.readAct = "actInfo";
+  tile.serverState = [](T& t, bool done) {
+    ActivityRecord record{"1"};
+    if (done) record.relation = ActivityRelationshipPending;
+    t.scripted().reply("SjActivity", "actInfo", T::ok(activityJSON(record)).heldUntil("read"));
+  };
+  tile.takenToasts = {ActivityJoin::kJoinSucceeded};
   all.push_back(tile);
 }
 
@@ -988,6 +1006,10 @@ void addProfileEdits(std::vector<Control>& all) {
   all.push_back(avatar);
 }
 
+// Their lost-reply endings (after the server did the step, and before) are
+// AccountStepsLostReplyTest's, on the built sample server: a code request has
+// nothing to read back, its read is the person's repeat, which the server
+// answers as done.
 void addAccountSteps(std::vector<Control>& all) {
   Control signUp;
   signUp.id = "SignUpStepOne";

@@ -1,11 +1,16 @@
 // One call at a time for an item: a second ticket is refused while the first
 // is held, and the item is free again once the answer ends it, once its
-// handler goes without running, or once another account is signed in.
+// handler goes without running, or once another account is signed in. The
+// item's waiting has that one owner: every control bound to the item
+// (WaitingControl::follow) waits while its call is out and takes taps again
+// when it ends, wherever it is drawn.
 
 #include <gtest/gtest.h>
 
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/SignedInAccount.h"
+#include "app/frame/views/WaitingControl.h"
+#include "platform/ui/UIButton.h"
 #include "tests/app/frame/FrameTestSupport.h"
 
 namespace {
@@ -37,6 +42,53 @@ TEST_F(WritesInFlightTest, ACallOutForOneAccountHoldsNothingBackForTheNext) {
   SignedInAccount::signOut();
   EXPECT_FALSE(WritesInFlight::isOut(join)) << "signed out";
   EXPECT_TRUE(WritesInFlight::begin(join));
+}
+
+TEST_F(WritesInFlightTest, AControlBoundToAnItemWaitsOnlyWhileACallIsOutForIt) {
+  const std::string like = WritesInFlight::like("f1");
+  const auto control = [] { return UIButton::buttonWithType(UIButtonType::Custom); };
+  // The page that sent the call, the square's row drawn while it was out, a
+  // row of another work, a row drawn for the work and then reused for
+  // another one, a button that takes no taps for a reason of its own.
+  const auto page = control();
+  const auto square = control();
+  const auto other = control();
+  const auto reused = control();
+  const auto closed = control();
+  other->setEnabled(false);
+
+  auto ticket = WritesInFlight::begin(like);
+  ASSERT_TRUE(ticket);
+  WaitingControl::follow(*page, like);
+  WaitingControl::follow(*square, like);
+  WaitingControl::follow(*other, WritesInFlight::like("f2"));
+  WaitingControl::follow(*reused, like);
+  closed->setEnabled(false);
+  WaitingControl::follow(*closed, like);
+  EXPECT_FALSE(page->isEnabled());
+  EXPECT_FALSE(square->isEnabled()) << "drawn while the work's call is out";
+  EXPECT_FALSE(reused->isEnabled());
+  WaitingControl::follow(*reused, WritesInFlight::like("f3"));
+  EXPECT_TRUE(reused->isEnabled()) << "drawn for a work with no call out";
+
+  ticket->end();
+  EXPECT_TRUE(page->isEnabled());
+  EXPECT_TRUE(square->isEnabled()) << "the call's end gives every control of the item back";
+  EXPECT_FALSE(other->isEnabled()) << "another item's control is left as it is";
+  EXPECT_FALSE(closed->isEnabled()) << "a control that took no taps for its own reason still takes none";
+
+  // A call of an account since signed out ends unheard: the next account's
+  // call for the item goes on waiting.
+  auto earlier = WritesInFlight::begin(like);
+  ASSERT_TRUE(earlier);
+  SignedInAccount::signOut();
+  auto now = WritesInFlight::begin(like);
+  ASSERT_TRUE(now);
+  WaitingControl::follow(*square, like);
+  earlier->end();
+  EXPECT_FALSE(square->isEnabled()) << "the signed-in account's call is still out";
+  now->end();
+  EXPECT_TRUE(square->isEnabled());
 }
 
 }  // namespace
