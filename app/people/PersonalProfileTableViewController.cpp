@@ -430,11 +430,11 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalProfileTableViewController::m
     avatar->setUserInteractionEnabled(true);
   }
   header->setAvatarDelegate(self);
-  if (auto label = header->userNameLabel()) label->setText(shown->userName.value_or(""));
+  header->showName(shown.get());
   if (auto label = header->followCount()) label->setText(counts ? counts->following_count.value_or("") : "");
   if (auto label = header->fansCount()) label->setText(counts ? counts->followed_count.value_or("") : "");
   if (auto label = header->profileLabel())
-    label->setText(PersonalProfileHeaderView::introText(user_ != nullptr, shown->descr.value_or(""), personFailed_));
+    label->setText(PersonalProfileHeaderView::introText(user_.get(), personFailed_));
   onTap(header->followView(), self, "selectFollow", &PersonalProfileTableViewController::selectFollow);
   onTap(header->fansView(), self, "selectFans", &PersonalProfileTableViewController::selectFans);
 

@@ -1,6 +1,7 @@
 #include "platform/foundation/Text.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -251,6 +252,56 @@ NSRange rangeOfComposedCharacterSequenceAtIndex(std::u16string_view text, unsign
     if (lone(i)) return rangeOfComposedCharacterSequenceAtIndex(fromUTF16(text), index);
   }
   return {static_cast<unsigned long>(start), static_cast<unsigned long>(end - start)};
+}
+
+unsigned long prefixLengthWithinUnits(std::u16string_view text, unsigned long units) {
+  if (text.size() <= units) return static_cast<unsigned long>(text.size());
+  if (units == 0) return 0;
+  // Whether a break falls at `units` depends on the code point after it at
+  // most; a few more units are plenty.
+  constexpr std::size_t kLookAhead = 32;
+  const std::size_t seen = std::min<std::size_t>(text.size(), units + kLookAhead);
+  auto breaks = newCharacterBreaks();
+  UErrorCode status = U_ZERO_ERROR;
+  icu::LocalUTextPointer shown(utext_openUChars(nullptr, text.data(), static_cast<int64_t>(seen), &status));
+  if (breaks && U_SUCCESS(status)) breaks->setText(shown.getAlias(), status);
+  if (breaks && U_SUCCESS(status)) {
+    const auto at = static_cast<int32_t>(units);
+    const int32_t cut = breaks->isBoundary(at) ? at : breaks->preceding(at);
+    if (cut > 0) return static_cast<unsigned long>(cut);
+  }
+  // One composed character longer than the whole allowance: cut between code points.
+  return U16_IS_TRAIL(text[units]) && U16_IS_LEAD(text[units - 1]) ? units - 1 : units;
+}
+
+std::string_view prefixWithinUnits(std::string_view text, unsigned long units) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto n = static_cast<int32_t>(std::min<std::size_t>(text.size(), std::numeric_limits<int32_t>::max()));
+  // The bytes of the first `units` units and of a few code points after them.
+  constexpr int kLookAheadCodePoints = 16;
+  int32_t i = 0;
+  unsigned long counted = 0;
+  while (i < n && counted < units) {
+    UChar32 c = 0;
+    U8_NEXT(s, i, n, c);
+    counted += c > 0xFFFF ? 2 : 1;
+  }
+  if (i >= n && counted <= units && text.size() <= static_cast<std::size_t>(n)) return text;
+  int32_t ahead = i;
+  for (int k = 0; k < kLookAheadCodePoints && ahead < n; ++k) {
+    UChar32 c = 0;
+    U8_NEXT(s, ahead, n, c);
+  }
+  const std::u16string start = toUTF16(text.substr(0, static_cast<std::size_t>(ahead)));
+  const unsigned long keep = prefixLengthWithinUnits(start, units);
+  // Back from units to bytes.
+  int32_t bytes = 0;
+  for (unsigned long u = 0; bytes < ahead && u < keep;) {
+    UChar32 c = 0;
+    U8_NEXT(s, bytes, ahead, c);
+    u += c > 0xFFFF ? 2 : 1;
+  }
+  return text.substr(0, static_cast<std::size_t>(bytes));
 }
 
 void enumerateComposedCharacterSequences(std::string_view text,
