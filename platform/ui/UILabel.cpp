@@ -8,8 +8,8 @@ UILabel::UILabel(const CGRect& frame) : UIView(frame) {
 }
 
 void UILabel::setText(const std::string& text) {
-  // A label never shows more than a layout takes: it keeps no more.
-  const std::string_view kept = Text::prefixWithinUnits(text, TextLayout::kMostUnits);
+  // A label never shows all of a text longer than this: it keeps no more.
+  const std::string_view kept = Text::prefixWithinUnits(text, kMostKeptUnits);
   text_.assign(kept);
   textCut_ = kept.size() < text.size();
   attributedText_.reset();
@@ -27,7 +27,7 @@ NSAttributedString UILabel::attributedText() const {
 }
 
 void UILabel::setAttributedText(const NSAttributedString& text) {
-  const unsigned long kept = Text::prefixLengthWithinUnits(text.utf16(), TextLayout::kMostUnits);
+  const unsigned long kept = Text::prefixLengthWithinUnits(text.utf16(), kMostKeptUnits);
   textCut_ = kept < text.length();
   attributedText_ = textCut_ ? text.attributedSubstringFromRange({0, kept}) : text;
   text_ = attributedText_->string();

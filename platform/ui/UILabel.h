@@ -4,10 +4,10 @@
 // the model of TextLayout.h: the label's line-break mode and line count apply,
 // and its text sits centred vertically in its bounds.
 //
-// A label keeps at most the start of a text that a layout takes
-// (TextLayout::kMostUnits, cut between characters): it never shows more, so
-// a five-megabyte name costs it what a screenful does. Such a text shows as
-// cut ("…" on its last line), `isTextCut()` says so and the dump marks it.
+// A label keeps at most the start of a text (kMostKeptUnits, cut between
+// characters): it never shows more, so a five-megabyte name costs it what a
+// screenful does. Such a text shows as cut ("…" on its last line),
+// `isTextCut()` says so and the dump marks it.
 
 #include <optional>
 #include <string>
@@ -20,6 +20,10 @@
 
 class UILabel : public UIView {
  public:
+  // The most of a text a label keeps, in UTF-16 units: some seventy full
+  // lines of a 320-point screen, far more than any label here shows.
+  static constexpr unsigned long kMostKeptUnits = 4096;
+
   static std::shared_ptr<UILabel> initWithFrame(const CGRect& frame) { return std::make_shared<UILabel>(frame); }
   explicit UILabel(const CGRect& frame = CGRectZero);
 

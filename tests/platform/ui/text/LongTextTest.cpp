@@ -107,7 +107,7 @@ TEST(LongTextTest, LabelsShowTheSameFirstLinesOfOrdinaryAndHugeTexts) {
     // The label keeps the start of the text only, cut between characters.
     EXPECT_TRUE(big->isTextCut());
     EXPECT_FALSE(small->isTextCut());
-    EXPECT_LE(Text::length(big->text()), TextLayout::kMostUnits);
+    EXPECT_LE(Text::length(big->text()), UILabel::kMostKeptUnits);
     EXPECT_TRUE(Text::hasPrefix(huge, big->text()));
     EXPECT_TRUE(cutsBetweenCharacters(huge, {big->text()}));
   }
@@ -220,6 +220,12 @@ TEST(LongTextTest, PrefixesEndBetweenCharacters) {
       {"line break", "ab\r\ncd", 3, "ab"},
       {"one character longer than the allowance cut between code points", "e\u0301\u0302\u0303", 2, "e\u0301"},
       {"nothing", "abc", 0, ""},
+      // (repeated() counts bytes: a flag is 8, a mark 2.)
+      {"flags after a long start", std::string(100, 'a') + repeated("🇨🇳", 8 * 40), 106,
+       std::string(100, 'a') + "🇨🇳"},
+      {"a run of flags longer than is looked back over", repeated("🇨🇳", 8 * 600), 2002, repeated("🇨🇳", 8 * 500)},
+      {"a letter with many marks after a long start", std::string(200, 'a') + "e" + repeated("\u0301", 2 * 80), 210,
+       std::string(200, 'a')},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
