@@ -338,14 +338,13 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalCenterViewController::makeHea
   header->setAvatarDelegate(self);
 
   const std::shared_ptr<UserData> counts = user_ ? user_->userdata : nullptr;
-  if (const auto label = header->userNameLabel()) label->setText(user_ ? text(user_->userName) : "");
+  header->showName(user_.get());
   if (const auto label = header->followCount())
     label->setText(PersonalProfileHeaderView::countText(counts ? counts->following_count : std::nullopt));
   if (const auto label = header->fansCount())
     label->setText(PersonalProfileHeaderView::countText(counts ? counts->followed_count : std::nullopt));
   if (const auto label = header->profileLabel())
-    label->setText(PersonalProfileHeaderView::introText(user_ != nullptr, user_ ? text(user_->descr) : "",
-                                                        profileStale_));
+    label->setText(PersonalProfileHeaderView::introText(user_.get(), profileStale_));
   header->setFansTipCount(fansTip_);
 
   if (const auto follow = header->followView()) {

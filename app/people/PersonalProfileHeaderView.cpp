@@ -4,8 +4,10 @@
 
 #include "app/base/util/CountText.h"
 #include "app/frame/views/AvatarImageView.h"
+#include "app/base/model/UserObject.h"
 #include "app/frame/views/ListReadState.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
 #include "platform/image/UIImage.h"
 #include "platform/ui/CALayer.h"
@@ -173,7 +175,23 @@ void PersonalProfileHeaderView::handleTap() {
 
 std::string PersonalProfileHeaderView::introText(bool known, const std::string& intro, bool readFailed) {
   if (!known) return readFailed ? ListReadState::kFailedPullDown : "";
-  return intro.empty() ? kNoIntro : "简介:" + intro;
+  if (intro.empty()) return kNoIntro;
+  // A text longer than the label keeps stays longer, so the label shows it as cut.
+  return "简介:" + std::string(Text::prefixWithinUnits(intro, TextLayout::kMostUnits));
+}
+
+std::string PersonalProfileHeaderView::introText(const UserObject* user, bool readFailed) {
+  static const std::string kNone;
+  return introText(user != nullptr, user && user->descr ? *user->descr : kNone, readFailed);
+}
+
+void PersonalProfileHeaderView::showName(const UserObject* user) {
+  const auto label = userNameLabel();
+  if (!label) return;
+  if (user && user->userName)
+    label->setText(*user->userName);
+  else
+    label->setText("");
 }
 
 std::string PersonalProfileHeaderView::countText(const std::optional<std::string>& count) {

@@ -23,6 +23,7 @@ class UIButton;
 class UIImageView;
 class UILabel;
 class UITapGestureRecognizer;
+class UserObject;
 
 class PersonalProfileHeaderView : public UIView {
  public:
@@ -37,7 +38,13 @@ class PersonalProfileHeaderView : public UIView {
   // failed read the failure line, never "this person left nothing" or
   // "累计作品: 张" for a person not known.
   static constexpr const char* kNoIntro = "简介:这家伙什么都没有留";
+  // Of a long intro only the start the label can show is read.
   static std::string introText(bool known, const std::string& intro, bool readFailed);
+  // The same for a profile that has come (`user`) or not (null).
+  static std::string introText(const UserObject* user, bool readFailed);
+  // Shows the person's name (none: empty) without copying more of a long
+  // one than the label keeps.
+  void showName(const UserObject* user);
   // A works count that is no count (absent, "-3", "abc") shows as "  累计作品".
   static std::string worksCountText(const std::string& photoCount);
   // A follows or fans count as the header shows it: "" for no count.

@@ -430,13 +430,13 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalProfileTableViewController::m
     avatar->setUserInteractionEnabled(true);
   }
   header->setAvatarDelegate(self);
-  if (auto label = header->userNameLabel()) label->setText(shown->userName.value_or(""));
+  header->showName(shown.get());
   if (auto label = header->followCount())
     label->setText(PersonalProfileHeaderView::countText(counts ? counts->following_count : std::nullopt));
   if (auto label = header->fansCount())
     label->setText(PersonalProfileHeaderView::countText(counts ? counts->followed_count : std::nullopt));
   if (auto label = header->profileLabel())
-    label->setText(PersonalProfileHeaderView::introText(user_ != nullptr, shown->descr.value_or(""), personFailed_));
+    label->setText(PersonalProfileHeaderView::introText(user_.get(), personFailed_));
   onTap(header->followView(), self, "selectFollow", &PersonalProfileTableViewController::selectFollow);
   onTap(header->fansView(), self, "selectFans", &PersonalProfileTableViewController::selectFans);
 

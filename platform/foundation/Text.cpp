@@ -1,6 +1,7 @@
 #include "platform/foundation/Text.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include <unicode/brkiter.h>
@@ -251,6 +252,87 @@ NSRange rangeOfComposedCharacterSequenceAtIndex(std::u16string_view text, unsign
     if (lone(i)) return rangeOfComposedCharacterSequenceAtIndex(fromUTF16(text), index);
   }
   return {static_cast<unsigned long>(start), static_cast<unsigned long>(end - start)};
+}
+
+unsigned long prefixLengthWithinUnits(std::u16string_view text, unsigned long units) {
+  if (text.size() <= units) return static_cast<unsigned long>(text.size());
+  if (units == 0) return 0;
+  // Whether a break falls at `units` depends on the code point after it at
+  // most; a few more units are plenty.
+  constexpr std::size_t kLookAhead = 32;
+  const std::size_t seen = std::min<std::size_t>(text.size(), units + kLookAhead);
+  auto breaks = newCharacterBreaks();
+  UErrorCode status = U_ZERO_ERROR;
+  icu::LocalUTextPointer shown(utext_openUChars(nullptr, text.data(), static_cast<int64_t>(seen), &status));
+  if (breaks && U_SUCCESS(status)) breaks->setText(shown.getAlias(), status);
+  if (breaks && U_SUCCESS(status)) {
+    const auto at = static_cast<int32_t>(units);
+    const int32_t cut = breaks->isBoundary(at) ? at : breaks->preceding(at);
+    if (cut > 0) return static_cast<unsigned long>(cut);
+  }
+  // One composed character longer than the whole allowance: cut between code points.
+  return U16_IS_TRAIL(text[units]) && U16_IS_LEAD(text[units - 1]) ? units - 1 : units;
+}
+
+std::string_view prefixWithinUnits(std::string_view text, unsigned long units) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto n = static_cast<int32_t>(std::min<std::size_t>(text.size(), std::numeric_limits<int32_t>::max()));
+  int32_t i = 0;
+  unsigned long counted = 0;
+  while (i < n && counted < units) {
+    UChar32 c = 0;
+    U8_NEXT(s, i, n, c);
+    counted += c > 0xFFFF ? 2 : 1;
+  }
+  if (i >= n && counted <= units && text.size() <= static_cast<std::size_t>(n)) return text;
+  // Only the stretch around the cut is read again: from a character after
+  // which no break rule looks back (an ordinary letter or ideograph: no
+  // mark, joiner, flag half or emoji), or from the start.
+  constexpr int kLookBack = 64;
+  constexpr int kLookBackFurthest = 1024;
+  constexpr int kLookAhead = 16;
+  int32_t from = i;
+  unsigned long fromUnits = counted;
+  for (int k = 0; from > 0; ++k) {
+    UChar32 c = 0;
+    U8_PREV(s, 0, from, c);
+    fromUnits -= c > 0xFFFF ? 2 : 1;
+    const auto kind = u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK);
+    const bool plain = c >= 0 && kind == U_GCB_OTHER && !u_hasBinaryProperty(c, UCHAR_EXTENDED_PICTOGRAPHIC);
+    if (k >= kLookBack && plain) break;
+    if (k >= kLookBackFurthest) {
+      from = 0;
+      fromUnits = 0;
+      break;
+    }
+  }
+  int32_t ahead = i;
+  for (int k = 0; k < kLookAhead && ahead < n; ++k) {
+    UChar32 c = 0;
+    U8_NEXT(s, ahead, n, c);
+  }
+  const std::string_view stretch = text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(ahead - from));
+  const unsigned long keep = prefixLengthWithinUnits(toUTF16(stretch), units - fromUnits);
+  // A stretch with no break in it before the cut (one very long character)
+  // is measured from the start.
+  if (keep == 0 && from > 0) {
+    const unsigned long whole = prefixLengthWithinUnits(toUTF16(text.substr(0, static_cast<std::size_t>(ahead))), units);
+    int32_t bytes = 0;
+    for (unsigned long u = 0; bytes < ahead && u < whole;) {
+      UChar32 c = 0;
+      U8_NEXT(s, bytes, ahead, c);
+      u += c > 0xFFFF ? 2 : 1;
+    }
+    return text.substr(0, static_cast<std::size_t>(bytes));
+  }
+  // Back from units to bytes.
+  int32_t bytes = from;
+  for (unsigned long u = 0; bytes < ahead && u < keep;) {
+    UChar32 c = 0;
+    U8_NEXT(s, bytes, ahead, c);
+    u += c > 0xFFFF ? 2 : 1;
+  }
+  return text.substr(0, static_cast<std::size_t>(bytes));
 }
 
 void enumerateComposedCharacterSequences(std::string_view text,

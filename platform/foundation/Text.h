@@ -62,6 +62,15 @@ NSRange rangeOfComposedCharacterSequenceAtIndex(std::string_view text, unsigned 
 // The same in UTF-16 text, read where it stands (a lone surrogate counts as
 // U+FFFD, as in UTF-8 text): no conversion of the whole text.
 NSRange rangeOfComposedCharacterSequenceAtIndex(std::u16string_view text, unsigned long index);
+// The length of the longest start of `text` that has at most `units` UTF-16
+// units and ends between composed characters (never inside an emoji with its
+// modifiers or a letter with its marks): the whole length when the text is
+// no longer. A first composed character longer than `units` on its own is
+// cut between code points. Looks only at the start, so it costs by `units`,
+// not by the text's length.
+unsigned long prefixLengthWithinUnits(std::u16string_view text, unsigned long units);
+// The same start of a UTF-8 text (a view into it).
+std::string_view prefixWithinUnits(std::string_view text, unsigned long units);
 // Calls `visit` with each composed character and its UTF-16 range, in order;
 // `visit` answers false to stop.
 void enumerateComposedCharacterSequences(std::string_view text,

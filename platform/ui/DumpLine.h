@@ -9,6 +9,12 @@
 #include "platform/foundation/Geometry.h"
 
 struct DumpLine {
+  // A dump quotes at most this much of a text (UTF-16 units, to the last
+  // break between characters there): more than a screen shows of it. A text
+  // cut, here or by its view, is marked with this state word.
+  static constexpr unsigned long kMostQuotedUnits = 1000;
+  static constexpr const char* kTextCut = "text-cut";
+
   std::string kind;
   CGRect frame;
   // The text or title the view shows (tap "TEXT" finds views by it).

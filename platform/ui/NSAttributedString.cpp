@@ -134,14 +134,7 @@ NSAttributedString NSAttributedString::attributedSubstringFromRange(NSRange rang
 }
 
 CGRect NSAttributedString::boundingRectWithSize_options_context(CGSize size, unsigned options) const {
-  TextLayout::Constraints constraints;
-  if (options & NSStringDrawingUsesLineFragmentOrigin) {
-    constraints.width = size.width;
-    constraints.height = size.height;
-  } else {
-    constraints.maximumLines = 1;
-  }
-  const TextLayout layout(*this, constraints);
+  const TextLayout layout(*this, TextLayout::drawingConstraints(size, options));
   return {CGPointZero, layout.usedSize()};
 }
 

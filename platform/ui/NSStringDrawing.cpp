@@ -6,6 +6,9 @@
 #include <unordered_map>
 #include <variant>
 
+#include "platform/foundation/Text.h"
+#include "platform/ui/TextLayout.h"
+
 namespace NSStringDrawing {
 
 namespace {
@@ -26,13 +29,14 @@ void appendBytes(std::string& key, Number number) {
   key.append(bytes, sizeof bytes);
 }
 
-std::optional<std::string> cacheKey(const std::string& text, CGSize size, unsigned options,
+std::optional<std::string> cacheKey(std::string_view text, bool cut, CGSize size, unsigned options,
                                     const NSAttributes& attributes) {
   // The text's length first: a text may hold any byte, so nothing after it
   // can be taken for part of it.
   std::string key;
   appendBytes(key, text.size());
   key += text;
+  key.push_back(cut ? 'c' : 'w');
   appendBytes(key, size.width);
   appendBytes(key, size.height);
   appendBytes(key, options);
@@ -58,15 +62,24 @@ std::optional<std::string> cacheKey(const std::string& text, CGSize size, unsign
   return key;
 }
 
+// Measures the start of a text a layout takes (no more is read of a longer one).
+CGRect measure(std::string_view text, bool cut, CGSize size, unsigned options, const NSAttributes& attributes) {
+  TextLayout::Constraints constraints = TextLayout::drawingConstraints(size, options);
+  constraints.textGoesOn = cut;
+  return {CGPointZero, TextLayout(NSAttributedString(std::string(text), attributes), constraints).usedSize()};
+}
+
 }  // namespace
 
 CGRect boundingRectWithSize_options_attributes_context(const std::string& text, CGSize size, unsigned options,
                                                       const NSAttributes& attributes) {
-  const auto key = cacheKey(text, size, options, attributes);
-  if (!key) return NSAttributedString(text, attributes).boundingRectWithSize_options_context(size, options);
+  const std::string_view shown = Text::prefixWithinUnits(text, TextLayout::kMostUnits);
+  const bool cut = shown.size() < text.size();
+  const auto key = cacheKey(shown, cut, size, options, attributes);
+  if (!key) return measure(shown, cut, size, options, attributes);
   thread_local std::unordered_map<std::string, CGRect> kept;
   if (const auto found = kept.find(*key); found != kept.end()) return found->second;
-  const CGRect rect = NSAttributedString(text, attributes).boundingRectWithSize_options_context(size, options);
+  const CGRect rect = measure(shown, cut, size, options, attributes);
   if (kept.size() >= kMostKeptSizes) kept.clear();
   kept.emplace(*key, rect);
   return rect;

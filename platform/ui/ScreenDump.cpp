@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/CABasicAnimation.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/UIActionSheet.h"
@@ -32,6 +33,16 @@ CGFloat shownAlpha(const std::shared_ptr<UIView>& view) {
   return alpha;
 }
 
+// A text longer than a dump quotes keeps its start, marked as cut.
+void cutQuotedText(DumpLine& line) {
+  if (line.text.size() <= DumpLine::kMostQuotedUnits) return;
+  const std::string_view kept = Text::prefixWithinUnits(line.text, DumpLine::kMostQuotedUnits);
+  if (kept.size() == line.text.size()) return;
+  line.text.resize(kept.size());
+  if (std::find(line.flags.begin(), line.flags.end(), DumpLine::kTextCut) == line.flags.end())
+    line.flags.push_back(DumpLine::kTextCut);
+}
+
 void walk(const std::shared_ptr<UIView>& view, int depth, const CGRect& clip, std::vector<ScreenDump::Entry>& out) {
   if (view->isHidden() || shownAlpha(view) < 0.01 || !view->showsContent()) return;
   const CGRect rect = view->convertRect_toView(view->bounds(), nullptr);
@@ -47,6 +58,7 @@ void walk(const std::shared_ptr<UIView>& view, int depth, const CGRect& clip, st
     e.line.kind = view->dumpKind();
     e.line.frame = view->frame();
     view->describeForDump(e.line);
+    cutQuotedText(e.line);
     e.visibleRect = visible;
     out.push_back(std::move(e));
   }
@@ -69,12 +81,17 @@ std::string formatNumber(double value) {
 // Quotes and backslashes are escaped here; control characters (a typed ESC
 // would drive the terminal the screen is printed on) as the log writes them.
 std::string quote(const std::string& text) {
+  std::string_view shown = text;
+  if (shown.size() > DumpLine::kMostQuotedUnits) shown = Text::prefixWithinUnits(text, DumpLine::kMostQuotedUnits);
   std::string out = "\"";
-  for (char c : text) {
+  for (char c : shown) {
     if (c == '"' || c == '\\') out += '\\';
     out += c;
   }
-  return Log::escapeControls(out) + "\"";
+  out = Log::escapeControls(out) + "\"";
+  // A longer text (a toast, an alert's message) is marked as the dump marks a view's.
+  if (shown.size() < text.size()) out += std::string(" ") + DumpLine::kTextCut;
+  return out;
 }
 
 namespace {

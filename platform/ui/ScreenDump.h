@@ -39,7 +39,8 @@ std::string describeEntries(const std::vector<Entry>& entries, int depthOffset =
 std::string describe(const std::shared_ptr<UIWindow>& window = nullptr);
 // A number as the dump writes it: whole numbers without a point, else up to two decimals.
 std::string formatNumber(double value);
-// A text as the dump writes it: in double quotes, with \" \\ and \n escaped.
+// A text as the dump writes it: in double quotes, with \" \\ and \n escaped; a
+// text longer than a dump quotes keeps its start and is marked `text-cut`.
 std::string quote(const std::string& text);
 // One entry's line without its index, frame and indent: kind, text, image, state.
 std::string describeContent(const DumpLine& line);

@@ -7,6 +7,7 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "platform/foundation/Log.h"
@@ -48,6 +49,35 @@ std::unique_ptr<icu::BreakIterator> makeBreaks(BreakKind kind, const char16_t* u
   }
   return it;
 }
+
+// A hard line break: it ends a paragraph (and is a cluster of its own, but
+// for "\r\n", which starts with one).
+bool isHardBreak(char16_t unit) {
+  switch (unit) {
+    case u'\n':
+    case u'\r':
+    case 0x0B:
+    case 0x0C:
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The attribute's value in a run, where it is there and of that type.
+template <class T>
+const T* valueIn(const NSAttributes& attributes, const std::string& name) {
+  const auto it = attributes.find(name);
+  return it == attributes.end() ? nullptr : std::get_if<T>(&it->second);
+}
+
+// Clusters are measured this many at a time as lines reach them, with the
+// attribute runs of at most this many units ahead.
+constexpr std::size_t kClustersAtATime = 64;
+constexpr unsigned long kUnitsAtATime = 4096;
 
 bool isTruncating(NSLineBreakMode mode) {
   return mode == NSLineBreakMode::ByTruncatingTail || mode == NSLineBreakMode::ByTruncatingHead ||
@@ -113,7 +143,7 @@ unsigned long anchorAtOrAfter(const std::u16string& units, unsigned long at) {
 // may break before any cluster.
 class TextLayout::Opportunities {
  public:
-  Opportunities(const TextLayout& layout, const Paragraph& p)
+  Opportunities(TextLayout& layout, const Paragraph& p)
       : layout_(layout), p_(p), chars_(layout.modeOf(p) == NSLineBreakMode::ByCharWrapping) {}
 
   // The first opportunity after cluster `lineStart`.
@@ -123,12 +153,11 @@ class TextLayout::Opportunities {
     if (answered_ && current_ > lineStart) return current_;
     answered_ = true;
     current_ = lineStart;
-    if (chars_) return current_ = std::min(lineStart + 1, p_.last);
+    if (chars_) return current_ = layout_.atEnd(p_, lineStart) ? lineStart : lineStart + 1;
     if (!breaks_) {
       const auto& units = layout_.text_->utf16();
-      const unsigned long end = layout_.positionOf(p_.last);
-      breaks_ = makeBreaks(BreakKind::Lines, units.data() + p_.start, end - p_.start);
-      if (!breaks_) return current_ = p_.last;
+      breaks_ = makeBreaks(BreakKind::Lines, units.data() + p_.start, p_.end - p_.start);
+      if (!breaks_) return current_ = layout_.lastOf(p_);
     }
     cluster_ = lineStart;
     return fromBoundary(breaks_->following(static_cast<int32_t>(layout_.positionOf(lineStart) - p_.start)));
@@ -136,9 +165,9 @@ class TextLayout::Opportunities {
 
   // The opportunity after the one answered last.
   std::size_t next() {
-    if (current_ >= p_.last) return p_.last;
+    if (layout_.atEnd(p_, current_)) return current_;
     if (chars_) return ++current_;
-    if (!breaks_) return current_ = p_.last;
+    if (!breaks_) return current_ = layout_.lastOf(p_);
     return fromBoundary(breaks_->next());
   }
 
@@ -148,14 +177,14 @@ class TextLayout::Opportunities {
   std::size_t fromBoundary(int32_t b) {
     for (; b != icu::BreakIterator::DONE; b = breaks_->next()) {
       const unsigned long at = p_.start + static_cast<unsigned long>(b);
-      while (cluster_ < p_.last && layout_.clusters_[cluster_].start < at) ++cluster_;
-      if (cluster_ > current_ && (cluster_ == p_.last || layout_.clusters_[cluster_].start == at))
+      while (!layout_.atEnd(p_, cluster_) && layout_.clusters_[cluster_].start < at) ++cluster_;
+      if (cluster_ > current_ && (layout_.atEnd(p_, cluster_) || layout_.clusters_[cluster_].start == at))
         return current_ = cluster_;
     }
-    return current_ = p_.last;
+    return current_ = layout_.lastOf(p_);
   }
 
-  const TextLayout& layout_;
+  TextLayout& layout_;
   const Paragraph p_;
   const bool chars_;
   std::unique_ptr<icu::BreakIterator> breaks_;
@@ -164,34 +193,45 @@ class TextLayout::Opportunities {
   std::size_t cluster_ = 0;
 };
 
+struct TextLayout::Measuring {
+  // Character breaks over the laid-out text.
+  std::unique_ptr<icu::BreakIterator> breaks;
+};
+
 TextLayout::TextLayout(const NSAttributedString& text, const Constraints& constraints)
     : text_(&text), length_(text.length()), constraints_(constraints) {
-  clusters_ = measureClusters(0, length_);
-  if (!clusters_.empty()) {
+  end_ = Text::prefixLengthWithinUnits(text.utf16(), kMostUnits);
+  if (haveCluster(0)) {
     Resume at{0, paragraphAt(0, clusters_[0].start), 0, 0, true};
     breakLines(at, lines_, infos_, [](const Resume&, CGFloat) { return false; });
   }
+  // Text past what a layout takes shows as cut, whatever the mode.
+  const bool past = !cut_ && (end_ < length_ || constraints_.textGoesOn);
+  if (past) cut_ = true;
   if (cut_ && !lines_.empty()) {
     const LineInfo& last = infos_.back();
-    if (isTruncating(constraints_.lineBreakMode.value_or(last.style.lineBreakMode)))
-      truncateLastLine(paragraphAt(last.first, last.paragraphStart).last);
+    if (past || isTruncating(constraints_.lineBreakMode.value_or(last.style.lineBreakMode)))
+      truncateLastLine(paragraphAt(last.first, last.paragraphStart));
   }
   placeLines();
+  measuring_.reset();
   text_ = nullptr;
 }
 
 void TextLayout::replaceCharacters(const NSAttributedString& text, NSRange replaced,
                                    unsigned long replacementLength) {
   const unsigned long newLength = text.length();
-  const bool limited = constraints_.height > 0 || constraints_.maximumLines > 0;
+  const bool limited = constraints_.height > 0 || constraints_.maximumLines > 0 || constraints_.textGoesOn;
   const bool fits = replaced.location <= length_ && replaced.length <= length_ - replaced.location &&
                     newLength == length_ - replaced.length + replacementLength;
   const bool whole = replaced.location == 0 && replaced.length == length_;
-  if (limited || cut_ || !fits || whole || lines_.empty() || newLength == 0) {
+  if (limited || cut_ || !fits || whole || lines_.empty() || newLength == 0 || newLength > kMostUnits) {
     *this = TextLayout(text, constraints_);
     return;
   }
+  // An uncut layout has measured every cluster; the edited text is laid out whole.
   text_ = &text;
+  end_ = newLength;
   const std::u16string& units = text.utf16();
   const unsigned long editStart = replaced.location;
   const unsigned long oldEditEnd = editStart + replaced.length;
@@ -293,36 +333,92 @@ void TextLayout::replaceCharacters(const NSAttributedString& text, NSRange repla
     if (info.paragraphStart >= oldEditEnd) info.paragraphStart = shifted(info.paragraphStart);
   }
   placeLines();
+  measuring_.reset();
   text_ = nullptr;
 }
 
+TextLayout::Constraints TextLayout::drawingConstraints(CGSize size, unsigned options) {
+  Constraints constraints;
+  if (options & NSStringDrawingUsesLineFragmentOrigin) {
+    constraints.width = size.width;
+    constraints.height = size.height;
+  } else {
+    constraints.maximumLines = 1;
+  }
+  return constraints;
+}
+
+bool TextLayout::haveCluster(std::size_t k) {
+  while (k >= clusters_.size() && !measuredAll_) {
+    const unsigned long from = clusters_.empty() ? 0 : clusters_.back().start + clusters_.back().length;
+    std::vector<Cluster> more;
+    if (from < end_) {
+      if (!measuring_) {
+        measuring_ = std::make_shared<Measuring>();
+        measuring_->breaks = makeBreaks(BreakKind::Characters, text_->utf16().data(), end_);
+      }
+      more = measureClusters(*measuring_, from, std::min(end_, from + kUnitsAtATime) - 1, kClustersAtATime);
+    }
+    if (more.empty()) measuredAll_ = true;
+    clusters_.insert(clusters_.end(), more.begin(), more.end());
+  }
+  return k < clusters_.size();
+}
+
+void TextLayout::measureAll() {
+  while (haveCluster(clusters_.size())) {
+  }
+}
+
+std::size_t TextLayout::lastOf(const Paragraph& p) {
+  while (!measuredAll_ && (clusters_.empty() || clusters_.back().start < p.end)) haveCluster(clusters_.size());
+  const auto found = std::lower_bound(clusters_.begin() + static_cast<long>(std::min(p.first, clusters_.size())),
+                                      clusters_.end(), p.end,
+                                      [](const Cluster& c, unsigned long at) { return c.start < at; });
+  return static_cast<std::size_t>(found - clusters_.begin());
+}
+
 std::vector<TextLayout::Cluster> TextLayout::measureClusters(unsigned long from, unsigned long through) const {
+  Measuring measuring;
+  measuring.breaks = makeBreaks(BreakKind::Characters, text_->utf16().data(), end_);
+  return measureClusters(measuring, from, through, std::numeric_limits<std::size_t>::max());
+}
+
+std::vector<TextLayout::Cluster> TextLayout::measureClusters(Measuring& measuring, unsigned long from,
+                                                             unsigned long through, std::size_t most) const {
   std::vector<Cluster> out;
   const std::u16string& units = text_->utf16();
-  if (from >= units.size()) return out;
-  // Pointers into the text's own runs, which stay put while it is laid out.
-  std::vector<std::pair<NSRange, const NSAttributes*>> runs;
-  text_->enumerateAttributesInRange_options_usingBlock({from, units.size() - from}, 0,
-                                                       [&](const NSAttributes& a, NSRange r, bool&) {
-                                                         runs.emplace_back(r, &a);
-                                                       });
-  auto breaks = makeBreaks(BreakKind::Characters, units.data(), units.size());
-  if (!breaks || runs.empty()) return out;
+  if (from >= end_ || !measuring.breaks) return out;
+  // What each attribute run gives its clusters, read once a run: clusters
+  // that start up to `through` take their attributes from these.
+  struct Run {
+    unsigned long end;
+    CGFloat size;
+    const NSTextAttachment* attachment;
+  };
+  std::vector<Run> runs;
+  const unsigned long window = std::min(end_, through + 1);
+  text_->enumerateAttributesInRange_options_usingBlock(
+      {from, window - from}, 0, [&](const NSAttributes& a, NSRange r, bool&) {
+        const auto* font = valueIn<UIFont>(a, NSFontAttributeName);
+        const auto* attachment = valueIn<std::shared_ptr<NSTextAttachment>>(a, NSAttachmentAttributeName);
+        runs.push_back({r.location + r.length, font ? font->pointSize() : constraints_.defaultFont.pointSize(),
+                        attachment ? attachment->get() : nullptr});
+      });
+  if (runs.empty()) return out;
   std::size_t run = 0;
   unsigned long start = from;
-  for (int32_t next = breaks->following(static_cast<int32_t>(from)); start < units.size() && start <= through;
-       next = breaks->next()) {
-    const unsigned long end = next == icu::BreakIterator::DONE ? units.size() : static_cast<unsigned long>(next);
+  for (int32_t next = measuring.breaks->following(static_cast<int32_t>(from));
+       start < end_ && start <= through && out.size() < most; next = measuring.breaks->next()) {
+    const unsigned long end = next == icu::BreakIterator::DONE ? end_ : static_cast<unsigned long>(next);
     const unsigned long length = end - start;
-    while (run + 1 < runs.size() && start >= runs[run].first.location + runs[run].first.length) ++run;
-    const NSAttributes& attributes = *runs[run].second;
+    while (run + 1 < runs.size() && start >= runs[run].end) ++run;
+    const CGFloat size = runs[run].size;
     const std::u16string_view cluster(units.data() + start, length);
-    const auto font = attributeAs<UIFont>(attributes, NSFontAttributeName);
-    const CGFloat size = font ? font->pointSize() : constraints_.defaultFont.pointSize();
     Cluster c{start, length, 0, TextMetrics::lineHeight(size), false, false, size};
-    const auto attachment = attributeAs<std::shared_ptr<NSTextAttachment>>(attributes, NSAttachmentAttributeName);
-    if (attachment && *attachment && cluster.size() == 1 && cluster[0] == NSAttachmentCharacter) {
-      const CGSize box = (*attachment)->displaySize();
+    const NSTextAttachment* attachment = runs[run].attachment;
+    if (attachment && cluster.size() == 1 && cluster[0] == NSAttachmentCharacter) {
+      const CGSize box = attachment->displaySize();
       c.width = box.width;
       c.height = box.height;
     } else {
@@ -341,9 +437,16 @@ std::vector<TextLayout::Cluster> TextLayout::measureClusters(unsigned long from,
   return out;
 }
 
-TextLayout::Paragraph TextLayout::paragraphAt(std::size_t from, unsigned long start) const {
-  Paragraph p{from, start, NSParagraphStyle::defaultParagraphStyle(), false};
-  while (p.last < clusters_.size() && !clusters_[p.last].lineBreak) ++p.last;
+TextLayout::Paragraph TextLayout::paragraphAt(std::size_t from, unsigned long start) {
+  Paragraph p{from, start, end_, NSParagraphStyle::defaultParagraphStyle(), false};
+  // Its line break is looked for in the units: no cluster is measured for it.
+  const std::u16string& units = text_->utf16();
+  for (unsigned long i = positionOf(from); i < end_; ++i) {
+    if (isHardBreak(units[i])) {
+      p.end = i;
+      break;
+    }
+  }
   const auto* value = text_->attribute_atIndex_effectiveRange(NSParagraphStyleAttributeName, start);
   if (const auto* style = value ? std::get_if<NSParagraphStyle>(value) : nullptr) {
     p.style = *style;
@@ -356,8 +459,8 @@ NSLineBreakMode TextLayout::modeOf(const Paragraph& p) const {
   return constraints_.lineBreakMode.value_or(p.style.lineBreakMode);
 }
 
-unsigned long TextLayout::positionOf(std::size_t cluster) const {
-  return cluster < clusters_.size() ? clusters_[cluster].start : length_;
+unsigned long TextLayout::positionOf(std::size_t cluster) {
+  return haveCluster(cluster) ? clusters_[cluster].start : end_;
 }
 
 CGFloat TextLayout::lineWidth(std::size_t first, std::size_t last) const {
@@ -367,33 +470,48 @@ CGFloat TextLayout::lineWidth(std::size_t first, std::size_t last) const {
 }
 
 std::size_t TextLayout::lineEnd(const Paragraph& p, std::size_t lineStart, Opportunities& opportunities,
-                                std::size_t& examined) const {
-  if (lineStart == p.last || !widthLimited()) {
-    examined = p.last;
-    return p.last;
+                                std::size_t& examined) {
+  if (atEnd(p, lineStart) || !widthLimited()) {
+    examined = lastOf(p);
+    return examined;
   }
   const CGFloat limit = constraints_.width + kEpsilon;
-  // Width without the blanks that hang at the end.
-  const auto inkWidth = [&](std::size_t a, std::size_t b) {
-    while (b > a && clusters_[b - 1].blank) --b;
-    return lineWidth(a, b);
+  // The width from the line's start up to a cluster, without the blanks that
+  // hang at the end, summed as the opportunities move on (in the same order
+  // as a whole sum, so the same number).
+  std::size_t summed = lineStart;
+  CGFloat total = 0;
+  CGFloat ink = 0;
+  const auto inkWidthTo = [&](std::size_t to) {
+    for (; summed < to; ++summed) {
+      total += clusters_[summed].width;
+      if (!clusters_[summed].blank) ink = total;
+    }
+    return ink;
   };
   std::size_t accepted = lineStart;
   for (std::size_t o = opportunities.after(lineStart);; o = opportunities.next()) {
     examined = o;
-    if (inkWidth(lineStart, o) <= limit) {
+    if (inkWidthTo(o) <= limit) {
       accepted = o;
-      if (o == p.last) return o;
+      if (atEnd(p, o)) return o;
       continue;
     }
     if (accepted > lineStart) return accepted;
     // A word wider than a whole line breaks between its characters.
     std::size_t e = lineStart + 1;
-    while (e < o && inkWidth(lineStart, e + 1) <= limit) ++e;
+    CGFloat wordTotal = clusters_[lineStart].width;
+    CGFloat wordInk = clusters_[lineStart].blank ? 0 : wordTotal;
+    for (; e < o; ++e) {
+      wordTotal += clusters_[e].width;
+      const CGFloat withIt = clusters_[e].blank ? wordInk : wordTotal;
+      if (withIt > limit) break;
+      wordInk = withIt;
+    }
     if (e < o) return e;
     // One character wider than the line: it takes the line up to the next opportunity.
     accepted = o;
-    if (o == p.last) return o;
+    if (atEnd(p, o)) return o;
   }
 }
 
@@ -405,13 +523,15 @@ void TextLayout::breakLines(Resume& at, std::vector<Line>& lines, std::vector<Li
     for (;;) {
       const CGFloat top = at.firstLine ? 0 : at.y + at.gap;
       if (resumesOldLine(at, top)) return;
-      std::size_t examined = p.last;
+      // The line past the last one allowed is never broken: it only shows that text is left.
+      if (constraints_.maximumLines > 0 && lines.size() >= static_cast<std::size_t>(constraints_.maximumLines)) {
+        cut_ = true;
+        return;
+      }
+      std::size_t examined = at.next;
       const std::size_t end = lineEnd(p, at.next, opportunities, examined);
       const CGFloat height = lineHeight(at.next, end, p.start);
-      const bool overLines = constraints_.maximumLines > 0 &&
-                             lines.size() >= static_cast<std::size_t>(constraints_.maximumLines);
-      const bool overHeight = constraints_.height > 0 && !at.firstLine && top + height > constraints_.height + kEpsilon;
-      if (overLines || overHeight) {
+      if (constraints_.height > 0 && !at.firstLine && top + height > constraints_.height + kEpsilon) {
         cut_ = true;
         return;
       }
@@ -422,15 +542,16 @@ void TextLayout::breakLines(Resume& at, std::vector<Line>& lines, std::vector<Li
       at.gap = p.style.lineSpacing;
       at.firstLine = false;
       at.next = end;
-      if (end == p.last) break;
+      if (atEnd(p, end)) break;
     }
     at.gap += p.style.paragraphSpacing;
-    // Nothing follows the text's end or its last line break.
-    if (p.last + 1 >= clusters_.size()) {
+    // `at.next` is the paragraph's line break, or the end; nothing follows
+    // the text's end or its last line break.
+    if (!haveCluster(at.next + 1)) {
       at.next = clusters_.size();
       return;
     }
-    at.next = p.last + 1;
+    ++at.next;
     at.paragraph = paragraphAt(at.next, clusters_[at.next].start);
   }
 }
@@ -458,20 +579,24 @@ TextLayout::Line TextLayout::makeLine(std::size_t first, std::size_t last, unsig
 }
 
 TextLayout::LineInfo TextLayout::makeInfo(std::size_t first, std::size_t last, const Paragraph& p,
-                                          std::size_t examined) const {
+                                          std::size_t examined) {
   return {first, last, p.hasStyle ? p.style.alignment : constraints_.alignment, p.start, p.style, p.hasStyle,
           positionOf(examined)};
 }
 
-void TextLayout::truncateLastLine(std::size_t paragraphLast) {
+void TextLayout::truncateLastLine(const Paragraph& p) {
   Line& line = lines_.back();
   LineInfo& info = infos_.back();
   const std::size_t first = info.first;
-  std::size_t last = paragraphLast;
-  const CGFloat size = first < paragraphLast ? clusters_[first].pointSize : constraints_.defaultFont.pointSize();
+  std::size_t last = first;
+  const CGFloat size = !atEnd(p, first) ? clusters_[first].pointSize : constraints_.defaultFont.pointSize();
   const CGFloat ellipsis = TextMetrics::advance(kEllipsis, size);
   if (widthLimited()) {
-    while (last > first && lineWidth(first, last) + ellipsis > constraints_.width + kEpsilon) --last;
+    // As many characters of the paragraph as fit before "…", read on only
+    // until one does not fit.
+    CGFloat width = 0;
+    while (!atEnd(p, last) && width + clusters_[last].width + ellipsis <= constraints_.width + kEpsilon)
+      width += clusters_[last++].width;
   } else {
     last = info.last;
   }

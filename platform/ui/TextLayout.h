@@ -17,7 +17,15 @@
 //   over and the line-break mode truncates (tail, head or middle alike), the
 //   last line keeps as many characters of its paragraph as fit before "…".
 // - A width or height of 0 or less means no limit. Sizes are not rounded.
+// - What it costs is what shows: characters are measured and lines broken as
+//   the lines are reached, and breaking stops where the limits cut, so a label
+//   of two lines costs the same with a name of twenty characters as with one
+//   of five megabytes. No layout takes more than `kMostUnits` UTF-16 units of
+//   a text (up to the last break between characters there): a longer text, or
+//   one given as the start of a longer one (`textGoesOn`), shows as cut, its
+//   last line ending in "…" whatever the mode.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +34,11 @@
 
 class TextLayout {
  public:
+  // The most of a text any layout takes: far more than any screen shows at
+  // once (a 320-point line holds about 60 characters), so that an ordinary
+  // text is laid out whole, and a text view scrolls through at least this much.
+  static constexpr unsigned long kMostUnits = 16384;
+
   struct Constraints {
     CGFloat width = 0;
     CGFloat height = 0;
@@ -36,6 +49,9 @@ class TextLayout {
     NSTextAlignment alignment = NSTextAlignment::Natural;
     // Where the text has no font attribute.
     UIFont defaultFont = UIFont::systemFontOfSize(12);
+    // The text given is only the start of a longer one (a view that keeps no
+    // more than it can show): it shows as cut where it ends.
+    bool textGoesOn = false;
 
     bool operator==(const Constraints&) const = default;
   };
@@ -50,6 +66,9 @@ class TextLayout {
   };
 
   TextLayout(const NSAttributedString& text, const Constraints& constraints);
+  // What measuring a text within `size` with NSStringDrawingOptions asks:
+  // without NSStringDrawingUsesLineFragmentOrigin, one line.
+  static Constraints drawingConstraints(CGSize size, unsigned options);
 
   // After an edit of the text this layout was made from: `replaced` (a range
   // of that text) now holds `replacementLength` units, and `text` is the
@@ -82,8 +101,9 @@ class TextLayout {
     CGFloat pointSize;
   };
   struct Paragraph {
-    std::size_t last;     // the cluster of its line break, or the cluster count
+    std::size_t first;    // its first cluster
     unsigned long start;  // UTF-16 index where it begins
+    unsigned long end;    // UTF-16 index of its line break, or where the laid-out text ends
     NSParagraphStyle style;
     bool hasStyle;
   };
@@ -111,35 +131,52 @@ class TextLayout {
   };
 
   // Measures the clusters from `from` (a cluster boundary) up to and with the
-  // one that holds the index `through`, or to the text's end.
+  // one that holds the index `through`, or to the laid-out text's end; at
+  // most `most` of them.
+  struct Measuring;
+  std::vector<Cluster> measureClusters(Measuring& measuring, unsigned long from, unsigned long through,
+                                       std::size_t most) const;
   std::vector<Cluster> measureClusters(unsigned long from, unsigned long through) const;
+  // Clusters are measured as lines reach them: whether cluster `k` exists.
+  bool haveCluster(std::size_t k);
+  void measureAll();
   // The paragraph that begins at the UTF-16 index `start` and holds cluster
   // `from`: its line break is looked for from there.
-  Paragraph paragraphAt(std::size_t from, unsigned long start) const;
+  Paragraph paragraphAt(std::size_t from, unsigned long start);
+  // Whether cluster `c` is the paragraph's line break or past the text.
+  bool atEnd(const Paragraph& p, std::size_t c) { return positionOf(c) >= p.end; }
+  // The paragraph's line-break cluster (or the cluster count at the end).
+  std::size_t lastOf(const Paragraph& p);
   NSLineBreakMode modeOf(const Paragraph& p) const;
   // The end of the line that starts at cluster `lineStart` (greedy: the last
   // opportunity that fits; a word wider than the line breaks between
   // characters), and in `examined` the last opportunity looked at.
   std::size_t lineEnd(const Paragraph& p, std::size_t lineStart, Opportunities& opportunities,
-                      std::size_t& examined) const;
+                      std::size_t& examined);
   // Breaks lines from `at` on into `lines` and `infos` until the text ends,
   // the limits cut it, or `resumesOldLine` answers YES for a line start
   // (then `at` holds that line's place).
   template <class Stop>
   void breakLines(Resume& at, std::vector<Line>& lines, std::vector<LineInfo>& infos, Stop&& resumesOldLine);
   Line makeLine(std::size_t first, std::size_t last, unsigned long paragraphStart, CGFloat y) const;
-  LineInfo makeInfo(std::size_t first, std::size_t last, const Paragraph& p, std::size_t examined) const;
-  void truncateLastLine(std::size_t paragraphLast);
+  LineInfo makeInfo(std::size_t first, std::size_t last, const Paragraph& p, std::size_t examined);
+  void truncateLastLine(const Paragraph& p);
   void placeLines();
   CGFloat emptyLineHeight(unsigned long index) const;
   CGFloat lineWidth(std::size_t first, std::size_t last) const;
   CGFloat lineHeight(std::size_t first, std::size_t last, unsigned long paragraphStart) const;
-  unsigned long positionOf(std::size_t cluster) const;
+  unsigned long positionOf(std::size_t cluster);
   bool widthLimited() const { return constraints_.width > 0; }
 
   // The text being laid out; set only while the constructor or an edit runs.
   const NSAttributedString* text_ = nullptr;
   unsigned long length_ = 0;
+  // Where the laid-out text ends: the text's length, or less when it is
+  // longer than a layout takes.
+  unsigned long end_ = 0;
+  // While a layout is made: what clusters are measured with.
+  std::shared_ptr<Measuring> measuring_;
+  bool measuredAll_ = false;
   Constraints constraints_;
   std::vector<Cluster> clusters_;
   std::vector<Line> lines_;

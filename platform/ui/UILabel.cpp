@@ -1,12 +1,17 @@
 #include "platform/ui/UILabel.h"
 
+#include "platform/foundation/Text.h"
+
 UILabel::UILabel(const CGRect& frame) : UIView(frame) {
   setUserInteractionEnabled(false);
   setOpaque(false);
 }
 
 void UILabel::setText(const std::string& text) {
-  text_ = text;
+  // A label never shows all of a text longer than this: it keeps no more.
+  const std::string_view kept = Text::prefixWithinUnits(text, kMostKeptUnits);
+  text_.assign(kept);
+  textCut_ = kept.size() < text.size();
   attributedText_.reset();
   setNeedsDisplay();
 }
@@ -22,8 +27,10 @@ NSAttributedString UILabel::attributedText() const {
 }
 
 void UILabel::setAttributedText(const NSAttributedString& text) {
-  attributedText_ = text;
-  text_ = text.string();
+  const unsigned long kept = Text::prefixLengthWithinUnits(text.utf16(), kMostKeptUnits);
+  textCut_ = kept < text.length();
+  attributedText_ = textCut_ ? text.attributedSubstringFromRange({0, kept}) : text;
+  text_ = attributedText_->string();
   setNeedsDisplay();
 }
 
@@ -54,6 +61,7 @@ TextLayout::Constraints UILabel::layoutConstraints(CGFloat width, CGFloat height
   c.lineBreakMode = lineBreak_;
   c.alignment = alignment_;
   c.defaultFont = font_;
+  c.textGoesOn = textCut_;
   return c;
 }
 
@@ -98,5 +106,6 @@ unsigned long UILabel::characterIndexAtPoint(CGPoint point) const {
 void UILabel::describeForDump(DumpLine& line) const {
   UIView::describeForDump(line);
   line.text = text_;
+  if (textCut_) line.flags.push_back(DumpLine::kTextCut);
   if (!enabled_) line.flags.push_back("disabled");
 }

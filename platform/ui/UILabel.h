@@ -3,6 +3,11 @@
 // It takes no touches unless switched on. It measures and lays out its text by
 // the model of TextLayout.h: the label's line-break mode and line count apply,
 // and its text sits centred vertically in its bounds.
+//
+// A label keeps at most the start of a text (kMostKeptUnits, cut between
+// characters): it never shows more, so a five-megabyte name costs it what a
+// screenful does. Such a text shows as cut ("…" on its last line),
+// `isTextCut()` says so and the dump marks it.
 
 #include <optional>
 #include <string>
@@ -15,10 +20,16 @@
 
 class UILabel : public UIView {
  public:
+  // The most of a text a label keeps, in UTF-16 units: some seventy full
+  // lines of a 320-point screen, far more than any label here shows.
+  static constexpr unsigned long kMostKeptUnits = 4096;
+
   static std::shared_ptr<UILabel> initWithFrame(const CGRect& frame) { return std::make_shared<UILabel>(frame); }
   explicit UILabel(const CGRect& frame = CGRectZero);
 
+  // The text kept: all of it, or the start of a text longer than a label shows.
   const std::string& text() const { return text_; }
+  bool isTextCut() const { return textCut_; }
   // Plain text in the label's font and colour (any attributed text is dropped).
   virtual void setText(const std::string& text);
   // The attributed text set, else the text with the label's font, colour and paragraph settings.
@@ -68,11 +79,15 @@ class UILabel : public UIView {
 
  protected:
   TextLayout::Constraints layoutConstraints(CGFloat width, CGFloat height, NSInteger lines) const;
+  // The text set since is the start of a longer one (a label that styles
+  // what it kept of a text it was given).
+  void markTextCut() { textCut_ = true; }
 
  private:
   void applyToAttributedText(const std::string& name, const NSAttributeValue& value);
 
   std::string text_;
+  bool textCut_ = false;
   std::optional<NSAttributedString> attributedText_;
   CGFloat preferredMaxWidth_ = 0;
   UIFont font_ = UIFont::systemFontOfSize(17);

@@ -1,6 +1,7 @@
 #include "platform/ui/UITextView.h"
 
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UITouch.h"
@@ -86,11 +87,14 @@ const TextLayout& UITextView::textLayout() const {
 }
 
 CGRect UITextView::usedRect() const {
-  const CGSize used = textLayout().usedSize();
+  const TextLayout& layout = textLayout();
+  const CGSize used = layout.usedSize();
   CGFloat height = used.height;
   const auto& units = text_.utf16();
-  const bool endsWithBreak = !units.empty() && (units.back() == u'\n' || units.back() == u'\r' ||
-                                                units.back() == 0x2028 || units.back() == 0x2029);
+  // A text longer than a layout takes ends on its cut line, not on a line of its own.
+  const bool endsWithBreak = !layout.isCut() && !units.empty() &&
+                             (units.back() == u'\n' || units.back() == u'\r' || units.back() == 0x2028 ||
+                              units.back() == 0x2029);
   if (units.empty() || endsWithBreak) height += font_.lineHeight();
   return CGRectMake(0, 0, used.width + 2 * kLineFragmentPadding, height);
 }
@@ -239,7 +243,11 @@ void UITextView::tapLinkAt(CGPoint point) {
 
 void UITextView::describeForDump(DumpLine& line) const {
   UIScrollView::describeForDump(line);
-  line.text = text();
+  // Only the start of a long text is read for the dump.
+  const std::u16string& units = text_.utf16();
+  const unsigned long quoted = Text::prefixLengthWithinUnits(units, DumpLine::kMostQuotedUnits);
+  line.text = Text::fromUTF16(std::u16string_view(units).substr(0, quoted));
+  if (quoted < units.size()) line.flags.push_back(DumpLine::kTextCut);
   if (isEditing()) line.flags.push_back("editing");
   if (const auto marked = markedTextRange())
     line.flags.push_back("marked=" + std::to_string(marked->location) + "+" + std::to_string(marked->length));

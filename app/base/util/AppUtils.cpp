@@ -12,6 +12,7 @@
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/TextLayout.h"
 
 namespace {
 
@@ -54,7 +55,14 @@ std::shared_ptr<const EmojiTable> emojiTable() {
 }  // namespace
 
 std::string AppUtils::replaceTextWithEmoji(const std::optional<std::string>& text) {
-  if (!text || text->empty()) return std::string();
+  return text ? replaceTextWithEmoji(*text) : std::string();
+}
+
+std::string AppUtils::replaceTextWithEmoji(const std::string& whole) {
+  if (whole.empty()) return std::string();
+  const std::string_view shown = Text::prefixWithinUnits(whole, TextLayout::kMostUnits);
+  if (shown.size() < whole.size()) return replaceTextWithEmoji(std::string(shown)) + "…";
+  const std::string* text = &whole;
   const auto kept = emojiTable();
   const EmojiTable& table = *kept;
   if (table.empty()) return *text;

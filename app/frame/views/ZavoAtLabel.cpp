@@ -17,12 +17,16 @@ void ZavoAtLabel::commonInit() {
 
 void ZavoAtLabel::setText(const std::string& text) {
   LinkLabel::setText(text);
-  NSMutableAttributedString styled(text, {{NSFontAttributeName, UIFont::systemFontOfSize(kFontSize)},
+  // Styled and scanned: what the label kept, no more of a long text.
+  const bool cut = isTextCut();
+  const std::string kept = this->text();
+  NSMutableAttributedString styled(kept, {{NSFontAttributeName, UIFont::systemFontOfSize(kFontSize)},
                                           {NSForegroundColorAttributeName, UIColor::blackColor()}});
-  for (const NSRange range : ReferenceScan::scan(text, ReferenceScan::Kinds::MentionsAndTags)) {
+  for (const NSRange range : ReferenceScan::scan(styled.utf16(), ReferenceScan::Kinds::MentionsAndTags)) {
     styled.addAttribute_value_range(NSForegroundColorAttributeName, linkColor_, range);
   }
   setAttributedText(styled);
+  if (cut) markTextCut();
   LinkLabelStyle::detectLinksByColour(*this);
 }
 

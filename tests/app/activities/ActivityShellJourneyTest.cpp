@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/foundation/Text.h"
+#include "platform/ui/DumpLine.h"
 #include "platform/foundation/Value.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/AppProcess.h"
@@ -75,9 +76,11 @@ TEST_F(ActivityShellJourneyTest, ALongCommentArrivesWholeAndGoesOutWhole) {
   const Played played = play(std::string(kSignIn) + "tab 1\nwait 1\nselect 1\nwait 1\ntap #27\nscroll 300\ntap #23\n" +
                              "type \"" + comment + "\"\ntap 发送\nwait 1\n");
   ASSERT_EQ(played.status, 0) << played.screens.substr(0, 4000) << played.log;
-  EXPECT_NE(after(played, "type \"" + piece).find("ZavoAtTextView (39,4,226,36) \"" + comment + "\" editing"),
+  // The screen quotes the start of so long a text, marked as cut; the server's copy below shows it is whole.
+  const std::string quoted(Text::prefixWithinUnits(comment, DumpLine::kMostQuotedUnits));
+  EXPECT_NE(after(played, "type \"" + piece).find("ZavoAtTextView (39,4,226,36) \"" + quoted + "\" text-cut editing"),
             std::string::npos)
-      << "the whole text is in the comment bar";
+      << "the text is in the comment bar";
 
   const Value me = call("SjUser", "authorize", {{"user", "13800000001"}, {"password", "sample1"}});
   const Value comments = call("SjActivity", "comment_act_list",
