@@ -14,6 +14,7 @@
 #include "tools/sample-server/ListenBacklog.h"
 #include "tools/sample-server/PlainContent.h"
 #include "tools/sample-server/UnansweredConnection.h"
+#include "tests/support/PatientClient.h"
 
 namespace {
 
@@ -201,9 +202,7 @@ struct LoopbackServer::Impl {
       rewrite = forwardRewrite;
     }
     if (origin.empty()) return std::nullopt;
-    httplib::Client client(origin);
-    client.set_connection_timeout(static_cast<time_t>(kPatienceSeconds));
-    client.set_read_timeout(static_cast<time_t>(kPatienceSeconds));
+    httplib::Client client = patientClient(origin);
     const std::string contentType = raw.get_header_value("Content-Type");
     const auto result =
         raw.method == "POST" ? client.Post(raw.target, request.body, contentType) : client.Get(raw.target);
@@ -381,6 +380,8 @@ Settings LoopbackServer::settings() const {
   Settings settings = Settings::defaults();
   settings.serverAddress = baseAddress();
   settings.imageHost = imageHost();
+  // The app waits for this server as long as the suite waits for anything.
+  settings.requestTimeout = kPatienceSeconds;
   return settings;
 }
 

@@ -17,6 +17,8 @@
 #include "tests/app/frame/AppProcess.h"
 #include "tests/app/frame/ShellPlay.h"
 #include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/PatientClient.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ class ActivityShellJourneyTest : public ::testing::Test {
     const std::string scriptPath = folder.path() + "/script.txt";
     std::ofstream(scriptPath) << script;
     const std::string output = folder.path() + "/screens.txt", log = folder.path() + "/zavo.log";
-    played.status = AppProcess::run({AppProcess::appPath(), "--shell", "--reply-wait", "60", "--settings", settings,
+    played.status = AppProcess::run({AppProcess::appPath(), "--shell", "--reply-wait", patienceArgument(), "--settings", settings,
                                      "--data-dir", folder.path() + "/data"},
                                     scriptPath, output, log, 300);
     played.screens = AppProcess::readFile(output);
@@ -49,7 +51,7 @@ class ActivityShellJourneyTest : public ::testing::Test {
   }
   // A call of another device to the sample server: the reply's data.
   Value call(const std::string& mod, const std::string& act, const httplib::Params& form) {
-    httplib::Client client(server.settings().imageHost);
+    httplib::Client client = patientClient(server.settings().imageHost);
     const auto reply = client.Post("/index.php?app=zavo&mod=" + mod + "&act=" + act, form);
     const auto body = reply ? parseJSON(reply->body) : std::nullopt;
     if (!body || !body->contains("data")) {
