@@ -188,6 +188,8 @@ struct LoopbackServer::Impl {
   std::optional<Reply> imageFallback;
   PathReplies imagesBy;
   std::set<std::string> released;
+  // Replies waiting at a gate now.
+  std::size_t atGates = 0;
   std::string forwardOrigin;
   Rewrite forwardRewrite;
 
@@ -252,8 +254,10 @@ struct LoopbackServer::Impl {
   void answer(const httplib::Request& raw, const Reply& reply, httplib::Response& response) {
     {
       std::unique_lock lock(mutex);
-      if (!reply.gate.empty()) {
+      if (!reply.gate.empty() && !released.contains(reply.gate)) {
+        ++atGates;
         changed.wait(lock, [&] { return stopping || released.contains(reply.gate); });
+        --atGates;
       }
       if (reply.delaySeconds > 0) {
         changed.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [&] { return stopping; });
@@ -447,6 +451,11 @@ void LoopbackServer::release(const std::string& gate) {
   const std::lock_guard lock(impl_->mutex);
   impl_->released.insert(gate);
   impl_->changed.notify_all();
+}
+
+std::size_t LoopbackServer::heldAtGates() const {
+  const std::lock_guard lock(impl_->mutex);
+  return impl_->atGates;
 }
 
 std::vector<LoopbackServer::Request> LoopbackServer::requests() const {

@@ -152,6 +152,9 @@ class LoopbackServer {
 
   // Lets the replies held by `gate` go (now and from now on).
   void release(const std::string& gate);
+  // The replies waiting at a gate now: a test waits for every other reply
+  // while these stay out.
+  std::size_t heldAtGates() const;
 
   std::vector<Request> requests() const;
   std::vector<Request> requests(const std::string& mod, const std::string& act) const;

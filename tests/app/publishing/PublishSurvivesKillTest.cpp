@@ -67,9 +67,9 @@ class ShellApp {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (output + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     const std::string app = AppProcess::appPath();
-    // Every reply the server gives is waited for, however busy the machine.
-    std::vector<std::string> arguments = {app,        "--shell",  "--reply-wait", patienceArgument(),
-                                          "--settings", settings, "--data-dir",   dataDir};
+    // The shell's own short reply wait: the server holds photos here, and a
+    // held request would hold every command as long as the wait.
+    std::vector<std::string> arguments = {app, "--shell", "--settings", settings, "--data-dir", dataDir};
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
