@@ -29,7 +29,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zavo [--shell [--keep-going] [--brief] [--reply-wait SECONDS] | --tour]\n"
+    "usage: zavo [--shell [--keep-going] [--brief] | --tour] [--reply-wait SECONDS]\n"
     "            [--settings PATH] [--data-dir FOLDER]\n"
     "\n"
     "  --shell            run the app under the device shell (the default): commands\n"
@@ -50,8 +50,8 @@ constexpr const char* kUsage =
     "                     `brief on` and `brief off` switch it too)\n"
     "  --reply-wait SECONDS  the longest the shell waits for the server's replies\n"
     "                     and the screen's pictures after a command before it\n"
-    "                     prints the screen (default 1; a request still\n"
-    "                     unanswered then shows as under way)\n"
+    "                     prints the screen (default 1, for the tour 15; a request\n"
+    "                     still unanswered then shows as under way)\n"
     "  --tour             play the short tour (intro pages, sign-in with a sample\n"
     "                     account, the tab bar and its badges, the unread poll), print\n"
     "                     every screen and exit 0 when every step did what it should\n"
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
   if (options.tour) {
     // The tour's ten seconds pass on the manual clock; replies still come over the network.
     Clock::useManualClock(Clock::now());
-    status = AppTour::run(delegate, std::cout);
+    status = AppTour::run(delegate, std::cout, options.replyWait);
   } else {
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(delegate);

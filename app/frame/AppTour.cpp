@@ -134,12 +134,13 @@ class Tour {
 
 namespace AppTour {
 
-int run(const std::shared_ptr<AppDelegate>& delegate, std::ostream& out) {
+int run(const std::shared_ptr<AppDelegate>& delegate, std::ostream& out, double replyWaitSeconds) {
   auto& application = UIApplication::sharedApplication();
   application.setDelegate(delegate);
   application.launchWithOptions(nullptr);
   std::istringstream noInput;
   AppShell shell(noInput, out, false);
+  shell.setReplyWaitSeconds(replyWaitSeconds);
   shell.settle();
 
   Tour tour(delegate);

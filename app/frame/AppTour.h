@@ -19,7 +19,8 @@ inline constexpr const char* kAccount = "13800000001";
 inline constexpr const char* kPassword = "sample1";
 
 // Launches the application with `delegate` and plays the tour into `out`;
-// answers the exit status.
-int run(const std::shared_ptr<AppDelegate>& delegate, std::ostream& out);
+// answers the exit status. A `replyWaitSeconds` of 0 or more bounds the wait
+// for replies after each step instead of the shell's own bound.
+int run(const std::shared_ptr<AppDelegate>& delegate, std::ostream& out, double replyWaitSeconds = -1);
 
 }  // namespace AppTour

@@ -34,8 +34,12 @@ wait 1
 wait 5
 SCRIPT
 
+# Every reply is waited for as long as the suite waits for anything.
+patience=$(sed -n 's/^inline constexpr double kPatienceSeconds = \([0-9]*\);$/\1/p' "$root/tests/support/Patience.h")
+[ -n "$patience" ] || { echo "run-script-publishes: no patience in tests/support/Patience.h" >&2; exit 1; }
+
 status=0
-"$root/scripts/run" --no-build --data-dir "$work/data" <"$work/script.txt" >"$work/screens.txt" 2>"$work/run.txt" || status=$?
+"$root/scripts/run" --no-build --reply-wait "$patience" --data-dir "$work/data" <"$work/script.txt" >"$work/screens.txt" 2>"$work/run.txt" || status=$?
 fail() {
   echo "run-script-publishes: $*" >&2
   echo "--- scripts/run said ---" >&2
@@ -71,7 +75,7 @@ grep -Eq "sample server log: .* \(process [0-9]+\)" "$work/run.txt" || fail "the
 # The next run on the same folder: no sign-in, the latest feed.
 printf '%s\n' 'wait 3' 'tap 最新' 'wait 3' >"$work/again.txt"
 status=0
-"$root/scripts/run" --no-build --data-dir "$work/data" <"$work/again.txt" >"$work/screens2.txt" 2>"$work/run2.txt" || status=$?
+"$root/scripts/run" --no-build --reply-wait "$patience" --data-dir "$work/data" <"$work/again.txt" >"$work/screens2.txt" 2>"$work/run2.txt" || status=$?
 cat "$work/run2.txt" >>"$work/run.txt"
 cat "$work/screens2.txt" >>"$work/screens.txt"
 [ "$status" -eq 0 ] || fail "the second scripts/run ended with status $status"

@@ -14,6 +14,7 @@
 #include "tools/sample-server/ListenBacklog.h"
 #include "tools/sample-server/PlainContent.h"
 #include "tools/sample-server/UnansweredConnection.h"
+#include "tests/support/PatientClient.h"
 
 namespace {
 
@@ -187,6 +188,8 @@ struct LoopbackServer::Impl {
   std::optional<Reply> imageFallback;
   PathReplies imagesBy;
   std::set<std::string> released;
+  // Replies waiting at a gate now.
+  std::size_t atGates = 0;
   std::string forwardOrigin;
   Rewrite forwardRewrite;
 
@@ -201,9 +204,7 @@ struct LoopbackServer::Impl {
       rewrite = forwardRewrite;
     }
     if (origin.empty()) return std::nullopt;
-    httplib::Client client(origin);
-    client.set_connection_timeout(static_cast<time_t>(kPatienceSeconds));
-    client.set_read_timeout(static_cast<time_t>(kPatienceSeconds));
+    httplib::Client client = patientClient(origin);
     const std::string contentType = raw.get_header_value("Content-Type");
     const auto result =
         raw.method == "POST" ? client.Post(raw.target, request.body, contentType) : client.Get(raw.target);
@@ -253,8 +254,10 @@ struct LoopbackServer::Impl {
   void answer(const httplib::Request& raw, const Reply& reply, httplib::Response& response) {
     {
       std::unique_lock lock(mutex);
-      if (!reply.gate.empty()) {
+      if (!reply.gate.empty() && !released.contains(reply.gate)) {
+        ++atGates;
         changed.wait(lock, [&] { return stopping || released.contains(reply.gate); });
+        --atGates;
       }
       if (reply.delaySeconds > 0) {
         changed.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [&] { return stopping; });
@@ -381,6 +384,8 @@ Settings LoopbackServer::settings() const {
   Settings settings = Settings::defaults();
   settings.serverAddress = baseAddress();
   settings.imageHost = imageHost();
+  // The app waits for this server as long as the suite waits for anything.
+  settings.requestTimeout = kPatienceSeconds;
   return settings;
 }
 
@@ -446,6 +451,11 @@ void LoopbackServer::release(const std::string& gate) {
   const std::lock_guard lock(impl_->mutex);
   impl_->released.insert(gate);
   impl_->changed.notify_all();
+}
+
+std::size_t LoopbackServer::heldAtGates() const {
+  const std::lock_guard lock(impl_->mutex);
+  return impl_->atGates;
 }
 
 std::vector<LoopbackServer::Request> LoopbackServer::requests() const {

@@ -110,7 +110,8 @@ class LoopbackServer {
   std::string address(const std::string& mod, const std::string& act) const;
   // "http://127.0.0.1:PORT": the image host; GET imageHost() + path.
   std::string imageHost() const;
-  // The settings with this server as product server and image host.
+  // The settings with this server as product server and image host, the
+  // app's requests waiting for it as long as the suite's patience says.
   Settings settings() const;
   // Makes settings() the settings in force.
   void installSettings() const;
@@ -151,6 +152,9 @@ class LoopbackServer {
 
   // Lets the replies held by `gate` go (now and from now on).
   void release(const std::string& gate);
+  // The replies waiting at a gate now: a test waits for every other reply
+  // while these stay out.
+  std::size_t heldAtGates() const;
 
   std::vector<Request> requests() const;
   std::vector<Request> requests(const std::string& mod, const std::string& act) const;

@@ -119,7 +119,8 @@ void addCrowd(SampleData& data, std::int64_t today) {
                                              std::string("欢迎报名「") + titles[i] + "」主题拍摄。", "杭州",
                                              "/sample/posters/" + id + ".jpg", today - (i + 1) * kDay,
                                              today + (40 + i) * kDay, today - (i + 1) * kDay, today + (20 + i) * kDay,
-                                             {{"7", 1}, {std::to_string(8 + (i + 1) % 20), 0}}});
+                                             // Never the organiser: user 7 passed, or 27 where 7 organises.
+                                             {{i % 3 == 0 ? "27" : "7", 1}, {std::to_string(8 + (i + 1) % 20), 0}}});
   }
 }
 
@@ -172,10 +173,10 @@ SampleData SampleData::makeDefault(std::string dataDir) {
                       {{"3", 0}, {"4", 1}, {"5", -1}, {"6", 0}}},
       SampleActivity{"1", "2", "城市夜色", "用镜头记录城市的夜晚。", "上海", "/sample/posters/1.jpg",
                       today - 5 * kDay, today + 20 * kDay, today - 5 * kDay, today + 10 * kDay,
-                      {{"2", 1}, {"5", 1}, {"3", 0}}},
+                      {{"6", 1}, {"5", 1}, {"3", 0}}},
       SampleActivity{"2", "4", "春日人像", "春天的人像作品征集，已结束。", "杭州", "/sample/posters/2.jpg",
                       today - 40 * kDay, today - 10 * kDay, today - 40 * kDay, today - 20 * kDay,
-                      {{"3", 1}, {"4", 1}, {"1", 1}}},
+                      {{"3", 1}, {"5", 1}, {"1", 1}}},
   };
   data.conversations = {
       SampleConversation{"1", "1", "2",
@@ -380,7 +381,7 @@ bool SampleData::deleteWork(const std::string& groupId, const std::string& userI
 
 bool SampleData::join(const std::string& activityId, const std::string& userId) {
   SampleActivity* target = activity(activityId);
-  if (!target || !user(userId) || target->participants.contains(userId)) return false;
+  if (!target || !user(userId) || target->uid == userId || target->participants.contains(userId)) return false;
   target->participants[userId] = 0;
   return true;
 }

@@ -195,7 +195,7 @@ class SampleData {
   // Removes a work of its own publisher.
   bool deleteWork(const std::string& groupId, const std::string& userId);
   // Joining waits for the organiser's review; false when the activity is
-  // unknown or the user is in it already.
+  // unknown, the user organises it or is in it already.
   bool join(const std::string& activityId, const std::string& userId);
   // The organiser's review: status 1 passes, -1 rejects.
   bool review(const std::string& activityId, const std::string& organiserId, const std::string& participantId,

@@ -14,7 +14,9 @@ namespace SampleSecrets {
 namespace {
 
 constexpr const char* kScheme = "pbkdf2-sha256";
-constexpr int kRounds = 100000;
+
+// Set once at start, before the server's threads run.
+int rounds = kProductPasswordRounds;
 
 Bytes randomBytes(std::size_t count) {
   Bytes out(count);
@@ -82,20 +84,22 @@ std::string newToken() { return randomHex(16); }
 
 std::string tokenDigest(const std::string& token) { return hex(Crypto::sha384(token)); }
 
+void setPasswordRounds(int count) { rounds = count; }
+
 std::string passwordRecord(const std::string& password) {
   const Bytes salt = randomBytes(16);
-  return std::string(kScheme) + "$" + std::to_string(kRounds) + "$" + hex(salt) + "$" +
-         hex(Crypto::pbkdf2SHA256(password, salt, kRounds));
+  return std::string(kScheme) + "$" + std::to_string(rounds) + "$" + hex(salt) + "$" +
+         hex(Crypto::pbkdf2SHA256(password, salt, rounds));
 }
 
 bool passwordMatches(const std::string& record, const std::string& password) {
   const auto parts = Text::componentsSeparatedByString(record, "$");
   if (parts.size() != 4 || parts[0] != kScheme) return false;
-  const int rounds = std::atoi(parts[1].c_str());
+  const int recorded = std::atoi(parts[1].c_str());
   const Bytes salt = unhex(parts[2]);
   const Bytes expected = unhex(parts[3]);
-  if (rounds <= 0 || salt.empty() || expected.empty()) return false;
-  return sameBytes(Crypto::pbkdf2SHA256(password, salt, rounds, expected.size()), expected);
+  if (recorded <= 0 || salt.empty() || expected.empty()) return false;
+  return sameBytes(Crypto::pbkdf2SHA256(password, salt, recorded, expected.size()), expected);
 }
 
 }  // namespace SampleSecrets

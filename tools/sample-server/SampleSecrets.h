@@ -19,6 +19,12 @@ std::string newToken();
 // What is kept of a token to recognise it: its SHA-384 digest, in hex.
 std::string tokenDigest(const std::string& token);
 
+// The PBKDF2 rounds of a new password record: the product's count unless a
+// server for tests sets fewer (--password-rounds). Each record keeps its own
+// count, so a world stays readable whatever the count of the server reading it.
+inline constexpr int kProductPasswordRounds = 100000;
+void setPasswordRounds(int rounds);
+
 // "pbkdf2-sha256$ROUNDS$SALT$HASH" for the password, with a fresh salt.
 std::string passwordRecord(const std::string& password);
 // Whether the password is the one the record was made of.

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "tools/sample-server/Router.h"
 #include "tools/sample-server/SampleClock.h"
 #include "tools/sample-server/SampleData.h"
+#include "tools/sample-server/SampleLimits.h"
 #include "tools/sample-server/SamplePictures.h"
 #include "tools/sample-server/SampleWorldFile.h"
 #include "tools/sample-server/UnansweredConnection.h"
@@ -33,6 +35,9 @@ namespace {
 
 // Workers for connections open at once (see SampleServer::start).
 constexpr std::size_t kWorkers = 128;
+// The most of a body past its limit that is read (and thrown away) so its
+// refusal reaches the client; past this the connection closes.
+constexpr std::size_t kMostDiscarded = 256 * 1024 * 1024;
 
 void send(const ServerReply& reply, httplib::Response& response) {
   response.status = reply.status;
@@ -248,6 +253,7 @@ struct SampleServer::Impl {
 
   ServerReply handle(const Call& call) {
     LOG_INFO("{} {}/{} {}", call.method, call.mod, call.act, toJSON(Log::redacted(call.form())));
+    if (auto refusal = SampleLimits::refusalOfLongFields(call)) return *refusal;
     const std::lock_guard lock(dataMutex);
     ServerReply reply = router.handle(call, data);
     keepWorld();
@@ -334,15 +340,36 @@ bool SampleServer::start(std::string* error) {
   impl.pictures.drawNow(impl.data.leadPicturePaths());
 
   // Read through a content reader: the library's own form parsing refuses
-  // bodies above 8 KB, and a Base64 photo is far larger.
+  // bodies above 8 KB, and a Base64 photo is far larger. A body past the
+  // limit of its call (named in the query, as the app sends it) is thrown
+  // away as it comes and refused with 413; one past kMostDiscarded, or
+  // declared so, is not read on and its connection closes.
   impl.server.Post("/index.php", [&impl](const httplib::Request& request, httplib::Response& response,
                                          const httplib::ContentReader& reader) {
-    std::string body;
-    reader([&](const char* data, size_t length) {
-      body.append(data, length);
-      return true;
-    });
     Call::Fields fields = queryOf(request.target);
+    const Call addressed = makeCall("POST", fields);
+    const std::size_t limit = SampleLimits::bodyLimit(addressed.mod, addressed.act);
+    const auto refuseBody = [&](std::size_t bytes) {
+      LOG_INFO("POST {}/{}: a body of {} bytes, past its {}: refused", addressed.mod, addressed.act, bytes, limit);
+      send(SampleLimits::bodyTooLarge(limit), response);
+    };
+    if (request.get_header_value<std::uint64_t>("Content-Length") > kMostDiscarded) {
+      response.set_header("Connection", "close");
+      refuseBody(request.get_header_value<std::uint64_t>("Content-Length"));
+      return;
+    }
+    std::string body;
+    std::size_t received = 0;
+    const bool whole = reader([&](const char* data, size_t length) {
+      received += length;
+      if (received <= limit) body.append(data, length);
+      return received <= kMostDiscarded;
+    });
+    if (received > limit || !whole) {
+      if (!whole) response.set_header("Connection", "close");
+      refuseBody(received);
+      return;
+    }
     if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
       auto form = Call::parseForm(body);
       fields.insert(fields.end(), std::make_move_iterator(form.begin()), std::make_move_iterator(form.end()));

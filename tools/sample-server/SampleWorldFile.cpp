@@ -125,6 +125,9 @@ SampleActivity activityOf(const Value& v) {
                           number(v, "sign_end_time"), {}};
   const Value participants = v.value("participants", Value::object());
   for (const auto& [userId, status] : participants.items()) {
+    // A world kept by an earlier server may list the organiser among the
+    // participants; an organiser is none of their own activity.
+    if (userId == activity.uid) continue;
     activity.participants[userId] = status.get<int>();
   }
   return activity;

@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Value.h"
 #include "tools/sample-server/SampleClock.h"
+#include "tools/sample-server/SampleSecrets.h"
 #include "tools/sample-server/SampleServer.h"
 #include "tools/sample-server/SampleSms.h"
 
@@ -23,7 +24,7 @@ constexpr const char* kUsage =
     "usage: zavo-sample-server [--port N] [--host ADDRESS] [--data-dir FOLDER] [--hold-uploads]\n"
     "                          [--hold-submits] [--drop-replies ACTS] [--refuse-follows]\n"
     "                          [--refuse-likes] [--fail ACTS=OUTCOME]... [--code-lifetime SECONDS]\n"
-    "                          [--manual-clock] [--clock-at SECONDS]\n"
+    "                          [--manual-clock] [--clock-at SECONDS] [--password-rounds N]\n"
     "\n"
     "  --port N           port to listen on (default 8765; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
@@ -64,6 +65,9 @@ constexpr const char* kUsage =
     "                     with advance=SECONDS moves it on (times read \"刚刚\", \"5分钟前\", ... by it)\n"
     "  --clock-at S       for tests: as --manual-clock, the clock standing at S seconds since 1970\n"
     "                     (a fresh world is dated from its day)\n"
+    "  --password-rounds N for tests: hash passwords set from now on with N PBKDF2 rounds\n"
+    "                     (default 100000, as the product server; each stored password\n"
+    "                     keeps its own count, so a world stays readable either way)\n"
     "  --help             show this text\n"
     "\n"
     "Serves POST index.php?app=..&mod=..&act=.. and the pictures of the sample data set\n"
@@ -82,6 +86,10 @@ constexpr const char* kUsage =
     "A one-time step carried out (sign-up's register_step2, the reset's updatePwd, binding's\n"
     "bindingPhoneTwo) and sent again the same (its reply lost) within the code lifetime is\n"
     "answered as done.\n"
+    "A body above 8 MB (an upload) or 256 KB (any other call) is answered 413; a nickname\n"
+    "above 20 UTF-16 units, an intro above 100, a work's text or a comment above 500, a\n"
+    "message above 1000 and search words above 50 are refused with a text. An organiser\n"
+    "can neither join nor review themselves in their own activity. Refused calls keep nothing.\n"
     "\n"
     "Every change is kept in FOLDER/world.json (written whole and renamed into place, so a kill\n"
     "never leaves half of it): works, comments, likes, follows, activities, messages, profiles,\n"
@@ -153,6 +161,13 @@ int main(int argc, char** argv) {
       char* end = nullptr;
       codeLifetime = std::strtod(value.c_str(), &end);
       if (value.empty() || *end != '\0' || codeLifetime < 0) return usageError("bad code lifetime " + value);
+    } else if (flag == "--password-rounds") {
+      char* end = nullptr;
+      const long rounds = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || rounds < 1 || rounds > 10'000'000) {
+        return usageError("bad password rounds " + value);
+      }
+      SampleSecrets::setPasswordRounds(static_cast<int>(rounds));
     } else if (flag == "--clock-at") {
       char* end = nullptr;
       const double at = std::strtod(value.c_str(), &end);

@@ -19,6 +19,7 @@
 #include "tests/app/base/UserInput.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/FrameTestSupport.h"
+#include "tests/support/PatientClient.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(SampleSignInTest, TheCountersMoveOnlyWithAnotherUsersDoingAndClearWhenRea
   const auto her = sampleServer.signIn("13800000002", "sample2");
   const auto his = sampleServer.signIn("13800000001", "sample1");
   ASSERT_TRUE(her && his);
-  httplib::Client other(sampleServer.settings().imageHost);
+  httplib::Client other = patientClient(sampleServer.settings().imageHost);
   const auto sent = other.Post("/index.php?app=zavo&mod=SjSqu&act=add_comment",
                                httplib::Params{{"access_token", her->token}, {"source_id", "1"},
                                                {"content", "好久不见"}, {"to_uid", "0"}});

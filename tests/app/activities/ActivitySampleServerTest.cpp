@@ -22,6 +22,7 @@
 #include "platform/ui/UITableView.h"
 #include "tests/app/activities/ActivitiesTestSupport.h"
 #include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/support/PatientClient.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class ActivitySampleServerTest : public ActivitiesTest {
 
   // A call of another device to the sample server; the reply's data.
   Value call(const std::string& mod, const std::string& act, const httplib::Params& form) {
-    httplib::Client client(sampleServer.settings().imageHost);
+    httplib::Client client = patientClient(sampleServer.settings().imageHost);
     const auto reply = client.Post("/index.php?app=zavo&mod=" + mod + "&act=" + act, form);
     if (!reply || reply->status != 200) {
       ADD_FAILURE() << mod << "/" << act << " got no reply";

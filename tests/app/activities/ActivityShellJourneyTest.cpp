@@ -1,7 +1,8 @@
 // Journeys through the activities in the built app's device shell, against
 // the built sample server, from a fresh data folder, as someone reading
 // `scripts/run < script` would take them: a long comment typed into the
-// comment bar of an activity's work arrives whole and goes out whole, and the
+// comment bar of an activity's work arrives whole and goes out whole, one
+// past the server's length is refused with its text and kept, and the
 // gallery scrolled to its end shows its last activities.
 
 #include <gtest/gtest.h>
@@ -12,12 +13,13 @@
 #include <string>
 
 #include "platform/foundation/Text.h"
-#include "platform/ui/DumpLine.h"
 #include "platform/foundation/Value.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/AppProcess.h"
 #include "tests/app/frame/ShellPlay.h"
 #include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/PatientClient.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -37,7 +39,7 @@ class ActivityShellJourneyTest : public ::testing::Test {
     const std::string scriptPath = folder.path() + "/script.txt";
     std::ofstream(scriptPath) << script;
     const std::string output = folder.path() + "/screens.txt", log = folder.path() + "/zavo.log";
-    played.status = AppProcess::run({AppProcess::appPath(), "--shell", "--reply-wait", "60", "--settings", settings,
+    played.status = AppProcess::run({AppProcess::appPath(), "--shell", "--reply-wait", patienceArgument(), "--settings", settings,
                                      "--data-dir", folder.path() + "/data"},
                                     scriptPath, output, log, 300);
     played.screens = AppProcess::readFile(output);
@@ -50,7 +52,7 @@ class ActivityShellJourneyTest : public ::testing::Test {
   }
   // A call of another device to the sample server: the reply's data.
   Value call(const std::string& mod, const std::string& act, const httplib::Params& form) {
-    httplib::Client client(server.settings().imageHost);
+    httplib::Client client = patientClient(server.settings().imageHost);
     const auto reply = client.Post("/index.php?app=zavo&mod=" + mod + "&act=" + act, form);
     const auto body = reply ? parseJSON(reply->body) : std::nullopt;
     if (!body || !body->contains("data")) {
@@ -64,23 +66,29 @@ class ActivityShellJourneyTest : public ::testing::Test {
   TempFolder folder;
 };
 
-// The comment is 10,000 UTF-16 units of Chinese, Latin words, mentions and
-// emoji, typed key by key.
-TEST_F(ActivityShellJourneyTest, ALongCommentArrivesWholeAndGoesOutWhole) {
+// A comment of Chinese, Latin words, mentions and emoji, typed key by key,
+// `units` UTF-16 units long.
+std::string longComment(unsigned long units) {
   const std::string piece = "雨后的霓虹真好看 @小明 第二张构图很棒 nice shot 😀 下次一起去拍，别忘了带三脚架。";
   std::string comment;
-  while (Text::length(comment) + Text::length(piece) <= 10000) comment += piece;
-  while (Text::length(comment) < 10000) comment += "字";
-  // 山野晨光's first work, in the large view (#27), scrolled up to its
-  // action bar; #23 is its comment button.
-  const Played played = play(std::string(kSignIn) + "tab 1\nwait 1\nselect 1\nwait 1\ntap #27\nscroll 300\ntap #23\n" +
-                             "type \"" + comment + "\"\ntap 发送\nwait 1\n");
+  while (Text::length(comment) + Text::length(piece) <= units) comment += piece;
+  while (Text::length(comment) < units) comment += "字";
+  return comment;
+}
+
+// 山野晨光's first work, in the large view (#27), scrolled up to its action
+// bar; #23 is its comment button.
+constexpr const char* kCommentBar = "tab 1\nwait 1\nselect 1\nwait 1\ntap #27\nscroll 300\ntap #23\n";
+
+// As long as the server keeps a comment (500 units).
+TEST_F(ActivityShellJourneyTest, ALongCommentArrivesWholeAndGoesOutWhole) {
+  const std::string comment = longComment(500);
+  const Played played =
+      play(std::string(kSignIn) + kCommentBar + "type \"" + comment + "\"\ntap 发送\nwait 1\n");
   ASSERT_EQ(played.status, 0) << played.screens.substr(0, 4000) << played.log;
-  // The screen quotes the start of so long a text, marked as cut; the server's copy below shows it is whole.
-  const std::string quoted(Text::prefixWithinUnits(comment, DumpLine::kMostQuotedUnits));
-  EXPECT_NE(after(played, "type \"" + piece).find("ZavoAtTextView (39,4,226,36) \"" + quoted + "\" text-cut editing"),
+  EXPECT_NE(after(played, "type \"").find("ZavoAtTextView (39,4,226,36) \"" + comment + "\" editing"),
             std::string::npos)
-      << "the text is in the comment bar";
+      << "the whole text is in the comment bar";
 
   const Value me = call("SjUser", "authorize", {{"user", "13800000001"}, {"password", "sample1"}});
   const Value comments = call("SjActivity", "comment_act_list",
@@ -88,8 +96,32 @@ TEST_F(ActivityShellJourneyTest, ALongCommentArrivesWholeAndGoesOutWhole) {
                                {"limit", "10"}});
   ASSERT_TRUE(comments.contains("user_list") && !comments["user_list"].empty()) << comments.dump();
   const std::string sent = comments["user_list"][0].value("content", "");
-  EXPECT_EQ(Text::length(sent), 10000u);
+  EXPECT_EQ(Text::length(sent), 500u);
   EXPECT_TRUE(sent == comment) << "the comment went out whole";
+}
+
+// One unit longer than the server keeps: its refusal shows as a toast and the
+// words stay in the bar for the person to shorten.
+TEST_F(ActivityShellJourneyTest, ACommentPastTheServersLengthIsRefusedWithItsTextAndKept) {
+  const std::string comment = longComment(501);
+  // Once the toast has gone, the comment button brings the bar back.
+  const Played played = play(std::string(kSignIn) + kCommentBar + "type \"" + comment +
+                             "\"\ntap 发送\nwait 3\ntap #23\n");
+  ASSERT_EQ(played.status, 0) << played.screens.substr(0, 4000) << played.log;
+  const std::string sent = after(played, "tap 发送");
+  EXPECT_NE(sent.find("toast \"评论不能超过500个字\""), std::string::npos) << sent.substr(0, 3000);
+  const std::string again = played.screens.substr(played.screens.rfind("> tap #23"));
+  EXPECT_NE(again.find("ZavoAtTextView (39,4,226,36) \"" + comment + "\""), std::string::npos)
+      << "the words are kept\n"
+      << again.substr(0, 3000);
+
+  const Value me = call("SjUser", "authorize", {{"user", "13800000001"}, {"password", "sample1"}});
+  const Value comments = call("SjActivity", "comment_act_list",
+                              {{"access_token", me.value("access_token", "")}, {"group_id", "7"}, {"page", "1"},
+                               {"limit", "10"}});
+  for (const auto& kept : comments.value("user_list", Value::array())) {
+    EXPECT_NE(kept.value("content", ""), comment) << "nothing of it is kept";
+  }
 }
 
 TEST_F(ActivityShellJourneyTest, ScrollingTheGalleryToItsEndShowsItsLastActivities) {

@@ -13,6 +13,7 @@
 #include "app/activities/PerCtrTableViewCell.h"
 #include "app/activities/ZZGallerySliderCell.h"
 #include "app/activities/ZZGallerySliderLayout.h"
+#include "app/base/util/Alert.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
@@ -265,7 +266,7 @@ TEST_F(ActivityTimelineViewControllerTest, JoiningFollowsTheActivitysReviewRule)
     const auto join = tile(latest(), 1)->joinGameButton();
     ASSERT_EQ(join->titleForState(UIControlStateNormal), "参加活动");
     server.reply("SjActivity", "userAddAct", success(Value::object()));
-    join->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(Finger::tap(join)) << Finger::lastError();
     waitForReplies();
     EXPECT_EQ(sent("SjActivity", "userAddAct", "actID"), std::vector<std::string>{"1"});
     EXPECT_EQ(latest()->dataArray()[0]->self_activityRelationship, c.relation);
@@ -280,13 +281,15 @@ TEST_F(ActivityTimelineViewControllerTest, JoiningFollowsTheActivitysReviewRule)
     EXPECT_EQ(toastTexts(window).back(), "申请参加成功！");
     navigation->popToRootViewControllerAnimated(false);
     waitForReplies();
+    // The toast holds every touch until it has faded.
+    RunLoopTesting::advance(Alert::kFadeDuration);
   }
 }
 
 TEST_F(ActivityTimelineViewControllerTest, AFailedJoinChangesNothing) {
   showTab(activityList(1, 1), 1);
   server.reply("SjActivity", "userAddAct", refusal("名额已满"));
-  tile(latest(), 1)->joinGameButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(tile(latest(), 1)->joinGameButton())) << Finger::lastError();
   waitForReplies();
   EXPECT_EQ(latest()->dataArray()[0]->self_activityRelationship, ActivityRelationshipNotJoined);
   EXPECT_EQ(toastTexts(window).back(), "名额已满");
@@ -294,13 +297,20 @@ TEST_F(ActivityTimelineViewControllerTest, AFailedJoinChangesNothing) {
 
 TEST_F(ActivityTimelineViewControllerTest, TilesAndCountButtonsOpenTheActivity) {
   showTab(activityList(1, 2), 1);
+  // What the activity's page loads (a failure's toast would hold the next finger).
+  server.replyByDefault("SjActivity", "actInfo", success(activityJSON({"1"})));
+  server.replyByDefault("SjUserCenter", "user_profile", success({{"user_id", "1"}, {"user_name", "小明"}}));
+  server.replyByDefault("SjActivity", "actWorks", success(listPage("feedList", Value::array(), 1)));
   const auto list = latest();
-  for (const auto& open : std::vector<std::function<void()>>{
-           [&] { list->collectionView_didSelectItemAtIndexPath(*list->galleryCollectionView(),
-                                                               NSIndexPath::indexPathForItem_inSection(1, 0)); },
-           [&] { tile(list, 1)->photoCountButton()->sendActionsForControlEvents(UIControlEventTouchUpInside); },
-           [&] { tile(list, 1)->zavofanCountButton()->sendActionsForControlEvents(UIControlEventTouchUpInside); }}) {
-    open();
+  for (const auto& open : std::vector<std::function<bool()>>{
+           // The tile itself, where it shows the activity's name (its middle holds the join button).
+           [&] {
+             CGPoint name;
+             return Finger::touchPoint(tile(list, 1)->nameTitle(), name) && Finger::tap(name);
+           },
+           [&] { return Finger::tap(tile(list, 1)->photoCountButton()); },
+           [&] { return Finger::tap(tile(list, 1)->zavofanCountButton()); }}) {
+    ASSERT_TRUE(open()) << Finger::lastError();
     waitForReplies();
     const auto detail = std::dynamic_pointer_cast<DetailViewController>(top());
     ASSERT_TRUE(detail);
@@ -366,7 +376,7 @@ TEST_F(ActivityTimelineViewControllerTest, AJoinedActivityPublishesIntoItself) {
   record.relation = ActivityRelationshipJoined;
   list.push_back(activityJSON(record));
   showTab(list, 1);
-  tile(latest(), 1)->pubLishButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(tile(latest(), 1)->pubLishButton())) << Finger::lastError();
   waitForReplies();
   const auto presented = std::dynamic_pointer_cast<UINavigationController>(navigation->presentedViewController());
   ASSERT_TRUE(presented);

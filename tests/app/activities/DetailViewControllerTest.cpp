@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/DetailViewController.h"
@@ -75,6 +76,20 @@ class DetailViewControllerTest : public ActivitiesTest {
     page->tableView()->layoutIfNeeded();
     return page->header();
   }
+  // A finger on the header's participants tab (or works tab); the list
+  // reloads a moment after the switch.
+  void showTab(const std::function<std::shared_ptr<UIButton>(const PerCtrTableViewCell&)>& button) {
+    const auto top = header();
+    ASSERT_TRUE(top);
+    ASSERT_TRUE(Finger::tap(button(*top))) << Finger::lastError();
+    waitForReplies();
+    RunLoopTesting::advance(DetailViewController::kTabReloadDelay);
+    waitForReplies();
+  }
+  void showParticipants() { showTab([](const PerCtrTableViewCell& top) { return top.zavofanButton(); }); }
+  void showWorks() { showTab([](const PerCtrTableViewCell& top) { return top.imageButton(); }); }
+  // The toast a refusal showed holds every touch until it has faded.
+  static void letToastGo() { RunLoopTesting::advance(Alert::kFadeDuration); }
   std::vector<std::shared_ptr<SquareObject>>& list() { return page->huodong()->groupListArray; }
   void large() {
     page->largeSelect();
@@ -149,17 +164,14 @@ TEST_F(DetailViewControllerTest, TheParticipantsTabLoadsOnceThenOnlyReloads) {
   open(works({{"1"}}));
   server.reply("SjActivity", "addActZavofan",
                peoplePage(Value::array({participantJSON("3", 0), participantJSON("4", 1)}), 1));
-  page->selectZavofan();
-  waitForReplies();
+  ASSERT_NO_FATAL_FAILURE(showParticipants());
   EXPECT_EQ(page->status(), 1);
   EXPECT_EQ(sent("SjActivity", "addActZavofan", "actId"), std::vector<std::string>{"7"});
   EXPECT_EQ(sent("SjActivity", "addActZavofan", "display"), std::vector<std::string>{"(none)"});
   EXPECT_EQ(page->tableView()->numberOfRowsInSection(1), 2);
 
-  page->selectImageGroup();
-  page->selectZavofan();
-  RunLoopTesting::advance(0.3);
-  waitForReplies();
+  ASSERT_NO_FATAL_FAILURE(showWorks());
+  ASSERT_NO_FATAL_FAILURE(showParticipants());
   EXPECT_EQ(server.requests("SjActivity", "addActZavofan").size(), 1u);
   EXPECT_EQ(server.requests("SjActivity", "actWorks").size(), 1u);
 }
@@ -170,8 +182,7 @@ TEST_F(DetailViewControllerTest, TheOrganiserPassesAndRejectsInPlace) {
   open(works({{"1"}}), 1, mine);
   server.reply("SjActivity", "addActZavofan",
                peoplePage(Value::array({participantJSON("1", 0), participantJSON("3", -1)}), 1));
-  page->selectZavofan();
-  waitForReplies();
+  ASSERT_NO_FATAL_FAILURE(showParticipants());
   for (NSInteger r : {0, 1}) {
     const auto cell = row<ZavoFanTableViewCell>(1, r);
     ASSERT_TRUE(cell);
@@ -181,7 +192,7 @@ TEST_F(DetailViewControllerTest, TheOrganiserPassesAndRejectsInPlace) {
   EXPECT_TRUE(row<ZavoFanTableViewCell>(1, 1)->rejectButton()->isSelected());
 
   server.reply("SjActivity", "userPassAct", success(Value::object()));
-  row<ZavoFanTableViewCell>(1, 1)->passButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(row<ZavoFanTableViewCell>(1, 1)->passButton())) << Finger::lastError();
   waitForReplies();
   EXPECT_EQ(sent("SjActivity", "userPassAct", "otherUid"), std::vector<std::string>{"3"});
   EXPECT_EQ(sent("SjActivity", "userPassAct", "actID"), std::vector<std::string>{"7"});
@@ -192,12 +203,13 @@ TEST_F(DetailViewControllerTest, TheOrganiserPassesAndRejectsInPlace) {
 
   // The server's reason when it gives one, else the tab's own text.
   server.reply("SjActivity", "userRefuseAct", refusal("不行"));
-  row<ZavoFanTableViewCell>(1, 0)->rejectButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(row<ZavoFanTableViewCell>(1, 0)->rejectButton())) << Finger::lastError();
   waitForReplies();
   EXPECT_EQ(page->huodong()->joinedArray[0]->userStatus, ParticipantStatusPending);
   EXPECT_EQ(toastTexts(window).back(), "不行");
   server.reply("SjActivity", "userRefuseAct", Reply::json({{"status", 0}}));
-  row<ZavoFanTableViewCell>(1, 0)->rejectButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  letToastGo();
+  ASSERT_TRUE(Finger::tap(row<ZavoFanTableViewCell>(1, 0)->rejectButton())) << Finger::lastError();
   waitForReplies();
   EXPECT_EQ(page->huodong()->joinedArray[0]->userStatus, ParticipantStatusPending);
   EXPECT_EQ(toastTexts(window).back(), "操作失败!");
@@ -209,8 +221,7 @@ TEST_F(DetailViewControllerTest, TheOrganisersButtonsTakeAFingerAfterReloads) {
   open(works({{"1"}}), 1, mine);
   server.reply("SjActivity", "addActZavofan",
                peoplePage(Value::array({participantJSON("3", 0), participantJSON("4", 0)}), 1));
-  page->selectZavofan();
-  waitForReplies();
+  ASSERT_NO_FATAL_FAILURE(showParticipants());
   page->tableView()->reloadData();
   page->tableView()->layoutIfNeeded();
 
@@ -231,8 +242,7 @@ TEST_F(DetailViewControllerTest, OtherViewersFollowParticipantsButNotThemselves)
   open(works({{"1"}}));
   server.reply("SjActivity", "addActZavofan",
                peoplePage(Value::array({participantJSON("1", 0), participantJSON("3", 1, true, true)}), 1));
-  page->selectZavofan();
-  waitForReplies();
+  ASSERT_NO_FATAL_FAILURE(showParticipants());
   const auto own = row<ZavoFanTableViewCell>(1, 0);
   EXPECT_TRUE(own->passButton()->isHidden());
   EXPECT_TRUE(own->fansButton()->isHidden());
@@ -244,7 +254,7 @@ TEST_F(DetailViewControllerTest, OtherViewersFollowParticipantsButNotThemselves)
   EXPECT_EQ(follow->imageForState(UIControlStateSelected)->name(), "eachfans");
 
   server.reply("SjUser", "un_interest", success(Value::object()).heldUntil("unfollow"));
-  follow->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(follow)) << Finger::lastError();
   EXPECT_FALSE(follow->isEnabled()) << "no second tap while the first runs";
   server.release("unfollow");
   waitForReplies();
@@ -257,8 +267,7 @@ TEST_F(DetailViewControllerTest, OtherViewersFollowParticipantsButNotThemselves)
 TEST_F(DetailViewControllerTest, AFollowOnAParticipantKeepsWhatTheServerAnswered) {
   open(works({{"1"}}));
   server.reply("SjActivity", "addActZavofan", peoplePage(Value::array({participantJSON("3", 1)}), 1));
-  page->selectZavofan();
-  waitForReplies();
+  ASSERT_NO_FATAL_FAILURE(showParticipants());
 
   // Accepted: the record is followed, so a reload still shows it followed.
   server.reply("SjUser", "add_interest", success(Value::object()));
@@ -585,14 +594,17 @@ TEST_F(DetailViewControllerTest, GridAndLargeTogglesSwitchTheView) {
   open(works({{"1"}, {"2"}}));
   const auto table = page->tableView();
   EXPECT_EQ(page->tableView_heightForHeaderInSection(*table, 1), 40);
-  page->tableView_viewForHeaderInSection(*table, 1);
-  page->largeBtn()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  // The toggles on the bar over the works, as the list lays it out.
+  header();
+  ASSERT_TRUE(Finger::tap(page->largeBtn())) << Finger::lastError();
+  waitForReplies();
   EXPECT_TRUE(page->isLargePic());
   EXPECT_EQ(table->numberOfSections(), 3);
-  page->tableView_viewForHeaderInSection(*table, 1);
+  header();
   ASSERT_TRUE(page->largeBtn()->imageForState(UIControlStateNormal));
   EXPECT_EQ(page->largeBtn()->imageForState(UIControlStateNormal)->name(), "bcolor2");
-  page->collectionSelect();
+  ASSERT_TRUE(Finger::tap(page->collectionBtn())) << Finger::lastError();
+  waitForReplies();
   EXPECT_EQ(table->numberOfSections(), 2);
 }
 

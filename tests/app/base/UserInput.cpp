@@ -13,6 +13,7 @@
 #include "platform/ui/UIEvent.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UISearchBar.h"
+#include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UITextInput.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
@@ -54,6 +55,29 @@ namespace UserInput {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "the view takes no text";
+}
+
+::testing::AssertionResult tapSegment(const std::shared_ptr<UISegmentedControl>& control, NSInteger index) {
+  if (!control) return ::testing::AssertionFailure() << "no segmented control";
+  const auto window = control->window();
+  if (!window) return ::testing::AssertionFailure() << "the control is on no window";
+  const CGRect bounds = control->bounds();
+  // The middle of the segment's span along the control.
+  CGFloat first = -1, last = -1;
+  for (CGFloat x = 0.5; x < bounds.size.width; x += 1) {
+    if (control->segmentAtPoint(CGPointMake(x, CGRectGetMidY(bounds))) != index) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  if (first < 0) return ::testing::AssertionFailure() << "the control shows no segment " << index;
+  const CGPoint point = control->convertPoint_toView(CGPointMake((first + last) / 2, CGRectGetMidY(bounds)), nullptr);
+  UIEvent probe({}, 0);
+  const auto hit = window->hitTest_withEvent(point, &probe);
+  if (!hit || (hit != control && !hit->isDescendantOfView(control.get())))
+    return ::testing::AssertionFailure() << "a finger on the segment lands on "
+                                         << (hit ? "a " + hit->dumpKind() : std::string("nothing"));
+  if (!Finger::tap(point, window)) return ::testing::AssertionFailure() << Finger::lastError();
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult tapLink(const std::shared_ptr<LinkLabel>& label, const std::string& text) {

@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/UITypes.h"
+
 class LinkLabel;
 class PopMenu;
+class UISegmentedControl;
 class UIView;
 
 namespace UserInput {
@@ -33,6 +36,11 @@ namespace UserInput {
 // label that is covered or off screen cannot be reached), lifted where it
 // came down: the label's selection handler runs as a person's tap runs it.
 ::testing::AssertionResult tapLink(const std::shared_ptr<LinkLabel>& label, const std::string& text);
+
+// A finger on segment `index` of the control (window hit-testing, as a
+// person's): it selects the segment and sends value-changed when it was not
+// selected, and nothing when it was.
+::testing::AssertionResult tapSegment(const std::shared_ptr<UISegmentedControl>& control, NSInteger index);
 
 // The titles on the pop-up menu's buttons, in their order; none while it is
 // not showing. Its items are pressed by their titles (Finger::tap).

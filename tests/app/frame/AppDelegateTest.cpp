@@ -7,6 +7,7 @@
 #include "app/account/LoginViewController.h"
 #include "app/account/TypeTextField.h"
 #include "app/base/model/HuoDongObject.h"
+#include "app/base/server/PublicMethod.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/frame/AppDelegate.h"
@@ -22,6 +23,7 @@
 #include "platform/services/WXApi.h"
 #include "platform/services/WeiboSDK.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/ModalAlert.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIDevice.h"
@@ -339,19 +341,26 @@ TEST_F(AppDelegateTest, APushAfterAnInAppSignInSelectsTheTabOnScreen) {
 TEST_F(AppDelegateTest, TheNewVersionAlertOpensTheStoreOrSkipsTheVersion) {
   launch();
   const auto defaults = NSUserDefaults::standardUserDefaults();
-  defaults->setObject_forKey("2.1.0", "latestVersion");
-  auto alert = std::make_shared<UIAlertView>();
-  alert->setTag(7);
-  app->alertView_clickedButtonAtIndex(*alert, 1);
-  app->alertView_clickedButtonAtIndex(*alert, 0);
-  EXPECT_TRUE(UIApplication::sharedApplication().openedURLs().empty()) << "only the tag-1000 alert";
+  server.replyByDefault("About", "get_lastest_version", Reply::json({{"status", 1}, {"data", {{"version", "2.1.0"}}}}));
+  const auto check = [this] {
+    PublicMethod::checkNewVersion();
+    waitForReplies();
+  };
+  // "确定" on the alert the check shows: the store page.
+  check();
+  ASSERT_TRUE(ModalAlert::topAlert()) << "the update alert shows";
+  ASSERT_TRUE(Finger::tapAlertButton("确定")) << Finger::lastError();
+  EXPECT_EQ(UIApplication::sharedApplication().openedURLs(), std::vector<std::string>{"https://apps.example/zavo"});
   EXPECT_FALSE(defaults->objectForKey("skipVersion"));
 
-  alert->setTag(AppDelegate::kNewVersionAlertTag);
-  app->alertView_clickedButtonAtIndex(*alert, 1);
-  EXPECT_EQ(UIApplication::sharedApplication().openedURLs(), std::vector<std::string>{"https://apps.example/zavo"});
-  app->alertView_clickedButtonAtIndex(*alert, 0);
+  // "忽略该版本": the version is skipped, and the next check stays quiet.
+  check();
+  ASSERT_TRUE(ModalAlert::topAlert()) << "asked again: the version was not skipped";
+  ASSERT_TRUE(Finger::tapAlertButton("忽略该版本")) << Finger::lastError();
   EXPECT_EQ(defaults->objectForKey("skipVersion"), Value({{"version", "2.1.0"}, {"skip", "1"}}));
+  EXPECT_EQ(UIApplication::sharedApplication().openedURLs().size(), 1u);
+  check();
+  EXPECT_FALSE(ModalAlert::topAlert()) << "the skipped version asks nothing";
 }
 
 TEST_F(AppDelegateTest, TheTabRuleRefusesOnlyADeepSelectedStack) {

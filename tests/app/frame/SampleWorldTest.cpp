@@ -17,6 +17,7 @@
 #include "tests/app/frame/AppProcess.h"
 #include "tests/app/frame/ShellSession.h"
 #include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/PatientClient.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(SampleWorldTest, AnotherUsersLikeCountsOnTheMessagesBadgeUntilTheLikesAre
   // 阿青 (user 2) likes 小明's first work (feed 501), over HTTP in her own session.
   const auto her = server.signIn("13800000002", "sample2");
   ASSERT_TRUE(her);
-  httplib::Client other(server.settings().imageHost);
+  httplib::Client other = patientClient(server.settings().imageHost);
   const auto reply = other.Post("/index.php?app=api&mod=SjSqu&act=add_digg",
                                 httplib::Params{{"access_token", her->token}, {"feed_id", "501"}});
   ASSERT_TRUE(reply && reply->status == 200);

@@ -17,6 +17,7 @@
 #include "tests/platform/foundation/TempFolder.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/Patience.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +81,7 @@ class ShellJourneysTest : public ::testing::Test {
     std::ofstream(scriptPath) << script;
     // Every reply the server gives is waited for, however busy the machine;
     // a later --reply-wait among appArguments wins.
-    std::vector<std::string> arguments = {AppProcess::appPath(), "--shell", "--reply-wait", "60"};
+    std::vector<std::string> arguments = {AppProcess::appPath(), "--shell", "--reply-wait", patienceArgument()};
     arguments.insert(arguments.end(), appArguments.begin(), appArguments.end());
     arguments.insert(arguments.end(), {"--settings", settingsPath, "--data-dir", data});
     const std::string output = folder_.path() + "/screens.txt", log = folder_.path() + "/zavo.log";

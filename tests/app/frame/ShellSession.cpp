@@ -38,7 +38,7 @@ bool ShellSession::start(const std::string& app, const std::string& settingsPath
   posix_spawn_file_actions_adddup2(&actions, fromShell[1], STDOUT_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   // Every reply the server gives is waited for, however busy the machine.
-  std::vector<std::string> arguments = {app, "--shell", "--reply-wait", "60"};
+  std::vector<std::string> arguments = {app, "--shell", "--reply-wait", patienceArgument()};
   arguments.insert(arguments.end(), shellOptions.begin(), shellOptions.end());
   arguments.insert(arguments.end(), {"--settings", settingsPath, "--data-dir", dataDir});
   std::vector<char*> argv;

@@ -24,6 +24,7 @@
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/AppProcess.h"
 #include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -102,9 +103,10 @@ TEST(TourTest, PlaysFromTheIntroPagesToTheTabBarWithBadgesAndExitsZero) {
 
   const std::string output = folder.path() + "/tour.txt";
   const std::string log = folder.path() + "/zavo.log";
-  const int status = AppProcess::run(
-      {AppProcess::appPath(), "--tour", "--settings", settingsPath, "--data-dir", folder.path() + "/data"}, "/dev/null",
-      output, log, 120);
+  // Every reply the server gives is waited for, however busy the machine.
+  const int status = AppProcess::run({AppProcess::appPath(), "--tour", "--reply-wait", patienceArgument(), "--settings",
+                                      settingsPath, "--data-dir", folder.path() + "/data"},
+                                     "/dev/null", output, log, 120);
   const std::string screens = readFile(output);
   ASSERT_EQ(status, 0) << screens << "\n--- log ---\n" << readFile(log);
 

@@ -13,6 +13,7 @@
 #include "app/activities/WorkSharing.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/Path.h"
+#include "app/base/util/Alert.h"
 #include "app/frame/views/AllLikeCollectionViewCell.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
@@ -617,8 +618,10 @@ TEST_F(PersonalCenterTest, LikeUpdatesTheCardAtOnce) {
   const auto toasts = toastTexts(window);
   EXPECT_NE(std::find(toasts.begin(), toasts.end(), "已赞过"), toasts.end());
 
+  // The toast holds every touch until it has faded.
+  RunLoopTesting::advance(Alert::kFadeDuration);
   const auto again = std::dynamic_pointer_cast<UITableViewCellWithDigButton>(cell(1, 1));
-  again->iLikeButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(again->iLikeButton())) << Finger::lastError();
   waitForReplies();
   EXPECT_EQ(server.requests("SjSqu", "del_digg").size(), 1u);
   EXPECT_EQ(centre->groupListArray()[0]->feed_data_count["digg_count"], "1");
@@ -774,10 +777,15 @@ TEST_F(PersonalCenterTest, TheHeaderShowsOnlySoundCounts) {
 }
 
 TEST_F(PersonalCenterTest, GridItemsAndCardRowsOpenTheirPages) {
+  // The pages opened load lists of their own.
+  const Value none = {{"user_list", Value::array()}, {"total_page", 0}, {"total_count", 0}};
+  server.replyByDefault("SjSqu", "comment_squ_list", success(none));
+  server.replyByDefault("SjActivity", "comment_act_list", success(none));
+  server.replyByDefault("SjSqu", "digg_squ_list", success(none));
   firstPage({entry({"f1", "g1", "squgrouppic", "1", 1, 1}), entry({"f2", "g2", "activitygrouppic"})}, 1);
   show();
   const auto grid = std::dynamic_pointer_cast<SelfTableViewCell>(cell(1, 0))->collectionView();
-  centre->collectionView_didSelectItemAtIndexPath(*grid, NSIndexPath::indexPathForItem_inSection(1, 0));
+  ASSERT_TRUE(grid->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(1, 0))) << Finger::lastError();
   settle();
   auto page = std::dynamic_pointer_cast<ContentViewController>(navigation->topViewController());
   ASSERT_TRUE(page);
@@ -789,7 +797,8 @@ TEST_F(PersonalCenterTest, GridItemsAndCardRowsOpenTheirPages) {
   centre->largeSelect();
   const auto likers = strip(1);
   ASSERT_TRUE(likers);
-  centre->collectionView_didSelectItemAtIndexPath(*likers, NSIndexPath::indexPathForItem_inSection(1, 0));
+  // The like-total item after the one liker.
+  ASSERT_TRUE(likers->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(1, 0))) << Finger::lastError();
   settle();
   const auto likersPage = std::dynamic_pointer_cast<LikeViewController>(navigation->topViewController());
   ASSERT_TRUE(likersPage);
@@ -799,7 +808,8 @@ TEST_F(PersonalCenterTest, GridItemsAndCardRowsOpenTheirPages) {
   settle();
 
   // The comment line of the first card (row 4, after the likers).
-  centre->tableView_didSelectRowAtIndexPath(*centre->tableView(), NSIndexPath::indexPathForRow_inSection(4, 1));
+  ASSERT_TRUE(centre->tableView()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(4, 1)))
+      << Finger::lastError();
   settle();
   const auto comments = std::dynamic_pointer_cast<CommentViewController>(navigation->topViewController());
   ASSERT_TRUE(comments);
@@ -841,7 +851,7 @@ TEST_F(PersonalCenterTest, AvatarViewerCoversTheWindowUntilCancelled) {
   show();
   const auto top = header();
   ASSERT_TRUE(top);
-  centre->didClickedAvatarImageView(*top->avatar());
+  ASSERT_TRUE(Finger::tap(top->avatar())) << Finger::lastError();
   RunLoopTesting::advance(1.0);
   EXPECT_TRUE(tabs->tabBar()->isHidden());
   ASSERT_TRUE(centre->alphaView());

@@ -334,7 +334,8 @@ TEST_F(PersonalProfileWorksListTest, LikersCountOpensTheLikersOfAnActivityWorkAs
   waitForReplies();
   const auto strip = std::dynamic_pointer_cast<LikeLIstTableViewCell>(cell(2, 3));
   ASSERT_TRUE(strip);
-  page->collectionView_didSelectItemAtIndexPath(*strip->collectionView(), NSIndexPath::indexPathForItem_inSection(1, 0));
+  ASSERT_TRUE(strip->collectionView()->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(1, 0)))
+      << Finger::lastError();
   waitForReplies();
   const auto likers = std::dynamic_pointer_cast<LikeViewController>(navigation->topViewController());
   ASSERT_TRUE(likers);

@@ -46,9 +46,7 @@ class SearchZavofanViewControllerTest : public PeopleTest {
   }
 
   void showTab(NSInteger index) {
-    const auto segment = page->header()->segment1();
-    segment->setSelectedSegmentIndex(index);
-    segment->sendActionsForControlEvents(UIControlEventValueChanged);
+    ASSERT_TRUE(UserInput::tapSegment(page->header()->segment1(), index));
     settleLayout();
   }
 
@@ -134,7 +132,7 @@ TEST_F(SearchZavofanViewControllerTest, ATagWithoutWorksStillHasItsTallRowWhichO
   const auto tag = std::dynamic_pointer_cast<TAGTableViewCell>(row(0));
   ASSERT_TRUE(tag);
   EXPECT_EQ(tag->numberLab()->text(), "0张作品");
-  page->tableView_didSelectRowAtIndexPath(*table, NSIndexPath::indexPathForRow_inSection(0, 0));
+  ASSERT_TRUE(table->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0))) << Finger::lastError();
   waitForReplies();
   const auto tagPage = std::dynamic_pointer_cast<TagViewController>(top());
   ASSERT_TRUE(tagPage);

@@ -98,9 +98,7 @@ TEST_F(ZavoFanViewControllerTest, TheSegmentSwitchesToTheOfficialListWithOneRequ
   const auto page = open();
   server.reply("SjOther", "zavoPushUser", userPage({userEntry("20")}, 2, 1));
   ASSERT_EQ(page->tableView()->headerViewForSection(0), page->header());
-  const auto segment = page->header()->segment();
-  segment->setSelectedSegmentIndex(1);
-  segment->sendActionsForControlEvents(UIControlEventValueChanged);
+  ASSERT_TRUE(UserInput::tapSegment(page->header()->segment(), 1));
   waitForReplies();
   EXPECT_TRUE(page->isOfficail());
   EXPECT_EQ(sent("SjOther", "zavoPushUser", "page"), std::vector<std::string>{"1"});
@@ -266,7 +264,7 @@ TEST_F(ZavoFanViewControllerTest, FindFriendsOpensWithTheBindingStateAndTheHande
   server.replyByDefault("SjOther", "isBindingMoblie", success({{"tel", "13800000000"}}));
   const auto button = std::dynamic_pointer_cast<UIControl>(page->navigationItem()->rightBarButtonItem()->customView());
   ASSERT_TRUE(button);
-  button->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(button)) << Finger::lastError();
   waitForReplies();
   const auto friends = std::dynamic_pointer_cast<FindFriendsViewController>(top());
   ASSERT_TRUE(friends);
@@ -280,8 +278,9 @@ TEST_F(ZavoFanViewControllerTest, FindFriendsStillOpensUnboundWhenTheBindingChec
   server.reply("SjOther", "findZavoFans", userPage({userEntry("101")}, 1, 1));
   const auto page = open();
   server.replyByDefault("SjOther", "isBindingMoblie", refusal("未登录"));
-  const auto sender = std::make_shared<UIControl>();
-  page->findFriends(*sender);
+  const auto button = std::dynamic_pointer_cast<UIControl>(page->navigationItem()->rightBarButtonItem()->customView());
+  ASSERT_TRUE(button);
+  ASSERT_TRUE(Finger::tap(button)) << Finger::lastError();
   waitForReplies();
   const auto friends = std::dynamic_pointer_cast<FindFriendsViewController>(top());
   ASSERT_TRUE(friends);
@@ -292,7 +291,7 @@ TEST_F(ZavoFanViewControllerTest, TheSearchButtonOpensSearchTitledSearch) {
   server.reply("SjOther", "findZavoFans", userPage({userEntry("101")}, 1, 1));
   const auto page = open();
   ASSERT_EQ(page->tableView()->headerViewForSection(0), page->header());
-  page->header()->searchButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(page->header()->searchButton())) << Finger::lastError();
   waitForReplies();
   const auto search = std::dynamic_pointer_cast<SearchZavofanViewController>(top());
   ASSERT_TRUE(search);

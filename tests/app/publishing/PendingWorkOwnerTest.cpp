@@ -1,6 +1,9 @@
 // A pending work is its sender's: against the loopback server, scripted photo
 // by photo, the sender signs out while a photo is held, another account signs
-// in (and may publish), then the sender comes back. The other account is
+// in (and may publish), then the sender comes back. Everything goes the way
+// a person goes: sign-in on the login screen, log-out in the settings, works
+// sent from the compose screen and "重发" tapped on the square; only what a
+// start finds (the account signed in, files left behind) is set up directly. The other account is
 // shown nothing of the work (state, toasts, upload broadcasts); the work's
 // requests speak for the sender alone; it is published once, by itself or by
 // "重发" once the sender is back. Also: what a start does with a work an
@@ -16,12 +19,15 @@
 #include <set>
 #include <thread>
 
+#include "app/account/LoginViewController.h"
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/SettingTableViewController.h"
+#include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/ZavoAtTextView.h"
+#include "app/people/PersonalCenterViewController.h"
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/publishing/UploadRequests.h"
@@ -41,9 +47,12 @@
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/PhotoLibraryFolder.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScreenDump.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UINavigationController.h"
+#include "platform/ui/UITabBar.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/publishing/ComposeTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -117,26 +126,110 @@ class PendingWorkOwnerTest : public ComposeTest {
     ComposeTest::TearDown();
   }
 
-  // Sign-in and log-out as the app's own screens make them.
-  static void signInAs(const std::string& userId, const std::string& token) {
+  // The account an earlier run left signed in, as the next start finds it.
+  static void startSignedInAs(const std::string& userId, const std::string& token) {
     SignedInAccount::store(Value{{"access_token", token}, {"user_id", userId}, {"user_name", "用户" + userId}},
                            {"access_token", "user_id", "user_name", "user_avatar"});
     RunLoopTesting::runUntilIdle();
   }
-  static void signOut() {
-    SignedInAccount::signOut();
+  // The start screens' stack, which the tab bar goes on.
+  std::shared_ptr<UINavigationController> stack() const {
+    return std::dynamic_pointer_cast<UINavigationController>(window->rootViewController());
+  }
+  // What the tab bar's screens load, answered empty, so nothing fails and toasts.
+  void answerTheTabBar() {
+    const Value none = {{"feedList", Value::array()}, {"act_list", Value::array()}, {"total_page", 0},
+                        {"total_count", 0}};
+    for (const auto& [mod, act] : {std::pair{"SjIndex", "index"}, std::pair{"SjActivity", "index"},
+                                   std::pair{"SjUserCenter", "message_list"}}) {
+      server.replyByDefault(mod, act, Reply::json({{"status", 1}, {"info", ""}, {"data", none}}));
+    }
+    server.replyByDefault("SjUserCenter", "get_new_notify", Reply::json({{"status", 1}, {"data", Value::object()}}));
+  }
+  // Waits (real time) for every reply but those the server holds at a gate.
+  void settleScreens() {
+    RunLoopTesting::runUntilIdle();
+    EXPECT_TRUE(RunLoopTesting::waitUntil(
+        [this] { return HTTPRequestManager::postsInFlight() == server.heldAtGates(); }, kPatienceSeconds))
+        << HTTPRequestManager::postsInFlight() << " requests unanswered, " << server.heldAtGates() << " held";
+    RunLoopTesting::runUntilIdle();
+  }
+  // A start with an account signed in: the tab bar over the start screens,
+  // the square in front; the compose screen comes up over it.
+  void launch() {
+    answerTheTabBar();
+    stack()->popToRootViewControllerAnimated(false);
+    tabs_ = ZavoTabBarController::init();
+    stack()->pushViewController_animated(tabs_, false);
+    root = tabs_;
+    settleScreens();
+  }
+  // A sign-in as a person makes it: the login screen, the number and the
+  // password typed, "登录" tapped; the server answers the account's session
+  // and the tab bar comes up.
+  void signInAs(const std::string& userId, const std::string& token) {
+    answerTheTabBar();
+    server.reply("SjUser", "authorize",
+                 Reply::json({{"status", 1},
+                              {"data", {{"access_token", token}, {"user_id", userId}, {"user_name", "用户" + userId}}}}));
+    const auto login = LoginViewController::init();
+    stack()->pushViewController_animated(login, false);
+    RunLoopTesting::runUntilIdle();
+    ASSERT_TRUE(UserInput::typeInto(login->account(), "1380000000" + userId));
+    ASSERT_TRUE(UserInput::typeInto(login->password(), "secret" + userId));
+    ASSERT_TRUE(Finger::tap(login->loginButton())) << Finger::lastError();
+    ASSERT_TRUE(RunLoopTesting::waitUntil(
+        [this] { return std::dynamic_pointer_cast<ZavoTabBarController>(stack()->topViewController()) != nullptr; },
+        kPatienceSeconds))
+        << "the tab bar came up " << testing::PrintToString(toasts());
+    tabs_ = std::dynamic_pointer_cast<ZavoTabBarController>(stack()->topViewController());
+    root = tabs_;
+    RunLoopTesting::runUntilIdle();
+    settleScreens();
+    ASSERT_EQ(SignedInAccount::userId().value_or(""), userId);
+  }
+  // A log-out as a person makes it: 我的, its settings, "退出当前账号".
+  void signOut() {
+    if (!tabs_) launch();
+    letToastsGo();
+    ASSERT_TRUE(Finger::tap(tabs_->tabBar()->buttonAtIndex(ZavoTabBarController::MeTab))) << Finger::lastError();
+    settleScreens();
+    const auto centre = std::dynamic_pointer_cast<PersonalCenterViewController>(tabs_->selectedViewController());
+    ASSERT_TRUE(centre);
+    ASSERT_TRUE(Finger::tap(centre->settingButton())) << Finger::lastError();
+    RunLoopTesting::runUntilIdle();
+    ASSERT_TRUE(Finger::tap("退出当前账号")) << Finger::lastError();
+    RunLoopTesting::runUntilIdle();
+    settleScreens();
+    ASSERT_FALSE(SignedInAccount::isSignedIn());
+    tabs_.reset();
+    root = stack()->topViewController();
+  }
+  // A toast holds every touch until it has faded (the clock moves only then).
+  void letToastsGo() {
+    if (!toasts().empty()) RunLoopTesting::advance(Alert::kFadeDuration);
+  }
+  // "重发" on the work's row, on top of the square.
+  void tapRetry() {
+    if (!tabs_) launch();
+    letToastsGo();
+    ASSERT_TRUE(Finger::tap(tabs_->tabBar()->buttonAtIndex(ZavoTabBarController::SquareTab))) << Finger::lastError();
+    settleScreens();
+    ASSERT_TRUE(Finger::tap("重发")) << Finger::lastError() << "\n" << ScreenDump::describe(window);
     RunLoopTesting::runUntilIdle();
   }
 
-  bool send(std::size_t photos, const std::string& text) {
-    PendingWork::Work work;
-    work.content = text;
-    work.tags = "人像|";
-    std::vector<std::shared_ptr<UIImage>> images;
-    for (std::size_t i = 0; i < photos; ++i) images.push_back(photo(8, static_cast<std::uint8_t>(30 * (i + 1))));
-    const bool started = PendingWork::shared()->send(work, images);
-    RunLoopTesting::runUntilIdle();
-    return started;
+  // "+", `count` photos, the text typed, "发送": the screen closes.
+  void composeAndSend(std::size_t count, std::size_t side, const std::string& text) {
+    // As present() does, but photos held at a gate may stay out meanwhile.
+    compose = PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt);
+    root->presentViewController_animated_completion(UINavigationController::initWithRootViewController(compose), true);
+    RunLoopTesting::advance(1);
+    settleScreens();
+    pick(count, side);
+    type(text);
+    tapSend();
+    EXPECT_FALSE(root->presentedViewController()) << "the send was taken: " << testing::PrintToString(toasts());
   }
   void settle() {
     RunLoopTesting::runUntilIdle();
@@ -192,6 +285,8 @@ class PendingWorkOwnerTest : public ComposeTest {
   }
 
  private:
+  // The tab bar since the last sign-in or start; none while signed out.
+  std::shared_ptr<ZavoTabBarController> tabs_;
   std::shared_ptr<int> listener_ = std::make_shared<int>(0);
   std::mutex heardMutex_;
   std::vector<std::string> heard_;
@@ -208,7 +303,8 @@ TEST_P(AccountChangeTest, OnlyTheSenderSeesTheWorkAndItIsPublishedOnceForTheSend
   server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(1, "old_name"), PendingWork::photoPath(1),
                    accepted(1, 101));
   server.replyByDefault(kModule, "submitPost", Reply::json({{"status", 1}, {"data", {{"group_id", "900"}}}}));
-  ASSERT_TRUE(send(2, "#人像# 看海"));
+  composeAndSend(2, 8, "#人像# 看海");
+  if (HasFatalFailure()) return;
   waitForPhotos(2, 1);
   ASSERT_EQ(PendingWork::shared()->status(), UploadStatusUploading);
   heard();
@@ -227,13 +323,15 @@ TEST_P(AccountChangeTest, OnlyTheSenderSeesTheWorkAndItIsPublishedOnceForTheSend
     case Meanwhile::OtherAccountPublishes: {
       server.replyWhen(kModule, kPhoto, "access_token", kOthersToken, accepted(0, 300));
       EXPECT_FALSE(PendingWork::shared()->waitsForRetry()) << "the compose screen asks nothing of another's work";
-      ASSERT_TRUE(send(1, "别人的作品")) << "the other account's send is never refused for the sender's work";
+      // The other account's send is never refused for the sender's work.
+      composeAndSend(1, 16, "#街拍# 别人的作品");
+      if (HasFatalFailure()) return;
       // The sender's held photo stays out throughout.
       waitForPhotos(3, 1);
       RunLoopTesting::advance(UploadRequests::kTickInterval);
       ASSERT_TRUE(server.waitForRequests(kModule, "submitPost", 1));
       waitForInFlight(1);
-      EXPECT_EQ(submits(), (std::vector<std::pair<std::string, std::string>>{{kOthersToken, "别人的作品"}}));
+      EXPECT_EQ(submits(), (std::vector<std::pair<std::string, std::string>>{{kOthersToken, "#街拍# 别人的作品"}}));
       EXPECT_EQ(heard(), (std::vector<std::string>{ZavoUploadDidStartNotification, ZavoUploadDidFinishNotification}))
           << "the other account hears of its own work only";
       server.release("held");
@@ -270,7 +368,7 @@ TEST_P(AccountChangeTest, OnlyTheSenderSeesTheWorkAndItIsPublishedOnceForTheSend
     EXPECT_TRUE(PendingWork::shared()->waitsForRetry());
     server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(0, "old_name"), PendingWork::photoPath(0),
                      accepted(0, 200));
-    ASSERT_TRUE(PendingWork::shared()->retry(pending->workId));
+    tapRetry();
     settle();
     tick();
   }
@@ -346,7 +444,7 @@ TEST_P(FoundAtStartTest, TheWorkIsOnlyEverItsAccountsAndSurvivesCacheClearing) {
   if (HasFatalFailure()) return;
   server.replyByDefault(kModule, "submitPost", Reply::json({{"status", 1}}));
   if (c.signedIn) {
-    signInAs(*c.signedIn, "token-" + *c.signedIn);
+    startSignedInAs(*c.signedIn, "token-" + *c.signedIn);
   } else {
     SignedInAccount::signOut();
   }
@@ -356,6 +454,7 @@ TEST_P(FoundAtStartTest, TheWorkIsOnlyEverItsAccountsAndSurvivesCacheClearing) {
   const auto found = PendingWork::shared()->snapshot();
   const auto logged = Log::takeCaptured();
   Log::setCapturing(false);
+  if (c.signedIn) launch();
   if (!c.owner) {
     EXPECT_FALSE(found);
     EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& line) {
@@ -379,7 +478,9 @@ TEST_P(FoundAtStartTest, TheWorkIsOnlyEverItsAccountsAndSurvivesCacheClearing) {
       EXPECT_FALSE(PendingWork::shared()->waitsForRetry());
       server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(0, "old_name"), PendingWork::photoPath(0),
                        accepted(0, 390));
-      EXPECT_TRUE(send(1, "#新# 自己的")) << "the account signed in publishes freely";
+      // The account signed in publishes freely.
+      composeAndSend(1, 8, "#新# 自己的");
+      if (HasFatalFailure()) return;
       settle();
       tick();
       EXPECT_EQ(submits(), (std::vector<std::pair<std::string, std::string>>{{"token-" + *c.signedIn, "#新# 自己的"}}));
@@ -394,7 +495,7 @@ TEST_P(FoundAtStartTest, TheWorkIsOnlyEverItsAccountsAndSurvivesCacheClearing) {
         [] { return ProgressHUD::status().starts_with("清理缓存完成"); }, kPatienceSeconds));
     ASSERT_TRUE(exists(PendingWork::parkedFolderOf(*c.owner))) << "the parked work is no cache";
     root->navigationController()->popViewControllerAnimated(false);
-    signOut();
+    if (c.signedIn) signOut();
     signInAs(*c.owner, "token-" + *c.owner);
   }
   const auto back = PendingWork::shared()->snapshot();
@@ -409,7 +510,7 @@ TEST_P(FoundAtStartTest, TheWorkIsOnlyEverItsAccountsAndSurvivesCacheClearing) {
     server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(static_cast<long long>(i), "old_name"),
                      PendingWork::photoPath(i), accepted(i, 400 + static_cast<int>(i)));
   }
-  ASSERT_TRUE(PendingWork::shared()->retry(back->workId));
+  tapRetry();
   settle();
   tick();
   ASSERT_EQ(submits().size(), c.signedIn && c.owner != c.signedIn ? 2u : 1u);
@@ -531,14 +632,6 @@ class HeldStoringTest : public PendingWorkOwnerTest {
     PendingWorkOwnerTest::TearDown();
   }
 
-  // "+", `count` photos, the text typed, "发送": the screen closes.
-  void composeAndSend(std::size_t count, std::size_t side, const std::string& text) {
-    present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
-    pick(count, side);
-    type(text);
-    tapSend();
-    EXPECT_FALSE(root->presentedViewController()) << "the send was taken: " << testing::PrintToString(toasts());
-  }
   // Runs the storing held `index`-th on this thread.
   void runHeld(std::size_t index) {
     ASSERT_LT(index, held_.size());
@@ -581,7 +674,7 @@ class HeldStoringTest : public PendingWorkOwnerTest {
     EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
     EXPECT_TRUE(PendingWork::shared()->waitsForRetry());
     acceptPhotos(token, photos, firstId);
-    ASSERT_TRUE(PendingWork::shared()->retry(back->workId));
+    tapRetry();
     settle();
     tick();
   }
@@ -627,7 +720,7 @@ TEST_P(AnotherAccountSendsWhileStoringTest, NeitherWorkIsLostAndEachIsPublishedO
     EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
     EXPECT_TRUE(exists(PendingWork::parkedFolderOf(kOther))) << "the other account's work is parked in turn";
     acceptPhotos(kSendersNewToken, 2, 200);
-    ASSERT_TRUE(PendingWork::shared()->retry(back->workId));
+    tapRetry();
     EXPECT_EQ(PendingWork::shared()->status(), UploadStatusUploading);
     gate_->open();
     encoding_.join();
@@ -774,7 +867,7 @@ class KilledWhileParkedStoringTest : public HeldStoringTest, public ::testing::W
     EXPECT_EQ(back->work.content, text);
     EXPECT_TRUE(PendingWork::shared()->waitsForRetry());
     acceptPhotos(token, photos, firstId);
-    ASSERT_TRUE(PendingWork::shared()->retry(back->workId));
+    tapRetry();
     settle();
     tick();
     expectNothingPending();
@@ -811,6 +904,7 @@ TEST_P(KilledWhileParkedStoringTest, EachWorkComesBackWholeForItsAccountAndIsPub
   resetServer();
   server.replyByDefault(kModule, "submitPost", Reply::json({{"status", 1}, {"data", {{"group_id", "900"}}}}));
   PendingWork::shared();
+  launch();
   publishTheWorkBack(kOthersText, kOthersToken, 1, 300);
   if (HasFatalFailure()) return;
   EXPECT_EQ(photoWidths(kOthersToken), (std::multiset<std::size_t>{kOthersLibrarySide}))
@@ -868,7 +962,7 @@ TEST_P(CutShortMoveTest, TheWorkIsWholeAgainAtTheNextStartAndPublishedOnceForIts
   if (c.recordParked) moveToFolder(PendingWork::workFilePath());
 
   // The next start, another account signed in.
-  signInAs(kOther, kOthersToken);
+  startSignedInAs(kOther, kOthersToken);
   PendingWork::resetForTesting();
   Log::setCapturing(true);
   expectNothingPending();
@@ -892,7 +986,7 @@ TEST_P(CutShortMoveTest, TheWorkIsWholeAgainAtTheNextStartAndPublishedOnceForIts
     server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(static_cast<long long>(i), "old_name"),
                      PendingWork::photoPath(i), accepted(i, 400 + static_cast<int>(i)));
   }
-  ASSERT_TRUE(PendingWork::shared()->retry(back->workId));
+  tapRetry();
   settle();
   tick();
   EXPECT_EQ(submits(), (std::vector<std::pair<std::string, std::string>>{{kSendersToken, "#旧# 留下的作品"}}));

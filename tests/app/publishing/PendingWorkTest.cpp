@@ -22,7 +22,10 @@
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIWindow.h"
 #include "tests/app/publishing/ComposeTestSupport.h"
@@ -50,6 +53,7 @@ std::vector<std::string> attachIds() {
 class PendingWorkTest : public ComposeTest {
  public:
   using ComposeTest::posted;
+  using ComposeTest::root;
   using ComposeTest::server;
 
   static Reply accepted(std::size_t i, int id) {
@@ -318,11 +322,15 @@ const UploadCase kCases[] = {
        t.server.reply(kModule, "submitPost", Value{{"status", 1}});
        ASSERT_TRUE(t.send(2));
        t.waitForHeld(2, 2);
+       // The settings on screen, "清理缓存" tapped, until it says it is done.
        const auto settings = SettingTableViewController::initWithStyle(UITableViewStyle::Grouped);
-       settings->view();
-       settings->tableView_didSelectRowAtIndexPath(*settings->tableView(), NSIndexPath::indexPathForRow_inSection(0, 0));
-       RunLoopTesting::runUntilIdle();
+       t.root->navigationController()->pushViewController_animated(settings, false);
+       RunLoopTesting::advance(1);
+       ASSERT_TRUE(Finger::tap("清理缓存")) << Finger::lastError();
+       ASSERT_TRUE(RunLoopTesting::waitUntil(
+           [] { return ProgressHUD::status().starts_with("清理缓存完成"); }, kPatienceSeconds));
        EXPECT_TRUE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::photoPath(1)));
+       t.root->navigationController()->popViewControllerAnimated(false);
        t.server.release("held");
        t.settle();
        t.tick();

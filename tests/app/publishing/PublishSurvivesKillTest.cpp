@@ -39,6 +39,7 @@
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/AppProcess.h"
 #include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/PatientClient.h"
 
 extern char** environ;
 
@@ -66,6 +67,8 @@ class ShellApp {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (output + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     const std::string app = AppProcess::appPath();
+    // The shell's own short reply wait: the server holds photos here, and a
+    // held request would hold every command as long as the wait.
     std::vector<std::string> arguments = {app, "--shell", "--settings", settings, "--data-dir", dataDir};
     std::vector<char*> argv;
     for (auto& argument : arguments) argv.push_back(argument.data());
@@ -112,17 +115,15 @@ class ShellApp {
 };
 
 bool holdUploads(const Settings& settings, bool hold) {
-  const std::regex hostPort(R"(http://([^:/]+):(\d+))");
-  std::smatch match;
-  if (!std::regex_search(settings.imageHost, match, hostPort)) return false;
-  httplib::Client client(match[1].str(), std::stoi(match[2].str()));
+  httplib::Client client = patientClient(settings.imageHost);
   const auto reply = client.Post("/sample/hold-uploads", "hold=" + std::string(hold ? "1" : "0"),
                                  "application/x-www-form-urlencoded");
   return reply && reply->status == 200;
 }
 
-bool waitFor(const std::function<bool()>& done, int limitSeconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+// Waits (real time, at most the suite's patience) until `done` holds.
+bool waitFor(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -189,7 +190,7 @@ TEST_F(PublishSurvivesKillTest, AWorkSentBeforeTheAppWasKilledIsPublishedOnceByR
     ShellApp app(settingsPath, data, folder.path() + "/first.txt");
     ASSERT_TRUE(app.started());
     sendAWork(app);
-    ASSERT_TRUE(waitFor([&] { return serverLogHolds("holding uploadImg", 3); }, 60))
+    ASSERT_TRUE(waitFor([&] { return serverLogHolds("holding uploadImg", 3); }))
         << readFile(folder.path() + "/first.txt");
     app.killHard();
   }
@@ -214,10 +215,10 @@ TEST_F(PublishSurvivesKillTest, AWorkKilledAfterItsSenderLoggedOutWaitsForTheSen
     ShellApp app(settingsPath, data, folder.path() + "/first.txt");
     ASSERT_TRUE(app.started());
     sendAWork(app);
-    ASSERT_TRUE(waitFor([&] { return serverLogHolds("holding uploadImg", 3); }, 60))
+    ASSERT_TRUE(waitFor([&] { return serverLogHolds("holding uploadImg", 3); }))
         << readFile(folder.path() + "/first.txt");
     logOut(app);
-    ASSERT_TRUE(waitFor([&] { return occurrences(readFile(folder.path() + "/first.txt"), "> screen") >= 2; }, 60))
+    ASSERT_TRUE(waitFor([&] { return occurrences(readFile(folder.path() + "/first.txt"), "> screen") >= 2; }))
         << readFile(folder.path() + "/first.txt");
     app.killHard();
   }
@@ -264,7 +265,7 @@ TEST_F(PublishSurvivesKillTest, AWorkKilledWhileTheServerHeldItsSubmitsReplyIsPu
     ShellApp app(settingsPath, data, folder.path() + "/first.txt");
     ASSERT_TRUE(app.started());
     sendAWork(app);
-    ASSERT_TRUE(waitFor([&] { return serverLogHolds("holding the reply of a submit"); }, 60))
+    ASSERT_TRUE(waitFor([&] { return serverLogHolds("holding the reply of a submit"); }))
         << readFile(folder.path() + "/first.txt");
     app.killHard();
   }

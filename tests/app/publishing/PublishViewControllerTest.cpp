@@ -123,7 +123,7 @@ TEST_F(PublishViewControllerTest, TheGridGrowsWithPicksUntilNinePhotosLeaveNoAdd
   EXPECT_EQ(compose->thumbnail(), compose->imageArray().front()) << "the cover is the first photo";
 
   // The add cell opens the picker for what is left.
-  compose->collectionView_didSelectItemAtIndexPath(*grid, NSIndexPath::indexPathForItem_inSection(3, 0));
+  ASSERT_TRUE(grid->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(3, 0))) << Finger::lastError();
   RunLoopTesting::advance(1);
   const auto picker = std::dynamic_pointer_cast<ELCImagePickerController>(compose->presentedViewController());
   ASSERT_TRUE(picker);

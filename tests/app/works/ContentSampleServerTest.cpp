@@ -51,8 +51,8 @@ TEST_F(ContentSampleServerTest, AFetchedWorkShowsItsListsAndKeepsALikeAndACommen
 
   tapLikeTab(page);
   const auto likers = page->contentObject()->likeArray.size();
-  // What the server keeps is checked here; the taps themselves are the other tests' business.
-  page->likeButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  RunLoopTesting::advance(1);  // the like bar comes up with its tab
+  ASSERT_TRUE(Finger::tap(page->likeButton())) << Finger::lastError();
   waitForReplies();
   tapLikeTab(page);
   EXPECT_EQ(page->contentObject()->likeArray.size(), page->contentObject()->isDiged ? likers + 1 : likers - 1);

@@ -16,6 +16,7 @@
 
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/support/Patience.h"
+#include "tests/support/PatientClient.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace SampleServerFailTests {
@@ -56,7 +57,7 @@ class SampleServerFailTest : public testing::Test {
     return found;
   }
   std::string listing() const {
-    httplib::Client client(server.settings().imageHost);
+    httplib::Client client = patientClient(server.settings().imageHost);
     const auto reply = client.Get("/sample/fail");
     return reply && reply->status == 200 ? reply->body : "(no listing)";
   }
@@ -125,7 +126,7 @@ TEST_F(SampleServerFailTest, TheMostParticularNameDecidesAndAFewTimesEnd) {
   EXPECT_EQ(comment("三").value("error_info", ""), "评论拒绝") << "used up, the act's own switch";
   EXPECT_EQ(server.post("SjUserCenter", "user_profile", {{"access_token", token}}).value("error_info", ""), "全部拒绝");
 
-  httplib::Client client(server.settings().imageHost);
+  httplib::Client client = patientClient(server.settings().imageHost);
   const auto reset = client.Post("/sample/fail", httplib::Params{{"reset", "1"}});
   ASSERT_TRUE(reset && reset->status == 200);
   EXPECT_EQ(reset->body, "no call fails\n");

@@ -17,6 +17,7 @@
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
 #include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/support/PatientClient.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace SampleServerWorldTests {
@@ -99,7 +100,7 @@ TEST_P(SampleServerWorldTest, AServerStartedAgainOnItsFolderGoesOnFromItsWorld) 
   EXPECT_EQ(detail.value("group_descr", ""), "重启前的作品");
   const Value photos = detail.value("photo_list", Value::array());
   ASSERT_EQ(photos.size(), 1u);
-  httplib::Client pictures(server.settings().imageHost);
+  httplib::Client pictures = patientClient(server.settings().imageHost);
   const auto picture = pictures.Get(photos.at(0).value("photo_url", "") + "!w720.jpg");
   ASSERT_TRUE(picture);
   ASSERT_EQ(picture->status, 200) << "the upload is still served";

@@ -1,6 +1,8 @@
 // Module SjActivity: the activity lists (current and past, all or the
 // signed-in user's own), an activity's works and participants, joining, and
-// the organiser's passing or rejecting of a participant.
+// the organiser's passing or rejecting of a participant. An organiser is no
+// participant of their own activity: they can neither join it nor pass or
+// reject themselves in it.
 
 #include "tools/sample-server/Router.h"
 #include "tools/sample-server/SampleClock.h"
@@ -70,6 +72,7 @@ ServerReply join(const Call& call, SampleData& data) {
   if (!me) return ServerReply::refusal("请先登录");
   const SampleActivity* activity = data.activity(call.field("actID"));
   if (!activity) return ServerReply::refusal("活动不存在");
+  if (activity->uid == me->user_id) return ServerReply::refusal("不能报名自己发起的活动");
   if (SampleClock::seconds() >= activity->sign_end_time) return ServerReply::refusal("报名已截止");
   if (!data.join(activity->activity_id, me->user_id)) return ServerReply::refusal("你已报名");
   return ServerReply::envelope(Value::object(), "报名成功，等待审核");
@@ -81,6 +84,7 @@ ServerReply review(const Call& call, SampleData& data, int status) {
   const SampleActivity* activity = data.activity(call.field("actID"));
   if (!activity) return ServerReply::refusal("活动不存在");
   if (activity->uid != me->user_id) return ServerReply::refusal("只有发起人可以审核");
+  if (call.field("otherUid") == me->user_id) return ServerReply::refusal("不能审核自己");
   if (!data.review(activity->activity_id, me->user_id, call.field("otherUid"), status)) {
     return ServerReply::refusal("参与者不存在");
   }

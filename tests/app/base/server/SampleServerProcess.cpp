@@ -19,6 +19,7 @@
 #include "platform/foundation/Value.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/Patience.h"
+#include "tests/support/PatientClient.h"
 
 extern char** environ;
 
@@ -46,7 +47,7 @@ std::string SampleServerProcess::dataDir() const {
 }
 
 Value SampleServerProcess::post(const std::string& mod, const std::string& act, const Value& fields) const {
-  httplib::Client client(imageHost_);
+  httplib::Client client = patientClient(imageHost_);
   httplib::Params form;
   for (const auto& [key, value] : fields.items()) form.emplace(key, value.is_string() ? value.get<std::string>() : toJSON(value));
   const auto reply = client.Post("/index.php?app=api&mod=" + mod + "&act=" + act, form);
@@ -99,13 +100,13 @@ bool SampleServerProcess::waitForLog(const std::function<bool(const std::string&
 }
 
 bool SampleServerProcess::control(const std::string& path, const std::string& form) const {
-  httplib::Client client(imageHost_);
+  httplib::Client client = patientClient(imageHost_);
   const auto reply = client.Post(path, form, "application/x-www-form-urlencoded");
   return reply && reply->status == 200;
 }
 
 bool SampleServerProcess::fail(const std::string& acts, const std::string& outcome) const {
-  httplib::Client client(imageHost_);
+  httplib::Client client = patientClient(imageHost_);
   const auto reply = client.Post("/sample/fail", httplib::Params{{"acts", acts}, {"outcome", outcome}});
   return reply && reply->status == 200;
 }
@@ -139,6 +140,8 @@ bool SampleServerProcess::start(std::string* error, const std::vector<std::strin
     arguments.push_back("--code-lifetime");
     arguments.push_back(std::to_string(*codeLifetime_));
   }
+  arguments.push_back("--password-rounds");
+  arguments.push_back(std::to_string(passwordRounds_));
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   std::vector<char*> argv;
   for (auto& argument : arguments) argv.push_back(argument.data());
@@ -192,6 +195,8 @@ Settings SampleServerProcess::settings() const {
   Settings settings = Settings::shared();
   settings.serverAddress = serverAddress_;
   settings.imageHost = imageHost_;
+  // The app waits for the server as long as the suite waits for anything.
+  settings.requestTimeout = kPatienceSeconds;
   return settings;
 }
 
@@ -202,7 +207,8 @@ void SampleServerProcess::serveApp(const std::string& dataRoot) const {
 }
 
 std::string SampleServerProcess::writeAppSettings(const std::string& path) const {
-  std::ofstream(path) << toJSON(Value{{"serverAddress", serverAddress_}, {"imageHost", imageHost_}});
+  std::ofstream(path) << toJSON(
+      Value{{"serverAddress", serverAddress_}, {"imageHost", imageHost_}, {"requestTimeout", kPatienceSeconds}});
   return path;
 }
 

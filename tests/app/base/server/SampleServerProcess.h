@@ -29,18 +29,26 @@ class SampleServerProcess {
   // Ends the server with `signal` (SIGKILL: as a crash would) and starts it
   // again on the same data folder with the same arguments and a new port.
   bool restart(std::string* error, int signal);
-  // The settings in force with the server as product server and image host.
+  // The settings in force with the server as product server and image host,
+  // the app's requests waiting for it as long as the suite's patience says.
   Settings settings() const;
   // Puts those settings in force for the app under test, with its data kept
   // in `dataRoot`.
   void serveApp(const std::string& dataRoot) const;
-  // Writes the app's settings file (this server and its image host) as
-  // `path`, for the built app's --settings; answers `path`.
+  // Writes the app's settings file (this server, its image host and the
+  // suite's patience as the request time-out) as `path`, for the built app's
+  // --settings; answers `path`.
   std::string writeAppSettings(const std::string& path) const;
   std::string logPath() const;
   // How long the server keeps an SMS code good (its --code-lifetime); set
   // before start. 0 makes every code expired when it is checked.
   void setCodeLifetime(double seconds) { codeLifetime_ = seconds; }
+  // The PBKDF2 rounds of the passwords the server sets (its
+  // --password-rounds); set before start. Tests pass few by default, so a
+  // sign-up or a reset is quick on a busy machine; the product's count is
+  // kept by the server's own default.
+  static constexpr int kTestPasswordRounds = 1000;
+  void setPasswordRounds(int rounds) { passwordRounds_ = rounds; }
   // The current SMS code of `number`, from the server's code store (its
   // outbox); nothing when none is good.
   std::optional<std::string> smsCode(const std::string& number) const;
@@ -96,6 +104,7 @@ class SampleServerProcess {
   std::string serverAddress_;
   std::string imageHost_;
   std::optional<double> codeLifetime_;
+  int passwordRounds_ = kTestPasswordRounds;
   std::optional<std::string> temporaryFolder_;
   std::string printedDataDir_;
   TempFolder dataDir_;

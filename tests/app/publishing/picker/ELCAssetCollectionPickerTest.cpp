@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "app/publishing/picker/ELCConsole.h"
+#include "platform/ui/Finger.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/services/ALAssetsLibrary.h"
@@ -129,7 +130,7 @@ TEST_F(ELCAssetCollectionPickerTest, OrderNumbersCloseTheirGapsWhenAPhotoIsDesel
   EXPECT_EQ(grid->elcAssets()[d]->index(), 2);
 
   const auto records = grid->elcAssets();
-  grid->nextButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(grid->nextButton())) << Finger::lastError();
   ASSERT_EQ(host->results.size(), 1u);
   ASSERT_EQ(host->results[0].size(), 3u);
   const auto urlOf = [&](int item) {

@@ -170,7 +170,7 @@ TEST_F(ELCImagePickerControllerTest, ReturnsThePhotosInSelectionOrderOrInAlbumOr
     const auto& records = grid->elcAssets();
     ASSERT_EQ(records.size(), 10u);
     for (const int item : {2, 0, 1}) tapPhoto(item);
-    grid->nextButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(Finger::tap(grid->nextButton())) << Finger::lastError();
     ASSERT_EQ(host->results.size(), 1u);
     const auto expected = onOrder ? std::vector<std::string>{urlOf(records[2]), urlOf(records[0]), urlOf(records[1])}
                                   : std::vector<std::string>{urlOf(records[0]), urlOf(records[1]), urlOf(records[2])};
@@ -188,7 +188,7 @@ TEST_F(ELCImagePickerControllerTest, InfoRecordsCarryTypeAddressLocationAndAnUpr
     ASSERT_TRUE(openAlbum("Camera Roll"));
     // The eight orientations, the photo with a location, the one kept elsewhere.
     for (int item = 0; item < 10; ++item) tapPhoto(item);
-    grid->nextButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+    ASSERT_TRUE(Finger::tap(grid->nextButton())) << Finger::lastError();
     ASSERT_EQ(host->results.size(), 1u);
     const auto& infos = host->results[0];
     ASSERT_EQ(infos.size(), 9u) << "the photo without a representation is left out";
@@ -219,7 +219,7 @@ TEST_F(ELCImagePickerControllerTest, InfoRecordsCarryTypeAddressLocationAndAnUpr
 TEST_F(ELCImagePickerControllerTest, NextWithNothingSelectedDeliversAnEmptyList) {
   presentPicker();
   ASSERT_TRUE(openAlbum("Travel"));
-  grid->nextButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(grid->nextButton())) << Finger::lastError();
   ASSERT_EQ(host->results.size(), 1u);
   EXPECT_TRUE(host->results[0].empty());
 }
@@ -229,7 +229,7 @@ TEST_F(ELCImagePickerControllerTest, WithoutADelegateTheNextButtonLeadsBackToThe
   ASSERT_TRUE(openAlbum("Travel"));
   tapPhoto(0);
   picker->setImagePickerDelegate(nullptr);
-  grid->nextButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(grid->nextButton())) << Finger::lastError();
   settle();
   EXPECT_EQ(picker->topViewController(), picker->albumPicker());
   EXPECT_TRUE(host->results.empty());

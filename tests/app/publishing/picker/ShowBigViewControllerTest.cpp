@@ -96,7 +96,7 @@ TEST_F(ShowBigViewControllerTest, ThreePhotosPageSidewaysUnderTheirNumbers) {
   flickToNextPage(*preview);
   EXPECT_EQ(preview->title(), "3/3");
 
-  preview->btnOK()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(preview->btnOK())) << Finger::lastError();
   settle();
   EXPECT_EQ(hostNav->topViewController(), host);
 }
@@ -210,7 +210,7 @@ TEST_F(ShowBigViewControllerTest, FromTheGridShowsTheSelectionInItsOrderUprightA
   const int d = 2, a = 0, c = 1, b = 3;
   for (const int item : {d, a, c, b}) tapPhoto(item);
   ASSERT_TRUE(grid->originalImageButton()->superview());
-  grid->originalImageButton()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(grid->originalImageButton())) << Finger::lastError();
   settle();
   const auto preview = std::dynamic_pointer_cast<ShowBigViewController>(picker->topViewController());
   ASSERT_TRUE(preview);
@@ -227,7 +227,7 @@ TEST_F(ShowBigViewControllerTest, FromTheGridShowsTheSelectionInItsOrderUprightA
   }
   EXPECT_EQ(pageWidths(*preview), (std::vector<double>{32, 48, 48, 32})) << "upright, at full resolution";
 
-  preview->btnOK()->sendActionsForControlEvents(UIControlEventTouchUpInside);
+  ASSERT_TRUE(Finger::tap(preview->btnOK())) << Finger::lastError();
   settle();
   ASSERT_EQ(picker->topViewController(), grid);
   EXPECT_EQ(grid->collectionView()->indexPathsForSelectedItems().size(), 4u);
