@@ -70,6 +70,10 @@ class UITextInput;
 class DeviceShell {
  public:
   static constexpr double kAnimationSettleSeconds = 5.0;
+  // Settling lets the clock pass to a call put off by at most this much (a
+  // one-shot timer or delayed block), as a finger would see what it leads to
+  // (at most kAnimationSettleSeconds of clock in all).
+  static constexpr double kShortDelaySeconds = 1.0;
   // How long `long-press` holds the finger down.
   static constexpr double kLongPressSeconds = 0.8;
   // The longest `wait`: a day.
