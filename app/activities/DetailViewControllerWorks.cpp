@@ -537,6 +537,8 @@ std::optional<CGSize> DetailViewController::collectionView_layout_sizeForItemAtI
 
 void DetailViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
                                                                   const NSIndexPath& path) {
+  // A tap leaves nothing selected behind the screen it opens.
+  collectionView.deselectItemAtIndexPath_animated(path, true);
   if (status_ != 0) return;
   const bool grid = collectionView.tag() == kGridTag;
   const auto work = workAt(grid ? path.row : collectionView.tag() / 2);

@@ -255,6 +255,8 @@ void ContentViewController::tableView_didSelectRowAtIndexPath(UITableView& table
     const auto photo = static_cast<std::size_t>(indexPath.row - kFirstPhotoRow);
     cell->sdImageView()->setCurrentPage(static_cast<NSInteger>(photo));
     cell->sdImageView()->showBrowserFromRect_showingImage(CGRectZero, cachedPhoto(photo));
+    // Nothing stays selected behind the browser, as on the square.
+    tableView.deselectRowAtIndexPath_animated(indexPath, true);
     return;
   }
   const auto row = static_cast<std::size_t>(indexPath.row);
