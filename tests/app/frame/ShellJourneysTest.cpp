@@ -391,10 +391,13 @@ TEST_F(ShellJourneysTest, ATabWhoseTableReloadsAMomentLaterPrintsTheReloadedTabl
 // A finger leaves no item or row selected behind the screen it opened: back
 // on the list, what was tapped shows as it did before. 我的's grid tile and
 // its list mode's like total (which opens the 喜欢 list), the tag page's
-// tile, the square's like total, the 评论 row of 消息.
+// tile, the square's like total, the 评论 row of 消息. Nor does a tap that
+// acts in place: a comment row begun a reply to, an emoji key.
 TEST_F(ShellJourneysTest, NothingTappedToOpenAScreenStaysSelectedWhenItCloses) {
   const Played played = play(signedIn("tab 4\n"
                                       "tap #10\n"
+                                      "scroll 100000\n"
+                                      "tap 第二张构图很棒\n"
                                       "back\n"
                                       "tap image=bcolor\n"
                                       "scroll 100000\n"
@@ -410,7 +413,10 @@ TEST_F(ShellJourneysTest, NothingTappedToOpenAScreenStaysSelectedWhenItCloses) {
                                       "back\n"
                                       "tab 3\n"
                                       "tap 评论\n"
-                                      "back\n"));
+                                      "back\n"
+                                      "tab 2\n"
+                                      "tap image=smile2\n"
+                                      "tap 😄\n"));
   ASSERT_EQ(played.status, 0) << played.screens << played.log;
   const std::regex selected(R"((item|row)=\d+\.\d+ selected)");
   // In the order played: each tap, then the back after it.
@@ -434,6 +440,18 @@ TEST_F(ShellJourneysTest, NothingTappedToOpenAScreenStaysSelectedWhenItCloses) {
     const std::string back = ShellPlay::screensFrom(played, at);
     EXPECT_NE(back.find(j.list), std::string::npos) << j.opened << "\n" << back;
     EXPECT_FALSE(std::regex_search(back, selected)) << j.opened << "\n" << back;
+  }
+  const struct {
+    const char* tap;
+    const char* did;
+  } inPlace[] = {
+      {"tap 第二张构图很棒", "\"回复 @老周的胶片 :\""},
+      {"tap 😄", "ZavoAtTextView (0,0,320,94.2) \"[smile]\""},
+  };
+  for (const auto& t : inPlace) {
+    const std::string shown = after(played, t.tap);
+    EXPECT_NE(shown.find(t.did), std::string::npos) << t.tap << "\n" << shown;
+    EXPECT_FALSE(std::regex_search(shown, selected)) << t.tap << "\n" << shown;
   }
 }
 
