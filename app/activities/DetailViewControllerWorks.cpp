@@ -374,6 +374,8 @@ CGFloat DetailViewController::worksRowHeight(const NSIndexPath& indexPath) {
 
 void DetailViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
   if (status_ == 0 && isLargePic_) worksRowSelected(tableView, indexPath);
+  // No row stays selected, on either tab, behind what a tap opened.
+  tableView.deselectRowAtIndexPath_animated(indexPath, true);
 }
 
 void DetailViewController::worksRowSelected(UITableView& tableView, const NSIndexPath& indexPath) {
@@ -400,7 +402,6 @@ void DetailViewController::worksRowSelected(UITableView& tableView, const NSInde
   } else if (row == 4 && L == 1) {
     openWorkLikers(work, activitySeedOf(*work));
   }
-  tableView.deselectRowAtIndexPath_animated(indexPath, true);
 }
 
 void DetailViewController::openWorkComments(const std::shared_ptr<SquareObject>& work) {
