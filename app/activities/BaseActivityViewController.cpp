@@ -346,7 +346,10 @@ void BaseActivityViewController::openActivity(const std::shared_ptr<HuoDongObjec
   if (const auto navigation = navigationController()) navigation->pushViewController_animated(detail, true);
 }
 
-void BaseActivityViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& path) {
+void BaseActivityViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                                                         const NSIndexPath& path) {
+  // A tap leaves no tile selected behind the activity it opens.
+  collectionView.deselectItemAtIndexPath_animated(path, true);
   if (path.row < 1) return;
   openActivity(activityAt(path.row - 1), true);
 }

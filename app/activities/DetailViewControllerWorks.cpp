@@ -383,6 +383,8 @@ CGFloat DetailViewController::worksRowHeight(const NSIndexPath& indexPath) {
 
 void DetailViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
   if (status_ == 0 && isLargePic_) worksRowSelected(tableView, indexPath);
+  // No row stays selected, on either tab, behind what a tap opened.
+  tableView.deselectRowAtIndexPath_animated(indexPath, true);
 }
 
 void DetailViewController::worksRowSelected(UITableView& tableView, const NSIndexPath& indexPath) {
@@ -409,7 +411,6 @@ void DetailViewController::worksRowSelected(UITableView& tableView, const NSInde
   } else if (row == 4 && L == 1) {
     openWorkLikers(work, activitySeedOf(*work));
   }
-  tableView.deselectRowAtIndexPath_animated(indexPath, true);
 }
 
 void DetailViewController::openWorkComments(const std::shared_ptr<SquareObject>& work) {
@@ -546,6 +547,8 @@ std::optional<CGSize> DetailViewController::collectionView_layout_sizeForItemAtI
 
 void DetailViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
                                                                   const NSIndexPath& path) {
+  // A tap leaves nothing selected behind the screen it opens.
+  collectionView.deselectItemAtIndexPath_animated(path, true);
   if (status_ != 0) return;
   const bool grid = collectionView.tag() == kGridTag;
   const auto work = workAt(grid ? path.row : collectionView.tag() / 2);

@@ -378,6 +378,8 @@ std::optional<CGSize> AtMeTableViewController::collectionView_layout_sizeForItem
 
 void AtMeTableViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
                                                                       const NSIndexPath& indexPath) {
+  // Nothing stays selected behind the browser.
+  collectionView.deselectItemAtIndexPath_animated(indexPath, true);
   const auto cell = std::dynamic_pointer_cast<ImageCollectionViewCell>(collectionView.cellForItemAtIndexPath(indexPath));
   if (!cell) return;
   const auto& image = cell->imageView();

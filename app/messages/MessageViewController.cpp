@@ -369,7 +369,9 @@ void MessageViewController::tableView_willDisplayCell_forRowAtIndexPath(UITableV
   cell->setLayoutMargins(kNoInsets);
 }
 
-void MessageViewController::tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+void MessageViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
+  // A tap leaves no row selected behind the list or chat it opens.
+  tableView.deselectRowAtIndexPath_animated(indexPath, true);
   if (indexPath.section == NoticeSection) {
     openNoticeList(indexPath.row);
   } else if (indexPath.row >= 0) {

@@ -261,7 +261,10 @@ void EditPersonalInfoViewController::tableView_willDisplayCell_forRowAtIndexPath
   cell->setLayoutMargins(UIEdgeInsets{});
 }
 
-void EditPersonalInfoViewController::tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+void EditPersonalInfoViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView,
+                                                                       const NSIndexPath& indexPath) {
+  // A tap leaves no row selected behind the editor it opens.
+  tableView.deselectRowAtIndexPath_animated(indexPath, true);
   if (indexPath.row == 0) {
     if (auto field = tf()) field->endEditing(true);
     return;

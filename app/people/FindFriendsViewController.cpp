@@ -482,6 +482,8 @@ std::optional<CGSize> FindFriendsViewController::collectionView_layout_sizeForIt
 
 void FindFriendsViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
                                                                         const NSIndexPath& indexPath) {
+  // A tap leaves no cover selected behind the work it opens.
+  collectionView.deselectItemAtIndexPath_animated(indexPath, true);
   const auto person = friendAt(collectionView.tag());
   if (!person || indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= CoverRow::shownCovers(*person))
     return;

@@ -438,6 +438,9 @@ std::optional<CGSize> PersonalWorksList::collectionView_layout_sizeForItemAtInde
 
 void PersonalWorksList::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
                                                                const NSIndexPath& path) {
+  // A tap leaves nothing selected behind the screen it opens (the like
+  // total of a likers strip, a tile of the grid).
+  collectionView.deselectItemAtIndexPath_animated(path, true);
   const bool grid = collectionView.tag() == kGridTag;
   const auto work = workAt(grid ? path.item() : collectionView.tag() / 2);
   if (!work) return;

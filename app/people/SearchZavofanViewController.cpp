@@ -423,7 +423,10 @@ std::shared_ptr<UIView> SearchZavofanViewController::tableView_viewForHeaderInSe
   return header();
 }
 
-void SearchZavofanViewController::tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath&) {
+void SearchZavofanViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView,
+                                                                    const NSIndexPath& indexPath) {
+  // A tap leaves no row selected behind the tag page it opens.
+  tableView.deselectRowAtIndexPath_animated(indexPath, true);
   if (isZavofan_) return;
   auto tag = TagViewController::init();
   tag->setKeyWord(fieldText());

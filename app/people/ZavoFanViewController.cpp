@@ -386,6 +386,8 @@ std::optional<CGSize> ZavoFanViewController::collectionView_layout_sizeForItemAt
 
 void ZavoFanViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
                                                                     const NSIndexPath& indexPath) {
+  // A tap leaves no cover selected behind the work it opens.
+  collectionView.deselectItemAtIndexPath_animated(indexPath, true);
   const auto user = userAt(collectionView.tag());
   if (!user || indexPath.item() < 0 || static_cast<std::size_t>(indexPath.item()) >= CoverRow::shownCovers(*user))
     return;

@@ -394,7 +394,11 @@ std::optional<CGSize> PublishViewController::collectionView_layout_sizeForItemAt
   return CGSizeMake(kCellSide, kCellSide);
 }
 
-void PublishViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& path) {
+void PublishViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                                                  const NSIndexPath& path) {
+  // The photo chosen is kept here: nothing stays selected behind the
+  // picker or preview it opens.
+  collectionView.deselectItemAtIndexPath_animated(path, true);
   selectedIndex_ = path;
   hideKeyboard();
   const auto row = static_cast<std::size_t>(path.row);

@@ -134,6 +134,8 @@ std::optional<CGFloat> BaseSquareViewController::collectionView_layout_minimumIn
 
 void BaseSquareViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
                                                                        const NSIndexPath& indexPath) {
+  // A tap leaves nothing selected behind the screen it opens.
+  collectionView.deselectItemAtIndexPath_animated(indexPath, true);
   const NSInteger section = sectionOf(collectionView);
   const auto work = workAt(section);
   if (!work) return;

@@ -441,6 +441,8 @@ void BaseSquareViewController::tableView_didUnhighlightRowAtIndexPath(UITableVie
 
 void BaseSquareViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView,
                                                                  const NSIndexPath& indexPath) {
+  // A tap leaves no row selected behind the screen it opens.
+  tableView.deselectRowAtIndexPath_animated(indexPath, true);
   const NSInteger section = indexPath.section;
   if (static_cast<std::size_t>(section) >= groupListArray_.size()) return;
   const auto& item = groupListArray_[static_cast<std::size_t>(section)];
@@ -459,7 +461,6 @@ void BaseSquareViewController::tableView_didSelectRowAtIndexPath(UITableView& ta
       photo->setCurrentPage(0);
       photo->showBrowserFromRect(CGRectZero);
     }
-    tableView.deselectRowAtIndexPath_animated(indexPath, true);
   } else if (std::dynamic_pointer_cast<LikeLIstTableViewCell>(cell)) {
     openLikers(*work);
   }

@@ -382,7 +382,9 @@ std::optional<CGFloat> CommentViewController::tableView_heightForFooterInSection
   return kNoHeight;
 }
 
-void CommentViewController::tableView_didSelectRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {
+void CommentViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
+  // The reply begun names the comment: the row is let go.
+  tableView.deselectRowAtIndexPath_animated(indexPath, true);
   if (!commentArray_ || indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= commentArray_->size()) return;
   commentPeople_ = commentArray_->at(static_cast<std::size_t>(indexPath.row));
   const auto& user = commentPeople_->user;

@@ -249,6 +249,9 @@ std::shared_ptr<UIView> ContentViewController::tableView_viewForHeaderInSection(
 }
 
 void ContentViewController::tableView_didSelectRowAtIndexPath(UITableView& tableView, const NSIndexPath& indexPath) {
+  // A tap leaves no row selected: behind the browser a photo opens, nor on a
+  // comment once the reply to it is begun (the input names it).
+  tableView.deselectRowAtIndexPath_animated(indexPath, true);
   if (indexPath.section == 0 && indexPath.row >= kFirstPhotoRow) {
     const auto cell = std::dynamic_pointer_cast<ImageTableViewCell>(tableView.cellForRowAtIndexPath(indexPath));
     if (!cell) return;

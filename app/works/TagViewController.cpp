@@ -456,7 +456,10 @@ std::optional<CGSize> TagViewController::collectionView_layout_sizeForItemAtInde
   return CGSizeMake(side, side);
 }
 
-void TagViewController::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& indexPath) {
+void TagViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                                                const NSIndexPath& indexPath) {
+  // A tap leaves nothing selected behind the work it opens.
+  collectionView.deselectItemAtIndexPath_animated(indexPath, true);
   if (status_ != 0 || static_cast<std::size_t>(indexPath.item()) >= groupListArray_.size()) return;
   openWorkDetailByGroupID(*groupListArray_.at(static_cast<std::size_t>(indexPath.item())));
 }

@@ -139,6 +139,10 @@ void NSRunLoop::runOnce() {
   }
 }
 
+NSTimeInterval NSRunLoop::nextOneShotDue(NSTimeInterval longestDelay) const {
+  return impl_->core->earliestOneShotDue(longestDelay);
+}
+
 bool NSRunLoop::isMain() const { return impl_->core->isMain(); }
 
 bool isMainThread() { return std::this_thread::get_id() == Scheduler::instance().mainThread(); }

@@ -94,6 +94,11 @@ class NSRunLoop {
   bool runUntil(const std::function<bool()>& done, NSTimeInterval timeout);
   // Runs whatever is queued or already due, without waiting.
   void runOnce();
+  // When the next item of this loop that runs once and was put off by at
+  // most `longestDelay` falls due (a one-shot timer by its interval, a
+  // delayed block by its delay when it was added; repeating timers left
+  // out); infinity when none waits. Any clock.
+  NSTimeInterval nextOneShotDue(NSTimeInterval longestDelay) const;
 
   bool isMain() const;
 

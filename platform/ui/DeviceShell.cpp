@@ -42,6 +42,9 @@
 
 namespace {
 
+// Under the system clock the loop may wake a little after a call falls due.
+constexpr double kDueSlackSeconds = 0.1;
+
 const char* kHelp =
     "Commands, each with an example. TEXT may stand in double quotes, which keep\n"
     "its blanks: type \"@阿青 \" then type \"@林间拍客\" gives \"@阿青 @林间拍客\".\n"
@@ -321,8 +324,10 @@ void DeviceShell::settle() {
   RunLoopTesting::runUntilIdle();
   double animationsWaited = 0;
   double repliesWaited = 0;
+  double delayedCallsWaited = 0;
   // Each round lets one kind of work finish; what it starts is seen by the
-  // next (a reply fills a list, whose rows load pictures, which fade in).
+  // next (a reply fills a list, whose rows load pictures, which fade in; a
+  // tab's delayed reload shows its rows).
   for (int round = 0; round < 64; ++round) {
     if (CAAnimationsRunning::count() > 0 && animationsWaited < kAnimationSettleSeconds) {
       const NSTimeInterval from = Clock::now();
@@ -337,6 +342,19 @@ void DeviceShell::settle() {
       const auto from = std::chrono::steady_clock::now();
       RunLoopTesting::waitUntil([&] { return !pending(); }, replyWaitSeconds() - repliesWaited);
       repliesWaited += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+      RunLoopTesting::runUntilIdle();
+      continue;
+    }
+    // A call the screen put off for a moment (a table reloaded 0.3 s after
+    // its tab was chosen) is what a finger sees next: the clock passes to it.
+    // Repeating timers (a poll, a countdown) are never chased, nor what was
+    // put off for longer (a note's own time on screen).
+    const NSTimeInterval now = Clock::now();
+    const NSTimeInterval due = NSRunLoop::mainRunLoop().nextOneShotDue(kShortDelaySeconds);
+    if (std::isfinite(due) && delayedCallsWaited < kAnimationSettleSeconds) {
+      const auto ran = [due] { return NSRunLoop::mainRunLoop().nextOneShotDue(kShortDelaySeconds) > due; };
+      NSRunLoop::mainRunLoop().runUntil(ran, std::max(due - now, 0.0) + kDueSlackSeconds);
+      delayedCallsWaited += std::max(Clock::now() - now, 0.001);
       RunLoopTesting::runUntilIdle();
       continue;
     }
@@ -925,6 +943,7 @@ bool DeviceShell::closePresented() {
     report(found.problem);
     return false;
   }
+  out_ << found.note << "\n";
   if (!Finger::tap(found.point, found.spot.window)) {
     report(Finger::lastError());
     return false;

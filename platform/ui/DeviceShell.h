@@ -6,8 +6,11 @@
 // queued, lets the clock pass until no animation, transition or presentation
 // is under way (at most kAnimationSettleSeconds of it), and waits a bounded
 // while (replyWaitSeconds) for the replies a subclass says are pending and
-// for the pictures the screen is loading, so the printed tree is the one the
-// next command meets; `wait` lets more time pass.
+// for the pictures the screen is loading, then lets the clock pass to each
+// call put off for a moment (a one-shot timer or delayed block of at most
+// kShortDelaySeconds: a tab's table reloaded 0.3 s later; never a repeating
+// timer), so the printed tree is the one the next command meets; `wait` lets
+// more time pass.
 //
 // The printed screen starts with a line for every text that showed for a
 // moment since the last command (`toast "…"`, `hud "…"`, kept by the window
@@ -28,7 +31,7 @@
 // screen shows (its bar's back button, a left item such as "返回" whose action
 // may ask first, or its own back arrow while the bar is hidden; never a pop of
 // its own), and leaves a presented screen through its own close or cancel
-// button. Keys reach a focused text input or search bar. Every
+// button; a note names what it tapped, unless it was the bar's back button. Keys reach a focused text input or search bar. Every
 // command is echoed, and every problem printed, with control characters
 // escaped as the screen prints text.
 //
@@ -70,6 +73,10 @@ class UITextInput;
 class DeviceShell {
  public:
   static constexpr double kAnimationSettleSeconds = 5.0;
+  // Settling lets the clock pass to a call put off by at most this much (a
+  // one-shot timer or delayed block), as a finger would see what it leads to
+  // (at most kAnimationSettleSeconds of clock in all).
+  static constexpr double kShortDelaySeconds = 1.0;
   // How long `long-press` holds the finger down.
   static constexpr double kLongPressSeconds = 0.8;
   // The longest `wait`: a day.
@@ -129,8 +136,9 @@ class DeviceShell {
   using Spot = ShellSpot;
   std::vector<Spot> spots() const;
 
-  // Lets queued work run, animations and transitions finish and pending
-  // replies and pictures arrive (bounded), before the screen is printed.
+  // Lets queued work run, animations and transitions finish, pending
+  // replies and pictures arrive and calls put off for a moment run
+  // (bounded), before the screen is printed.
   virtual void settle();
 
  protected:

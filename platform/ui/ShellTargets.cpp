@@ -478,7 +478,11 @@ Found findClose(const std::vector<ShellSpot>& spots) {
   // Only what takes touches closes anything.
   std::erase_if(candidates, [](const Candidate& c) { return c.rank == 0; });
   if (candidates.empty()) return problem("this screen shows over the others and has no close or cancel button a finger can reach");
-  return pickTopMost(spots, std::move(candidates), "back", "a way out");
+  Found result = pickTopMost(spots, std::move(candidates), "back", "a way out");
+  if (!result.found) return result;
+  const std::string note = "note: back taps " + named(result.spot);
+  result.note = result.note.empty() ? note : result.note + "\n" + note;
+  return result;
 }
 
 Found findWayBack(const std::vector<ShellSpot>& spots, const std::vector<std::shared_ptr<UIView>>& within) {

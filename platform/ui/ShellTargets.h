@@ -69,7 +69,7 @@ Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const s
 // back button, or a control titled 关闭, 取消 or 返回 (Close, Cancel, Back)
 // or "×" (a modal view's close button), the system cancel or stop item, or a picture named for closing ("close",
 // "cancel", "back" or a left arrow "arrowleft" in its name); the top-most a finger reaches (a panel's
-// own cancel when one lies over the screen).
+// own cancel when one lies over the screen), with a note naming it.
 Found findClose(const std::vector<ShellSpot>& spots);
 
 // What takes a screen back in its navigation stack as a finger does, among

@@ -151,7 +151,10 @@ std::shared_ptr<UICollectionViewCell> ZavoEmojiKeyboardView::collectionView_cell
   return cell;
 }
 
-void ZavoEmojiKeyboardView::collectionView_didSelectItemAtIndexPath(UICollectionView&, const NSIndexPath& path) {
+void ZavoEmojiKeyboardView::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,
+                                                                    const NSIndexPath& path) {
+  // A key types and is let go: none stays selected.
+  collectionView.deselectItemAtIndexPath_animated(path, false);
   const auto owner = deleagte();
   if (!owner) return;
   if (path.item() == Style::kEmojiPerPage) {

@@ -71,7 +71,8 @@ void LoopCore::post(Block block) {
 
 void LoopCore::addDelayed(NSTimeInterval due, Block block) {
   std::lock_guard lock(mutex_);
-  delayed_.push_back({due, Scheduler::instance().nextSequence(), std::move(block)});
+  delayed_.push_back(
+      {due, Scheduler::instance().nextSequence(), std::move(block), std::max(0.0, due - Scheduler::instance().now())});
   Scheduler::instance().bump();
   notifyLocked();
 }
@@ -388,6 +389,18 @@ NSTimeInterval LoopCore::earliestDue() const {
   std::lock_guard lock(mutex_);
   NSTimeInterval due = earliestLocked();
   if (depth_ > 0 && !endsWhenEmpty_) due = std::min(due, deadline_);
+  return due;
+}
+
+NSTimeInterval LoopCore::earliestOneShotDue(NSTimeInterval longestDelay) const {
+  std::lock_guard lock(mutex_);
+  NSTimeInterval due = kNever;
+  for (const auto& t : timers_) {
+    const auto& impl = t->impl();
+    if (!impl.repeats && impl.interval <= longestDelay && impl.valid.load()) due = std::min(due, impl.fireDate.load());
+  }
+  for (const auto& d : delayed_)
+    if (d.delay <= longestDelay) due = std::min(due, d.due);
   return due;
 }
 

@@ -62,12 +62,17 @@ class LoopCore : public std::enable_shared_from_this<LoopCore> {
   bool hasDue(NSTimeInterval now) const;
   // Earliest due time of a timer or delayed block; +inf when none.
   NSTimeInterval earliestDue() const;
+  // The same for what runs once (one-shot timers and delayed blocks) and
+  // was put off by at most `longestDelay`.
+  NSTimeInterval earliestOneShotDue(NSTimeInterval longestDelay) const;
 
  private:
   struct Delayed {
     NSTimeInterval due;
     std::uint64_t sequence;
     Block block;
+    // How long it was put off when it was added.
+    NSTimeInterval delay;
   };
 
   struct ReadSource {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -368,8 +369,91 @@ TEST_F(ShellJourneysTest, BackClosesTheFeedbackPageThroughItsOwnCloseButton) {
   ASSERT_EQ(played.status, 0) << played.screens << played.log;
   EXPECT_NE(after(played, "tap 用户反馈").find("screen=UMFeedbackViewController"), std::string::npos) << played.screens;
   const std::string closed = after(played, "back");
+  // Named as a way back in a navigation stack is.
+  EXPECT_TRUE(std::regex_search(closed, std::regex(R"(^> back\nnote: back taps #\d+ UIButton "关闭"\n)"))) << closed;
   EXPECT_NE(closed.find("screen=SettingTableViewController"), std::string::npos) << closed;
   EXPECT_EQ(closed.find("UMFeedbackViewController"), std::string::npos) << closed;
+}
+
+// The tag page reloads its table a moment (0.3 s) after a tab is chosen: the
+// screen printed after the tap is the reloaded one, whatever the machine.
+TEST_F(ShellJourneysTest, ATabWhoseTableReloadsAMomentLaterPrintsTheReloadedTable) {
+  const Played played = play(signedIn("link #胶片#\ntap 参与者\ntap 作品\n"));
+  ASSERT_EQ(played.status, 0) << played.screens << played.log;
+  const std::string people = after(played, "tap 参与者");
+  EXPECT_NE(people.find(" FansTableViewCell ("), std::string::npos) << people;
+  EXPECT_NE(people.find("\"135 和 120，慢慢拍\""), std::string::npos) << people;
+  EXPECT_EQ(people.find(" SelfTableViewCell ("), std::string::npos) << "the works tab is gone\n" << people;
+  const std::string works = after(played, "tap 作品");
+  EXPECT_NE(works.find(" ImageCollectionViewCell ("), std::string::npos) << works;
+  EXPECT_EQ(works.find(" FansTableViewCell ("), std::string::npos) << works;
+}
+
+// A finger leaves no item or row selected behind the screen it opened: back
+// on the list, what was tapped shows as it did before. 我的's grid tile and
+// its list mode's like total (which opens the 喜欢 list), the tag page's
+// tile, the square's like total, the 评论 row of 消息. Nor does a tap that
+// acts in place: a comment row begun a reply to, an emoji key.
+TEST_F(ShellJourneysTest, NothingTappedToOpenAScreenStaysSelectedWhenItCloses) {
+  const Played played = play(signedIn("tab 4\n"
+                                      "tap #10\n"
+                                      "scroll 100000\n"
+                                      "tap 第二张构图很棒\n"
+                                      "back\n"
+                                      "tap image=bcolor\n"
+                                      "scroll 100000\n"
+                                      "tap kind=AllLikeCollectionViewCell\n"
+                                      "back\n"
+                                      "tab 0\n"
+                                      "link #胶片#\n"
+                                      "tap kind=ImageCollectionViewCell\n"
+                                      "back\n"
+                                      "back\n"
+                                      "scroll 150\n"
+                                      "tap kind=AllLikeCollectionViewCell\n"
+                                      "back\n"
+                                      "tab 3\n"
+                                      "tap 评论\n"
+                                      "back\n"
+                                      "tab 2\n"
+                                      "tap image=smile2\n"
+                                      "tap 😄\n"));
+  ASSERT_EQ(played.status, 0) << played.screens << played.log;
+  const std::regex selected(R"((item|row)=\d+\.\d+ selected)");
+  // In the order played: each tap, then the back after it.
+  const struct {
+    const char* opened;
+    const char* page;
+    const char* list;
+  } journeys[] = {
+      {"tap #10", "screen=ContentViewController", "screen=PersonalCenterViewController"},
+      {"tap kind=AllLikeCollectionViewCell", "screen=LikeViewController", "screen=PersonalCenterViewController"},
+      {"tap kind=ImageCollectionViewCell", "screen=ContentViewController", "screen=TagViewController"},
+      {"tap kind=AllLikeCollectionViewCell", "screen=LikeViewController", "screen=HotSquareViewController"},
+      {"tap 评论", "screen=AtMeCommentDigTableViewController", "screen=MessageViewController"},
+  };
+  std::size_t at = 0;
+  for (const auto& j : journeys) {
+    at = played.screens.find("> " + std::string(j.opened) + "\n", at);
+    ASSERT_NE(at, std::string::npos) << j.opened << "\n" << played.screens;
+    EXPECT_NE(ShellPlay::screensFrom(played, at).find(j.page), std::string::npos) << j.opened << "\n" << played.screens;
+    at = played.screens.find("> back\n", at);
+    const std::string back = ShellPlay::screensFrom(played, at);
+    EXPECT_NE(back.find(j.list), std::string::npos) << j.opened << "\n" << back;
+    EXPECT_FALSE(std::regex_search(back, selected)) << j.opened << "\n" << back;
+  }
+  const struct {
+    const char* tap;
+    const char* did;
+  } inPlace[] = {
+      {"tap 第二张构图很棒", "\"回复 @老周的胶片 :\""},
+      {"tap 😄", "ZavoAtTextView (0,0,320,94.2) \"[smile]\""},
+  };
+  for (const auto& t : inPlace) {
+    const std::string shown = after(played, t.tap);
+    EXPECT_NE(shown.find(t.did), std::string::npos) << t.tap << "\n" << shown;
+    EXPECT_FALSE(std::regex_search(shown, selected)) << t.tap << "\n" << shown;
+  }
 }
 
 TEST_F(ShellJourneysTest, WaitRefusesWhatIsNoNumberOfSecondsWithinADay) {

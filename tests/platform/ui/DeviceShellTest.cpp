@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -713,6 +714,8 @@ TEST_F(ShellScriptTest, BackClosesAPresentedScreenThroughItsOwnCloseOrCancelButt
     const char* name;
     std::function<std::shared_ptr<UIViewController>()> make;
     bool closes;
+    // What `back` taps, named in a note as in a navigation stack.
+    std::string tapped;
   };
   const auto screenWith = [this](const std::string& title) {
     auto shown = std::make_shared<UIViewController>();
@@ -728,7 +731,7 @@ TEST_F(ShellScriptTest, BackClosesAPresentedScreenThroughItsOwnCloseOrCancelButt
     return shown;
   };
   const Case cases[] = {
-      {"a close button", [&] { return screenWith("关闭"); }, true},
+      {"a close button", [&] { return screenWith("关闭"); }, true, "UIButton \"关闭\""},
       {"a cancel item in its navigation bar",
        [&] {
          auto inner = std::make_shared<UIViewController>();
@@ -740,8 +743,8 @@ TEST_F(ShellScriptTest, BackClosesAPresentedScreenThroughItsOwnCloseOrCancelButt
              }));
          return std::static_pointer_cast<UIViewController>(nav);
        },
-       true},
-      {"no way out", [&] { return screenWith(""); }, false},
+       true, "UIBarButtonItem \"取消\""},
+      {"no way out", [&] { return screenWith(""); }, false, ""},
   };
   for (const auto& c : cases) {
     root_->presentViewController_animated_completion(c.make(), false);
@@ -749,6 +752,8 @@ TEST_F(ShellScriptTest, BackClosesAPresentedScreenThroughItsOwnCloseOrCancelButt
     const int status = play("back\n");
     EXPECT_EQ(status, c.closes ? 0 : 1) << c.name << "\n" << out_.str();
     EXPECT_EQ(root_->presentedViewController() == nullptr, c.closes) << c.name;
+    EXPECT_EQ(std::regex_search(out_.str(), std::regex("note: back taps #\\d+ " + c.tapped + "\n")), c.closes)
+        << c.name << "\n" << out_.str();
     if (!c.closes) {
       EXPECT_TRUE(printed("! this screen shows over the others and has no close or cancel button a finger can reach"))
           << out_.str();
@@ -861,6 +866,64 @@ TEST_F(ShellScriptTest, TextsThatShowedForAMomentOpenTheNextScreenOnceEachEvenWh
   EXPECT_EQ(play("tap 保存\nwait 10\n"), 0) << out_.str();
   EXPECT_TRUE(printed("> tap 保存\ntoast \"网络连接失败!\"\nhud \"已保存\"\n#0 UIWindow")) << out_.str();
   EXPECT_TRUE(printed("> wait 10\n#0 UIWindow")) << "each shows once\n" << out_.str();
+}
+
+// A call a screen puts off for a moment (a tab's table reloaded 0.3 s later)
+// runs before the screen prints, the clock passing to it, under either
+// clock: the printed screen is what a finger sees. Repeating timers and what
+// is put off for longer are left to time.
+TEST_F(ShellScriptTest, TheScreenPrintedIsTheOneACallPutOffForAMomentLeadsTo) {
+  struct Case {
+    const char* name;
+    // Puts off `show` as the screen does.
+    std::function<void(std::function<void()> show)> putOff;
+    bool shown;
+    NSTimeInterval clockPassed;
+  };
+  std::shared_ptr<NSTimer> repeating;
+  const Case cases[] = {
+      {"a one-shot timer of 0.3 s",
+       [](auto show) { NSTimer::scheduledTimerWithTimeInterval_repeats_block(0.3, false, [show](NSTimer&) { show(); }); },
+       true, 0.3},
+      {"a delayed block of 0.2 s", [](auto show) { DispatchQueue::main()->after(0.2, show); }, true, 0.2},
+      {"a short call that puts off another",
+       [](auto show) { DispatchQueue::main()->after(0.5, [show] { DispatchQueue::main()->after(0.5, show); }); }, true,
+       1.0},
+      {"a call put off for 2 s", [](auto show) { DispatchQueue::main()->after(2, show); }, false, 0},
+      {"a timer that repeats every 0.5 s",
+       [&repeating](auto show) {
+         repeating = NSTimer::scheduledTimerWithTimeInterval_repeats_block(0.5, true, [show](NSTimer&) { show(); });
+       },
+       false, 0},
+  };
+  for (const bool manualClock : {true, false}) {
+    for (const auto& c : cases) {
+      // A person's wait is not skipped at the system clock either: only the
+      // calls that are chased take time there.
+      if (!manualClock && !c.shown) continue;
+      if (!manualClock) Clock::useSystemClock();
+      auto list = makeLabel("作品", CGRectMake(20, 60, 200, 30));
+      auto tab = makeButton("参与者", CGRectMake(20, 100, 100, 44), log_);
+      tab->addTarget_action_forControlEvents(nullptr, "choose", UIControlEventTouchUpInside, [&c, list](UIControl&) {
+        c.putOff([list] { list->setText("参与者列表"); });
+      });
+      screen().addSubview(list);
+      screen().addSubview(tab);
+      const NSTimeInterval before = Clock::now();
+      EXPECT_EQ(play("tap 参与者\n"), 0) << c.name << "\n" << out_.str();
+      EXPECT_EQ(printed("\"参与者列表\""), c.shown) << c.name << (manualClock ? "" : " (system clock)") << "\n" << out_.str();
+      if (manualClock)
+        EXPECT_NEAR(Clock::now() - before, c.clockPassed, 1e-6) << c.name;
+      else
+        EXPECT_GE(Clock::now() - before, c.clockPassed - 1e-3) << c.name;
+      if (repeating) repeating->invalidate();
+      repeating.reset();
+      RunLoopTesting::reset();
+      list->removeFromSuperview();
+      tab->removeFromSuperview();
+      if (!manualClock) Clock::useManualClock();
+    }
+  }
 }
 
 TEST_F(ShellScriptTest, TheBriefFormShowsTextsAndControlsUnderTheTreesNumbersAndMarksWhatChanged) {
