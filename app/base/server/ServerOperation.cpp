@@ -2,6 +2,7 @@
 
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "platform/foundation/Log.h"
 
 namespace ServerOperation {
 
@@ -73,10 +74,18 @@ void responseOperation(ResponseOperation op, ResponseBlock response) {
 
 namespace detail {
 
-std::string counterText(const Value* data, const std::string& key, bool asText) {
-  static const Value kNoData = nullptr;
-  const Value& dictionary = data != nullptr ? *data : kNoData;
-  return asText ? SafeStringForKey::safeStringForKey(dictionary, key) : ReplyEnvelope::receivedText(dictionary, key);
+std::string counterText(const Value& data, const std::string& key, bool asText) {
+  return asText ? SafeStringForKey::safeStringForKey(data, key) : ReplyEnvelope::receivedText(data, key);
+}
+
+const Value* listOf(const ReplyEnvelope& envelope, const std::string& mod, const std::string& act,
+                    const std::string& listKey) {
+  const Value* data = envelope.dataDictionary();
+  const Value* list = data != nullptr ? findKey(*data, listKey) : nullptr;
+  if (list != nullptr && list->is_array()) return list;
+  LOG_WARN("{}/{} answered no list: {}", mod, act,
+           data == nullptr ? "data is no dictionary" : list == nullptr ? "no " + listKey : listKey + " is no list");
+  return nullptr;
 }
 
 }  // namespace detail

@@ -82,7 +82,7 @@ class OpenersTest : public AppTest {
     server.reset();
     // A pushed activity page loads its works and the viewer's profile.
     server.replyByDefault("SjActivity", "actWorks",
-                          Reply::json({{"status", 1}, {"data", {{"group_list", Value::array()}}}}));
+                          Reply::json({{"status", 1}, {"data", {{"feedList", Value::array()}}}}));
     server.replyByDefault("SjUserCenter", "user_profile", Reply::json({{"status", 1}, {"data", Value::object()}}));
   }
 
