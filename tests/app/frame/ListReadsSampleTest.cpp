@@ -1,8 +1,10 @@
-// Every list that has a text for its empty list (or a not-found row), opened
-// as the app opens it against the sample world: when its first page is
-// refused, refused without a word, answered with a server error or left
-// unanswered (twice: a read is asked once more), the list never reads as an
-// empty one; where it is empty it says the read failed and how to ask
+// Every list that has a text for its empty list (or a not-found row), and
+// the square, opened as the app opens it against the sample world: when its
+// first page is refused, refused without a word, answered with a server
+// error, left unanswered (twice: a read is asked once more) or answered with
+// a reply that cannot be read ({}, nulls, cut off, invalid UTF-8, nested too
+// deep, 1e400), the list never reads as an empty one and never stays
+// loading; where it is empty it says the read failed and how to ask
 // again. Asked again by a finger (a pull-down, the refresh button, the
 // tab, the search key), a successful empty answer shows the empty text. The
 // app talks to a loopback server that passes what nothing is scripted for
@@ -47,7 +49,21 @@ namespace ListReadsTests {
 namespace {
 
 // How the list's first page goes wrong.
-enum class Outcome { Refused, RefusedSilently, ServerError, Unanswered };
+enum class Outcome {
+  Refused,
+  RefusedSilently,
+  ServerError,
+  Unanswered,
+  // Replies that cannot be read: each fails as a server error does.
+  EmptyObject,
+  Nulls,
+  CutOff,
+  InvalidUtf8,
+  TooDeep,
+  HugeNumber,
+};
+
+bool isUnreadable(Outcome outcome) { return outcome >= Outcome::EmptyObject; }
 
 constexpr const char* kRefusal = "示例服务器拒绝了这次读取";
 
@@ -84,7 +100,6 @@ LoopbackServer::Matcher pageOne(std::string key = "", std::string value = "") {
 
 class ListReadsSampleTest : public ForwardedSampleTest {
  protected:
-  static std::vector<ListScreen> screens();
 
   void pullDownList() {
     window->layoutIfNeeded();
@@ -123,8 +138,27 @@ class ListReadsSampleTest : public ForwardedSampleTest {
   // The list's first page goes wrong every time it is asked (a read left
   // unanswered is asked once more: each attempt meets the failure).
   void failFirstPages(const ListScreen& list, Outcome outcome) {
+    const auto body = [](std::string text) { return LoopbackServer::Reply::text(std::move(text), "text/html; charset=utf-8"); };
     LoopbackServer::Reply reply = LoopbackServer::Reply::status(500);
     switch (outcome) {
+      case Outcome::EmptyObject:
+        reply = body("{}");
+        break;
+      case Outcome::Nulls:
+        reply = body(R"({"status":null,"info":null,"error_info":null,"data":null})");
+        break;
+      case Outcome::CutOff:
+        reply = body(R"({"status":1,"info":"","data":{"total_page":3,"list":[{"id":"1","name":"光)");
+        break;
+      case Outcome::InvalidUtf8:
+        reply = body("{\"status\":1,\"info\":\"\xff\xfe\xc3\x28\",\"data\":{}}");
+        break;
+      case Outcome::TooDeep:
+        reply = body(R"({"status":1,"data":)" + std::string(600, '[') + std::string(600, ']') + "}");
+        break;
+      case Outcome::HugeNumber:
+        reply = body(R"({"status":1,"data":{"total_page":1e400,"total_count":1e400}})");
+        break;
       case Outcome::Refused:
         reply = LoopbackServer::Reply::json({{"status", 0}, {"error_info", kRefusal}});
         break;
@@ -140,6 +174,81 @@ class ListReadsSampleTest : public ForwardedSampleTest {
     for (int attempt = 0; attempt < 8; ++attempt) server.replyWhen(list.mod, list.act, list.firstPage, reply);
   }
 
+  // The views on screen (texts, pictures, rows).
+  std::size_t viewsShown() const {
+    window->layoutIfNeeded();
+    std::size_t count = 0;
+    for (const auto& entry : ScreenDump::entries(window)) {
+      if (entry.visibleRect.size.width > 0 && entry.visibleRect.size.height > 0) ++count;
+    }
+    return count;
+  }
+
+ public:
+  static std::vector<ListScreen> screens();
+
+  void failOnce(const ListScreen& list, Outcome outcome, bool content) {
+    ASSERT_NO_FATAL_FAILURE(signInAs(list.account));
+    server.forwardUnscriptedTo(origin);
+    failFirstPages(list, outcome);
+    window->takeShownTexts();
+    ASSERT_NO_FATAL_FAILURE(list.open(*this));
+
+    if (list.emptyText) {
+      EXPECT_FALSE(shows(*list.emptyText)) << ScreenDump::describe(window);
+    }
+    const auto failed = list.failedText(isUnreadable(outcome) ? Outcome::ServerError : outcome);
+    if (failed) {
+      EXPECT_TRUE(shows(*failed)) << ScreenDump::describe(window);
+    }
+    // Nothing keeps loading: no spinner, no control left off.
+    if (const auto scrollView = ListShellCommands::scrollViewUnderFinger(window)) {
+      EXPECT_FALSE(Refresh::isHeaderRefreshing(*scrollView)) << "still loading\n" << ScreenDump::describe(window);
+    }
+    for (const auto& entry : ScreenDump::entries(window)) {
+      if (entry.line.kind == "UIBarButtonItem") {
+        EXPECT_FALSE(entry.line.disabled) << "a bar button left off\n" << ScreenDump::describe(window);
+      }
+    }
+    // One failure says so once, however many reads it took down; an
+    // unreadable reply says so as a lost connection does.
+    std::vector<std::string> shown;
+    for (const auto& text : window->takeShownTexts())
+      if (text.kind == "toast") shown.push_back(text.text);
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size())
+        << "a toast shown twice: " << ::testing::PrintToString(shown);
+    if (isUnreadable(outcome)) {
+      EXPECT_FALSE(shown.empty()) << "an unreadable reply passed without a word";
+    }
+    const std::size_t viewsWhileFailed = viewsShown();
+
+    if (content) {
+      server.reset();
+      server.forwardUnscriptedTo(origin);
+    } else {
+      answerEmpty(list);
+    }
+    // The toast has gone (the window takes no touches while it shows).
+    RunLoopTesting::advance(2);
+    ASSERT_NO_FATAL_FAILURE(list.askAgain(*this));
+    EXPECT_FALSE(server.requests(list.mod, list.act).empty()) << "the finger asked nothing";
+    if (failed) {
+      EXPECT_FALSE(shows(*failed)) << ScreenDump::describe(window);
+    }
+    if (list.emptyText && !content) {
+      EXPECT_TRUE(shows(*list.emptyText)) << ScreenDump::describe(window);
+    }
+    if (content) {
+      EXPECT_TRUE((list.emptyText && shows(*list.emptyText)) || viewsShown() > viewsWhileFailed)
+          << "the list did not come back\n" << ScreenDump::describe(window);
+    }
+
+    RunLoopTesting::advance(2);
+    closeAll();
+    server.reset();
+  }
+
+ protected:
   // From now on the list's first page is the sample server's answer with
   // its lists emptied.
   void answerEmpty(const ListScreen& list) {
@@ -180,6 +289,15 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
     t.toListEnd();
   };
   return {
+      // The square is the tab bar's first page: 热门 loads as it shows.
+      {"square 热门", 8, [](T& t) { t.show(ZavoTabBarController::init()); }, "SjIndex", "index", pageOne("flagStyle", "14"),
+       std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"square 最新", 8,
+       [](T& t) {
+         t.show(ZavoTabBarController::init());
+         t.tapText("最新");
+       }, "SjIndex", "index", pageOne("flagStyle", "1"),
+       std::nullopt, always(ListReadState::kFailedPullDown), pull},
       {"activity page works", 8,
        [](T& t) {
          PublicMethod::pushToActivityDetailWithActID("4");
@@ -252,6 +370,11 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
   };
 }
 
+// Opens every list with its first page failing as `outcome` says, checks
+// what shows, then lets a finger ask again: `content` true, the sample
+// world's list comes back; false, an empty one.
+void failEveryList(ListReadsSampleTest& t, const char* name, Outcome outcome, bool content);
+
 TEST_F(ListReadsSampleTest, AFailedReadNeverReadsAsAnEmptyListAndAFingerAsksAgain) {
   const struct {
     const char* name;
@@ -260,45 +383,26 @@ TEST_F(ListReadsSampleTest, AFailedReadNeverReadsAsAnEmptyListAndAFingerAsksAgai
                   {"refused without a text", Outcome::RefusedSilently},
                   {"server error", Outcome::ServerError},
                   {"unanswered", Outcome::Unanswered}};
-  for (const auto& list : screens()) {
-    for (const auto& outcome : outcomes) {
-      SCOPED_TRACE(std::string(list.name) + ", " + outcome.name);
-      ASSERT_NO_FATAL_FAILURE(signInAs(list.account));
-      server.forwardUnscriptedTo(origin);
-      failFirstPages(list, outcome.outcome);
-      window->takeShownTexts();
-      ASSERT_NO_FATAL_FAILURE(list.open(*this));
+  for (const auto& outcome : outcomes) failEveryList(*this, outcome.name, outcome.outcome, false);
+}
 
-      if (list.emptyText) {
-        EXPECT_FALSE(shows(*list.emptyText)) << ScreenDump::describe(window);
-      }
-      const auto failed = list.failedText(outcome.outcome);
-      if (failed) {
-        EXPECT_TRUE(shows(*failed)) << ScreenDump::describe(window);
-      }
-      // One failure says so once, however many reads it took down.
-      std::vector<std::string> shown;
-      for (const auto& text : window->takeShownTexts())
-        if (text.kind == "toast") shown.push_back(text.text);
-      EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size())
-          << "a toast shown twice: " << ::testing::PrintToString(shown);
+// A reply that cannot be read is a failed read like a lost connection: the
+// loading ends, the failure line shows with one toast, and a finger asking
+// again brings the list.
+TEST_F(ListReadsSampleTest, AnUnreadableReplyEndsTheLoadingAndAFingerBringsTheListBack) {
+  const struct {
+    const char* name;
+    Outcome outcome;
+  } outcomes[] = {{"{}", Outcome::EmptyObject},      {"nulls", Outcome::Nulls},
+                  {"cut off", Outcome::CutOff},       {"invalid UTF-8", Outcome::InvalidUtf8},
+                  {"too deep", Outcome::TooDeep},     {"1e400", Outcome::HugeNumber}};
+  for (const auto& outcome : outcomes) failEveryList(*this, outcome.name, outcome.outcome, true);
+}
 
-      answerEmpty(list);
-      // The toast has gone (the window takes no touches while it shows).
-      RunLoopTesting::advance(2);
-      ASSERT_NO_FATAL_FAILURE(list.askAgain(*this));
-      EXPECT_FALSE(server.requests(list.mod, list.act).empty()) << "the finger asked nothing";
-      if (failed) {
-        EXPECT_FALSE(shows(*failed)) << ScreenDump::describe(window);
-      }
-      if (list.emptyText) {
-        EXPECT_TRUE(shows(*list.emptyText)) << ScreenDump::describe(window);
-      }
-
-      RunLoopTesting::advance(2);
-      closeAll();
-      server.reset();
-    }
+void failEveryList(ListReadsSampleTest& t, const char* name, Outcome outcome, bool content) {
+  for (const auto& list : ListReadsSampleTest::screens()) {
+    SCOPED_TRACE(std::string(list.name) + ", " + name);
+    t.failOnce(list, outcome, content);
   }
 }
 
