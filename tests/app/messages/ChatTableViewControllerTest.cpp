@@ -509,7 +509,8 @@ TEST_F(ChatTableViewControllerTest, AFailedFirstPageLeavesAnEmptyChatThatAsksNoF
   } failures[] = {
       {"refusal", refusal("会话不存在"), {}},
       {"transport failure", Reply::status(500), {"网络连接失败！"}},
-      {"status 1 with data that is no dictionary", Reply::json({{"status", 1}, {"data", "oops"}}), {}},
+      // A reply without the conversation is a failed read, as a lost connection.
+      {"status 1 with data that is no dictionary", Reply::json({{"status", 1}, {"data", "oops"}}), {"网络连接失败！"}},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.name);

@@ -75,7 +75,10 @@ class MessageViewControllerTest : public MessagesTest {
     MessagesTest::SetUp();
     server.replyByDefault("SjUserCenter", "message_list", success(page(Value::array(), 0)));
     for (const char* act : {"at_me_list", "comment_me_list", "digg_me_list"}) {
-      server.replyByDefault("SjUserCenter", act, success({{"total_page", 0}, {"total_count", 0}}));
+      server.replyByDefault("SjUserCenter", act,
+                            success({{std::string(act) == "at_me_list" ? "at_me_list" : "comment_me_list", Value::array()},
+                                     {"total_page", 0},
+                                     {"total_count", 0}}));
     }
   }
   // Page 1 answers with `list` and `totalPage` by default.

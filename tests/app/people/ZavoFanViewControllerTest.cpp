@@ -194,14 +194,13 @@ TEST_F(ZavoFanViewControllerTest, ACoverOpensItsWorkByKindAndOneWithoutGroupIdOp
   // The page's toast and the pop settle before the next finger.
   RunLoopTesting::advance(1);
 
-  // A square work whose reply carries no work still opens, on an empty work.
+  // A square work whose reply carries no work is a failed read: nothing
+  // opens, and the failure says so.
   server.reply("SjSqu", "detail", success(Value::array()));
   tapCover(2);
-  detail = std::dynamic_pointer_cast<ContentViewController>(top());
-  ASSERT_TRUE(detail);
+  EXPECT_FALSE(std::dynamic_pointer_cast<ContentViewController>(top()));
   EXPECT_EQ(sent("SjSqu", "detail", "group_id"), std::vector<std::string>{"32"});
-  navigation->popViewControllerAnimated(false);
-  waitForReplies();
+  EXPECT_EQ(takeToasts(), std::vector<std::string>{"网络连接失败!"});
 }
 
 TEST_F(ZavoFanViewControllerTest, AFollowTakenHidesTheButtonAndOneNotTakenLeavesItToTryAgain) {
