@@ -1,5 +1,6 @@
 // zavo: the app under the device shell. Commands come from standard input
-// (typed at a prompt, or played as a script); --tour plays the short tour.
+// (typed at a prompt, or played as a script from a program or a file);
+// --tour plays the short tour.
 
 #include <cerrno>
 #include <cstdio>
@@ -32,10 +33,13 @@ constexpr const char* kUsage =
     "            [--settings PATH] [--data-dir FOLDER]\n"
     "\n"
     "  --shell            run the app under the device shell (the default): commands\n"
-    "                     come from standard input, typed at a prompt or, when it is\n"
-    "                     not a terminal, played as a script (each command echoed,\n"
-    "                     then the screen). The shell's command help lists every\n"
-    "                     command with an example. A script stops at the first\n"
+    "                     come from standard input. Typed at a terminal, they are\n"
+    "                     prompted for; written by a program (a pipe, a FIFO) or\n"
+    "                     read from a file, they are played as a script (each\n"
+    "                     command echoed, then the screen). Except from a file,\n"
+    "                     the app lives on while the shell waits for a line. The\n"
+    "                     shell's command help lists every command with an\n"
+    "                     example. A script stops at the first\n"
     "                     command that reports a problem (a line starting with \"! \")\n"
     "                     and the exit status is 1 whenever one did, else 0\n"
     "  --keep-going       play the whole script even after a problem (the exit\n"
@@ -158,10 +162,10 @@ int main(int argc, char** argv) {
     auto& application = UIApplication::sharedApplication();
     application.setDelegate(delegate);
     application.launchWithOptions(nullptr);
-    // At a terminal the app lives on while the prompt waits; a script plays
-    // its lines one after another.
-    const auto shell = AppShell::standardInputIsTerminal() ? std::make_unique<AppShell>(STDIN_FILENO, std::cout)
-                                                           : std::make_unique<AppShell>(std::cin, std::cout, false);
+    // The app lives on while the shell waits for a line (typed at a
+    // terminal, or written to a pipe or FIFO by a program); a file is played
+    // as a script, its lines one after another.
+    const auto shell = AppShell::forStandardInput<AppShell>(std::cin, std::cout);
     shell->setKeepGoing(options.keepGoing);
     shell->setBrief(options.brief);
     if (options.replyWait >= 0) shell->setReplyWaitSeconds(options.replyWait);

@@ -11,9 +11,11 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
+#include "app/base/util/CountText.h"
 #include "app/base/util/PerformBlockAfterDelay.h"
 #include "app/base/util/RunOnMain.h"
 #include "app/frame/views/CommentHeadTableViewCell.h"
+#include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
 #include "app/frame/views/MoreTableViewCell.h"
 #include "app/frame/views/SelfTableViewCell.h"
@@ -124,6 +126,10 @@ void DetailViewController::viewDidLoad() {
   observe(ZavoUploadDidProgressingNotification, &DetailViewController::handlerUploadProgress);
   observe(ZavoUploadDidFinishNotification, &DetailViewController::handlerUploadFinish);
   observe(ZavoUploadDidFailNotification, &DetailViewController::handlerUploadFail);
+  // A work deleted anywhere (here or on its detail page) leaves the works.
+  center.addObserver(shared_from_this(), DeleteItem::kDeleteSucceededNotification, [weak](const NSNotification& note) {
+    if (const auto self = weak.lock()) self->deletedWork(DeleteItem::deletedGroupID(note));
+  });
   // Someone followed or unfollowed on another screen shows so here too.
   FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
     if (const auto self = weak.lock()) self->applyFollowing(change);
@@ -470,8 +476,8 @@ std::shared_ptr<UIView> DetailViewController::tableView_viewForHeaderInSection(U
                                                                        ImageLoadRefreshCached | ImageLoadCacheMemoryOnly);
     header_->setStatus(status_);
     if (const auto label = header_->nameLabel()) label->setText(text(activity.title));
-    if (const auto label = header_->zavoFanCount()) label->setText(text(activity.joinedNumber));
-    if (const auto label = header_->imageCount()) label->setText(text(activity.joinedPhotoNumber));
+    if (const auto label = header_->zavoFanCount()) label->setText(CountText::full(activity.joinedNumber, ""));
+    if (const auto label = header_->imageCount()) label->setText(CountText::full(activity.joinedPhotoNumber, ""));
     if (const auto label = header_->timeLabel())
       label->setText(text(activity.start_time) + "--" + text(activity.end_time));
     const auto weak = weakSelf();

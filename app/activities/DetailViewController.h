@@ -126,6 +126,8 @@ class DetailViewController : public UIViewController,
   void handlerUploadProgress(const NSNotification& note);
   void handlerUploadFinish(const NSNotification& note);
   void handlerUploadFail(const NSNotification& note);
+  // Takes a work the server no longer holds (by group id) out of the works.
+  void deletedWork(const std::string& groupId);
 
   // Works list actions (the button's tag is the work's index; the ding
   // button's is the section).

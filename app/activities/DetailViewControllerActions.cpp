@@ -9,11 +9,13 @@
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/DetailViewController.h"
 #include "app/activities/WorkSharing.h"
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ZavoHTTPRequestManager.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/CountText.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/AccusationActivity.h"
 #include "app/frame/views/CopyLinkActivity.h"
@@ -49,6 +51,10 @@ long long counterValue(const SquareObject& work, const char* key) {
   const Value* value = findKey(work.feed_data_count, key);
   if (!value || value->is_null()) return 0;
   return value->is_string() ? std::atoll(value->get<std::string>().c_str()) : integerValue(*value);
+}
+
+std::string moved(const SquareObject& work, const char* key, long long delta) {
+  return CountText::adding(Reading::plain(work.feed_data_count, key), delta);
 }
 
 }  // namespace
@@ -185,11 +191,11 @@ void DetailViewController::applyLocalUpdate(const std::shared_ptr<SquareObject>&
         return liker && liker->user_id.value_or("") == viewer;
       });
       if (own != work->likeArray.end()) work->likeArray.erase(own);
-      work->feed_data_count["digg_count"] = std::to_string(std::max(0LL, counterValue(*work, "digg_count") - 1));
+      work->feed_data_count["digg_count"] = moved(*work, "digg_count", -1);
     } else {
       // Before the viewer's profile has come, there is no one to show.
       if (user_) work->likeArray.insert(work->likeArray.begin(), user_);
-      work->feed_data_count["digg_count"] = std::to_string(counterValue(*work, "digg_count") + 1);
+      work->feed_data_count["digg_count"] = moved(*work, "digg_count", 1);
     }
     if (work->likeArray.size() > kMaxLikers) work->likeArray.pop_back();
   } else if (publishType_ == PublishTypeComment) {
@@ -202,7 +208,7 @@ void DetailViewController::applyLocalUpdate(const std::shared_ptr<SquareObject>&
     entry->content = comment;
     work->commentArray.insert(work->commentArray.begin(), entry);
     if (work->commentArray.size() > kMaxComments) work->commentArray.pop_back();
-    work->feed_data_count["comment_count"] = std::to_string(counterValue(*work, "comment_count") + 1);
+    work->feed_data_count["comment_count"] = moved(*work, "comment_count", 1);
   } else {
     return;
   }
@@ -247,8 +253,7 @@ void DetailViewController::sendWorkComment(const std::shared_ptr<SquareObject>& 
         if (added && entry != work->commentArray.end()) {
           work->commentArray.erase(entry);
           if (pushedOut) work->commentArray.push_back(pushedOut);
-          work->feed_data_count["comment_count"] =
-              std::to_string(std::max(0LL, counterValue(*work, "comment_count") - 1));
+          work->feed_data_count["comment_count"] = moved(*work, "comment_count", -1);
         }
         if (self->inputBar_) self->inputBar_->restoreText(comment);
         self->reloadWork(work);

@@ -1,11 +1,16 @@
 // The participants tab of the activity page: the organiser passes or rejects
 // each participant in place; any other viewer may follow them.
 
+#include <algorithm>
 #include <cstdlib>
+#include <array>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/activities/DetailViewController.h"
 #include "app/activities/ZavoFanTableViewCell.h"
+#include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -26,6 +31,21 @@ constexpr const char* kFailed = "操作失败!";
 std::string text(const std::optional<std::string>& value) { return value.value_or(""); }
 
 std::string viewerId() { return SignedInAccount::userId().value_or(""); }
+
+// Whether a refusal of a pass (or reject) says the person already stands so
+// ("已通过", "该用户已通过", "已经拒绝"): the words close the text, so a
+// refusal that only mentions them ("已通过的人数已满") does not count.
+bool saysAlreadySo(const std::string& refusal, bool pass) {
+  std::string_view said = refusal;
+  for (const std::string_view mark : {"！", "。", "!", ".", " "}) {
+    while (said.ends_with(mark)) said.remove_suffix(mark.size());
+  }
+  static constexpr std::array<std::string_view, 3> passed = {"已通过", "已经通过", "已通过审核"};
+  static constexpr std::array<std::string_view, 2> rejected = {"已拒绝", "已经拒绝"};
+  const auto closesOn = [said](std::string_view w) { return said.ends_with(w); };
+  return pass ? std::any_of(passed.begin(), passed.end(), closesOn)
+              : std::any_of(rejected.begin(), rejected.end(), closesOn);
+}
 
 // One review (pass or reject) at a time for a participant.
 std::string reviewItem(const HuoDongObject& activity, const HuodongMFObject& participant) {
@@ -133,18 +153,17 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
   parameters[PreferenceKeys::kAccessToken] =
       SignedInAccount::token();
   parameters["actID"] = text(huodong_->activity_id);
-  parameters["otherUid"] = participant->user ? text(participant->user->user_id) : "";
+  const std::string userId = participant->user ? text(participant->user->user_id) : "";
+  parameters["otherUid"] = userId;
+  const ParticipantStatus asked = pass ? ParticipantStatusPassed : ParticipantStatusRejected;
   const auto weak = weakSelf();
-  auto answer = [ticket, buttons, weak, participant, row, pass](bool success, const std::string& reason) {
+  // How the review ends: the buttons take taps again and, when the server's
+  // state of the participant is known, the row shows it.
+  auto settle = [ticket, buttons, weak, participant, row](std::optional<ParticipantStatus> status) {
     ticket->end();
     for (const auto& button : buttons) WaitingControl::release(button);
-    if (!success) {
-      // The server's reason, else the tab's own text (also after the
-      // server-call layer's toast of a failed request).
-      Alert::showAlert(reason.empty() ? kFailed : reason);
-      return;
-    }
-    participant->userStatus = pass ? ParticipantStatusPassed : ParticipantStatusRejected;
+    if (!status) return;
+    participant->userStatus = *status;
     const auto self = weak.lock();
     if (!self || self->status_ != 1) return;
     // The list may have been reloaded meanwhile; redraw the row only while it still holds this participant.
@@ -152,6 +171,27 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
     if (row < static_cast<NSInteger>(list.size()) && list[static_cast<std::size_t>(row)] == participant)
       self->tableView()->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(row, 1)},
                                                                  UITableViewRowAnimation::Automatic);
+  };
+  auto answer = [settle, pass, asked, activityId = text(huodong_->activity_id), userId](bool success,
+                                                                                      const std::string& reason) {
+    if (ItemState::failedRequest(success, reason)) {
+      // The server may have taken the review before its answer was lost:
+      // the participant list says how the person stands, the buttons
+      // waiting meanwhile, and only a review it does not hold failed.
+      ItemState::askParticipant(activityId, userId, [settle, asked](std::optional<ParticipantStatus> status) {
+        if (status != asked) ItemState::sayFailed();
+        settle(status);
+      });
+      return;
+    }
+    if (success) {
+      settle(asked);
+      return;
+    }
+    // The server's reason, else the tab's own text; one that says the
+    // person already stands so has done what was asked.
+    Alert::showAlert(reason.empty() ? kFailed : reason);
+    settle(saysAlreadySo(reason, pass) ? std::optional(asked) : std::nullopt);
   };
   if (pass)
     PublicMethod::passActivityZavofanWithParameter_responseBlock(parameters, answer);

@@ -12,6 +12,7 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/AppUtils.h"
+#include "app/base/util/CountText.h"
 #include "app/frame/views/AllLikeCollectionViewCell.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
@@ -55,7 +56,6 @@ constexpr CGFloat kMoreRowHeight = 30;
 constexpr CGFloat kPublisherRowHeight = 70;
 constexpr CGFloat kActionBarHeight = 44;
 constexpr CGFloat kCommentHeadHeight = 36;
-constexpr CGFloat kLikerSide = 30;
 constexpr NSTimeInterval kPictureFade = 0.7;
 constexpr UIEdgeInsets kHiddenSeparator = {0, 3000, 0, 0};
 constexpr const char* kSquareTable = "squgrouppic";
@@ -118,6 +118,15 @@ CGFloat DetailViewController::cellHeightForIndex(NSUInteger) { return view()->bo
 
 CGFloat DetailViewController::likePeopleListCellHeight(NSUInteger count) {
   return LikeLIstTableViewCell::getCollectionViewSizeWithImageCount(static_cast<NSInteger>(count)).height;
+}
+
+void DetailViewController::deletedWork(const std::string& groupId) {
+  const std::size_t removed = std::erase_if(huodong_->groupListArray, [&groupId](const auto& work) {
+    return work && work->source && work->source->gruopID == groupId;
+  });
+  if (removed == 0) return;
+  imageTotalCount_ = std::max(0, imageTotalCount_ - static_cast<int>(removed));
+  if (status_ == 0) tableView()->reloadData();
 }
 
 NSInteger DetailViewController::worksSections() const {
@@ -520,7 +529,7 @@ std::shared_ptr<UICollectionViewCell> DetailViewController::collectionView_cellF
   }
   auto cell = std::dynamic_pointer_cast<AllLikeCollectionViewCell>(
       collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath("allLikeCell", path));
-  if (cell->lab() && work) cell->lab()->setText(std::to_string(counterValue(*work, "digg_count")));
+  if (cell->lab() && work) cell->lab()->setText(CountText::full(counter(*work, "digg_count"), "0"));
   return cell;
 }
 
@@ -531,7 +540,8 @@ std::optional<CGSize> DetailViewController::collectionView_layout_sizeForItemAtI
     const CGFloat side = UIScreen::mainScreen().bounds().size.width / 3;
     return CGSizeMake(side, side);
   }
-  return CGSizeMake(kLikerSide, kLikerSide);
+  // The likers strip lays its avatars out itself.
+  return std::nullopt;
 }
 
 void DetailViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "app/base/util/CountText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/LayoutClassRegistry.h"
@@ -123,6 +124,6 @@ std::shared_ptr<UILabel> PerCtrTableViewCell::countLabel() {
 
 void PerCtrTableViewCell::setFansTipCount(const std::string& count) {
   fansTipCount_ = count;
-  if (redDot_) redDot_->setHidden(count == "0");
-  countLabel()->setText(std::atoi(count.c_str()) > kBadgeLimit ? "9+" : count);
+  if (redDot_) redDot_->setHidden(CountText::isEmpty(count));
+  countLabel()->setText(CountText::badge(count, kBadgeLimit));
 }

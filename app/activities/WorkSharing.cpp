@@ -181,5 +181,5 @@ void WorkSharing::alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteg
   if (buttonIndex == 0 || !work) return;
   const std::string groupId = work->source ? text(work->source->gruopID) : "";
   LOG_DEBUG("delete group {} row {}", groupId, text(work->feedID));
-  DeleteItem::sendDeletion(groupId, text(work->feedID));
+  DeleteItem::sendDeletion(groupId, text(work->feedID), work->app_row_table == kActivityWorkTable);
 }

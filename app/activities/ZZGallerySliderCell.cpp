@@ -1,6 +1,7 @@
 #include "app/activities/ZZGallerySliderCell.h"
 
 #include "app/base/server/PublicMethod.h"
+#include "app/base/util/CountText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "platform/foundation/Log.h"
@@ -185,6 +186,6 @@ void ZZGallerySliderCell::setZavofanCount(const std::string& count) {
 }
 
 void ZZGallerySliderCell::setCount(DigButton& button, const std::string& count) {
-  const std::string title = count.empty() || count == "0" ? " 0" : " " + PublicMethod::getSuffixStringNum(count);
+  const std::string title = " " + CountText::brief(count, "0");
   button.setTitle_forState(title, UIControlStateNormal);
 }

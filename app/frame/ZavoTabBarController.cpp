@@ -4,6 +4,7 @@
 
 #include "app/base/server/PublicMethod.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/CountText.h"
 #include "app/base/util/RunOnMain.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/ZavoColors.h"
@@ -25,9 +26,9 @@ constexpr CGFloat kIconSide = 49;
 constexpr CGFloat kIconDrop = 5;
 
 // No badge for nothing new; a count is never shown below zero.
-std::optional<std::string> badgeFor(long long count) {
-  if (count <= 0) return std::nullopt;
-  return std::to_string(count);
+std::optional<std::string> badgeFor(const std::string& count) {
+  if (CountText::isEmpty(count)) return std::nullopt;
+  return CountText::brief(count, "");
 }
 
 }  // namespace
@@ -115,10 +116,9 @@ void ZavoTabBarController::getNotigy(const NSNotification& note) {
     me->setBadgeValue(std::nullopt);
     return;
   }
-  // "(null)" for a missing counter reads as 0.
-  const long long all = integerValue(Value(notify));
-  const long long fans = integerValue(Value(SafeStringForKey::safeStringForKey(note.object, "new_followed")));
-  messages->setBadgeValue(badgeFor(all - fans));
+  // A counter that is no count ("(null)", "-2", "abc") reads as 0.
+  const std::string fans = SafeStringForKey::safeStringForKey(note.object, "new_followed");
+  messages->setBadgeValue(badgeFor(CountText::adding(notify, -CountText::value(fans).value_or(0))));
   me->setBadgeValue(badgeFor(fans));
 }
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/base/util/CountText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/ZavoColors.h"
 #include "platform/foundation/Value.h"
@@ -53,10 +54,9 @@ const std::shared_ptr<UILabel>& MessageTableViewCell::countLabel() {
 
 void MessageTableViewCell::setTipCount(const std::string& count) {
   tipCount_ = count;
-  // Only a count above zero shows; "(null)" or a negative one is no news.
-  const long long unread = integerValue(Value(count));
-  countLabel()->setText(unread > 0 ? std::to_string(unread) : "0");
-  redDot()->setHidden(unread <= 0);
+  // Only a count above zero shows; "(null)", a negative one or a text is no news.
+  countLabel()->setText(CountText::brief(count, "0"));
+  redDot()->setHidden(CountText::isEmpty(count));
 }
 
 void MessageTableViewCell::awakeFromNib() {

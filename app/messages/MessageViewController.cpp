@@ -4,6 +4,7 @@
 
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/FailureToast.h"
+#include "app/base/server/ItemState.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/CoreDataManager.h"
@@ -298,25 +299,41 @@ void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITab
   // out asks nothing.
   auto ticket = WritesInFlight::begin(WritesInFlight::conversationDeletion(listId));
   if (!ticket) return;
-  // The row goes once the server has taken the deletion; the list may have
-  // been reloaded meanwhile, so the conversation is found again by its id.
+  // The row goes once the server no longer holds the conversation; the list
+  // may have been reloaded meanwhile, so the conversation is found again by
+  // its id.
   const auto weak = weakSelf();
+  const auto gone = [weak, listId] {
+    if (const auto self = weak.lock()) self->removeConversation(listId);
+  };
   ServerCall::post(
       "SjOther", "delMsgList", parameters, IndicatorUse::OffOnReply,
-      [ticket, weak, listId](const ReplyEnvelope& envelope) {
+      [ticket, gone](const ReplyEnvelope& envelope) {
         ticket->end();
-        if (!envelope.succeeded()) {
-          // A refusal is no network failure: the server's reason, else the screen's own.
-          const std::string reason = envelope.errorInfo();
-          Alert::showAlert(reason.empty() ? kDeleteFailed : reason);
+        if (envelope.succeeded()) {
+          gone();
           return;
         }
-        if (const auto self = weak.lock()) self->removeConversation(listId);
+        // A refusal is no network failure: the server's reason, else the
+        // screen's own. One that says the conversation is not there (it went
+        // with an earlier call whose answer was lost) has done what was asked.
+        const std::string reason = envelope.errorInfo();
+        Alert::showAlert(reason.empty() ? kDeleteFailed : reason);
+        if (ItemState::saysGone(reason, ItemState::Deleted::Conversation)) gone();
       },
-      [ticket](const NSError& error) {
-        ticket->end();
-        LOG_INFO("conversation deletion not delivered: {}", error.localizedDescription);
-        Alert::showAlert(FailureToast::kNetworkFailure);
+      [ticket, gone, listId](const NSError& error) {
+        LOG_INFO("conversation deletion not answered: {}", error.localizedDescription);
+        // The server may have deleted it before the answer was lost: the
+        // list says, a second swipe asking nothing meanwhile, and only a
+        // conversation still listed failed.
+        ItemState::askConversationListed(listId, [ticket, gone](std::optional<bool> listed) {
+          ticket->end();
+          if (listed == false) {
+            gone();
+          } else {
+            ItemState::sayFailed();
+          }
+        });
       });
 }
 

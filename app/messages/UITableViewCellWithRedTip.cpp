@@ -1,5 +1,6 @@
 #include "app/messages/UITableViewCellWithRedTip.h"
 
+#include "app/base/util/CountText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UILabel.h"
@@ -35,10 +36,9 @@ void UITableViewCellWithRedTip::setUp() {
 
 void UITableViewCellWithRedTip::setTipCount(const std::string& count) {
   tipCount_ = count;
-  // Only a count above zero shows; "(null)" or a negative one is no news.
-  const long long unread = integerValue(Value(count));
-  countLabel_->setText(unread > 0 ? std::to_string(unread) : "0");
-  redDot_->setHidden(unread <= 0);
+  // Only a count above zero shows; "(null)", a negative one or a text is no news.
+  countLabel_->setText(CountText::brief(count, "0"));
+  redDot_->setHidden(CountText::isEmpty(count));
 }
 
 void UITableViewCellWithRedTip::layoutSubviews() {

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -166,18 +167,37 @@ void EditInfoViewController::done() {
   if (auto nav = navigationController()) LOG_DEBUG("saving profile text, {} screens on the stack", nav->viewControllers().size());
   const std::weak_ptr<EditInfoViewController> weak =
       std::static_pointer_cast<EditInfoViewController>(shared_from_this());
-  PublicMethod::editPersonalInfoWithParameters_responseBlock(form, [weak](bool success, const std::string& text) {
+  const bool name = editType_ == EditInfoTypeName;
+  const std::string sent = form[name ? "user_name" : "descry"].get<std::string>();
+  // Stored: the other screens read the profile again and this one goes;
+  // else the words stay to be saved again.
+  const auto settle = [weak](bool stored) {
     const auto screen = weak.lock();
-    if (success) {
+    if (stored) {
       NSNotificationCenter::defaultCenter().postNotificationName(kChangeSucceed);
       if (screen) {
         if (auto nav = screen->navigationController()) nav->popViewControllerAnimated(true);
       }
-    } else {
-      Alert::showAlert(text);
     }
     if (screen && screen->saveItem_) screen->saveItem_->setEnabled(true);
-  });
+  };
+  PublicMethod::editPersonalInfoWithParameters_responseBlock(
+      form, [settle, name, sent](bool success, const std::string& text) {
+        if (ItemState::failedRequest(success, text)) {
+          // The server may have stored the words before its answer was lost:
+          // the profile says, 保存 waiting meanwhile, and only words it does
+          // not hold failed.
+          ItemState::askOwnProfile([settle, name, sent](std::optional<ItemState::Profile> profile) {
+            const bool stored = profile && (name ? profile->userName : profile->descr) == sent;
+            if (!stored) ItemState::sayFailed();
+            settle(stored);
+          });
+          return;
+        }
+        // A refusal always has a text.
+        if (!success) Alert::showAlert(text);
+        settle(success);
+      });
 }
 
 void EditInfoViewController::dismiss() {

@@ -2,6 +2,7 @@
 
 #include "app/base/model/ReadingRules.h"
 
+#include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/Path.h"
@@ -155,8 +156,8 @@ void EditPersonalInfoViewController::loadInfo() {
           // with 保存: what is not text is nothing of theirs.
           self->userName_ = Reading::editableText(*data, "user_name");
           self->profile_ = Reading::editableText(*data, "descr");
-          self->avatarURL_ =
-              PublicMethod::getImageP100AddressWithSuburl(Reading::plain(*data, "user_avatar").value_or(""));
+          self->avatarPath_ = Reading::plain(*data, "user_avatar").value_or("");
+          self->avatarURL_ = PublicMethod::getImageP100AddressWithSuburl(*self->avatarPath_);
         }
         self->tableView()->reloadData();
       },
@@ -401,6 +402,8 @@ void EditPersonalInfoViewController::imagePickerController_didFinishPickingMedia
     UIImagePickerController& picker, const UIImagePickerMediaInfo& info) {
   if (isAvatar_) {
     avatarImage_ = info.editedImage;
+    // Another picture: whatever became of the last one, this one is sent.
+    avatarUnsettled_ = false;
     if (auto row = std::dynamic_pointer_cast<TableViewCellWithAvatar>(
             tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0))))
       row->avatar()->setImage(avatarImage_);
@@ -432,25 +435,83 @@ void EditPersonalInfoViewController::done() {
     popSelf();
     return;
   }
+  if (!avatarUnsettled_ && avatarPath_) {
+    uploadAvatar(base64);
+    return;
+  }
+  // The profile is asked first when the last upload of this picture lost its
+  // answer and no read could tell then whether the server took it (it may
+  // hold it already), or when the avatar the server holds is not known yet
+  // (a lost answer could not be told apart).
+  const auto weak = weakSelf();
+  ItemState::askOwnProfile([weak, base64](std::optional<ItemState::Profile> profile) {
+    const auto screen = weak.lock();
+    if (!screen) return;
+    if (!profile) {
+      ItemState::sayFailed();
+      if (screen->doneItem_) screen->doneItem_->setEnabled(true);
+      return;
+    }
+    if (screen->avatarUnsettled_ && profile->avatar != screen->avatarPath_.value_or(profile->avatar)) {
+      screen->tookAvatar(profile->avatar);
+      return;
+    }
+    screen->avatarUnsettled_ = false;
+    screen->avatarPath_ = profile->avatar;
+    screen->uploadAvatar(base64);
+  });
+}
+
+std::weak_ptr<EditPersonalInfoViewController> EditPersonalInfoViewController::weakSelf() {
+  return std::static_pointer_cast<EditPersonalInfoViewController>(shared_from_this());
+}
+
+void EditPersonalInfoViewController::uploadAvatar(const std::string& base64) {
   const Value form = {
       {"access_token", SignedInAccount::token()},
       {"avatar_file", base64},
       {"avtar_file_extension", "jpg"}};
-  const std::weak_ptr<EditPersonalInfoViewController> weak =
-      std::static_pointer_cast<EditPersonalInfoViewController>(shared_from_this());
+  const auto weak = weakSelf();
+  // The avatar the server held before (known by now): one it holds after a
+  // lost answer that differs is this picture.
+  const std::string before = avatarPath_.value_or("");
   // "完成" waits for the answer; a picture the server did not take may be
   // sent again.
-  PublicMethod::editPersonalInfoWithParameters_responseBlock(form, [weak](bool success, const std::string& text) {
+  PublicMethod::editPersonalInfoWithParameters_responseBlock(form, [weak, before](bool success,
+                                                                                  const std::string& text) {
+    if (ItemState::failedRequest(success, text)) {
+      // The server may have stored the picture before its answer was lost:
+      // the profile says, 完成 waiting meanwhile, and only a picture it does
+      // not hold failed.
+      ItemState::askOwnProfile([weak, before](std::optional<ItemState::Profile> profile) {
+        const auto screen = weak.lock();
+        if (!screen) return;
+        if (profile && profile->avatar != before) {
+          screen->tookAvatar(profile->avatar);
+          return;
+        }
+        ItemState::sayFailed();
+        // Not known: the next 完成 asks before it sends the picture again.
+        screen->avatarUnsettled_ = !profile;
+        if (screen->doneItem_) screen->doneItem_->setEnabled(true);
+      });
+      return;
+    }
     const auto screen = weak.lock();
     if (!success) {
-      // A refusal always has a text; a failed request has shown the
-      // server-call layer's toast.
+      // A refusal always has a text.
       Alert::showAlert(text);
       if (screen && screen->doneItem_) screen->doneItem_->setEnabled(true);
       return;
     }
     if (screen) screen->popSelf();
   });
+}
+
+void EditPersonalInfoViewController::tookAvatar(const std::string& avatarPath) {
+  avatarPath_ = avatarPath;
+  avatarUnsettled_ = false;
+  popSelf();
 }
 
 void EditPersonalInfoViewController::textFiledEditChanged(const NSNotification&) {

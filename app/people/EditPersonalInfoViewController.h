@@ -115,10 +115,22 @@ class EditPersonalInfoViewController : public UIViewController,
   void closeSheet();
   void presentPicker(UIImagePickerControllerSourceType source);
   void popSelf();
+  std::weak_ptr<EditPersonalInfoViewController> weakSelf();
+  // Sends the picture (base64 JPEG) as the new avatar; after a lost answer
+  // the profile says whether the server took it.
+  void uploadAvatar(const std::string& base64);
+  // The server holds the new avatar (`avatarPath`): the editor goes.
+  void tookAvatar(const std::string& avatarPath);
 
   std::string userName_;
   std::string profile_;
   std::optional<std::string> avatarURL_;
+  // The avatar's path as the server last said it held it; unknown until the
+  // profile has been read.
+  std::optional<std::string> avatarPath_;
+  // The picture's last upload lost its answer and no read could tell
+  // whether the server took it: the next 完成 asks first.
+  bool avatarUnsettled_ = false;
   std::shared_ptr<UIImage> avatarImage_;
   bool hassavedpath_ = false;
   bool isAvatar_ = false;

@@ -202,7 +202,6 @@ std::shared_ptr<UITableViewCell> FollowOrFansViewController::tableView_cellForRo
     } else {
       avatar->setImage(UIImage::imageNamed(kAvatarPlaceholder));
     }
-    avatar->setUserInteractionEnabled(true);
     avatar->setDelegate(self);
     avatar->setTag(static_cast<NSInteger>(integerValue(Value(user->user_id.value_or("")))));
   }

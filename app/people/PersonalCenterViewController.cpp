@@ -12,6 +12,7 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/CountText.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/SettingTableViewController.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -305,9 +306,9 @@ void PersonalCenterViewController::getNotify(const NSNotification& note) {
   const std::string notify = SafeStringForKey::safeStringForKey(note.object, "new_notify");
   const auto followed = Reading::plain(note.object, "new_followed");
   if (notify == "0" || followed == "0") return;
-  // Counters without a fans count in plain text, or with none above 0, bring
-  // no news for the badge (never "(null)" or a negative count).
-  if (!followed || integerValue(Value(*followed)) <= 0) return;
+  // Counters without a fans count above 0 bring no news for the badge (never
+  // "(null)", a negative count or a text).
+  if (CountText::isEmpty(followed)) return;
   fansTip_ = *followed;
   tableView()->reloadData();
 }
@@ -338,8 +339,10 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalCenterViewController::makeHea
 
   const std::shared_ptr<UserData> counts = user_ ? user_->userdata : nullptr;
   if (const auto label = header->userNameLabel()) label->setText(user_ ? text(user_->userName) : "");
-  if (const auto label = header->followCount()) label->setText(counts ? text(counts->following_count) : "");
-  if (const auto label = header->fansCount()) label->setText(counts ? text(counts->followed_count) : "");
+  if (const auto label = header->followCount())
+    label->setText(PersonalProfileHeaderView::countText(counts ? counts->following_count : std::nullopt));
+  if (const auto label = header->fansCount())
+    label->setText(PersonalProfileHeaderView::countText(counts ? counts->followed_count : std::nullopt));
   if (const auto label = header->profileLabel())
     label->setText(PersonalProfileHeaderView::introText(user_ != nullptr, user_ ? text(user_->descr) : "",
                                                         profileStale_));

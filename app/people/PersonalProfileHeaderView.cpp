@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "app/base/util/CountText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/ListReadState.h"
 #include "platform/foundation/Log.h"
@@ -118,19 +119,9 @@ void PersonalProfileHeaderView::setFansTipCount(const std::string& count) {
   fansTipCount_ = count;
   const auto dot = redDot();
   const auto label = countLabel();
-  // Only a count above zero shows; "(null)" or a negative one is no news.
-  if (integerValue(Value(count)) <= 0) {
-    dot->setHidden(true);
-    label->setText("0");
-    LOG_DEBUG("new fans {}", count);
-    return;
-  }
-  dot->setHidden(false);
-  if (integerValue(Value(count)) >= 10) {
-    label->setText("9+");
-    return;
-  }
-  label->setText(count);
+  // Only a count above zero shows; "(null)", a negative one or a text is no news.
+  dot->setHidden(CountText::isEmpty(count));
+  label->setText(CountText::badge(count, 9));
   LOG_DEBUG("new fans badge {}", label->text());
 }
 
@@ -185,6 +176,11 @@ std::string PersonalProfileHeaderView::introText(bool known, const std::string& 
   return intro.empty() ? kNoIntro : "简介:" + intro;
 }
 
+std::string PersonalProfileHeaderView::countText(const std::optional<std::string>& count) {
+  return CountText::full(count, "");
+}
+
 std::string PersonalProfileHeaderView::worksCountText(const std::string& photoCount) {
-  return photoCount.empty() ? "  累计作品" : "  累计作品: " + photoCount + "张";
+  const std::string count = CountText::full(photoCount, "");
+  return count.empty() ? "  累计作品" : "  累计作品: " + count + "张";
 }

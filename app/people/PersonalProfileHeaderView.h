@@ -12,6 +12,7 @@
 //   header->userNameLabel()->setText(user->userName.value_or(""));
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/frame/views/AvatarImageViewDelegate.h"
@@ -37,7 +38,10 @@ class PersonalProfileHeaderView : public UIView {
   // "累计作品: 张" for a person not known.
   static constexpr const char* kNoIntro = "简介:这家伙什么都没有留";
   static std::string introText(bool known, const std::string& intro, bool readFailed);
+  // A works count that is no count (absent, "-3", "abc") shows as "  累计作品".
   static std::string worksCountText(const std::string& photoCount);
+  // A follows or fans count as the header shows it: "" for no count.
+  static std::string countText(const std::optional<std::string>& count);
 
   NSInteger status() const { return status_; }
   // 1 works, 2 follow, anything else fans; moves the tab indicator.

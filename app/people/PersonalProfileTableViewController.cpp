@@ -431,8 +431,10 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalProfileTableViewController::m
   }
   header->setAvatarDelegate(self);
   if (auto label = header->userNameLabel()) label->setText(shown->userName.value_or(""));
-  if (auto label = header->followCount()) label->setText(counts ? counts->following_count.value_or("") : "");
-  if (auto label = header->fansCount()) label->setText(counts ? counts->followed_count.value_or("") : "");
+  if (auto label = header->followCount())
+    label->setText(PersonalProfileHeaderView::countText(counts ? counts->following_count : std::nullopt));
+  if (auto label = header->fansCount())
+    label->setText(PersonalProfileHeaderView::countText(counts ? counts->followed_count : std::nullopt));
   if (auto label = header->profileLabel())
     label->setText(PersonalProfileHeaderView::introText(user_ != nullptr, shown->descr.value_or(""), personFailed_));
   onTap(header->followView(), self, "selectFollow", &PersonalProfileTableViewController::selectFollow);

@@ -1,7 +1,9 @@
 #include "app/people/PersonalWorksList.h"
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/util/AppUtils.h"
+#include "app/base/util/CountText.h"
 #include "app/frame/views/AllLikeCollectionViewCell.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
@@ -41,7 +43,6 @@ constexpr CGFloat kMoreRowHeight = 30;
 constexpr CGFloat kNoHeight = 0.1;
 constexpr CGFloat kNoFooter = 0.001;
 constexpr CGFloat kCardGap = 21;
-constexpr CGFloat kLikerSide = 30;
 constexpr CGFloat kHiddenSeparator = 3000;
 constexpr NSTimeInterval kGridFadeIn = 0.7;
 
@@ -422,7 +423,7 @@ std::shared_ptr<UICollectionViewCell> PersonalWorksList::collectionView_cellForI
   auto dequeued = collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath(
       LikeLIstTableViewCell::kCountCellIdentifier, path);
   if (const auto cell = std::dynamic_pointer_cast<AllLikeCollectionViewCell>(dequeued); cell && cell->lab() && work) {
-    cell->lab()->setText(std::to_string(WorkCards::counterValue(*work, "digg_count")));
+    cell->lab()->setText(CountText::full(Reading::plain(work->feed_data_count, "digg_count"), "0"));
   }
   return dequeued;
 }
@@ -431,7 +432,8 @@ std::optional<CGSize> PersonalWorksList::collectionView_layout_sizeForItemAtInde
                                                                                       UICollectionViewLayout&,
                                                                                       const NSIndexPath&) {
   if (collectionView.tag() == kGridTag) return CGSizeMake(screenWidth() / 3, screenWidth() / 3);
-  return CGSizeMake(kLikerSide, kLikerSide);
+  // The likers strip lays its avatars out itself.
+  return std::nullopt;
 }
 
 void PersonalWorksList::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,

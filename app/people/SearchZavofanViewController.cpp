@@ -5,6 +5,7 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
+#include "app/base/util/CountText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FollowToggle.h"
@@ -230,7 +231,7 @@ bool SearchZavofanViewController::textFieldShouldReturn(UITextField& textField) 
       [weak](const std::string& total) {
         const auto self = weak.lock();
         if (!self) return;
-        self->totalCount_ = integerValue(Value(total));
+        self->totalCount_ = total;
         self->tagCountCame_ = true;
       },
       [weak](bool success, const std::string&) {
@@ -359,7 +360,7 @@ std::shared_ptr<UITableViewCell> SearchZavofanViewController::tableView_cellForR
     if (const auto tag = cell->tagLab()) tag->setText("#" + fieldText() + "#");
     // A count that did not come is not "0张作品".
     if (const auto number = cell->numberLab())
-      number->setText(tagCountFailed_ ? kCountFailedText : std::to_string(totalCount_) + "张作品");
+      number->setText(tagCountFailed_ ? kCountFailedText : CountText::full(totalCount_, "0") + "张作品");
   }
   dequeued->setSeparatorInset(kHiddenSeparator);
   dequeued->setSelectionStyle(UITableViewCellSelectionStyle::None);

@@ -47,7 +47,7 @@ class SearchZavofanViewController : public UIViewController,
   int currentPage() const { return currentPage_; }
   int pageLimit() const { return pageLimit_; }
   int zavofanTotalPage() const { return zavofanTotalPage_; }
-  long long totalCount() const { return totalCount_; }
+  const std::string& totalCount() const { return totalCount_; }
   const std::vector<std::shared_ptr<ZavoFanObject>>& groupListArray() const { return groupListArray_; }
 
   const std::shared_ptr<UITableView>& tableView();
@@ -105,7 +105,8 @@ class SearchZavofanViewController : public UIViewController,
   int currentPage_ = 1;
   int pageLimit_ = kPageLimit;
   int zavofanTotalPage_ = 1;
-  long long totalCount_ = 0;
+  // As the server sent it.
+  std::string totalCount_;
   std::vector<std::shared_ptr<ZavoFanObject>> groupListArray_;
   std::shared_ptr<UITableView> tableView_;
   std::shared_ptr<SearchHeader> header_;

@@ -7,6 +7,7 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
+#include "app/base/util/CountText.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
 #include "app/frame/views/SquCommentTableViewCell.h"
@@ -54,8 +55,9 @@ void fillCommon(ContentObject& content, const SquareObject& work) {
   content.webURL = work.share_url;
 }
 
-void writeCount(SquareObject& work, std::string_view key, NSInteger count) {
-  work.feed_data_count[std::string(key)] = std::to_string(count);
+// A like or comment moves its counter on the counter's digits (never below 0).
+void moveCount(SquareObject& work, std::string_view key, long long delta) {
+  work.feed_data_count[std::string(key)] = CountText::adding(Reading::plain(work.feed_data_count, key), delta);
 }
 
 }  // namespace
@@ -170,17 +172,17 @@ void applyLike(SquareObject& work, const std::shared_ptr<UserObject>& self, cons
   if (counterFlag(work, "is_digged")) {
     if (!self) {
       // Before the profile is read there is nobody to list; the count still rises.
-      writeCount(work, "digg_count", counterValue(work, "digg_count") + 1);
+      moveCount(work, "digg_count", 1);
     } else if (!likedBy(work, self->userName)) {
       likers.insert(likers.begin(), self);
-      writeCount(work, "digg_count", counterValue(work, "digg_count") + 1);
+      moveCount(work, "digg_count", 1);
     }
   } else {
     const auto found = std::find_if(likers.begin(), likers.end(), [&](const std::shared_ptr<UserObject>& liker) {
       return liker && liker->user_id.value_or("") == storedUserId;
     });
     if (found != likers.end()) likers.erase(found);
-    writeCount(work, "digg_count", std::max<NSInteger>(0, counterValue(work, "digg_count") - 1));
+    moveCount(work, "digg_count", -1);
   }
   if (likers.size() > kMaxLikers) likers.pop_back();
 }
@@ -197,7 +199,7 @@ AddedComment applyComment(SquareObject& work, const std::string& selfName, const
     dropped = work.commentArray.back();
     work.commentArray.pop_back();
   }
-  writeCount(work, "comment_count", counterValue(work, "comment_count") + 1);
+  moveCount(work, "comment_count", 1);
   return {comment, dropped};
 }
 
@@ -218,7 +220,7 @@ void undoComment(SquareObject& work, const AddedComment& added) {
   if (!added.comment || found == work.commentArray.end()) return;
   work.commentArray.erase(found);
   if (added.dropped) work.commentArray.push_back(added.dropped);
-  writeCount(work, "comment_count", std::max<NSInteger>(0, counterValue(work, "comment_count") - 1));
+  moveCount(work, "comment_count", -1);
 }
 
 bool likedBy(const SquareObject& work, const std::optional<std::string>& name) {

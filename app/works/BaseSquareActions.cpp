@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/CountText.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/DeleteItem.h"
@@ -98,7 +100,7 @@ void BaseSquareViewController::tempPullDown(NSInteger section) {
   if (!work || !tableView_) return;
   if (publishType_ == PublishTypeLike) {
     if (boolValue(Value(counter(*work, "is_digged")))) {
-      work->feed_data_count["digg_count"] = std::to_string(integerValue(Value(counter(*work, "digg_count"))) + 1);
+      work->feed_data_count["digg_count"] = CountText::adding(Reading::plain(work->feed_data_count, "digg_count"), 1);
       work->feed_data_count["is_digged"] = "1";
       work->likeArray.insert(work->likeArray.begin(), user_ ? user_ : UserObject::init());
     } else {
@@ -114,8 +116,7 @@ void BaseSquareViewController::tempPullDown(NSInteger section) {
         }
       }
       // A count never goes below zero.
-      work->feed_data_count["digg_count"] =
-          std::to_string(std::max(0LL, static_cast<long long>(integerValue(Value(counter(*work, "digg_count")))) - 1));
+      work->feed_data_count["digg_count"] = CountText::adding(Reading::plain(work->feed_data_count, "digg_count"), -1);
       work->feed_data_count["is_digged"] = "0";
     }
     if (work->likeArray.size() > kMostLikers) work->likeArray.pop_back();
@@ -339,5 +340,5 @@ void BaseSquareViewController::alertView_clickedButtonAtIndex(UIAlertView& alert
   const auto work = workAt(alertView.tag());
   if (!work) return;
   const std::string groupID = work->source ? work->source->gruopID.value_or("") : std::string();
-  DeleteItem::sendDeletion(groupID, work->feedID.value_or(""));
+  DeleteItem::sendDeletion(groupID, work->feedID.value_or(""), work->app_row_table == kActivityTable);
 }

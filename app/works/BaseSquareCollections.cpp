@@ -1,7 +1,9 @@
 #include "app/works/BaseSquareViewController.h"
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/CountText.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/AllLikeCollectionViewCell.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -18,7 +20,6 @@
 namespace {
 
 constexpr std::size_t kMostGridPhotos = 9;
-constexpr CGFloat kLikerSize = 30;
 constexpr CGFloat kGridSpacing = 2.5;
 constexpr const char* kGridCell = "GradientCell";
 constexpr NSInteger kNotConnectedCode = -1009;
@@ -79,9 +80,7 @@ std::shared_ptr<UICollectionViewCell> BaseSquareViewController::collectionView_c
     const auto cell = std::dynamic_pointer_cast<AllLikeCollectionViewCell>(
         collectionView.dequeueReusableCellWithReuseIdentifier_forIndexPath(LikeLIstTableViewCell::kCountCellIdentifier,
                                                                            indexPath));
-    const std::string count =
-        work ? SafeStringForKey::safeStringForKey(work->feed_data_count, "digg_count") : std::string();
-    cell->lab()->setText(std::to_string(integerValue(Value(count))));
+    cell->lab()->setText(CountText::full(work ? Reading::plain(work->feed_data_count, "digg_count") : std::nullopt, "0"));
     return cell;
   }
 
@@ -113,7 +112,8 @@ std::shared_ptr<UICollectionViewCell> BaseSquareViewController::collectionView_c
 
 std::optional<CGSize> BaseSquareViewController::collectionView_layout_sizeForItemAtIndexPath(
     UICollectionView& collectionView, UICollectionViewLayout&, const NSIndexPath&) {
-  if (isLikersStrip(collectionView)) return CGSizeMake(kLikerSize, kLikerSize);
+  // The likers strip lays its avatars out itself.
+  if (isLikersStrip(collectionView)) return std::nullopt;
   const CGFloat width = view()->bounds().size.width;
   const auto work = workAt(sectionOf(collectionView));
   if (photosOf(work.get()).size() == 1) return CGSizeMake(width, width);
@@ -122,12 +122,14 @@ std::optional<CGSize> BaseSquareViewController::collectionView_layout_sizeForIte
 
 std::optional<CGFloat> BaseSquareViewController::collectionView_layout_minimumLineSpacingForSectionAtIndex(
     UICollectionView& collectionView, UICollectionViewLayout&, NSInteger) {
-  return isLikersStrip(collectionView) ? 3 : kGridSpacing;
+  if (isLikersStrip(collectionView)) return std::nullopt;
+  return kGridSpacing;
 }
 
 std::optional<CGFloat> BaseSquareViewController::collectionView_layout_minimumInteritemSpacingForSectionAtIndex(
     UICollectionView& collectionView, UICollectionViewLayout&, NSInteger) {
-  return isLikersStrip(collectionView) ? 8 : kGridSpacing;
+  if (isLikersStrip(collectionView)) return std::nullopt;
+  return kGridSpacing;
 }
 
 void BaseSquareViewController::collectionView_didSelectItemAtIndexPath(UICollectionView& collectionView,

@@ -225,9 +225,9 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
       };
       wire(cell->iLikeButton(), "iLike:", &BaseSquareViewController::iLike);
       WorkLikes::showOn(*cell->iLikeButton(), *work, boolValue(Value(counter(*work, "is_digged"))));
-      cell->setILikeCount(std::to_string(integerValue(Value(counter(*work, "digg_count")))));
+      cell->setILikeCount(counter(*work, "digg_count"));
       wire(cell->commentButton(), "comment:", &BaseSquareViewController::comment);
-      cell->setCommentCount(std::to_string(integerValue(Value(counter(*work, "comment_count")))));
+      cell->setCommentCount(counter(*work, "comment_count"));
       wire(cell->digButton(), "digGroup:", &BaseSquareViewController::digGroup);
       cell->digButton()->setDigStatus(boolValue(Value(counter(*work, "is_dinged"))) ? 1 : 0);
       cell->setDigCount(counter(*work, "ding_count"));

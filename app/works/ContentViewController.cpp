@@ -242,8 +242,9 @@ void ContentViewController::reloadListSection() {
 
 void ContentViewController::showCounts() {
   const auto header = headerView();
-  header->setCommentCount(PublicMethod::getSuffixStringNum(content().commentCount));
-  header->setILikeCount(PublicMethod::getSuffixStringNum(content().likeCount));
+  // The header shortens the counts itself, and shows a text that is no count as none.
+  header->setCommentCount(content().commentCount.value_or(""));
+  header->setILikeCount(content().likeCount.value_or(""));
 }
 
 // ---- Lists

@@ -8,6 +8,7 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/CountText.h"
 #include "app/base/util/TextCap.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
@@ -291,8 +292,7 @@ void ContentViewController::likeGroup() {
     });
   }
   // The like count follows the strip (never below 0).
-  const long long count = integerValue(Value(work.likeCount.value_or("0")));
-  work.likeCount = std::to_string(std::max(0LL, count + (liked ? 1 : -1)));
+  work.likeCount = CountText::adding(work.likeCount, liked ? 1 : -1);
   reloadListSection();
   showCounts();
   work.isDiged = liked;
@@ -371,5 +371,5 @@ void ContentViewController::confirmDelete() {
 void ContentViewController::alertView_clickedButtonAtIndex(UIAlertView&, NSInteger buttonIndex) {
   if (buttonIndex == 0) return;
   const ContentObject& work = content();
-  DeleteItem::sendDeletion(work.groupID.value_or(""), work.appRowID.value_or(""));
+  DeleteItem::sendDeletion(work.groupID.value_or(""), work.appRowID.value_or(""), !isCustom_);
 }

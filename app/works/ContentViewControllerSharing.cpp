@@ -196,6 +196,7 @@ std::shared_ptr<UIActivityViewController> ContentViewController::activityVC() {
   }
   deleteItem->setApp_row_id(work.appRowID.value_or(""));
   deleteItem->setGroup_id(work.groupID.value_or(""));
+  deleteItem->setActivityWork(!isCustom_);
 
   std::vector<std::shared_ptr<UIActivity>> offered = {accusation, returnSquare, weibo};
   if (weChatUsable()) {

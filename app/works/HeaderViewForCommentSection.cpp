@@ -1,6 +1,6 @@
 #include "app/works/HeaderViewForCommentSection.h"
 
-#include "app/base/server/PublicMethod.h"
+#include "app/base/util/CountText.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/ZavoColors.h"
 #include "platform/image/CGContext.h"
@@ -68,17 +68,17 @@ void HeaderViewForCommentSection::commonInit() {
 
 void HeaderViewForCommentSection::setCommentCount(const std::string& count) {
   commentCount_ = count;
-  commentButton()->setTitle_forState("评论 " + PublicMethod::getSuffixStringNum(count), UIControlStateNormal);
+  commentButton()->setTitle_forState("评论 " + CountText::brief(count, "0"), UIControlStateNormal);
 }
 
 void HeaderViewForCommentSection::setForwardCount(const std::string& count) {
   forwardCount_ = count;
-  forwardButton()->setTitle_forState("转发 " + PublicMethod::getSuffixStringNum(count), UIControlStateNormal);
+  forwardButton()->setTitle_forState("转发 " + CountText::brief(count, "0"), UIControlStateNormal);
 }
 
 void HeaderViewForCommentSection::setDigCount(const std::string& count) {
   digCount_ = count;
-  digButton()->setTitle_forState("赞 " + PublicMethod::getSuffixStringNum(count), UIControlStateNormal);
+  digButton()->setTitle_forState("赞 " + CountText::brief(count, "0"), UIControlStateNormal);
 }
 
 void HeaderViewForCommentSection::buttonClicked(UIControl& button) {

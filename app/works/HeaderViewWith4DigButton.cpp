@@ -1,5 +1,6 @@
 #include "app/works/HeaderViewWith4DigButton.h"
 
+#include "app/base/util/CountText.h"
 #include "app/frame/views/BarButton.h"
 #include "app/frame/views/DigButton.h"
 #include "platform/foundation/Log.h"
@@ -8,7 +9,7 @@
 namespace {
 
 std::string titled(const std::string& word, const std::string& count) {
-  return BarButton::isEmptyCount(count) ? word : word + " " + BarButton::shortCount(count);
+  return CountText::isEmpty(count) ? word : word + " " + CountText::brief(count, "0");
 }
 
 }  // namespace
@@ -64,13 +65,13 @@ void HeaderViewWith4DigButton::setCommentCount(const std::string& count) {
 
 void HeaderViewWith4DigButton::setDigCount(const std::string& count) {
   digCount_ = count;
-  if (!BarButton::isEmptyCount(count)) LOG_DEBUG("diaoyong o le !!!!!!!");
+  if (!CountText::isEmpty(count)) LOG_DEBUG("diaoyong o le !!!!!!!");
   digButton()->setTitle_forState(titled(" 我顶", count), UIControlStateNormal);
 }
 
 void HeaderViewWith4DigButton::setDownCount(const std::string& count) {
   downCount_ = count;
-  if (!BarButton::isEmptyCount(count)) LOG_DEBUG("diaoyong o le !!!!!!!");
+  if (!CountText::isEmpty(count)) LOG_DEBUG("diaoyong o le !!!!!!!");
   downButton()->setTitle_forState(titled(" 我踩", count), UIControlStateNormal);
 }
 

@@ -4,6 +4,7 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/CountText.h"
 #include "app/base/util/PerformBlockAfterDelay.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
@@ -170,7 +171,7 @@ void TagViewController::PullDown() {
         const auto self = weak.lock();
         if (!self) return;
         self->imageTotalPage_ = integerOf(totalPage);
-        self->imageTotalCount_ = integerOf(totalCount);
+        self->imageTotalCount_ = totalCount;
         self->imageCountKnown_ = true;
       });
   PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
@@ -185,7 +186,7 @@ void TagViewController::PullDown() {
         const auto self = weak.lock();
         if (!self) return;
         self->fansTotalPage_ = integerOf(totalPage);
-        self->fansTotalCount_ = integerOf(totalCount);
+        self->fansTotalCount_ = totalCount;
         self->fansCountKnown_ = true;
       });
 }
@@ -404,8 +405,8 @@ std::shared_ptr<UIView> TagViewController::tableView_viewForHeaderInSection(UITa
                                               });
   }
   // A count whose list did not come is not 0: it shows nothing.
-  header_->setImageCount(imageCountKnown_ ? std::to_string(imageTotalCount_) : "");
-  header_->setFansCount(fansCountKnown_ ? std::to_string(fansTotalCount_) : "");
+  header_->setImageCount(imageCountKnown_ ? CountText::full(imageTotalCount_, "0") : "");
+  header_->setFansCount(fansCountKnown_ ? CountText::full(fansTotalCount_, "0") : "");
   return header_;
 }
 

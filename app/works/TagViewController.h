@@ -59,8 +59,9 @@ class TagViewController : public UIViewController,
   NSInteger imageTotalPage() const { return imageTotalPage_; }
   NSInteger fansCurrentPage() const { return fansCurrentPage_; }
   NSInteger fansTotalPage() const { return fansTotalPage_; }
-  NSInteger imageTotalCount() const { return imageTotalCount_; }
-  NSInteger fansTotalCount() const { return fansTotalCount_; }
+  // The totals as the server sent them.
+  const std::string& imageTotalCount() const { return imageTotalCount_; }
+  const std::string& fansTotalCount() const { return fansTotalCount_; }
   // The header last configured.
   std::shared_ptr<TagHeaderView> header() const { return header_; }
   std::shared_ptr<UITableView> tableView();
@@ -126,8 +127,8 @@ class TagViewController : public UIViewController,
   NSInteger imageTotalPage_ = 1;
   NSInteger fansCurrentPage_ = 1;
   NSInteger fansTotalPage_ = 1;
-  NSInteger imageTotalCount_ = 0;
-  NSInteger fansTotalCount_ = 0;
+  std::string imageTotalCount_;
+  std::string fansTotalCount_;
   ListReadState worksRead_;
   ListReadState peopleRead_;
   // A count shows once a page of its list has told it (a failed read keeps the last one).

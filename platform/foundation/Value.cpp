@@ -37,6 +37,12 @@ NSError nestingTooDeep(std::size_t maxDepth) {
 // member's key is const, every growth copies the members already there,
 // nested values and all. Here members and elements wait on two stacks until
 // their container ends, which is then made once at its final size.
+// An optional minus and digits alone: a number without fraction or exponent.
+bool isIntegerLiteral(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 class TreeBuilder : public nlohmann::json_sax<Value> {
  public:
   explicit TreeBuilder(std::size_t maxDepth) : maxDepth_(maxDepth) {}
@@ -46,7 +52,13 @@ class TreeBuilder : public nlohmann::json_sax<Value> {
   bool boolean(bool value) override { return add(Value(value)); }
   bool number_integer(number_integer_t value) override { return add(Value(value)); }
   bool number_unsigned(number_unsigned_t value) override { return add(Value(value)); }
-  bool number_float(number_float_t value, const string_t& /*text*/) override { return add(Value(value)); }
+  // An integer past 64 bits keeps its digits, as the platform's decimal
+  // number keeps them (its description is its digits, not "1e+20"); the
+  // library would round it to a real.
+  bool number_float(number_float_t value, const string_t& text) override {
+    if (isIntegerLiteral(text)) return add(Value(text));
+    return add(Value(value));
+  }
   bool string(string_t& value) override { return add(Value(std::move(value))); }
   bool binary(binary_t& value) override { return add(Value::binary(std::move(value))); }
 

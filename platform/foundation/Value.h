@@ -62,10 +62,10 @@ inline constexpr std::size_t kMaxJSONDepth = 128;
 // The error code of a text nesting deeper than the limit (domain "JSON").
 inline constexpr int kJSONTooDeepError = 900;
 
-// JSON text to a value; nullopt with an error (domain "JSON") when malformed
-// or nested deeper than `maxDepth` arrays and dictionaries ("[]" nests 1,
-// "5" nests 0). Files that keep a value in a tagged form pass their own,
-// larger limit (ValueCoding::kMaxTaggedDepth).
+// JSON text to a value (an integer past 64 bits keeps its digits, as a text);
+// nullopt with an error (domain "JSON") when malformed or nested deeper than
+// `maxDepth` arrays and dictionaries ("[]" nests 1, "5" nests 0). Files that
+// keep a value in a tagged form pass their own limit (kMaxTaggedDepth).
 std::optional<Value> parseJSON(std::string_view text, NSError* error = nullptr, std::size_t maxDepth = kMaxJSONDepth);
 // Compact JSON text. Bytes are written as Base64 text.
 std::string toJSON(const Value& v);

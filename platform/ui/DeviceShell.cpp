@@ -1,5 +1,6 @@
 #include "platform/ui/DeviceShell.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -78,12 +79,20 @@ const char* kHelp =
     "                        the first on screen that takes text (not a read-only one)\n"
     "                        and type there: type 你好\n"
     "  key backspace [N]     delete the N characters before the cursor: key backspace 2\n"
-    "  key return            the return key (sends, searches, goes on): key return\n"
+    "  key return            the return key, as the focused input takes it: a search\n"
+    "                        bar or search field searches; the sign-in, sign-up,\n"
+    "                        code and password-reset fields go to the next field or\n"
+    "                        step as their button does; a text view (a chat's input,\n"
+    "                        a comment bar, the compose text, the intro) starts a new\n"
+    "                        line and sends nothing (tap 发送 sends); other fields do\n"
+    "                        nothing with it: key return\n"
     "  clear                 empty the focused text input or search bar: clear\n"
-    "  back                  go back one screen, or close a screen shown over the others\n"
-    "                        with its own close or cancel button, or close what lies\n"
-    "                        over every screen as a finger does (the photo browser\n"
-    "                        closes with a tap on its photo): back\n"
+    "  back                  go back one screen through the way back it shows, as a\n"
+    "                        finger does: the bar's back button, a 返回 or 取消 in its\n"
+    "                        place (which may ask first), or the screen's own back\n"
+    "                        arrow; close a screen shown over the others with its own\n"
+    "                        close or cancel button, or what lies over every screen\n"
+    "                        (the photo browser closes with a tap on its photo): back\n"
     "  tab N                 choose tab N (from 0) of the tab bar, the raised centre\n"
     "                        button counted among them: tab 1, tab 2\n"
     "  alert N               press button N of the top alert: alert 0\n"
@@ -181,10 +190,17 @@ std::vector<NSRange> linkRanges(const std::shared_ptr<UIView>& view, const std::
 DeviceShell::DeviceShell(std::istream& in, std::ostream& out, bool interactive)
     : in_(&in), out_(out), interactive_(interactive) {}
 
-DeviceShell::DeviceShell(int terminal, std::ostream& out)
-    : terminal_(std::make_unique<TerminalLines>(terminal)), out_(out), interactive_(true) {}
+DeviceShell::DeviceShell(int input, std::ostream& out, Writer writer)
+    : live_(std::make_unique<LiveLines>(input)), out_(out), interactive_(writer == Writer::Person) {}
 
-bool DeviceShell::standardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+std::optional<DeviceShell::Writer> DeviceShell::liveWriterOf(int fd) {
+  if (isatty(fd)) return Writer::Person;
+  // A regular file has all its lines already; anything else (a pipe, a FIFO,
+  // a socket, a device) may keep the shell waiting for the next.
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return std::nullopt;
+  return Writer::Program;
+}
 
 const char* DeviceShell::helpText() { return kHelp; }
 
@@ -193,7 +209,9 @@ int DeviceShell::run() {
   printScreen();
   std::string line;
   while (true) {
-    if (interactive_) out_ << "> " << std::flush;
+    if (interactive_) out_ << "> ";
+    // What was printed shows before the shell waits for more.
+    out_ << std::flush;
     if (!nextLine(line)) break;
     const std::string command = trim(line);
     if (command.empty() || command.front() == '#') continue;
@@ -211,17 +229,17 @@ int DeviceShell::run() {
 }
 
 bool DeviceShell::nextLine(std::string& line) {
-  if (!terminal_) return static_cast<bool>(std::getline(*in_, line));
-  const auto lineCame = [this] { return terminal_->hasLine() || terminal_->ended(); };
-  terminal_->listen();
+  if (!live_) return static_cast<bool>(std::getline(*in_, line));
+  const auto lineCame = [this] { return live_->hasLine() || live_->ended(); };
+  live_->listen();
   while (!lineCame()) {
     if (Clock::isManual())
       stepToNextDue(lineCame);
     else
       NSRunLoop::mainRunLoop().runUntil(lineCame, kLongestWaitSeconds);
   }
-  terminal_->stopListening();
-  if (auto next = terminal_->takeLine()) {
+  live_->stopListening();
+  if (auto next = live_->takeLine()) {
     line = std::move(*next);
     return true;
   }
@@ -328,12 +346,16 @@ void DeviceShell::settle() {
 
 void DeviceShell::letRepliesLand(bool atEnd, bool& gaveUp) {
   RunLoopTesting::runUntilIdle();
-  if (!awaitingReplies() || (gaveUp && !atEnd)) return;
-  // Each page gets the whole wait. Once one does not come in time (a server
-  // holding a request, or one slow to answer), the strokes go on without
-  // waiting, until the end of the list, where what is on its way gets one
-  // more wait before the scroll stops there.
-  gaveUp = !RunLoopTesting::waitUntil([this] { return !awaitingReplies(); }, replyWaitSeconds());
+  // A next page makes the list longer, and a picture landing in a row that
+  // takes its height from it moves the end: both land before the next stroke,
+  // so where the strokes stop does not depend on how fast they came.
+  const auto pending = [this] { return awaitingReplies() || picturesLoading(); };
+  if (!pending() || (gaveUp && !atEnd)) return;
+  // Each stroke's loads get the whole wait. Once they do not come in time (a
+  // server holding a request, or one slow to answer), the strokes go on
+  // without waiting, until the end of the list, where what is on its way gets
+  // one more wait before the scroll stops there.
+  gaveUp = !RunLoopTesting::waitUntil([&] { return !pending(); }, replyWaitSeconds());
   RunLoopTesting::runUntilIdle();
 }
 
@@ -835,17 +857,51 @@ bool DeviceShell::back() {
     report("there is no screen to go back to");
     return false;
   }
-  auto bar = nav->navigationBar();
-  if (auto button = bar->backButton(); button && !nav->isNavigationBarHidden()) {
-    if (Finger::tap(button)) return true;
-  }
-  if (nav->topViewController()->navigationItem()->hidesBackButton()) {
-    report("this screen hides its back button");
+  return backInStack(*nav);
+}
+
+bool DeviceShell::backInStack(UINavigationController& nav) {
+  // As a finger goes back: the bar's back button, else a left item that goes
+  // back in its place (a screen's own "返回", which may ask first); with the
+  // bar hidden, the screen's own back button. The stack is never popped past
+  // what the screen would do itself.
+  const auto bar = nav.navigationBar();
+  if (bar && !nav.isNavigationBarHidden() && !bar->isHidden()) {
+    if (const auto button = bar->backButton()) {
+      if (Finger::tap(button)) return true;
+      report(Finger::lastError());
+      return false;
+    }
+    const auto& left = bar->leftItemViews();
+    if (const auto way = ShellTargets::findWayBack(spots(), left); way.found) return tapWayBack(way);
+    if (left.empty()) {
+      const auto item = bar->topItem();
+      report(item && item->hidesBackButton() ? "this screen hides its back button: there is no way back a finger can take"
+                                             : "this screen shows no back button: there is no way back a finger can take");
+      return false;
+    }
+    std::string items;
+    for (const auto& spot : spots())
+      if (std::find(left.begin(), left.end(), spot.entry.view) != left.end())
+        items += (items.empty() ? "#" : ", #") + std::to_string(spot.entry.index) + " " +
+                 ScreenDump::describeContent(spot.entry.line);
+    report("this screen shows no back button, and its left item" + std::string(left.size() > 1 ? "s " : " ") +
+           (items.empty() ? "" : "(" + items + ") ") + "does not go back");
     return false;
   }
-  // No back button on screen: the edge swipe pops.
-  nav->popViewControllerAnimated(true);
-  return true;
+  const auto top = nav.topViewController();
+  if (top && top->isViewLoaded()) {
+    if (const auto way = ShellTargets::findWayBack(spots(), {top->view()}); way.found) return tapWayBack(way);
+  }
+  report("the navigation bar is hidden, and this screen shows no back button of its own a finger can reach");
+  return false;
+}
+
+bool DeviceShell::tapWayBack(const ShellTargets::Found& way) {
+  out_ << way.note << "\n";
+  if (Finger::tap(way.point, way.spot.window)) return true;
+  report(Finger::lastError());
+  return false;
 }
 
 bool DeviceShell::closeOverlay(const ShellTargets::Found& way) {

@@ -24,22 +24,28 @@
 // shown in several places, listing them. Scrolls move in finger strokes and
 // pulls go to the top-most scroll view under the finger (ListShellCommands).
 // `back` closes what lies over every screen as a finger does (the photo
-// browser's tap), and leaves a presented screen through its own close or
-// cancel button. Keys reach a focused text input or search bar. Every
+// browser's tap), goes back in a navigation stack through the way back the
+// screen shows (its bar's back button, a left item such as "返回" whose action
+// may ask first, or its own back arrow while the bar is hidden; never a pop of
+// its own), and leaves a presented screen through its own close or cancel
+// button. Keys reach a focused text input or search bar. Every
 // command is echoed, and every problem printed, with control characters
 // escaped as the screen prints text.
 //
-// From a terminal it prompts, and the app lives on while the prompt waits:
-// the terminal is a source of the main run loop, which runs until a line is
-// typed, so timers, replies and uploads go on between commands (what showed
-// meanwhile, a toast or a badge, is printed with the next screen). Under the
-// manual clock (tests) the clock moves on at the prompt to each timer as it
-// falls due, the replies it asked for landing before the next, until a line
-// comes. Otherwise it plays its input as a script, one line after another
-// with no time between them (the output is the same however fast the lines
-// come), echoing each command. A command that cannot be done prints a line
-// starting with "! "; a script then stops there with status 1, unless
-// keep-going is on, when it plays on (and still ends with status 1).
+// While it waits for a line on an input that can keep it waiting (a terminal,
+// a pipe, a FIFO, a socket) the app lives on: the input is a source of the
+// main run loop, which runs until a line comes, so timers, replies and uploads
+// go on between commands (what showed meanwhile, a toast or a badge, is
+// printed with the next screen). Under the manual clock (tests) the clock
+// moves on while it waits to each timer as it falls due, the replies it asked
+// for landing before the next, until a line comes. At a terminal it prompts
+// and a person's lines are not echoed; lines a program writes are echoed as
+// a script's, and each screen is flushed before the shell waits for the next
+// line. A regular file is played as a script: one line after another with no
+// time between them (the output is the same however fast the lines come),
+// echoing each command. A command that cannot be done prints a line starting
+// with "! "; except at a terminal, the shell then stops there with status 1,
+// unless keep-going is on, when it plays on (and still ends with status 1).
 
 #include <functional>
 #include <iosfwd>
@@ -52,8 +58,9 @@
 #include "platform/ui/BriefScreen.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/ShellTargets.h"
-#include "platform/ui/TerminalLines.h"
+#include "platform/ui/LiveLines.h"
 
+class UINavigationController;
 class UIView;
 class UIWindow;
 class UIResponder;
@@ -68,17 +75,37 @@ class DeviceShell {
   // The longest `wait`: a day.
   static constexpr double kLongestWaitSeconds = 86400;
 
+  // Who writes the lines of an input that can keep the shell waiting.
+  enum class Writer {
+    // A person at a terminal: prompted for, not echoed, and every line is
+    // played whatever went wrong before.
+    Person,
+    // A program (a pipe, a FIFO, a socket): echoed, and stopped at the first
+    // problem, as a script.
+    Program,
+  };
+
   // Lines from `in`: a script, or (interactive) typed lines prompted for
   // without the app living on between them.
   DeviceShell(std::istream& in, std::ostream& out, bool interactive);
-  // At a terminal: lines typed on `terminal` (a file descriptor, left open),
-  // prompted for while the main run loop runs.
-  DeviceShell(int terminal, std::ostream& out);
+  // Lines that come on `input` (a file descriptor, left open) while the main
+  // run loop runs.
+  DeviceShell(int input, std::ostream& out, Writer writer = Writer::Person);
   virtual ~DeviceShell() = default;
   DeviceShell(const DeviceShell&) = delete;
   DeviceShell& operator=(const DeviceShell&) = delete;
 
-  static bool standardInputIsTerminal();
+  // Who writes to `fd` when it can keep the shell waiting: a person at a
+  // terminal, else a program; nothing for a regular file, which is read as a
+  // script as it stands.
+  static std::optional<Writer> liveWriterOf(int fd);
+  // The shell for standard input: live lines (liveWriterOf), else `script`
+  // (std::cin) played as a script.
+  template <typename Shell = DeviceShell>
+  static std::unique_ptr<Shell> forStandardInput(std::istream& script, std::ostream& out) {
+    if (const auto writer = liveWriterOf(0)) return std::make_unique<Shell>(0, out, *writer);
+    return std::make_unique<Shell>(script, out, false);
+  }
   static const char* helpText();
 
   // A script plays on after a command reports a problem.
@@ -129,6 +156,11 @@ class DeviceShell {
 
  private:
   bool back();
+  // `back` in a navigation stack: the screen's own way back (the bar's back
+  // button, a left item that goes back, or its own back button while the bar
+  // is hidden), tapped; a problem when it shows none.
+  bool backInStack(UINavigationController& nav);
+  bool tapWayBack(const ShellTargets::Found& way);
   // `back` on a presented screen: its own close or cancel button.
   bool closePresented();
   // `back` on what lies over every screen: the tap ShellTargets found, which
@@ -179,21 +211,22 @@ class DeviceShell {
   // The keyboard's top in the window's coordinates, while it shows.
   static std::optional<CGFloat> keyboardTop(const std::shared_ptr<UIWindow>& window);
   void letTimePass(double seconds);
-  // The next line of input; NO at its end. At a terminal the main run loop
+  // The next line of input; NO at its end. On a live input the main run loop
   // runs until it comes.
   bool nextLine(std::string& line);
-  // Manual clock, at the prompt: the clock moves to what falls due next and
+  // Manual clock, waiting for a live line: the clock moves to what falls due next and
   // its replies land (or a line comes first).
   void stepToNextDue(const std::function<bool()>& lineCame);
-  // Between the strokes of a scroll: the replies a stroke asked for land (a
-  // next page), each within the reply wait; `gaveUp` once one did not, after
+  // Between the strokes of a scroll: the replies a stroke asked for (a next
+  // page) and the pictures it showed (a row that takes its height from its
+  // picture) land, within the reply wait; `gaveUp` once they did not, after
   // which only the end of the list waits.
   void letRepliesLand(bool atEnd, bool& gaveUp);
   // Each text that showed for a moment since the last screen, a line each.
   void printShownTexts();
 
   std::istream* in_ = nullptr;
-  std::unique_ptr<TerminalLines> terminal_;
+  std::unique_ptr<LiveLines> live_;
   std::ostream& out_;
   bool interactive_;
   bool keepGoing_ = false;

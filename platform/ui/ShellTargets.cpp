@@ -349,8 +349,10 @@ bool closesLine(const DumpLine& line) {
     if (std::find(line.flags.begin(), line.flags.end(), item) != line.flags.end()) return true;
   std::string image = line.image;
   std::transform(image.begin(), image.end(), image.begin(), [](unsigned char c) { return std::tolower(c); });
+  // A left arrow ("arrowleft") is a screen's own back button.
   return image.find("close") != std::string::npos || image.find("cancel") != std::string::npos ||
-         (image.find("back") != std::string::npos && image.find("background") == std::string::npos);
+         (image.find("back") != std::string::npos && image.find("background") == std::string::npos) ||
+         image.find("arrowleft") != std::string::npos || image.find("leftarrow") != std::string::npos;
 }
 
 // `#N` covered by another view at its middle: where the finger would land.
@@ -477,6 +479,19 @@ Found findClose(const std::vector<ShellSpot>& spots) {
   std::erase_if(candidates, [](const Candidate& c) { return c.rank == 0; });
   if (candidates.empty()) return problem("this screen shows over the others and has no close or cancel button a finger can reach");
   return pickTopMost(spots, std::move(candidates), "back", "a way out");
+}
+
+Found findWayBack(const std::vector<ShellSpot>& spots, const std::vector<std::shared_ptr<UIView>>& within) {
+  std::vector<ShellSpot> shown;
+  for (const auto& s : spots)
+    if (isIn(s.entry.view, within)) shown.push_back(s);
+  auto candidates = gather(shown, closesLine);
+  std::erase_if(candidates, [](const Candidate& c) { return c.rank == 0; });
+  if (candidates.empty()) return {};
+  Found result = pickTopMost(shown, std::move(candidates), "back", "a way back");
+  const std::string note = "note: back taps " + named(result.spot);
+  result.note = result.note.empty() ? note : result.note + "\n" + note;
+  return result;
 }
 
 std::vector<std::shared_ptr<UIView>> overlays(const std::shared_ptr<UIWindow>& window) {

@@ -68,9 +68,17 @@ Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const s
 // What closes a screen shown over the others as a person would close it: a
 // back button, or a control titled 关闭, 取消 or 返回 (Close, Cancel, Back)
 // or "×" (a modal view's close button), the system cancel or stop item, or a picture named for closing ("close",
-// "cancel", "back" in its name); the top-most a finger reaches (a panel's
+// "cancel", "back" or a left arrow "arrowleft" in its name); the top-most a finger reaches (a panel's
 // own cancel when one lies over the screen).
 Found findClose(const std::vector<ShellSpot>& spots);
+
+// What takes a screen back in its navigation stack as a finger does, among
+// the views inside `within` (a navigation bar's left items, or a screen's own
+// view while its bar is hidden): a back button, or a control that names a way
+// out as findClose finds one ("返回", "取消", a left arrow picture), the
+// top-most a finger reaches, with a note naming it. `found` is false when
+// there is none (the caller says why).
+Found findWayBack(const std::vector<ShellSpot>& spots, const std::vector<std::shared_ptr<UIView>>& within);
 
 // The views the key window shows over every screen by themselves, not as a
 // screen's view (a photo browser, a panel over a dimmed screen, a progress

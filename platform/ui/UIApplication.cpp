@@ -181,9 +181,9 @@ int UIApplicationMain(int argc, char** argv, std::shared_ptr<UIApplicationDelega
   const bool shell = std::any_of(argv, argv + argc, [](const char* a) { return std::string_view(a) == "--shell"; });
   int status = 0;
   if (shell) {
-    // At a terminal the app lives on while the prompt waits.
-    const auto device = DeviceShell::standardInputIsTerminal() ? std::make_unique<DeviceShell>(STDIN_FILENO, std::cout)
-                                                               : std::make_unique<DeviceShell>(std::cin, std::cout, false);
+    // The app lives on while the shell waits for a line (a terminal, a
+    // pipe); a file is played as a script.
+    const auto device = DeviceShell::forStandardInput(std::cin, std::cout);
     status = device->run();
   } else {
     NSRunLoop::mainRunLoop().run();

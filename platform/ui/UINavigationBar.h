@@ -54,6 +54,8 @@ class UINavigationBar : public UIView {
   void backButtonTapped();
   // The back button when the bar shows one.
   std::shared_ptr<UIButton> backButton() const;
+  // The views of the top item's left items, as the bar shows them.
+  const std::vector<std::shared_ptr<UIView>>& leftItemViews() const { return left_; }
 
   // An item on the bar changed: rebuild what it shows.
   void itemDidChange();

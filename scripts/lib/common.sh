@@ -51,20 +51,29 @@ zavo_ccache_settings() {
   esac
 }
 
-# zavo_build_estimate [TARGET...]: before the first build in a build folder,
-# says how many steps it has and roughly how long they take when the compiler
-# cache holds none of them.
+# zavo_build_estimate [TARGET...]: before a build that has steps to do (the
+# first in a build folder, or one after sources changed or other targets were
+# built), says how many steps that is and roughly how long they take when the
+# compiler cache holds none of them. Ninja's dry run counts what is out of date.
 zavo_build_estimate() {
-  [ -f "$ZAVO_BUILD/.ninja_log" ] && return 0
   local steps
-  steps=$(ninja -C "$ZAVO_BUILD" -t commands "$@" 2>/dev/null | wc -l) || return 0
-  [ "$steps" -gt 0 ] || return 0
+  # Each step prints "[k/N] ..."; N of the last line is the count. The manifest
+  # is read through an include: given as itself, a dry run would stop at
+  # CMake's check of the globbed folders (always due), and zavo_build has just
+  # configured anyway.
+  steps=$(printf 'include build.ninja\n' | ninja -C "$ZAVO_BUILD" -f /dev/stdin -n "$@" 2>/dev/null |
+    sed -n 's|^\[[0-9]*/\([0-9]*\)\] .*|\1|p' | tail -n 1) || return 0
+  [ -n "$steps" ] && [ "$steps" -gt 0 ] || return 0
   # A step costs about this many seconds of one core on average with an
   # empty cache (see docs/architecture.md, Build).
   local step_seconds=7 cores minutes
   cores=$ZAVO_JOBS
   minutes=$(((steps * step_seconds + cores * 60 - 1) / (cores * 60)))
-  zavo_log "first build here: $steps steps, about $minutes min on $cores idle cores if the compiler cache is empty (longer on a busy machine), a few minutes if it holds them"
+  if [ -f "$ZAVO_BUILD/.ninja_log" ]; then
+    zavo_log "building: $steps steps, at most about $minutes min on $cores idle cores if the compiler cache holds none of them (longer on a busy machine), seconds to minutes if it holds them"
+  else
+    zavo_log "first build here: $steps steps, about $minutes min on $cores idle cores if the compiler cache is empty (longer on a busy machine), a few minutes if it holds them"
+  fi
 }
 
 # zavo_build [TARGET...]: configure once, then build with every core.

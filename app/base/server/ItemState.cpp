@@ -1,10 +1,14 @@
 #include "app/base/server/ItemState.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/FailureToast.h"
+#include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -57,6 +61,66 @@ std::shared_ptr<Work> workState(const Value& data) {
   return std::make_shared<Work>(Work{Reading::boolean(*counts, "is_digged"), Reading::plain(*counts, "digg_count")});
 }
 
+// What a walk through a list's pages found of one item.
+struct Lookup {
+  enum class Outcome { Listed, NotListed, Unknown };
+  Outcome outcome = Outcome::Unknown;
+  // The item's entry when listed.
+  Value entry;
+};
+
+// A list read by pages: `form` with page and limit added for each.
+struct PagedRead {
+  const char* mod = "";
+  const char* act = "";
+  Value form = Value::object();
+  const char* listKey = "";
+  std::function<bool(const Value& entry)> matches;
+};
+
+// The page size of a walk, and the pages it looks at at most: a server that
+// keeps promising more never keeps a control waiting for ever.
+constexpr int kWalkPageLimit = 40;
+constexpr int kMostPagesWalked = 25;
+
+// Page `page` of the list and, while the item is not on it and the list
+// says more pages follow, the ones after it. Quiet, as every read here.
+void walkFrom(std::shared_ptr<const PagedRead> read, int page, std::function<void(Lookup)> answered) {
+  Value form = read->form;
+  form["page"] = std::to_string(page);
+  form["limit"] = std::to_string(kWalkPageLimit);
+  ServerCall::post(
+      read->mod, read->act, form, IndicatorUse::OffOnReply,
+      [read, page, answered](const ReplyEnvelope& envelope) {
+        const Value* data = envelope.succeeded() ? envelope.dataDictionary() : nullptr;
+        const Value* list = data != nullptr ? findKey(*data, read->listKey) : nullptr;
+        if (list == nullptr || !list->is_array()) {
+          answered({});
+          return;
+        }
+        const auto found = std::find_if(list->begin(), list->end(), read->matches);
+        if (found != list->end()) {
+          answered({Lookup::Outcome::Listed, *found});
+          return;
+        }
+        if (list->empty() || page >= Reading::integer(*data, "total_page")) {
+          answered({Lookup::Outcome::NotListed, Value()});
+          return;
+        }
+        if (page >= kMostPagesWalked) {
+          answered({});
+          return;
+        }
+        walkFrom(read, page + 1, answered);
+      },
+      [answered](const NSError&) { answered({}); });
+}
+
+bool mentionsAny(const std::string& text, std::initializer_list<std::string_view> words) {
+  return std::any_of(words.begin(), words.end(),
+                     [&text](std::string_view w) { return text.find(w) != std::string::npos; });
+}
+
 }  // namespace
 
 bool failedRequest(bool taken, const std::string& text) { return !taken && text.empty(); }
@@ -85,6 +149,82 @@ void askFollowing(const std::string& userId, std::function<void(std::optional<bo
         if (!answered) return;
         answered(state ? std::optional<bool>(state->followed) : std::nullopt);
       });
+}
+
+bool saysGone(const std::string& refusal, Deleted item) {
+  if (item == Deleted::Work) return mentionsAny(refusal, {"作品不存在", "作品已删除", "作品已被删除"});
+  return mentionsAny(refusal, {"会话不存在", "会话已删除", "会话已被删除"});
+}
+
+void askWorkListed(const std::string& groupId, bool activityWork,
+                   std::function<void(std::optional<bool> listed)> answered) {
+  LOG_INFO("work {} is looked for again: the answer to its deletion was lost", groupId);
+  Value form = signedInForm();
+  form["group_id"] = groupId;
+  ServerCall::post(
+      activityWork ? "SjActivity" : "SjSqu", activityWork ? "actGroupDetails" : "detail", form,
+      IndicatorUse::OffOnReply,
+      [answered](const ReplyEnvelope& envelope) {
+        if (envelope.succeeded()) {
+          answered(envelope.dataDictionary() != nullptr ? std::optional(true) : std::nullopt);
+        } else {
+          answered(saysGone(envelope.errorInfo(), Deleted::Work) ? std::optional(false) : std::nullopt);
+        }
+      },
+      [answered](const NSError&) { answered(std::nullopt); });
+}
+
+void askConversationListed(const std::string& listId, std::function<void(std::optional<bool> listed)> answered) {
+  LOG_INFO("conversation {} is looked for again: the answer to its deletion was lost", listId);
+  auto read = std::make_shared<PagedRead>();
+  read->mod = "SjUserCenter";
+  read->act = "message_list";
+  read->form = signedInForm();
+  read->listKey = "message_list";
+  read->matches = [listId](const Value& entry) { return Reading::plain(entry, "list_id") == listId; };
+  walkFrom(std::move(read), 1, [answered = std::move(answered)](const Lookup& found) {
+    if (found.outcome == Lookup::Outcome::Unknown) {
+      answered(std::nullopt);
+    } else {
+      answered(found.outcome == Lookup::Outcome::Listed);
+    }
+  });
+}
+
+void askParticipant(const std::string& activityId, const std::string& userId,
+                    std::function<void(std::optional<ParticipantStatus>)> answered) {
+  LOG_INFO("participant {} of activity {} is read again: the answer to the review was lost", userId, activityId);
+  auto read = std::make_shared<PagedRead>();
+  read->mod = "SjActivity";
+  read->act = "addActZavofan";
+  read->form = signedInForm();
+  read->form["actId"] = activityId;
+  read->listKey = "user_list";
+  read->matches = [userId](const Value& entry) {
+    const Value* user = Reading::dictionaryMember(entry, "userInfo");
+    return user != nullptr && Reading::plain(*user, "user_id") == userId && findKey(entry, "userStatus");
+  };
+  walkFrom(std::move(read), 1, [answered = std::move(answered)](const Lookup& found) {
+    if (found.outcome != Lookup::Outcome::Listed) {
+      answered(std::nullopt);
+      return;
+    }
+    answered(HuodongMFObject::parsehuodongMFObjectWithDictionary(found.entry)->userStatus);
+  });
+}
+
+void askOwnProfile(std::function<void(std::optional<Profile>)> answered) {
+  LOG_INFO("the own profile is read again: the answer to an edit was lost");
+  const std::optional<std::string> me = SignedInAccount::userId();
+  readState<Profile>(
+      "SjUserCenter", "user_profile", signedInForm(),
+      [me](const Value& data) -> std::shared_ptr<Profile> {
+        if (me && Reading::plain(data, "user_id") != me) return nullptr;
+        return std::make_shared<Profile>(Profile{Reading::editableText(data, "user_name"),
+                                                 Reading::editableText(data, "descr"),
+                                                 Reading::plain(data, "user_avatar").value_or("")});
+      },
+      std::move(answered));
 }
 
 }  // namespace ItemState

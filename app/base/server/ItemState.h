@@ -18,6 +18,8 @@
 #include <optional>
 #include <string>
 
+#include "app/base/model/HuodongMFObject.h"
+
 namespace ItemState {
 
 // Whether an answer to a write says the request failed (no reply from the
@@ -44,5 +46,48 @@ void askWork(const std::string& groupId, bool activityWork, std::function<void(s
 // Whether the signed-in user follows `userId` (SjUserCenter/user_profile,
 // its is_followed). A reply about another user counts as no answer.
 void askFollowing(const std::string& userId, std::function<void(std::optional<bool> followed)> answered);
+
+// ---- Deletions, reviews and profile edits
+
+// What a deletion is about.
+enum class Deleted { Work, Conversation };
+
+// Whether a refusal says the item is not on the server ("作品不存在",
+// "会话不存在", as the server refuses any call about a work or conversation
+// that has gone, or the same with "已删除" / "已被删除"): a deletion
+// answered so has nothing left to do. Only the item's own words count: "用户不存在",
+// "只能删除自己的作品" or "请先登录" leave the item where it is.
+bool saysGone(const std::string& refusal, Deleted item);
+
+// Whether a work is still on the server, by its detail (SjSqu/detail, or
+// SjActivity/actGroupDetails for a work inside an activity): true when the
+// detail comes, false when the read is refused as saysGone says, nullopt
+// when it fails or is refused otherwise.
+void askWorkListed(const std::string& groupId, bool activityWork,
+                   std::function<void(std::optional<bool> listed)> answered);
+
+// Whether the signed-in user's conversation `listId` is still in their list
+// (SjUserCenter/message_list, its pages from the first until it shows, or
+// the last page has been read): nullopt when a page fails or is refused, or
+// the list goes on past the pages a read looks at.
+void askConversationListed(const std::string& listId, std::function<void(std::optional<bool> listed)> answered);
+
+// How an activity lists a participant (SjActivity/addActZavofan, page by
+// page): their userStatus, or nullopt when a page fails or is refused, or
+// no page lists them.
+void askParticipant(const std::string& activityId, const std::string& userId,
+                    std::function<void(std::optional<ParticipantStatus>)> answered);
+
+// The signed-in user's profile as the server holds it.
+struct Profile {
+  std::string userName;
+  std::string descr;
+  // The avatar's path as the server gives it ("" for none).
+  std::string avatar;
+};
+
+// SjUserCenter/user_profile with the token alone; a reply about another
+// user than the one signed in counts as no answer.
+void askOwnProfile(std::function<void(std::optional<Profile>)> answered);
 
 }  // namespace ItemState

@@ -108,7 +108,7 @@ class PublicMethod {
       InfoBlock info, ResponseBlock response);
   // SjUserCenter/edit_profile (access_token with avatar_file and
   // avtar_file_extension "jpg", or user_name, or descry): (YES, "成功！") or
-  // (NO, error_info as text).
+  // (NO, error_info as text); a failed request (NO, "") without a toast.
   static void editPersonalInfoWithParameters_responseBlock(const Value& parameters, ResponseBlock response);
   // SjOther/isBindingMoblie with the stored access_token: (tel, YES) for a
   // bound number, ("", NO) for none, data that is not a dictionary, a
@@ -119,8 +119,8 @@ class PublicMethod {
   // ---- Deletion, notices and private messages
   // SjOther/delWorks (access_token, group_id, app_row_id): the toast
   // "删除成功！", then (YES, ""); refusal (NO, error_info as text); offline
-  // (NO, "") and the toast "网络连接失败!", so the screen stops waiting. The
-  // indicator goes off on the reply.
+  // (NO, "") without a toast: the caller reads whether the work is still
+  // there before it says anything. The indicator goes off on the reply.
   static void deleteItemWithParameters_responseBlock(const Value& parameters, ResponseBlock response);
   // SjUserCenter/at_me_list (messageType 0: data.at_me_list, @-me notices),
   // comment_me_list (1) or digg_me_list (2) (both: data.comment_me_list,
@@ -171,9 +171,11 @@ class PublicMethod {
                                                                      ResponseBlock response);
   // SjActivity/userAddAct (access_token, actID).
   static void joinActivityWithParameters_responseBlock(const Value& parameters, ResponseBlock response);
-  // SjActivity/userPassAct (access_token, actID, otherUid).
+  // SjActivity/userPassAct (access_token, actID, otherUid). A failed request
+  // answers (NO, "") without a toast: the caller reads the participant
+  // again before it says anything.
   static void passActivityZavofanWithParameter_responseBlock(const Value& parameters, ResponseBlock response);
-  // SjActivity/userRefuseAct (access_token, actID, otherUid).
+  // SjActivity/userRefuseAct (access_token, actID, otherUid), as the pass.
   static void rejectActivityZavofanWithParameter_responseBlock(const Value& parameters, ResponseBlock response);
 
   // ---- Works

@@ -28,12 +28,19 @@ ServerOperation::ListOperation<std::shared_ptr<Record>> activityList(
   return op;
 }
 
-void activityAnswer(const char* act, const Value& parameters, ResponseBlock response) {
+// `quietFailure`: a failed request toasts nothing, since the write may have
+// been carried out before its answer was lost; the caller reads how the
+// item stands and says the failure only when it finds it not done.
+void activityAnswer(const char* act, const Value& parameters, ResponseBlock response, bool quietFailure = false) {
   ServerOperation::ResponseOperation op;
   op.mod = "SjActivity";
   op.act = act;
   op.parameters = parameters;
   op.rules.indicator = IndicatorUse::OffOnReply;
+  if (quietFailure) {
+    op.rules.toast.clear();
+    op.rules.failure = ServerOperation::FailureReport::ResponseOnly;
+  }
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 
@@ -95,9 +102,9 @@ void PublicMethod::joinActivityWithParameters_responseBlock(const Value& paramet
 }
 
 void PublicMethod::passActivityZavofanWithParameter_responseBlock(const Value& parameters, ResponseBlock response) {
-  activityAnswer("userPassAct", parameters, std::move(response));
+  activityAnswer("userPassAct", parameters, std::move(response), true);
 }
 
 void PublicMethod::rejectActivityZavofanWithParameter_responseBlock(const Value& parameters, ResponseBlock response) {
-  activityAnswer("userRefuseAct", parameters, std::move(response));
+  activityAnswer("userRefuseAct", parameters, std::move(response), true);
 }

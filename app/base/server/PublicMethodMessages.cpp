@@ -42,9 +42,13 @@ void PublicMethod::deleteItemWithParameters_responseBlock(const Value& parameter
         }
       },
       [response](const NSError&) {
-        // The caller hears of it too, so a deletion that did not reach the
-        // server never leaves its screen waiting.
-        ServerOperation::reportTransportFailure(ServerOperation::Rules{}, response);
+        // No toast: the server may have deleted the work before its answer
+        // was lost, and the caller says the failure only once a read has
+        // found the work still there (DeleteItem::sendDeletion).
+        ServerOperation::Rules rules;
+        rules.toast.clear();
+        rules.failure = ServerOperation::FailureReport::ResponseOnly;
+        ServerOperation::reportTransportFailure(rules, response);
       });
 }
 

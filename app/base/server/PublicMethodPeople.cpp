@@ -156,6 +156,11 @@ void PublicMethod::editPersonalInfoWithParameters_responseBlock(const Value& par
   op.act = "edit_profile";
   op.parameters = parameters;
   op.successText = ServerOperation::fixedText("成功！");
+  // A failed request toasts nothing here: the edit may have been stored
+  // before its answer was lost, and the editor says the failure only once a
+  // read of the profile has found it not stored.
+  op.rules.toast.clear();
+  op.rules.failure = ServerOperation::FailureReport::ResponseOnly;
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 

@@ -1,6 +1,5 @@
 #include "app/frame/views/BarButton.h"
 
-#include "app/base/server/PublicMethod.h"
 #include "app/base/util/PureColorImage.h"
 #include "app/frame/views/DigButton.h"
 #include "platform/image/UIImage.h"
@@ -21,9 +20,5 @@ std::shared_ptr<DigButton> make(const std::string& normalImage, const std::strin
       UIControlStateNormal);
   return button;
 }
-
-bool isEmptyCount(const std::string& count) { return count.empty() || count == "0"; }
-
-std::string shortCount(const std::string& count) { return PublicMethod::getSuffixStringNum(count); }
 
 }  // namespace BarButton

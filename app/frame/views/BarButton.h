@@ -14,9 +14,5 @@ namespace BarButton {
 // title, and a 1 x 1 white background image at `whiteAlpha`.
 std::shared_ptr<DigButton> make(const std::string& normalImage, const std::string& selectedImage,
                                 const std::string& title, double whiteAlpha);
-// The empty text and "0" count as no count.
-bool isEmptyCount(const std::string& count);
-// The count shortened with 万 and 亿 as every count shows.
-std::string shortCount(const std::string& count);
 
 }  // namespace BarButton

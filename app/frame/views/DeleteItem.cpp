@@ -1,5 +1,6 @@
 #include "app/frame/views/DeleteItem.h"
 
+#include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -23,24 +24,40 @@ void DeleteItem::performActivity() {
 
 void DeleteItem::alertView_clickedButtonAtIndex(UIAlertView&, NSInteger buttonIndex) {
   if (buttonIndex == 0) return;
-  sendDeletion(group_id_, app_row_id_);
+  sendDeletion(group_id_, app_row_id_, activityWork_);
 }
 
 void DeleteItem::alertView_didDismissWithButtonIndex(UIAlertView&, NSInteger) { keptWhileAsking_.reset(); }
 
-void DeleteItem::sendDeletion(const std::string& groupId, const std::string& appRowId) {
+void DeleteItem::sendDeletion(const std::string& groupId, const std::string& appRowId, bool activityWork) {
   auto ticket = WritesInFlight::begin(WritesInFlight::deletion(groupId));
   if (!ticket) return;
   const Value parameters{{"access_token", SignedInAccount::token()}, {"group_id", groupId}, {"app_row_id", appRowId}};
+  // The work leaves every screen once the server no longer holds it.
+  const auto gone = [groupId] {
+    NSNotificationCenter::defaultCenter().postNotificationName(kDeleteSucceededNotification, groupId);
+  };
   PublicMethod::deleteItemWithParameters_responseBlock(
-      parameters, [ticket, groupId](bool success, const std::string& text) {
-        ticket->end();
-        if (!success) {
-          // A refusal always has a text; a failed request has shown the
-          // server-call layer's toast.
-          Alert::showAlert(text);
+      parameters, [ticket, groupId, activityWork, gone](bool success, const std::string& text) {
+        if (ItemState::failedRequest(success, text)) {
+          // The server may have deleted the work before its answer was
+          // lost: a read says whether it is still there, a second delete
+          // asking nothing meanwhile, and only a work still held failed.
+          ItemState::askWorkListed(groupId, activityWork, [ticket, gone](std::optional<bool> listed) {
+            ticket->end();
+            if (listed == false) {
+              Alert::showAlert(kDeletedToast);
+              gone();
+            } else {
+              ItemState::sayFailed();
+            }
+          });
           return;
         }
-        NSNotificationCenter::defaultCenter().postNotificationName(kDeleteSucceededNotification, groupId);
+        ticket->end();
+        // A refusal always has a text; one that says the work is not there
+        // (deleted by a call whose answer was lost) has done what was asked.
+        if (!success) Alert::showAlert(text);
+        if (success || ItemState::saysGone(text, ItemState::Deleted::Work)) gone();
       });
 }

@@ -16,6 +16,9 @@ class DeleteItem : public ForwardingActivity, public UIAlertViewDelegate {
  public:
   static constexpr const char* kType = "deleteItem";
   static constexpr const char* kDeleteSucceededNotification = "DELETESUCCEED";
+  // What a deletion the server took says (the server-call layer's toast on
+  // its answer).
+  static constexpr const char* kDeletedToast = "删除成功！";
   // The group id a kDeleteSucceededNotification names.
   static std::string deletedGroupID(const NSNotification& note);
 
@@ -31,13 +34,21 @@ class DeleteItem : public ForwardingActivity, public UIAlertViewDelegate {
   void setUserID(const std::string& value) { userID_ = value; }
   const std::string& userName() const { return userName_; }
   void setUserName(const std::string& value) { userName_ = value; }
+  // Whether the work is one inside an activity (read back by its own detail).
+  bool activityWork() const { return activityWork_; }
+  void setActivityWork(bool value) { activityWork_ = value; }
 
   // Deletes a work on the server, one call at a time for a work (a second
   // confirmation while one is out asks nothing). A deletion the server took
   // is broadcast as DELETESUCCEED with the work's group id as the object,
   // after the toast "删除成功！"; a refusal shows the server's text, else
-  // "删除失败"; a failed request the server-call layer's toast.
-  static void sendDeletion(const std::string& groupId, const std::string& appRowId);
+  // "删除失败", and one that says the work is not there
+  // (ItemState::saysGone: it went with an earlier call whose answer was
+  // lost) is broadcast too. After a failed request the work's detail is
+  // read (ItemState::askWorkListed; `activityWork` for a work inside an
+  // activity), the work still counting as out: a work the server no
+  // longer holds is broadcast after "删除成功！", else "网络连接失败!".
+  static void sendDeletion(const std::string& groupId, const std::string& appRowId, bool activityWork);
 
   void performActivity() override;
   void alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteger buttonIndex) override;
@@ -48,5 +59,6 @@ class DeleteItem : public ForwardingActivity, public UIAlertViewDelegate {
   std::string app_row_id_;
   std::string userID_;
   std::string userName_;
+  bool activityWork_ = false;
   std::shared_ptr<UIActivity> keptWhileAsking_;
 };

@@ -23,7 +23,11 @@ void FansTableViewCell::awakeFromNib() {
   setAccessoryView(fansButton());
   setSelectionStyle(UITableViewCellSelectionStyle::None);
   setBackgroundColor(ZavoColors::barBackground());
-  if (const auto picture = avatar()) picture->setImage(UIImage::imageNamed("logo"));
+  // The avatar opens the person it shows on every list of these rows.
+  if (const auto picture = avatar()) {
+    picture->setImage(UIImage::imageNamed("logo"));
+    picture->setUserInteractionEnabled(true);
+  }
 }
 
 void FansTableViewCell::registerLayoutClass() {

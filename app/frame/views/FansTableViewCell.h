@@ -1,7 +1,8 @@
 #pragma once
 // A user row of the follow and fans lists, from the layout file
 // "FansTableViewCell": avatar, name, description, and the follow-state
-// button as the accessory. Owners set the button's pictures and state for
+// button as the accessory. The avatar takes taps (it opens the person its
+// owner names through its delegate). Owners set the button's pictures and state for
 // each row, hide it on the viewer's own row and add their follow action:
 //
 //   button->setImage_forState(UIImage::imageNamed("fans"), UIControlStateNormal);

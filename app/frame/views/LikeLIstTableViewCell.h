@@ -1,6 +1,8 @@
 #pragma once
-// The likers strip under a work in the feeds: small round avatars in rows of
-// 38 points, closed by the round count bubble. The owner is the inner
+// The likers strip under a work in the feeds: small round avatars (30 x 30,
+// 8 apart, rows 3 apart) in rows of 38 points, closed by the round count
+// bubble. The strip's own layout places them; owners leave size and spacing
+// to it. The owner is the inner
 // collection view's data source and delegate: avatars dequeue
 // LikeListCollectionViewCell under "likeListCell", the bubble
 // AllLikeCollectionViewCell (its layout file) under "allLikeCell".
@@ -29,7 +31,8 @@ class LikeLIstTableViewCell : public UITableViewCell {
                                  std::string reuseIdentifier = {})
       : UITableViewCell(style, std::move(reuseIdentifier)) {}
 
-  // (W - 10) / 38 avatars a row: one row of 38 points, else two of them.
+  // (W - 10) / 38 items a row, 38 points a row: one row, two, or as many as
+  // the items take.
   static CGSize getCollectionViewSizeWithImageCount(NSInteger count);
   void setCollectionViewFrameWithImageCount(NSUInteger count);
 

@@ -1,5 +1,6 @@
 #include "app/frame/views/UITableViewCellWithDigButton.h"
 
+#include "app/base/util/CountText.h"
 #include "app/frame/views/BarButton.h"
 #include "app/frame/views/DigButton.h"
 #include "platform/foundation/Log.h"
@@ -31,7 +32,7 @@ void constrain(UIView& view, const std::string& format, const Views& views) {
 }
 
 // The count alone: the picture tells the button.
-std::string countOnly(const std::string& count) { return "  " + BarButton::shortCount(count) + "   "; }
+std::string countOnly(const std::string& count) { return "  " + CountText::brief(count, "0") + "   "; }
 
 }  // namespace
 
@@ -82,33 +83,33 @@ void UITableViewCellWithDigButton::commonInit() {
 
 void UITableViewCellWithDigButton::setILikeCount(const std::string& count) {
   iLikeCount_ = count;
-  iLikeButton()->setTitle_forState(BarButton::isEmptyCount(count) ? " 喜欢" : countOnly(count), UIControlStateNormal);
+  iLikeButton()->setTitle_forState(CountText::isEmpty(count) ? " 喜欢" : countOnly(count), UIControlStateNormal);
 }
 
 void UITableViewCellWithDigButton::setCommentCount(const std::string& count) {
   commentCount_ = count;
-  commentButton()->setTitle_forState(BarButton::isEmptyCount(count) ? " 评论" : countOnly(count),
+  commentButton()->setTitle_forState(CountText::isEmpty(count) ? " 评论" : countOnly(count),
                                      UIControlStateNormal);
 }
 
 void UITableViewCellWithDigButton::setDigCount(const std::string& count) {
   digCount_ = count;
-  if (BarButton::isEmptyCount(count)) {
+  if (CountText::isEmpty(count)) {
     digButton()->setTitle_forState(" 我顶", UIControlStateNormal);
     return;
   }
   LOG_DEBUG("diaoyong o le !!!!!!!");
-  digButton()->setTitle_forState(" 我顶 " + BarButton::shortCount(count), UIControlStateNormal);
+  digButton()->setTitle_forState(" 我顶 " + CountText::brief(count, "0"), UIControlStateNormal);
 }
 
 void UITableViewCellWithDigButton::setDownCount(const std::string& count) {
   downCount_ = count;
-  if (BarButton::isEmptyCount(count)) {
+  if (CountText::isEmpty(count)) {
     downButton()->setTitle_forState(" 分享", UIControlStateNormal);
     return;
   }
   LOG_DEBUG("diaoyong o le !!!!!!!");
-  downButton()->setTitle_forState(" 分享  " + BarButton::shortCount(count), UIControlStateNormal);
+  downButton()->setTitle_forState(" 分享  " + CountText::brief(count, "0"), UIControlStateNormal);
 }
 
 std::shared_ptr<DigButton> UITableViewCellWithDigButton::commentButton() {

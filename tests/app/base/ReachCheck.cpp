@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <map>
 
+#include "app/frame/views/AvatarImageView.h"
+
 #include "platform/ui/PopMenu.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/ShellTargets.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UICollectionView.h"
 #include "platform/ui/UICollectionViewCell.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIGestureRecognizer.h"
@@ -92,6 +95,23 @@ std::shared_ptr<UIScrollView> asList(const std::shared_ptr<UIView>& view) {
   return list && list->isScrollEnabled() ? list : nullptr;
 }
 
+// Every view around the view takes touches (the view itself aside).
+bool surroundingsTakeTouches(const std::shared_ptr<UIView>& view) {
+  for (auto v = view->superview(); v; v = v->superview()) {
+    if (!v->takesTouches()) return false;
+    if (const auto control = std::dynamic_pointer_cast<UIControl>(v); control && !control->isEnabled()) return false;
+  }
+  return true;
+}
+
+// The user an avatar opens when tapped, as its owner answers it; 0 for none.
+NSInteger userShown(const UIView& view) {
+  const auto avatar = dynamic_cast<const AvatarImageView*>(&view);
+  const auto owner = avatar ? avatar->delegate() : nullptr;
+  if (!owner) return 0;
+  return owner->userIDForAvatarImageVIew(const_cast<AvatarImageView&>(*avatar)).value_or(0);
+}
+
 // The view and every view around it take touches (a view switched off on
 // purpose, as an empty list's row, is not asked to be reached).
 bool touchable(const std::shared_ptr<UIView>& view) {
@@ -140,6 +160,11 @@ class Checker {
 
   std::vector<std::string> run() {
     findCovers();
+    for (const auto& entry : entries_) {
+      if (underModal(entry) || ShellTargets::isBlankRect(entry.visibleRect)) continue;
+      switchedOff(entry);
+      showsAllItHolds(entry);
+    }
     for (const auto& entry : entries_) {
       if (!touchable(entry.view) || underModal(entry)) continue;
       const bool control = isControl(entry);
@@ -287,6 +312,34 @@ class Checker {
     return false;
   }
 
+  // A view meant to take a tap that was left switched off while everything
+  // around it takes touches: an avatar whose owner names the person it
+  // opens, or a view holding a tap of its own. A finger on it does nothing.
+  void switchedOff(const Entry& entry) {
+    const auto& view = entry.view;
+    if (view->isUserInteractionEnabled() || !surroundingsTakeTouches(view)) return;
+    if (const NSInteger user = userShown(*view)) {
+      faults_.push_back(named(entry) + " opens user " + std::to_string(user) + " but takes no touches");
+    } else if (hasEnabledRecognizer(*view)) {
+      faults_.push_back(named(entry) + " holds a gesture but takes no touches");
+    }
+  }
+
+  // A grid that does not scroll shows all it holds: what lies past its
+  // edge (a likers strip's count item wrapped onto a row the strip has no
+  // room for) no finger can bring into reach. (The activity gallery's table
+  // moves its tiles by a pan of its own, so tables are left out.)
+  void showsAllItHolds(const Entry& entry) {
+    const auto list = std::dynamic_pointer_cast<UICollectionView>(entry.view);
+    if (!list || list->isScrollEnabled() || !touchable(list)) return;
+    const CGSize content = list->contentSize();
+    const CGSize shown = viewport(*list).size;
+    if (content.width <= shown.width + kSlack && content.height <= shown.height + kSlack) return;
+    faults_.push_back(named(entry) + " holds " + ScreenDump::formatNumber(content.width) + " x " +
+                      ScreenDump::formatNumber(content.height) + " but shows " + ScreenDump::formatNumber(shown.width) +
+                      " x " + ScreenDump::formatNumber(shown.height) + " and does not scroll");
+  }
+
   // A finger at the middle of its part in reach meets it.
   void reached(const Entry& entry) {
     const CGRect part = partInReach(entry);
@@ -297,6 +350,7 @@ class Checker {
     if (hit && (hit == entry.view || hit->isDescendantOfView(entry.view.get()))) return;
     if (hit && standsInFor(*hit, *entry.view)) return;
     if (hit && scrolledUnderAHeader(entry, *hit)) return;
+    if (hit && scrolledUnderAFloatingButton(entry, *hit)) return;
     std::string met = "nothing";
     if (hit) {
       const auto found = byView_.find(hit.get());
@@ -314,6 +368,16 @@ class Checker {
     for (const UIView* v = &hit; v && v != list.get(); v = v->superview().get())
       if (dynamic_cast<const UITableViewHeaderFooterView*>(v) && v->superview() == list) return true;
     return false;
+  }
+
+  // A row scrolled under a small button floating over its list (我的's
+  // settings button over the top of its table): scrolling on brings it out.
+  bool scrolledUnderAFloatingButton(const Entry& entry, const UIView& hit) const {
+    const auto list = enclosingList(*entry.view);
+    if (!list || hit.isDescendantOfView(list.get()) || !dynamic_cast<const UIButton*>(&hit)) return false;
+    const CGRect shown = viewport(*list);
+    if (list->contentSize().height <= shown.size.height + kSlack) return false;
+    return hit.bounds().size.height < shown.size.height / 4 && hit.bounds().size.width < shown.size.width / 2;
   }
 
   // Controls side by side (in the same list, or both outside lists) that

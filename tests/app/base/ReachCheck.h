@@ -18,7 +18,13 @@
 //    not overlap, so a finger on one never lands on the other; a button laid
 //    on a row or item on purpose is not beside it;
 //  - what a row or item shows stays within it (a row that clips on purpose,
-//    as a folded gallery tile, is judged by its controls).
+//    as a folded gallery tile, is judged by its controls);
+//  - a grid that does not scroll shows all it holds (what lies past its
+//    edge, as a likers strip's count item on a row it has no room for, no
+//    finger reaches);
+//  - a view meant to take a tap is not left switched off while everything
+//    around it takes touches: an avatar whose owner names the person it
+//    opens, a view holding a gesture of its own.
 //
 // Not asked to be reached: views wholly off the screen (an input bar parked
 // below it until the keyboard comes), controls switched off or inside a view

@@ -9,6 +9,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,9 @@
 #include "app/frame/ZavoAboutViewController.h"
 #include "app/frame/ZavoPrivacyViewController.h"
 #include "app/frame/ZavoTabBarController.h"
+#include "app/frame/views/AllLikeCollectionViewCell.h"
+#include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/FansTableViewCell.h"
 #include "app/frame/views/MultiSelectViewController.h"
 #include "app/messages/AtMeCommentDigTableViewController.h"
 #include "app/messages/AtMeTableViewController.h"
@@ -46,6 +50,7 @@
 #include "app/people/EditPersonalInfoViewController.h"
 #include "app/people/FindFriendsViewController.h"
 #include "app/people/FollowOrFansViewController.h"
+#include "app/people/PersonalCenterViewController.h"
 #include "app/people/SearchZavofanViewController.h"
 #include "app/people/ZavoFanViewController.h"
 #include "app/publishing/PublishViewController.h"
@@ -55,6 +60,7 @@
 #include "app/publishing/picker/ShowBigViewController.h"
 #include "app/works/CommentViewController.h"
 #include "app/works/LikeViewController.h"
+#include "app/works/TagHeaderView.h"
 #include "app/works/TagViewController.h"
 #include "app/works/WorkOpener.h"
 #include "platform/image/UIImage.h"
@@ -69,6 +75,8 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UISearchBar.h"
 #include "platform/ui/UITextInput.h"
@@ -576,6 +584,307 @@ TEST_F(ControlReachTest, EveryMenuPanelAndBoardAFingerOpensLiesWhereAFingerReach
     }
     expectReachable(overlay.name);
     closeAll();
+  }
+}
+
+// ---- Rows filled with edge data, from scripted replies
+
+namespace edge {
+
+// A long name: longer than any row is wide.
+std::string longText(const std::string& word) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += word;
+  return text;
+}
+
+struct EdgeWork {
+  int id;
+  int likers;
+  bool longNames = false;
+  // No publisher, no counters, no comments; likers without names or pictures,
+  // one of them an empty entry.
+  bool missing = false;
+};
+
+Value liker(const EdgeWork& work, int i) {
+  const std::string id = std::to_string(100 * work.id + i);
+  if (work.missing && i == 0) return Value::object();
+  if (work.missing) return {{"user_id", id}};
+  return {{"user_id", id},
+          {"user_name", work.longNames ? longText("赞") : "赞" + id},
+          {"user_avatar", "/a/" + id + ".jpg"}};
+}
+
+Value workEntry(const EdgeWork& work) {
+  const std::string n = std::to_string(work.id);
+  Value likers = Value::array();
+  for (int i = 0; i < work.likers; ++i) likers.push_back(liker(work, i));
+  Value entry = {{"feed_id", "f" + n},
+                 {"app_row_table", "squgrouppic"},
+                 {"share_url", "https://share/" + n},
+                 {"source",
+                  {{"id", "g" + n},
+                   {"act_id", "7"},
+                   {"activity_title", work.longNames ? longText("活动") : "春天"},
+                   {"content", work.longNames ? longText("作品") : "作品" + n},
+                   {"dataList", {{{"img_url", "/w/" + n + ".jpg"}}}}}},
+                 {"feed_digg_user_list", likers}};
+  if (work.missing) return entry;
+  entry["userInfo"] = {{"user_id", "1"}, {"user_name", work.longNames ? longText("摄影") : "小周"}};
+  entry["uid"] = "1";
+  entry["comment_list"] = Value::array({{{"content", work.longNames ? longText("好看") : "好看"},
+                                          {"userInfo", {{"user_name", work.longNames ? longText("客") : "客"}}}}});
+  entry["feed_data_count"] = {{"comment_count", "1"},
+                              {"digg_count", std::to_string(work.likers)},
+                              {"ding_count", "0"},
+                              {"is_digged", "0"}};
+  return entry;
+}
+
+// 0, 1, 7, 8, 14 and 20 likers (the last past two rows of a strip), with
+// long names and missing fields.
+std::vector<EdgeWork> edgeWorks() {
+  return {{1, 0}, {2, 1}, {3, 7}, {4, 8}, {5, 14}, {6, 7, true}, {7, 14, false, true}, {8, 8, true, true}, {9, 20}};
+}
+
+Value worksList() {
+  Value list = Value::array();
+  for (const auto& work : edgeWorks()) list.push_back(workEntry(work));
+  return list;
+}
+
+// People as the people lists send them: plain, with long names and intros,
+// and without picture, intro or name.
+Value peopleList() {
+  return Value::array({{{"user_id", "21"}, {"user_name", "小红"}, {"user_avatar", "/a/21.jpg"}, {"descr", "街拍"}},
+                       {{"user_id", "22"},
+                        {"user_name", longText("长名字")},
+                        {"user_avatar", "/a/22.jpg"},
+                        {"descr", longText("简介")},
+                        {"is_followed", "1"},
+                        {"is_follow", "1"}},
+                       {{"user_id", "23"}},
+                       {{"user_id", "24"}, {"user_name", "没有头像"}}});
+}
+
+}  // namespace edge
+
+class EdgeRowsReachTest : public PeopleTest {
+ protected:
+  void SetUp() override {
+    PeopleTest::SetUp();
+    server.replyByDefault("SjUserCenter", "user_profile",
+                          success({{"user_id", "1"},
+                                   {"user_name", "小周"},
+                                   {"user_avatar", "/a/1.jpg"},
+                                   {"user_data", {{"following_count", "3"}, {"followed_count", "5"}, {"photo_count", "9"}}}}));
+    server.replyByDefault("SjIndex", "index",
+                          success({{"feedList", edge::worksList()}, {"total_page", "1"}, {"total_count", "9"}}));
+  }
+  void TearDown() override {
+    ModalAlert::dismissAllForTesting();
+    PeopleTest::TearDown();
+  }
+
+  void settle() {
+    waitForRequestChain();
+    RunLoopTesting::advance(1);
+    waitForRequestChain();
+    settleLayout();
+  }
+
+  // The screen's main list (the first table), scrolled from its top to its
+  // end a third of a screen at a time: every control of every row a finger
+  // reaches, at every stop. Answers the like-total items seen, by their text.
+  std::set<std::string> expectReachableThroughout(const std::string& what) {
+    std::set<std::string> totals;
+    std::shared_ptr<UITableView> list;
+    for (const auto& entry : ScreenDump::entries(window))
+      if (!list) list = std::dynamic_pointer_cast<UITableView>(entry.view);
+    EXPECT_TRUE(list) << what << "\n" << ScreenDump::describe(window);
+    if (!list) return totals;
+    list->scrollTo(CGPointMake(0, 0));
+    settleLayout();
+    for (int stroke = 0; stroke < 200; ++stroke) {
+      EXPECT_EQ(ReachCheck::faults(window), std::vector<std::string>{})
+          << what << " at " << list->contentOffset().y << "\n" << ScreenDump::describe(window);
+      for (const auto& entry : ScreenDump::entries(window))
+        if (const auto total = std::dynamic_pointer_cast<AllLikeCollectionViewCell>(entry.view); total && total->lab())
+          totals.insert(total->lab()->text());
+      const CGFloat before = list->contentOffset().y;
+      list->scrollTo(CGPointMake(0, before + list->bounds().size.height / 3));
+      settleLayout();
+      if (list->contentOffset().y <= before) break;
+    }
+    return totals;
+  }
+
+  // A finger on the like-total item showing `total`, the list scrolled to
+  // it; then the likers page it opens, and back.
+  void expectTotalOpensTheLikers(const std::string& total) {
+    SCOPED_TRACE("like total " + total);
+    const auto screen = navigation->topViewController();
+    std::shared_ptr<UITableView> table;
+    for (const auto& entry : ScreenDump::entries(window))
+      if (!table) table = std::dynamic_pointer_cast<UITableView>(entry.view);
+    ASSERT_TRUE(table);
+    table->scrollTo(CGPointMake(0, 0));
+    settleLayout();
+    for (int stroke = 0; stroke < 200; ++stroke) {
+      for (const auto& entry : ScreenDump::entries(window)) {
+        const auto item = std::dynamic_pointer_cast<AllLikeCollectionViewCell>(entry.view);
+        if (!item || !item->lab() || item->lab()->text() != total) continue;
+        if (ShellTargets::isBlankRect(entry.visibleRect)) continue;
+        ASSERT_TRUE(Finger::tap(item)) << Finger::lastError() << "\n" << ScreenDump::describe(window);
+        settle();
+        const auto likers = std::dynamic_pointer_cast<LikeViewController>(navigation->topViewController());
+        ASSERT_TRUE(likers) << ScreenDump::describe(window);
+        EXPECT_EQ(likers->title(), "喜欢");
+        navigation->popViewControllerAnimated(false);
+        settle();
+        EXPECT_EQ(navigation->topViewController(), screen);
+        return;
+      }
+      const CGFloat before = table->contentOffset().y;
+      table->scrollTo(CGPointMake(0, before + table->bounds().size.height / 3));
+      settleLayout();
+      if (table->contentOffset().y <= before) break;
+    }
+    FAIL() << "no like total " << total << " a finger reaches";
+  }
+
+  // A finger on the avatar of the row showing `name`: that person's profile opens.
+  void expectAvatarOpensProfile(const std::string& name, const std::string& userId) {
+    SCOPED_TRACE("avatar of " + name);
+    const auto screen = navigation->topViewController();
+    std::shared_ptr<AvatarImageView> avatar;
+    for (const auto& entry : ScreenDump::entries(window)) {
+      const auto row = std::dynamic_pointer_cast<FansTableViewCell>(entry.view);
+      if (row && row->nameLabel() && row->nameLabel()->text() == name) avatar = row->avatar();
+    }
+    ASSERT_TRUE(avatar) << ScreenDump::describe(window);
+    ASSERT_TRUE(Finger::tap(avatar)) << Finger::lastError();
+    settle();
+    EXPECT_NE(navigation->topViewController(), screen) << "no profile opened\n" << ScreenDump::describe(window);
+    const auto asked = sent("SjUserCenter", "user_profile", "user_id");
+    EXPECT_NE(std::find(asked.begin(), asked.end(), userId), asked.end()) << "the profile of " << userId;
+    navigation->popToViewController_animated(screen, false);
+    settle();
+  }
+};
+
+// The like total of a strip of 7 likers (and 8, 14, 20) stays inside the
+// strip on 我的, another person's page and an activity's page, and opens the
+// likers; long names and missing fields leave no control out of reach.
+TEST_F(EdgeRowsReachTest, EveryLikersStripHoldsItsTotalWhereAFingerReachesIt) {
+  const std::set<std::string> totals = {"0", "1", "7", "8", "14", "20"};
+  {
+    SCOPED_TRACE("我的");
+    const auto centre = PersonalCenterViewController::init();
+    const auto tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({std::make_shared<UIViewController>(), centre});
+    tabs->setSelectedIndex(1);
+    navigation->pushViewController_animated(tabs, false);
+    settle();
+    ASSERT_TRUE(UserInput::tapPicture("bcolor"));
+    settle();
+    EXPECT_EQ(expectReachableThroughout("我的"), totals);
+    for (const char* total : {"7", "14"}) expectTotalOpensTheLikers(total);
+    navigation->popToRootViewControllerAnimated(false);
+    settle();
+  }
+  {
+    SCOPED_TRACE("profile page");
+    PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(true, "光与影");
+    settle();
+    ASSERT_TRUE(UserInput::tapPicture("bcolor"));
+    settle();
+    EXPECT_EQ(expectReachableThroughout("profile page"), totals);
+    for (const char* total : {"7", "14"}) expectTotalOpensTheLikers(total);
+    navigation->popToRootViewControllerAnimated(false);
+    settle();
+  }
+  {
+    SCOPED_TRACE("activity page");
+    server.replyByDefault("SjActivity", "actInfo",
+                          success({{"activity_id", "7"},
+                                   {"title", "春天"},
+                                   {"user_id", "9"},
+                                   {"start_time", "2026-01-01"},
+                                   {"end_time", "2026-12-31"},
+                                   {"joinedNumber", "-4"},
+                                   {"joinedPhotoNumber", "99999999999999999999"}}));
+    server.replyByDefault("SjActivity", "actWorks",
+                          success({{"feedList", edge::worksList()}, {"total_page", "1"}, {"total_count", "9"}}));
+    PublicMethod::pushToActivityDetailWithActID("7");
+    settle();
+    ASSERT_TRUE(UserInput::tapPicture("bcolor"));
+    settle();
+    EXPECT_EQ(expectReachableThroughout("activity page"), totals);
+    for (const char* total : {"7", "14"}) expectTotalOpensTheLikers(total);
+  }
+}
+
+// The people of the tag page's 参与者 tab, of the fans list and of a work's
+// likers, with long names and missing fields: every control in reach, and
+// every avatar opens its person.
+TEST_F(EdgeRowsReachTest, EveryPersonsAvatarOnEveryPeopleListOpensThem) {
+  const auto isPeople = [](const LoopbackServer::Request& request) { return request.field("isUser") == "1"; };
+  const auto isWorks = [](const LoopbackServer::Request& request) { return request.field("isUser") == "0"; };
+  server.replyWhen("SjOther", "searchKeyWorks", isWorks,
+                   success({{"dataList", Value::array()}, {"total_page", "1"}, {"total_count", "0"}}));
+  // The total past 64 bits, sent as a number.
+  server.replyWhen("SjOther", "searchKeyWorks", isPeople,
+                   Reply::text(R"({"status":1,"info":"","data":{"dataList":)" + toJSON(edge::peopleList()) +
+                                   R"(,"total_page":"1","total_count":12345678901234567890}})",
+                               "application/json"));
+  server.replyByDefault("SjUserCenter", "followed_list",
+                        success({{"followed_list", edge::peopleList()}, {"total_page", "1"}, {"total_count", "4"}}));
+  Value likers = Value::array();
+  for (const auto& person : edge::peopleList()) likers.push_back({{"userInfo", person}});
+  server.replyByDefault("SjSqu", "digg_squ_list",
+                        success({{"user_list", likers}, {"total_page", "1"}, {"total_count", "4"}}));
+
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } lists[] = {
+      {"tag page's people",
+       [this] {
+         const auto tag = TagViewController::init();
+         tag->setKeyWord("街拍");
+         push(tag);
+         settle();
+         ASSERT_TRUE(tag->header());
+         EXPECT_EQ(tag->header()->fansCountLabel()->text(), "123456789012亿");
+         ASSERT_TRUE(Finger::tap(tag->header()->fansButton())) << Finger::lastError();
+         settle();
+       }},
+      {"fans list",
+       [this] {
+         push(FollowOrFansViewController::initWithCustom_isFans_userID(false, true, "1"));
+         settle();
+       }},
+      {"likers list",
+       [this] {
+         const auto page = LikeViewController::init();
+         page->setGroupId("g3");
+         page->setTitle("喜欢");
+         push(page);
+         settle();
+       }},
+  };
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.name);
+    list.open();
+    expectReachableThroughout(list.name);
+    for (const auto& [name, id] : std::vector<std::pair<std::string, std::string>>{
+             {"小红", "21"}, {edge::longText("长名字"), "22"}, {"没有头像", "24"}}) {
+      expectAvatarOpensProfile(name, id);
+    }
+    navigation->popToRootViewControllerAnimated(false);
+    settle();
   }
 }
 

@@ -6,7 +6,9 @@
 // keeps a tap from what it covers and `back` closes it; a name link is found
 // without its blank; the emoji board pages under a swipe across it; a
 // focused search bar is cleared and typed again; a typed ESC is echoed
-// escaped.
+// escaped; `back` takes the way back each screen shows (the nickname
+// editor's 返回, which asks first). The commands come through a pipe, as a
+// program writes them: between batches, at the real clock, the app lives on.
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,76 @@ TEST_F(ShellChoosingJourneysTest, ATypedEscapeIsEchoedAndShownEscaped) {
   EXPECT_EQ(typed.find('\x07'), std::string::npos);
   EXPECT_NE(typed.find("> type \\x1b[2J138\\x1b]0;x\\x07\n"), std::string::npos) << typed;
   EXPECT_NE(typed.find("\"\\x1b[2J138\\x1b]0;x\\x07\" editing"), std::string::npos) << typed;
+}
+
+// A program writes the shell's lines into a pipe when it likes; while none
+// comes the app lives on at the real clock: the unread poll goes on every
+// 10 s. Each line is echoed, with no prompt, and its screen comes at once.
+TEST_F(ShellChoosingJourneysTest, WhileNoLineComesThroughThePipeTheAppLivesOnAndPolls) {
+  const auto polls = [](const std::string& log) {
+    std::size_t count = 0;
+    for (auto at = log.find("SjUserCenter/get_new_notify"); at != std::string::npos;
+         at = log.find("SjUserCenter/get_new_notify", at + 1))
+      ++count;
+    return count;
+  };
+  const std::string signedIn = play(ShellPlay::kSignIn);
+  ASSERT_NE(signedIn.find("screen=ZavoTabBarController"), std::string::npos) << signedIn;
+  const std::size_t before = polls(server_->logText());
+  ASSERT_GE(before, 1u) << "the tab bar polls at once";
+  // Nothing is written now: the shell waits for its next line.
+  EXPECT_TRUE(server_->waitForLog([&](const std::string& log) { return polls(log) > before; }))
+      << "no poll came while the shell waited\n" << readFile(logPath_);
+  const std::string next = play("screen");
+  EXPECT_EQ(next.rfind("> screen\n", 0), 0u) << "the line echoed first, with no prompt before it\n" << next;
+  EXPECT_NE(next.find("screen=ZavoTabBarController"), std::string::npos) << next;
+}
+
+// `back` goes back through the way back the screen shows, as a finger does:
+// in the nickname editor its 返回, which asks "放弃编辑?" with 取消 and 确定
+// (with the text changed or not, as the tap does); on another user's profile,
+// whose bar is hidden, its own arrow; on the sign-up's country list, the 返回
+// of its own bar; and on the square, whose left item searches, nothing.
+TEST_F(ShellChoosingJourneysTest, BackTakesTheWayBackEachScreenShowsAndTheNicknameEditorAsksFirst) {
+  const std::string picker = play("tap 注册\ntap \"0086  |  中国\"\nback");
+  EXPECT_TRUE(std::regex_search(picker, std::regex(R"(> back\nnote: back taps #\d+ UIBarButtonItem "返回"\n)")))
+      << picker;
+  EXPECT_NE(picker.substr(picker.find("> back\n")).find("screen=SignUpViewController"), std::string::npos) << picker;
+  play("back");
+
+  const std::string square = play(std::string(ShellPlay::kSignIn) + "back");
+  EXPECT_NE(square.find("\n! this screen shows no back button, and its left item (#"), std::string::npos) << square;
+  EXPECT_NE(square.find("system=search) does not go back\n"), std::string::npos) << square;
+  const std::string avatar = numberOf(square, R"(AvatarImageView \(8,)");
+  ASSERT_FALSE(avatar.empty()) << square;
+  const std::string profile = play("tap #" + avatar + "\nback");
+  EXPECT_NE(profile.find("screen=PersonalProfileTableViewController"), std::string::npos) << profile;
+  const std::string left = profile.substr(profile.find("> back\n"));
+  EXPECT_TRUE(std::regex_search(left, std::regex(R"(^> back\nnote: back taps #\d+ UIButton image=arrowleft\n)"))) << left;
+  EXPECT_NE(left.find("screen=SquareTMViewController"), std::string::npos) << left;
+
+  // A tap on the nickname in the profile editor opens the editor with it,
+  // whose field takes the next tap.
+  play("tab 4\ntap 编辑资料\ntap 小明\ntap 小明\ntype 呀");
+  const std::string asked = play("back");
+  EXPECT_TRUE(std::regex_search(asked, std::regex(R"(^> back\nnote: back taps #\d+ UIBarButtonItem "返回"\n)")))
+      << asked;
+  EXPECT_NE(asked.find("screen=EditInfoViewController"), std::string::npos) << asked;
+  EXPECT_NE(asked.find(" ZavoAlertView ("), std::string::npos) << asked;
+  EXPECT_NE(asked.find("\"放弃编辑?\""), std::string::npos) << asked;
+  const std::string stays = play("tap 取消");
+  EXPECT_EQ(stays.find("放弃编辑?"), std::string::npos) << stays;
+  EXPECT_NE(stays.find("screen=EditInfoViewController"), std::string::npos) << stays;
+  EXPECT_NE(stays.find(" UITextField (0,40,320,44) \"小明呀\""), std::string::npos) << "the text kept\n" << stays;
+  const std::string leaves = play("back\ntap 确定");
+  const std::string after = leaves.substr(leaves.find("> tap 确定\n"));
+  EXPECT_NE(after.find("screen=EditPersonalInfoViewController"), std::string::npos) << after;
+  EXPECT_NE(after.find("\"小明\""), std::string::npos) << "nothing saved\n" << after;
+
+  const std::string unchanged = play("tap 小明\nback");
+  EXPECT_NE(unchanged.substr(unchanged.find("> back\n")).find("\"放弃编辑?\""), std::string::npos)
+      << "asked with the text unchanged too\n" << unchanged;
+  EXPECT_NE(play("tap 确定").find("screen=EditPersonalInfoViewController"), std::string::npos);
 }
 
 }  // namespace

@@ -200,7 +200,8 @@ TEST_F(ShellJourneysTest, TypeFindsTheChatsInputBelowTheMessagesWithoutATapAndSe
   // views; `type` goes to the input bar's text view, tapped as a finger would.
   const Played played = play(
       "tap 登录\ntype 13800000002\ntap 密码\ntype sample2\ntap 登录\nwait 2\n"
-      "tab 3\ntap 期待你的作品\ntype 你好\ntap 发送\n");
+      "tab 3\ntap 期待你的作品\ntype 你好\ntap 发送\n"
+      "type 明天\nkey return\ntype 见\ntap 发送\n");
   ASSERT_EQ(played.status, 0) << played.screens << played.log;
   const std::string typed = after(played, "type 你好");
   EXPECT_NE(typed.find("screen=ChatTableViewController"), std::string::npos) << typed;
@@ -211,6 +212,14 @@ TEST_F(ShellJourneysTest, TypeFindsTheChatsInputBelowTheMessagesWithoutATapAndSe
   const std::string sent = after(played, "tap 发送");
   EXPECT_NE(sent.find("UITextView (10,10,32,20) \"你好\"\n"), std::string::npos) << "the sent message\n" << sent;
   EXPECT_NE(sent.find("UITextView (8,6,252,33) editing\n"), std::string::npos) << "the input emptied\n" << sent;
+
+  // The return key of the chat's text view starts a new line and sends
+  // nothing; 发送 sends both lines as one message.
+  const std::string broken = after(played, "key return");
+  EXPECT_NE(broken.find("UITextView (8,6,252,33) \"明天\\n\" editing\n"), std::string::npos) << broken;
+  EXPECT_EQ(broken.find("明天"), broken.rfind("明天")) << "only the input shows it: nothing sent\n" << broken;
+  EXPECT_NE(afterLast(played, "tap 发送").find("UITextView (10,10,32,39) \"明天\\n见\"\n"), std::string::npos)
+      << played.screens;
 }
 
 TEST_F(ShellJourneysTest, ALinkInAWorksTextOpensTheTagPage) {

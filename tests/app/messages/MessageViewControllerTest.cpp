@@ -268,19 +268,26 @@ TEST_F(MessageViewControllerTest, ASwipeAndItsDeleteButtonDeleteAConversationOnl
   centre = showCentre();
   const auto table = centre->tableView();
 
-  // Refused or not delivered: the conversation stays, and the failure shows.
+  // Refused, or not delivered while the server still lists it: the
+  // conversation stays, and the failure shows.
   const struct {
     const char* name;
     LoopbackServer::Reply reply;
     const char* toast;
+    // A failed request asks the list whether the conversation is still there.
+    bool asksTheList = false;
   } failures[] = {{"refused", refusal("不行"), "不行"},
                   // A refusal without a text to show is no network failure.
                   {"refused without a reason", Reply::json({{"status", 0}}), "删除失败！"},
                   {"refused with a number", Reply::json({{"status", 0}, {"error_info", 3}}), "删除失败！"},
-                  {"offline", LoopbackServer::Reply::status(500), "网络连接失败!"}};
+                  {"offline", LoopbackServer::Reply::status(500), "网络连接失败!", true}};
   for (const auto& failure : failures) {
     SCOPED_TRACE(failure.name);
     server.reply("SjOther", "delMsgList", failure.reply);
+    if (failure.asksTheList) {
+      const Value both = Value::array({conversation("5", "阿青", "0"), conversation("6", "林间拍客", "0")});
+      server.replyWhen("SjUserCenter", "message_list", "page", "1", success(page(both, 1)));
+    }
     ASSERT_TRUE(deleteByFinger(*table, NSIndexPath::indexPathForRow_inSection(0, 1)));
     waitForReplies();
     EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"5", "6"}));

@@ -1,5 +1,6 @@
 // The message centre against the built sample server, signed in through its
-// login call: a conversation deleted with a swipe and its 删除, a reply written from a notice is filed under the work the
+// login call: a conversation deleted with a swipe and its 删除 (also when its
+// reply is lost), a reply written from a notice is filed under the work the
 // notice is about, a chat started with someone the user already talks with
 // opens that conversation (from the centre's picker and from a profile's
 // private-message button), and one's own avatar shows on one's earlier
@@ -174,6 +175,41 @@ TEST_F(MessagesSampleServerTest, ALeftSwipeAndItsDeleteButtonDeleteAConversation
   waitForReplies();
   EXPECT_TRUE(centre->messageListArray().empty()) << "the server no longer lists it";
   EXPECT_EQ(table->numberOfRowsInSection(MessageViewController::NoticeSection), 3);
+}
+
+// 阿青 deletes her conversation with 小明 and the reply is lost: first the
+// call never reaches the server (lose), then the server deletes it and the
+// reply never comes (drop). The centre reads the server's list and shows
+// what it holds: the row stays with one "网络连接失败!" while the server
+// keeps the conversation, and goes without a word once the server has
+// deleted it; a pull-down agrees.
+TEST_F(MessagesSampleServerTest, AConversationDeletionWhoseReplyIsLostEndsAsTheServerHoldsIt) {
+  signInAs("13800000002", "sample2");
+  const auto centre = showCentre();
+  ASSERT_EQ(centre->messageListArray().size(), 1u);
+  const auto table = centre->tableView();
+  const auto row = NSIndexPath::indexPathForRow_inSection(0, MessageViewController::ConversationSection);
+  const struct {
+    const char* outcome;
+    bool deleted;
+  } cases[] = {{"once+lose", false}, {"once+drop", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    ASSERT_TRUE(sampleServer.fail("delMsgList", c.outcome));
+    ASSERT_TRUE(table->swipeLeftOnRowAtIndexPath(row));
+    ASSERT_TRUE(Finger::tap("删除")) << Finger::lastError();
+    waitForReplies();
+    const std::size_t listed = c.deleted ? 0 : 1;
+    EXPECT_EQ(centre->messageListArray().size(), listed);
+    EXPECT_EQ(table->numberOfRowsInSection(MessageViewController::ConversationSection), static_cast<NSInteger>(listed));
+    EXPECT_EQ(toastTexts(window), c.deleted ? std::vector<std::string>{} : std::vector<std::string>{"网络连接失败!"});
+
+    ASSERT_TRUE(Refresh::pullDown(*table));
+    waitForReplies();
+    EXPECT_EQ(centre->messageListArray().size(), listed) << "as the server lists it";
+    // The toast fades.
+    RunLoopTesting::advance(5);
+  }
 }
 
 // 阿青 starts a chat with 小明, with whom she has a conversation: it opens

@@ -309,6 +309,51 @@ TEST_F(EditPersonalInfoViewControllerTest, ARefusedAvatarKeepsTheEditorToBeSentA
   EXPECT_TRUE(NSFileManager::defaultManager()->fileExistsAtPath(imageFile(EditPersonalInfoViewController::kSavedAvatarFile)));
 }
 
+// An upload whose reply is lost and whose profile read fails too leaves the
+// server's avatar unknown: the next 完成 reads the profile before it sends
+// the picture again, and sends nothing when the server already has it.
+TEST_F(EditPersonalInfoViewControllerTest, ASecondDoneAfterALostReplyAsksBeforeSendingThePictureAgain) {
+  const struct {
+    const char* name;
+    // The avatar the server holds when the second 完成 asks.
+    const char* held;
+    std::size_t uploads;
+  } cases[] = {{"the first upload was stored", "/uploads/9.jpg", 1}, {"it was not", "/a/1.jpg", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    UIImagePickerController::setSourceTypeAvailable(UIImagePickerControllerSourceType::Camera, true);
+    UIImagePickerController::setCameraPicture(square(60));
+    const auto editor = open(success(profile("小明", "")));
+    ASSERT_TRUE(Finger::tap(row<TableViewCellWithAvatar>(*editor, 0)->avatar()));
+    RunLoopTesting::advance(0.3);
+    const auto picker = pickFromSheet(*editor, "拍照");
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(picker->takePicture());
+    pickerClosed();
+
+    server.reply("SjUserCenter", "edit_profile", Reply::unanswered());
+    server.reply("SjUserCenter", "user_profile", Reply::status(500));
+    ASSERT_TRUE(Finger::tap("完成"));
+    waitForReplies();
+    EXPECT_EQ(takeToasts(), std::vector<std::string>{"网络连接失败!"});
+    EXPECT_EQ(top(), editor);
+    ASSERT_TRUE(editor->doneItem()->isEnabled());
+
+    Value now = profile("小明", "");
+    now["user_avatar"] = c.held;
+    server.reply("SjUserCenter", "user_profile", success(now));
+    server.reply("SjUserCenter", "edit_profile", success(Value::object()));
+    ASSERT_TRUE(Finger::tap("完成"));
+    waitForReplies();
+    EXPECT_EQ(sent("SjUserCenter", "edit_profile", "avtar_file_extension").size(), c.uploads);
+    EXPECT_NE(top(), editor) << "the server holds the new avatar";
+    EXPECT_TRUE(takeToasts().empty());
+    navigation->popToRootViewControllerAnimated(false);
+    navigation->pushViewController_animated(std::make_shared<UIViewController>(), false);
+  }
+}
+
 TEST_F(EditPersonalInfoViewControllerTest, NicknameFieldIsCutAtThirteen) {
   const auto editor = open(success(profile("", "")));
   const auto field = row<TableViewCellWithTextField>(*editor, 1)->textField();

@@ -40,6 +40,7 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/PopMenu.h"
+#include "platform/ui/ScreenDump.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UIButton.h"
@@ -727,6 +728,49 @@ TEST_F(PersonalCenterTest, TheWorksCountFollowsADelete) {
   EXPECT_EQ(groups(*centre), (std::vector<std::string>{"g2"}));
   EXPECT_EQ(drawnWorksCount(), "  累计作品: 1张");
   EXPECT_EQ(server.requests("SjIndex", "index").size(), 1u) << "no pull-down";
+}
+
+// Counts the server sent that are no counts show as absent ones; counts too
+// large for 64 bits are shortened from their digits. The reply is written
+// out as text, so that numbers past 64 bits reach the app as sent.
+TEST_F(PersonalCenterTest, TheHeaderShowsOnlySoundCounts) {
+  const struct {
+    const char* following;
+    const char* fans;
+    const char* photos;
+    const char* shownFollowing;
+    const char* shownFans;
+    const char* shownWorks;
+  } cases[] = {
+      {"12", "\"5\"", "7", "12", "5", "  累计作品: 7张"},
+      {"-7", "-5", "-3", "", "", "  累计作品"},
+      {"\"abc\"", "1e+30", "\"abc\"", "", "", "  累计作品"},
+      {"9223372036854775808", "99999999999999999999", "12345678901234567890", "92233720368亿", "999999999999亿",
+       "  累计作品: 123456789012亿张"},
+      {"null", "[]", "{}", "", "", "  累计作品"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.following);
+    server.reply("SjUserCenter", "user_profile",
+                 Reply::text(std::string(R"({"status":1,"info":"","data":{"user_name":"小周","user_id":"1",)") +
+                                 R"("user_data":{"following_count":)" + c.following + R"(,"followed_count":)" +
+                                 c.fans + R"(,"photo_count":)" + c.photos + "}}}",
+                             "application/json"));
+    firstPage({entry({"f1", "g1"})}, 1);
+    show();
+    const auto shown = drawnHeader();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->followCount()->text(), c.shownFollowing);
+    EXPECT_EQ(shown->fansCount()->text(), c.shownFans);
+    EXPECT_EQ(drawnWorksCount(), c.shownWorks);
+    // No text on the screen shows a raw or clamped count.
+    for (const auto& shownEntry : ScreenDump::entries(window)) {
+      for (const char* raw : {"-7", "-5", "-3", "abc", "e+", "9223372036854775807", "(null)"})
+        EXPECT_EQ(shownEntry.line.text.find(raw), std::string::npos) << raw << "\n" << ScreenDump::describe(window);
+    }
+    navigation->popToRootViewControllerAnimated(false);
+    centre.reset();
+  }
 }
 
 TEST_F(PersonalCenterTest, GridItemsAndCardRowsOpenTheirPages) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "app/base/server/PublicMethod.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
@@ -13,6 +17,7 @@
 #include "app/frame/views/UITableViewCellWithAvatarAdjustableHeightLabel.h"
 #include "app/frame/views/ZavoActivityLabel.h"
 #include "app/frame/views/ZavoAtTextView.h"
+#include "app/frame/AppShell.h"
 #include "app/works/ContentViewController.h"
 #include "app/works/HeaderViewWith4DigButton.h"
 #include "app/works/ImageTableViewCell.h"
@@ -25,6 +30,7 @@
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/works/ContentTestSupport.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -297,6 +303,48 @@ TEST_F(ContentViewControllerTest, ADeletionUnderAnotherScreenRemovesOnlyThePage)
   waitForReplies();
   EXPECT_EQ(top(), above);
   EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+// Each photo row takes its picture's height when the picture lands, after the
+// stroke that showed it: `scroll 100000` in the shell lets the pictures land
+// between strokes and goes on to the end as it moves, so it stops at the last
+// comment whether the pictures come at once or late (a fast or a slow
+// machine), and the screen it prints is the same.
+TEST_F(ContentViewControllerTest, ScrollInTheShellReachesTheEndHoweverLateThePhotosTakeTheirHeights) {
+  const auto tall = UIImage::imageWithPixels(100, 150, CGPixelFormat::RGBA8Premultiplied, Bytes(100 * 150 * 4, 0x80));
+  const Bytes png = UIImagePNGRepresentation(tall);
+  std::vector<std::string> screens;
+  for (const double delay : {0.0, 0.4}) {
+    SCOPED_TRACE("pictures after " + std::to_string(delay) + " s");
+    auto work = squareWork(0);
+    // Addresses of their own, so no picture comes from the cache.
+    for (int i = 0; i < 5; ++i) {
+      const std::string path = "/p/" + std::to_string(screens.size()) + "-" + std::to_string(i) + ".png";
+      server.serve(path, Reply::bytes(png, "image/png").withDelay(delay));
+      work->imageUrlArray.push_back(server.imageHost() + path);
+    }
+    scriptComments("SjSqu", "comment_squ_list", 6, 1, 6);
+    const auto page = open(work, true);
+    waitForReplies();
+    const auto table = page->tableView();
+
+    std::istringstream script("scroll 100000\n");
+    std::ostringstream out;
+    AppShell shell(script, out, false);
+    shell.setReplyWaitSeconds(kPatienceSeconds);
+    ASSERT_EQ(shell.run(), 0) << out.str();
+
+    const CGFloat width = page->view()->bounds().size.width;
+    EXPECT_EQ(page->tableViewCellHeight(), std::vector<double>(5, 150 * (width - 16) / 100)) << "every picture landed";
+    table->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, table->maximumContentOffset().y) << "at the end that moved";
+    const std::string printed = out.str().substr(out.str().find("> scroll 100000\n"));
+    EXPECT_NE(printed.find("\"评论6\""), std::string::npos) << "the last comment shows\n" << printed;
+    screens.push_back(printed);
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::runUntilIdle();
+  }
+  EXPECT_EQ(screens.at(0), screens.at(1)) << "the same screen on a fast and a slow machine";
 }
 
 TEST_F(ContentViewControllerTest, ScrollingThroughThePhotosHidesTheBarsUntilScrollingStops) {

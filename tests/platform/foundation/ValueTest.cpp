@@ -236,8 +236,8 @@ TEST(ValueJSON, DecodeBuildsTheTreeTheLibraryBuilds) {
       "42",
       deep,
       deeper,
-      // Beyond 64 bits, and below the smallest double: kept as the library keeps them.
-      R"({"big":123456789012345678901234567890,"over":18446744073709551616,"under":-9223372036854775809,"tiny":1e-400})",
+      // Reals past the double range's ends: kept as the library keeps them.
+      R"({"huge":1.5e300,"tiny":1e-400,"exp":1e30,"whole":3.0})",
   };
   for (const auto& text : texts) {
     SCOPED_TRACE(text.substr(0, 80));
@@ -249,6 +249,25 @@ TEST(ValueJSON, DecodeBuildsTheTreeTheLibraryBuilds) {
     // Same members in the same order and of the same kinds, all the way down.
     EXPECT_EQ(kinds(*built), kinds(expected));
   }
+}
+
+// The library rounds an integer past 64 bits to a real ("1e+20"); the
+// platform keeps its digits, and so does the parser, as a text.
+TEST(ValueJSON, IntegersPast64BitsKeepTheirDigits) {
+  const auto parsed =
+      parseJSON(R"({"big":123456789012345678901234567890,"over":18446744073709551616,"under":-9223372036854775809,)"
+                R"("most":18446744073709551615,"real":1e20,"list":[99999999999999999999]})");
+  ASSERT_TRUE(parsed.has_value());
+  EXPECT_EQ(describe((*parsed)["big"]), "123456789012345678901234567890");
+  EXPECT_EQ(describe((*parsed)["over"]), "18446744073709551616");
+  EXPECT_EQ(describe((*parsed)["under"]), "-9223372036854775809");
+  EXPECT_EQ(describe((*parsed)["list"][0]), "99999999999999999999");
+  EXPECT_EQ(doubleValue((*parsed)["over"]), 18446744073709551616.0);
+  EXPECT_EQ(integerValue((*parsed)["under"]), LLONG_MIN);
+  // What fits stays a number, and a real stays a real.
+  EXPECT_TRUE((*parsed)["most"].is_number_unsigned());
+  EXPECT_TRUE((*parsed)["real"].is_number_float());
+  EXPECT_EQ(describe((*parsed)["real"]), "1e+20");
 }
 
 TEST(ValueJSON, MalformedTextIsAnError) {

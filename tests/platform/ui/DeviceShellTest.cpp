@@ -1,8 +1,15 @@
 // The device shell plays a script over the demo screens.
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -11,6 +18,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/image/ImageDecoders.h"
 #include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
 #include "platform/ui/CAAnimationsRunning.h"
 #include "platform/ui/DeviceShell.h"
 #include "platform/ui/LinkLabel.h"
@@ -326,6 +334,71 @@ TEST_F(ShellScriptTest, AtATerminalTheAppLivesOnWhileThePromptWaits) {
   EXPECT_EQ(count, 0);
   EXPECT_DOUBLE_EQ(Clock::now(), before);
   again->invalidate();
+}
+
+// Lines a program writes (a pipe, a FIFO) come when it writes them, and the
+// app lives on meanwhile as at a terminal; the shell echoes each as a script
+// does, with no prompt, and stops at the first problem.
+TEST_F(ShellScriptTest, LinesAProgramWritesAreEchoedAndTheAppLivesOnUntilTheyCome) {
+  auto polls = makeLabel("polls 0", CGRectMake(20, 100, 200, 20));
+  screen().addSubview(polls);
+  int count = 0;
+  const auto poll = NSTimer::scheduledTimerWithTimeInterval_repeats_block(10, true, [&](NSTimer&) {
+    polls->setText("polls " + std::to_string(++count));
+  });
+  TestPipe program;
+  ASSERT_TRUE(program.isOpen());
+  DispatchQueue::main()->after(25, [&] { program.write("screen\n"); });
+  DispatchQueue::main()->after(35, [&] { program.write("bogus\nscreen\n"); });
+  DeviceShell shell(program.readEnd(), out_, DeviceShell::Writer::Program);
+  EXPECT_EQ(shell.run(), 1) << out_.str();
+  EXPECT_EQ(count, 3) << "the poll went on while no line came";
+  const std::string out = out_.str();
+  EXPECT_EQ(out.rfind("> ", 0), std::string::npos) << "no prompt before the first screen\n" << out;
+  const auto first = out.find("> screen\n");
+  ASSERT_NE(first, std::string::npos) << "echoed\n" << out;
+  EXPECT_NE(out.find("\"polls 2\"", first), std::string::npos) << out;
+  EXPECT_NE(out.find("> bogus\n! unknown command \"bogus\" (try help)\n"
+                     "! the script stops at its first problem (keep going to play on)\n"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("> screen\n", first + 1), std::string::npos) << "nothing after the problem is played\n" << out;
+  poll->invalidate();
+}
+
+// What keeps the shell waiting for its next line is anything but a regular
+// file: a file is read as a script as it stands, a terminal is a person's.
+TEST(DeviceShellInputTest, AnythingButARegularFileIsALiveInput) {
+  using Writer = DeviceShell::Writer;
+  TempFolder folder;
+  const int file = ::open(folder.write("script.txt", "screen\n").c_str(), O_RDONLY | O_CLOEXEC);
+  const int nothing = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  TestPipe pipe;
+  const std::string fifoPath = folder / "fifo";
+  ASSERT_EQ(::mkfifo(fifoPath.c_str(), 0600), 0);
+  const int fifo = ::open(fifoPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int sockets[2] = {-1, -1};
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
+  const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(::grantpt(terminal), 0);
+  ASSERT_EQ(::unlockpt(terminal), 0);
+  const int typed = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  struct Case {
+    const char* name;
+    int fd;
+    std::optional<Writer> writer;
+  };
+  const Case cases[] = {
+      {"a regular file", file, std::nullopt},      {"a pipe", pipe.readEnd(), Writer::Program},
+      {"a FIFO", fifo, Writer::Program},           {"a socket", sockets[0], Writer::Program},
+      {"/dev/null", nothing, Writer::Program},     {"a terminal", typed, Writer::Person},
+  };
+  for (const auto& c : cases) {
+    ASSERT_GE(c.fd, 0) << c.name;
+    EXPECT_EQ(DeviceShell::liveWriterOf(c.fd), c.writer) << c.name;
+  }
+  for (const int fd : {file, nothing, fifo, sockets[0], sockets[1], typed, terminal}) ::close(fd);
 }
 
 // As on the sign-up screen: a field showing the picked country opens the
@@ -685,6 +758,84 @@ TEST_F(ShellScriptTest, BackClosesAPresentedScreenThroughItsOwnCloseOrCancelButt
   }
   EXPECT_EQ(play("back\n"), 1);
   EXPECT_TRUE(printed("! there is no screen to go back to")) << out_.str();
+}
+
+// In a navigation stack `back` takes the way back the screen shows, as a
+// finger does: the bar's back button, a left item in its place (whose action
+// may ask first and stay), or, with the bar hidden, the screen's own back
+// button. It never pops past a screen that shows no way back.
+TEST_F(ShellScriptTest, BackInAStackTakesTheWayBackTheScreenShows) {
+  TestImages images({"arrowleft"});
+  struct Case {
+    const char* name;
+    std::function<void(UIViewController&, UINavigationController&)> dress;
+    bool leaves;
+    int status;
+    std::string printed;
+    std::vector<std::string> taps;
+  };
+  const auto leftItem = [this](UIViewController& screen, const std::string& title, bool pops) {
+    std::weak_ptr<UIViewController> weak = screen.shared_from_this();
+    screen.navigationItem()->setLeftBarButtonItem(UIBarButtonItem::initWithTitle_style_target_action(
+        title, UIBarButtonItemStyle::Plain, nullptr, "leave", [this, weak, title, pops](UIBarButtonItem&) {
+          log_->push_back("tapped " + title);
+          const auto shown = weak.lock();
+          if (pops && shown && shown->navigationController())
+            shown->navigationController()->popViewControllerAnimated(true);
+        }));
+  };
+  const Case cases[] = {
+      {"the bar's back button", [](UIViewController&, UINavigationController&) {}, true, 0, "", {}},
+      {"a left item that asks first",
+       [&](UIViewController& screen, UINavigationController&) { leftItem(screen, "返回", false); }, false, 0,
+       "note: back taps #", {"tapped 返回"}},
+      {"a left cancel item that leaves",
+       [&](UIViewController& screen, UINavigationController&) { leftItem(screen, "取消", true); }, true, 0,
+       "note: back taps #", {"tapped 取消"}},
+      {"its own left arrow while the bar is hidden",
+       [this](UIViewController& screen, UINavigationController& nav) {
+         nav.setNavigationBarHidden(true);
+         auto arrow = UIButton::buttonWithType(UIButtonType::Custom);
+         arrow->setFrame(CGRectMake(8, 25, 45, 30));
+         arrow->setImage_forState(UIImage::imageNamed("arrowleft"), UIControlStateNormal);
+         std::weak_ptr<UINavigationController> weak = std::static_pointer_cast<UINavigationController>(nav.shared_from_this());
+         arrow->addTarget_action_forControlEvents(nullptr, "back", UIControlEventTouchUpInside, [this, weak](UIControl&) {
+           log_->push_back("tapped arrow");
+           if (auto n = weak.lock()) n->popViewControllerAnimated(true);
+         });
+         screen.view()->addSubview(arrow);
+       },
+       true, 0, "UIButton image=arrowleft", {"tapped arrow"}},
+      {"a left item that goes elsewhere",
+       [this](UIViewController& screen, UINavigationController&) {
+         screen.navigationItem()->setLeftBarButtonItem(UIBarButtonItem::initWithBarButtonSystemItem_target_action(
+             UIBarButtonSystemItem::Search, nullptr, "search",
+             [this](UIBarButtonItem&) { log_->push_back("searched"); }));
+       },
+       false, 1, "! this screen shows no back button, and its left item (#", {}},
+      {"a hidden back button",
+       [](UIViewController& screen, UINavigationController&) { screen.navigationItem()->setHidesBackButton(true); },
+       false, 1, "! this screen hides its back button: there is no way back a finger can take", {}},
+      {"a hidden bar and no button of its own",
+       [](UIViewController&, UINavigationController& nav) { nav.setNavigationBarHidden(true); }, false, 1,
+       "! the navigation bar is hidden, and this screen shows no back button of its own a finger can reach", {}},
+  };
+  for (const auto& c : cases) {
+    auto first = std::make_shared<UIViewController>();
+    auto nav = UINavigationController::initWithRootViewController(first);
+    window_->setRootViewController(nav);
+    auto second = std::make_shared<UIViewController>();
+    second->view()->addSubview(makeLabel("第二页", CGRectMake(20, 200, 200, 30)));
+    nav->pushViewController_animated(second, false);
+    c.dress(*second, *nav);
+    pump();
+    log_->clear();
+    const int status = play("back\n");
+    EXPECT_EQ(status, c.status) << c.name << "\n" << out_.str();
+    EXPECT_EQ(nav->topViewController() == first, c.leaves) << c.name << "\n" << out_.str();
+    EXPECT_EQ(*log_, c.taps) << c.name;
+    EXPECT_TRUE(printed(c.printed)) << c.name << "\n" << out_.str();
+  }
 }
 
 TEST_F(ShellScriptTest, WaitTakesAFiniteNumberOfSecondsUpToADay) {

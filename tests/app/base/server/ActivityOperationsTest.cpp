@@ -113,23 +113,29 @@ TEST_F(ActivityOperationsTest, JoinPassAndRejectSendActIDAsWritten) {
     const char* act;
     Answer call;
     Value form;
+    // A pass or reject says nothing of a failed request: the page reads the
+    // participant again first.
+    std::vector<std::string> failureToasts;
   } operations[] = {
       {"userAddAct",
        PublicMethod::joinActivityWithParameters_responseBlock,
-       {{"access_token", kToken}, {"actID", "1"}}},
+       {{"access_token", kToken}, {"actID", "1"}},
+       {kOffline}},
       {"userPassAct",
        PublicMethod::passActivityZavofanWithParameter_responseBlock,
-       {{"access_token", kToken}, {"actID", "1"}, {"otherUid", "5"}}},
+       {{"access_token", kToken}, {"actID", "1"}, {"otherUid", "5"}},
+       {}},
       {"userRefuseAct",
        PublicMethod::rejectActivityZavofanWithParameter_responseBlock,
-       {{"access_token", kToken}, {"actID", "1"}, {"otherUid", "5"}}},
+       {{"access_token", kToken}, {"actID", "1"}, {"otherUid", "5"}},
+       {}},
   };
   for (const auto& operation : operations) {
     expectRows("SjActivity", operation.act,
                {
                    {"success", Replies::success(Value::object()), {"R YES"}},
                    {"refusal: no toast of its own", Replies::refusal("报名已截止"), {"R NO 报名已截止"}},
-                   {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
+                   {"transport failure", Replies::transportFailure(), {"R NO"}, operation.failureToasts},
                },
                [&](const auto& log) { operation.call(operation.form, log->response()); });
     std::map<std::string, std::string> expected;

@@ -115,8 +115,9 @@ TEST_F(NoticeOperationsTest, DeletingAWorkToastsBeforeItAnswers) {
                  {"deleted", Replies::success(Value::object()), {"R YES after 1 toast"}, {"删除成功！"}},
                  {"refusal", Replies::refusal("无权删除"), {"R NO 无权删除 after 0 toast"}},
                  {"refusal without a reason", Replies::refusal(""), {"R NO 删除失败 after 0 toast"}},
-                 // The screen hears of it too, so it never waits for an answer that has come.
-                 {"transport failure", Replies::transportFailure(), {"R NO after 0 toast"}, {"网络连接失败!"}},
+                 // The screen hears of it, so it never waits for an answer that has come;
+                 // it says the failure once it has read whether the work is still there.
+                 {"transport failure", Replies::transportFailure(), {"R NO after 0 toast"}},
              },
              [&](const auto& log) {
                PublicMethod::deleteItemWithParameters_responseBlock(

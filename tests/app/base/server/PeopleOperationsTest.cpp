@@ -152,7 +152,8 @@ TEST_F(PeopleOperationsTest, EditProfileConfirmsWithAFixedText) {
              {
                  {"success", Replies::success(Value::object()), {"R YES 成功！"}},
                  {"refusal", Replies::refusal("昵称已存在"), {"R NO 昵称已存在"}},
-                 {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
+                 // The editor reads the profile before it says anything.
+                 {"transport failure", Replies::transportFailure(), {"R NO"}},
              },
              [](const auto& log) {
                PublicMethod::editPersonalInfoWithParameters_responseBlock(

@@ -48,6 +48,7 @@
 #include "app/activities/ZavoFanTableViewCell.h"
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/HuoDongObject.h"
+#include "app/base/server/WritesInFlight.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/GreenColorButton.h"
@@ -122,6 +123,10 @@ struct Control {
   std::string readAct;
   // What a taken call shows.
   std::vector<std::string> takenToasts;
+  // A refusal whose text says the item already stands as asked (a deleted
+  // work "作品不存在", a passed person "已通过"): it ends as taken, with the
+  // server's text. Empty for the controls that know no such answer.
+  std::string alreadySo;
 };
 
 // ---- Small readers
@@ -465,10 +470,41 @@ void addReviews(std::vector<Control>& all) {
              std::to_string(page->huodong()->joinedArray[0]->userStatus);
     };
     review.refusedToast = "操作失败!";
-    // The tab's own text follows the layer's.
-    review.failedToasts = {"操作失败!", kNetwork};
+    review.readMod = "SjActivity";
+    review.readAct = "addActZavofan";
+    review.serverState = [pass](T& t, bool done) {
+      const long long status = done ? (pass ? 1 : -1) : 0;
+      t.scripted().reply("SjActivity", "addActZavofan",
+                         T::ok({{"user_list", Value::array({participantJSON("3", status)})},
+                                {"total_page", 1},
+                                {"total_count", 1}})
+                             .heldUntil("read"));
+    };
+    // A pass of one already passed (or a reject of one rejected).
+    review.alreadySo = pass ? "该用户已通过" : "已拒绝";
     all.push_back(review);
   }
+}
+
+// Whether a deletion is out for the work: a second one asks nothing.
+std::string deletionOut(const std::string& groupId) {
+  return flag(WritesInFlight::isOut(WritesInFlight::deletion(groupId)), "waiting");
+}
+
+// How the server holds a work that a deletion's lost reply leaves in
+// doubt: its detail (held until "read") is there, or refused as gone.
+void workHeld(T& t, const char* mod, const char* act, bool deleted) {
+  t.scripted().reply(mod, act,
+                     (deleted ? T::refusal("作品不存在") : T::ok(LikeScreens::detailOf(false))).heldUntil("read"));
+}
+
+// The read and the endings every work deletion shares.
+void readsTheWorkBack(Control& c, const char* mod = "SjSqu", const char* act = "detail") {
+  c.readMod = mod;
+  c.readAct = act;
+  c.serverState = [mod, act](T& t, bool done) { workHeld(t, mod, act, done); };
+  c.takenToasts = {"删除成功！"};
+  c.alreadySo = "作品不存在";
 }
 
 void addDeletions(std::vector<Control>& all) {
@@ -478,8 +514,9 @@ void addDeletions(std::vector<Control>& all) {
   square.act = "delWorks";
   square.open = [](T& t) { openSquare(t, ownWork()); };
   square.tap = [](T& t) { return deleteFromCard(t.shownAs<SquareFeedUnderTest>()->tableView(), 0, 2); };
-  square.shown = squareListed;
+  square.shown = [](T& t) { return squareListed(t) + deletionOut("1"); };
   square.refusedToast = "删除失败";
+  readsTheWorkBack(square);
   all.push_back(square);
 
   Control detail;
@@ -492,10 +529,12 @@ void addDeletions(std::vector<Control>& all) {
     RunLoopTesting::advance(1);
     return Finger::tapAlertButton("确认");
   };
-  detail.shown = [](T& t) { return t.shownAs<ContentViewController>() == t.rootStack()->topViewController()
-                                       ? std::string("the page shows")
-                                       : std::string("the page has gone"); };
+  detail.shown = [](T& t) {
+    const bool shows = t.shownAs<ContentViewController>() == t.rootStack()->topViewController();
+    return std::string(shows ? "the page shows" : "the page has gone") + deletionOut("g1");
+  };
   detail.refusedToast = "删除失败";
+  readsTheWorkBack(detail);
   all.push_back(detail);
 
   Control activity;
@@ -509,9 +548,12 @@ void addDeletions(std::vector<Control>& all) {
   };
   activity.tap = [](T& t) { return deleteFromCard(t.shownAs<DetailViewController>()->tableView(), 1, 2); };
   activity.shown = [](T& t) {
-    return "listed " + std::to_string(t.shownAs<DetailViewController>()->huodong()->groupListArray.size());
+    return "listed " + std::to_string(t.shownAs<DetailViewController>()->huodong()->groupListArray.size()) +
+           deletionOut("1");
   };
   activity.refusedToast = "删除失败";
+  // A work inside an activity is read by its own detail.
+  readsTheWorkBack(activity, "SjActivity", "actGroupDetails");
   all.push_back(activity);
 
   Control profile;
@@ -523,9 +565,11 @@ void addDeletions(std::vector<Control>& all) {
     return deleteFromCard(t.shownAs<PersonalProfileTableViewController>()->tableView(), 1, 1);
   };
   profile.shown = [](T& t) {
-    return "listed " + std::to_string(t.shownAs<PersonalProfileTableViewController>()->groupListArray().size());
+    return "listed " + std::to_string(t.shownAs<PersonalProfileTableViewController>()->groupListArray().size()) +
+           deletionOut("1");
   };
   profile.refusedToast = "删除失败";
+  readsTheWorkBack(profile);
   all.push_back(profile);
 
   Control centre;
@@ -534,8 +578,11 @@ void addDeletions(std::vector<Control>& all) {
   centre.act = "delWorks";
   centre.open = [](T& t) { openCentre(t, ownWork()); };
   centre.tap = [](T& t) { return deleteFromCard(centreOf(t)->tableView(), 1, 1); };
-  centre.shown = [](T& t) { return "listed " + std::to_string(centreOf(t)->groupListArray().size()); };
+  centre.shown = [](T& t) {
+    return "listed " + std::to_string(centreOf(t)->groupListArray().size()) + deletionOut("1");
+  };
   centre.refusedToast = "删除失败";
+  readsTheWorkBack(centre);
   all.push_back(centre);
 }
 
@@ -711,17 +758,17 @@ void addMessages(std::vector<Control>& all) {
   conversation.id = "DeleteConversation";
   conversation.mod = "SjOther";
   conversation.act = "delMsgList";
-  conversation.open = [](T& t) {
+  const auto conversationEntry = [] {
+    return Value{{"list_id", "5"},
+                 {"to_user", {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", ""}}},
+                 {"last_message", {{"content", "在吗"}}},
+                 {"date", {{"create_format_time", "刚刚"}}},
+                 {"new_message_count", "0"}};
+  };
+  conversation.open = [conversationEntry](T& t) {
     t.scripted().replyByDefault(
         "SjUserCenter", "message_list",
-        T::ok({{"message_list",
-                Value::array({{{"list_id", "5"},
-                               {"to_user", {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", ""}}},
-                               {"last_message", {{"content", "在吗"}}},
-                               {"date", {{"create_format_time", "刚刚"}}},
-                               {"new_message_count", "0"}}})},
-               {"total_page", 1},
-               {"total_count", 1}}));
+        T::ok({{"message_list", Value::array({conversationEntry()})}, {"total_page", 1}, {"total_count", 1}}));
     t.showSecondTab(MessageViewController::init());
   };
   const auto centre = [](T& t) {
@@ -736,9 +783,20 @@ void addMessages(std::vector<Control>& all) {
   conversation.shown = [centre](T& t) {
     const auto shown = centre(t);
     return "conversations " + std::to_string(shown->messageListArray().size()) + ", rows " +
-           std::to_string(shown->tableView()->numberOfRowsInSection(1));
+           std::to_string(shown->tableView()->numberOfRowsInSection(1)) +
+           flag(WritesInFlight::isOut(WritesInFlight::conversationDeletion("5")), "waiting");
   };
   conversation.refusedToast = "删除失败！";
+  conversation.readMod = "SjUserCenter";
+  conversation.readAct = "message_list";
+  conversation.serverState = [conversationEntry](T& t, bool done) {
+    t.scripted().reply("SjUserCenter", "message_list",
+                       T::ok({{"message_list", done ? Value::array() : Value::array({conversationEntry()})},
+                              {"total_page", 1},
+                              {"total_count", done ? 0 : 1}})
+                           .heldUntil("read"));
+  };
+  conversation.alreadySo = "会话不存在";
   all.push_back(conversation);
 }
 
@@ -773,6 +831,14 @@ void addProfileEdits(std::vector<Control>& all) {
              (name ? editor->NameTf()->text() : editor->descrTv()->text()) + "\", " + barItemLook(editor->saveItem());
     };
     edit.refusedToast = "修改失败";
+    edit.readMod = "SjUserCenter";
+    edit.readAct = "user_profile";
+    edit.serverState = [name](T& t, bool done) {
+      Value profile = LikeScreens::viewer();
+      profile["user_name"] = name && done ? "大明" : "小明";
+      profile["descr"] = !name && done ? "爱拍夜景" : "爱拍照";
+      t.scripted().reply("SjUserCenter", "user_profile", T::ok(profile).heldUntil("read"));
+    };
     all.push_back(edit);
   }
 
@@ -810,6 +876,14 @@ void addProfileEdits(std::vector<Control>& all) {
     return std::string(showing ? "editing" : "closed") + ", " + barItemLook(editor->doneItem());
   };
   avatar.refusedToast = "修改失败";
+  avatar.readMod = "SjUserCenter";
+  avatar.readAct = "user_profile";
+  // The server keeps each new avatar under a path of its own.
+  avatar.serverState = [](T& t, bool done) {
+    Value profile = LikeScreens::viewer();
+    if (done) profile["user_avatar"] = "/uploads/77.jpg";
+    t.scripted().reply("SjUserCenter", "user_profile", T::ok(profile).heldUntil("read"));
+  };
   all.push_back(avatar);
 }
 
@@ -1112,6 +1186,54 @@ TEST_P(LostReplyTest, ALostReplyEndsAsTheServerHoldsTheItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLikeAndFollow, LostReplyTest, ::testing::ValuesIn(controlsWithAState()), controlName);
+
+// The controls that know an answer saying the item already stands as asked.
+std::vector<std::size_t> controlsWithAnAlreadySo() {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < controls().size(); ++i) {
+    if (!controls()[i].alreadySo.empty()) found.push_back(i);
+  }
+  return found;
+}
+
+class AlreadySoTest : public WriteControlsTest {};
+
+// A deletion refused because the item is not there (it went with an
+// earlier call whose reply was lost), a pass of one already passed: the
+// control ends as if taken, with the server's words, and asks nothing more.
+TEST_P(AlreadySoTest, AnAnswerThatItIsAlreadySoEndsAsTaken) {
+  const Control& c = controls()[GetParam()];
+  std::string taken;
+  for (const bool already : {false, true}) {
+    SCOPED_TRACE(c.id + (already ? ": refused as already so" : ": taken"));
+    resetServer();
+    c.open(*this);
+    if (c.prepare) c.prepare(*this);
+    if (HasFatalFailure()) return;
+    const std::string before = c.shown(*this);
+    const std::size_t readsBefore = server.requests(c.readMod, c.readAct).size();
+    server.reply(c.mod, c.act, already ? refusal(c.alreadySo) : success(Value::object()));
+    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+    ASSERT_TRUE(server.waitForRequests(c.mod, c.act, 1));
+    waitForReplies();
+    RunLoopTesting::advance(1);
+    waitForReplies();
+
+    EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u);
+    EXPECT_EQ(server.requests(c.readMod, c.readAct).size(), readsBefore) << "an answer needs no read";
+    if (!already) {
+      taken = c.shown(*this);
+      EXPECT_NE(taken, before) << "a taken write shows";
+    } else {
+      EXPECT_EQ(c.shown(*this), taken) << "as taken, the control taking taps";
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{c.alreadySo});
+    }
+    leave();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDeletionAndReview, AlreadySoTest, ::testing::ValuesIn(controlsWithAnAlreadySo()),
+                         controlName);
 
 }  // namespace
 

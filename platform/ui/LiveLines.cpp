@@ -1,4 +1,4 @@
-#include "platform/ui/TerminalLines.h"
+#include "platform/ui/LiveLines.h"
 
 #include <unistd.h>
 
@@ -6,26 +6,26 @@
 
 #include "platform/foundation/RunLoop.h"
 
-void TerminalLines::listen() {
+void LiveLines::listen() {
   if (listening_ || ended_) return;
   listening_ = true;
   NSRunLoop::mainRunLoop().addReadSource(fd_, [this] { readAvailable(); });
 }
 
-void TerminalLines::stopListening() {
+void LiveLines::stopListening() {
   if (!listening_) return;
   listening_ = false;
   NSRunLoop::mainRunLoop().removeReadSource(fd_);
 }
 
-std::optional<std::string> TerminalLines::takeLine() {
+std::optional<std::string> LiveLines::takeLine() {
   if (lines_.empty()) return std::nullopt;
   std::string line = std::move(lines_.front());
   lines_.pop_front();
   return line;
 }
 
-void TerminalLines::readAvailable() {
+void LiveLines::readAvailable() {
   char chunk[4096];
   const ssize_t count = ::read(fd_, chunk, sizeof chunk);
   if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
