@@ -108,7 +108,10 @@ void PublicMethod::getMessageDetailWithParameters_competionBlock_responseBlock_i
         if (completion) {
           std::vector<std::shared_ptr<MessageDetail>> messages;
           messages.reserve(list->size());
-          for (const Value& entry : *list) messages.push_back(MessageDetail::parseMessageDetailWithDictionary(entry));
+          for (const Value& entry : *list) {
+            // An entry that is no dictionary is no message (ListEntries).
+            if (entry.is_object()) messages.push_back(MessageDetail::parseMessageDetailWithDictionary(entry));
+          }
           // The chat screen reads the other person from it: always a dictionary.
           const Value* messageInfo = Reading::dictionaryMember(*data, "message_info");
           completion(messageInfo != nullptr ? *messageInfo : Value::object(), std::move(messages));

@@ -244,4 +244,27 @@ void standardListOperation(ListOperation<Item> op, ListCompletionBlock<Item> com
       [shared, response](const NSError&) { reportTransportFailure(shared->rules, response); });
 }
 
+// A list page read as records: the entries as the server sent them (the
+// dictionaries, less those `keeps` leaves out) and the page count
+// (data.total_page; 0 when it is no number), for the lists screens keep as
+// records. The reply is read by the list rule of standardListOperation.
+struct RecordPage {
+  std::vector<Value> records;
+  int totalPage = 0;
+};
+struct RecordListOperation {
+  std::string mod;
+  std::string act;
+  Value parameters = Value::object();
+  std::string listKey;
+  // Nothing keeps every dictionary.
+  std::function<bool(const Value& entry)> keeps;
+  Rules rules;
+};
+// `answered` runs once: with the page when the reply reads as a list, else
+// with nothing and the refusal's text ("" after a failure on the way or an
+// unreadable reply, which the rules report first or after, as they say).
+using RecordPageBlock = std::function<void(std::optional<RecordPage> page, const std::string& refusal)>;
+void recordListOperation(RecordListOperation op, RecordPageBlock answered);
+
 }  // namespace ServerOperation
