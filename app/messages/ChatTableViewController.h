@@ -12,7 +12,9 @@
 // id "-1" as a new chat. The opener sets
 // the other user's name, which is the title ("私信" when there is none), and
 // pushes the screen on the root navigation stack. Server answers that come
-// after the screen is gone change nothing.
+// after the screen is gone change nothing. A first page that fails (refused,
+// lost or unreadable) leaves "加载失败，点此重试" in the empty chat; a tap on
+// it asks again.
 
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@
 
 #include "app/base/model/MessageDetail.h"
 #include "app/base/model/UserObject.h"
+#include "app/frame/views/ListFailureLine.h"
 #include "platform/foundation/Value.h"
 #include "platform/services/MessageTableViewController.h"
 
@@ -103,4 +106,5 @@ class ChatTableViewController : public MessageTableViewController {
   int totalPage_ = 0;
   Value messageInfo_ = Value::object();
   std::vector<std::shared_ptr<MessageDetail>> messageDetailList_;
+  ListFailureLine chatRead_{ListReadState::kFailedTapLine};
 };

@@ -1,18 +1,19 @@
-// Every list that has a text for its empty list (or a not-found row), and
-// the square, opened as the app opens it against the sample world: when its
-// first page is refused, refused without a word, answered with a server
-// error, left unanswered (twice: a read is asked once more) or answered with
-// a reply that cannot be read ({}, nulls, cut off, invalid UTF-8, nested too
-// deep, 1e400), the list never reads as an empty one and never stays
-// loading; where it is empty it says the read failed and how to ask
-// again. Asked again by a finger (a pull-down, the refresh button, the
-// tab, the search key), a successful empty answer shows the empty text. The
-// app talks to a loopback server that passes what nothing is scripted for
-// on to the sample server; the list's failing reads are scripted here, and
-// its empty answer is the sample server's with the lists emptied.
+// Every list, and another person's page, opened as the app opens them
+// against the sample world: when the first page is refused, refused without a
+// word, answered with a server error, left unanswered (twice: a read is asked
+// once more) or answered with a reply that cannot be read ({}, nulls, cut
+// off, invalid UTF-8, nested too deep, 1e400), the list never reads as an
+// empty one and never stays loading; where it is empty it says the read
+// failed and how to ask again. Asked again by a finger (a pull-down, the
+// refresh button, the tab, the search key, a tap on the failure line), a
+// successful empty answer shows the empty text. The app talks to a loopback
+// server that passes what nothing is scripted for on to the sample server;
+// the list's failing reads are scripted here, and its empty answer is the
+// sample server's with the lists emptied.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -20,6 +21,16 @@
 
 #include "app/activities/BaseActivityViewController.h"
 #include "app/activities/DetailViewController.h"
+#include "app/activities/PerCtrTableViewCell.h"
+#include "app/messages/AtMeTableViewController.h"
+#include "app/messages/ChatTableViewController.h"
+#include "app/people/DiscoverInterstTableViewController.h"
+#include "app/people/FindFriendsViewController.h"
+#include "app/people/FollowOrFansViewController.h"
+#include "app/people/ZavoFanViewController.h"
+#include "app/publishing/SearchTableViewController.h"
+#include "app/works/LikeViewController.h"
+#include "platform/services/ABAddressBook.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/DigButton.h"
@@ -85,6 +96,9 @@ struct ListScreen {
   std::function<std::optional<std::string>(Outcome)> failedText;
   // The person asks again.
   std::function<void(ListReadsSampleTest&)> askAgain;
+  // What shows once the sample world's list (or record) has come; none: more
+  // than showed while the read had failed.
+  std::optional<std::string> contentText = std::nullopt;
 };
 
 std::function<std::optional<std::string>(Outcome)> always(const char* text) {
@@ -115,6 +129,17 @@ class ListReadsSampleTest : public ForwardedSampleTest {
     ASSERT_TRUE(list) << "nothing scrolls\n" << ScreenDump::describe(window);
     ListShellCommands::strokeBy(*list, 1e9);
     settle();
+  }
+  // An address book the app may read, with the numbers of sample users 2 and 3,
+  // and no friends found before.
+  void writeContacts() {
+    ABAddressBook::setAuthorizationStatus(kABAuthorizationStatusAuthorized);
+    const std::string path = dataRoot_->path() + "/contacts.json";
+    std::ofstream(path) << Value::array({{{"name", "阿青"}, {"phones", {"13800000002"}}},
+                                         {{"name", "林间拍客"}, {"phones", {"138 0000 0003"}}}})
+                               .dump();
+    ABAddressBook::setContactsFile(path);
+    FindFriendsViewController::dropFriendsList();
   }
   void searchFor(const std::string& words) {
     const auto search = std::dynamic_pointer_cast<SearchZavofanViewController>(navigation->topViewController());
@@ -238,7 +263,9 @@ class ListReadsSampleTest : public ForwardedSampleTest {
     if (list.emptyText && !content) {
       EXPECT_TRUE(shows(*list.emptyText)) << ScreenDump::describe(window);
     }
-    if (content) {
+    if (content && list.contentText) {
+      EXPECT_TRUE(shows(*list.contentText)) << "the list did not come back\n" << ScreenDump::describe(window);
+    } else if (content) {
       EXPECT_TRUE((list.emptyText && shows(*list.emptyText)) || viewsShown() > viewsWhileFailed)
           << "the list did not come back\n" << ScreenDump::describe(window);
     }
@@ -269,6 +296,7 @@ class ListReadsSampleTest : public ForwardedSampleTest {
 std::vector<ListScreen> ListReadsSampleTest::screens() {
   using T = ListReadsSampleTest;
   const auto pull = [](T& t) { t.pullDownList(); };
+  const auto tapLine = [](T& t) { t.tapText(ListReadState::kFailedTapLine); };
   const auto openTag = [](T& t) {
     const auto tag = TagViewController::init();
     tag->setKeyWord("风光");
@@ -367,6 +395,85 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
          return std::nullopt;
        },
        [](T& t) { t.searchFor("光"); }},
+      // Another person's page: the person's own record failing says so
+      // where the intro would be.
+      {"profile person", 8,
+       [](T& t) {
+         PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(true, "光与影");
+         t.settle();
+       },
+       "SjUserCenter", "user_profile", pageOne("user_id", "7"), std::nullopt, always(ListReadState::kFailedPullDown),
+       pull, "光与影"},
+      // The conversations lie under the three notice rows of the message centre.
+      {"conversations", 1, [](T& t) { t.tabs("消息"); }, "SjUserCenter", "message_list", pageOne(), std::nullopt,
+       always(ListReadState::kFailedPullDown), pull},
+      {"@-me notices", 1,
+       [](T& t) {
+         t.tabs("消息");
+         t.tapText("@我的");
+       },
+       "SjUserCenter", "at_me_list", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"comment notices", 7,
+       [](T& t) {
+         t.tabs("消息");
+         t.tapText("评论");
+       },
+       "SjUserCenter", "comment_me_list", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"like notices", 7,
+       [](T& t) {
+         t.tabs("消息");
+         t.tapText("喜欢");
+       },
+       "SjUserCenter", "digg_me_list", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"older @-me list", 1, [](T& t) { t.show(AtMeTableViewController::init()); }, "SjUserCenter", "at_me_list",
+       pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"chat", 1,
+       [](T& t) {
+         const auto chat = ChatTableViewController::initWithListID("1");
+         chat->setUserName("阿青");
+         t.show(chat);
+       },
+       "SjUserCenter", "message_detail", pageOne(), std::nullopt, always(ListReadState::kFailedTapLine), tapLine},
+      // Someone else's lists: one's own keep a copy between visits.
+      {"fans", 8, [](T& t) { t.show(FollowOrFansViewController::initWithCustom_isFans_userID(true, true, "1")); },
+       "SjUserCenter", "followed_list", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"follows", 8, [](T& t) { t.show(FollowOrFansViewController::initWithCustom_isFans_userID(true, false, "8")); },
+       "SjUserCenter", "follow_list", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"likers", 8,
+       [](T& t) {
+         const auto likers = LikeViewController::init();
+         likers->setGroupId("104");
+         likers->setTitle("喜欢");
+         t.show(likers);
+       },
+       "SjSqu", "digg_squ_list", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"users page", 8, [](T& t) { t.show(ZavoFanViewController::init()); }, "SjOther", "findZavoFans", pageOne(),
+       std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"activity page participants", 8,
+       [](T& t) {
+         PublicMethod::pushToActivityDetailWithActID("4");
+         t.settle();
+         const auto page = std::dynamic_pointer_cast<DetailViewController>(t.navigation->topViewController());
+         ASSERT_TRUE(page && page->header());
+         t.tapButton(page->header()->zavofanButton());
+       },
+       "SjActivity", "addActZavofan", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      // The address book holds the numbers of users 2 and 3.
+      {"find friends", 1,
+       [](T& t) {
+         t.writeContacts();
+         t.show(FindFriendsViewController::init());
+       },
+       "SjOther", "phoneUserList", pageOne(), std::nullopt, always(ListReadState::kFailedTapLine), tapLine},
+      {"interests", 1,
+       [](T& t) {
+         t.show(DiscoverInterstTableViewController::initWithStyle_interestList_isPushBySignUp(UITableViewStyle::Grouped,
+                                                                                             std::nullopt, true));
+       },
+       "SjUser", "interest_list", pageOne(), std::nullopt, always(ListReadState::kFailedTapLine), tapLine},
+      // The person picker of the compose screen and the message centre.
+      {"person picker", 1, [](T& t) { t.show(SearchTableViewController::initWithStyle(UITableViewStyle::Plain)); },
+       "SjUserCenter", "new_follow_list", pageOne(), std::nullopt, always(ListReadState::kFailedTapLine), tapLine},
   };
 }
 

@@ -242,25 +242,31 @@ TEST_F(MessageViewControllerTest, AFailedPageIsToastedAndAskedAgain) {
   EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"1", "2", "3"}));
 }
 
-TEST_F(MessageViewControllerTest, PageOneRepliesWithoutAListKeepTheRows) {
+// A page 1 that is refused, lost or carries no list keeps the rows and the
+// counters, ends the pull-down and says so once; a reply without the list
+// is a failed read like a lost one.
+TEST_F(MessageViewControllerTest, AFailedPageOneKeepsTheRowsAndSaysSo) {
   answerPageOne(conversations(1, 2), 1);
   centre = showCentre();
   const struct {
     const char* name;
     Reply reply;
-    int totalPage;
-  } replies[] = {{"refused", refusal("忙"), 1},
-                 {"transport failure", Reply::status(500), 1},
-                 {"no list", success({{"message_list", "none"}, {"total_page", 4}}), 4}};
+    std::vector<std::string> toasts;
+  } replies[] = {{"refused", refusal("忙"), {"忙"}},
+                 {"transport failure", Reply::status(500), {"网络连接失败!"}},
+                 {"no list", success({{"message_list", "none"}, {"total_page", 4}}), {"网络连接失败!"}},
+                 {"data of another kind", success("none"), {"网络连接失败!"}}};
   for (const auto& reply : replies) {
     SCOPED_TRACE(reply.name);
     server.reply("SjUserCenter", "message_list", reply.reply);
     pullDown(*centre->tableView());
     EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(centre->totalPage(), reply.totalPage) << "counters come from any successful reply";
+    EXPECT_EQ(centre->totalPage(), 1) << "only a page read sets the counters";
     EXPECT_FALSE(Refresh::isHeaderRefreshing(*centre->tableView()));
+    EXPECT_EQ(toastTexts(window), reply.toasts);
+    EXPECT_FALSE(centre->tableView()->tableFooterView()) << "rows show: no failure line";
+    RunLoopTesting::advance(2);
   }
-  EXPECT_TRUE(toastTexts(window).empty()) << "page 1 fails silently";
 }
 
 TEST_F(MessageViewControllerTest, ASwipeAndItsDeleteButtonDeleteAConversationOnlyWhenTheServerTakesIt) {

@@ -114,6 +114,8 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
       {"data not a dictionary", Reply::json({{"status", 1}, {"data", Value::array({kActivity})}}), false,
        {PublicMethod::kActivityNotOpened}},
       {"transport failure", Reply::status(500), false, {"网络连接失败!"}},
+      // A reply that reads as no answer at all fails as a lost connection.
+      {"no answer ({})", Reply::text("{}", "text/html; charset=utf-8"), false, {"网络连接失败!"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
