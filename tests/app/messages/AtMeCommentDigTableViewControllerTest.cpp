@@ -383,7 +383,7 @@ TEST_F(AtMeCommentDigTableViewControllerTest, ALinkInANoticesTextOpensWhatItName
     EXPECT_EQ(tag->keyWord(), "街拍");
     navigation->popToRootViewControllerAnimated(false);
     waitForReplies();
-    // The tag page's unanswered lists toast, and a toast holds the window's touches until it fades.
+    // The tag page's unanswered lists toast: the toast goes before the next case.
     RunLoopTesting::advance(Alert::kFadeDuration + Alert::kRemovalDelay);
   }
 }

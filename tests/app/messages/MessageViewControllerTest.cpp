@@ -300,7 +300,7 @@ TEST_F(MessageViewControllerTest, ASwipeAndItsDeleteButtonDeleteAConversationOnl
     EXPECT_EQ(table->numberOfRowsInSection(1), 2);
     ASSERT_FALSE(toastTexts(window).empty());
     EXPECT_EQ(toastTexts(window).back(), failure.toast);
-    // The toast keeps touches off the window while it shows.
+    // The toast goes, so the next case's reads alone.
     RunLoopTesting::advance(2);
   }
 

@@ -163,7 +163,7 @@ TEST_F(SearchTableViewControllerTest, RefusedMalformedOrFailedRepliesLeaveAnEmpt
     EXPECT_FALSE(UIApplication::sharedApplication().isNetworkActivityIndicatorVisible());
     EXPECT_EQ(picker->tableView()->numberOfSections(), 0) << "the list stays as it was while loading";
     EXPECT_TRUE(picker->tableView()->tableFooterView()) << "the failure line shows";
-    RunLoopTesting::advance(Alert::kFadeDuration);  // a toast holds the touches while it shows
+    RunLoopTesting::advance(Alert::kFadeDuration);  // the next case's toasts read alone
     type("a");
     EXPECT_TRUE(results().empty());
     picker->dismiss();
