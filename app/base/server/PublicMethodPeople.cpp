@@ -126,8 +126,9 @@ void PublicMethod::searchZavofanWithParameters_competionBlock_responseBlock_info
   op.infoKeys = {"total", "total_page"};
   op.infoAsText = true;
   op.rules.indicator = IndicatorUse::OffOnReply;
-  // The search screen toasts whatever it gets; a failure toasts here only.
-  op.rules.failure = ServerOperation::FailureReport::ToastOnly;
+  // A failure toasts here, then tells the screen (NO, ""), so a next page
+  // on its way ends its spinner.
+  op.rules.failure = ServerOperation::FailureReport::ToastThenResponse;
   ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
 }
 

@@ -253,8 +253,8 @@ class ListReadsSampleTest : public ForwardedSampleTest {
     } else {
       answerEmpty(list);
     }
-    // The toast has gone (the window takes no touches while it shows).
-    RunLoopTesting::advance(2);
+    // The finger asks again while the failure's toast still shows: a toast
+    // takes no control from it.
     ASSERT_NO_FATAL_FAILURE(list.askAgain(*this));
     EXPECT_FALSE(server.requests(list.mod, list.act).empty()) << "the finger asked nothing";
     if (failed) {
@@ -326,6 +326,12 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
          t.tapText("最新");
        }, "SjIndex", "index", pageOne("flagStyle", "1"),
        std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"square 关注", 8,
+       [](T& t) {
+         t.show(ZavoTabBarController::init());
+         t.tapText("关注");
+       }, "SjIndex", "index", pageOne("flagStyle", "9"),
+       std::nullopt, always(ListReadState::kFailedPullDown), pull},
       {"activity page works", 8,
        [](T& t) {
          PublicMethod::pushToActivityDetailWithActID("4");
@@ -334,6 +340,18 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
        },
        "SjActivity", "actWorks", pageOne(), DetailViewController::kEmptyWorksText,
        always(ListReadState::kFailedPullDown), pull},
+      {"activities 最新", 8, [](T& t) { t.tabs("活动", "最新"); }, "SjActivity", "index", pageOne("flag", "1"),
+       BaseActivityViewController::kEmptyText, always(ListReadState::kFailedRefreshButton),
+       [](T& t) {
+         ASSERT_TRUE(UserInput::tapPicture("refresh"));
+         t.settle();
+       }},
+      {"activities 往期", 8, [](T& t) { t.tabs("活动", "往期"); }, "SjActivity", "oldIndex", pageOne(),
+       BaseActivityViewController::kEmptyText, always(ListReadState::kFailedRefreshButton),
+       [](T& t) {
+         ASSERT_TRUE(UserInput::tapPicture("refresh"));
+         t.settle();
+       }},
       {"activities 关注", 8, [](T& t) { t.tabs("活动", "关注"); }, "SjActivity", "index", pageOne("flag", "4"),
        BaseActivityViewController::kEmptyText, always(ListReadState::kFailedRefreshButton),
        [](T& t) {
@@ -345,8 +363,7 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
       {"tag page people", 8,
        [=](T& t) {
          const auto tag = openTag(t);
-         // The failure's toast goes first: the window takes no touches meanwhile.
-         RunLoopTesting::advance(2);
+         // The works' failure toasts; the people's tab takes the tap meanwhile.
          t.tapButton(tag->header()->fansButton());
        },
        "SjOther", "searchKeyWorks", pageOne(), TagViewController::kNoPeopleText,
@@ -382,7 +399,6 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
          t.settle();
        },
        "SjIndex", "index", pageOne("flagStyle", "5"), std::nullopt, always(ListReadState::kFailedPullDown), pull},
-      // A search that failed on its way keeps what showed before it.
       {"user search", 8,
        [](T& t) {
          t.show(SearchZavofanViewController::init());
@@ -391,8 +407,7 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
        "SjOther", "searchUserName", pageOne(), SearchZavofanViewController::kNotFoundText,
        [](Outcome outcome) -> std::optional<std::string> {
          if (outcome == Outcome::Refused) return kRefusal;
-         if (outcome == Outcome::RefusedSilently) return SearchZavofanViewController::kSearchFailedText;
-         return std::nullopt;
+         return SearchZavofanViewController::kSearchFailedText;
        },
        [](T& t) { t.searchFor("光"); }},
       // Another person's page: the person's own record failing says so
