@@ -104,10 +104,11 @@ TEST_F(PeopleOperationsTest, UserSearchKeepsTheSignedInUserAndAlwaysAnswersOnSta
                   Replies::success(
                       {{"group_list", {fan(kUserId, "小明"), fan("4", "小明2")}}, {"total", 2}, {"total_page", 1}}),
                   {"C 2", "I 2 1", "R YES"}},
-                 {"status 1 without group_list: a failed read", Replies::withoutList(), {}, {kOffline}},
+                 // A failure toasts, then tells the screen, whose next page stops waiting.
+                 {"status 1 without group_list: a failed read", Replies::withoutList(), {"R NO"}, {kOffline}},
                  {"refusal", Replies::refusal("关键词太短"), {"R NO 关键词太短"}},
                  {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO"}},
-                 {"transport failure: the toast only", Replies::transportFailure(), {}, {kOffline}},
+                 {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
              },
              [](const auto& log) {
                PublicMethod::searchZavofanWithParameters_competionBlock_responseBlock_infoBlock(
