@@ -354,7 +354,11 @@ void DetailViewController::requestParticipantsPage(int page, bool firstPage) {
       [weak, firstPage](bool success, const std::string&) {
         const auto self = weak.lock();
         if (!self) return;
-        if (!firstPage && !success) self->zavofanCurrentPage_ -= 1;
+        if (firstPage) {
+          self->participantsRead_.answered(success);
+        } else if (!success) {
+          self->zavofanCurrentPage_ -= 1;
+        }
         self->setPageTakesTouches(true);
         self->tableView()->reloadData();
         if (firstPage)
@@ -447,7 +451,7 @@ std::optional<NSInteger> DetailViewController::numberOfSectionsInTableView(UITab
 }
 
 NSInteger DetailViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger section) {
-  if (status_ == 1) return section == 0 ? 0 : static_cast<NSInteger>(huodong_->joinedArray.size());
+  if (status_ == 1) return section == 0 ? 0 : participantRows();
   return worksRows(section);
 }
 

@@ -209,6 +209,7 @@ class DetailViewController : public UIViewController,
   void openWorkLikers(const std::shared_ptr<SquareObject>& work, bool activitySeed);
   void openWork(const std::shared_ptr<SquareObject>& work);
   // Participants tab rows.
+  NSInteger participantRows() const;
   std::shared_ptr<UITableViewCell> participantCell(UITableView& tableView, const NSIndexPath& indexPath);
   void reviewParticipant(UIButton& sender, bool pass);
 
@@ -230,6 +231,8 @@ class DetailViewController : public UIViewController,
   bool request_ = false;
   // The works' first page: empty because the server said so, or failed.
   ListReadState worksRead_;
+  // The participants' first page: a failed one says so where they would be.
+  ListReadState participantsRead_;
   // Whether the header's details and participants tabs take touches (not
   // while a works page loads); a header made meanwhile starts that way.
   bool headerTabsTakeTouches_ = true;

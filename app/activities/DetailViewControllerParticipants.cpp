@@ -54,8 +54,23 @@ std::string reviewItem(const HuoDongObject& activity, const HuodongMFObject& par
 
 }  // namespace
 
+NSInteger DetailViewController::participantRows() const {
+  const auto& joined = huodong_->joinedArray;
+  // With nobody to show after a failed first page, one row says so.
+  if (joined.empty() && participantsRead_.hasFailed()) return 1;
+  return static_cast<NSInteger>(joined.size());
+}
+
 std::shared_ptr<UITableViewCell> DetailViewController::participantCell(UITableView& tableView,
                                                                        const NSIndexPath& indexPath) {
+  if (huodong_->joinedArray.empty()) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier_forIndexPath("tableViewCell", indexPath);
+    cell->textLabel()->setText(participantsRead_.hasFailed() ? ListReadState::kFailedPullDown : "");
+    cell->textLabel()->setTextAlignment(NSTextAlignment::Center);
+    cell->textLabel()->setTextColor(UIColor::lightGrayColor());
+    cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
+    return cell;
+  }
   auto cell = std::dynamic_pointer_cast<ZavoFanTableViewCell>(
       tableView.dequeueReusableCellWithIdentifier_forIndexPath("zavofanCell", indexPath));
   const auto& joined = huodong_->joinedArray;

@@ -195,6 +195,8 @@ void AtMeCommentDigTableViewController::requestPage(int page, bool firstPage) {
         if (!self) return;
         const auto table = self->tableView();
         if (firstPage) {
+          // A failed page leaves the notices as they were; none says so.
+          self->noticesRead_.answered(*table, success, self->cellList_.empty());
           Refresh::headerEndRefreshing(*table);
           table->reloadData();
           return;

@@ -2,7 +2,9 @@
 // The three notice lists of the message centre: mentions of the signed-in
 // user ("@我的"), comments on their items ("评论") and likes of them ("喜欢");
 // `type` picks the kind. Ten notices a page; the first page loads when the
-// view loads, pull-down reloads page 1, pull-up appends the next page.
+// view loads, pull-down reloads page 1, pull-up appends the next page. A
+// page 1 that fails (refused, lost or unreadable) leaves the list as it was;
+// an empty one says "加载失败，下拉刷新重试".
 //
 // Each notice is one section of three rows: who acted (avatar, nickname,
 // time and, except for likes, a reply button that opens the compose screen
@@ -15,6 +17,7 @@
 
 #include "app/base/model/NoticeItem.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/ListFailureLine.h"
 #include "platform/ui/UITableViewController.h"
 
 class UIControl;
@@ -89,4 +92,5 @@ class AtMeCommentDigTableViewController : public UITableViewController, public A
   int currentPage_ = 1;
   int totalPage_ = 0;
   std::vector<NoticeItem> cellList_;
+  ListFailureLine noticesRead_;
 };

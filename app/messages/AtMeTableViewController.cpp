@@ -4,9 +4,7 @@
 
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/ReadingRules.h"
-#include "app/base/server/FailureToast.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/server/ServerCall.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
@@ -96,42 +94,35 @@ void AtMeTableViewController::viewDidLoad() {
   setTitle(kTitle);
 }
 
-void AtMeTableViewController::requestPage(int page, std::function<void(const ReplyEnvelope*)> handler) {
-  Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) {
-    parameters[PreferenceKeys::kAccessToken] = *token;
-  }
-  parameters["limit"] = std::to_string(pageLimit_);
-  parameters["page"] = std::to_string(page);
-  ServerCall::post(
-      "SjUserCenter", "at_me_list", parameters, IndicatorUse::OffOnReply,
-      [handler](const ReplyEnvelope& envelope) { handler(&envelope); },
-      [handler](const NSError& error) {
-        LOG_INFO("mention list not delivered: {} {}", error.code, error.localizedDescription);
-        handler(nullptr);
-      });
+void AtMeTableViewController::requestPage(int page, ServerOperation::RecordPageBlock answered) {
+  ServerOperation::RecordListOperation op;
+  op.mod = "SjUserCenter";
+  op.act = "at_me_list";
+  if (const auto token = SignedInAccount::accessToken()) op.parameters[PreferenceKeys::kAccessToken] = *token;
+  op.parameters["limit"] = std::to_string(pageLimit_);
+  op.parameters["page"] = std::to_string(page);
+  op.listKey = "at_me_list";
+  op.rules.indicator = IndicatorUse::OffOnReply;
+  // A refusal shows its text here; a failure on the way or an unreadable
+  // reply says so as a lost connection does.
+  op.rules.failure = ServerOperation::FailureReport::ToastThenResponse;
+  ServerOperation::recordListOperation(std::move(op), std::move(answered));
 }
 
 void AtMeTableViewController::PullDown() {
   const auto weak = weakSelf();
-  requestPage(1, [weak](const ReplyEnvelope* envelope) {
+  requestPage(1, [weak](std::optional<ServerOperation::RecordPage> page, const std::string& refusal) {
     const auto self = weak.lock();
     if (!self) return;
-    if (!envelope) {
-      Alert::showAlert(FailureToast::kNetworkFailure);
-    } else if (!envelope->succeeded()) {
-      Alert::showAlert(envelope->errorInfo());
-    } else {
+    if (page) {
       self->currentPage_ = 1;
-      if (const Value* data = envelope->dataDictionary()) {
-        self->totalPage_ = static_cast<int>(integerValue(Value(text(*data, "total_page"))));
-        const Value& list = member(*data, "at_me_list");
-        if (list.is_array()) {
-          self->atMeList_.assign(list.begin(), list.end());
-          self->tableView()->reloadData();
-        }
-      }
+      self->totalPage_ = page->totalPage;
+      self->atMeList_ = std::move(page->records);
+    } else {
+      Alert::showAlert(refusal);
     }
+    self->mentionsRead_.answered(*self->tableView(), page.has_value(), self->atMeList_.empty());
+    self->tableView()->reloadData();
     Refresh::headerEndRefreshing(*self->tableView());
   });
 }
@@ -143,22 +134,17 @@ void AtMeTableViewController::PushUp() {
   }
   ++currentPage_;
   const auto weak = weakSelf();
-  requestPage(currentPage_, [weak](const ReplyEnvelope* envelope) {
+  requestPage(currentPage_, [weak](std::optional<ServerOperation::RecordPage> page, const std::string& refusal) {
     const auto self = weak.lock();
     if (!self) return;
-    if (!envelope) {
-      Alert::showAlert(FailureToast::kNetworkFailure);
+    if (page) {
+      self->totalPage_ = page->totalPage;
+      self->atMeList_.insert(self->atMeList_.end(), page->records.begin(), page->records.end());
+      self->tableView()->reloadData();
+    } else {
+      Alert::showAlert(refusal);
+      // The same page is asked for next time.
       --self->currentPage_;
-    } else if (!envelope->succeeded()) {
-      Alert::showAlert(envelope->errorInfo());
-      --self->currentPage_;
-    } else if (const Value* data = envelope->dataDictionary()) {
-      self->totalPage_ = static_cast<int>(integerValue(Value(text(*data, "total_page"))));
-      const Value& list = member(*data, "at_me_list");
-      if (list.is_array()) {
-        self->atMeList_.insert(self->atMeList_.end(), list.begin(), list.end());
-        self->tableView()->reloadData();
-      }
     }
     Refresh::footerEndRefreshing(*self->tableView());
   });

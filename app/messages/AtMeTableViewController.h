@@ -4,21 +4,23 @@
 // server sent them. Each mention is one section: who mentioned the user
 // (avatar, nickname, time), the text, and the mentioned work's photos as a
 // grid (one photo full width, else thirds, at most nine) whose photos open
-// the full-screen browser. A tap on a row opens the work's detail page.
+// the full-screen browser. A tap on a row opens the work's detail page. A
+// first page that fails says so ("加载失败，下拉刷新重试") while the list is empty.
 // Nothing in the app opens it; any screen may push it.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/base/server/ServerOperation.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
+#include "app/frame/views/ListFailureLine.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
 #include "platform/ui/UITableViewController.h"
 
-class ReplyEnvelope;
 class UITableViewCellWithCollectionView;
 
 class AtMeTableViewController : public UITableViewController,
@@ -83,7 +85,7 @@ class AtMeTableViewController : public UITableViewController,
 
  private:
   std::weak_ptr<AtMeTableViewController> weakSelf();
-  void requestPage(int page, std::function<void(const ReplyEnvelope*)> handler);
+  void requestPage(int page, ServerOperation::RecordPageBlock answered);
   const Value* entryAt(NSInteger index) const;
   // The entry's photo paths, in order.
   std::vector<std::string> photoPaths(NSInteger index) const;
@@ -95,4 +97,5 @@ class AtMeTableViewController : public UITableViewController,
   int pageLimit_ = kPageLimit;
   int currentPage_ = 0;
   int totalPage_ = 0;
+  ListFailureLine mentionsRead_;
 };

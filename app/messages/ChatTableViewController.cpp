@@ -84,6 +84,9 @@ void ChatTableViewController::viewDidLoad() {
         self->showOwnAvatarAddress();
       },
       nullptr);
+  chatRead_.setAskAgain([weak] {
+    if (const auto self = weak.lock()) self->loadDataSource();
+  });
   loadDataSource();
   if (const auto navigation = navigationController()) navigation->setNavigationBarHidden_animated(false, false);
 }
@@ -135,14 +138,19 @@ void ChatTableViewController::loadDataSource() {
         self->setMessages(self->getTextMessagesFromMessageInfo_detailList(self->messageInfo_, self->messageDetailList_));
         self->setLoadingMoreMessage(false);
       },
-      [weak](bool success, const std::string&) {
+      [weak](bool success, const std::string& text) {
         const auto self = weak.lock();
         if (!self) return;
         if (success) {
           self->currentPage_ = 1;
-          self->messageTableView()->reloadData();
-          self->scrollToBottomAnimated(false);
+        } else {
+          // A refusal says why; a failure on the way has shown its toast.
+          Alert::showAlert(text);
         }
+        // A chat that could not be read says so, and a tap asks again.
+        self->chatRead_.answered(*self->messageTableView(), success, self->messages().empty());
+        self->messageTableView()->reloadData();
+        if (success) self->scrollToBottomAnimated(false);
         self->setLoadingMoreMessage(false);
       },
       [weak](const std::string& totalPage, const std::string&) {

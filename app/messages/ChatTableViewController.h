@@ -13,7 +13,9 @@
 // the other user's name, which is the title ("私信" when there is none), and
 // pushes the screen on the root navigation stack. Server answers that come
 // after the screen is gone change nothing. A message whose answer was lost is
-// shown as sent only when the conversation holds it (SentWords).
+// shown as sent only when the conversation holds it (SentWords). A first
+// page that fails (refused, lost or unreadable) leaves "加载失败，点此重试" in
+// the empty chat; a tap on it asks again.
 
 #include <memory>
 #include <optional>
@@ -23,6 +25,7 @@
 #include "app/base/model/MessageDetail.h"
 #include "app/base/model/UserObject.h"
 #include "app/base/server/SentWords.h"
+#include "app/frame/views/ListFailureLine.h"
 #include "platform/foundation/Value.h"
 #include "platform/services/MessageTableViewController.h"
 
@@ -107,4 +110,5 @@ class ChatTableViewController : public MessageTableViewController {
   int totalPage_ = 0;
   Value messageInfo_ = Value::object();
   std::vector<std::shared_ptr<MessageDetail>> messageDetailList_;
+  ListFailureLine chatRead_{ListReadState::kFailedTapLine};
 };

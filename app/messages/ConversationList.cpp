@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/base/server/ServerCall.h"
+#include "app/base/server/ServerOperation.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/SafeStringForKey.h"
@@ -21,52 +21,43 @@ std::string partnerOf(const Value& conversation) {
 }
 
 // Page `page` and, while the partner is not on it and more are promised, the
-// ones after it.
+// ones after it. Quiet: the caller tells a conversation not found from a
+// lookup that failed.
 void lookFrom(int page, const std::string& partnerId, std::function<void(Lookup)> found) {
-  requestPage(page, kPageLimit, [page, partnerId, found = std::move(found)](const ReplyEnvelope* envelope) {
-    const auto records = envelope != nullptr ? recordsOf(*envelope) : std::nullopt;
-    if (!records) {
-      found({std::nullopt, true});
-      return;
-    }
-    if (auto listId = listIdWithPartner(*records, partnerId)) {
-      found({std::move(listId), false});
-      return;
-    }
-    if (records->empty() || page >= totalPageOf(*envelope) || page >= kMostPagesLookedAt) {
-      found({std::nullopt, false});
-      return;
-    }
-    lookFrom(page + 1, partnerId, found);
-  });
+  requestPage(page, kPageLimit, "",
+              [page, partnerId, found = std::move(found)](std::optional<Page> read, const std::string&) {
+                if (!read) {
+                  found({std::nullopt, true});
+                  return;
+                }
+                if (auto listId = listIdWithPartner(read->records, partnerId)) {
+                  found({std::move(listId), false});
+                  return;
+                }
+                if (read->records.empty() || page >= read->totalPage || page >= kMostPagesLookedAt) {
+                  found({std::nullopt, false});
+                  return;
+                }
+                lookFrom(page + 1, partnerId, found);
+              });
 }
 
 }  // namespace
 
-void requestPage(int page, std::optional<int> limit, std::function<void(const ReplyEnvelope*)> answered) {
-  Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
-  if (limit) parameters["limit"] = std::to_string(*limit);
-  parameters["page"] = std::to_string(page);
-  ServerCall::post(
-      "SjUserCenter", "message_list", parameters, IndicatorUse::OffOnReply,
-      [answered](const ReplyEnvelope& envelope) { answered(&envelope); },
-      [answered](const NSError& error) {
-        LOG_INFO("conversation list not delivered: {} {}", error.code, error.localizedDescription);
-        answered(nullptr);
-      });
-}
-
-int totalPageOf(const ReplyEnvelope& envelope) {
-  const Value* data = envelope.dataDictionary();
-  return data != nullptr ? static_cast<int>(integerValue(Value(text(*data, "total_page")))) : 0;
-}
-
-std::optional<std::vector<Value>> recordsOf(const ReplyEnvelope& envelope) {
-  const Value* data = envelope.succeeded() ? envelope.dataDictionary() : nullptr;
-  const Value* list = data != nullptr ? findKey(*data, "message_list") : nullptr;
-  if (list == nullptr || !list->is_array()) return std::nullopt;
-  return std::vector<Value>(list->begin(), list->end());
+void requestPage(int page, std::optional<int> limit, const std::string& failureToast,
+                 std::function<void(std::optional<Page> page, const std::string& refusal)> answered) {
+  ServerOperation::RecordListOperation op;
+  op.mod = "SjUserCenter";
+  op.act = "message_list";
+  if (const auto token = SignedInAccount::accessToken()) op.parameters[PreferenceKeys::kAccessToken] = *token;
+  if (limit) op.parameters["limit"] = std::to_string(*limit);
+  op.parameters["page"] = std::to_string(page);
+  op.listKey = "message_list";
+  // A conversation is opened and deleted by its list id.
+  op.keeps = [](const Value& entry) { return SafeStringForKey::isPresent(text(entry, "list_id")); };
+  op.rules.indicator = IndicatorUse::OffOnReply;
+  op.rules.toast = failureToast;
+  ServerOperation::recordListOperation(std::move(op), std::move(answered));
 }
 
 std::optional<std::string> listIdWithPartner(const std::vector<Value>& conversations, const std::string& partnerId) {

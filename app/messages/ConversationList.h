@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "app/base/server/ServerOperation.h"
 #include "platform/foundation/Value.h"
-
-class ReplyEnvelope;
 
 namespace ConversationList {
 
@@ -27,17 +26,19 @@ inline constexpr int kPageLimit = 40;
 // more never keeps a chat waiting for ever.
 inline constexpr int kMostPagesLookedAt = 25;
 
-// Asks message_list for `page` with the stored access_token and, when given,
-// `limit` (without one the server's own page size applies). `answered` gets
-// the reply's envelope, or nullptr when the request failed (logged, no toast).
-// The network indicator goes off on the answer.
-void requestPage(int page, std::optional<int> limit, std::function<void(const ReplyEnvelope*)> answered);
+// A page of the list as the server sent it: the conversation records
+// (every entry that is one: a dictionary with a list id) and the page count.
+using Page = ServerOperation::RecordPage;
 
-// The records of a page reply's data.message_list; nothing when the reply was
-// refused or carries no list.
-std::optional<std::vector<Value>> recordsOf(const ReplyEnvelope& envelope);
-// The page count a page reply's data gives (total_page); 0 without data.
-int totalPageOf(const ReplyEnvelope& envelope);
+// Asks message_list for `page` with the stored access_token and, when given,
+// `limit` (without one the server's own page size applies). `answered` runs
+// once, on the main loop: with the page when the reply reads as a list (the
+// server-call layer's rule for every list), else with nothing and the
+// refusal's text, "" when the request failed on its way or its reply could
+// not be read (then `failureToast` shows first, unless it is empty). The
+// network indicator goes off on the answer.
+void requestPage(int page, std::optional<int> limit, const std::string& failureToast,
+                 std::function<void(std::optional<Page> page, const std::string& refusal)> answered);
 
 // The list_id of the conversation with `partnerId` (to_user.to_user_id) among
 // `conversations`; nothing for an empty or unknown id.

@@ -139,10 +139,10 @@ void MessageViewController::viewDidAppear(bool animated) {
   UIViewController::viewDidAppear(animated);
   tableView()->reloadData();
   const auto weak = weakSelf();
-  ConversationList::requestPage(1, std::nullopt, [weak](const ReplyEnvelope* envelope) {
-    const auto self = weak.lock();
-    if (self && envelope) self->takeFirstPage(*envelope);
-  });
+  ConversationList::requestPage(1, std::nullopt, FailureToast::kNetworkFailure,
+                                [weak](std::optional<ConversationList::Page> page, const std::string& refusal) {
+                                  if (const auto self = weak.lock()) self->takeFirstPage(std::move(page), refusal);
+                                });
 }
 
 void MessageViewController::viewWillDisappear(bool animated) {
@@ -170,24 +170,29 @@ void MessageViewController::setNavBarButton() {
   item->setTitle(kTitle);
 }
 
-void MessageViewController::takeFirstPage(const ReplyEnvelope& envelope) {
-  if (!envelope.succeeded()) return;
-  currentPage_ = 1;
-  totalPage_ = ConversationList::totalPageOf(envelope);
-  auto records = ConversationList::recordsOf(envelope);
-  if (!records) return;
-  messageListArray_ = std::move(*records);
+void MessageViewController::takeFirstPage(std::optional<ConversationList::Page> page, const std::string& refusal) {
+  if (page) {
+    currentPage_ = 1;
+    totalPage_ = page->totalPage;
+    messageListArray_ = std::move(page->records);
+  } else {
+    // A failure on the way, or an unreadable reply, has shown its toast.
+    Alert::showAlert(refusal);
+  }
+  // A failed page leaves the list as it was; an empty one says it failed.
+  conversationsRead_.answered(*tableView(), page.has_value(), messageListArray_.empty());
   tableView()->reloadData();
 }
 
 void MessageViewController::PullDown() {
   const auto weak = weakSelf();
-  ConversationList::requestPage(1, pageLimit_, [weak](const ReplyEnvelope* envelope) {
-    const auto self = weak.lock();
-    if (!self) return;
-    if (envelope) self->takeFirstPage(*envelope);
-    Refresh::headerEndRefreshing(*self->tableView());
-  });
+  ConversationList::requestPage(1, pageLimit_, FailureToast::kNetworkFailure,
+                                [weak](std::optional<ConversationList::Page> page, const std::string& refusal) {
+                                  const auto self = weak.lock();
+                                  if (!self) return;
+                                  self->takeFirstPage(std::move(page), refusal);
+                                  Refresh::headerEndRefreshing(*self->tableView());
+                                });
 }
 
 void MessageViewController::PushUp() {
@@ -197,25 +202,22 @@ void MessageViewController::PushUp() {
   }
   ++currentPage_;
   const auto weak = weakSelf();
-  ConversationList::requestPage(currentPage_, pageLimit_, [weak](const ReplyEnvelope* envelope) {
-    const auto self = weak.lock();
-    if (!self) return;
-    if (!envelope) {
-      Alert::showAlert(FailureToast::kNetworkFailure);
-      --self->currentPage_;
-    } else if (!envelope->succeeded()) {
-      Alert::showAlert(envelope->errorInfo());
-      // The same page is asked for next time.
-      --self->currentPage_;
-    } else if (envelope->dataDictionary() != nullptr) {
-      self->totalPage_ = ConversationList::totalPageOf(*envelope);
-      if (const auto records = ConversationList::recordsOf(*envelope)) {
-        self->messageListArray_.insert(self->messageListArray_.end(), records->begin(), records->end());
-        self->tableView()->reloadData();
-      }
-    }
-    Refresh::footerEndRefreshing(*self->tableView());
-  });
+  ConversationList::requestPage(currentPage_, pageLimit_, FailureToast::kNetworkFailure,
+                                [weak](std::optional<ConversationList::Page> page, const std::string& refusal) {
+                                  const auto self = weak.lock();
+                                  if (!self) return;
+                                  if (page) {
+                                    self->totalPage_ = page->totalPage;
+                                    auto& list = self->messageListArray_;
+                                    list.insert(list.end(), page->records.begin(), page->records.end());
+                                    self->tableView()->reloadData();
+                                  } else {
+                                    Alert::showAlert(refusal);
+                                    // The same page is asked for next time.
+                                    --self->currentPage_;
+                                  }
+                                  Refresh::footerEndRefreshing(*self->tableView());
+                                });
 }
 
 std::string MessageViewController::storedCount(NSInteger row) {

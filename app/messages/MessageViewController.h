@@ -11,20 +11,24 @@
 // Page 1 is asked again every time the screen shows; the rows follow every
 // NEW_NOTIFICATION, and "gotosquar" switches the tab bar to the square. A
 // page-1 reply replaces the whole list; a later page is appended, and a
-// failed one (toasted) is asked again next time.
+// failed one (toasted) is asked again next time. A page 1 that fails (or
+// whose reply cannot be read) is toasted and leaves the list as it was;
+// while it holds no conversation, "加载失败，下拉刷新重试" shows under the
+// notice rows.
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/ListFailureLine.h"
+#include "app/messages/ConversationList.h"
 #include "app/publishing/SearchTableViewControllerDelegate.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
 
 struct NSNotification;
-class ReplyEnvelope;
 
 class MessageViewController : public UIViewController,
                               public UITableViewDataSource,
@@ -97,8 +101,9 @@ class MessageViewController : public UIViewController,
 
  private:
   std::weak_ptr<MessageViewController> weakSelf();
-  // A page-1 reply (pull-down or appearance).
-  void takeFirstPage(const ReplyEnvelope& envelope);
+  // A page-1 answer (pull-down or appearance): the page read, or nothing
+  // and the refusal's text.
+  void takeFirstPage(std::optional<ConversationList::Page> page, const std::string& refusal);
   // The stored unread counter of a fixed row.
   static std::string storedCount(NSInteger row);
   static void resetStoredCount(NSInteger row);
@@ -114,4 +119,6 @@ class MessageViewController : public UIViewController,
   int currentPage_ = 0;
   int totalPage_ = 0;
   std::shared_ptr<UITableView> tableView_;
+  // Under the notice rows while no conversation shows and page 1 failed.
+  ListFailureLine conversationsRead_;
 };

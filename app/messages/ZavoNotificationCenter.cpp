@@ -1,6 +1,6 @@
 #include "app/messages/ZavoNotificationCenter.h"
 
-#include "app/base/server/ServerCall.h"
+#include "app/base/server/ServerOperation.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -52,20 +52,25 @@ void ZavoNotificationCenter::getNewNotification() {
   }
   isExecuting_ = true;
   auto self = shared_from_this();
-  ServerCall::post(
-      "SjUserCenter", "get_new_notify", Value{{PreferenceKeys::kAccessToken, *token}}, IndicatorUse::Untouched,
-      [self](const ReplyEnvelope& envelope) {
-        if (const Value* counters = envelope.dataDictionary(); counters && envelope.succeeded()) {
-          // Stored first, so an observer that re-reads the store finds the new counters.
-          CoreDataManager::addNewNotificationEntity(*counters);
-          NSNotificationCenter::defaultCenter().postNotificationName(NEW_NOTIFICATION, *counters);
-        }
-        self->isExecuting_ = false;
-        LOG_DEBUG("{}:{}", static_cast<const void*>(self.get()), envelope.reply());
+  // The counters are read as every record is: a reply whose data is no
+  // dictionary is a failed poll, quiet as a lost one (the next tick asks again).
+  ServerOperation::RecordOperation<Value> op;
+  op.mod = "SjUserCenter";
+  op.act = "get_new_notify";
+  op.parameters = Value{{PreferenceKeys::kAccessToken, *token}};
+  op.parse = [](const Value& data) { return std::make_shared<Value>(data); };
+  op.rules.indicator = IndicatorUse::Untouched;
+  op.rules.toast.clear();
+  op.rules.failure = ServerOperation::FailureReport::ResponseOnly;
+  ServerOperation::standardOperation<Value>(
+      std::move(op),
+      [](std::shared_ptr<Value> counters) {
+        // Stored first, so an observer that re-reads the store finds the new counters.
+        CoreDataManager::addNewNotificationEntity(*counters);
+        NSNotificationCenter::defaultCenter().postNotificationName(NEW_NOTIFICATION, *counters);
       },
-      [self](const NSError& error) {
-        LOG_INFO("{}:{} {} {}", static_cast<const void*>(self.get()), error.domain, error.code,
-                 error.localizedDescription);
+      [self](bool success, const std::string& refusal) {
         self->isExecuting_ = false;
+        if (!success) LOG_INFO("{}: unread counters not read \"{}\"", static_cast<const void*>(self.get()), refusal);
       });
 }

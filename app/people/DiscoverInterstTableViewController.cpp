@@ -6,6 +6,7 @@
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
+#include "app/base/server/ServerOperation.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
@@ -68,6 +69,10 @@ std::weak_ptr<DiscoverInterstTableViewController> DiscoverInterstTableViewContro
 void DiscoverInterstTableViewController::viewDidLoad() {
   UITableViewController::viewDidLoad();
   followState_.assign(interestList_.size(), false);
+  const auto weak = weakSelf();
+  interestsRead_.setAskAgain([weak] {
+    if (const auto self = weak.lock()) self->prepareData();
+  });
   prepareData();
   const auto table = tableView();
   table->setSeparatorStyle(UITableViewCellSeparatorStyle::None);
@@ -84,27 +89,28 @@ void DiscoverInterstTableViewController::viewWillAppear(bool animated) {
 }
 
 void DiscoverInterstTableViewController::prepareData() {
+  ServerOperation::RecordListOperation op;
+  op.mod = "SjUser";
+  op.act = "interest_list";
+  op.listKey = "interest_list";
+  op.rules.indicator = IndicatorUse::Untouched;
+  op.rules.failure = ServerOperation::FailureReport::ToastThenResponse;
   const auto weak = weakSelf();
-  ServerCall::post(
-      "SjUser", "interest_list", Value::object(), IndicatorUse::Untouched,
-      [weak](const ReplyEnvelope& envelope) {
+  ServerOperation::recordListOperation(
+      std::move(op), [weak](std::optional<ServerOperation::RecordPage> page, const std::string& refusal) {
         const auto self = weak.lock();
         if (!self) return;
-        if (!envelope.succeeded()) {
-          Alert::showAlert(envelope.errorInfo());
-          return;
+        if (page) {
+          self->interestList_ = Value::array();
+          for (auto& interest : page->records) self->interestList_.push_back(std::move(interest));
+          // Flags are kept by position; a longer list brings cleared flags.
+          self->followState_.resize(self->interestList_.size(), false);
+        } else {
+          // The list handed in, if any, stays.
+          Alert::showAlert(refusal);
         }
-        const Value* data = envelope.dataDictionary();
-        const Value* list = data ? arrayAt(*data, "interest_list") : nullptr;
-        if (!list) return;
-        self->interestList_ = *list;
-        // Flags are kept by position; a longer list brings cleared flags.
-        self->followState_.resize(self->interestList_.size(), false);
+        self->interestsRead_.answered(*self->tableView(), page.has_value(), self->interestList_.empty());
         self->tableView()->reloadData();
-      },
-      [](const NSError& error) {
-        LOG_WARN("interest list failed: {}", error.description());
-        Alert::showAlert(FailureToast::kNetworkFailure);
       });
 }
 

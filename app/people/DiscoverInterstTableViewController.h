@@ -4,13 +4,15 @@
 // (" 关注"), one row per person with avatar, nickname and three photos.
 // "下一步" follows everyone of the ticked interests in one request, then
 // opens the main tab bar. The interest list handed in by the profile step is
-// shown until the server's own list replaces it.
+// shown until the server's own list replaces it; where there is none and
+// the server's could not be read, "加载失败，点此重试" asks again on a tap.
 
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/ListFailureLine.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
@@ -83,4 +85,6 @@ class DiscoverInterstTableViewController : public UITableViewController,
   std::vector<bool> followState_;
   bool isPushBySignUp_ = false;
   std::shared_ptr<UIBarButtonItem> nextItem_;
+  // Shows while no interest shows and the list could not be read; a tap asks again.
+  ListFailureLine interestsRead_{ListReadState::kFailedTapLine};
 };

@@ -207,6 +207,9 @@ void FindFriendsViewController::viewDidLoad() {
     });
     if (shown) self->tableView()->reloadData();
   });
+  friendsRead_.setAskAgain([weak] {
+    if (const auto self = weak.lock()) self->requestFriendsList();
+  });
   prepareData();
   view()->addSubview(tableView());
   setAutomaticallyAdjustsScrollViewInsets(false);
@@ -293,11 +296,11 @@ void FindFriendsViewController::requestFriendsList() {
       [weak](bool success, const std::string& text) {
         const auto self = weak.lock();
         if (!self) return;
-        if (success) {
-          self->tableView()->reloadData();
-        } else {
-          Alert::showAlert(text);
-        }
+        if (!success) Alert::showAlert(text);
+        // A failed read leaves the friends as they were; none says so, and a tap asks again.
+        const auto& list = sharedFriends();
+        self->friendsRead_.answered(*self->tableView(), success, !list || list->empty());
+        self->tableView()->reloadData();
         self->indicator()->stopAnimating();
       });
 }

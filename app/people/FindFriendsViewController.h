@@ -9,7 +9,9 @@
 // find-friends screen; while the list has entries a new screen shows it
 // without reading the address book or asking the server. The list follows
 // every follow the server takes, on any screen, also while no find-friends
-// screen is open. A memory warning drops it.
+// screen is open. A memory warning drops it. A read that fails (refused,
+// lost, or unreadable) leaves "加载失败，点此重试" under the top rows while
+// no friend is listed; a tap on it asks again.
 
 #include <memory>
 #include <optional>
@@ -18,6 +20,7 @@
 
 #include "app/base/model/ZavoFanObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/ListFailureLine.h"
 #include "platform/services/ABAddressBook.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
@@ -118,4 +121,6 @@ class FindFriendsViewController : public UIViewController,
   std::shared_ptr<UITableView> tableView_;
   std::shared_ptr<CustomFooterView> footerView_;
   std::shared_ptr<UIActivityIndicatorView> indicator_;
+  // Shows while no friend is listed and the server's answer could not be read.
+  ListFailureLine friendsRead_{ListReadState::kFailedTapLine};
 };

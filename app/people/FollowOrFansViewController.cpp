@@ -174,6 +174,9 @@ void FollowOrFansViewController::requestPage(int32_t page, bool append) {
         } else if (append) {
           --screen->currentPageNum_;
         }
+        // A failed first page leaves the list (the kept one too) as it was;
+        // an empty one says so.
+        if (!append) screen->listRead_.answered(*screen->fanstableView(), success, screen->fansFollowList_.empty());
         if (append) {
           Refresh::footerEndRefreshing(*screen->fanstableView());
         } else {

@@ -2,7 +2,8 @@
 // One user's followed users or fans, ten a page, each row with avatar, name,
 // intro and a follow toggle. The signed-in user's own two lists are kept in
 // "fansList.plist" / "followList.plist" of the data folder between visits, so
-// the last list shows at once while page 1 is fetched again.
+// the last list shows at once while page 1 is fetched again. A page 1 that
+// fails leaves the list as it was; an empty one says "加载失败，下拉刷新重试".
 //
 //   auto list = FollowOrFansViewController::initWithCustom_isFans_userID(true, true, userId);
 //   list->setTitle("他的粉丝");
@@ -15,6 +16,7 @@
 
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/FollowToggle.h"
+#include "app/frame/views/ListFailureLine.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UIViewController.h"
@@ -95,4 +97,5 @@ class FollowOrFansViewController : public UIViewController,
   int32_t currentPageNum_ = 1;
   std::vector<std::shared_ptr<UserObject>> fansFollowList_;
   std::shared_ptr<UITableView> fanstableView_;
+  ListFailureLine listRead_;
 };

@@ -33,7 +33,7 @@ class SearchZavofanViewController : public UIViewController,
   static constexpr int kPageLimit = 10;
   static constexpr const char* kNotFoundText =
       "         大师啊Orz我可以说我没找到吗\n\n                            (￣ε(#￣)";
-  // A users search the server refused without a reason, and a tag count that did not come.
+  // A users search refused without a reason, or failed on its way; a tag count that did not come.
   static constexpr const char* kSearchFailedText = "搜索失败，请稍后再试";
   static constexpr const char* kCountFailedText = "作品数加载失败";
 

@@ -209,11 +209,10 @@ void ZavoFanViewController::requestPage(bool official, int page, bool firstPage)
         const auto& table = self->tableView();
         if (firstPage) {
           Refresh::headerEndRefreshing(*table);
-          if (success) {
-            table->reloadData();
-          } else {
-            Alert::showAlert(text);
-          }
+          if (!success) Alert::showAlert(text);
+          // A failed page leaves the list as it was; an empty one says so.
+          self->usersRead_.answered(*table, success, self->groupListArray_.empty());
+          table->reloadData();
           return;
         }
         if (success) table->reloadData();
@@ -291,11 +290,15 @@ void ZavoFanViewController::applyFollowing(const FollowToggle::FollowingChange& 
   if (change.applyToUsersOf(groupListArray_)) tableView()->reloadData();
 }
 
+// One section per user; without users one empty section still carries the
+// header, so its search button and segment stay on screen whatever a page held.
 std::optional<NSInteger> ZavoFanViewController::numberOfSectionsInTableView(UITableView&) {
-  return static_cast<NSInteger>(groupListArray_.size());
+  return std::max<NSInteger>(1, static_cast<NSInteger>(groupListArray_.size()));
 }
 
-NSInteger ZavoFanViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger) { return 2; }
+NSInteger ZavoFanViewController::tableView_numberOfRowsInSection(UITableView&, NSInteger section) {
+  return section < static_cast<NSInteger>(groupListArray_.size()) ? 2 : 0;
+}
 
 std::shared_ptr<UITableViewCell> ZavoFanViewController::tableView_cellForRowAtIndexPath(UITableView& tableView,
                                                                                         const NSIndexPath& indexPath) {

@@ -3,7 +3,9 @@
 // recommendations ("官方推荐") under a segmented control, each user an avatar
 // row with a follow button and a row of up to three covers that open the
 // work. The header's search button opens user and tag search; the right bar
-// button opens find friends once the phone-binding state is known.
+// button opens find friends once the phone-binding state is known. The
+// header stays with an empty list; a page 1 that fails leaves the list as it
+// was, and an empty one says "加载失败，下拉刷新重试" under the header.
 
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "app/base/model/ZavoFanObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/FollowToggle.h"
+#include "app/frame/views/ListFailureLine.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
 #include "platform/ui/UITableViewDataSource.h"
@@ -110,4 +113,5 @@ class ZavoFanViewController : public UIViewController,
   bool isLoaded_ = false;
   std::shared_ptr<UITableView> tableView_;
   std::shared_ptr<DashHeaderView> header_;
+  ListFailureLine usersRead_;
 };

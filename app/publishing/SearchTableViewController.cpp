@@ -1,8 +1,7 @@
 #include "app/publishing/SearchTableViewController.h"
 
 #include "app/base/model/ReadingRules.h"
-#include "app/base/server/FailureToast.h"
-#include "app/base/server/ServerCall.h"
+#include "app/base/server/ServerOperation.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
@@ -42,6 +41,10 @@ void SearchTableViewController::viewDidLoad() {
     setIndex();
   } else {
     entries_.clear();
+    const std::weak_ptr<UIViewController> weak = weak_from_this();
+    followListRead_.setAskAgain([weak] {
+      if (const auto self = selfOf(weak)) self->loadFollowList();
+    });
     loadFollowList();
   }
   const auto table = tableView();
@@ -51,46 +54,44 @@ void SearchTableViewController::viewDidLoad() {
 }
 
 void SearchTableViewController::loadFollowList() {
-  spinner_ = UIActivityIndicatorView::initWithActivityIndicatorStyle(UIActivityIndicatorViewStyle::Gray);
-  spinner_->setFrame(CGRectMake(view()->bounds().size.width / 2 - 25, 40, 50, 50));
-  tableView()->addSubview(spinner_);
+  if (!spinner_) {
+    spinner_ = UIActivityIndicatorView::initWithActivityIndicatorStyle(UIActivityIndicatorViewStyle::Gray);
+    spinner_->setFrame(CGRectMake(view()->bounds().size.width / 2 - 25, 40, 50, 50));
+    tableView()->addSubview(spinner_);
+  }
   spinner_->startAnimating();
-  const Value parameters = {
-      {PreferenceKeys::kAccessToken,
-       SignedInAccount::token()},
-      {"limit", "100000"},
-      {"page", "1"}};
+  ServerOperation::RecordListOperation op;
+  op.mod = "SjUserCenter";
+  op.act = "new_follow_list";
+  op.parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"limit", "100000"}, {"page", "1"}};
+  op.listKey = "followed_list";
+  // A pick hands on the person's id: an entry without one names nobody.
+  op.keeps = [](const Value& user) { return SafeStringForKey::isPresent(Reading::plain(user, "user_id").value_or("")); };
+  op.rules.indicator = IndicatorUse::OffOnReply;
+  op.rules.failure = ServerOperation::FailureReport::ToastThenResponse;
   const std::weak_ptr<UIViewController> weak = weak_from_this();
-  ServerCall::post(
-      "SjUserCenter", "new_follow_list", parameters, IndicatorUse::OffOnReply,
-      [weak](const ReplyEnvelope& envelope) {
-        if (const auto self = selfOf(weak)) self->handleReply(envelope);
-      },
-      [weak](const NSError& error) {
-        Alert::showAlert(FailureToast::kNetworkFailure);
-        LOG_INFO("follow list failed: {}", error.description());
-        if (const auto self = selfOf(weak)) self->stopSpinner();
+  ServerOperation::recordListOperation(
+      std::move(op), [weak](std::optional<ServerOperation::RecordPage> page, const std::string& refusal) {
+        if (const auto self = selfOf(weak)) self->takeFollowList(std::move(page), refusal);
       });
 }
 
-void SearchTableViewController::handleReply(const ReplyEnvelope& envelope) {
-  if (envelope.succeeded()) {
-    const Value* data = envelope.dataDictionary();
-    const Value* list = data ? findKey(*data, "followed_list") : nullptr;
-    if (list && list->is_array()) {
-      entries_.clear();
-      for (const auto& user : *list) {
-        // The title goes into the compose text as the mention: a name that
-        // is no text is an empty title, never "(null)" or a dump.
-        entries_.push_back(entryOf(Reading::name(user, "user_name").value_or(""),
-                                   Reading::plain(user, "user_id").value_or("")));
-      }
-      setIndex();
-      tableView()->reloadData();
+void SearchTableViewController::takeFollowList(std::optional<ServerOperation::RecordPage> page,
+                                               const std::string& refusal) {
+  if (page) {
+    entries_.clear();
+    for (const auto& user : page->records) {
+      // The title goes into the compose text as the mention: a name that
+      // is no text is an empty title, never "(null)" or a dump.
+      entries_.push_back(entryOf(Reading::name(user, "user_name").value_or(""),
+                                 Reading::plain(user, "user_id").value_or("")));
     }
+    setIndex();
   } else {
-    Alert::showAlert(envelope.errorInfo());
+    Alert::showAlert(refusal);
   }
+  followListRead_.answered(*tableView(), page.has_value(), entries_.empty());
+  tableView()->reloadData();
   stopSpinner();
   LOG_DEBUG("{} follow list reply: {} entries", static_cast<const void*>(this), entries_.size());
 }

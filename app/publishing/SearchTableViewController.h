@@ -13,12 +13,14 @@
 //
 // The list comes from the preference "followList" when it holds entries,
 // else from the server (SjUserCenter/new_follow_list, the whole list in one
-// page) when the view loads.
+// page) when the view loads. A list that could not be read leaves
+// "加载失败，点此重试" while nobody is listed; a tap on it asks again.
 
 #include <memory>
 #include <vector>
 
-#include "app/base/server/ReplyEnvelope.h"
+#include "app/base/server/ServerOperation.h"
+#include "app/frame/views/ListFailureLine.h"
 #include "app/publishing/NameIndex.h"
 #include "app/publishing/ResultTableController.h"
 #include "app/publishing/SearchTableViewControllerDelegate.h"
@@ -86,7 +88,8 @@ class SearchTableViewController : public UITableViewController,
 
  private:
   void loadFollowList();
-  void handleReply(const ReplyEnvelope& envelope);
+  // The follow list read, or nothing and the refusal's text.
+  void takeFollowList(std::optional<ServerOperation::RecordPage> page, const std::string& refusal);
   void stopSpinner();
   void setUpSearch();
   bool isMainTable(const UITableView& tableView);
@@ -100,4 +103,6 @@ class SearchTableViewController : public UITableViewController,
   std::shared_ptr<UIActivityIndicatorView> spinner_;
   bool searchControllerWasActive_ = false;
   bool searchFieldWasFirstResponder_ = false;
+  // Shows while nobody is listed and the list could not be read; a tap asks again.
+  ListFailureLine followListRead_{ListReadState::kFailedTapLine};
 };

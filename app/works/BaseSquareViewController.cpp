@@ -181,8 +181,8 @@ void BaseSquareViewController::requestPage(std::int32_t page, bool first) {
                             {"page", std::to_string(page)},
                             {"flagStyle", std::to_string(style_)}};
   const auto weak = weakSelf();
-  // A reply without a list reaches only the response; it then counts as an
-  // empty page, so the refresh button and paging do not stay locked.
+  // Every answer ends in the response: a read list (its completion first),
+  // a refusal, or a reply that could not be read or came not at all.
   const auto merged = std::make_shared<bool>(false);
   // The number of list entries the table showed before a next page.
   const auto shownItems = std::make_shared<std::size_t>(0);
@@ -220,6 +220,10 @@ void BaseSquareViewController::requestPage(std::int32_t page, bool first) {
             // A transport failure has already shown its own toast.
             Alert::showAlert(text);
           }
+          // A failed first page leaves the feed as it was, and says so where
+          // it holds nothing; the refresh button and the pull-down ask again.
+          self->feedRead_.answered(*self->tableView(), success, self->groupListArray_.empty());
+          self->setRefreshButtonEnabled(true);
           self->view()->setUserInteractionEnabled(true);
           self->endRefreshing();
         } else if (!success) {

@@ -30,6 +30,7 @@
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
 #include "app/frame/views/FollowToggle.h"
+#include "app/frame/views/ListFailureLine.h"
 #include "app/frame/views/ZavoEmojiKeyboardViewDelegate.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/base/model/SquareFeedItem.h"
@@ -112,6 +113,8 @@ class BaseSquareViewController : public UIViewController,
   std::int32_t pageLimit() const { return pageLimit_; }
   bool isRequestDone() const { return request_; }
   bool squFinish() const { return squFinish_; }
+  // Whether the feed says its first page could not be read.
+  bool showsReadFailure() const { return feedRead_.isShowing(); }
   bool huodongFinish() const { return huodongFinish_; }
   std::int32_t randomNumber() const { return randomNumber_; }
   bool isnew() const { return isnew_; }
@@ -308,6 +311,7 @@ class BaseSquareViewController : public UIViewController,
   std::int32_t pageLimit_ = kPageLimit;
   bool request_ = false;
   bool squFinish_ = false;
+  ListFailureLine feedRead_;
   bool huodongFinish_ = false;
   // The broadcast list itself, shared with its sender.
   std::shared_ptr<std::vector<std::shared_ptr<HuoDongObject>>> huodongArray_;

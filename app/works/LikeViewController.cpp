@@ -124,6 +124,7 @@ void LikeViewController::requestLikers(const Value& parameters, bool firstPage) 
     const auto screen = weak.lock();
     if (!screen) return;
     if (firstPage) {
+      screen->likersRead_.answered(*screen->tableView(), success, screen->likeArray_.empty());
       screen->tableView()->reloadSections_withRowAnimation(NSIndexSet{0}, UITableViewRowAnimation::Automatic);
       Refresh::headerEndRefreshing(*screen->tableView());
       return;

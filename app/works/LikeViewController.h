@@ -4,7 +4,8 @@
 // inside an activity (which picks the server list) and the title, then
 // pushes it. Pull down reloads page 1, pull up appends the next page while
 // there is one. A follow taken anywhere shows on its liker's row. Replies
-// that come after the screen is gone do nothing.
+// that come after the screen is gone do nothing. A page 1 that fails leaves
+// the list as it was; an empty one says "加载失败，下拉刷新重试".
 
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/base/model/CommentObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/FollowToggle.h"
+#include "app/frame/views/ListFailureLine.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
@@ -81,4 +83,5 @@ class LikeViewController : public UIViewController,
   int likeTotalPage_ = 1;
   int pageLimit_ = 10;
   std::shared_ptr<UITableView> tableView_;
+  ListFailureLine likersRead_;
 };

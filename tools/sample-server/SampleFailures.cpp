@@ -1,5 +1,6 @@
 #include "tools/sample-server/SampleFailures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -77,6 +78,36 @@ ServerReply SampleFailure::refusal(const Call& call) const {
   return ServerReply::refusal("");
 }
 
+const std::vector<std::pair<std::string, std::string>>& SampleFailure::garbledKinds() {
+  static const std::vector<std::pair<std::string, std::string>> kinds = [] {
+    // Nesting well past what any reader takes (the app stops at 128).
+    const std::string deep = std::string(600, '[') + std::string(600, ']');
+    return std::vector<std::pair<std::string, std::string>>{
+        {"empty-object", "{}"},
+        {"nulls", R"({"status":null,"info":null,"error_info":null,"data":null})"},
+        {"no-data", R"({"status":1})"},
+        {"wrong-data", R"({"status":1,"data":"abc"})"},
+        {"no-list", R"({"status":1,"data":{"total_page":1,"total_count":0}})"},
+        {"not-object", R"([{"status":1}])"},
+        {"cut", R"({"status":1,"info":"","data":{"total_page":3,"list":[{"id":"1","name":"光)"},
+        {"bad-utf8", "{\"status\":1,\"info\":\"\xff\xfe\xc3\x28\",\"data\":{}}"},
+        {"deep", R"({"status":1,"data":)" + deep + "}"},
+        {"huge-number", R"({"status":1,"data":{"total_page":1e400,"total_count":1e400}})"},
+        {"html", "<!DOCTYPE html><html><head><title>502 Bad Gateway</title></head>"
+                 "<body><h1>502 Bad Gateway</h1></body></html>"},
+        {"empty", ""},
+    };
+  }();
+  return kinds;
+}
+
+ServerReply SampleFailure::garbled() const {
+  for (const auto& [kind, body] : garbledKinds()) {
+    if (kind == garbleKind) return ServerReply::bytes(body, "text/html; charset=utf-8");
+  }
+  return ServerReply::bytes("", "text/html; charset=utf-8");
+}
+
 std::string SampleFailure::written() const {
   std::string text;
   if (delaySeconds > 0) text += "delay:" + secondsText(delaySeconds) + "+";
@@ -88,6 +119,8 @@ std::string SampleFailure::written() const {
       return text + "drop";
     case Outcome::Lose:
       return text + "lose";
+    case Outcome::Garble:
+      return text + "garble:" + garbleKind;
     case Outcome::Refuse:
       break;
   }
@@ -137,7 +170,7 @@ std::optional<SampleFailureSwitch> SampleFailureSwitch::make(const std::string& 
     return true;
   };
   std::string rest = outcome;
-  if (rest.empty()) return fail("no outcome (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, lose, delay:SECONDS, none)");
+  if (rest.empty()) return fail("no outcome (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, lose, garble:KIND, delay:SECONDS, none)");
   while (!rest.empty()) {
     std::string piece;
     if (rest.starts_with("refuse:")) {
@@ -177,11 +210,21 @@ std::optional<SampleFailureSwitch> SampleFailureSwitch::make(const std::string& 
       taken = setOutcome(SampleFailure::Outcome::Lose);
     } else if (piece == "answer") {
       taken = setOutcome(SampleFailure::Outcome::Answer);
+    } else if (piece.starts_with("garble:")) {
+      const std::string kind = piece.substr(7);
+      const auto& kinds = SampleFailure::garbledKinds();
+      if (std::none_of(kinds.begin(), kinds.end(), [&kind](const auto& known) { return known.first == kind; })) {
+        std::string names;
+        for (const auto& known : kinds) names += (names.empty() ? "" : ", ") + known.first;
+        return fail("garble takes one of " + names + ": " + piece);
+      }
+      taken = setOutcome(SampleFailure::Outcome::Garble);
+      failure.garbleKind = kind;
     } else if (piece == "none") {
       return fail("none stands alone: " + outcome);
     } else {
-      return fail("unknown outcome \"" + piece + "\" (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, lose, answer, "
-                  "delay:SECONDS, times:N, once, none)");
+      return fail("unknown outcome \"" + piece + "\" (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, lose, "
+                  "garble:KIND, answer, delay:SECONDS, times:N, once, none)");
     }
     if (!taken) return fail("one outcome at a time: " + outcome);
   }

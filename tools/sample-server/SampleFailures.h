@@ -18,6 +18,10 @@
 //   lose            not carried out: the connection closes without a reply,
 //                   as when the request is lost on its way in
 //   answer          carried out and answered as usual (with delay: only late)
+//   garble:KIND     not carried out; answered 200 with a body no client can
+//                   read as an answer (see SampleFailure::garbledKinds: "{}",
+//                   nulls, a cut-off text, invalid UTF-8, nesting too deep,
+//                   1e400, an HTML error page, an empty body, ...)
 //   none            the actions' switch is taken off
 // Before the outcome, joined to it with "+" (or a blank, which is what a form
 // sent unencoded makes of "+"), may come:
@@ -32,6 +36,8 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tools/sample-server/Call.h"
 #include "tools/sample-server/ServerReply.h"
@@ -41,19 +47,27 @@
 std::set<std::string> actionList(const std::string& text);
 
 struct SampleFailure {
-  enum class Outcome { Answer, Refuse, Drop, Lose };
+  enum class Outcome { Answer, Refuse, Drop, Lose, Garble };
   // What a refusal's error_info holds.
   enum class Text { Default, Given, Absent, Null };
 
   Outcome outcome = Outcome::Answer;
   Text text = Text::Default;
   std::string refusalText;
+  // The kind of garbled body (for Outcome::Garble), one of garbledKinds().
+  std::string garbleKind;
   double delaySeconds = 0;
   // Calls left before the switch goes off; 0 for every call.
   int times = 0;
 
   // The refusal `call` gets (for Outcome::Refuse).
   ServerReply refusal(const Call& call) const;
+  // The garbled reply (for Outcome::Garble): status 200, labelled text/html
+  // as every reply of the server is.
+  ServerReply garbled() const;
+  // The kinds garble: takes, each with the body it answers ("cut": a reply
+  // cut off in its middle). Every one of them fails to read as an answer.
+  static const std::vector<std::pair<std::string, std::string>>& garbledKinds();
   // The outcome as a switch writes it ("delay:3+refuse:点赞失败").
   std::string written() const;
 };

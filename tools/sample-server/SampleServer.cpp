@@ -181,6 +181,12 @@ struct SampleServer::Impl {
       send(refusal, response);
       return;
     }
+    if (failure && failure->outcome == SampleFailure::Outcome::Garble) {
+      waitOut(*failure, call);
+      LOG_INFO("answering {}/{} with a garbled reply ({}): not carried out", call.mod, call.act, failure->garbleKind);
+      send(failure->garbled(), response);
+      return;
+    }
     if (failure && failure->outcome == SampleFailure::Outcome::Lose) {
       waitOut(*failure, call);
       LOG_INFO("{}/{} lost on its way in: not carried out, its connection closes unanswered", call.mod, call.act);

@@ -92,18 +92,20 @@ void walkFrom(std::shared_ptr<const PagedRead> read, int page, std::function<voi
   ServerCall::post(
       read->mod, read->act, form, IndicatorUse::OffOnReply,
       [read, page, answered](const ReplyEnvelope& envelope) {
-        const Value* data = envelope.succeeded() ? envelope.dataDictionary() : nullptr;
-        const Value* list = data != nullptr ? findKey(*data, read->listKey) : nullptr;
-        if (list == nullptr || !list->is_array()) {
+        // Read by the list rule: a reply without the list leaves the item unknown.
+        const Value* list =
+            envelope.succeeded() ? ServerOperation::detail::listOf(envelope, read->mod, read->act, read->listKey) : nullptr;
+        if (list == nullptr) {
           answered({});
           return;
         }
+        const Value& data = *envelope.dataDictionary();
         const auto found = std::find_if(list->begin(), list->end(), read->matches);
         if (found != list->end()) {
           answered({Lookup::Outcome::Listed, *found});
           return;
         }
-        if (list->empty() || page >= Reading::integer(*data, "total_page")) {
+        if (list->empty() || page >= Reading::integer(data, "total_page")) {
           answered({Lookup::Outcome::NotListed, Value()});
           return;
         }

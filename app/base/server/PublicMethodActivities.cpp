@@ -1,4 +1,5 @@
 #include "app/base/model/ReadingRules.h"
+#include "app/base/server/ListEntries.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerOperation.h"
 #include "platform/foundation/Log.h"
@@ -49,7 +50,8 @@ void PublicMethod::getActivityInfoWithParameter_actType_competionBlock_responseB
     const Value& parameters, const std::string& actType, ListCompletionBlock<std::shared_ptr<HuoDongObject>> completion,
     ResponseBlock response, InfoBlock info) {
   auto op = activityList<HuoDongObject>(actType, parameters, "act_list", [](const Value& entry) {
-    return std::optional(HuoDongObject::parseHuoDongWithDictionary(entry));
+    return ListEntries::kept(HuoDongObject::parseHuoDongWithDictionary(entry),
+                             [](const auto& activity) { return ListEntries::isActivity(activity); });
   });
   ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
 }
@@ -58,7 +60,8 @@ void PublicMethod::getActivityDetailWithParameter_competionBlock_responseBlock_i
     const Value& parameters, ListCompletionBlock<std::shared_ptr<SquareObject>> completion, ResponseBlock response,
     InfoBlock info) {
   auto op = activityList<SquareObject>("actWorks", parameters, "feedList", [](const Value& entry) {
-    return std::optional(SquareObject::parseSquareObjectWithDictionay(entry));
+    return ListEntries::kept(SquareObject::parseSquareObjectWithDictionay(entry),
+                             [](const auto& work) { return ListEntries::isWork(work); });
   });
   InfoBlock logged = [info](const std::string& count, const std::string& pages) {
     LOG_DEBUG("activity works: {} in {} pages", count, pages);
@@ -74,7 +77,9 @@ void PublicMethod::getActivityDetailZavofanWithParameter_competionBlock_response
                                           [](const Value& entry) -> std::optional<std::shared_ptr<HuodongMFObject>> {
                                             if (Reading::dictionaryMember(entry, "userInfo") == nullptr)
                                               return std::nullopt;
-                                            return HuodongMFObject::parsehuodongMFObjectWithDictionary(entry);
+                                            return ListEntries::kept(
+                                                HuodongMFObject::parsehuodongMFObjectWithDictionary(entry),
+                                                [](const auto& person) { return ListEntries::isPerson(person); });
                                           });
   ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
 }

@@ -1,4 +1,5 @@
 #include "app/base/server/FailureToast.h"
+#include "app/base/server/ListEntries.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerOperation.h"
 
@@ -7,7 +8,8 @@ namespace {
 using Comments = ListCompletionBlock<std::shared_ptr<CommentObject>>;
 
 std::optional<std::shared_ptr<CommentObject>> parseComment(const Value& entry) {
-  return CommentObject::parseCommentObjectWithDictionay(entry);
+  return ListEntries::kept(CommentObject::parseCommentObjectWithDictionay(entry),
+                           [](const auto& comment) { return ListEntries::isPerson(comment); });
 }
 
 void sendComment(const Value& parameters, ResponseBlock response) {
@@ -30,10 +32,7 @@ ServerOperation::ListOperation<std::shared_ptr<CommentObject>> commentList(const
   op.parameters = parameters;
   op.listKey = "user_list";
   op.parseEntry = parseComment;
-  op.response = ServerOperation::When::DataIsDictionary;
-  op.info = ServerOperation::When::DataIsDictionary;
   op.infoAsText = true;
-  op.nilWhenDataIsNotDictionary = true;
   op.nilOnRefusal = true;
   return op;
 }
@@ -47,11 +46,7 @@ ServerOperation::ListOperation<std::shared_ptr<CommentObject>> likerList(const c
   op.listKey = listKey;
   op.parseEntry = parseComment;
   op.infoAsText = true;
-  op.nilWhenDataIsNotDictionary = true;
   op.nilOnRefusal = true;
-  // The liker list waits on its ResponseBlock: nil, then (YES, "").
-  op.nilWhenListIsMissing = true;
-  op.respondWhenListIsMissing = true;
   return op;
 }
 
@@ -106,7 +101,6 @@ void PublicMethod::contentPullUpWithParameters_aAct_competionBlock_responseBlock
   op.listKey = "user_list";
   op.parseEntry = parseComment;
   op.successText = ServerOperation::dataMemberSafeText("total_page");
-  op.respondWhenListIsMissing = true;
   op.rules.toast = FailureToast::kNetworkFailureNoMark;
   ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), nullptr);
 }

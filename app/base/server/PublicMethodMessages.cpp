@@ -74,7 +74,7 @@ void PublicMethod::getAtMeListWithParameters_act_messageType_competionBlock_resp
   };
   op.order = {ServerOperation::ListStep::Info, ServerOperation::ListStep::Completion,
               ServerOperation::ListStep::Response};
-  op.info = ServerOperation::When::DataIsDictionary;
+  op.info = ServerOperation::When::StatusOK;
   op.response = ServerOperation::When::StatusOK;
   op.infoAsText = true;
   op.rules.toast = FailureToast::kNetworkFailureFullWidth;
@@ -93,20 +93,25 @@ void PublicMethod::getMessageDetailWithParameters_competionBlock_responseBlock_i
           if (response) response(false, ServerOperation::refusalText(envelope));
           return;
         }
-        const Value* data = envelope.dataDictionary();
-        if (data == nullptr) {
-          if (response) response(true, std::string());
+        // A reply without the list fails as a lost connection does.
+        const Value* list = ServerOperation::detail::listOf(envelope, "SjUserCenter", "message_detail",
+                                                            "message_detail_list");
+        if (list == nullptr) {
+          ServerOperation::reportTransportFailure(rules, response);
           return;
         }
+        const Value* data = envelope.dataDictionary();
         if (info) {
           info(SafeStringForKey::safeStringForKey(*data, "total_page"),
                SafeStringForKey::safeStringForKey(*data, "total_count"));
         }
-        const Value* list = findKey(*data, "message_detail_list");
-        if (list != nullptr && list->is_array() && completion) {
+        if (completion) {
           std::vector<std::shared_ptr<MessageDetail>> messages;
           messages.reserve(list->size());
-          for (const Value& entry : *list) messages.push_back(MessageDetail::parseMessageDetailWithDictionary(entry));
+          for (const Value& entry : *list) {
+            // An entry that is no dictionary is no message (ListEntries).
+            if (entry.is_object()) messages.push_back(MessageDetail::parseMessageDetailWithDictionary(entry));
+          }
           // The chat screen reads the other person from it: always a dictionary.
           const Value* messageInfo = Reading::dictionaryMember(*data, "message_info");
           completion(messageInfo != nullptr ? *messageInfo : Value::object(), std::move(messages));

@@ -1,5 +1,6 @@
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/FailureToast.h"
+#include "app/base/server/ListEntries.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
@@ -14,11 +15,13 @@ namespace {
 using Fans = ListCompletionBlock<std::shared_ptr<ZavoFanObject>>;
 
 std::optional<std::shared_ptr<ZavoFanObject>> parseFan(const Value& entry) {
-  return ZavoFanObject::parseWithDictionary(entry);
+  return ListEntries::kept(ZavoFanObject::parseWithDictionary(entry),
+                           [](const auto& fan) { return ListEntries::isPerson(fan); });
 }
 
 std::optional<std::shared_ptr<UserObject>> parseUser(const Value& entry) {
-  return UserObject::parseUserObjectWithDitionay(entry);
+  return ListEntries::kept(UserObject::parseUserObjectWithDitionay(entry),
+                           [](const auto& user) { return ListEntries::isPerson(user); });
 }
 
 }  // namespace
@@ -78,8 +81,8 @@ void PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock
   // The users page never offers the signed-in user to themself.
   op.parseEntry = [me = SignedInAccount::userId()](
                       const Value& entry) -> std::optional<std::shared_ptr<ZavoFanObject>> {
-    auto fan = ZavoFanObject::parseWithDictionary(entry);
-    if (me && fan->user->user_id == *me) return std::nullopt;
+    auto fan = parseFan(entry);
+    if (!fan || (me && (*fan)->user->user_id == *me)) return std::nullopt;
     return fan;
   };
   op.order = {ServerOperation::ListStep::Info, ServerOperation::ListStep::Completion,
@@ -87,7 +90,6 @@ void PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock
   op.info = ServerOperation::When::StatusOK;
   op.infoKeys = {"total_page", "cur_page"};
   op.infoAsText = true;
-  op.respondWhenListIsMissing = true;
   op.rules.toast = FailureToast::kNetworkFailureFullWidth;
   ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
 }
@@ -124,8 +126,9 @@ void PublicMethod::searchZavofanWithParameters_competionBlock_responseBlock_info
   op.infoKeys = {"total", "total_page"};
   op.infoAsText = true;
   op.rules.indicator = IndicatorUse::OffOnReply;
-  // The search screen toasts whatever it gets; a failure toasts here only.
-  op.rules.failure = ServerOperation::FailureReport::ToastOnly;
+  // A failure toasts here, then tells the screen (NO, ""), so a next page
+  // on its way ends its spinner.
+  op.rules.failure = ServerOperation::FailureReport::ToastThenResponse;
   ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
 }
 

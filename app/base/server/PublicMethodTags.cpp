@@ -1,4 +1,5 @@
 #include "app/base/server/FailureToast.h"
+#include "app/base/server/ListEntries.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
@@ -12,10 +13,10 @@ void PublicMethod::getTagViewControllerImageWithParameters_competionBlock_respon
   op.parameters = parameters;
   op.listKey = "dataList";
   op.parseEntry = [](const Value& entry) -> std::optional<std::shared_ptr<TagSingleObejct>> {
-    return TagSingleObejct::parseTagSingleObjectWithDictionary(entry);
+    return ListEntries::kept(TagSingleObejct::parseTagSingleObjectWithDictionary(entry),
+                             [](const auto& work) { return ListEntries::isWork(work); });
   };
   op.infoAsText = true;
-  op.respondWhenListIsMissing = true;
   op.rules.toast = FailureToast::kNetworkFailureNoMark;
   op.rules.failure = ServerOperation::FailureReport::ToastThenResponse;
   ServerOperation::standardListOperation(std::move(op), std::move(completion), std::move(response), std::move(info));
@@ -30,12 +31,12 @@ void PublicMethod::getTagViewControllerFansWithParameters_competionBlock_respons
   op.parameters = parameters;
   op.listKey = "dataList";
   op.parseEntry = [](const Value& entry) -> std::optional<std::shared_ptr<UserObject>> {
-    return UserObject::parseUserObjectWithDitionay(entry);
+    return ListEntries::kept(UserObject::parseUserObjectWithDitionay(entry),
+                             [](const auto& user) { return ListEntries::isPerson(user); });
   };
   op.order = {ServerOperation::ListStep::Completion, ServerOperation::ListStep::Info,
               ServerOperation::ListStep::Response};
   op.infoAsText = true;
-  op.respondWhenListIsMissing = true;
   op.rules.toast = FailureToast::kNetworkFailureNoMark;
   // The page hears the failure too: it ends its pull-down and says the list did not load.
   op.rules.failure = ServerOperation::FailureReport::ToastThenResponse;

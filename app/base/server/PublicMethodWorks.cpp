@@ -1,3 +1,4 @@
+#include "app/base/server/ListEntries.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
@@ -13,8 +14,9 @@ void toastRefusal(const ReplyEnvelope& envelope) {
   Alert::showAlert(envelope.errorInfo());
 }
 
-// The detail requests: status 1 hands on the record of data (when data is a
-// dictionary) and (YES, ""); refusals and failures as each operation says.
+// The detail requests: status 1 hands on the record of data and (YES, "");
+// a reply whose data is no dictionary holds no work and fails as a lost
+// connection does; refusals and failures as each operation says.
 template <class T>
 void postDetail(const char* mod, const char* act, const Value& parameters,
                 std::function<std::shared_ptr<T>(const Value&)> parse, CompletionBlock<T> completion,
@@ -22,17 +24,23 @@ void postDetail(const char* mod, const char* act, const Value& parameters,
                 ServerOperation::FailureReport failure) {
   ServerCall::post(
       mod, act, parameters, IndicatorUse::OffOnReply,
-      [parse = std::move(parse), completion, response,
+      [mod, act, parse = std::move(parse), completion, response, failure,
        onRefusal = std::move(onRefusal)](const ReplyEnvelope& envelope) {
         if (!envelope.succeeded()) {
           onRefusal(envelope);
           return;
         }
-        if (const Value* data = envelope.dataDictionary()) {
-          auto record = parse(*data);
-          LOG_DEBUG("detail {}", ReplyEnvelope::receivedText(*data, "group_id"));
-          if (completion) completion(std::move(record));
+        const Value* data = envelope.dataDictionary();
+        if (data == nullptr) {
+          LOG_WARN("{}/{} answered no work: data is no dictionary", mod, act);
+          ServerOperation::Rules rules;
+          rules.failure = failure;
+          ServerOperation::reportTransportFailure(rules, response);
+          return;
         }
+        auto record = parse(*data);
+        LOG_DEBUG("detail {}", ReplyEnvelope::receivedText(*data, "group_id"));
+        if (completion) completion(std::move(record));
         if (response) response(true, std::string());
       },
       [response, failure](const NSError&) {
@@ -77,6 +85,8 @@ void PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
   auto toStore = std::make_shared<ToStore>();
   op.keepReply = [toStore](const std::shared_ptr<const Value>& reply) { toStore->reply = reply; };
   op.parseEntry = [toStore](const Value& entry) -> std::optional<SquareFeedItem> {
+    auto item = parseSquareFeedItem(entry);
+    if (!ListEntries::isWork(item)) return std::nullopt;
     if (!isActivityBannerEntry(entry)) {
       if (toStore->reply) {
         toStore->entries.push_back(&entry);
@@ -84,10 +94,9 @@ void PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
         toStore->copies.push_back(entry);
       }
     }
-    return parseSquareFeedItem(entry);
+    return item;
   };
   op.successText = ServerOperation::dataMemberSafeText("total_page");
-  op.respondWhenListIsMissing = true;
   const auto storeLater = [toStore] {
     if (toStore->empty()) return;
     dispatch_async(dispatch_get_main_queue(), [works = std::move(*toStore)] {

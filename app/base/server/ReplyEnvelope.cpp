@@ -37,13 +37,19 @@ bool isBareNumber(std::string_view text) {
 
 }  // namespace
 
+bool ReplyEnvelope::isAnswer(const Value& reply) {
+  if (!reply.is_object()) return false;
+  const Value* status = findKey(reply, "status");
+  return status != nullptr && (status->is_number() || status->is_string() || status->is_boolean());
+}
+
 std::optional<ReplyEnvelope> ReplyEnvelope::fromReply(const Value& reply) {
-  if (!reply.is_object()) return std::nullopt;
+  if (!isAnswer(reply)) return std::nullopt;
   return ReplyEnvelope(reply);
 }
 
 std::optional<ReplyEnvelope> ReplyEnvelope::fromReply(std::shared_ptr<const Value> reply) {
-  if (!reply || !reply->is_object()) return std::nullopt;
+  if (!reply || !isAnswer(*reply)) return std::nullopt;
   const Value& value = *reply;
   return ReplyEnvelope(value, std::move(reply));
 }

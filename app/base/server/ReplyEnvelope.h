@@ -12,8 +12,14 @@
 
 class ReplyEnvelope {
  public:
-  // Nothing for a reply that is not a JSON object (an array or a bare
-  // value), which the layer takes as a transport failure.
+  // Whether a decoded reply can be read as an answer at all: a JSON object
+  // whose status is a number or a text (a boolean reads as 1 or 0). An
+  // array, a bare value, {} or a status that is null, a list or a
+  // dictionary says neither yes nor no.
+  static bool isAnswer(const Value& reply);
+  // Nothing for a reply that is no answer (isAnswer), which the layer takes
+  // as a transport failure: a read that cannot be read fails as a lost
+  // connection does, never as a refusal or a success.
   static std::optional<ReplyEnvelope> fromReply(const Value& reply);
   // The same over a shared reply, which shared() then hands on.
   static std::optional<ReplyEnvelope> fromReply(std::shared_ptr<const Value> reply);
@@ -23,8 +29,7 @@ class ReplyEnvelope {
   static std::optional<ReplyEnvelope> fromReplyTo(std::string_view mod, std::string_view act,
                                                   std::shared_ptr<const Value> reply);
 
-  // The integer value of status (read as the safe text) is 1; a missing
-  // status reads 0.
+  // The integer value of status (read as the safe text) is 1.
   bool succeeded() const;
   const Value& reply() const { return *reply_; }
   // The reply itself, for keeping parts of it past the handling; null when

@@ -40,7 +40,7 @@ bool ServerCall::carriesAccountToken(const Value& parameters) {
 }
 
 NSError ServerCall::notAnObjectError() {
-  return NSError{NSURLErrorDomain, NSURLErrorCannotDecodeContentData, "the reply is not a JSON object"};
+  return NSError{NSURLErrorDomain, NSURLErrorCannotDecodeContentData, "the reply is no answer (no object with a status)"};
 }
 
 void ServerCall::post(std::string_view mod, std::string_view act, const Value& parameters, IndicatorUse indicator,

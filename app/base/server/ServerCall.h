@@ -4,8 +4,9 @@
 // manager, and on the main loop hands the reply envelope, whatever its
 // status, to `onReply` (made for the call: a refused write's errorInfo() is
 // never empty, see ServerCallCatalogue::refusalText), or a transport
-// failure to `onFailure`. A reply that is not a JSON object counts as a
-// transport failure. Requests may be posted
+// failure to `onFailure`. A reply that is no answer (not a JSON object, or
+// one without a status: ReplyEnvelope::isAnswer) counts as a transport
+// failure, as does one the JSON reader refuses. Requests may be posted
 // from any thread. Parameters and replies are logged through the redacting
 // logger.
 //
@@ -51,7 +52,7 @@ class ServerCall {
   static void post(std::string_view mod, std::string_view act, const Value& parameters, IndicatorUse indicator,
                    ReplyHandler onReply, FailureHandler onFailure);
 
-  // The error a reply gets that decodes to JSON but not to an object.
+  // The error a reply gets that decodes to JSON but is no answer.
   static NSError notAnObjectError();
 
   // Whether a request's form carries the account's token (either key).

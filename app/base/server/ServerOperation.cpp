@@ -2,6 +2,7 @@
 
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "platform/foundation/Log.h"
 
 namespace ServerOperation {
 
@@ -71,12 +72,49 @@ void responseOperation(ResponseOperation op, ResponseBlock response) {
       [shared, response](const NSError&) { reportTransportFailure(shared->rules, response); });
 }
 
+void recordListOperation(RecordListOperation op, RecordPageBlock answered) {
+  ListOperation<Value> list;
+  list.mod = std::move(op.mod);
+  list.act = std::move(op.act);
+  list.parameters = std::move(op.parameters);
+  list.listKey = std::move(op.listKey);
+  list.parseEntry = [keeps = std::move(op.keeps)](const Value& entry) -> std::optional<Value> {
+    if (keeps && !keeps(entry)) return std::nullopt;
+    return entry;
+  };
+  list.order = {ListStep::Info, ListStep::Completion, ListStep::Response};
+  list.info = When::StatusOK;
+  list.response = When::StatusOK;
+  list.infoAsText = true;
+  list.rules = std::move(op.rules);
+  const auto page = std::make_shared<RecordPage>();
+  standardListOperation<Value>(
+      std::move(list),
+      [page](std::optional<std::vector<Value>> records) {
+        if (records) page->records = std::move(*records);
+      },
+      [page, answered = std::move(answered)](bool success, const std::string& refusal) {
+        if (answered) answered(success ? std::optional<RecordPage>(std::move(*page)) : std::nullopt, refusal);
+      },
+      [page](const std::string& totalPage, const std::string&) {
+        page->totalPage = static_cast<int>(integerValue(Value(totalPage)));
+      });
+}
+
 namespace detail {
 
-std::string counterText(const Value* data, const std::string& key, bool asText) {
-  static const Value kNoData = nullptr;
-  const Value& dictionary = data != nullptr ? *data : kNoData;
-  return asText ? SafeStringForKey::safeStringForKey(dictionary, key) : ReplyEnvelope::receivedText(dictionary, key);
+std::string counterText(const Value& data, const std::string& key, bool asText) {
+  return asText ? SafeStringForKey::safeStringForKey(data, key) : ReplyEnvelope::receivedText(data, key);
+}
+
+const Value* listOf(const ReplyEnvelope& envelope, const std::string& mod, const std::string& act,
+                    const std::string& listKey) {
+  const Value* data = envelope.dataDictionary();
+  const Value* list = data != nullptr ? findKey(*data, listKey) : nullptr;
+  if (list != nullptr && list->is_array()) return list;
+  LOG_WARN("{}/{} answered no list: {}", mod, act,
+           data == nullptr ? "data is no dictionary" : list == nullptr ? "no " + listKey : listKey + " is no list");
+  return nullptr;
 }
 
 }  // namespace detail

@@ -28,6 +28,7 @@
 #include "app/base/server/ReplyEnvelope.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerCallbacks.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Value.h"
 
 namespace ServerOperation {
@@ -65,10 +66,11 @@ void reportTransportFailure(const Rules& rules, const ResponseBlock& response);
 std::string refusalText(const ReplyEnvelope& envelope);
 std::string successTextOf(const SuccessText& text, const ReplyEnvelope& envelope);
 
-// Status 1: the CompletionBlock gets the record parsed from data (only when
-// data is a dictionary: a reply without one is a success without a result),
-// then the ResponseBlock (YES, successText). Refusal: the ResponseBlock
-// (NO, error_info). Transport failure: by the rules.
+// Status 1: the CompletionBlock gets the record parsed from data, then the
+// ResponseBlock (YES, successText). Every record operation reads: a reply
+// whose data is no dictionary holds no record and is a failed read,
+// reported as a transport failure is. Refusal: the ResponseBlock (NO,
+// error_info). Transport failure: by the rules.
 template <class T>
 struct RecordOperation {
   std::string mod;
@@ -89,7 +91,13 @@ void standardOperation(RecordOperation<T> op, CompletionBlock<T> completion, Res
           if (response) response(false, refusalText(envelope));
           return;
         }
-        if (const Value* data = envelope.dataDictionary(); data != nullptr && completion) completion(shared->parse(*data));
+        const Value* data = envelope.dataDictionary();
+        if (data == nullptr) {
+          LOG_WARN("{}/{} answered no record: data is no dictionary", shared->mod, shared->act);
+          reportTransportFailure(shared->rules, response);
+          return;
+        }
+        if (completion) completion(shared->parse(*data));
         if (response) response(true, successTextOf(shared->successText, envelope));
       },
       [shared, response](const NSError&) { reportTransportFailure(shared->rules, response); });
@@ -108,20 +116,25 @@ void responseOperation(ResponseOperation op, ResponseBlock response);
 
 enum class ListStep { Completion, Response, Info };
 
-// When a step runs on a reply whose status is 1.
+// When the Response or Info step runs on a list reply.
 enum class When {
   Never,
+  // Whenever the reply is read as a list, an empty one too.
   StatusOK,
-  DataIsDictionary,
+  // Only when the list is there (not an empty list of an operation with
+  // emptyListIsMissing).
   ListIsArray,
 };
 
-// The standard list operation: with status 1, data a dictionary and its list
-// member an array, every entry is parsed in order into a fresh list, and
-// the steps run in `order`: the CompletionBlock with the list, the
-// ResponseBlock (YES, successText), the InfoBlock with the two counters.
-// Where the list (or data) is missing, only the steps whose When allows it
-// run. Refusal: the ResponseBlock (NO, error_info).
+// The standard list operation. A reply is read as a list only with status
+// 1, data a dictionary and its list member an array: then every entry is
+// parsed in order into a fresh list, and the steps run in `order`: the
+// CompletionBlock with the list, the ResponseBlock (YES, successText), the
+// InfoBlock with the two counters. Refusal: the ResponseBlock (NO,
+// error_info). A reply with status 1 that is no list (no data, data or the
+// list of another kind) is a failed read, reported as a transport failure
+// is (Rules), so no screen waits for a list that never comes and none takes
+// it for an empty one.
 template <class Item>
 struct ListOperation {
   std::string mod;
@@ -129,7 +142,8 @@ struct ListOperation {
   Value parameters = Value::object();
   // The list member inside data.
   std::string listKey;
-  // One list item per entry; nothing leaves the entry out (filters).
+  // One list item per entry; nothing leaves the entry out: an entry that is
+  // not what the list holds (not a dictionary, no id), or a filter.
   std::function<std::optional<Item>(const Value& entry)> parseEntry;
   // Given the shared reply (null when it is not shared) before the entries
   // are parsed, for a step that keeps entries past the reply's handling.
@@ -141,39 +155,37 @@ struct ListOperation {
   // The counters through safeStringForKey instead of as received.
   bool infoAsText = false;
   SuccessText successText;
-  // data that is not a dictionary: the CompletionBlock (nil) and the
-  // ResponseBlock (YES, "") instead of the steps.
-  bool nilWhenDataIsNotDictionary = false;
   // A refusal calls the CompletionBlock (nil) before the ResponseBlock.
   bool nilOnRefusal = false;
-  // An empty list counts as a missing one.
+  // An empty list is no list: no CompletionBlock, and only the steps whose
+  // When is StatusOK run (with respondWhenListIsMissing, the ResponseBlock
+  // (YES, "") in any case).
   bool emptyListIsMissing = false;
-  // Status 1 without the list: the CompletionBlock (nil) in its place.
-  bool nilWhenListIsMissing = false;
-  // Status 1 without the list: the ResponseBlock (YES, "") in its place
-  // where `response` would not run, so a screen waiting on it stops waiting.
   bool respondWhenListIsMissing = false;
   Rules rules;
 };
 
 namespace detail {
 
-inline bool holds(When when, const Value* data, bool listIsArray) {
+inline bool holds(When when, bool listIsArray) {
   switch (when) {
     case When::Never:
       return false;
     case When::StatusOK:
       return true;
-    case When::DataIsDictionary:
-      return data != nullptr;
     case When::ListIsArray:
       return listIsArray;
   }
   return false;
 }
 
-// A paging counter of data (which may be missing) as text.
-std::string counterText(const Value* data, const std::string& key, bool asText);
+// A paging counter of data as text.
+std::string counterText(const Value& data, const std::string& key, bool asText);
+
+// The list member of a reply with status 1, when it is read as a list (data
+// a dictionary, the member an array); else nullptr, logged as a failed read.
+const Value* listOf(const ReplyEnvelope& envelope, const std::string& mod, const std::string& act,
+                    const std::string& listKey);
 
 }  // namespace detail
 
@@ -190,42 +202,38 @@ void standardListOperation(ListOperation<Item> op, ListCompletionBlock<Item> com
           if (response) response(false, refusalText(envelope));
           return;
         }
-        const Value* data = envelope.dataDictionary();
-        if (data == nullptr && rules.nilWhenDataIsNotDictionary) {
-          if (completion) completion(std::nullopt);
-          if (response) response(true, std::string());
+        const Value* list = detail::listOf(envelope, rules.mod, rules.act, rules.listKey);
+        if (list == nullptr) {
+          reportTransportFailure(rules.rules, response);
           return;
         }
-        const Value* list = data != nullptr ? findKey(*data, rules.listKey) : nullptr;
-        const bool listIsArray =
-            list != nullptr && list->is_array() && !(rules.emptyListIsMissing && list->empty());
+        const Value& data = *envelope.dataDictionary();
+        const bool listIsArray = !(rules.emptyListIsMissing && list->empty());
         std::optional<std::vector<Item>> items;
         if (listIsArray) {
           if (rules.keepReply) rules.keepReply(envelope.shared());
           items.emplace();
           items->reserve(list->size());
           for (const Value& entry : *list) {
+            // An entry that is no dictionary is nothing a list holds (ListEntries).
+            if (!entry.is_object()) continue;
             if (auto item = rules.parseEntry(entry)) items->push_back(std::move(*item));
           }
         }
         for (const ListStep step : rules.order) {
           switch (step) {
             case ListStep::Completion:
-              if (listIsArray && completion) {
-                completion(std::move(items));
-              } else if (!listIsArray && rules.nilWhenListIsMissing && completion) {
-                completion(std::nullopt);
-              }
+              if (listIsArray && completion) completion(std::move(items));
               break;
             case ListStep::Response:
-              if (detail::holds(rules.response, data, listIsArray) && response) {
+              if (detail::holds(rules.response, listIsArray) && response) {
                 response(true, successTextOf(rules.successText, envelope));
               } else if (!listIsArray && rules.respondWhenListIsMissing && response) {
                 response(true, std::string());
               }
               break;
             case ListStep::Info:
-              if (detail::holds(rules.info, data, listIsArray) && info) {
+              if (detail::holds(rules.info, listIsArray) && info) {
                 info(detail::counterText(data, rules.infoKeys[0], rules.infoAsText),
                      detail::counterText(data, rules.infoKeys[1], rules.infoAsText));
               }
@@ -235,5 +243,28 @@ void standardListOperation(ListOperation<Item> op, ListCompletionBlock<Item> com
       },
       [shared, response](const NSError&) { reportTransportFailure(shared->rules, response); });
 }
+
+// A list page read as records: the entries as the server sent them (the
+// dictionaries, less those `keeps` leaves out) and the page count
+// (data.total_page; 0 when it is no number), for the lists screens keep as
+// records. The reply is read by the list rule of standardListOperation.
+struct RecordPage {
+  std::vector<Value> records;
+  int totalPage = 0;
+};
+struct RecordListOperation {
+  std::string mod;
+  std::string act;
+  Value parameters = Value::object();
+  std::string listKey;
+  // Nothing keeps every dictionary.
+  std::function<bool(const Value& entry)> keeps;
+  Rules rules;
+};
+// `answered` runs once: with the page when the reply reads as a list, else
+// with nothing and the refusal's text ("" after a failure on the way or an
+// unreadable reply, which the rules report first or after, as they say).
+using RecordPageBlock = std::function<void(std::optional<RecordPage> page, const std::string& refusal)>;
+void recordListOperation(RecordListOperation op, RecordPageBlock answered);
 
 }  // namespace ServerOperation

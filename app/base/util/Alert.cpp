@@ -68,18 +68,14 @@ void show(const std::string& text) {
   box->addSubview(label);
   label->setText(text);
 
+  // The box only tells: a finger goes through it to what lies beneath, and
+  // the window keeps taking touches, so no control waits for a toast to go.
+  box->setUserInteractionEnabled(false);
   window->addSubview(box);
   shownToasts().push_back({text, box});
   // It fades and goes by itself: the window keeps what it said.
   window->recordShownText("toast", text);
-  window->setUserInteractionEnabled(false);
-  UIView::animateWithDuration_animations_completion(
-      Alert::kFadeDuration, [box] { box->setAlpha(0); },
-      [](bool) {
-        if (const auto keyWindow = UIApplication::sharedApplication().keyWindow()) {
-          keyWindow->setUserInteractionEnabled(true);
-        }
-      });
+  UIView::animateWithDuration_animations(Alert::kFadeDuration, [box] { box->setAlpha(0); });
   DispatchQueue::main()->after(Alert::kRemovalDelay, [box] { box->removeFromSuperview(); });
 }
 

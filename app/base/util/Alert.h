@@ -1,10 +1,11 @@
 #pragma once
 // The toast: a small dark rounded box with a short text on the key window
-// that fades out by itself. While it shows, the key window takes no touches;
-// the box is taken away at 1.5 s, which cuts its 2-second fade short and so
-// gives the window its touches back then. Toasts are not queued: a second one
-// lies on top of the first with its own fade and removal, unless it says
-// what a toast still on the window says (it is not shown again).
+// that fades out by itself; the box is taken away at 1.5 s, which cuts its
+// 2-second fade short. It takes no touches, and neither does it take the
+// window's: a finger reaches every control, the one under the box too,
+// while a toast shows. Toasts are not queued: a second one lies on top of
+// the first with its own fade and removal, unless it says what a toast
+// still on the window says (it is not shown again).
 
 #include <string>
 

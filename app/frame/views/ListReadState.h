@@ -3,7 +3,7 @@
 // says "nothing here" only when the server said so. Before any answer it
 // says nothing; after a refused or failed first page, where the list is
 // empty, a short failure line tells the user to ask again (the screen's
-// pull-down, its refresh button or its tab); a successful empty answer
+// pull-down, its refresh button, its tab, or a tap on the line); a successful empty answer
 // shows the screen's own empty-list text. Only the first page counts: a
 // later page that fails leaves a list that is not empty.
 //
@@ -19,6 +19,8 @@ class ListReadState {
   static constexpr const char* kFailedPullDown = "加载失败，下拉刷新重试";
   static constexpr const char* kFailedRefreshButton = "加载失败，点右上角刷新重试";
   static constexpr const char* kFailedTapTab = "加载失败，点上方标签重试";
+  // For a list with no other way to ask again: the line itself takes the tap.
+  static constexpr const char* kFailedTapLine = "加载失败，点此重试";
 
   // The first page was answered: the list is the server's (success), or it
   // was refused or failed (not success).

@@ -140,7 +140,8 @@ TEST_F(ProfileTest, TheInterestPageFollowsWhenBothAnswersAreGoodInEitherOrder) {
   } cases[] = {
       {"interests first", ok(), ok({{"interest_list", kInterests}}), false, true, kInterests, {}},
       {"avatar first", ok(), ok({{"interest_list", kInterests}}), true, true, kInterests, {}},
-      {"interest list not an array", ok(), ok({{"interest_list", "none"}}), false, true, std::nullopt, {}},
+      // The page opens without a list and its own read brings it.
+      {"interest list not an array", ok(), ok({{"interest_list", "none"}}), false, true, kInterests, {}},
       {"interests refused", ok(), refused("稍后再试"), true, false, std::nullopt, {"稍后再试"}},
       {"avatar refused",
        refused("昵称已被使用"),
@@ -158,9 +159,9 @@ TEST_F(ProfileTest, TheInterestPageFollowsWhenBothAnswersAreGoodInEitherOrder) {
        std::nullopt,
        {ProfileViewController::kOfflineToast}},
   };
-  // The interest page asks for the list again when it loads; an answer
-  // without one keeps the list it was handed.
-  server.replyByDefault("SjUser", "interest_list", ok());
+  // The interest page asks for the list again when it loads: the server
+  // answers the same list.
+  server.replyByDefault("SjUser", "interest_list", ok({{"interest_list", kInterests}}));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     answer(c.avatar, c.interests, c.avatarFirst);

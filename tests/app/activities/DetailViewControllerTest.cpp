@@ -551,7 +551,7 @@ TEST_F(DetailViewControllerTest, AFailedCommentShowsAsFailedAndKeepsTheText) {
     EXPECT_EQ(toastTexts(window).back(), c.toast);
     navigation->popViewControllerAnimated(false);
     waitForReplies();
-    // The toast goes, and the window takes touches again.
+    // The toast goes, so the next case's read alone.
     RunLoopTesting::advance(2);
   }
 }

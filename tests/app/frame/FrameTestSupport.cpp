@@ -67,9 +67,20 @@ void FrameTest::signIn(const std::string& token, const std::string& userId) {
 }
 
 void FrameTest::answerTabPagesEmpty() {
-  for (const auto& [mod, act] : {std::pair{"SjIndex", "index"}, std::pair{"SjActivity", "index"},
-                                 std::pair{"SjUserCenter", "message_list"}, std::pair{"SjUserCenter", "user_profile"}}) {
-    server.replyByDefault(mod, act, LoopbackServer::Reply::json({{"status", 1}, {"info", ""}, {"data", Value::object()}}));
+  // Each list in the shape the server sends it, holding nothing; the profile
+  // is a record with nothing in it.
+  const struct {
+    const char* mod;
+    const char* act;
+    Value data;
+  } pages[] = {
+      {"SjIndex", "index", {{"feedList", Value::array()}, {"total_page", 0}}},
+      {"SjActivity", "index", {{"act_list", Value::array()}, {"total_count", 0}, {"total_page", 0}}},
+      {"SjUserCenter", "message_list", {{"message_list", Value::array()}, {"total_page", 0}}},
+      {"SjUserCenter", "user_profile", Value::object()},
+  };
+  for (const auto& page : pages) {
+    server.replyByDefault(page.mod, page.act, LoopbackServer::Reply::json({{"status", 1}, {"info", ""}, {"data", page.data}}));
   }
 }
 

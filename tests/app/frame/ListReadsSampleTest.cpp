@@ -1,16 +1,19 @@
-// Every list that has a text for its empty list (or a not-found row), opened
-// as the app opens it against the sample world: when its first page is
-// refused, refused without a word, answered with a server error or left
-// unanswered (twice: a read is asked once more), the list never reads as an
-// empty one; where it is empty it says the read failed and how to ask
-// again. Asked again by a finger (a pull-down, the refresh button, the
-// tab, the search key), a successful empty answer shows the empty text. The
-// app talks to a loopback server that passes what nothing is scripted for
-// on to the sample server; the list's failing reads are scripted here, and
-// its empty answer is the sample server's with the lists emptied.
+// Every list, and another person's page, opened as the app opens them
+// against the sample world: when the first page is refused, refused without a
+// word, answered with a server error, left unanswered (twice: a read is asked
+// once more) or answered with a reply that cannot be read ({}, nulls, cut
+// off, invalid UTF-8, nested too deep, 1e400), the list never reads as an
+// empty one and never stays loading; where it is empty it says the read
+// failed and how to ask again. Asked again by a finger (a pull-down, the
+// refresh button, the tab, the search key, a tap on the failure line), a
+// successful empty answer shows the empty text. The app talks to a loopback
+// server that passes what nothing is scripted for on to the sample server;
+// the list's failing reads are scripted here, and its empty answer is the
+// sample server's with the lists emptied.
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <set>
@@ -18,6 +21,16 @@
 
 #include "app/activities/BaseActivityViewController.h"
 #include "app/activities/DetailViewController.h"
+#include "app/activities/PerCtrTableViewCell.h"
+#include "app/messages/AtMeTableViewController.h"
+#include "app/messages/ChatTableViewController.h"
+#include "app/people/DiscoverInterstTableViewController.h"
+#include "app/people/FindFriendsViewController.h"
+#include "app/people/FollowOrFansViewController.h"
+#include "app/people/ZavoFanViewController.h"
+#include "app/publishing/SearchTableViewController.h"
+#include "app/works/LikeViewController.h"
+#include "platform/services/ABAddressBook.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/DigButton.h"
@@ -47,7 +60,21 @@ namespace ListReadsTests {
 namespace {
 
 // How the list's first page goes wrong.
-enum class Outcome { Refused, RefusedSilently, ServerError, Unanswered };
+enum class Outcome {
+  Refused,
+  RefusedSilently,
+  ServerError,
+  Unanswered,
+  // Replies that cannot be read: each fails as a server error does.
+  EmptyObject,
+  Nulls,
+  CutOff,
+  InvalidUtf8,
+  TooDeep,
+  HugeNumber,
+};
+
+bool isUnreadable(Outcome outcome) { return outcome >= Outcome::EmptyObject; }
 
 constexpr const char* kRefusal = "示例服务器拒绝了这次读取";
 
@@ -69,6 +96,9 @@ struct ListScreen {
   std::function<std::optional<std::string>(Outcome)> failedText;
   // The person asks again.
   std::function<void(ListReadsSampleTest&)> askAgain;
+  // What shows once the sample world's list (or record) has come; none: more
+  // than showed while the read had failed.
+  std::optional<std::string> contentText = std::nullopt;
 };
 
 std::function<std::optional<std::string>(Outcome)> always(const char* text) {
@@ -84,7 +114,6 @@ LoopbackServer::Matcher pageOne(std::string key = "", std::string value = "") {
 
 class ListReadsSampleTest : public ForwardedSampleTest {
  protected:
-  static std::vector<ListScreen> screens();
 
   void pullDownList() {
     window->layoutIfNeeded();
@@ -100,6 +129,17 @@ class ListReadsSampleTest : public ForwardedSampleTest {
     ASSERT_TRUE(list) << "nothing scrolls\n" << ScreenDump::describe(window);
     ListShellCommands::strokeBy(*list, 1e9);
     settle();
+  }
+  // An address book the app may read, with the numbers of sample users 2 and 3,
+  // and no friends found before.
+  void writeContacts() {
+    ABAddressBook::setAuthorizationStatus(kABAuthorizationStatusAuthorized);
+    const std::string path = dataRoot_->path() + "/contacts.json";
+    std::ofstream(path) << Value::array({{{"name", "阿青"}, {"phones", {"13800000002"}}},
+                                         {{"name", "林间拍客"}, {"phones", {"138 0000 0003"}}}})
+                               .dump();
+    ABAddressBook::setContactsFile(path);
+    FindFriendsViewController::dropFriendsList();
   }
   void searchFor(const std::string& words) {
     const auto search = std::dynamic_pointer_cast<SearchZavofanViewController>(navigation->topViewController());
@@ -123,8 +163,27 @@ class ListReadsSampleTest : public ForwardedSampleTest {
   // The list's first page goes wrong every time it is asked (a read left
   // unanswered is asked once more: each attempt meets the failure).
   void failFirstPages(const ListScreen& list, Outcome outcome) {
+    const auto body = [](std::string text) { return LoopbackServer::Reply::text(std::move(text), "text/html; charset=utf-8"); };
     LoopbackServer::Reply reply = LoopbackServer::Reply::status(500);
     switch (outcome) {
+      case Outcome::EmptyObject:
+        reply = body("{}");
+        break;
+      case Outcome::Nulls:
+        reply = body(R"({"status":null,"info":null,"error_info":null,"data":null})");
+        break;
+      case Outcome::CutOff:
+        reply = body(R"({"status":1,"info":"","data":{"total_page":3,"list":[{"id":"1","name":"光)");
+        break;
+      case Outcome::InvalidUtf8:
+        reply = body("{\"status\":1,\"info\":\"\xff\xfe\xc3\x28\",\"data\":{}}");
+        break;
+      case Outcome::TooDeep:
+        reply = body(R"({"status":1,"data":)" + std::string(600, '[') + std::string(600, ']') + "}");
+        break;
+      case Outcome::HugeNumber:
+        reply = body(R"({"status":1,"data":{"total_page":1e400,"total_count":1e400}})");
+        break;
       case Outcome::Refused:
         reply = LoopbackServer::Reply::json({{"status", 0}, {"error_info", kRefusal}});
         break;
@@ -140,6 +199,83 @@ class ListReadsSampleTest : public ForwardedSampleTest {
     for (int attempt = 0; attempt < 8; ++attempt) server.replyWhen(list.mod, list.act, list.firstPage, reply);
   }
 
+  // The views on screen (texts, pictures, rows).
+  std::size_t viewsShown() const {
+    window->layoutIfNeeded();
+    std::size_t count = 0;
+    for (const auto& entry : ScreenDump::entries(window)) {
+      if (entry.visibleRect.size.width > 0 && entry.visibleRect.size.height > 0) ++count;
+    }
+    return count;
+  }
+
+ public:
+  static std::vector<ListScreen> screens();
+
+  void failOnce(const ListScreen& list, Outcome outcome, bool content) {
+    ASSERT_NO_FATAL_FAILURE(signInAs(list.account));
+    server.forwardUnscriptedTo(origin);
+    failFirstPages(list, outcome);
+    window->takeShownTexts();
+    ASSERT_NO_FATAL_FAILURE(list.open(*this));
+
+    if (list.emptyText) {
+      EXPECT_FALSE(shows(*list.emptyText)) << ScreenDump::describe(window);
+    }
+    const auto failed = list.failedText(isUnreadable(outcome) ? Outcome::ServerError : outcome);
+    if (failed) {
+      EXPECT_TRUE(shows(*failed)) << ScreenDump::describe(window);
+    }
+    // Nothing keeps loading: no spinner, no control left off.
+    if (const auto scrollView = ListShellCommands::scrollViewUnderFinger(window)) {
+      EXPECT_FALSE(Refresh::isHeaderRefreshing(*scrollView)) << "still loading\n" << ScreenDump::describe(window);
+    }
+    for (const auto& entry : ScreenDump::entries(window)) {
+      if (entry.line.kind == "UIBarButtonItem") {
+        EXPECT_FALSE(entry.line.disabled) << "a bar button left off\n" << ScreenDump::describe(window);
+      }
+    }
+    // One failure says so once, however many reads it took down; an
+    // unreadable reply says so as a lost connection does.
+    std::vector<std::string> shown;
+    for (const auto& text : window->takeShownTexts())
+      if (text.kind == "toast") shown.push_back(text.text);
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size())
+        << "a toast shown twice: " << ::testing::PrintToString(shown);
+    if (isUnreadable(outcome)) {
+      EXPECT_FALSE(shown.empty()) << "an unreadable reply passed without a word";
+    }
+    const std::size_t viewsWhileFailed = viewsShown();
+
+    if (content) {
+      server.reset();
+      server.forwardUnscriptedTo(origin);
+    } else {
+      answerEmpty(list);
+    }
+    // The finger asks again while the failure's toast still shows: a toast
+    // takes no control from it.
+    ASSERT_NO_FATAL_FAILURE(list.askAgain(*this));
+    EXPECT_FALSE(server.requests(list.mod, list.act).empty()) << "the finger asked nothing";
+    if (failed) {
+      EXPECT_FALSE(shows(*failed)) << ScreenDump::describe(window);
+    }
+    if (list.emptyText && !content) {
+      EXPECT_TRUE(shows(*list.emptyText)) << ScreenDump::describe(window);
+    }
+    if (content && list.contentText) {
+      EXPECT_TRUE(shows(*list.contentText)) << "the list did not come back\n" << ScreenDump::describe(window);
+    } else if (content) {
+      EXPECT_TRUE((list.emptyText && shows(*list.emptyText)) || viewsShown() > viewsWhileFailed)
+          << "the list did not come back\n" << ScreenDump::describe(window);
+    }
+
+    RunLoopTesting::advance(2);
+    closeAll();
+    server.reset();
+  }
+
+ protected:
   // From now on the list's first page is the sample server's answer with
   // its lists emptied.
   void answerEmpty(const ListScreen& list) {
@@ -160,6 +296,7 @@ class ListReadsSampleTest : public ForwardedSampleTest {
 std::vector<ListScreen> ListReadsSampleTest::screens() {
   using T = ListReadsSampleTest;
   const auto pull = [](T& t) { t.pullDownList(); };
+  const auto tapLine = [](T& t) { t.tapText(ListReadState::kFailedTapLine); };
   const auto openTag = [](T& t) {
     const auto tag = TagViewController::init();
     tag->setKeyWord("风光");
@@ -180,6 +317,21 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
     t.toListEnd();
   };
   return {
+      // The square is the tab bar's first page: 热门 loads as it shows.
+      {"square 热门", 8, [](T& t) { t.show(ZavoTabBarController::init()); }, "SjIndex", "index", pageOne("flagStyle", "14"),
+       std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"square 最新", 8,
+       [](T& t) {
+         t.show(ZavoTabBarController::init());
+         t.tapText("最新");
+       }, "SjIndex", "index", pageOne("flagStyle", "1"),
+       std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"square 关注", 8,
+       [](T& t) {
+         t.show(ZavoTabBarController::init());
+         t.tapText("关注");
+       }, "SjIndex", "index", pageOne("flagStyle", "9"),
+       std::nullopt, always(ListReadState::kFailedPullDown), pull},
       {"activity page works", 8,
        [](T& t) {
          PublicMethod::pushToActivityDetailWithActID("4");
@@ -188,6 +340,18 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
        },
        "SjActivity", "actWorks", pageOne(), DetailViewController::kEmptyWorksText,
        always(ListReadState::kFailedPullDown), pull},
+      {"activities 最新", 8, [](T& t) { t.tabs("活动", "最新"); }, "SjActivity", "index", pageOne("flag", "1"),
+       BaseActivityViewController::kEmptyText, always(ListReadState::kFailedRefreshButton),
+       [](T& t) {
+         ASSERT_TRUE(UserInput::tapPicture("refresh"));
+         t.settle();
+       }},
+      {"activities 往期", 8, [](T& t) { t.tabs("活动", "往期"); }, "SjActivity", "oldIndex", pageOne(),
+       BaseActivityViewController::kEmptyText, always(ListReadState::kFailedRefreshButton),
+       [](T& t) {
+         ASSERT_TRUE(UserInput::tapPicture("refresh"));
+         t.settle();
+       }},
       {"activities 关注", 8, [](T& t) { t.tabs("活动", "关注"); }, "SjActivity", "index", pageOne("flag", "4"),
        BaseActivityViewController::kEmptyText, always(ListReadState::kFailedRefreshButton),
        [](T& t) {
@@ -199,8 +363,7 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
       {"tag page people", 8,
        [=](T& t) {
          const auto tag = openTag(t);
-         // The failure's toast goes first: the window takes no touches meanwhile.
-         RunLoopTesting::advance(2);
+         // The works' failure toasts; the people's tab takes the tap meanwhile.
          t.tapButton(tag->header()->fansButton());
        },
        "SjOther", "searchKeyWorks", pageOne(), TagViewController::kNoPeopleText,
@@ -236,7 +399,6 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
          t.settle();
        },
        "SjIndex", "index", pageOne("flagStyle", "5"), std::nullopt, always(ListReadState::kFailedPullDown), pull},
-      // A search that failed on its way keeps what showed before it.
       {"user search", 8,
        [](T& t) {
          t.show(SearchZavofanViewController::init());
@@ -245,12 +407,95 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
        "SjOther", "searchUserName", pageOne(), SearchZavofanViewController::kNotFoundText,
        [](Outcome outcome) -> std::optional<std::string> {
          if (outcome == Outcome::Refused) return kRefusal;
-         if (outcome == Outcome::RefusedSilently) return SearchZavofanViewController::kSearchFailedText;
-         return std::nullopt;
+         return SearchZavofanViewController::kSearchFailedText;
        },
        [](T& t) { t.searchFor("光"); }},
+      // Another person's page: the person's own record failing says so
+      // where the intro would be.
+      {"profile person", 8,
+       [](T& t) {
+         PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(true, "光与影");
+         t.settle();
+       },
+       "SjUserCenter", "user_profile", pageOne("user_id", "7"), std::nullopt, always(ListReadState::kFailedPullDown),
+       pull, "光与影"},
+      // The conversations lie under the three notice rows of the message centre.
+      {"conversations", 1, [](T& t) { t.tabs("消息"); }, "SjUserCenter", "message_list", pageOne(), std::nullopt,
+       always(ListReadState::kFailedPullDown), pull},
+      {"@-me notices", 1,
+       [](T& t) {
+         t.tabs("消息");
+         t.tapText("@我的");
+       },
+       "SjUserCenter", "at_me_list", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"comment notices", 7,
+       [](T& t) {
+         t.tabs("消息");
+         t.tapText("评论");
+       },
+       "SjUserCenter", "comment_me_list", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"like notices", 7,
+       [](T& t) {
+         t.tabs("消息");
+         t.tapText("喜欢");
+       },
+       "SjUserCenter", "digg_me_list", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"older @-me list", 1, [](T& t) { t.show(AtMeTableViewController::init()); }, "SjUserCenter", "at_me_list",
+       pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"chat", 1,
+       [](T& t) {
+         const auto chat = ChatTableViewController::initWithListID("1");
+         chat->setUserName("阿青");
+         t.show(chat);
+       },
+       "SjUserCenter", "message_detail", pageOne(), std::nullopt, always(ListReadState::kFailedTapLine), tapLine},
+      // Someone else's lists: one's own keep a copy between visits.
+      {"fans", 8, [](T& t) { t.show(FollowOrFansViewController::initWithCustom_isFans_userID(true, true, "1")); },
+       "SjUserCenter", "followed_list", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"follows", 8, [](T& t) { t.show(FollowOrFansViewController::initWithCustom_isFans_userID(true, false, "8")); },
+       "SjUserCenter", "follow_list", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"likers", 8,
+       [](T& t) {
+         const auto likers = LikeViewController::init();
+         likers->setGroupId("104");
+         likers->setTitle("喜欢");
+         t.show(likers);
+       },
+       "SjSqu", "digg_squ_list", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"users page", 8, [](T& t) { t.show(ZavoFanViewController::init()); }, "SjOther", "findZavoFans", pageOne(),
+       std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      {"activity page participants", 8,
+       [](T& t) {
+         PublicMethod::pushToActivityDetailWithActID("4");
+         t.settle();
+         const auto page = std::dynamic_pointer_cast<DetailViewController>(t.navigation->topViewController());
+         ASSERT_TRUE(page && page->header());
+         t.tapButton(page->header()->zavofanButton());
+       },
+       "SjActivity", "addActZavofan", pageOne(), std::nullopt, always(ListReadState::kFailedPullDown), pull},
+      // The address book holds the numbers of users 2 and 3.
+      {"find friends", 1,
+       [](T& t) {
+         t.writeContacts();
+         t.show(FindFriendsViewController::init());
+       },
+       "SjOther", "phoneUserList", pageOne(), std::nullopt, always(ListReadState::kFailedTapLine), tapLine},
+      {"interests", 1,
+       [](T& t) {
+         t.show(DiscoverInterstTableViewController::initWithStyle_interestList_isPushBySignUp(UITableViewStyle::Grouped,
+                                                                                             std::nullopt, true));
+       },
+       "SjUser", "interest_list", pageOne(), std::nullopt, always(ListReadState::kFailedTapLine), tapLine},
+      // The person picker of the compose screen and the message centre.
+      {"person picker", 1, [](T& t) { t.show(SearchTableViewController::initWithStyle(UITableViewStyle::Plain)); },
+       "SjUserCenter", "new_follow_list", pageOne(), std::nullopt, always(ListReadState::kFailedTapLine), tapLine},
   };
 }
+
+// Opens every list with its first page failing as `outcome` says, checks
+// what shows, then lets a finger ask again: `content` true, the sample
+// world's list comes back; false, an empty one.
+void failEveryList(ListReadsSampleTest& t, const char* name, Outcome outcome, bool content);
 
 TEST_F(ListReadsSampleTest, AFailedReadNeverReadsAsAnEmptyListAndAFingerAsksAgain) {
   const struct {
@@ -260,45 +505,26 @@ TEST_F(ListReadsSampleTest, AFailedReadNeverReadsAsAnEmptyListAndAFingerAsksAgai
                   {"refused without a text", Outcome::RefusedSilently},
                   {"server error", Outcome::ServerError},
                   {"unanswered", Outcome::Unanswered}};
-  for (const auto& list : screens()) {
-    for (const auto& outcome : outcomes) {
-      SCOPED_TRACE(std::string(list.name) + ", " + outcome.name);
-      ASSERT_NO_FATAL_FAILURE(signInAs(list.account));
-      server.forwardUnscriptedTo(origin);
-      failFirstPages(list, outcome.outcome);
-      window->takeShownTexts();
-      ASSERT_NO_FATAL_FAILURE(list.open(*this));
+  for (const auto& outcome : outcomes) failEveryList(*this, outcome.name, outcome.outcome, false);
+}
 
-      if (list.emptyText) {
-        EXPECT_FALSE(shows(*list.emptyText)) << ScreenDump::describe(window);
-      }
-      const auto failed = list.failedText(outcome.outcome);
-      if (failed) {
-        EXPECT_TRUE(shows(*failed)) << ScreenDump::describe(window);
-      }
-      // One failure says so once, however many reads it took down.
-      std::vector<std::string> shown;
-      for (const auto& text : window->takeShownTexts())
-        if (text.kind == "toast") shown.push_back(text.text);
-      EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size())
-          << "a toast shown twice: " << ::testing::PrintToString(shown);
+// A reply that cannot be read is a failed read like a lost connection: the
+// loading ends, the failure line shows with one toast, and a finger asking
+// again brings the list.
+TEST_F(ListReadsSampleTest, AnUnreadableReplyEndsTheLoadingAndAFingerBringsTheListBack) {
+  const struct {
+    const char* name;
+    Outcome outcome;
+  } outcomes[] = {{"{}", Outcome::EmptyObject},      {"nulls", Outcome::Nulls},
+                  {"cut off", Outcome::CutOff},       {"invalid UTF-8", Outcome::InvalidUtf8},
+                  {"too deep", Outcome::TooDeep},     {"1e400", Outcome::HugeNumber}};
+  for (const auto& outcome : outcomes) failEveryList(*this, outcome.name, outcome.outcome, true);
+}
 
-      answerEmpty(list);
-      // The toast has gone (the window takes no touches while it shows).
-      RunLoopTesting::advance(2);
-      ASSERT_NO_FATAL_FAILURE(list.askAgain(*this));
-      EXPECT_FALSE(server.requests(list.mod, list.act).empty()) << "the finger asked nothing";
-      if (failed) {
-        EXPECT_FALSE(shows(*failed)) << ScreenDump::describe(window);
-      }
-      if (list.emptyText) {
-        EXPECT_TRUE(shows(*list.emptyText)) << ScreenDump::describe(window);
-      }
-
-      RunLoopTesting::advance(2);
-      closeAll();
-      server.reset();
-    }
+void failEveryList(ListReadsSampleTest& t, const char* name, Outcome outcome, bool content) {
+  for (const auto& list : ListReadsSampleTest::screens()) {
+    SCOPED_TRACE(std::string(list.name) + ", " + name);
+    t.failOnce(list, outcome, content);
   }
 }
 

@@ -271,7 +271,7 @@ TEST_F(AtMeCommentDigTableViewControllerTest, TheThirdRowOpensTheReferredItem) {
   server.replyByDefault("SjActivity", "comment_act_list", success({{"user_list", Value::array()}}));
   server.replyByDefault("SjSqu", "comment_squ_list", success({{"user_list", Value::array()}}));
   // The activity detail page loads its works and the viewer's profile.
-  server.replyByDefault("SjActivity", "actWorks", success({{"group_list", Value::array()}}));
+  server.replyByDefault("SjActivity", "actWorks", success({{"feedList", Value::array()}}));
   server.replyByDefault("SjUserCenter", "user_profile", success(Value::object()));
   const auto list = open(NoticeTypeComment, Value::array({notice(fixture("1", "ActivityGroupPic")), notice(fixture("2", "Activity")),
                                                           notice(fixture("3", "squgrouppic"))}));
@@ -383,7 +383,7 @@ TEST_F(AtMeCommentDigTableViewControllerTest, ALinkInANoticesTextOpensWhatItName
     EXPECT_EQ(tag->keyWord(), "街拍");
     navigation->popToRootViewControllerAnimated(false);
     waitForReplies();
-    // The tag page's unanswered lists toast, and a toast holds the window's touches until it fades.
+    // The tag page's unanswered lists toast: the toast goes before the next case.
     RunLoopTesting::advance(Alert::kFadeDuration + Alert::kRemovalDelay);
   }
 }

@@ -7,6 +7,7 @@
 
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/Path.h"
+#include "app/frame/views/ListReadState.h"
 #include "app/messages/ConversationList.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "platform/foundation/NSFileManager.h"
@@ -504,15 +505,20 @@ TEST_F(ChatTableViewControllerTest, AFailedOlderPageIsToastedAndAskedForAgain) {
   }
 }
 
-TEST_F(ChatTableViewControllerTest, AFailedFirstPageLeavesAnEmptyChatThatAsksNoFurther) {
+// A first page that fails says why (the refusal's text, or the lost
+// connection's toast), leaves "加载失败，点此重试" in the empty chat, and a
+// drag to the top asks no older page; a tap on the line asks again.
+TEST_F(ChatTableViewControllerTest, AFailedFirstPageSaysSoAndATapOnTheLineAsksAgain) {
   const struct {
     const char* name;
     Reply reply;
     std::vector<std::string> toasts;
   } failures[] = {
-      {"refusal", refusal("会话不存在"), {}},
+      {"refusal", refusal("会话不存在"), {"会话不存在"}},
       {"transport failure", Reply::status(500), {"网络连接失败！"}},
-      {"status 1 with data that is no dictionary", Reply::json({{"status", 1}, {"data", "oops"}}), {}},
+      // A reply without the conversation is a failed read, as a lost connection.
+      {"status 1 with data that is no dictionary", Reply::json({{"status", 1}, {"data", "oops"}}), {"网络连接失败！"}},
+      {"status 1 without the list", Reply::json({{"status", 1}, {"data", {{"total_page", 1}}}}), {"网络连接失败！"}},
   };
   for (const auto& f : failures) {
     SCOPED_TRACE(f.name);
@@ -523,9 +529,17 @@ TEST_F(ChatTableViewControllerTest, AFailedFirstPageLeavesAnEmptyChatThatAsksNoF
     EXPECT_TRUE(chat->messages().empty());
     EXPECT_FALSE(chat->loadingMoreMessage());
     EXPECT_EQ(toastTexts(window), f.toasts);
+    RunLoopTesting::advance(2);
     dragToTop(chat);
     waitForReplies();
     EXPECT_EQ(detailRequests(), 1u);
+
+    server.reply("SjUserCenter", "message_detail", page(Value::array({detail("在吗", false, kStart)}), 1));
+    ASSERT_TRUE(Finger::tap(ListReadState::kFailedTapLine)) << Finger::lastError();
+    waitForReplies();
+    EXPECT_EQ(detailRequests(), 2u);
+    ASSERT_EQ(chat->messages().size(), 1u);
+    EXPECT_FALSE(chat->messageTableView()->tableFooterView()) << "the line has gone";
     navigation->popViewControllerAnimated(false);
     RunLoopTesting::advance(2);
     waitForReplies();

@@ -75,7 +75,10 @@ class MessageViewControllerTest : public MessagesTest {
     MessagesTest::SetUp();
     server.replyByDefault("SjUserCenter", "message_list", success(page(Value::array(), 0)));
     for (const char* act : {"at_me_list", "comment_me_list", "digg_me_list"}) {
-      server.replyByDefault("SjUserCenter", act, success({{"total_page", 0}, {"total_count", 0}}));
+      server.replyByDefault("SjUserCenter", act,
+                            success({{std::string(act) == "at_me_list" ? "at_me_list" : "comment_me_list", Value::array()},
+                                     {"total_page", 0},
+                                     {"total_count", 0}}));
     }
   }
   // Page 1 answers with `list` and `totalPage` by default.
@@ -239,25 +242,31 @@ TEST_F(MessageViewControllerTest, AFailedPageIsToastedAndAskedAgain) {
   EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"1", "2", "3"}));
 }
 
-TEST_F(MessageViewControllerTest, PageOneRepliesWithoutAListKeepTheRows) {
+// A page 1 that is refused, lost or carries no list keeps the rows and the
+// counters, ends the pull-down and says so once; a reply without the list
+// is a failed read like a lost one.
+TEST_F(MessageViewControllerTest, AFailedPageOneKeepsTheRowsAndSaysSo) {
   answerPageOne(conversations(1, 2), 1);
   centre = showCentre();
   const struct {
     const char* name;
     Reply reply;
-    int totalPage;
-  } replies[] = {{"refused", refusal("忙"), 1},
-                 {"transport failure", Reply::status(500), 1},
-                 {"no list", success({{"message_list", "none"}, {"total_page", 4}}), 4}};
+    std::vector<std::string> toasts;
+  } replies[] = {{"refused", refusal("忙"), {"忙"}},
+                 {"transport failure", Reply::status(500), {"网络连接失败!"}},
+                 {"no list", success({{"message_list", "none"}, {"total_page", 4}}), {"网络连接失败!"}},
+                 {"data of another kind", success("none"), {"网络连接失败!"}}};
   for (const auto& reply : replies) {
     SCOPED_TRACE(reply.name);
     server.reply("SjUserCenter", "message_list", reply.reply);
     pullDown(*centre->tableView());
     EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(centre->totalPage(), reply.totalPage) << "counters come from any successful reply";
+    EXPECT_EQ(centre->totalPage(), 1) << "only a page read sets the counters";
     EXPECT_FALSE(Refresh::isHeaderRefreshing(*centre->tableView()));
+    EXPECT_EQ(toastTexts(window), reply.toasts);
+    EXPECT_FALSE(centre->tableView()->tableFooterView()) << "rows show: no failure line";
+    RunLoopTesting::advance(2);
   }
-  EXPECT_TRUE(toastTexts(window).empty()) << "page 1 fails silently";
 }
 
 TEST_F(MessageViewControllerTest, ASwipeAndItsDeleteButtonDeleteAConversationOnlyWhenTheServerTakesIt) {
@@ -291,7 +300,7 @@ TEST_F(MessageViewControllerTest, ASwipeAndItsDeleteButtonDeleteAConversationOnl
     EXPECT_EQ(table->numberOfRowsInSection(1), 2);
     ASSERT_FALSE(toastTexts(window).empty());
     EXPECT_EQ(toastTexts(window).back(), failure.toast);
-    // The toast keeps touches off the window while it shows.
+    // The toast goes, so the next case's reads alone.
     RunLoopTesting::advance(2);
   }
 

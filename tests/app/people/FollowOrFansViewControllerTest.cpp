@@ -258,4 +258,29 @@ TEST_F(FollowOrFansViewControllerTest, TheToggleEndsInTheStateTheAnswerLeft) {
   EXPECT_EQ(sent("SjUser", "un_interest", "user_id_list"), (std::vector<std::string>{"5", "5"}));
 }
 
+// Entries that are no people ({}, a text, null, someone without an id) make
+// no row: the list shows the one person, and every follow button a finger
+// reaches sends an id.
+TEST_F(FollowOrFansViewControllerTest, EntriesThatAreNoPeopleMakeNoRow) {
+  Value page = listPage({{"5", "关注我的"}}, 1);
+  Value entries = Value::array({Value::object(), "某人", nullptr, {{"user_name", "无名"}, {"user_id", ""}}});
+  for (const auto& entry : page["followed_list"]) entries.push_back(entry);
+  entries.push_back(Value::object());
+  page["followed_list"] = entries;
+  const auto list = open(true, true, "9", success(page));
+  EXPECT_EQ(names(*list), std::vector<std::string>{"关注我的"});
+  const auto table = list->fanstableView();
+  table->layoutIfNeeded();
+  EXPECT_EQ(table->numberOfRowsInSection(0), 1);
+  for (const auto& cell : table->visibleCells()) {
+    const auto fan = std::dynamic_pointer_cast<FansTableViewCell>(cell);
+    ASSERT_TRUE(fan);
+    if (fan->fansButton()->isHidden()) continue;
+    server.reply("SjUser", "add_interest", success(Value::object()));
+    ASSERT_TRUE(Finger::tap(fan->fansButton()));
+    waitForReplies();
+  }
+  EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), std::vector<std::string>{"5"});
+}
+
 }  // namespace

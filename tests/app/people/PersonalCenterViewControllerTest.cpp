@@ -281,8 +281,7 @@ TEST_F(PersonalCenterTest, FailedProfileKeepsHeaderButtonsOffAndShowsPlaceholder
   if (top->selectFansButton()) {
     EXPECT_FALSE(top->selectFansButton()->isEnabled());
   }
-  // No profile yet: the follow area still opens the signed-in user's list
-  // (once the toast has let the window take touches again).
+  // No profile yet: the follow area still opens the signed-in user's list.
   RunLoopTesting::advance(2);
   server.reply("SjUserCenter", "follow_list", success({{"followed_list", Value::array()}, {"total_page", 1}}));
   ASSERT_TRUE(Finger::tap(drawnHeader()->followView())) << Finger::lastError();

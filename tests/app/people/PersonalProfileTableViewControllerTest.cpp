@@ -199,6 +199,9 @@ TEST_F(PersonalProfileTableViewControllerTest, AFailedProfileReadHidesFollowUnti
       {"refused without a text", Reply::json({{"status", 0}}), {std::string(*ServerCallCatalogue::refusalText("SjUserCenter", "user_profile"))}},
       {"server error", Reply::status(500), {"网络连接失败!"}},
       {"dropped", Reply::dropped(), {"网络连接失败!"}},
+      // Replies that hold no person fail as a lost connection does.
+      {"no answer ({})", Reply::text("{}", "text/html; charset=utf-8"), {"网络连接失败!"}},
+      {"data not a dictionary", Reply::json({{"status", 1}, {"data", "abc"}}), {"网络连接失败!"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -233,7 +233,7 @@ TEST_F(PersonalProfileWorksListTest, AFailedCommentShowsAsFailedAndKeepsTheText)
     EXPECT_EQ(toastTexts(window).back(), c.toast);
     navigation->popViewControllerAnimated(false);
     waitForReplies();
-    // The toast goes, and the window takes touches again.
+    // The toast goes, so the next case's read alone.
     RunLoopTesting::advance(2);
   }
 }

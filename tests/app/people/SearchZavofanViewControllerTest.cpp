@@ -12,6 +12,7 @@
 #include "app/people/TAGTableViewCell.h"
 #include "app/works/TagViewController.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/Refresh.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UITableView.h"
@@ -106,6 +107,8 @@ TEST_F(SearchZavofanViewControllerTest, NotFoundOnlyWhenTheServerFoundNobody) {
       {"found nobody", found({}, 0), SearchZavofanViewController::kNotFoundText},
       {"refused", refusal("出错了"), "出错了"},
       {"refused without a text", Reply::json({{"status", 0}}), SearchZavofanViewController::kSearchFailedText},
+      {"failed on its way", Reply::status(500), SearchZavofanViewController::kSearchFailedText},
+      {"unreadable", Reply::text("{}", "text/html; charset=utf-8"), SearchZavofanViewController::kSearchFailedText},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,12 +167,15 @@ TEST_F(SearchZavofanViewControllerTest, PagingRestartsWithEachSearchAndReadsTheF
   search("a");
   server.reply("SjOther", "searchUserName", found({userEntry("2")}, 3));
   server.reply("SjOther", "searchUserName", refusal("忙"));
+  server.reply("SjOther", "searchUserName", Reply::text("{}", "text/html; charset=utf-8"));
   server.reply("SjOther", "searchUserName", found({userEntry("3")}, 3));
   pullUp(*page->tableView());
   pullUp(*page->tableView());  // refused: the same page next time
+  pullUp(*page->tableView());  // unreadable: the spinner stops, the same page next time
+  EXPECT_FALSE(Refresh::isFooterRefreshing(*page->tableView()));
   pullUp(*page->tableView());
   pullUp(*page->tableView());  // the last page is in
-  EXPECT_EQ(sent("SjOther", "searchUserName", "page"), (std::vector<std::string>{"1", "2", "3", "3"}));
+  EXPECT_EQ(sent("SjOther", "searchUserName", "page"), (std::vector<std::string>{"1", "2", "3", "3", "3"}));
   EXPECT_EQ(page->groupListArray().size(), 3u);
 
   server.reply("SjOther", "searchUserName", found({userEntry("4")}, 2));

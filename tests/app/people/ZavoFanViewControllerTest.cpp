@@ -129,11 +129,18 @@ TEST_F(ZavoFanViewControllerTest, ARefusalKeepsTheListAndAFailedLoadMoreAsksForT
   EXPECT_EQ(names(*page), (std::vector<std::string>{"用户101", "用户2"}));
 }
 
-TEST_F(ZavoFanViewControllerTest, AnEmptyListShowsNoSectionsAndNoHeader) {
+// An empty list keeps the header: its search button and segment still take a
+// finger, so the other list is one tap away.
+TEST_F(ZavoFanViewControllerTest, AnEmptyListKeepsTheHeaderWhoseSegmentSwitchesLists) {
   server.reply("SjOther", "findZavoFans", userPage({}, 1, 1));
   const auto page = open();
-  EXPECT_EQ(page->tableView()->numberOfSections(), 0);
-  EXPECT_EQ(page->tableView()->headerViewForSection(0), nullptr);
+  EXPECT_EQ(page->tableView()->numberOfSections(), 1);
+  EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+  EXPECT_EQ(page->tableView()->headerViewForSection(0), page->header());
+  server.reply("SjOther", "zavoPushUser", userPage({userEntry("5")}, 1, 1));
+  ASSERT_TRUE(Finger::tap("官方推荐")) << Finger::lastError();
+  waitForReplies();
+  EXPECT_EQ(names(*page), std::vector<std::string>{"用户5"});
 }
 
 TEST_F(ZavoFanViewControllerTest, CoverRowsShowAtMostThreeCoversAndNoneTakeNoHeight) {
@@ -192,14 +199,13 @@ TEST_F(ZavoFanViewControllerTest, ACoverOpensItsWorkByKindAndOneWithoutGroupIdOp
   // The page's toast and the pop settle before the next finger.
   RunLoopTesting::advance(1);
 
-  // A square work whose reply carries no work still opens, on an empty work.
+  // A square work whose reply carries no work is a failed read: nothing
+  // opens, and the failure says so.
   server.reply("SjSqu", "detail", success(Value::array()));
   tapCover(2);
-  detail = std::dynamic_pointer_cast<ContentViewController>(top());
-  ASSERT_TRUE(detail);
+  EXPECT_FALSE(std::dynamic_pointer_cast<ContentViewController>(top()));
   EXPECT_EQ(sent("SjSqu", "detail", "group_id"), std::vector<std::string>{"32"});
-  navigation->popViewControllerAnimated(false);
-  waitForReplies();
+  EXPECT_EQ(toasts(), std::vector<std::string>{"网络连接失败!"});
 }
 
 TEST_F(ZavoFanViewControllerTest, AFollowTakenHidesTheButtonAndOneNotTakenLeavesItToTryAgain) {

@@ -1011,7 +1011,7 @@ class CannotParkTest : public HeldStoringTest {
     runHeld(0);
     settle();
     ASSERT_TRUE(PendingWork::shared()->waitsForRetry());
-    // The failure's toast holds every touch until it has faded.
+    // The failure's toast fades before the next step.
     RunLoopTesting::advance(Alert::kFadeDuration);
   }
   // The other account taps "发送" and is refused: the screen stays with its text.
@@ -1041,7 +1041,7 @@ TEST_F(CannotParkTest, WhenItsParkedFolderCannotBeMadeTheOtherAccountSendsOnceIt
   EXPECT_TRUE(exists(PendingWork::workFilePath())) << "the sender's work is kept where it was";
 
   std::filesystem::remove(PendingWork::parkedFolder());
-  // The refusal's toast holds every touch until it has faded.
+  // The refusal's toast fades before the next step.
   RunLoopTesting::advance(Alert::kFadeDuration);
   tapSend();
   EXPECT_FALSE(root->presentedViewController()) << "sent once there is room";

@@ -149,8 +149,9 @@ TEST_F(SearchTableViewControllerTest, RefusedMalformedOrFailedRepliesLeaveAnEmpt
     std::vector<std::string> toasts;
   } cases[] = {
       {"refused", Reply::json({{"status", 0}, {"error_info", "请先登录"}}), {"请先登录"}},
-      {"no list", Reply::json({{"status", 1}, {"data", {{"followed_list", "none"}}}}), {}},
-      {"data not a dictionary", Reply::json({{"status", 1}, {"data", Value::array()}}), {}},
+      // A reply without the list is a failed read, as a lost connection.
+      {"no list", Reply::json({{"status", 1}, {"data", {{"followed_list", "none"}}}}), {"网络连接失败!"}},
+      {"data not a dictionary", Reply::json({{"status", 1}, {"data", Value::array()}}), {"网络连接失败!"}},
       {"transport", Reply::status(500), {"网络连接失败!"}},
   };
   for (const auto& c : cases) {
@@ -161,7 +162,8 @@ TEST_F(SearchTableViewControllerTest, RefusedMalformedOrFailedRepliesLeaveAnEmpt
     EXPECT_FALSE(picker->spinner()->isAnimating());
     EXPECT_FALSE(UIApplication::sharedApplication().isNetworkActivityIndicatorVisible());
     EXPECT_EQ(picker->tableView()->numberOfSections(), 0) << "the list stays as it was while loading";
-    RunLoopTesting::advance(Alert::kFadeDuration);  // a toast holds the touches while it shows
+    EXPECT_TRUE(picker->tableView()->tableFooterView()) << "the failure line shows";
+    RunLoopTesting::advance(Alert::kFadeDuration);  // the next case's toasts read alone
     type("a");
     EXPECT_TRUE(results().empty());
     picker->dismiss();
@@ -253,6 +255,8 @@ TEST_F(SearchTableViewControllerTest, APickFromTheListOrTheResultsHandsTheSameSh
 
 // The title goes into the compose text as the mention: a name that is no
 // text, or none at all, is an empty title, never "(null)" or a dump.
+// A name that is no text is an empty title; an entry without a user id
+// names nobody to pick and is left out.
 TEST_F(SearchTableViewControllerTest, ANameThatIsNoTextIsAnEmptyTitle) {
   server.reply("SjUserCenter", "new_follow_list",
                followReply(Value::array({{{"user_name", {{"comment_me_list", 1}}}, {"user_id", "1"}},
@@ -261,10 +265,10 @@ TEST_F(SearchTableViewControllerTest, ANameThatIsNoTextIsAnEmptyTitle) {
                                          {{"user_name", Value::array({"x"})}, {"user_id", {{"id", 4}}}}})));
   present();
   type("   ");
-  EXPECT_EQ(results(), (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_EQ(results(), (std::vector<std::string>{"", "", ""}));
   std::vector<std::string> ids;
   for (const auto& entry : picker->resultsTableController()->filteredCell()) ids.push_back(entry["user_id"]);
-  EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3", ""}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST_F(SearchTableViewControllerTest, CancelClosesWithoutAPickAndReportsTheLastOne) {

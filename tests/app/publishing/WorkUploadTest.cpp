@@ -350,7 +350,7 @@ class PendingWorkEndTest : public WorkUploadTest, public ::testing::WithParamInt
     composeWork(3);
     sendAndSettle();
     ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
-    // The failure's toast holds every touch until it has faded.
+    // The failure's toast fades before the next step.
     RunLoopTesting::advance(Alert::kFadeDuration);
   }
   // A one-photo work sent while the failed one waits; answers the question with `button`.

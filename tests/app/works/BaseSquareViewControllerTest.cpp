@@ -125,18 +125,26 @@ TEST_F(BaseSquareViewControllerTest, EmptyOrFailedFirstPageKeepsTheList) {
   EXPECT_EQ(listed(*feed), (Ids{"1", "2"}));
   EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"服务器忙"}));
   EXPECT_EQ(feed->totalPage(), 1) << "no automatic paging after a failed first page";
-  EXPECT_FALSE(refreshButton->isEnabled());
+  EXPECT_TRUE(refreshButton->isEnabled()) << "the refresh button asks again";
   EXPECT_TRUE(feed->view()->isUserInteractionEnabled());
   EXPECT_FALSE(Refresh::isHeaderRefreshing(*feed->tableView()));
 }
 
+// A reply without a list is a failed read: nothing stays locked, the feed
+// says so, and the next read that brings works takes the line away.
 TEST_F(BaseSquareViewControllerTest, AReplyWithoutAListDoesNotLockTheScreen) {
   server.reply("SjIndex", "index", success(Value::object()));
   const auto feed = showFeed();
   EXPECT_TRUE(feed->view()->isUserInteractionEnabled());
   EXPECT_FALSE(Refresh::isHeaderRefreshing(*feed->tableView()));
   EXPECT_TRUE(refreshButton->isEnabled());
-  EXPECT_TRUE(feed->isRequestDone());
+  EXPECT_TRUE(feed->showsReadFailure());
+  EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"网络连接失败!"}));
+  RunLoopTesting::advance(2);
+  server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
+  pullDown(*feed->tableView());
+  EXPECT_EQ(listed(*feed), (Ids{"1", "2"}));
+  EXPECT_FALSE(feed->showsReadFailure());
 }
 
 TEST_F(BaseSquareViewControllerTest, NextPagesLoadNearTheEndAndDropARepeatAcrossTheBoundary) {
@@ -217,7 +225,8 @@ TEST_F(BaseSquareViewControllerTest, WorksWithoutAGroupIdAreNeverTakenForRepeats
   server.reply("SjIndex", "index", success(feedPage(Value::array({other, work({"12"})}), 2)));
   cell(*feed, 6, 0);
   waitForReplies();
-  ASSERT_EQ(feed->groupListArray().size(), 13u) << "both works without a group id stay";
+  // A work without a group id is no work to open: left out, never a row.
+  ASSERT_EQ(feed->groupListArray().size(), 11u) << "both works without a group id are left out";
 }
 
 TEST_F(BaseSquareViewControllerTest, ADeletedWorkLeavesEveryFeedButTheBannerStays) {

@@ -403,7 +403,7 @@ TEST_F(ContentViewControllerActionsTest, DeletingTheOwnWorkAsksFirstThenTellsEve
   waitForReplies();
   EXPECT_EQ(toastTexts(window).back(), "不能删除");
   EXPECT_EQ(top(), page);
-  RunLoopTesting::advance(Alert::kFadeDuration);  // the toast holds the touches while it shows
+  RunLoopTesting::advance(Alert::kFadeDuration);  // the toast goes
 
   server.reply("SjOther", "delWorks", success(Value::object()));
   pickShareItem("删除");

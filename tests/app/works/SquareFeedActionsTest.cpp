@@ -375,7 +375,7 @@ TEST_F(SquareFeedActionsTest, WeChatMissingIsToldAndNothingIsSent) {
   RunLoopTesting::advance(1);
   EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"请先安装微信"}));
   EXPECT_TRUE(WXApi::sentRequests().empty());
-  // The toast holds the window's touches until it has gone.
+  // The toast goes before the next one.
   RunLoopTesting::advance(Alert::kFadeDuration + 2);
 
   WXApi::setWXAppInstalled(true);

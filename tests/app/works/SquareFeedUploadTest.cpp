@@ -132,7 +132,7 @@ class SquareFeedUploadTest : public SquareFeedTest {
     const auto row = std::dynamic_pointer_cast<UITableViewCellWithAdjustableHeightLabel>(cell(feed, section, 3));
     return row ? row->contentLabel()->text() : "(no row)";
   }
-  // A toast keeps every touch off the window until it has faded.
+  // The toasts shown so far go, so the next ones read alone.
   static void letToastsFade() { RunLoopTesting::advance(Alert::kFadeDuration); }
   // A finger on the row's "重发", found by hit-testing.
   void tapRetry(const BaseSquareViewController& feed, long section = 0) {

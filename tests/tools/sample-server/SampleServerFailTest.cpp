@@ -112,6 +112,59 @@ TEST_F(SampleServerFailTest, EachOutcomeAnswersAsItSaysAndARefusalChangesNothing
   EXPECT_EQ(commentsReading("不再失败"), 1);
 }
 
+// A garbled reply is 200 with a body that reads as no answer: the app's own
+// JSON reader refuses it, or it is not an object, or it has no status 1 with
+// a dictionary of data. The call is not carried out.
+TEST_F(SampleServerFailTest, AGarbledReplyIsOneNoClientCanReadAndChangesNothing) {
+  const struct {
+    const char* kind;
+    // The body, exactly; or, where it is long, how it starts.
+    std::string body;
+    bool whole;
+  } cases[] = {
+      {"empty-object", "{}", true},
+      {"nulls", R"({"status":null,"info":null,"error_info":null,"data":null})", true},
+      {"no-data", R"({"status":1})", true},
+      {"wrong-data", R"({"status":1,"data":"abc"})", true},
+      {"no-list", R"({"status":1,"data":{"total_page":1,"total_count":0}})", true},
+      {"not-object", R"([{"status":1}])", true},
+      {"cut", R"({"status":1,"info":"","data":{"total_page":3,)", false},
+      {"bad-utf8", "{\"status\":1,\"info\":\"\xff", false},
+      {"deep", R"({"status":1,"data":[[[[[[[[)", false},
+      {"huge-number", R"({"status":1,"data":{"total_page":1e400,"total_count":1e400}})", true},
+      {"html", "<!DOCTYPE html>", false},
+      {"empty", "", true},
+  };
+  httplib::Client client(server.settings().imageHost);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_TRUE(server.fail("SjSqu/add_comment", std::string("garble:") + c.kind));
+    EXPECT_NE(listing().find(std::string("SjSqu/add_comment=garble:") + c.kind), std::string::npos) << listing();
+    const std::string content = "乱码 " + std::to_string(++n);
+    const auto reply = client.Post("/index.php?app=api&mod=SjSqu&act=add_comment",
+                                   httplib::Params{{"access_token", token}, {"source_id", "4"}, {"content", content},
+                                                   {"to_uid", "0"}});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    if (c.whole) {
+      EXPECT_EQ(reply->body, c.body);
+    } else {
+      EXPECT_TRUE(reply->body.starts_with(c.body)) << reply->body.substr(0, 80);
+    }
+    const auto parsed = parseJSON(reply->body);
+    const bool answer = parsed && parsed->is_object() && parsed->value("status", Value()) == Value(1) &&
+                        parsed->contains("data") && (*parsed)["data"].is_object() &&
+                        (*parsed)["data"].contains("user_list");
+    EXPECT_FALSE(answer) << "reads as an answer: " << reply->body;
+    EXPECT_EQ(commentsReading(content), 0) << "carried out";
+  }
+  EXPECT_FALSE(server.fail("add_comment", "garble:nonsense"));
+  EXPECT_FALSE(server.fail("add_comment", "garble:"));
+  ASSERT_TRUE(server.fail("SjSqu/add_comment", "none"));
+  EXPECT_EQ(status(comment("好了")), 1);
+}
+
 // A switch names actions by themselves, by module, or all at once; the most
 // particular name decides, and a switch of a few times goes off by itself.
 TEST_F(SampleServerFailTest, TheMostParticularNameDecidesAndAFewTimesEnd) {

@@ -16,7 +16,7 @@ class ActivityOperationsTest : public OperationTest {};
 // before pages.
 std::vector<ReplyRow> activityListFailureRows() {
   return {
-      {"status 1 without the list", Replies::withoutList(), {"I 25 3", "R YES"}},
+      {"status 1 without the list: a failed read", Replies::withoutList(), {"R NO"}, {kOffline}},
       {"refusal", Replies::refusal("活动已结束"), {"R NO 活动已结束"}},
       {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO"}},
       {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
@@ -57,7 +57,7 @@ TEST_F(ActivityOperationsTest, ActivityWorksAreWorksOnly) {
   server.reply(
       "SjActivity", "actWorks",
       Replies::success({{"feedList",
-                         {{{"feed_id", "506"}, {"app_row_table", "activity"}, {"userInfo", {{"user_id", "2"}}}},
+                         {{{"feed_id", "506"}, {"app_row_table", "activity"}, {"userInfo", {{"user_id", "2"}}}, {"source", {{"id", "6"}}}},
                           {{"feed_id", "503"}, {"source", {{"id", "3"}}}}}},
                         {"total_count", 2},
                         {"total_page", "1"}}));

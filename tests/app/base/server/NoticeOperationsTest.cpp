@@ -90,8 +90,8 @@ TEST_F(NoticeOperationsTest, EachListKeepsOnlyCompleteNoticesOfItsKind) {
 TEST_F(NoticeOperationsTest, FailureRows) {
   expectRows("SjUserCenter", "comment_me_list",
              {
-                 {"status 1 without the list", Replies::withoutList(), {"I 3 25", "R YES"}},
-                 {"data not a dictionary", Replies::dataNotADictionary(), {"R YES"}},
+                 {"status 1 without the list: a failure", Replies::withoutList(), {"R NO"}, {"网络连接失败！"}},
+                 {"data not a dictionary: a failure", Replies::dataNotADictionary(), {"R NO"}, {"网络连接失败！"}},
                  {"refusal", Replies::refusal(), {"R NO 不行"}},
                  {"transport failure", Replies::transportFailure(), {"R NO"}, {"网络连接失败！"}},
              },
@@ -99,7 +99,7 @@ TEST_F(NoticeOperationsTest, FailureRows) {
   expectRows("SjUserCenter", "comment_me_list",
              {{"another message type reads no list",
                Replies::success({{"comment_me_list", noticeList()}, {"total_page", 1}, {"total_count", 2}}),
-               {"I 1 2", "R YES"}}},
+               {"R NO"}, {"网络连接失败！"}}},
              [&](const auto& log) { ask("comment_me_list", 3, log); });
 }
 

@@ -82,7 +82,7 @@ class OpenersTest : public AppTest {
     server.reset();
     // A pushed activity page loads its works and the viewer's profile.
     server.replyByDefault("SjActivity", "actWorks",
-                          Reply::json({{"status", 1}, {"data", {{"group_list", Value::array()}}}}));
+                          Reply::json({{"status", 1}, {"data", {{"feedList", Value::array()}}}}));
     server.replyByDefault("SjUserCenter", "user_profile", Reply::json({{"status", 1}, {"data", Value::object()}}));
   }
 
@@ -114,6 +114,8 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
       {"data not a dictionary", Reply::json({{"status", 1}, {"data", Value::array({kActivity})}}), false,
        {PublicMethod::kActivityNotOpened}},
       {"transport failure", Reply::status(500), false, {"网络连接失败!"}},
+      // A reply that reads as no answer at all fails as a lost connection.
+      {"no answer ({})", Reply::text("{}", "text/html; charset=utf-8"), false, {"网络连接失败!"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -60,7 +60,7 @@ TEST_F(PeopleOperationsTest, UsersListLeavesOutTheSignedInUser) {
 
     expectRows("SjOther", act,
                {
-                   {"status 1 without group_list", Replies::withoutList(), {"I 3 2", "R YES"}},
+                   {"status 1 without group_list: a failed read", Replies::withoutList(), {"R NO"}, {kOfflineFullWidth}},
                    {"refusal", Replies::refusal(), {"R NO 不行"}},
                    {"transport failure", Replies::transportFailure(), {"R NO"}, {kOfflineFullWidth}},
                },
@@ -78,7 +78,7 @@ TEST_F(PeopleOperationsTest, FindFriendsAnswersAnEmptyBookAndNeverLogsTheNumbers
              {
                  {"friends", Replies::success({{"group_list", {fan("2", "阿青")}}}), {"C 1", "R YES"}},
                  {"empty list", Replies::success({{"group_list", Value::array()}}), {"R YES"}},
-                 {"status 1 without group_list", Replies::withoutList(), {"R YES"}},
+                 {"status 1 without group_list: a failed read", Replies::withoutList(), {"R NO"}, {kOfflineFullWidth}},
                  {"refusal", Replies::refusal(), {"R NO 不行"}},
                  {"transport failure", Replies::transportFailure(), {"R NO"}, {kOfflineFullWidth}},
              },
@@ -104,10 +104,11 @@ TEST_F(PeopleOperationsTest, UserSearchKeepsTheSignedInUserAndAlwaysAnswersOnSta
                   Replies::success(
                       {{"group_list", {fan(kUserId, "小明"), fan("4", "小明2")}}, {"total", 2}, {"total_page", 1}}),
                   {"C 2", "I 2 1", "R YES"}},
-                 {"status 1 without group_list", Replies::withoutList(), {"R YES"}},
+                 // A failure toasts, then tells the screen, whose next page stops waiting.
+                 {"status 1 without group_list: a failed read", Replies::withoutList(), {"R NO"}, {kOffline}},
                  {"refusal", Replies::refusal("关键词太短"), {"R NO 关键词太短"}},
                  {"refusal without error_info", Reply::json({{"status", 0}}), {"R NO"}},
-                 {"transport failure: the toast only", Replies::transportFailure(), {}, {kOffline}},
+                 {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
              },
              [](const auto& log) {
                PublicMethod::searchZavofanWithParameters_competionBlock_responseBlock_infoBlock(
@@ -129,10 +130,10 @@ TEST_F(PeopleOperationsTest, FansAndFollowListsBothReadFollowedList) {
                                {"total_page", 1},
                                {"total_count", 1}}),
              {"I 1 1", "C 1", "R YES"}},
-            {"the list under follow_list is no list",
+            {"the list under follow_list is no list: a failed read",
              Replies::success({{"follow_list", {{{"user_id", "2"}}}}, {"total_page", 1}, {"total_count", 1}}),
-             {"I 1 1", "R YES"}},
-            {"data not a dictionary", Replies::dataNotADictionary(), {"I (null) (null)", "R YES"}},
+             {"R NO"}, {kOfflineFullWidth}},
+            {"data not a dictionary: a failed read", Replies::dataNotADictionary(), {"R NO"}, {kOfflineFullWidth}},
             {"refusal", Replies::refusal(), {"R NO 不行"}},
             {"transport failure", Replies::transportFailure(), {"R NO"}, {kOfflineFullWidth}},
         },

@@ -90,27 +90,60 @@ TEST_F(ServerOperationTest, StandardListRules) {
   } cases[] = {
       {"list", listReply(kTwoItems), {"C:a,b", "R:1:", "I:3:31"}},
       {"empty list", listReply({{"items", Value::array()}, {"total_page", 0}}), {"C:", "R:1:", "I:0:"}},
-      {"list missing", listReply({{"total_page", 3}}), {}},
-      {"list not an array", listReply({{"items", {{"id", "a"}}}}), {}},
-      {"data missing", Reply::json({{"status", 1}}), {}},
+      // Entries that are no dictionaries are nothing a list holds.
+      {"entries of another kind", listReply({{"items", {"a", nullptr, 3, Value::array(), {{"id", "b"}}}}}),
+       {"C:b", "R:1:", "I::"}},
       {"refused", Reply::json({{"status", 0}, {"error_info", "没有权限"}}), {"R:0:没有权限"}},
-      {"transport failure", Reply::status(500), {"R:0:"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     window = showKeyWindow();
     EXPECT_EQ(run({}, c.reply), c.expected);
-    const bool failed = std::string(c.name) == "transport failure";
-    EXPECT_EQ(toastTexts(window), failed ? std::vector<std::string>{"网络连接失败!"} : std::vector<std::string>{});
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
+  }
+}
+
+// A reply that cannot be read as the list, whatever its shape or bytes,
+// fails as a lost connection does: the ResponseBlock (NO, "") and the
+// failure toast, never a success without a list (a screen would wait on it
+// for ever) nor a refusal without a word.
+TEST_F(ServerOperationTest, AReplyThatIsNoListFailsAsALostConnectionDoes) {
+  const auto raw = [](std::string body) { return Reply::text(std::move(body), "text/html; charset=utf-8"); };
+  const struct {
+    const char* name;
+    Reply reply;
+  } cases[] = {
+      {"list missing", listReply({{"total_page", 3}})},
+      {"list not an array", listReply({{"items", {{"id", "a"}}}})},
+      {"list null", listReply({{"items", nullptr}})},
+      {"data missing", Reply::json({{"status", 1}})},
+      {"data a text", listReply("abc")},
+      {"data a list", listReply(Value::array())},
+      {"no status", Reply::json(Value::object())},
+      {"nulls everywhere", Reply::json({{"status", nullptr}, {"info", nullptr}, {"error_info", nullptr}, {"data", nullptr}})},
+      {"status a list", Reply::json({{"status", {1}}, {"data", kTwoItems}})},
+      {"not an object", Reply::json({{{"status", 1}}})},
+      {"cut off", raw(R"({"status":1,"data":{"items":[{"id":"a"},)")},
+      {"invalid UTF-8", raw("{\"status\":1,\"info\":\"\xff\xfe\",\"data\":{\"items\":[]}}")},
+      {"too deep", raw(R"({"status":1,"data":{"items":)" + std::string(300, '[') + std::string(300, ']') + "}}")},
+      {"1e400", raw(R"({"status":1,"data":{"items":[],"total_page":1e400}})")},
+      {"an HTML page", raw("<html><body><h1>502 Bad Gateway</h1></body></html>")},
+      {"an empty body", raw("")},
+      {"server error", Reply::status(500)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window = showKeyWindow();
+    EXPECT_EQ(run({}, c.reply), (Events{"R:0:"}));
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{"网络连接失败!"});
   }
 }
 
 TEST_F(ServerOperationTest, CommentListRules) {
   ListOperation<std::string> rules;
   rules.response = When::StatusOK;
-  rules.info = When::DataIsDictionary;
+  rules.info = When::StatusOK;
   rules.infoAsText = true;
-  rules.nilWhenDataIsNotDictionary = true;
   rules.nilOnRefusal = true;
   const struct {
     const char* name;
@@ -118,13 +151,14 @@ TEST_F(ServerOperationTest, CommentListRules) {
     Events expected;
   } cases[] = {
       {"list", listReply(kTwoItems), {"C:a,b", "R:1:", "I:3:31"}},
-      {"list missing", listReply({{"total_page", 2}, {"total_count", nullptr}}), {"R:1:", "I:2:"}},
+      {"list missing", listReply({{"total_page", 2}, {"total_count", nullptr}}), {"R:0:"}},
       {"counters missing", listReply({{"items", Value::array()}}), {"C:", "R:1:", "I:(null):(null)"}},
-      {"data null", listReply(nullptr), {"C:nil", "R:1:"}},
+      {"data null", listReply(nullptr), {"R:0:"}},
       {"refused", Reply::json({{"status", "0"}, {"error_info", "无"}}), {"C:nil", "R:0:无"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    window = showKeyWindow();
     EXPECT_EQ(run(rules, c.reply), c.expected);
   }
 }
@@ -155,12 +189,13 @@ TEST_F(ServerOperationTest, OrderKeysFiltersAndSuccessText) {
     Events expected;
   } cases[] = {
       {"counters first, count before pages", activity, listReply(kTwoItems), {"I:31:3", "C:a,b", "R:1:"}},
-      {"counters and response without a list", activity, listReply({{"total_count", 0}}), {"I:0:", "R:1:"}},
+      {"no counters without a list", activity, listReply({{"total_count", 0}}), {"R:0:"}},
       {"entries filtered, pages as the response text", feed, listReply(kTwoItems), {"C:b", "R:1:3"}},
       {"an empty list counts as none", friends, listReply({{"items", Value::array()}}), {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    window = showKeyWindow();
     EXPECT_EQ(run(c.rules, c.reply), c.expected);
   }
 }

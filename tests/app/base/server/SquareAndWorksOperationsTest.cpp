@@ -63,8 +63,9 @@ TEST_F(SquareAndWorksOperationsTest, SquareFeedFailureRows) {
                   Replies::success({{"feedList", Value::array()}, {"total_page", "2"}}),
                   {"C 0", "R YES 2"}},
                  {"refusal", Replies::refusal(), {"R NO 不行"}},
-                 {"status 1 without feedList", Replies::withoutList(), {"R YES"}},
-                 {"data not a dictionary", Replies::dataNotADictionary(), {"R YES"}},
+                 // A reply that is no list fails as a lost connection does.
+                 {"status 1 without feedList", Replies::withoutList(), {"R NO"}, {kOffline}},
+                 {"data not a dictionary", Replies::dataNotADictionary(), {"R NO"}, {kOffline}},
                  {"transport failure", Replies::transportFailure(), {"R NO"}, {kOffline}},
              },
              [](const auto& log) {
@@ -98,7 +99,7 @@ TEST_F(SquareAndWorksOperationsTest, WorkDetailParsesTheContentAndToastsItsOwnFa
   expectRows("SjSqu", "detail",
              {
                  {"empty data is still a record", Replies::success(Value::object()), {"C", "R YES"}},
-                 {"data not a dictionary", Replies::dataNotADictionary(), {"R YES"}},
+                 {"data not a dictionary: no work, as a failure", Replies::dataNotADictionary(), {}, {kOffline}},
                  {"refusal: the toast only", Replies::refusal("作品已删除"), {}, {"作品已删除"}},
                  {"transport failure: the toast only", Replies::transportFailure(), {}, {kOffline}},
              },

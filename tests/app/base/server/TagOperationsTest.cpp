@@ -45,8 +45,8 @@ TEST_F(TagOperationsTest, TagWorksParseAndFailWithTheirOwnToast) {
   expectRows("SjOther", "searchKeyWorks",
              {
                  {"refusal", Replies::refusal(), {"R NO 不行"}},
-                 {"status 1 without dataList", Replies::withoutList(), {"R YES"}},
-                 {"data not a dictionary", Replies::dataNotADictionary(), {"R YES"}},
+                 {"status 1 without dataList: a failure", Replies::withoutList(), {"R NO"}, {"网络连接失败"}},
+                 {"data not a dictionary: a failure", Replies::dataNotADictionary(), {"R NO"}, {"网络连接失败"}},
                  {"transport failure: toast, then NO", Replies::transportFailure(), {"R NO"}, {"网络连接失败"}},
              },
              [](const auto& log) {
@@ -64,7 +64,7 @@ TEST_F(TagOperationsTest, TagPeopleAnswerCompletionInfoResponse) {
                                     {"total_count", 1}}),
                   {"C 1", "I 1 1", "R YES"}},
                  {"refusal", Replies::refusal(), {"R NO 不行"}},
-                 {"status 1 without dataList", Replies::withoutList(), {"R YES"}},
+                 {"status 1 without dataList: a failure", Replies::withoutList(), {"R NO"}, {"网络连接失败"}},
                  {"transport failure: toast, then NO", Replies::transportFailure(), {"R NO"}, {"网络连接失败"}},
              },
              [](const auto& log) {

@@ -85,11 +85,14 @@ TEST_F(UserProfileOperationTest, EnvelopeDecidesWhichCallbacksRun) {
       {"status 1 as text", Reply::json({{"status", "1"}, {"info", "好"}, {"data", kProfile}}), 1, "7", true, "好", {}},
       {"status 0", Reply::json({{"status", 0}, {"error_info", "用户不存在"}, {"data", kProfile}}), 0, {}, false,
        "用户不存在", {}},
-      {"status missing", Reply::json({{"error_info", "请先登录"}, {"data", kProfile}}), 0, {}, false, "请先登录", {}},
+      // No status says neither yes nor no: the reply cannot be read.
+      {"status missing", Reply::json({{"error_info", "请先登录"}, {"data", kProfile}}), 0, {}, false, "", kToast},
+      {"status null", Reply::json({{"status", nullptr}, {"data", kProfile}}), 0, {}, false, "", kToast},
       {"status abc", Reply::json({{"status", "abc"}, {"error_info", "坏"}}), 0, {}, false, "坏", {}},
       {"refusal without error_info: our text", Reply::json({{"status", 2}}), 0, {}, false, "用户信息加载失败", {}},
-      {"data missing", Reply::json({{"status", 1}, {"info", "空"}}), 0, {}, true, "空", {}},
-      {"data not an object", Reply::json({{"status", 1}, {"info", "空"}, {"data", "oops"}}), 0, {}, true, "空", {}},
+      // A read without its record failed.
+      {"data missing", Reply::json({{"status", 1}, {"info", "空"}}), 0, {}, false, "", kToast},
+      {"data not an object", Reply::json({{"status", 1}, {"info", "空"}, {"data", "oops"}}), 0, {}, false, "", kToast},
       {"wrong member kinds (an info that is no text is no text to show)",
        Reply::json({{"status", 1}, {"info", 5}, {"data", {{"user_id", 42}, {"user_name", nullptr}, {"user_data", {1}}}}}),
        1, "42", true, "", {}},

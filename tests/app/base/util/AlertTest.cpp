@@ -1,6 +1,6 @@
-// The toast under the manual clock: its box, the pause of the window's
-// touches, the removal at 1.5 s that cuts the 2-second fade short, and
-// overlapping toasts.
+// The toast under the manual clock: its box, which leaves every touch to the
+// controls (beneath it too), the removal at 1.5 s that cuts the 2-second
+// fade short, and overlapping toasts.
 
 #include "app/base/util/Alert.h"
 
@@ -8,6 +8,8 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/CAAnimation.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScreen.h"
@@ -64,11 +66,21 @@ TEST_F(AlertTest, FollowsTheScreenSize) {
   EXPECT_EQ(boxes()[0]->frame(), CGRectMake(112.5, 243.5, 150, 80));
 }
 
-TEST_F(AlertTest, RemovedAtOneAndAHalfSecondsWhichEndsThePause) {
+// A toast never takes a control from the finger: the window keeps taking
+// touches, and a tap on the box reaches the control beneath it.
+TEST_F(AlertTest, RemovedAtOneAndAHalfSecondsAndNeverInTheFingersWay) {
+  const auto beneath = UIButton::buttonWithType(UIButtonType::Custom);
+  beneath->setFrame(CGRectMake(60, 180, 200, 100));
+  int taps = 0;
+  beneath->addTarget_action_forControlEvents(nullptr, "tapped", UIControlEventTouchUpInside,
+                                             [&taps](UIControl&) { ++taps; });
+  window->addSubview(beneath);
+
   Alert::showAlert("删除成功！");
   const auto box = boxes().at(0);
-  EXPECT_FALSE(touchesOn()) << "touches are off at once";
-  EXPECT_EQ(window->touchDown(CGPointMake(10, 10)), nullptr) << "a tap during the pause is lost";
+  EXPECT_TRUE(touchesOn());
+  ASSERT_TRUE(Finger::tap(CGPointMake(160, 234), window)) << Finger::lastError();
+  EXPECT_EQ(taps, 1) << "a tap on the box reaches the button beneath";
   const auto fade = box->layer()->animationForKey("opacity");
   ASSERT_TRUE(fade);
   EXPECT_EQ(fade->duration(), 2.0);
@@ -76,14 +88,10 @@ TEST_F(AlertTest, RemovedAtOneAndAHalfSecondsWhichEndsThePause) {
 
   RunLoopTesting::advance(1.49);
   EXPECT_EQ(boxes().size(), 1u);
-  EXPECT_FALSE(touchesOn());
 
   RunLoopTesting::advance(0.01);
   EXPECT_TRUE(boxes().empty());
   EXPECT_EQ(box->superview(), nullptr);
-  EXPECT_TRUE(touchesOn()) << "the cut fade's completion gives the touches back";
-
-  RunLoopTesting::advance(1.0);
   EXPECT_TRUE(touchesOn());
 }
 
@@ -96,7 +104,6 @@ TEST_F(AlertTest, OverlappingToastsNeitherQueueNorReplace) {
 
   RunLoopTesting::advance(0.5);
   EXPECT_EQ(toastTexts(window), std::vector<std::string>{"second"});
-  EXPECT_TRUE(touchesOn()) << "the first toast's end gives touches back while the second still shows";
 
   RunLoopTesting::advance(0.99);
   EXPECT_EQ(toastTexts(window), std::vector<std::string>{"second"});
@@ -116,10 +123,9 @@ TEST_F(AlertTest, AnEmptyTextShowsNothingAndALongOneKeepsTheBox) {
     EXPECT_EQ(box->frame().size, CGSizeMake(150, 80));
     EXPECT_EQ(box->subviews().front()->frame().size, CGSizeMake(150, 50));
   }
-  EXPECT_FALSE(touchesOn());
+  EXPECT_TRUE(touchesOn());
   RunLoopTesting::advance(1.5);
   EXPECT_TRUE(boxes().empty());
-  EXPECT_TRUE(touchesOn());
 }
 
 TEST_F(AlertTest, WithoutAKeyWindowNothingShows) {
