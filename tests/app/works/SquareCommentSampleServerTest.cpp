@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "app/base/model/CommentObject.h"
+#include "app/frame/views/DigButton.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/works/AllSquareViewController.h"
