@@ -114,8 +114,8 @@ TEST_F(PersonalProfileHeaderViewTest, StatusMovesTheIndicatorUnderItsTabAndMarks
     EXPECT_EQ(header->line()->center(), CGPointMake(CGRectGetMidX(c.tab->frame()), y));
     // The current tab shows selected and takes no taps; the others take them.
     for (const auto& tab : {header->selectImageButton(), header->selectFollowButton(), header->selectFansButton()}) {
-      EXPECT_EQ(tab->isSelected(), tab == c.tab) << tab->currentTitle();
-      EXPECT_EQ(tab->isUserInteractionEnabled(), tab != c.tab) << tab->currentTitle();
+      EXPECT_EQ(tab->isSelected(), tab == c.tab) << tab->currentTitle().value_or("");
+      EXPECT_EQ(tab->isUserInteractionEnabled(), tab != c.tab) << tab->currentTitle().value_or("");
     }
   }
   // Made and moved, never shown.
