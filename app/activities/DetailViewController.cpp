@@ -493,9 +493,12 @@ std::shared_ptr<UIView> DetailViewController::tableView_viewForHeaderInSection(U
                                                   if (const auto self = weak.lock()) self->publishImage();
                                                 });
       } else if (relation == ActivityRelationshipPending) {
+        // A state, not an action: shown as the closed sign-up is, taking no taps.
         join->setTitle_forState("等待审核", UIControlStateNormal);
+        join->setEnabled(false);
       } else if (relation == ActivityRelationshipRejected) {
         join->setTitle_forState("已被拒绝", UIControlStateNormal);
+        join->setEnabled(false);
       } else {
         join->setTitle_forState("参加活动", UIControlStateNormal);
         join->setTitle_forState("等待审核", UIControlStateSelected);

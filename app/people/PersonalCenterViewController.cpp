@@ -43,7 +43,6 @@
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
-#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIWindow.h"
 
 namespace {
@@ -347,16 +346,15 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalCenterViewController::makeHea
     label->setText(PersonalProfileHeaderView::introText(user_.get(), profileStale_));
   header->setFansTipCount(fansTip_);
 
-  if (const auto follow = header->followView()) {
-    follow->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(self, "selectFollow:", [weak](auto&) {
-      if (const auto screen = weak.lock()) screen->selectFollow();
-    }));
-  }
-  if (const auto fans = header->fansView()) {
-    fans->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(self, "selectFans:", [weak](auto&) {
-      if (const auto screen = weak.lock()) screen->selectFans();
-    }));
-  }
+  header->openListsWith(
+      self,
+      [weak] {
+        if (const auto screen = weak.lock()) screen->selectFollow();
+      },
+      [weak] {
+        if (const auto screen = weak.lock()) screen->selectFans();
+      });
+  // The tabs wait for the profile; the counts open the lists at any time.
   if (const auto button = header->selectFollowButton()) button->setEnabled(loadFinished_);
   if (const auto button = header->selectFansButton()) button->setEnabled(loadFinished_);
 

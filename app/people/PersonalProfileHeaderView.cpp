@@ -161,10 +161,33 @@ std::shared_ptr<UIView> PersonalProfileHeaderView::line() {
 
 void PersonalProfileHeaderView::changeState() {
   const auto tab = status_ == 1 ? selectImageButton() : status_ == 2 ? selectFollowButton() : selectFansButton();
+  for (const auto& button : {selectImageButton(), selectFollowButton(), selectFansButton()}) {
+    if (!button) continue;
+    button->setSelected(button == tab);
+    button->setUserInteractionEnabled(button != tab);
+  }
   if (!tab) return;
   const auto indicator = line();
   const CGPoint target = CGPointMake(CGRectGetMidX(tab->frame()), indicatorY(selectImageButton()));
   UIView::animateWithDuration_animations(kTabMoveDuration, [indicator, target] { indicator->setCenter(target); });
+}
+
+void PersonalProfileHeaderView::openListsWith(const std::shared_ptr<void>& target, std::function<void()> openFollow,
+                                              std::function<void()> openFans) {
+  const auto wire = [&target](const std::shared_ptr<UIView>& area, const std::shared_ptr<UIButton>& tab,
+                              const char* action, const std::function<void()>& open) {
+    if (area) {
+      area->setUserInteractionEnabled(true);
+      area->addGestureRecognizer(
+          UITapGestureRecognizer::initWithTarget_action(target, action, [open](UIGestureRecognizer&) { open(); }));
+    }
+    if (tab) {
+      tab->addTarget_action_forControlEvents(target, action, UIControlEventTouchUpInside,
+                                             [open](UIControl&) { open(); });
+    }
+  };
+  wire(followView(), selectFollowButton(), "selectFollow", openFollow);
+  wire(fansView(), selectFansButton(), "selectFans", openFans);
 }
 
 void PersonalProfileHeaderView::handleTap() {

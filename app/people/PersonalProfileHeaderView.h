@@ -10,7 +10,9 @@
 //   header->setStatus(1);
 //   header->setAvatarDelegate(self);   // told through didClickedAvatarImageView
 //   header->userNameLabel()->setText(user->userName.value_or(""));
+//   header->openListsWith(self, [weak] { ... follow list ... }, [weak] { ... fans list ... });
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,8 +53,17 @@ class PersonalProfileHeaderView : public UIView {
   static std::string countText(const std::optional<std::string>& count);
 
   NSInteger status() const { return status_; }
-  // 1 works, 2 follow, anything else fans; moves the tab indicator.
+  // 1 works, 2 follow, anything else fans; moves the tab indicator. The
+  // current tab's button shows selected and takes no taps (it is where the
+  // person is); the other two take them.
   void setStatus(NSInteger status);
+
+  // Wires the ways to the lists: a tap on the follow count or on the 关注
+  // tab runs `openFollow`, on the fans count or the 粉丝 tab `openFans`.
+  // `target` names who acts and is held weakly; the actions should hold the
+  // screen weakly too. Called once for a new header.
+  void openListsWith(const std::shared_ptr<void>& target, std::function<void()> openFollow,
+                     std::function<void()> openFans);
   const std::string& fansTipCount() const { return fansTipCount_; }
   // "0" hides the badge; 10 or more shows "9+"; other texts show as they are.
   void setFansTipCount(const std::string& count);
@@ -70,7 +81,8 @@ class PersonalProfileHeaderView : public UIView {
 
   // The avatar's tap: tells avatarDelegate.
   void handleTap();
-  // Moves the indicator to the tab button of status over 0.2 s.
+  // Moves the indicator to the tab button of status over 0.2 s and marks
+  // that button as the current tab.
   void changeState();
 
   // Outlets (weak: the views belong to the header's tree).

@@ -35,7 +35,6 @@
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
-#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIWindow.h"
 
 namespace {
@@ -48,17 +47,6 @@ constexpr NSInteger kViewerCancelTag = 103;
 CGSize screenSize() { return UIScreen::mainScreen().bounds().size; }
 
 std::string savedFile(const char* name) { return Path::imageDirectory() + "/" + name; }
-
-template <typename Screen>
-void onTap(const std::shared_ptr<UIView>& area, const std::shared_ptr<Screen>& screen, const char* name,
-           void (Screen::*action)()) {
-  if (!area) return;
-  const std::weak_ptr<Screen> weak = screen;
-  area->setUserInteractionEnabled(true);
-  area->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(screen, name, [weak, action](UIGestureRecognizer&) {
-    if (auto s = weak.lock()) ((*s).*action)();
-  }));
-}
 
 }  // namespace
 
@@ -437,8 +425,14 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalProfileTableViewController::m
     label->setText(PersonalProfileHeaderView::countText(counts ? counts->followed_count : std::nullopt));
   if (auto label = header->profileLabel())
     label->setText(PersonalProfileHeaderView::introText(user_.get(), personFailed_));
-  onTap(header->followView(), self, "selectFollow", &PersonalProfileTableViewController::selectFollow);
-  onTap(header->fansView(), self, "selectFans", &PersonalProfileTableViewController::selectFans);
+  header->openListsWith(
+      self,
+      [weak] {
+        if (const auto page = weak.lock()) page->selectFollow();
+      },
+      [weak] {
+        if (const auto page = weak.lock()) page->selectFans();
+      });
 
   const auto loadRemoteAvatar = [&] {
     if (!avatar) return;

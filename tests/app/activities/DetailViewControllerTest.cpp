@@ -289,6 +289,8 @@ TEST_F(DetailViewControllerTest, AFollowOnAParticipantKeepsWhatTheServerAnswered
   EXPECT_EQ(toastTexts(window).back(), "关注不了");
 }
 
+// A state (waiting for review, rejected, sign-up closed, ended) shows on a
+// button that takes no taps; only an action takes them.
 TEST_F(DetailViewControllerTest, TheJoinButtonFollowsRelationAndState) {
   struct Case {
     long long relation, timeStatus, status;
@@ -296,7 +298,7 @@ TEST_F(DetailViewControllerTest, TheJoinButtonFollowsRelationAndState) {
     bool enabled;
   };
   const Case cases[] = {{-2, 1, 0, "参加活动", true}, {-2, 0, 0, "报名结束", false}, {1, 0, 1, "活动结束", false},
-                        {0, 1, 0, "等待审核", true},  {-1, 1, 0, "已被拒绝", true}, {1, 1, 0, "上传作品", true}};
+                        {0, 1, 0, "等待审核", false}, {-1, 1, 0, "已被拒绝", false}, {1, 1, 0, "上传作品", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
     ActivityRecord record{"7"};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <typeinfo>
 
 #include "app/frame/views/AvatarImageView.h"
 
@@ -14,6 +15,7 @@
 #include "platform/ui/UICollectionViewCell.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
@@ -172,6 +174,7 @@ class Checker {
       if (!control && !list) continue;
       if (!placed(entry, list != nullptr)) continue;
       if (control) reached(entry);
+      if (control) doesSomething(entry);
     }
     overlapping();
     for (const auto& entry : entries_)
@@ -358,6 +361,27 @@ class Checker {
     }
     faults_.push_back(named(entry) + ": a finger at (" + ScreenDump::formatNumber(point.x) + "," +
                       ScreenDump::formatNumber(point.y) + ") meets " + met);
+  }
+
+  // A button (or a bare control) a finger can press does something: it has
+  // an action, a gesture of its own, or lies in a view that takes a tap (a
+  // screen's view that takes one to put the keyboard away does not count).
+  // One with none is dead: it takes the finger and nothing happens. (A
+  // switch, a field or a segmented control acts by itself.)
+  void doesSomething(const Entry& entry) {
+    const auto control = std::dynamic_pointer_cast<UIControl>(entry.view);
+    if (!control || (!std::dynamic_pointer_cast<UIButton>(control) && typeid(*control) != typeid(UIControl))) return;
+    if (!control->actionsForControlEvents(UIControlEventAllEvents).empty() || hasEnabledRecognizer(*control)) return;
+    for (auto v = control->superview(); v; v = v->superview())
+      if (!v->owningViewController() && takesATap(*v)) return;
+    faults_.push_back(named(entry) + " takes a finger but does nothing (no action, no gesture)");
+  }
+
+  static bool takesATap(const UIView& view) {
+    const auto& recognizers = view.gestureRecognizers();
+    return std::any_of(recognizers.begin(), recognizers.end(), [](const auto& r) {
+      return r->isEnabled() && std::dynamic_pointer_cast<UITapGestureRecognizer>(r);
+    });
   }
 
   // A row scrolled under its list's section header, which stays at the

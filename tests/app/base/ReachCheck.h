@@ -24,7 +24,10 @@
 //    finger reaches);
 //  - a view meant to take a tap is not left switched off while everything
 //    around it takes touches: an avatar whose owner names the person it
-//    opens, a view holding a gesture of its own.
+//    opens, a view holding a gesture of its own;
+//  - a button a finger can press does something: it has an action, a
+//    gesture, or lies in a view that takes a tap (a state shown on a button,
+//    as "等待审核", is a button switched off).
 //
 // Not asked to be reached: views wholly off the screen (an input bar parked
 // below it until the keyboard comes), controls switched off or inside a view

@@ -13,12 +13,20 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableViewCell.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "tests/app/base/AppTestSupport.h"
 #include "tests/app/base/ReachCheck.h"
 
 namespace {
 
 class ReachCheckTest : public AppTest {};
+
+// A button that does something when pressed.
+std::shared_ptr<UIButton> button(const CGRect& frame) {
+  auto made = std::make_shared<UIButton>(frame);
+  made->addTarget_action_forControlEvents(nullptr, "press", UIControlEventTouchUpInside, [](UIControl&) {});
+  return made;
+}
 
 TEST_F(ReachCheckTest, FindsWhatAFingerCannotReachAndLetsBeWhatWaitsOnPurpose) {
   const struct {
@@ -28,30 +36,43 @@ TEST_F(ReachCheckTest, FindsWhatAFingerCannotReachAndLetsBeWhatWaitsOnPurpose) {
     std::size_t faults;
   } cases[] = {
       {"a button under the navigation bar",
-       [](UIView& page) { page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 30, 80, 30))); }, 1},
+       [](UIView& page) { page.addSubview(button(CGRectMake(10, 30, 80, 30))); }, 1},
       {"a button reaching under the tab bar",
-       [](UIView& page) { page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 500, 80, 30))); }, 1},
+       [](UIView& page) { page.addSubview(button(CGRectMake(10, 500, 80, 30))); }, 1},
       {"a button running off the screen's side",
-       [](UIView& page) { page.addSubview(std::make_shared<UIButton>(CGRectMake(280, 200, 80, 30))); }, 1},
+       [](UIView& page) { page.addSubview(button(CGRectMake(280, 200, 80, 30))); }, 1},
       {"a button covered at its middle",
        [](UIView& page) {
-         page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 200, 80, 30)));
+         page.addSubview(button(CGRectMake(10, 200, 80, 30)));
          auto cover = UIView::initWithFrame(CGRectMake(0, 190, 320, 50));
          page.addSubview(cover);
        },
        1},
       {"buttons in reach, side by side",
        [](UIView& page) {
-         page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 200, 80, 30)));
-         page.addSubview(std::make_shared<UIButton>(CGRectMake(90, 200, 80, 30)));
+         page.addSubview(button(CGRectMake(10, 200, 80, 30)));
+         page.addSubview(button(CGRectMake(90, 200, 80, 30)));
        },
        0},
       {"two buttons overlapping",
        [](UIView& page) {
-         page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 200, 80, 30)));
-         page.addSubview(std::make_shared<UIButton>(CGRectMake(60, 200, 80, 30)));
+         page.addSubview(button(CGRectMake(10, 200, 80, 30)));
+         page.addSubview(button(CGRectMake(60, 200, 80, 30)));
        },
        1},
+      {"a button that does nothing when pressed",
+       [](UIView& page) { page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 200, 80, 30))); }, 1},
+      {"a button without action on a view that takes a tap, or switched off",
+       [](UIView& page) {
+         auto area = UIView::initWithFrame(CGRectMake(0, 150, 320, 100));
+         area->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(nullptr, "open", [](auto&) {}));
+         area->addSubview(std::make_shared<UIButton>(CGRectMake(10, 10, 80, 30)));
+         page.addSubview(area);
+         auto off = std::make_shared<UIButton>(CGRectMake(10, 300, 80, 30));
+         off->setEnabled(false);
+         page.addSubview(off);
+       },
+       0},
       {"a picture taller than its row",
        [](UIView& page) {
          auto row = std::make_shared<UITableViewCell>();
@@ -64,7 +85,7 @@ TEST_F(ReachCheckTest, FindsWhatAFingerCannotReachAndLetsBeWhatWaitsOnPurpose) {
        1},
       {"a button under the navigation bar beneath a menu over the page",
        [](UIView& page) {
-         page.addSubview(std::make_shared<UIButton>(CGRectMake(10, 30, 80, 30)));
+         page.addSubview(button(CGRectMake(10, 30, 80, 30)));
          auto menu = PopMenu::initWithFrame_items(
              page.bounds(), {MenuItem::initWithTitle_iconName_glowColor_index("举报", "accuse", UIColor{}, 0)});
          menu->setMenuAnimationType(0);

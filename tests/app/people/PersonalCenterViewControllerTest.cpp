@@ -429,11 +429,74 @@ TEST_F(PersonalCenterTest, NewFansBadgeFollowsTheCountersUntilTheFansListOpens) 
   EXPECT_EQ(centre->fansTip(), "2");
 
   const auto dot = header()->redDot();
-  centre->selectFans();
+  server.reply("SjUserCenter", "followed_list", success({{"followed_list", Value::array()}, {"total_page", 1}}));
+  ASSERT_TRUE(Finger::tap(drawnHeader()->fansView())) << Finger::lastError();
   EXPECT_EQ(centre->fansTip(), "0");
   EXPECT_FALSE(dot->superview());
   settle();
   EXPECT_EQ(navigation->topViewController()->title(), "我的粉丝");
+}
+
+// A finger on a count or on its tab button under it opens the same list
+// (the fans list clearing the new-fans badge either way); 作品 stays the
+// tab shown, before and after, and takes no tap of its own.
+TEST_F(PersonalCenterTest, TheCountsAndTheTabButtonsOpenTheSameLists) {
+  using Target = std::shared_ptr<UIView> (*)(PersonalProfileHeaderView&);
+  struct Case {
+    const char* name;
+    Target target;
+    bool fans;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"follow count", [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.followView(); }, false,
+       "我关注的"},
+      {"关注 tab", [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.selectFollowButton(); },
+       false, "我关注的"},
+      {"fans count", [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.fansView(); }, true,
+       "我的粉丝"},
+      {"粉丝 tab", [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.selectFansButton(); }, true,
+       "我的粉丝"},
+  };
+  server.replyByDefault("SjUserCenter", "follow_list", success({{"followed_list", Value::array()}, {"total_page", 1}}));
+  server.replyByDefault("SjUserCenter", "followed_list", success({{"followed_list", Value::array()}, {"total_page", 1}}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    show();
+    NSNotificationCenter::defaultCenter().postNotificationName(NEW_NOTIFICATION,
+                                                              Value{{"new_notify", "3"}, {"new_followed", "2"}});
+    const auto before = header();
+    EXPECT_EQ(before->status(), 1);
+    EXPECT_TRUE(before->selectImageButton()->isSelected());
+    // A finger on 作品 leaves the works shown.
+    Finger::tap(before->selectImageButton());
+    settle();
+    EXPECT_EQ(top(), tabs);
+    EXPECT_EQ(drawnHeader()->status(), 1);
+    const auto dot = before->redDot();
+    ASSERT_FALSE(dot->isHidden());
+
+    ASSERT_TRUE(Finger::tap(c.target(*drawnHeader()))) << Finger::lastError();
+    settle();
+    const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->title(), c.title);
+    EXPECT_EQ(list->isFans(), c.fans);
+    EXPECT_FALSE(list->custom());
+    EXPECT_EQ(list->userID(), "1");
+    EXPECT_EQ(centre->fansTip(), c.fans ? "0" : "2");
+    EXPECT_EQ(dot->superview() != nullptr, !c.fans);
+
+    navigation->popViewControllerAnimated(false);
+    settle();
+    const auto after = drawnHeader();
+    EXPECT_EQ(after->status(), 1);
+    EXPECT_TRUE(after->selectImageButton()->isSelected());
+    EXPECT_FALSE(after->selectFollowButton()->isSelected());
+    EXPECT_EQ(after->line()->center().x, CGRectGetMidX(after->selectImageButton()->frame()));
+    navigation->popViewControllerAnimated(false);
+    settle();
+  }
 }
 
 // Following or unfollowing on another screen shows in the centre's count once

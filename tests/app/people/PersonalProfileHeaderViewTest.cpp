@@ -92,7 +92,7 @@ TEST_F(PersonalProfileHeaderViewTest, BadgeTakenOffStaysOffForThatHeader) {
   EXPECT_EQ(header->countLabel()->text(), "3");
 }
 
-TEST_F(PersonalProfileHeaderViewTest, StatusMovesTheIndicatorUnderItsTabKeepingItsHeight) {
+TEST_F(PersonalProfileHeaderViewTest, StatusMovesTheIndicatorUnderItsTabAndMarksIt) {
   const CGFloat y = CGRectGetMaxY(header->selectImageButton()->frame()) - 2;
   EXPECT_EQ(header->line()->center(), CGPointMake(CGRectGetMidX(header->selectImageButton()->frame()), y));
   struct Case {
@@ -112,6 +112,11 @@ TEST_F(PersonalProfileHeaderViewTest, StatusMovesTheIndicatorUnderItsTabKeepingI
     EXPECT_DOUBLE_EQ(header->line()->layer()->animationForKey(keys.back())->duration(), 0.2);
     RunLoopTesting::advance(0.3);
     EXPECT_EQ(header->line()->center(), CGPointMake(CGRectGetMidX(c.tab->frame()), y));
+    // The current tab shows selected and takes no taps; the others take them.
+    for (const auto& tab : {header->selectImageButton(), header->selectFollowButton(), header->selectFansButton()}) {
+      EXPECT_EQ(tab->isSelected(), tab == c.tab) << tab->currentTitle().value_or("");
+      EXPECT_EQ(tab->isUserInteractionEnabled(), tab != c.tab) << tab->currentTitle().value_or("");
+    }
   }
   // Made and moved, never shown.
   EXPECT_EQ(header->line()->superview(), nullptr);

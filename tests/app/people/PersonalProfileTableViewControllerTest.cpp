@@ -356,6 +356,43 @@ TEST_F(PersonalProfileTableViewControllerTest, HeaderOpensTheListsTheChatAndTheE
          EXPECT_TRUE(list->isFans());
          EXPECT_EQ(list->title(), "他的粉丝");
        }},
+      // The tab buttons under the counts open the same lists, on another
+      // person's page and on one's own.
+      {"关注 tab", true, [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.selectFollowButton(); },
+       [](const std::shared_ptr<UIViewController>& top) {
+         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
+         ASSERT_TRUE(list);
+         EXPECT_TRUE(list->custom());
+         EXPECT_FALSE(list->isFans());
+         EXPECT_EQ(list->userID(), "2");
+         EXPECT_EQ(list->title(), "他关注的");
+       }},
+      {"粉丝 tab", true, [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.selectFansButton(); },
+       [](const std::shared_ptr<UIViewController>& top) {
+         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
+         ASSERT_TRUE(list);
+         EXPECT_TRUE(list->isFans());
+         EXPECT_EQ(list->userID(), "2");
+         EXPECT_EQ(list->title(), "他的粉丝");
+       }},
+      {"own 关注 tab", false,
+       [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.selectFollowButton(); },
+       [](const std::shared_ptr<UIViewController>& top) {
+         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
+         ASSERT_TRUE(list);
+         EXPECT_FALSE(list->isFans());
+         EXPECT_EQ(list->userID(), kUserId);
+         EXPECT_EQ(list->title(), "他关注的");
+       }},
+      {"own 粉丝 tab", false,
+       [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.selectFansButton(); },
+       [](const std::shared_ptr<UIViewController>& top) {
+         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
+         ASSERT_TRUE(list);
+         EXPECT_TRUE(list->isFans());
+         EXPECT_EQ(list->userID(), kUserId);
+         EXPECT_EQ(list->title(), "他的粉丝");
+       }},
       {"chat", true, [](PersonalProfileHeaderView& h) { return h.messageButton(); },
        [](const std::shared_ptr<UIViewController>& top) {
          EXPECT_TRUE(std::dynamic_pointer_cast<ChatTableViewController>(top));
@@ -370,11 +407,20 @@ TEST_F(PersonalProfileTableViewControllerTest, HeaderOpensTheListsTheChatAndTheE
     server.replyByDefault("SjUserCenter", "followed_list", success(Value::object()));
     server.replyByDefault("SjUserCenter", "follow_list", success(Value::object()));
     server.replyByDefault("SjUserCenter", "message_detail", success(Value::object()));
+    // One's own page asks for the signed-in user's profile twice (as the page and as the viewer).
+    for (int i = 0; i < (c.custom ? 0 : 2); ++i)
+      server.replyWhen("SjUserCenter", "user_profile", "user_id", kUserId, success(profile({kUserId, "小明", ""})));
     const auto page = open(c.custom, c.custom ? "2" : kUserId);
     ASSERT_TRUE(Finger::tap(c.target(*header(*page))));
     RunLoopTesting::advance(1);
     waitForReplies();
     c.check(top());
+    // Coming back, the page still shows its works under 作品.
+    navigation->popViewControllerAnimated(false);
+    RunLoopTesting::runUntilIdle();
+    EXPECT_EQ(top(), page);
+    EXPECT_EQ(header(*page)->status(), 1);
+    EXPECT_TRUE(header(*page)->selectImageButton()->isSelected());
     navigation->popToViewController_animated(navigation->viewControllers().front(), false);
     RunLoopTesting::runUntilIdle();
     takeToasts();
