@@ -5,9 +5,11 @@
 // status, to `onReply` (made for the call: a refused write's errorInfo() is
 // never empty, see ServerCallCatalogue::refusalText), or a transport
 // failure to `onFailure`. A reply that is not a JSON object counts as a
-// transport failure. Requests may be posted
-// from any thread. Parameters and replies are logged through the redacting
-// logger.
+// transport failure, and so does any status outside 2xx but one: a 4xx
+// whose body is a refusal envelope (ReplyEnvelope::refusalIn, as for a body
+// too large) goes to `onReply` as the refusal it is, with the server's text.
+// Requests may be posted from any thread. Parameters and replies are logged
+// through the redacting logger.
 //
 // A call that only reads (ServerCallCatalogue) is sent again, once, when
 // its connection closes before any reply; any other is sent once: a lost
