@@ -8,6 +8,7 @@
 #include "app/base/util/PerformBlockAfterDelay.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
+#include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FansTableViewCell.h"
 #include "app/frame/views/FollowToggle.h"
@@ -89,6 +90,9 @@ void TagViewController::viewDidLoad() {
   const auto weak = weakSelf();
   FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
     if (const auto self = weak.lock()) self->applyFollowing(change);
+  });
+  DeleteItem::observe(shared_from_this(), [weak](const std::string& groupId) {
+    if (const auto self = weak.lock()) self->deletedWork(groupId);
   });
   prepareData();
   view()->addSubview(tableView());
@@ -257,6 +261,14 @@ void TagViewController::requestNextPeople() {
       [weak](const std::string& totalPage, const std::string&) {
         if (const auto self = weak.lock()) self->fansTotalPage_ = integerOf(totalPage);
       });
+}
+
+void TagViewController::deletedWork(const std::string& groupId) {
+  const std::size_t removed = std::erase_if(
+      groupListArray_, [&groupId](const auto& work) { return work && work->group_id.value_or("") == groupId; });
+  if (removed == 0) return;
+  if (imageCountKnown_) imageTotalCount_ = CountText::adding(imageTotalCount_, -static_cast<long long>(removed));
+  tableView()->reloadData();
 }
 
 // ---- Tabs

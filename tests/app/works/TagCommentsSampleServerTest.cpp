@@ -4,9 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/base/util/Alert.h"
 #include "app/works/CommentViewController.h"
 #include "app/works/ContentViewController.h"
+#include "app/works/TagHeaderView.h"
 #include "app/works/TagViewController.h"
+#include "platform/foundation/Base64.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UICollectionView.h"
@@ -71,6 +78,76 @@ TEST_F(TagCommentsSampleServerTest, ASentCommentShowsOnTheNextPullDown) {
   waitForReplies();
   pullDown(*comments->tableView());
   ASSERT_EQ(comments->commentArray()->size(), before + 1);
+}
+
+// 小明 deletes his #街拍# work from its page, opened from the tag page's
+// grid (the page's menu, 删除, 确认): the page goes, and the tag page under
+// it no longer lists the work, nor counts it; the other work stays.
+TEST_F(TagCommentsSampleServerTest, AWorkDeletedFromItsPageLeavesTheTagPageUnderIt) {
+  // 阿青 publishes a second #街拍# work from her own phone.
+  const std::string hers = sampleServer.tokenOf("13800000002", "sample2");
+  const Bytes grey(16 * 12 * 3, 0x80);
+  const Value uploaded = SampleServerProcess::dataOf(sampleServer.postAs(
+      hers, "SjSecUserCenter", "uploadImg",
+      {{"photos[0][file_code]", Base64::encode(UIImageJPEGRepresentation(
+                                    UIImage::imageWithPixels(16, 12, CGPixelFormat::RGB8, grey), 0.9))}}));
+  ASSERT_TRUE(uploaded.is_array() && !uploaded.empty()) << uploaded.dump();
+  ASSERT_EQ(SampleServerProcess::statusOf(sampleServer.postAs(
+                hers, "SjSecUserCenter", "submitPost",
+                {{"content", "#街拍# 阿青的街角"}, {"attach_ids", uploaded[0].value("attach_id", "")}})),
+            1);
+
+  auto tagPage = TagViewController::init();
+  tagPage->setKeyWord("街拍");
+  push(tagPage);
+  const auto shown = [&tagPage] {
+    std::vector<std::string> ids;
+    for (const auto& work : tagPage->groupListArray()) ids.push_back(work->group_id.value_or(""));
+    return ids;
+  };
+  const std::vector<std::string> before = shown();
+  ASSERT_EQ(before.size(), 2u);
+  const auto mine = std::find(before.begin(), before.end(), "5");
+  ASSERT_NE(mine, before.end()) << "小明's work 5";
+  const auto index = static_cast<NSInteger>(mine - before.begin());
+  const auto table = tagPage->tableView();
+  table->layoutIfNeeded();
+  ASSERT_EQ(tagPage->header()->imageCount(), "2");
+  const auto row = std::dynamic_pointer_cast<SelfTableViewCell>(
+      table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+  ASSERT_TRUE(row);
+  row->collectionView()->layoutIfNeeded();
+  ASSERT_TRUE(row->collectionView()->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(index, 0)));
+  waitForReplies();
+  RunLoopTesting::advance(1);
+  const auto detail = std::dynamic_pointer_cast<ContentViewController>(top());
+  ASSERT_TRUE(detail);
+
+  ASSERT_TRUE(UserInput::tapPicture("3dot"));
+  ASSERT_TRUE(Finger::tap("删除")) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tapAlertButton("确认"));
+  waitForReplies();
+  RunLoopTesting::advance(1);
+  EXPECT_EQ(top(), tagPage) << "the deleted work's page goes";
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{"删除成功！"});
+  RunLoopTesting::advance(Alert::kFadeDuration);
+
+  table->layoutIfNeeded();
+  std::vector<std::string> others = before;
+  others.erase(others.begin() + index);
+  EXPECT_EQ(shown(), others) << "only the deleted work leaves";
+  EXPECT_EQ(tagPage->header()->imageCount(), "1");
+  const auto after = std::dynamic_pointer_cast<SelfTableViewCell>(
+      table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+  ASSERT_TRUE(after);
+  after->collectionView()->layoutIfNeeded();
+  EXPECT_EQ(after->collectionView()->numberOfItemsInSection(0), 1);
+
+  // The server agrees on the next pull-down.
+  pullDown(*table);
+  EXPECT_EQ(shown(), others);
+  EXPECT_EQ(tagPage->header()->imageCount(), "1");
 }
 
 }  // namespace
