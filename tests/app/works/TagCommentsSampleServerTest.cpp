@@ -7,6 +7,9 @@
 #include <algorithm>
 
 #include "app/base/util/Alert.h"
+#include "app/people/SearchHeader.h"
+#include "app/people/SearchZavofanViewController.h"
+#include "app/people/TAGTableViewCell.h"
 #include "app/works/CommentViewController.h"
 #include "app/works/ContentViewController.h"
 #include "app/works/TagHeaderView.h"
@@ -21,6 +24,9 @@
 #include "app/frame/views/SelfTableViewCell.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "platform/ui/UITextField.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/messages/MessagesTestSupport.h"
@@ -80,10 +86,12 @@ TEST_F(TagCommentsSampleServerTest, ASentCommentShowsOnTheNextPullDown) {
   ASSERT_EQ(comments->commentArray()->size(), before + 1);
 }
 
-// 小明 deletes his #街拍# work from its page, opened from the tag page's
-// grid (the page's menu, 删除, 确认): the page goes, and the tag page under
-// it no longer lists the work, nor counts it; the other work stays.
-TEST_F(TagCommentsSampleServerTest, AWorkDeletedFromItsPageLeavesTheTagPageUnderIt) {
+// 小明 searches the tag 街拍, opens its page from the search, and deletes
+// his work from its own page, opened from the tag page's grid (the page's
+// menu, 删除, 确认): the work's page goes, the tag page under it no longer
+// lists the work nor counts it (the other work stays), and back on the
+// search the tag's number of works is the server's again.
+TEST_F(TagCommentsSampleServerTest, AWorkDeletedFromItsPageLeavesTheTagPageAndTheSearchUnderIt) {
   // 阿青 publishes a second #街拍# work from her own phone.
   const std::string hers = sampleServer.tokenOf("13800000002", "sample2");
   const Bytes grey(16 * 12 * 3, 0x80);
@@ -97,9 +105,29 @@ TEST_F(TagCommentsSampleServerTest, AWorkDeletedFromItsPageLeavesTheTagPageUnder
                 {{"content", "#街拍# 阿青的街角"}, {"attach_ids", uploaded[0].value("attach_id", "")}})),
             1);
 
-  auto tagPage = TagViewController::init();
-  tagPage->setKeyWord("街拍");
-  push(tagPage);
+  const auto search = SearchZavofanViewController::init();
+  search->setTitle("搜索");
+  push(search);
+  const auto field = search->header()->txtField();
+  ASSERT_TRUE(UserInput::typeInto(field, "街拍"));
+  ASSERT_TRUE(field->pressReturn());
+  waitForReplies();
+  ASSERT_TRUE(UserInput::tapSegment(search->header()->segment1(), 1));
+  RunLoopTesting::advance(1);
+  const auto tagRow = [&search] {
+    const auto table = search->tableView();
+    table->layoutIfNeeded();
+    return std::dynamic_pointer_cast<TAGTableViewCell>(
+        table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+  };
+  ASSERT_TRUE(tagRow());
+  EXPECT_EQ(tagRow()->numberLab()->text(), "2张作品");
+  ASSERT_TRUE(search->tableView()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)))
+      << Finger::lastError();
+  waitForReplies();
+  RunLoopTesting::advance(1);
+  const auto tagPage = std::dynamic_pointer_cast<TagViewController>(top());
+  ASSERT_TRUE(tagPage);
   const auto shown = [&tagPage] {
     std::vector<std::string> ids;
     for (const auto& work : tagPage->groupListArray()) ids.push_back(work->group_id.value_or(""));
@@ -148,6 +176,14 @@ TEST_F(TagCommentsSampleServerTest, AWorkDeletedFromItsPageLeavesTheTagPageUnder
   pullDown(*table);
   EXPECT_EQ(shown(), others);
   EXPECT_EQ(tagPage->header()->imageCount(), "1");
+
+  // The bar's back button, titled after the screen it goes back to.
+  ASSERT_TRUE(Finger::tap("搜索")) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  waitForReplies();
+  ASSERT_EQ(top(), search);
+  ASSERT_TRUE(tagRow());
+  EXPECT_EQ(tagRow()->numberLab()->text(), "1张作品");
 }
 
 }  // namespace
