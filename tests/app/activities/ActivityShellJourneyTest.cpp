@@ -3,8 +3,8 @@
 // `scripts/run < script` would take them: a long comment typed into the
 // comment bar of an activity's work arrives whole and goes out whole, one
 // past the server's length is refused with its text and kept, the organiser
-// publishes into his own activity from its tile, and the gallery scrolled to
-// its end shows its last activities.
+// publishes into his own activity from its tile and deletes the work from
+// its page, and the gallery scrolled to its end shows its last activities.
 
 #include <gtest/gtest.h>
 
@@ -133,15 +133,20 @@ TEST_F(ActivityShellJourneyTest, ACommentPastTheServersLengthIsRefusedWithItsTex
 }
 
 // 小明 organises 山野晨光: its tile and its page offer him "上传作品", never
-// "参加活动", and what he publishes from the tile lands in the activity.
+// "参加活动"; what he publishes from the tile lands in the activity (its page
+// counts it and opens it), and deleted from there it leaves the page's grid
+// and count.
 TEST_F(ActivityShellJourneyTest, TheOrganiserPublishesIntoTheirOwnActivity) {
   const Played played = play(std::string(kSignIn) +
                              "tab 1\nwait 1\n"
                              // The tile's button: the compose screen, a photo, a tag.
                              "tap 上传作品\ntype #风景# 山里的第一缕光\ntap #9\nselect 0\nselect 0\n"
                              "tap 下一步(1)\ntap 发送\nwait 1\nwait 5\n"
-                             // The activity's page, and its own button.
-                             "tab 1\nwait 1\ntap 山野晨光\nwait 1\ntap 上传作品\n");
+                             // The activity's page; its newest work (#7, first in the grid), deleted.
+                             "tab 1\nwait 1\ntap 山野晨光\nwait 1\ntap #7\nwait 1\n"
+                             "tap image=3dot\ntap 删除\ntap 确认\nwait 1\n"
+                             // The page's own button.
+                             "tap 上传作品\n");
   ASSERT_EQ(played.status, 0) << played.screens.substr(played.screens.rfind("\n> ")) << played.log;
   // The tile as the tab shows it once loaded: its title to the next tile.
   const std::size_t tabShown = played.screens.find("> tab 1");
@@ -157,13 +162,22 @@ TEST_F(ActivityShellJourneyTest, TheOrganiserPublishesIntoTheirOwnActivity) {
   EXPECT_NE(page.find("\"上传作品\""), std::string::npos) << page;
   EXPECT_EQ(page.find("参加活动"), std::string::npos) << page;
   EXPECT_NE(page.find(") \"2\"\n"), std::string::npos) << "two works now\n" << page;
+  const std::string work = after(played, "tap #7");
+  EXPECT_NE(work.find("\" 山野晨光 \""), std::string::npos) << "the activity's work\n" << work;
+  EXPECT_NE(work.find("\"#风景# 山里的第一缕光\""), std::string::npos) << work;
+
+  const std::string deleted = after(played, "tap 确认");
+  EXPECT_NE(deleted.find("toast \"删除成功！\""), std::string::npos) << deleted;
+  EXPECT_NE(deleted.find("screen=DetailViewController"), std::string::npos) << deleted;
+  EXPECT_NE(deleted.find(") \"1\"\n"), std::string::npos) << "one work again\n" << deleted;
   const std::string again = played.screens.substr(played.screens.rfind("> tap 上传作品"));
   EXPECT_NE(again.find("screen=PublishViewController"), std::string::npos) << again.substr(0, 2000);
 
   const Value me = call("SjUser", "authorize", {{"user", "13800000001"}, {"password", "sample1"}});
   const Value works = call("SjActivity", "actWorks",
                            {{"access_token", me.value("access_token", "")}, {"actId", "3"}, {"page", "1"}, {"limit", "10"}});
-  EXPECT_NE(works.dump().find("#风景# 山里的第一缕光"), std::string::npos) << "the work is the activity's\n" << works.dump();
+  EXPECT_EQ(works.value("feedList", Value::array()).size(), 1u) << works.dump();
+  EXPECT_EQ(works.dump().find("山里的第一缕光"), std::string::npos) << "deleted on the server\n" << works.dump();
 }
 
 TEST_F(ActivityShellJourneyTest, ScrollingTheGalleryToItsEndShowsItsLastActivities) {
