@@ -269,6 +269,38 @@ void TagViewController::deletedWork(const std::string& groupId) {
   if (removed == 0) return;
   if (imageCountKnown_) imageTotalCount_ = CountText::adding(imageTotalCount_, -static_cast<long long>(removed));
   tableView()->reloadData();
+  // Its author may have no other work with the tag: the people are read again.
+  readPeopleAgain();
+}
+
+void TagViewController::readPeopleAgain() {
+  const auto weak = weakSelf();
+  PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
+      searchParameters(1, "1"),
+      [weak](std::optional<std::vector<std::shared_ptr<UserObject>>> people) {
+        const auto self = weak.lock();
+        if (!self || !people) return;
+        self->fansArray_ = std::move(*people);
+        self->fansCurrentPage_ = 1;
+      },
+      [weak](bool success, const std::string& text) {
+        const auto self = weak.lock();
+        if (!self) return;
+        // A failed read leaves the people shown as they were.
+        if (success) {
+          self->peopleRead_.answered(true);
+        } else {
+          showAnswer(text);
+        }
+        self->tableView()->reloadData();
+      },
+      [weak](const std::string& totalPage, const std::string& totalCount) {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->fansTotalPage_ = integerOf(totalPage);
+        self->fansTotalCount_ = totalCount;
+        self->fansCountKnown_ = true;
+      });
 }
 
 // ---- Tabs

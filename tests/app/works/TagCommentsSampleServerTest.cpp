@@ -89,8 +89,9 @@ TEST_F(TagCommentsSampleServerTest, ASentCommentShowsOnTheNextPullDown) {
 // 小明 searches the tag 街拍, opens its page from the search, and deletes
 // his work from its own page, opened from the tag page's grid (the page's
 // menu, 删除, 确认): the work's page goes, the tag page under it no longer
-// lists the work nor counts it (the other work stays), and back on the
-// search the tag's number of works is the server's again.
+// lists the work nor counts it (the other work stays) nor him among its
+// people, and back on the search the tag's number of works is the server's
+// again.
 TEST_F(TagCommentsSampleServerTest, AWorkDeletedFromItsPageLeavesTheTagPageAndTheSearchUnderIt) {
   // 阿青 publishes a second #街拍# work from her own phone.
   const std::string hers = sampleServer.tokenOf("13800000002", "sample2");
@@ -141,6 +142,7 @@ TEST_F(TagCommentsSampleServerTest, AWorkDeletedFromItsPageLeavesTheTagPageAndTh
   const auto table = tagPage->tableView();
   table->layoutIfNeeded();
   ASSERT_EQ(tagPage->header()->imageCount(), "2");
+  ASSERT_EQ(tagPage->header()->fansCount(), "2") << "小明 and 阿青";
   const auto row = std::dynamic_pointer_cast<SelfTableViewCell>(
       table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
   ASSERT_TRUE(row);
@@ -166,6 +168,10 @@ TEST_F(TagCommentsSampleServerTest, AWorkDeletedFromItsPageLeavesTheTagPageAndTh
   others.erase(others.begin() + index);
   EXPECT_EQ(shown(), others) << "only the deleted work leaves";
   EXPECT_EQ(tagPage->header()->imageCount(), "1");
+  // 小明 has no other #街拍# work: the people are 阿青 alone.
+  ASSERT_EQ(tagPage->fansArray().size(), 1u);
+  EXPECT_EQ(tagPage->fansArray().front()->user_id, "2");
+  EXPECT_EQ(tagPage->header()->fansCount(), "1");
   const auto after = std::dynamic_pointer_cast<SelfTableViewCell>(
       table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
   ASSERT_TRUE(after);
