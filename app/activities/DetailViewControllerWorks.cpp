@@ -127,6 +127,9 @@ void DetailViewController::deletedWork(const std::string& groupId) {
   if (removed == 0) return;
   imageTotalCount_ = std::max(0, imageTotalCount_ - static_cast<int>(removed));
   if (status_ == 0) tableView()->reloadData();
+  // The header's works count, and every tile of the activity, as the server
+  // now counts them.
+  reloadActivity();
 }
 
 NSInteger DetailViewController::worksSections() const {

@@ -7,6 +7,7 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/CountText.h"
 #include "app/frame/views/AvatarImageView.h"
+#include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/FansTableViewCell.h"
@@ -151,6 +152,11 @@ void SearchZavofanViewController::viewDidLoad() {
   FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
     if (const auto screen = weak.lock()) screen->applyFollowing(change);
   });
+  // A deleted work may have been one of the tag's: its number is asked again.
+  DeleteItem::observe(shared_from_this(), [weak](const std::string&) {
+    const auto screen = weak.lock();
+    if (screen && !screen->countedKeyWords_.empty()) screen->askTagCount(screen->countedKeyWords_, false);
+  });
   prepareData();
   view()->addSubview(tableView());
   setAutomaticallyAdjustsScrollViewInsets(false);
@@ -222,28 +228,39 @@ bool SearchZavofanViewController::textFieldShouldReturn(UITextField& textField) 
         if (const auto self = weak.lock()) self->zavofanTotalPage_ = static_cast<int>(integerValue(Value(totalPage)));
       });
 
-  tagCountCame_ = false;
+  askTagCount(keyWords, true);
+  return true;
+}
+
+void SearchZavofanViewController::askTagCount(const std::string& keyWords, bool searching) {
+  countedKeyWords_ = keyWords;
+  const std::uint64_t asking = ++countsAsked_;
   Value count = Value::object();
   if (const auto token = SignedInAccount::accessToken()) count[PreferenceKeys::kAccessToken] = *token;
   count["keyWords"] = keyWords;
+  const auto came = std::make_shared<bool>(false);
+  const auto weak = weakSelf();
   PublicMethod::getTagNumberWithParameter_competionBlock_responseBlock(
       count,
-      [weak](const std::string& total) {
+      [weak, asking, came](const std::string& total) {
         const auto self = weak.lock();
-        if (!self) return;
+        if (!self || asking != self->countsAsked_) return;
         self->totalCount_ = total;
-        self->tagCountCame_ = true;
+        *came = true;
       },
-      [weak](bool success, const std::string&) {
+      [weak, asking, came, searching](bool success, const std::string&) {
         const auto self = weak.lock();
         if (!self) return;
+        if (searching) self->netAccessEnd();
+        // Only the latest asking counts, and asking again keeps the number
+        // shown unless a new one came.
+        if (asking != self->countsAsked_ || (!searching && !*came)) return;
         self->hasTagResult_ = success;
+        self->tagCountCame_ = *came;
         // No count at all (refused or failed), not a count of 0.
-        self->tagCountFailed_ = !self->tagCountCame_;
-        self->netAccessEnd();
+        self->tagCountFailed_ = !*came;
         self->tableView()->reloadData();
       });
-  return true;
 }
 
 void SearchZavofanViewController::PushUp() {

@@ -3,8 +3,10 @@
 // and tags ("标签"). The search key sends a users search (10 a page, more on
 // pull-up) and a count of the tag's works at once; the users tab lists the
 // users found with follow buttons (or a not-found row), the tags tab one row
-// "#text#" with its number of works that opens the tag page.
+// "#text#" with its number of works that opens the tag page. A work deleted
+// anywhere (DELETESUCCEED) has that number asked again.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,6 +96,10 @@ class SearchZavofanViewController : public UIViewController,
   std::shared_ptr<UITableViewCell> userRow(UITableView& tableView, const NSIndexPath& indexPath);
   // The users the change names take their new state; the rows show it.
   void applyFollowing(const FollowToggle::FollowingChange& change);
+  // Asks for the number of works of the tag; only the answer to the last
+  // asking counts. A search's asking ends the search's waiting look; asking
+  // again after a deletion changes the row only when a number comes.
+  void askTagCount(const std::string& keyWords, bool searching);
 
   bool isZavofan_ = true;
   bool hasZavofanResult_ = true;
@@ -102,6 +108,9 @@ class SearchZavofanViewController : public UIViewController,
   std::string usersRefusal_;
   bool tagCountCame_ = false;
   bool tagCountFailed_ = false;
+  // The tag whose number was asked last, and how many times it was asked.
+  std::string countedKeyWords_;
+  std::uint64_t countsAsked_ = 0;
   int currentPage_ = 1;
   int pageLimit_ = kPageLimit;
   int zavofanTotalPage_ = 1;

@@ -18,14 +18,20 @@ constexpr const char* kPhotoAction = "uploadImg";
 void setIndicator(bool visible) { UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(visible); }
 
 // Posts and hands every answer to the main loop with the indicator off first;
-// a reply that is not a JSON object counts as a transport failure.
+// a reply that is not a JSON object counts as a transport failure, and a
+// 4xx with a refusal envelope (a body too large) as the refusal it is.
 std::shared_ptr<HTTPRequestOperation> postForm(const std::string& mod, const std::string& act, const Value& form,
                                                UploadRequests::ReplyHandler onReply,
                                                UploadRequests::FailureHandler onFailure) {
   setIndicator(true);
   const std::string call = mod + "/" + act;
-  const auto fail = [call, onFailure](const NSError& error) {
+  const auto fail = [mod, act, call, onReply, onFailure](const NSError& error) {
     setIndicator(false);
+    if (const auto refusal = ReplyEnvelope::refusalIn(mod, act, error)) {
+      LOG_WARN("{} refused with HTTP {}: \"{}\"", call, error.failingStatusCode, refusal->errorInfo());
+      if (onReply) onReply(*refusal);
+      return;
+    }
     LOG_WARN("{} failed: {}", call, error.description());
     if (onFailure) onFailure(error);
   };

@@ -8,6 +8,7 @@
 #include "app/base/util/PerformBlockAfterDelay.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
+#include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FansTableViewCell.h"
 #include "app/frame/views/FollowToggle.h"
@@ -89,6 +90,9 @@ void TagViewController::viewDidLoad() {
   const auto weak = weakSelf();
   FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
     if (const auto self = weak.lock()) self->applyFollowing(change);
+  });
+  DeleteItem::observe(shared_from_this(), [weak](const std::string& groupId) {
+    if (const auto self = weak.lock()) self->deletedWork(groupId);
   });
   prepareData();
   view()->addSubview(tableView());
@@ -256,6 +260,46 @@ void TagViewController::requestNextPeople() {
       },
       [weak](const std::string& totalPage, const std::string&) {
         if (const auto self = weak.lock()) self->fansTotalPage_ = integerOf(totalPage);
+      });
+}
+
+void TagViewController::deletedWork(const std::string& groupId) {
+  const std::size_t removed = std::erase_if(
+      groupListArray_, [&groupId](const auto& work) { return work && work->group_id.value_or("") == groupId; });
+  if (removed == 0) return;
+  if (imageCountKnown_) imageTotalCount_ = CountText::adding(imageTotalCount_, -static_cast<long long>(removed));
+  tableView()->reloadData();
+  // Its author may have no other work with the tag: the people are read again.
+  readPeopleAgain();
+}
+
+void TagViewController::readPeopleAgain() {
+  const auto weak = weakSelf();
+  PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
+      searchParameters(1, "1"),
+      [weak](std::optional<std::vector<std::shared_ptr<UserObject>>> people) {
+        const auto self = weak.lock();
+        if (!self || !people) return;
+        self->fansArray_ = std::move(*people);
+        self->fansCurrentPage_ = 1;
+      },
+      [weak](bool success, const std::string& text) {
+        const auto self = weak.lock();
+        if (!self) return;
+        // A failed read leaves the people shown as they were.
+        if (success) {
+          self->peopleRead_.answered(true);
+        } else {
+          showAnswer(text);
+        }
+        self->tableView()->reloadData();
+      },
+      [weak](const std::string& totalPage, const std::string& totalCount) {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->fansTotalPage_ = integerOf(totalPage);
+        self->fansTotalCount_ = totalCount;
+        self->fansCountKnown_ = true;
       });
 }
 

@@ -2,7 +2,9 @@
 // The page of one #tag#: a header with the tag, its two counts and two tabs,
 // then either the works with the tag as a grid of square thumbnails or the
 // people who used it as user rows with a follow button. Both lists load
-// together on pull-down, 18 a page; pull-up pages the tab on show.
+// together on pull-down, 18 a page; pull-up pages the tab on show. A work
+// deleted anywhere (DELETESUCCEED) leaves the grid and the works count, and
+// the people are read again (its author may have no other work with the tag).
 //
 //   auto page = TagViewController::init();
 //   page->setKeyWord("街拍");                 // without the enclosing "#"
@@ -117,6 +119,11 @@ class TagViewController : public UIViewController,
   std::shared_ptr<UITableViewCell> personRow(UITableView& tableView, const NSIndexPath& indexPath);
   // The people the change names take their new state; their rows show it.
   void applyFollowing(const FollowToggle::FollowingChange& change);
+  // The work of that group id leaves the grid, and the count with it; the
+  // people of the tag are read again.
+  void deletedWork(const std::string& groupId);
+  // The people tab's first page and count as the server now has them.
+  void readPeopleAgain();
 
   std::string keyWord_;
   NSInteger status_ = 0;

@@ -32,7 +32,15 @@ bool JSONResponseSerializer::validateResponse(long statusCode, std::string_view 
 
 std::optional<Value> JSONResponseSerializer::responseObjectForResponse(long statusCode, std::string_view contentType,
                                                                        std::string_view body, NSError* error) const {
-  if (!validateResponse(statusCode, contentType, error)) return std::nullopt;
+  if (!validateResponse(statusCode, contentType, error)) {
+    // What the server said along with a failing status, when it reads as a
+    // reply would.
+    const bool failingStatus = statusCode < 200 || statusCode > 299;
+    if (error && failingStatus && acceptableContentTypes.contains(mediaType(contentType))) {
+      if (auto said = parseJSON(body, nullptr)) error->failingResponseObject = std::make_shared<const Value>(std::move(*said));
+    }
+    return std::nullopt;
+  }
   NSError parseError;
   auto value = parseJSON(body, &parseError);
   if (!value) {

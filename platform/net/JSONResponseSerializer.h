@@ -23,7 +23,9 @@ class JSONResponseSerializer {
   // True for a 2xx status and an accepted content type; the content type may
   // carry parameters ("text/html; charset=utf-8") and any letter case.
   bool validateResponse(long statusCode, std::string_view contentType, NSError* error) const;
-  // The decoded reply, or nullopt with the error.
+  // The decoded reply, or nullopt with the error. A reply with a status
+  // outside 2xx fails whatever its body; when the body decodes as an
+  // accepted reply would, the error carries it (failingResponseObject).
   std::optional<Value> responseObjectForResponse(long statusCode, std::string_view contentType, std::string_view body,
                                                  NSError* error) const;
 

@@ -56,7 +56,9 @@ NSError timedOut() { return make(NSURLErrorTimedOut, "The request timed out."); 
 NSError cancelled() { return make(Cancelled, "cancelled"); }
 
 NSError badStatus(long statusCode) {
-  return make(NSURLErrorBadServerResponse, "Request failed: HTTP status " + std::to_string(statusCode));
+  NSError error = make(NSURLErrorBadServerResponse, "Request failed: HTTP status " + std::to_string(statusCode));
+  error.failingStatusCode = statusCode;
+  return error;
 }
 
 NSError unacceptableContentType(std::string_view contentType) {

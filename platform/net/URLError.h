@@ -24,6 +24,7 @@ NSError make(long code, std::string message);
 NSError fromCurl(int curlCode, std::string_view detail = {});
 NSError timedOut();
 NSError cancelled();
+// Carries the status (failingStatusCode).
 NSError badStatus(long statusCode);
 NSError unacceptableContentType(std::string_view contentType);
 NSError cannotDecode(std::string_view detail);

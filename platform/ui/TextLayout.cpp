@@ -225,6 +225,14 @@ void TextLayout::replaceCharacters(const NSAttributedString& text, NSRange repla
   const bool fits = replaced.location <= length_ && replaced.length <= length_ - replaced.location &&
                     newLength == length_ - replaced.length + replacementLength;
   const bool whole = replaced.location == 0 && replaced.length == length_;
+  // A text longer than a layout takes, edited past what it took, lays out
+  // as before while the part taken stays the same (typing on at the end of
+  // a very long text costs nothing here).
+  if (fits && !whole && end_ < length_ && replaced.location >= end_ && newLength > end_ &&
+      Text::prefixLengthWithinUnits(text.utf16(), kMostUnits) == end_) {
+    length_ = newLength;
+    return;
+  }
   if (limited || cut_ || !fits || whole || lines_.empty() || newLength == 0 || newLength > kMostUnits) {
     *this = TextLayout(text, constraints_);
     return;

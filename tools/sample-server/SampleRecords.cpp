@@ -196,9 +196,13 @@ Value activity(const SampleActivity& activity, const SampleUser* me, const Sampl
   }
   const auto works = std::count_if(data.works.begin(), data.works.end(),
                                    [&](const SampleWork& work) { return work.activity_id == activity.activity_id; });
-  // -2 not joined, else the participant's status (0 waiting, 1 passed, -1 rejected).
+  // -2 not joined, else the participant's status (0 waiting, 1 passed, -1
+  // rejected). The organiser, no participant, publishes into the activity
+  // as a passed participant does: 1.
   int relation = -2;
-  if (me != nullptr) {
+  if (me != nullptr && me->user_id == activity.uid) {
+    relation = 1;
+  } else if (me != nullptr) {
     if (const auto it = activity.participants.find(me->user_id); it != activity.participants.end()) {
       relation = it->second;
     }

@@ -68,6 +68,20 @@ std::optional<ReplyEnvelope> ReplyEnvelope::fromReplyTo(std::string_view mod, st
   return envelope;
 }
 
+std::optional<ReplyEnvelope> ReplyEnvelope::refusalIn(std::string_view mod, std::string_view act,
+                                                     const NSError& failure) {
+  const bool refusedAsSent = failure.failingStatusCode >= 400 && failure.failingStatusCode <= 499;
+  const auto& said = failure.failingResponseObject;
+  if (!refusedAsSent || !said || !said->is_object()) return std::nullopt;
+  const Value* status = findKey(*said, "status");
+  if (status == nullptr || status->is_null() ||
+      integerValue(Value(SafeStringForKey::safeStringForKey(*said, "status"))) != 0 ||
+      messageText(*said, "error_info").empty()) {
+    return std::nullopt;
+  }
+  return fromReplyTo(mod, act, said);
+}
+
 bool ReplyEnvelope::succeeded() const {
   return integerValue(Value(SafeStringForKey::safeStringForKey(*reply_, "status"))) == 1;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
 
 class ReplyEnvelope {
@@ -28,6 +29,15 @@ class ReplyEnvelope {
   static std::optional<ReplyEnvelope> fromReplyTo(std::string_view mod, std::string_view act, const Value& reply);
   static std::optional<ReplyEnvelope> fromReplyTo(std::string_view mod, std::string_view act,
                                                   std::shared_ptr<const Value> reply);
+
+  // The refusal a failed request carries, as the envelope of the answer to
+  // (mod, act): a reply with a 4xx status whose body is a refusal envelope
+  // (a JSON object whose status is 0 and whose error_info is a message), as
+  // a server sends when it will not take a request as it came (a body too
+  // large). Nothing for any other failure, a 5xx with such a body included:
+  // a server that failed may have acted before it did, which only a read
+  // can tell.
+  static std::optional<ReplyEnvelope> refusalIn(std::string_view mod, std::string_view act, const NSError& failure);
 
   // The integer value of status (read as the safe text) is 1.
   bool succeeded() const;

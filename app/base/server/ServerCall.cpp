@@ -56,6 +56,20 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
       if (onFailure) onFailure(error);
     });
   };
+  // A request refused as it came (HTTP 4xx with a refusal envelope: a body
+  // too large) is a refusal with the server's text, as if answered 200.
+  const auto failOrRefuse = [mod = std::string(mod), act = std::string(act), call, sentFor, indicator, onReply,
+                             fail](const NSError& error) {
+    const auto refusal = ReplyEnvelope::refusalIn(mod, act, error);
+    if (!refusal) {
+      fail(error);
+      return;
+    }
+    LOG_INFO("{} refused with HTTP {}: \"{}\"", call, error.failingStatusCode, refusal->errorInfo());
+    answer(call, sentFor, indicator, [&] {
+      if (onReply) onReply(*refusal);
+    });
+  };
   ZavoHTTPRequestManager::manager()->POSTSharingReply(
       PublicMethod::getPortPostAddressWithMod_act(mod, act), parameters,
       [mod = std::string(mod), act = std::string(act), call, sentFor, indicator, onReply,
@@ -73,7 +87,7 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
           if (onReply) onReply(*envelope);
         });
       },
-      fail,
+      failOrRefuse,
       ServerCallCatalogue::kindOf(mod, act) == CallKind::Read ? HTTPRequestManager::FormKind::Read
                                                               : HTTPRequestManager::FormKind::Write);
 }

@@ -6,9 +6,11 @@
 // never empty, see ServerCallCatalogue::refusalText), or a transport
 // failure to `onFailure`. A reply that is no answer (not a JSON object, or
 // one without a status: ReplyEnvelope::isAnswer) counts as a transport
-// failure, as does one the JSON reader refuses. Requests may be posted
-// from any thread. Parameters and replies are logged through the redacting
-// logger.
+// failure, as does one the JSON reader refuses, and so does any status
+// outside 2xx but one: a 4xx whose body is a refusal envelope
+// (ReplyEnvelope::refusalIn, as for a body too large) goes to `onReply` as
+// the refusal it is, with the server's text. Requests may be posted from any
+// thread. Parameters and replies are logged through the redacting logger.
 //
 // A call that only reads (ServerCallCatalogue) is sent again, once, when
 // its connection closes before any reply; any other is sent once: a lost

@@ -11,6 +11,13 @@ std::string DeleteItem::deletedGroupID(const NSNotification& note) {
   return note.object.is_string() ? note.object.get<std::string>() : describe(note.object);
 }
 
+void DeleteItem::observe(const std::shared_ptr<void>& observer,
+                         std::function<void(const std::string& groupId)> deleted) {
+  NSNotificationCenter::defaultCenter().addObserver(
+      observer, kDeleteSucceededNotification,
+      [deleted = std::move(deleted)](const NSNotification& note) { deleted(deletedGroupID(note)); });
+}
+
 void DeleteItem::performActivity() {
   performActivityWithType(kType);
   const auto self = std::dynamic_pointer_cast<DeleteItem>(shared_from_this());

@@ -5,6 +5,7 @@
 // goes through). The entry stays alive while its question is up, since the
 // sheet lets go of it once it has closed.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,9 @@ class DeleteItem : public ForwardingActivity, public UIAlertViewDelegate {
   static constexpr const char* kDeletedToast = "删除成功！";
   // The group id a kDeleteSucceededNotification names.
   static std::string deletedGroupID(const NSNotification& note);
+  // Runs `deleted` with the group id of every deletion broadcast, for as
+  // long as `observer` lives: a screen that lists works drops that one.
+  static void observe(const std::shared_ptr<void>& observer, std::function<void(const std::string& groupId)> deleted);
 
   static std::shared_ptr<DeleteItem> init() { return std::make_shared<DeleteItem>(); }
   DeleteItem() : ForwardingActivity(kType, "删除", "delete") {}

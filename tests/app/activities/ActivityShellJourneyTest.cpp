@@ -2,13 +2,15 @@
 // the built sample server, from a fresh data folder, as someone reading
 // `scripts/run < script` would take them: a long comment typed into the
 // comment bar of an activity's work arrives whole and goes out whole, one
-// past the server's length is refused with its text and kept, and the
-// gallery scrolled to its end shows its last activities.
+// past the server's length is refused with its text and kept, the organiser
+// publishes into his own activity from its tile and deletes the work from
+// its page, and the gallery scrolled to its end shows its last activities.
 
 #include <gtest/gtest.h>
 
 #include <httplib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -18,6 +20,7 @@
 #include "tests/app/frame/AppProcess.h"
 #include "tests/app/frame/ShellPlay.h"
 #include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/BuildPaths.h"
 #include "tests/support/PatientClient.h"
 #include "tests/support/Patience.h"
 
@@ -38,6 +41,11 @@ class ActivityShellJourneyTest : public ::testing::Test {
     const std::string settings = server.writeAppSettings(folder.path() + "/settings.json");
     const std::string scriptPath = folder.path() + "/script.txt";
     std::ofstream(scriptPath) << script;
+    // One photo in the phone's camera roll, for a work to publish.
+    const std::filesystem::path roll = std::filesystem::path(folder.path()) / "data/Media/Photos/Camera Roll";
+    std::filesystem::create_directories(roll);
+    std::filesystem::copy_file(std::filesystem::path(BuildPaths::sourceRoot()) / "resources/180.png", roll / "IMG_1.png",
+                               std::filesystem::copy_options::overwrite_existing);
     const std::string output = folder.path() + "/screens.txt", log = folder.path() + "/zavo.log";
     played.status = AppProcess::run({AppProcess::appPath(), "--shell", "--reply-wait", patienceArgument(), "--settings", settings,
                                      "--data-dir", folder.path() + "/data"},
@@ -122,6 +130,54 @@ TEST_F(ActivityShellJourneyTest, ACommentPastTheServersLengthIsRefusedWithItsTex
   for (const auto& kept : comments.value("user_list", Value::array())) {
     EXPECT_NE(kept.value("content", ""), comment) << "nothing of it is kept";
   }
+}
+
+// 小明 organises 山野晨光: its tile and its page offer him "上传作品", never
+// "参加活动"; what he publishes from the tile lands in the activity (its page
+// counts it and opens it), and deleted from there it leaves the page's grid
+// and count.
+TEST_F(ActivityShellJourneyTest, TheOrganiserPublishesIntoTheirOwnActivity) {
+  const Played played = play(std::string(kSignIn) +
+                             "tab 1\nwait 1\n"
+                             // The tile's button: the compose screen, a photo, a tag.
+                             "tap 上传作品\ntype #风景# 山里的第一缕光\ntap #9\nselect 0\nselect 0\n"
+                             "tap 下一步(1)\ntap 发送\nwait 1\nwait 5\n"
+                             // The activity's page; its newest work (#7, first in the grid), deleted.
+                             "tab 1\nwait 1\ntap 山野晨光\nwait 1\ntap #7\nwait 1\n"
+                             "tap image=3dot\ntap 删除\ntap 确认\nwait 1\n"
+                             // The page's own button.
+                             "tap 上传作品\n");
+  ASSERT_EQ(played.status, 0) << played.screens.substr(played.screens.rfind("\n> ")) << played.log;
+  // The tile as the tab shows it once loaded: its title to the next tile.
+  const std::size_t tabShown = played.screens.find("> tab 1");
+  const std::string tab = played.screens.substr(tabShown, played.screens.find("> tap 上传作品") - tabShown);
+  const std::size_t title = tab.rfind("\"山野晨光\"");
+  ASSERT_NE(title, std::string::npos) << tab;
+  const std::string tile = tab.substr(title, tab.find("ZZGallerySliderCell", title) - title);
+  EXPECT_NE(tile.find("\"上传作品\""), std::string::npos) << tile;
+  EXPECT_EQ(tile.find("参加活动"), std::string::npos) << tile;
+  EXPECT_NE(after(played, "tap 上传作品").find("\"发布作品\""), std::string::npos) << "the compose screen";
+
+  const std::string page = after(played, "tap 山野晨光");
+  EXPECT_NE(page.find("\"上传作品\""), std::string::npos) << page;
+  EXPECT_EQ(page.find("参加活动"), std::string::npos) << page;
+  EXPECT_NE(page.find(") \"2\"\n"), std::string::npos) << "two works now\n" << page;
+  const std::string work = after(played, "tap #7");
+  EXPECT_NE(work.find("\" 山野晨光 \""), std::string::npos) << "the activity's work\n" << work;
+  EXPECT_NE(work.find("\"#风景# 山里的第一缕光\""), std::string::npos) << work;
+
+  const std::string deleted = after(played, "tap 确认");
+  EXPECT_NE(deleted.find("toast \"删除成功！\""), std::string::npos) << deleted;
+  EXPECT_NE(deleted.find("screen=DetailViewController"), std::string::npos) << deleted;
+  EXPECT_NE(deleted.find(") \"1\"\n"), std::string::npos) << "one work again\n" << deleted;
+  const std::string again = played.screens.substr(played.screens.rfind("> tap 上传作品"));
+  EXPECT_NE(again.find("screen=PublishViewController"), std::string::npos) << again.substr(0, 2000);
+
+  const Value me = call("SjUser", "authorize", {{"user", "13800000001"}, {"password", "sample1"}});
+  const Value works = call("SjActivity", "actWorks",
+                           {{"access_token", me.value("access_token", "")}, {"actId", "3"}, {"page", "1"}, {"limit", "10"}});
+  EXPECT_EQ(works.value("feedList", Value::array()).size(), 1u) << works.dump();
+  EXPECT_EQ(works.dump().find("山里的第一缕光"), std::string::npos) << "deleted on the server\n" << works.dump();
 }
 
 TEST_F(ActivityShellJourneyTest, ScrollingTheGalleryToItsEndShowsItsLastActivities) {

@@ -233,7 +233,8 @@ TEST_F(ShellJourneysTest, ALinkInAWorksTextOpensTheTagPage) {
 }
 
 TEST_F(ShellJourneysTest, SelectOpensTheActivityInsteadOfJoiningIt) {
-  // The row's centre holds its "参加活动" button; select touches the row.
+  // The row's centre holds its button ("上传作品" for 山野晨光's organiser 小明,
+  // "参加活动" for others); select touches the row.
   const Played played = play(signedIn("tab 1\nwait 1\nselect 1\n"));
   ASSERT_EQ(played.status, 0) << played.screens << played.log;
   const std::string detail = after(played, "select 1");

@@ -157,6 +157,51 @@ TEST_F(ChatSampleServerTest, AMessageWhoseReplyIsLostIsShownAndStoredOnceWhateve
   }
 }
 
+// Words the server will not keep (past the message's length, or a body past
+// what it takes at all, which it answers HTTP 413) are refused with its
+// text: the words stay in the bar, nothing is stored or shown, and nothing
+// is read back, since a refusal says the server did not take them.
+TEST_F(ChatSampleServerTest, AMessageTheServerWillNotKeepIsRefusedWithItsTextAndStaysInTheBar) {
+  std::string pastItsLength;
+  for (int i = 0; i < 1001; ++i) pastItsLength += "字";
+  std::string pastTheBodyLimit;
+  for (int i = 0; i < 100000; ++i) pastTheBodyLimit += "字";
+  const struct {
+    const char* name;
+    const std::string& words;
+    const char* refused;
+  } cases[] = {
+      {"1,001 characters", pastItsLength, "私信不能超过1000个字"},
+      {"100,000 characters, a body of 900 KB", pastTheBodyLimit, "提交的内容过大（不能超过256KB）"},
+  };
+  const auto chat = ChatTableViewController::initWithListID("3");
+  chat->setUserName("林间拍客");
+  open(chat);
+  const std::size_t before = chat->messages().size();
+  const auto bar = chat->messageInputView()->inputTextView();
+  const auto reads = [this] {
+    const std::string log = sampleServer.logText();
+    std::size_t found = 0;
+    for (auto at = log.find("SjUserCenter/message_detail "); at != std::string::npos;
+         at = log.find("SjUserCenter/message_detail ", at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t readsBefore = reads();
+    send(chat, c.words);
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{c.refused}) << "the server's text, never a lost connection";
+    EXPECT_EQ(bar->text(), c.words) << "the words stay to be shortened";
+    EXPECT_EQ(chat->messages().size(), before);
+    EXPECT_EQ(reads(), readsBefore + 1) << "the page read before sending, and no read-back";
+    EXPECT_EQ(storedOwn("3", c.words), 0);
+    EXPECT_TRUE(chat->messageInputView()->sendButton()->isEnabled()) << "发送 takes taps again";
+    RunLoopTesting::advance(3);
+  }
+}
+
 // A first message to someone whose reply is lost after the server started
 // their conversation with it: the chat reads the conversation it finds with
 // them, shows the message once, and the server holds it once.

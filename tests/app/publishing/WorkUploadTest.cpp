@@ -300,6 +300,12 @@ const RefusedPhoto kRefusedPhotos[] = {
      [] { return Reply::json({{"status", 1}, {"error_info", "图片格式不支持"}, {"data", Value::array()}}); },
      "图片格式不支持"},
     {"ConnectionDropped", [] { return Reply::dropped(); }, "网络连接失败!"},
+    // A photo past what the server takes at all: HTTP 413 with its refusal.
+    {"TooLargeForTheServer",
+     [] { return Reply::json({{"status", 0}, {"error_info", "提交的内容过大（不能超过8192KB）"}}).withStatus(413); },
+     "提交的内容过大（不能超过8192KB）"},
+    {"ServerErrorWithARefusal",
+     [] { return Reply::json({{"status", 0}, {"error_info", "图片太大"}}).withStatus(500); }, "网络连接失败!"},
 };
 
 class RefusedPhotoTest : public WorkUploadTest, public ::testing::WithParamInterface<RefusedPhoto> {};

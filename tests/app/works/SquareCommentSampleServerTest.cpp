@@ -140,4 +140,56 @@ TEST_F(SquareCommentSampleServerTest, ACommentWhoseReplyIsLostIsShownAndStoredOn
   }
 }
 
+// A comment the server will not keep (past a comment's length, or a body
+// past what it takes at all, answered HTTP 413) is refused with its text:
+// the words stay in the bar, nothing is stored or shown on the card, and
+// nothing is read back.
+TEST_F(SquareCommentSampleServerTest, ACommentTheServerWillNotKeepIsRefusedWithItsTextAndStaysInTheBar) {
+  std::string pastItsLength;
+  for (int i = 0; i < 501; ++i) pastItsLength += "评";
+  // Words with blanks between them, as a long text is written.
+  std::string pastTheBodyLimit;
+  for (int i = 0; i < 20000; ++i) pastTheBodyLimit += "评论评论 ";
+  const struct {
+    const char* name;
+    const std::string& words;
+    const char* refused;
+  } cases[] = {
+      {"501 characters", pastItsLength, "评论不能超过500个字"},
+      {"100,000 characters, a body of 740 KB", pastTheBodyLimit, "提交的内容过大（不能超过256KB）"},
+  };
+  const auto feed = showLatest();
+  ASSERT_FALSE(feed->groupListArray().empty());
+  const long section = 0;
+  const auto work = SquareListItems::work(feed->groupListArray()[section]);
+  ASSERT_TRUE(work);
+  const std::string groupId = SquareListItems::groupID(feed->groupListArray()[section]);
+  const Value countBefore = work->feed_data_count.value("comment_count", Value());
+  const auto reads = [this] {
+    const std::string log = sampleServer.logText();
+    std::size_t found = 0;
+    for (auto at = log.find("SjSqu/comment_squ_list "); at != std::string::npos;
+         at = log.find("SjSqu/comment_squ_list ", at + 1)) {
+      ++found;
+    }
+    return found;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t readsBefore = reads();
+    comment(*feed, section, c.words);
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{c.refused}) << "the server's text, never a failure";
+    EXPECT_EQ(feed->textView()->text(), c.words) << "the words stay in the bar";
+    EXPECT_EQ(shownOnCard(*work, c.words), 0);
+    EXPECT_EQ(describe(work->feed_data_count.value("comment_count", Value())), describe(countBefore));
+    EXPECT_EQ(reads(), readsBefore + 1) << "the page read before sending, and no read-back";
+    EXPECT_EQ(stored(groupId, c.words).first, 0);
+    EXPECT_TRUE(feed->sendBtn()->isEnabled()) << "发送 takes taps again";
+    // The bar is put away for the next round.
+    ASSERT_TRUE(feed->textView()->setSelection(NSMakeRange(0, feed->textView()->text().size())));
+    ASSERT_TRUE(feed->textView()->deleteBackward());
+    RunLoopTesting::advance(3);
+  }
+}
+
 }  // namespace

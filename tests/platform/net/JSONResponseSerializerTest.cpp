@@ -43,6 +43,42 @@ TEST(JSONResponseSerializerTest, JudgesStatusContentTypeAndBody) {
   }
 }
 
+// A failing status fails whatever the body; the error keeps the status,
+// and the body when it reads as an accepted reply would.
+TEST(JSONResponseSerializerTest, AFailingStatusKeepsWhatTheServerSaid) {
+  const struct {
+    const char* name;
+    long status;
+    const char* contentType;
+    const char* body;
+    const char* kept;  // nullptr: none
+  } cases[] = {
+      {"413 with JSON", 413, "application/json", R"({"status":0,"error_info":"太大"})",
+       R"({"status":0,"error_info":"太大"})"},
+      {"500 with JSON", 500, "text/json; charset=utf-8", R"([1])", "[1]"},
+      {"HTML page", 502, "application/json", "<html>Bad Gateway</html>", nullptr},
+      {"content type not accepted", 413, "text/plain", R"({"status":0})", nullptr},
+      {"no body", 404, "application/json", "", nullptr},
+  };
+  const JSONResponseSerializer serializer;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NSError error;
+    EXPECT_FALSE(serializer.responseObjectForResponse(c.status, c.contentType, c.body, &error));
+    EXPECT_EQ(error.code, NSURLErrorBadServerResponse);
+    EXPECT_EQ(error.failingStatusCode, c.status);
+    if (c.kept == nullptr) {
+      EXPECT_EQ(error.failingResponseObject, nullptr);
+    } else {
+      ASSERT_NE(error.failingResponseObject, nullptr);
+      EXPECT_EQ(*error.failingResponseObject, Value::parse(c.kept));
+    }
+  }
+  NSError decodeError;
+  EXPECT_FALSE(serializer.responseObjectForResponse(200, "application/json", "{", &decodeError));
+  EXPECT_EQ(decodeError.failingStatusCode, 0) << "a 2xx is no failing status";
+}
+
 TEST(JSONResponseSerializerTest, AddedContentTypeIsDecoded) {
   JSONResponseSerializer serializer;
   serializer.acceptableContentTypes.insert("text/html");

@@ -1,7 +1,8 @@
 // The built sample server keeps only what a real server would: a body past
 // its limit (far less for a form than for an upload) is refused with 413,
 // a free-text field past its length is refused with a text, and an organiser
-// is no participant of their own activity. Whatever it refuses, its world
+// is no participant of their own activity (yet stands in it as joined, to
+// publish into it). Whatever it refuses, its world
 // (world.json) is left as it was.
 
 #include <gtest/gtest.h>
@@ -243,6 +244,51 @@ TEST_F(SampleServerLimitsTest, AnOrganiserNeitherJoinsNorReviewsThemselves) {
     }
   }
   EXPECT_GE(seen, 18) << "every activity looked at";
+}
+
+// The organiser, no participant, stands in their own activity as a passed
+// participant does (1: they publish into it), in every reply that gives the
+// signed-in user's relation; anyone else by their participation (-2 when
+// none).
+TEST_F(SampleServerLimitsTest, AnOrganiserStandsJoinedInTheirOwnActivityInEveryReply) {
+  std::set<std::string> organisersSeen;
+  for (const auto& [account, password] : {std::pair{"13800000001", "sample1"}, std::pair{"13800000002", "sample2"},
+                                         std::pair{"13800000004", "sample4"}}) {
+    const auto session = server.signIn(account, password);
+    ASSERT_TRUE(session) << account;
+    const auto participants = [&](const std::string& activity) {
+      std::map<std::string, int> found;
+      const Value page = dataOf(server.postAs(session->token, "SjActivity", "addActZavofan",
+                                              {{"actId", activity}, {"page", "1"}, {"limit", "50"}}));
+      for (const auto& entry : page.value("user_list", Value::array())) {
+        found[entry.value("userInfo", Value::object()).value("user_id", "")] = entry.value("userStatus", -9);
+      }
+      return found;
+    };
+    const auto expected = [&](const Value& activity) {
+      if (activity.value("user_id", "") == session->userId) return 1;
+      const auto joined = participants(activity.value("activity_id", ""));
+      const auto mine = joined.find(session->userId);
+      return mine == joined.end() ? -2 : mine->second;
+    };
+    for (const char* list : {"index", "oldIndex"}) {
+      for (const char* flag : {"1", "4"}) {
+        SCOPED_TRACE(std::string(account) + " " + list + " flag " + flag);
+        const Value page =
+            dataOf(server.postAs(session->token, "SjActivity", list, {{"flag", flag}, {"page", "1"}, {"limit", "50"}}));
+        for (const auto& activity : page.value("act_list", Value::array())) {
+          EXPECT_EQ(activity.value("loginAndActRelation", -9), expected(activity))
+              << activity.value("title", "") << " organised by " << activity.value("user_id", "");
+          if (activity.value("user_id", "") == session->userId) organisersSeen.insert(account);
+        }
+      }
+    }
+    for (const char* id : {"1", "3"}) {
+      const Value activity = dataOf(server.postAs(session->token, "SjActivity", "actInfo", {{"actId", id}}));
+      EXPECT_EQ(activity.value("loginAndActRelation", -9), expected(activity)) << account << " actInfo " << id;
+    }
+  }
+  EXPECT_EQ(organisersSeen.size(), 3u) << "each of them organises one listed activity";
 }
 
 TEST_F(SampleServerLimitsTest, AWorldKeptWithAnOrganiserAmongTheParticipantsOpensWithoutThem) {

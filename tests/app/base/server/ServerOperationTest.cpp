@@ -2,6 +2,7 @@
 // of: for each set of rules and each reply, the callbacks in the order they
 // ran and with what, the toast and the indicator.
 
+#include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerCallCatalogue.h"
 #include "app/base/server/ServerOperation.h"
 
@@ -328,6 +329,52 @@ TEST_F(ServerOperationTest, ARefusedWriteAlwaysHasAText) {
   }
   EXPECT_FALSE(ServerCallCatalogue::refusalText("SjIndex", "index")) << "a read";
   EXPECT_FALSE(ServerCallCatalogue::refusalText("SjSqu", "comment_squ_list")) << "a read";
+}
+
+// A non-2xx reply is a failed request, but for one kind: a 4xx whose body
+// is a refusal envelope with a text (a body too large for the server) is a
+// refusal with the server's text. A 5xx stays a failure whatever it says (a
+// server that failed may have acted: only a read can tell), and so does any
+// body that is no such envelope.
+TEST_F(ServerOperationTest, ARequestRefusedAsItCameIsARefusalAndEveryOtherFailingStatusAFailure) {
+  const Value tooLarge = {{"status", 0}, {"error_info", "提交的内容过大（不能超过256KB）"}};
+  const struct {
+    const char* name;
+    Reply reply;
+    std::string expected;
+  } cases[] = {
+      {"413 with a refusal envelope", Reply::json(tooLarge).withStatus(413), "refused:提交的内容过大（不能超过256KB）"},
+      {"413 with it labelled text/html, as the product server labels its JSON",
+       Reply::json(tooLarge).withStatus(413).withContentType("text/html; charset=utf-8"),
+       "refused:提交的内容过大（不能超过256KB）"},
+      {"403 with a refusal envelope", Reply::json({{"status", "0"}, {"error_info", "没有权限"}}).withStatus(403),
+       "refused:没有权限"},
+      {"413 without a body", Reply::status(413), "failed:-1011"},
+      {"413 with an envelope without a text", Reply::json({{"status", 0}, {"error_info", ""}}).withStatus(413),
+       "failed:-1011"},
+      {"413 with an envelope without a status", Reply::json({{"error_info", "太大"}}).withStatus(413), "failed:-1011"},
+      {"413 with a success envelope", Reply::json({{"status", 1}, {"error_info", "太大"}}).withStatus(413),
+       "failed:-1011"},
+      {"413 with the envelope as plain text", Reply::text(toJSON(tooLarge)).withStatus(413), "failed:-1011"},
+      {"500 with a refusal envelope", Reply::json(tooLarge).withStatus(500), "failed:-1011"},
+      {"502 with a proxy's HTML page",
+       Reply::text("<html><body><h1>502 Bad Gateway</h1></body></html>", "text/html").withStatus(502),
+       "failed:-1011"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reply("SjUserCenter", "message_send", c.reply);
+    auto ended = std::make_shared<std::vector<std::string>>();
+    ServerCall::post(
+        "SjUserCenter", "message_send", Value{{"content", "字"}}, IndicatorUse::OffAfterCallbacks,
+        [ended](const ReplyEnvelope& envelope) {
+          ended->push_back((envelope.succeeded() ? "taken:" : "refused:") + envelope.errorInfo());
+        },
+        [ended](const NSError& error) { ended->push_back("failed:" + std::to_string(error.code)); });
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return !ended->empty() && !indicatorOn(); }, kPatienceSeconds));
+    settle();
+    EXPECT_EQ(*ended, std::vector<std::string>{c.expected});
+  }
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
 // the account steps), driven as a finger drives it against a scripted
 // server that refuses or fails the call:
 //
-// - refused with a text: the server's text;
+// - refused with a text: the server's text, also when the refusal comes
+//   with HTTP 413 (a body too large);
 // - refused without a text (error_info null, empty, or not there at all):
 //   the write's own failure text, never a lost connection and never nothing;
-// - failed (HTTP 500, or the connection closed unanswered): the failure
-//   toast of the screen;
+// - failed (HTTP 500, with or without a refusal's envelope, or the
+//   connection closed unanswered): the failure toast of the screen;
 // - tapped twice while the first call is out, both refused: one call only;
 //
 // and in every case the control and the screen's records end as they were,
@@ -131,6 +132,10 @@ struct Control {
   // Reads of (readMod, readAct) the control makes before it writes (words
   // sent into a list read its latest page first).
   std::size_t readsBeforeWrite = 0;
+  // The screen reads (readMod, readAct) again after every answer, a refusal
+  // too (a join asks how the activity stands; the detail page reloads its
+  // comments). For the others a refusal needs no read.
+  bool readsAfterEveryAnswer = false;
   // What a lost reply shows once the read finds nothing done (or fails);
   // without them, the failure toast of a lost connection.
   std::optional<std::vector<std::string>> lostToasts;
@@ -474,6 +479,7 @@ void addJoins(std::vector<Control>& all) {
     if (done) record.relation = ActivityRelationshipPending;
     t.scripted().reply("SjActivity", "actInfo", T::ok(activityJSON(record)).heldUntil("read"));
   };
+  page.readsAfterEveryAnswer = true;
   page.takenToasts = {ActivityJoin::kJoinSucceeded};
   all.push_back(page);
 
@@ -516,6 +522,7 @@ void addJoins(std::vector<Control>& all) {
   tile.refusedToast = "申请参加失败";
   tile.readMod = "SjActivity";
   tile.readAct = "actInfo";
+  tile.readsAfterEveryAnswer = true;
   tile.serverState = [](T& t, bool done) {
     ActivityRecord record{"1"};
     if (done) record.relation = ActivityRelationshipPending;
@@ -718,6 +725,7 @@ void addComments(std::vector<Control>& all) {
   detail.refusedToast = "评论失败";
   detail.failedToasts = {"评论失败"};
   lostComment(detail, "SjSqu", "comment_squ_list", kComment, "评论失败");
+  detail.readsAfterEveryAnswer = true;
   all.push_back(detail);
 
   Control activity;
@@ -1187,11 +1195,17 @@ TEST_P(WriteControlsTest, RefusedOrFailedItEndsAsTheServerHoldsItWithAWord) {
     Reply reply;
   } endings[] = {
       {"refused with a text", Ending::RefusedWithText, refusal(kServerText)},
+      // As a server refuses a body too large to take.
+      {"refused with a text and HTTP 413", Ending::RefusedWithText,
+       Reply::json({{"status", 0}, {"error_info", kServerText}}).withStatus(413)},
       {"refused without a text (null)", Ending::RefusedWithoutText,
        Reply::json({{"status", 0}, {"error_info", nullptr}})},
       {"refused without a text (empty)", Ending::RefusedWithoutText, Reply::json({{"status", 0}, {"error_info", ""}})},
       {"refused without a text (none at all)", Ending::RefusedWithoutText, Reply::json({{"status", 0}})},
       {"failed (HTTP 500)", Ending::Failed, Reply::status(500)},
+      // A server that failed may have acted: only a read can tell.
+      {"failed (HTTP 500 with a refusal's envelope)", Ending::Failed,
+       Reply::json({{"status", 0}, {"error_info", kServerText}}).withStatus(500)},
       {"failed (the connection closed unanswered)", Ending::Failed, Reply::unanswered()},
       {"tapped twice, both refused", Ending::TappedTwice, refusal(kServerText)}};
   for (const auto& e : endings) {
@@ -1201,6 +1215,7 @@ TEST_P(WriteControlsTest, RefusedOrFailedItEndsAsTheServerHoldsItWithAWord) {
     if (c.prepare) c.prepare(*this);
     if (HasFatalFailure()) return;
     const std::string before = c.shown(*this);
+    const std::size_t readsBefore = c.readMod.empty() ? 0 : server.requests(c.readMod, c.readAct).size();
 
     server.reply(c.mod, c.act, e.reply.heldUntil("first"));
     server.reply(c.mod, c.act, refusal(kServerText).heldUntil("second"));
@@ -1224,6 +1239,10 @@ TEST_P(WriteControlsTest, RefusedOrFailedItEndsAsTheServerHoldsItWithAWord) {
                                             : e.ending == Ending::Failed           ? c.failedToasts
                                                                                    : std::vector<std::string>{kServerText};
     EXPECT_EQ(toastTexts(window), toasts);
+    if (!c.readMod.empty() && !c.readsAfterEveryAnswer && e.ending != Ending::Failed) {
+      EXPECT_EQ(server.requests(c.readMod, c.readAct).size(), readsBefore + c.readsBeforeWrite)
+          << "a refusal needs no read";
+    }
     leave();
   }
 }

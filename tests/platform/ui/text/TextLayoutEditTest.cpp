@@ -172,4 +172,41 @@ TEST(TextLayoutEditTest, RandomEditsKeepTheLayoutOfTheEditedText) {
   }
 }
 
+// A text longer than a layout takes, edited past the part taken (typing on
+// at the end of a very long message) or where the edit changes that part.
+TEST(TextLayoutEditTest, EditsPastWhatALayoutTakesOfAVeryLongText) {
+  std::string start;
+  while (Text::length(start) < TextLayout::kMostUnits + 10) start += "字e";
+  const unsigned long most = TextLayout::kMostUnits;
+  struct Case {
+    const char* name;
+    // From the text's end (true) or from the start.
+    bool fromEnd;
+    unsigned long at;
+    unsigned long cut;
+    std::string replacement;
+  };
+  const Case cases[] = {
+      {"typed at the end", true, 0, 0, "好"},
+      {"a lot typed at the end", true, 0, 0, std::string(3000, 'x')},
+      {"taken away at the end", true, 3, 3, ""},
+      {"a mark joins the character at the cut", false, most, 0, "\u0301"},
+      {"a letter put just past the cut", false, most + 1, 0, "z"},
+      {"taken away down to the cut", false, most, 10, ""},
+      {"taken away to well under it", false, 100, most, ""},
+      {"typed before the cut", false, most - 4, 0, "一二"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Editor editor(start, {{NSFontAttributeName, kFont}}, width(120));
+    ASSERT_TRUE(editor.layout.isCut());
+    for (int step = 0; step < 3; ++step) {
+      const unsigned long length = editor.text.length();
+      const unsigned long at = c.fromEnd ? length - c.at : c.at;
+      editor.replace({at, std::min(c.cut, length - at)}, c.replacement);
+      ASSERT_TRUE(editor.matchesFreshLayout()) << "step " << step;
+    }
+  }
+}
+
 }  // namespace
