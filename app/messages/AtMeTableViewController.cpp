@@ -5,7 +5,6 @@
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/AppUtils.h"
@@ -98,7 +97,7 @@ void AtMeTableViewController::requestPage(int page, ServerOperation::RecordPageB
   ServerOperation::RecordListOperation op;
   op.mod = "SjUserCenter";
   op.act = "at_me_list";
-  if (const auto token = SignedInAccount::accessToken()) op.parameters[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(op.parameters);
   op.parameters["limit"] = std::to_string(pageLimit_);
   op.parameters["page"] = std::to_string(page);
   op.listKey = "at_me_list";

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "app/base/server/ServerOperation.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Log.h"
@@ -49,7 +48,7 @@ void requestPage(int page, std::optional<int> limit, const std::string& failureT
   ServerOperation::RecordListOperation op;
   op.mod = "SjUserCenter";
   op.act = "message_list";
-  if (const auto token = SignedInAccount::accessToken()) op.parameters[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(op.parameters);
   if (limit) op.parameters["limit"] = std::to_string(*limit);
   op.parameters["page"] = std::to_string(page);
   op.listKey = "message_list";

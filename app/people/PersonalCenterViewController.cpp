@@ -336,24 +336,10 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalCenterViewController::makeHea
   if (const auto avatar = header->avatar()) avatar->setUserInteractionEnabled(true);
   header->setAvatarDelegate(self);
 
-  const std::shared_ptr<UserData> counts = user_ ? user_->userdata : nullptr;
-  header->showName(user_.get());
-  if (const auto label = header->followCount())
-    label->setText(PersonalProfileHeaderView::countText(counts ? counts->following_count : std::nullopt));
-  if (const auto label = header->fansCount())
-    label->setText(PersonalProfileHeaderView::countText(counts ? counts->followed_count : std::nullopt));
-  if (const auto label = header->profileLabel())
-    label->setText(PersonalProfileHeaderView::introText(user_.get(), profileStale_));
+  header->showPerson(user_.get(), profileStale_);
   header->setFansTipCount(fansTip_);
 
-  header->openListsWith(
-      self,
-      [weak] {
-        if (const auto screen = weak.lock()) screen->selectFollow();
-      },
-      [weak] {
-        if (const auto screen = weak.lock()) screen->selectFans();
-      });
+  header->openListsOf(self);
   // The tabs wait for the profile; the counts open the lists at any time.
   if (const auto button = header->selectFollowButton()) button->setEnabled(loadFinished_);
   if (const auto button = header->selectFansButton()) button->setEnabled(loadFinished_);

@@ -108,10 +108,7 @@ void PersonalCenterViewController::sendComment(const std::shared_ptr<SquareObjec
   const auto weak = weakSelf();
   CommentSend::send(parameters, commentBar() ? commentBar()->sendBtn() : nullptr,
                     [weak, work, added, text](const SentWords::Ending& end) {
-                      // Taken: the local copy is what the server holds.
-                      if (end.held && !end.server) return;
-                      if (!end.held) WorkCards::undoComment(*work, added);
-                      CommentSend::showServerCount(*work, end);
+                      if (!WorkCards::settleComment(work, added, end)) return;
                       const auto self = weak.lock();
                       if (!self) return;
                       if (!end.held && self->commentBar_) self->commentBar_->restoreText(text);

@@ -217,6 +217,14 @@ void PersonalProfileHeaderView::showName(const UserObject* user) {
     label->setText("");
 }
 
+void PersonalProfileHeaderView::showPerson(const UserObject* user, bool readFailed) {
+  showName(user);
+  const UserData* counts = user ? user->userdata.get() : nullptr;
+  if (const auto label = followCount()) label->setText(countText(counts ? counts->following_count : std::nullopt));
+  if (const auto label = fansCount()) label->setText(countText(counts ? counts->followed_count : std::nullopt));
+  if (const auto label = profileLabel()) label->setText(introText(user, readFailed));
+}
+
 std::string PersonalProfileHeaderView::countText(const std::optional<std::string>& count) {
   return CountText::full(count, "");
 }

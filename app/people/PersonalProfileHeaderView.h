@@ -9,8 +9,8 @@
 //   auto header = PersonalProfileHeaderView::instancePersonalProfileHeaderView();
 //   header->setStatus(1);
 //   header->setAvatarDelegate(self);   // told through didClickedAvatarImageView
-//   header->userNameLabel()->setText(user->userName.value_or(""));
-//   header->openListsWith(self, [weak] { ... follow list ... }, [weak] { ... fans list ... });
+//   header->showPerson(user.get(), readFailed);   // name, counts, intro
+//   header->openListsOf(self);                    // its selectFollow, selectFans
 
 #include <functional>
 #include <memory>
@@ -51,6 +51,9 @@ class PersonalProfileHeaderView : public UIView {
   static std::string worksCountText(const std::string& photoCount);
   // A follows or fans count as the header shows it: "" for no count.
   static std::string countText(const std::optional<std::string>& count);
+  // Shows the person's name, follows and fans counts and intro, for a
+  // profile that has come (`user`) or not (null).
+  void showPerson(const UserObject* user, bool readFailed);
 
   NSInteger status() const { return status_; }
   // 1 works, 2 follow, anything else fans; moves the tab indicator. The
@@ -64,6 +67,19 @@ class PersonalProfileHeaderView : public UIView {
   // screen weakly too. Called once for a new header.
   void openListsWith(const std::shared_ptr<void>& target, std::function<void()> openFollow,
                      std::function<void()> openFans);
+  // The same for a screen that opens them with selectFollow and selectFans.
+  template <class Screen>
+  void openListsOf(const std::shared_ptr<Screen>& screen) {
+    const std::weak_ptr<Screen> weak = screen;
+    openListsWith(
+        screen,
+        [weak] {
+          if (const auto shown = weak.lock()) shown->selectFollow();
+        },
+        [weak] {
+          if (const auto shown = weak.lock()) shown->selectFans();
+        });
+  }
   const std::string& fansTipCount() const { return fansTipCount_; }
   // "0" hides the badge; 10 or more shows "9+"; other texts show as they are.
   void setFansTipCount(const std::string& count);

@@ -411,28 +411,14 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalProfileTableViewController::m
   header->setFrame(CGRectMake(0, 0, screenSize().width, PersonalProfileHeaderView::kHeight));
   // Until the profile has arrived the header shows an empty user.
   const auto shown = user_ ? user_ : UserObject::init();
-  const auto counts = shown->userdata;
 
   const auto avatar = header->avatar();
   if (avatar) {
     avatar->setUserInteractionEnabled(true);
   }
   header->setAvatarDelegate(self);
-  header->showName(shown.get());
-  if (auto label = header->followCount())
-    label->setText(PersonalProfileHeaderView::countText(counts ? counts->following_count : std::nullopt));
-  if (auto label = header->fansCount())
-    label->setText(PersonalProfileHeaderView::countText(counts ? counts->followed_count : std::nullopt));
-  if (auto label = header->profileLabel())
-    label->setText(PersonalProfileHeaderView::introText(user_.get(), personFailed_));
-  header->openListsWith(
-      self,
-      [weak] {
-        if (const auto page = weak.lock()) page->selectFollow();
-      },
-      [weak] {
-        if (const auto page = weak.lock()) page->selectFans();
-      });
+  header->showPerson(user_.get(), personFailed_);
+  header->openListsOf(self);
 
   const auto loadRemoteAvatar = [&] {
     if (!avatar) return;

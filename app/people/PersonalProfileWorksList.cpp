@@ -133,14 +133,10 @@ void sendComment(PersonalProfileTableViewController& page, const std::shared_ptr
       std::static_pointer_cast<PersonalProfileTableViewController>(page.shared_from_this()));
   CommentSend::send(parameters, worksOf(page).bar ? worksOf(page).bar->sendBtn() : nullptr,
                     [weak, work, added, text](const SentWords::Ending& end) {
-                      // Taken: the local copy is what the server holds.
-                      if (end.held && !end.server) return;
-                      // One that did not go: its local copy goes, the text
-                      // returns to the field to be sent again.
-                      if (!end.held) WorkCards::undoComment(*work, added);
-                      CommentSend::showServerCount(*work, end);
+                      if (!WorkCards::settleComment(work, added, end)) return;
                       const auto page = weak.lock();
                       if (!page) return;
+                      // One that did not go: its text returns to the field to be sent again.
                       if (const auto& bar = worksOf(*page).bar; bar && !end.held) bar->restoreText(text);
                       reloadCard(*page, indexOf(*page, work));
                     });

@@ -9,6 +9,7 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/CountText.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/frame/views/CommentSend.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
 #include "app/frame/views/SquCommentTableViewCell.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
@@ -221,6 +222,16 @@ void undoComment(SquareObject& work, const AddedComment& added) {
   work.commentArray.erase(found);
   if (added.dropped) work.commentArray.push_back(added.dropped);
   moveCount(work, "comment_count", -1);
+}
+
+bool settleComment(const std::shared_ptr<SquareObject>& work, const AddedComment& added,
+                   const SentWords::Ending& end) {
+  if (end.held && !end.server) return false;
+  if (work) {
+    if (!end.held) undoComment(*work, added);
+    CommentSend::showServerCount(*work, end);
+  }
+  return true;
 }
 
 bool likedBy(const SquareObject& work, const std::optional<std::string>& name) {

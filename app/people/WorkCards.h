@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/base/model/SquareObject.h"
+#include "app/base/server/SentWords.h"
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/UITypes.h"
 
@@ -92,6 +93,12 @@ AddedComment applyComment(SquareObject& work, const std::string& selfName, const
 // Takes back a comment the server did not take: it leaves the list, the one
 // it pushed out returns at the end, and comment_count falls (never below 0).
 void undoComment(SquareObject& work, const AddedComment& added);
+// The card of a comment sent (CommentSend) once it has settled: taken as
+// sent, it stands as shown, and false says there is nothing to redraw; one
+// that did not go is taken back; after a lost answer the count is the one
+// the server read. A null work is a card no longer shown.
+bool settleComment(const std::shared_ptr<SquareObject>& work, const AddedComment& added,
+                   const SentWords::Ending& end);
 // The form of a comment on `work` sent as a square comment (activity works
 // too), with the signed-in user's token.
 Value squareCommentParameters(const SquareObject& work, const std::string& text);

@@ -179,12 +179,7 @@ void BaseSquareViewController::sendComment() {
                             {"to_uid", WorkCards::publisherID(*work)}};
   const auto weak = weakSelf();
   CommentSend::send(parameters, sendBtn_, [weak, shown, added, text](const SentWords::Ending& end) {
-    // Taken: the local copy is what the server holds.
-    if (end.held && !end.server) return;
-    if (shown) {
-      if (!end.held) WorkCards::undoComment(*shown, added);
-      CommentSend::showServerCount(*shown, end);
-    }
+    if (!WorkCards::settleComment(shown, added, end)) return;
     const auto self = weak.lock();
     if (!self) return;
     if (self->tableView_) self->tableView_->reloadData();

@@ -171,13 +171,7 @@ void TagViewController::PullDown() {
         self->groupListArray_ = std::move(*works);
       },
       [answered](bool success, const std::string& text) { answered(success, text, &Answers::works); },
-      [weak](const std::string& totalPage, const std::string& totalCount) {
-        const auto self = weak.lock();
-        if (!self) return;
-        self->imageTotalPage_ = integerOf(totalPage);
-        self->imageTotalCount_ = totalCount;
-        self->imageCountKnown_ = true;
-      });
+      firstPageCounts(false));
   PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
       searchParameters(1, "1"),
       [weak](std::optional<std::vector<std::shared_ptr<UserObject>>> people) {
@@ -186,13 +180,7 @@ void TagViewController::PullDown() {
         self->fansArray_ = std::move(*people);
       },
       [answered](bool success, const std::string& text) { answered(success, text, &Answers::people); },
-      [weak](const std::string& totalPage, const std::string& totalCount) {
-        const auto self = weak.lock();
-        if (!self) return;
-        self->fansTotalPage_ = integerOf(totalPage);
-        self->fansTotalCount_ = totalCount;
-        self->fansCountKnown_ = true;
-      });
+      firstPageCounts(true));
 }
 
 void TagViewController::PushUp() {
@@ -294,13 +282,24 @@ void TagViewController::readPeopleAgain() {
         }
         self->tableView()->reloadData();
       },
-      [weak](const std::string& totalPage, const std::string& totalCount) {
-        const auto self = weak.lock();
-        if (!self) return;
-        self->fansTotalPage_ = integerOf(totalPage);
-        self->fansTotalCount_ = totalCount;
-        self->fansCountKnown_ = true;
-      });
+      firstPageCounts(true));
+}
+
+InfoBlock TagViewController::firstPageCounts(bool people) {
+  const auto weak = weakSelf();
+  return [weak, people](const std::string& totalPage, const std::string& totalCount) {
+    const auto self = weak.lock();
+    if (!self) return;
+    if (people) {
+      self->fansTotalPage_ = integerOf(totalPage);
+      self->fansTotalCount_ = totalCount;
+      self->fansCountKnown_ = true;
+    } else {
+      self->imageTotalPage_ = integerOf(totalPage);
+      self->imageTotalCount_ = totalCount;
+      self->imageCountKnown_ = true;
+    }
+  };
 }
 
 // ---- Tabs

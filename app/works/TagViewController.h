@@ -17,6 +17,7 @@
 
 #include "app/base/model/TagSingleObejct.h"
 #include "app/base/model/UserObject.h"
+#include "app/base/server/ServerCallbacks.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/ListReadState.h"
@@ -124,6 +125,9 @@ class TagViewController : public UIViewController,
   void deletedWork(const std::string& groupId);
   // The people tab's first page and count as the server now has them.
   void readPeopleAgain();
+  // Takes a first page's counters: the pages and the total the header shows,
+  // of the people or of the works.
+  InfoBlock firstPageCounts(bool people);
 
   std::string keyWord_;
   NSInteger status_ = 0;

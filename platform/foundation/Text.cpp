@@ -81,6 +81,18 @@ icu::UnicodeString withoutCaseAndDiacritics(std::string_view text) {
   return stripped.foldCase(U_FOLD_CASE_DEFAULT);
 }
 
+// Where, in the UTF-8 bytes `s` read from `from` up to `end`, `units` UTF-16
+// units have been passed.
+int32_t byteAfterUnits(const uint8_t* s, int32_t from, int32_t end, unsigned long units) {
+  int32_t bytes = from;
+  for (unsigned long u = 0; bytes < end && u < units;) {
+    UChar32 c = 0;
+    U8_NEXT(s, bytes, end, c);
+    u += c > 0xFFFF ? 2 : 1;
+  }
+  return bytes;
+}
+
 }  // namespace
 
 std::u16string toUTF16(std::string_view text) {
@@ -317,22 +329,10 @@ std::string_view prefixWithinUnits(std::string_view text, unsigned long units) {
   // is measured from the start.
   if (keep == 0 && from > 0) {
     const unsigned long whole = prefixLengthWithinUnits(toUTF16(text.substr(0, static_cast<std::size_t>(ahead))), units);
-    int32_t bytes = 0;
-    for (unsigned long u = 0; bytes < ahead && u < whole;) {
-      UChar32 c = 0;
-      U8_NEXT(s, bytes, ahead, c);
-      u += c > 0xFFFF ? 2 : 1;
-    }
-    return text.substr(0, static_cast<std::size_t>(bytes));
+    return text.substr(0, static_cast<std::size_t>(byteAfterUnits(s, 0, ahead, whole)));
   }
   // Back from units to bytes.
-  int32_t bytes = from;
-  for (unsigned long u = 0; bytes < ahead && u < keep;) {
-    UChar32 c = 0;
-    U8_NEXT(s, bytes, ahead, c);
-    u += c > 0xFFFF ? 2 : 1;
-  }
-  return text.substr(0, static_cast<std::size_t>(bytes));
+  return text.substr(0, static_cast<std::size_t>(byteAfterUnits(s, from, ahead, keep)));
 }
 
 void enumerateComposedCharacterSequences(std::string_view text,

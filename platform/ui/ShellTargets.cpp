@@ -473,29 +473,39 @@ Found find(const std::vector<ShellSpot>& spots, const std::string& verb, const s
   return result;
 }
 
-Found findClose(const std::vector<ShellSpot>& spots) {
+namespace {
+
+// The top-most of the ways out among `spots` that take touches (`shows`
+// names them in a note); nothing when there is none.
+std::optional<Found> topWayOut(const std::vector<ShellSpot>& spots, const std::string& shows) {
   auto candidates = gather(spots, closesLine);
   // Only what takes touches closes anything.
   std::erase_if(candidates, [](const Candidate& c) { return c.rank == 0; });
-  if (candidates.empty()) return problem("this screen shows over the others and has no close or cancel button a finger can reach");
-  Found result = pickTopMost(spots, std::move(candidates), "back", "a way out");
-  if (!result.found) return result;
+  if (candidates.empty()) return std::nullopt;
+  return pickTopMost(spots, std::move(candidates), "back", shows);
+}
+
+// The result with a note naming what back taps.
+Found sayingBackTaps(Found result) {
   const std::string note = "note: back taps " + named(result.spot);
   result.note = result.note.empty() ? note : result.note + "\n" + note;
   return result;
+}
+
+}  // namespace
+
+Found findClose(const std::vector<ShellSpot>& spots) {
+  const auto result = topWayOut(spots, "a way out");
+  if (!result) return problem("this screen shows over the others and has no close or cancel button a finger can reach");
+  return result->found ? sayingBackTaps(*result) : *result;
 }
 
 Found findWayBack(const std::vector<ShellSpot>& spots, const std::vector<std::shared_ptr<UIView>>& within) {
   std::vector<ShellSpot> shown;
   for (const auto& s : spots)
     if (isIn(s.entry.view, within)) shown.push_back(s);
-  auto candidates = gather(shown, closesLine);
-  std::erase_if(candidates, [](const Candidate& c) { return c.rank == 0; });
-  if (candidates.empty()) return {};
-  Found result = pickTopMost(shown, std::move(candidates), "back", "a way back");
-  const std::string note = "note: back taps " + named(result.spot);
-  result.note = result.note.empty() ? note : result.note + "\n" + note;
-  return result;
+  const auto result = topWayOut(shown, "a way back");
+  return result ? sayingBackTaps(*result) : Found{};
 }
 
 std::vector<std::shared_ptr<UIView>> overlays(const std::shared_ptr<UIWindow>& window) {
@@ -518,14 +528,7 @@ Found findOverlayClose(const std::vector<ShellSpot>& spots) {
   std::vector<ShellSpot> shown;
   for (const auto& s : spots)
     if (s.window == window && isIn(s.entry.view, over)) shown.push_back(s);
-  auto buttons = gather(shown, closesLine);
-  std::erase_if(buttons, [](const Candidate& c) { return c.rank == 0; });
-  if (!buttons.empty()) {
-    Found result = pickTopMost(shown, std::move(buttons), "back", "a way out");
-    const std::string note = "note: back taps " + named(result.spot);
-    result.note = result.note.empty() ? note : result.note + "\n" + note;
-    return result;
-  }
+  if (const auto result = topWayOut(shown, "a way out")) return sayingBackTaps(*result);
   for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
     if (!closesWithOneTap(*it->entry.view) || isBlankRect(it->entry.visibleRect)) continue;
     const auto point = pointReaching(*it);

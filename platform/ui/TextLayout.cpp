@@ -50,23 +50,6 @@ std::unique_ptr<icu::BreakIterator> makeBreaks(BreakKind kind, const char16_t* u
   return it;
 }
 
-// A hard line break: it ends a paragraph (and is a cluster of its own, but
-// for "\r\n", which starts with one).
-bool isHardBreak(char16_t unit) {
-  switch (unit) {
-    case u'\n':
-    case u'\r':
-    case 0x0B:
-    case 0x0C:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The attribute's value in a run, where it is there and of that type.
 template <class T>
 const T* valueIn(const NSAttributes& attributes, const std::string& name) {
@@ -450,7 +433,7 @@ TextLayout::Paragraph TextLayout::paragraphAt(std::size_t from, unsigned long st
   // Its line break is looked for in the units: no cluster is measured for it.
   const std::u16string& units = text_->utf16();
   for (unsigned long i = positionOf(from); i < end_; ++i) {
-    if (isHardBreak(units[i])) {
+    if (TextMetrics::isLineBreakUnit(units[i])) {
       p.end = i;
       break;
     }

@@ -16,23 +16,6 @@ constexpr CGFloat kWideFactor = 1.0;
 constexpr CGFloat kNarrowFactor = 0.5;
 constexpr char32_t kEmojiVariationSelector = 0xFE0F;
 
-bool isLineBreak(std::u16string_view cluster) {
-  if (cluster == u"\r\n") return true;
-  if (cluster.size() != 1) return false;
-  switch (cluster[0]) {
-    case u'\n':
-    case u'\r':
-    case 0x0B:
-    case 0x0C:
-    case 0x85:
-    case 0x2028:
-    case 0x2029:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool showsNothing(char32_t c) {
   if (c == u'\t') return false;
   if (u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT)) return true;
@@ -55,7 +38,7 @@ CGFloat ascender(CGFloat pointSize) { return pointSize; }
 
 ClusterKind classify(std::u16string_view cluster) {
   if (cluster.empty()) return ClusterKind::ZeroWidth;
-  if (isLineBreak(cluster)) return ClusterKind::LineBreak;
+  if (cluster == u"\r\n" || (cluster.size() == 1 && isLineBreakUnit(cluster[0]))) return ClusterKind::LineBreak;
   bool first = true, visible = false, wide = false;
   std::size_t i = 0;
   while (i < cluster.size()) {

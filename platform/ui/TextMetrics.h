@@ -22,6 +22,23 @@ namespace TextMetrics {
 
 enum class ClusterKind { LineBreak, ZeroWidth, Narrow, Wide };
 
+// A unit that breaks a line and ends a paragraph (a cluster of its own, but
+// for "\r\n", which starts with one).
+constexpr bool isLineBreakUnit(char16_t unit) {
+  switch (unit) {
+    case u'\n':
+    case u'\r':
+    case 0x0B:
+    case 0x0C:
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+      return true;
+    default:
+      return false;
+  }
+}
+
 CGFloat lineHeight(CGFloat pointSize);
 CGFloat ascender(CGFloat pointSize);
 ClusterKind classify(std::u16string_view cluster);

@@ -8,7 +8,6 @@
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/ItemState.h"
 #include "app/base/server/ServerCall.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "platform/foundation/Log.h"
@@ -19,7 +18,7 @@ namespace {
 
 Value latestPageForm() {
   Value form = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) form[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(form);
   form["page"] = "1";
   form["limit"] = std::to_string(kLatestPageSize);
   return form;

@@ -52,6 +52,10 @@ std::optional<std::string> SignedInAccount::accessToken() {
 
 std::string SignedInAccount::token() { return accessToken().value_or(""); }
 
+void SignedInAccount::addToken(Value& form) {
+  if (const auto token = accessToken()) form[PreferenceKeys::kAccessToken] = *token;
+}
+
 std::optional<std::string> SignedInAccount::userId() {
   return EncryptedPreferences::decryptedValueForKey(PreferenceKeys::kUserId);
 }

@@ -34,6 +34,9 @@ class SignedInAccount {
   static std::optional<std::string> accessToken();
   // The token as a request field: empty when no one is signed in.
   static std::string token();
+  // Puts the token into a request's form as its access_token; nothing when
+  // no one is signed in.
+  static void addToken(Value& form);
   static std::optional<std::string> userId();
   static std::optional<std::string> userName();
   // The avatar's path on the image host, as the sign-in reply gave it.

@@ -26,16 +26,13 @@
 #include "app/account/TypeTextField.h"
 #include "app/account/VerifyCodeViewController.h"
 #include "app/frame/views/GreenColorButton.h"
-#include "app/messages/ZavoNotificationCenter.h"
 #include "app/people/FindFriendsViewController.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/UITextField.h"
 #include "tests/app/account/AccountTestSupport.h"
 #include "tests/app/base/UserInput.h"
-#include "tests/app/base/server/SampleServerProcess.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace AccountStepsLostReplyTests {
@@ -47,7 +44,7 @@ constexpr const char* kNewUser = "13900006161";
 constexpr const char* kLuna = "13800000004";
 constexpr const char* kBound = "13912340007";
 
-class AccountStepsLostReplyTest : public AccountTest, public ::testing::WithParamInterface<int> {
+class AccountStepsLostReplyTest : public SampleServerAccountTest, public ::testing::WithParamInterface<int> {
  protected:
   struct Step {
     const char* name;
@@ -63,32 +60,13 @@ class AccountStepsLostReplyTest : public AccountTest, public ::testing::WithPara
   };
 
   void SetUp() override {
-    AccountTest::SetUp();
-    std::string problem;
-    ASSERT_TRUE(sampleServer.start(&problem, {"--manual-clock"})) << problem;
-    Settings::set(sampleServer.settings());
-  }
-  void TearDown() override {
-    ZavoNotificationCenter::stopPostNotification();
-    HTTPRequestManager::shutdownNetworking();
-    AccountTest::TearDown();
+    SampleServerAccountTest::SetUp();
+    startSampleServer({"--manual-clock"});
   }
 
-  void tap(const std::shared_ptr<UIView>& view) {
-    ASSERT_TRUE(Finger::tap(view)) << Finger::lastError();
-    waitForReplies();
-  }
-  std::string codeFor(const std::string& number) const { return sampleServer.smsCode(number).value_or(""); }
-  // The codes texted to a number, masked as the log writes it ("139****6161").
+  // The codes texted to a number.
   std::size_t texted(const std::string& number) const {
-    const std::string line = "sample SMS to " + number.substr(0, 3) + "****" + number.substr(number.size() - 4) + " (";
-    const std::string log = sampleServer.logText();
-    std::size_t count = 0;
-    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
-      const std::size_t end = log.find("): ", at);
-      if (end != std::string::npos && log.compare(end, 15, "): the code is ") == 0) ++count;
-    }
-    return count;
+    return sampleServer.codesTexted(SampleServerProcess::masked(number));
   }
   static bool alertShows(const std::string& title) {
     const auto alert = ModalAlert::topAlert();
@@ -102,71 +80,47 @@ class AccountStepsLostReplyTest : public AccountTest, public ::testing::WithPara
   // The seconds a resend countdown starts from: a minute after the code
   // really went, which the lost try sent when it was carried out.
   static int secondsLeft(bool acted) { return acted ? 40 : 60; }
+  // The resend on a code screen, tapped at once: the code on its way stands,
+  // and the countdown runs from what the server says is left.
+  void resendAtOnce(const std::shared_ptr<UIButton>& resend, const char* toast, bool acted) {
+    tap(resend);
+    EXPECT_EQ(toasts(), std::vector<std::string>{toast});
+    EXPECT_EQ(afterOneTick(resend), "重新获取验证码(" + std::to_string(secondsLeft(acted) - 1) + ")");
+    letToastsGo();
+  }
 
   // ---- The journeys
 
-  void signUpStepOne() {
-    open(SignUpViewController::init());
-    const auto screen = topAs<SignUpViewController>();
-    ASSERT_TRUE(UserInput::typeInto(screen->phoneNumber(), kNewUser));
-    ASSERT_TRUE(UserInput::typeInto(screen->password(), "newpass1"));
-  }
   void codeStep() {
-    signUpStepOne();
-    tap(topAs<SignUpViewController>()->signUpButton());
-    const auto code = topAs<VerifyCodeViewController>();
-    ASSERT_TRUE(code) << testing::PrintToString(toasts());
-    ASSERT_TRUE(UserInput::typeInto(code->verifyCodeTextField(), codeFor(kNewUser)));
+    signUpUntilTheCode(kNewUser, "newpass1");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(UserInput::typeInto(topAs<VerifyCodeViewController>()->verifyCodeTextField(), codeFor(kNewUser)));
   }
   void signedUp() {
     ASSERT_TRUE(topAs<ProfileViewController>()) << testing::PrintToString(toasts());
     EXPECT_NE(sampleServer.whoIs(sampleServer.tokenOf(kNewUser, "newpass1")), "") << "one account, signed in";
     EXPECT_EQ(texted(kNewUser), 1u);
   }
-  void resetStepOne() {
-    open(LoginViewController::init());
-    open(FindPasswordViewController::init());
-    ASSERT_TRUE(UserInput::typeInto(topAs<FindPasswordViewController>()->account(), kLuna));
-  }
   void newPasswordStep() {
-    resetStepOne();
+    openPasswordReset(kLuna);
+    if (HasFatalFailure()) return;
     tap(topAs<FindPasswordViewController>()->confirmButton());
-    const auto step2 = topAs<FindPasswordSetp2ViewController>();
-    ASSERT_TRUE(step2) << testing::PrintToString(toasts());
-    ASSERT_TRUE(UserInput::typeInto(step2->account(), codeFor(kLuna)));
-    tap(step2->confirmButton());
-    const auto step3 = topAs<FindPasswordSetp3ViewController>();
-    ASSERT_TRUE(step3);
-    ASSERT_TRUE(UserInput::typeInto(step3->account(), "fresh-pass"));
-    ASSERT_TRUE(UserInput::typeInto(step3->accountAgain(), "fresh-pass"));
+    enterCodeAndNewPassword(kLuna, "fresh-pass");
   }
   void passwordReset() {
-    ASSERT_TRUE(Finger::tapAlertButton("确定"));
-    RunLoopTesting::runUntilIdle();
+    confirmAlert();
     EXPECT_TRUE(topAs<LoginViewController>());
     EXPECT_EQ(sampleServer.whoIs(sampleServer.tokenOf(kLuna, "fresh-pass")), "4");
     EXPECT_EQ(texted(kLuna), 1u);
   }
-  void bindingStepOne() {
+  // Signed in as Luna_摄影, who binds a phone.
+  void signInLuna() {
     const auto session = sampleServer.signIn(kLuna, "sample4");
     ASSERT_TRUE(session);
     signIn(session->token, "4");
-    open(FindFriendsViewController::init());
-    const auto step1 = BindingPhoneViewController::init();
-    step1->setBindedPhone(std::string(""));
-    open(step1);
-    ASSERT_TRUE(UserInput::typeInto(step1->phoneNumberTextFiled(), kBound));
-  }
-  void bindingStepTwo() {
-    bindingStepOne();
-    tap(topAs<BindingPhoneViewController>()->confirmButton());
-    const auto step2 = topAs<ConfirmVerifyCodeViewController>();
-    ASSERT_TRUE(step2) << testing::PrintToString(toasts());
-    ASSERT_TRUE(UserInput::typeInto(step2->verifyCodeTextField(), codeFor(kBound)));
   }
   void bound() {
-    ASSERT_TRUE(Finger::tapAlertButton("确定"));
-    RunLoopTesting::runUntilIdle();
+    confirmAlert();
     EXPECT_TRUE(topAs<FindFriendsViewController>());
     const auto session = sampleServer.signIn(kLuna, "sample4");
     ASSERT_TRUE(session);
@@ -177,18 +131,12 @@ class AccountStepsLostReplyTest : public AccountTest, public ::testing::WithPara
 
   std::vector<Step> steps() {
     return {
-        {"SignUpStepOne", "register_step1", [this] { signUpStepOne(); },
+        {"SignUpStepOne", "register_step1", [this] { openSignUp(kNewUser, "newpass1"); },
          [this] { return topAs<SignUpViewController>()->signUpButton(); },
          [this] { return topAs<VerifyCodeViewController>() != nullptr; },
          [this](bool acted) {
-           // The resend, tapped at once: the code on its way stands, and the
-           // countdown runs from what the server says is left.
            const auto code = topAs<VerifyCodeViewController>();
-           tap(code->reSendButton());
-           EXPECT_EQ(toasts(), std::vector<std::string>{VerifyCodeViewController::kResentToast});
-           EXPECT_EQ(afterOneTick(code->reSendButton()),
-                     "重新获取验证码(" + std::to_string(secondsLeft(acted) - 1) + ")");
-           letToastsGo();
+           resendAtOnce(code->reSendButton(), VerifyCodeViewController::kResentToast, acted);
            ASSERT_TRUE(UserInput::typeInto(code->verifyCodeTextField(), codeFor(kNewUser)));
            tap(code->confirmButton());
            signedUp();
@@ -196,29 +144,25 @@ class AccountStepsLostReplyTest : public AccountTest, public ::testing::WithPara
         {"SignUpCodeStep", "register_step2", [this] { codeStep(); },
          [this] { return topAs<VerifyCodeViewController>()->confirmButton(); },
          [this] { return topAs<ProfileViewController>() != nullptr; }, [this](bool) { signedUp(); }},
-        {"ResetPasswordStepOne", "reTelYzm", [this] { resetStepOne(); },
+        {"ResetPasswordStepOne", "reTelYzm", [this] { openPasswordReset(kLuna); },
          [this] { return topAs<FindPasswordViewController>()->confirmButton(); },
          [this] { return topAs<FindPasswordSetp2ViewController>() != nullptr; },
          [this](bool acted) {
-           const auto step2 = topAs<FindPasswordSetp2ViewController>();
-           tap(step2->reSendButton());
-           EXPECT_EQ(toasts(), std::vector<std::string>{FindPasswordSetp2ViewController::kResentToast});
-           EXPECT_EQ(afterOneTick(step2->reSendButton()),
-                     "重新获取验证码(" + std::to_string(secondsLeft(acted) - 1) + ")");
-           letToastsGo();
-           ASSERT_TRUE(UserInput::typeInto(step2->account(), codeFor(kLuna)));
-           tap(step2->confirmButton());
-           const auto step3 = topAs<FindPasswordSetp3ViewController>();
-           ASSERT_TRUE(step3);
-           ASSERT_TRUE(UserInput::typeInto(step3->account(), "fresh-pass"));
-           ASSERT_TRUE(UserInput::typeInto(step3->accountAgain(), "fresh-pass"));
-           tap(step3->confirmButton());
+           resendAtOnce(topAs<FindPasswordSetp2ViewController>()->reSendButton(),
+                        FindPasswordSetp2ViewController::kResentToast, acted);
+           enterCodeAndNewPassword(kLuna, "fresh-pass");
+           if (HasFatalFailure()) return;
+           tap(topAs<FindPasswordSetp3ViewController>()->confirmButton());
            passwordReset();
          }},
         {"ResetPasswordNewPassword", "updatePwd", [this] { newPasswordStep(); },
          [this] { return topAs<FindPasswordSetp3ViewController>()->confirmButton(); },
          [this] { return alertShows("修改密码成功!"); }, [this](bool) { passwordReset(); }},
-        {"BindingPhoneStepOne", "bindingPhoneFirst", [this] { bindingStepOne(); },
+        {"BindingPhoneStepOne", "bindingPhoneFirst",
+         [this] {
+           signInLuna();
+           if (!HasFatalFailure()) openBinding(kBound);
+         },
          [this] { return topAs<BindingPhoneViewController>()->confirmButton(); },
          [this] { return topAs<ConfirmVerifyCodeViewController>() != nullptr; },
          [this](bool acted) {
@@ -231,13 +175,15 @@ class AccountStepsLostReplyTest : public AccountTest, public ::testing::WithPara
            tap(step2->confirmButton());
            bound();
          }},
-        {"BindingPhoneStepTwo", "bindingPhoneTwo", [this] { bindingStepTwo(); },
+        {"BindingPhoneStepTwo", "bindingPhoneTwo",
+         [this] {
+           signInLuna();
+           if (!HasFatalFailure()) bindingUntilTheCodeTyped(kBound);
+         },
          [this] { return topAs<ConfirmVerifyCodeViewController>()->confirmButton(); },
          [this] { return alertShows("绑定成功！"); }, [this](bool) { bound(); }},
     };
   }
-
-  SampleServerProcess sampleServer;
 };
 
 TEST_P(AccountStepsLostReplyTest, TheSameTapAgainGoesOnAsTheServerHoldsIt) {

@@ -50,10 +50,10 @@ namespace {
 // people they follow (阿青, 林间拍客) and of the friend their contacts found.
 const char* const kFirstUsersTraces[] = {"小明", "阿青", "林间拍客"};
 
-class AccountSwitchSampleTest : public AccountTest {
+class AccountSwitchSampleTest : public SampleServerAccountTest {
  protected:
   void SetUp() override {
-    AccountTest::SetUp();
+    SampleServerAccountTest::SetUp();
     std::string problem;
     ASSERT_TRUE(sampleServer.start(&problem)) << problem;
     sampleServer.serveApp(dataRoot_->path());
@@ -62,15 +62,6 @@ class AccountSwitchSampleTest : public AccountTest {
     std::ofstream(contacts) << Value::array({{{"name", "青"}, {"phones", {"13800000002"}}}}).dump();
     ABAddressBook::setContactsFile(contacts);
     ABAddressBook::setAuthorizationStatus(kABAuthorizationStatusAuthorized);
-  }
-  void TearDown() override {
-    ZavoNotificationCenter::stopPostNotification();
-    HTTPRequestManager::shutdownNetworking();
-    AccountTest::TearDown();
-  }
-  void tap(const std::shared_ptr<UIView>& view) {
-    ASSERT_TRUE(Finger::tap(view)) << Finger::lastError();
-    waitForReplies();
   }
   // Types the account and the password into the login screen and taps the
   // login button; the tab bar is on top once this returns.
@@ -184,7 +175,6 @@ class AccountSwitchSampleTest : public AccountTest {
     for (const char* trace : kFirstUsersTraces) EXPECT_EQ(screens.find(trace), std::string::npos) << trace << screens;
   }
 
-  SampleServerProcess sampleServer;
   std::shared_ptr<ZavoTabBarController> tabs;
 };
 
@@ -199,14 +189,9 @@ TEST_F(AccountSwitchSampleTest, AnotherUserSignedInAfterLogOutSeesNothingOfTheFi
 TEST_F(AccountSwitchSampleTest, ANewNumberSignedUpAfterLogOutSeesNothingOfTheFirst) {
   useTheAppAsTheFirstUser();
   logOutInTheSettings();
-  const auto signUp = SignUpViewController::init();
-  open(signUp);
-  ASSERT_TRUE(UserInput::typeInto(signUp->phoneNumber(), "13900005555"));
-  ASSERT_TRUE(UserInput::typeInto(signUp->password(), "newpass1"));
-  tap(signUp->signUpButton());
+  ASSERT_NO_FATAL_FAILURE(signUpUntilTheCode("13900005555", "newpass1"));
   const auto code = topAs<VerifyCodeViewController>();
-  ASSERT_TRUE(code) << testing::PrintToString(toasts());
-  ASSERT_TRUE(UserInput::typeInto(code->verifyCodeTextField(), sampleServer.smsCode("13900005555").value_or("")));
+  ASSERT_TRUE(UserInput::typeInto(code->verifyCodeTextField(), codeFor("13900005555")));
   tap(code->confirmButton());
   ASSERT_TRUE(topAs<ProfileViewController>()) << testing::PrintToString(toasts());
   EXPECT_FALSE(SignedInAccount::userAvatar()) << "sign-up stores no avatar, and the first user's is gone";

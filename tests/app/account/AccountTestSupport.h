@@ -7,9 +7,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
+#include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/FrameTestSupport.h"
 
 class AccountTest : public FrameTest {
@@ -41,4 +43,40 @@ class AccountTest : public FrameTest {
 
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<UINavigationController> navigation;
+};
+
+// The account screens against the built sample server, as a person goes
+// through them; the codes are read from the server's code store. The app's
+// networking and the unread poll end with the test.
+class SampleServerAccountTest : public AccountTest {
+ protected:
+  void TearDown() override;
+
+  // Starts the server with `arguments` and puts its settings in force.
+  void startSampleServer(const std::vector<std::string>& arguments = {});
+  // A finger on `view`, and the replies it brought.
+  void tap(const std::shared_ptr<UIView>& view);
+  // The code the server holds for that number now ("" when none).
+  std::string codeFor(const std::string& number) const { return sampleServer.smsCode(number).value_or(""); }
+  // 确定 on the alert a finished step shows.
+  static void confirmAlert();
+
+  // Each step goes on from the screen the one before left on top.
+  // A new sign-up screen with the number and the password typed.
+  void openSignUp(const std::string& number, const std::string& password);
+  // That, and 注册: the code screen on top.
+  void signUpUntilTheCode(const std::string& number, const std::string& password);
+  // The password reset's first screen, reached from the login screen, with
+  // the number typed.
+  void openPasswordReset(const std::string& number);
+  // On the reset's code screen: the number's code typed and confirmed, then
+  // `password` typed twice on the new-password screen.
+  void enterCodeAndNewPassword(const std::string& number, const std::string& password);
+  // The binding screen, with no phone bound, opened over find friends, with
+  // the number typed.
+  void openBinding(const std::string& number);
+  // That, confirmed, and the number's code typed on the code screen.
+  void bindingUntilTheCodeTyped(const std::string& number);
+
+  SampleServerProcess sampleServer;
 };

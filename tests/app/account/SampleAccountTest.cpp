@@ -27,7 +27,6 @@
 #include "app/messages/ZavoNotificationCenter.h"
 #include "app/people/DiscoverInterstTableViewController.h"
 #include "app/people/FindFriendsViewController.h"
-#include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UITextField.h"
 #include "tests/app/base/UserInput.h"
@@ -36,21 +35,11 @@
 
 namespace {
 
-class SampleAccountTest : public AccountTest {
+class SampleAccountTest : public SampleServerAccountTest {
  protected:
   void SetUp() override {
-    AccountTest::SetUp();
-    std::string problem;
-    ASSERT_TRUE(sampleServer.start(&problem)) << problem;
-    Settings::set(sampleServer.settings());
-  }
-  void TearDown() override {
-    HTTPRequestManager::shutdownNetworking();
-    AccountTest::TearDown();
-  }
-  void tap(const std::shared_ptr<UIView>& view) {
-    ASSERT_TRUE(Finger::tap(view)) << Finger::lastError();
-    waitForReplies();
+    SampleServerAccountTest::SetUp();
+    startSampleServer();
   }
   // Signs in on a new login screen; whether the tab bar followed.
   bool logIn(const std::string& account, const std::string& password) {
@@ -68,8 +57,6 @@ class SampleAccountTest : public AccountTest {
     EXPECT_TRUE(session) << "user 4 cannot sign in";
     return session ? session->token : "";
   }
-  // The code the server holds for that number now ("" when none).
-  std::string codeFor(const std::string& number) const { return sampleServer.smsCode(number).value_or(""); }
   // Posts one call and answers its reply (null after a transport failure).
   static Value post(const char* mod, const char* act, const Value& form) {
     auto reply = std::make_shared<Value>();
@@ -82,18 +69,11 @@ class SampleAccountTest : public AccountTest {
   static Value newPassword(const std::string& tel, const std::string& code, const std::string& password) {
     return post("SjNoLogin", "updatePwd", {{"tel", tel}, {"pwd", password}, {"rePwd", password}, {"code", code}});
   }
-
-  SampleServerProcess sampleServer;
 };
 
 TEST_F(SampleAccountTest, ANewUserSignsUpWithTheTextedCodeAndThenSignsIn) {
-  const auto signUp = SignUpViewController::init();
-  open(signUp);
-  ASSERT_TRUE(UserInput::typeInto(signUp->phoneNumber(), "13900001111"));
-  ASSERT_TRUE(UserInput::typeInto(signUp->password(), "newpass1"));
-  tap(signUp->signUpButton());
+  ASSERT_NO_FATAL_FAILURE(signUpUntilTheCode("13900001111", "newpass1"));
   const auto code = topAs<VerifyCodeViewController>();
-  ASSERT_TRUE(code) << testing::PrintToString(toasts());
 
   ASSERT_TRUE(UserInput::typeInto(code->verifyCodeTextField(), "000000"));
   tap(code->confirmButton());
@@ -114,11 +94,8 @@ TEST_F(SampleAccountTest, ANewUserSignsUpWithTheTextedCodeAndThenSignsIn) {
   EXPECT_EQ(interests->interestList().size(), 3u);
 
   // A second sign-up with the same number is refused.
-  open(SignUpViewController::init());
-  const auto again = topAs<SignUpViewController>();
-  ASSERT_TRUE(UserInput::typeInto(again->phoneNumber(), "13900001111"));
-  ASSERT_TRUE(UserInput::typeInto(again->password(), "newpass1"));
-  tap(again->signUpButton());
+  ASSERT_NO_FATAL_FAILURE(openSignUp("13900001111", "newpass1"));
+  tap(topAs<SignUpViewController>()->signUpButton());
   EXPECT_EQ(toasts(), std::vector<std::string>{"该手机号已注册"});
   letToastsGo();
 
@@ -130,22 +107,11 @@ TEST_F(SampleAccountTest, ANewUserSignsUpWithTheTextedCodeAndThenSignsIn) {
 }
 
 TEST_F(SampleAccountTest, AResetPasswordSignsIn) {
-  open(LoginViewController::init());
-  const auto step1 = FindPasswordViewController::init();
-  open(step1);
-  ASSERT_TRUE(UserInput::typeInto(step1->account(), "13800000004"));
-  tap(step1->confirmButton());
-  const auto step2 = topAs<FindPasswordSetp2ViewController>();
-  ASSERT_TRUE(step2) << testing::PrintToString(toasts());
-  ASSERT_TRUE(UserInput::typeInto(step2->account(), codeFor("13800000004")));
-  tap(step2->confirmButton());
-  const auto step3 = topAs<FindPasswordSetp3ViewController>();
-  ASSERT_TRUE(step3);
-  ASSERT_TRUE(UserInput::typeInto(step3->account(), "fresh-pass"));
-  ASSERT_TRUE(UserInput::typeInto(step3->accountAgain(), "fresh-pass"));
-  tap(step3->confirmButton());
-  ASSERT_TRUE(Finger::tapAlertButton("确定"));
-  RunLoopTesting::runUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(openPasswordReset("13800000004"));
+  tap(topAs<FindPasswordViewController>()->confirmButton());
+  ASSERT_NO_FATAL_FAILURE(enterCodeAndNewPassword("13800000004", "fresh-pass"));
+  tap(topAs<FindPasswordSetp3ViewController>()->confirmButton());
+  ASSERT_NO_FATAL_FAILURE(confirmAlert());
   ASSERT_TRUE(topAs<LoginViewController>());
 
   EXPECT_FALSE(logIn("13800000004", "sample4"));
@@ -155,18 +121,9 @@ TEST_F(SampleAccountTest, AResetPasswordSignsIn) {
 
 TEST_F(SampleAccountTest, ABoundPhoneIsKnownToTheServer) {
   signIn(luna(), "4");
-  open(FindFriendsViewController::init());
-  const auto step1 = BindingPhoneViewController::init();
-  step1->setBindedPhone(std::string(""));
-  open(step1);
-  ASSERT_TRUE(UserInput::typeInto(step1->phoneNumberTextFiled(), "13912340004"));
-  tap(step1->confirmButton());
-  const auto step2 = topAs<ConfirmVerifyCodeViewController>();
-  ASSERT_TRUE(step2) << testing::PrintToString(toasts());
-  ASSERT_TRUE(UserInput::typeInto(step2->verifyCodeTextField(), codeFor("13912340004")));
-  tap(step2->confirmButton());
-  ASSERT_TRUE(Finger::tapAlertButton("确定"));
-  RunLoopTesting::runUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(bindingUntilTheCodeTyped("13912340004"));
+  tap(topAs<ConfirmVerifyCodeViewController>()->confirmButton());
+  ASSERT_NO_FATAL_FAILURE(confirmAlert());
   EXPECT_TRUE(topAs<FindFriendsViewController>());
 
   std::optional<std::pair<std::string, bool>> answer;

@@ -779,6 +779,14 @@ class EdgeRowsReachTest : public PeopleTest {
 // likers; long names and missing fields leave no control out of reach.
 TEST_F(EdgeRowsReachTest, EveryLikersStripHoldsItsTotalWhereAFingerReachesIt) {
   const std::set<std::string> totals = {"0", "1", "7", "8", "14", "20"};
+  // On the page shown: its large view, every strip's total in reach, and
+  // two of them opening the likers.
+  const auto checkTheStrips = [&](const char* page) {
+    ASSERT_TRUE(UserInput::tapPicture("bcolor"));
+    settle();
+    EXPECT_EQ(expectReachableThroughout(page), totals);
+    for (const char* total : {"7", "14"}) expectTotalOpensTheLikers(total);
+  };
   {
     SCOPED_TRACE("我的");
     const auto centre = PersonalCenterViewController::init();
@@ -787,10 +795,7 @@ TEST_F(EdgeRowsReachTest, EveryLikersStripHoldsItsTotalWhereAFingerReachesIt) {
     tabs->setSelectedIndex(1);
     navigation->pushViewController_animated(tabs, false);
     settle();
-    ASSERT_TRUE(UserInput::tapPicture("bcolor"));
-    settle();
-    EXPECT_EQ(expectReachableThroughout("我的"), totals);
-    for (const char* total : {"7", "14"}) expectTotalOpensTheLikers(total);
+    ASSERT_NO_FATAL_FAILURE(checkTheStrips("我的"));
     navigation->popToRootViewControllerAnimated(false);
     settle();
   }
@@ -798,10 +803,7 @@ TEST_F(EdgeRowsReachTest, EveryLikersStripHoldsItsTotalWhereAFingerReachesIt) {
     SCOPED_TRACE("profile page");
     PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(true, "光与影");
     settle();
-    ASSERT_TRUE(UserInput::tapPicture("bcolor"));
-    settle();
-    EXPECT_EQ(expectReachableThroughout("profile page"), totals);
-    for (const char* total : {"7", "14"}) expectTotalOpensTheLikers(total);
+    ASSERT_NO_FATAL_FAILURE(checkTheStrips("profile page"));
     navigation->popToRootViewControllerAnimated(false);
     settle();
   }
@@ -819,10 +821,7 @@ TEST_F(EdgeRowsReachTest, EveryLikersStripHoldsItsTotalWhereAFingerReachesIt) {
                           success({{"feedList", edge::worksList()}, {"total_page", "1"}, {"total_count", "9"}}));
     PublicMethod::pushToActivityDetailWithActID("7");
     settle();
-    ASSERT_TRUE(UserInput::tapPicture("bcolor"));
-    settle();
-    EXPECT_EQ(expectReachableThroughout("activity page"), totals);
-    for (const char* total : {"7", "14"}) expectTotalOpensTheLikers(total);
+    ASSERT_NO_FATAL_FAILURE(checkTheStrips("activity page"));
   }
 }
 

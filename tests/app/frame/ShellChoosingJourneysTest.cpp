@@ -209,11 +209,7 @@ TEST_F(ShellChoosingJourneysTest, ATypedEscapeIsEchoedAndShownEscaped) {
 // 10 s. Each line is echoed, with no prompt, and its screen comes at once.
 TEST_F(ShellChoosingJourneysTest, WhileNoLineComesThroughThePipeTheAppLivesOnAndPolls) {
   const auto polls = [](const std::string& log) {
-    std::size_t count = 0;
-    for (auto at = log.find("SjUserCenter/get_new_notify"); at != std::string::npos;
-         at = log.find("SjUserCenter/get_new_notify", at + 1))
-      ++count;
-    return count;
+    return SampleServerProcess::timesIn(log, "SjUserCenter/get_new_notify");
   };
   const std::string signedIn = play(ShellPlay::kSignIn);
   ASSERT_NE(signedIn.find("screen=ZavoTabBarController"), std::string::npos) << signedIn;

@@ -105,25 +105,12 @@ TEST_F(ChatSampleServerTest, AFirstMessageToAUserStartsTheirConversation) {
 }
 
 TEST_F(ChatSampleServerTest, AMessageWhoseReplyIsLostIsShownAndStoredOnceWhateverTheServerDid) {
-  const struct {
-    const char* name;
-    // The same words sent, and taken, just before (a person may mean them twice).
-    bool sentBefore;
-    // How the send's reply is lost: after the server stored it, or on its way in.
-    const char* outcome;
-    bool stored;
-  } cases[] = {
-      {"stored, the reply lost", false, "once+drop", true},
-      {"lost on its way in", false, "once+lose", false},
-      {"the same words again, stored, the reply lost", true, "once+drop", true},
-      {"the same words again, lost on its way in", true, "once+lose", false},
-  };
   const auto chat = ChatTableViewController::initWithListID("3");
   chat->setUserName("林间拍客");
   open(chat);
   const auto bar = chat->messageInputView()->inputTextView();
   int round = 0;
-  for (const auto& c : cases) {
+  for (const auto& c : SampleServerProcess::kLostReplies) {
     SCOPED_TRACE(c.name);
     const std::string words = "到了吗" + std::to_string(++round);
     int expected = 0;
@@ -179,15 +166,7 @@ TEST_F(ChatSampleServerTest, AMessageTheServerWillNotKeepIsRefusedWithItsTextAnd
   open(chat);
   const std::size_t before = chat->messages().size();
   const auto bar = chat->messageInputView()->inputTextView();
-  const auto reads = [this] {
-    const std::string log = sampleServer.logText();
-    std::size_t found = 0;
-    for (auto at = log.find("SjUserCenter/message_detail "); at != std::string::npos;
-         at = log.find("SjUserCenter/message_detail ", at + 1)) {
-      ++found;
-    }
-    return found;
-  };
+  const auto reads = [this] { return sampleServer.timesLogged("SjUserCenter/message_detail "); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t readsBefore = reads();

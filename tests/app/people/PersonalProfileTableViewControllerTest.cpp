@@ -339,60 +339,28 @@ TEST_F(PersonalProfileTableViewControllerTest, HeaderOpensTheListsTheChatAndTheE
     std::function<std::shared_ptr<UIView>(PersonalProfileHeaderView&)> target;
     std::function<void(const std::shared_ptr<UIViewController>&)> check;
   };
+  // The page's follow or fans list of `userId`, titled as it is.
+  const auto list = [](bool fans, std::string userId) {
+    return [fans, userId](const std::shared_ptr<UIViewController>& top) {
+      const auto shown = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
+      ASSERT_TRUE(shown);
+      EXPECT_TRUE(shown->custom());
+      EXPECT_EQ(shown->isFans(), fans);
+      EXPECT_EQ(shown->userID(), userId);
+      EXPECT_EQ(shown->title(), fans ? "他的粉丝" : "他关注的");
+    };
+  };
+  const auto followTab = [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.selectFollowButton(); };
+  const auto fansTab = [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.selectFansButton(); };
   const Case cases[] = {
-      {"follow list", true, [](PersonalProfileHeaderView& h) { return h.followView(); },
-       [](const std::shared_ptr<UIViewController>& top) {
-         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
-         ASSERT_TRUE(list);
-         EXPECT_TRUE(list->custom());
-         EXPECT_FALSE(list->isFans());
-         EXPECT_EQ(list->userID(), "2");
-         EXPECT_EQ(list->title(), "他关注的");
-       }},
-      {"fans list", true, [](PersonalProfileHeaderView& h) { return h.fansView(); },
-       [](const std::shared_ptr<UIViewController>& top) {
-         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
-         ASSERT_TRUE(list);
-         EXPECT_TRUE(list->isFans());
-         EXPECT_EQ(list->title(), "他的粉丝");
-       }},
+      {"follow list", true, [](PersonalProfileHeaderView& h) { return h.followView(); }, list(false, "2")},
+      {"fans list", true, [](PersonalProfileHeaderView& h) { return h.fansView(); }, list(true, "2")},
       // The tab buttons under the counts open the same lists, on another
       // person's page and on one's own.
-      {"关注 tab", true, [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.selectFollowButton(); },
-       [](const std::shared_ptr<UIViewController>& top) {
-         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
-         ASSERT_TRUE(list);
-         EXPECT_TRUE(list->custom());
-         EXPECT_FALSE(list->isFans());
-         EXPECT_EQ(list->userID(), "2");
-         EXPECT_EQ(list->title(), "他关注的");
-       }},
-      {"粉丝 tab", true, [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.selectFansButton(); },
-       [](const std::shared_ptr<UIViewController>& top) {
-         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
-         ASSERT_TRUE(list);
-         EXPECT_TRUE(list->isFans());
-         EXPECT_EQ(list->userID(), "2");
-         EXPECT_EQ(list->title(), "他的粉丝");
-       }},
-      {"own 关注 tab", false,
-       [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.selectFollowButton(); },
-       [](const std::shared_ptr<UIViewController>& top) {
-         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
-         ASSERT_TRUE(list);
-         EXPECT_FALSE(list->isFans());
-         EXPECT_EQ(list->userID(), kUserId);
-         EXPECT_EQ(list->title(), "他关注的");
-       }},
-      {"own 粉丝 tab", false,
-       [](PersonalProfileHeaderView& h) -> std::shared_ptr<UIView> { return h.selectFansButton(); },
-       [](const std::shared_ptr<UIViewController>& top) {
-         const auto list = std::dynamic_pointer_cast<FollowOrFansViewController>(top);
-         ASSERT_TRUE(list);
-         EXPECT_TRUE(list->isFans());
-         EXPECT_EQ(list->userID(), kUserId);
-         EXPECT_EQ(list->title(), "他的粉丝");
-       }},
+      {"关注 tab", true, followTab, list(false, "2")},
+      {"粉丝 tab", true, fansTab, list(true, "2")},
+      {"own 关注 tab", false, followTab, list(false, kUserId)},
+      {"own 粉丝 tab", false, fansTab, list(true, kUserId)},
       {"chat", true, [](PersonalProfileHeaderView& h) { return h.messageButton(); },
        [](const std::shared_ptr<UIViewController>& top) {
          EXPECT_TRUE(std::dynamic_pointer_cast<ChatTableViewController>(top));

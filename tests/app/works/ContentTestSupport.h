@@ -12,6 +12,10 @@
 #include "tests/app/works/WorksTestSupport.h"
 
 class ContentTest : public WorksTest {
+ public:
+  // Scrolls the list section (the tabs) into view.
+  static void showTabs(const std::shared_ptr<ContentViewController>& page);
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -29,8 +33,6 @@ class ContentTest : public WorksTest {
   void scriptComments(const std::string& mod, const std::string& act, int count, int totalPage, int totalCount);
   void scriptLikers(const std::string& mod, const std::string& act, int count, int totalPage, int totalCount);
 
-  // Scrolls the list section into view.
-  static void showTabs(const std::shared_ptr<ContentViewController>& page);
   void tapLikeTab(const std::shared_ptr<ContentViewController>& page);
   void tapCommentTab(const std::shared_ptr<ContentViewController>& page);
   // The text label of section 1's first row.

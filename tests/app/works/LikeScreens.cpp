@@ -15,6 +15,7 @@
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/activities/ActivitiesTestSupport.h"
+#include "tests/app/works/ContentTestSupport.h"
 #include "tests/support/Patience.h"
 
 namespace LikeScreens {
@@ -131,12 +132,7 @@ std::vector<Screen> all() {
                    page->setTitle("正文");
                    t.show(page);
                    // The likers' tab, which shows the like button.
-                   const auto table = page->tableView();
-                   const CGFloat tabs = table->rectForHeaderInSection(1).origin.y;
-                   if (tabs - table->contentOffset().y > page->view()->bounds().size.height - 120) {
-                     ASSERT_TRUE(table->scrollTo(CGPointMake(0, tabs - 100)));
-                   }
-                   table->layoutIfNeeded();
+                   ASSERT_NO_FATAL_FAILURE(ContentTest::showTabs(page));
                    ASSERT_TRUE(Finger::tap(page->iLikeButton())) << Finger::lastError();
                    T::answered();
                  },

@@ -33,14 +33,6 @@ class SquareCommentSampleServerTest : public SquareFeedTest {
     SquareFeedTest::TearDown();
   }
 
-  std::shared_ptr<AllSquareViewController> showLatest() {
-    auto feed = AllSquareViewController::init();
-    tabs = std::make_shared<UITabBarController>();
-    tabs->setViewControllers({feed});
-    push(tabs);
-    waitForReplies();
-    return feed;
-  }
   // The action row (评论, like, share) of the work in `section`.
   static std::shared_ptr<UITableViewCellWithDigButton> actions(const BaseSquareViewController& feed, long section) {
     const auto table = const_cast<BaseSquareViewController&>(feed).tableView();
@@ -76,6 +68,20 @@ class SquareCommentSampleServerTest : public SquareFeedTest {
     const Value& total = data.value("total_count", Value());
     return {own, total.is_number() ? std::to_string(total.get<long long>()) : total.dump()};
   }
+  // The latest feed and its first work, which the tests comment on.
+  struct Shown {
+    std::shared_ptr<AllSquareViewController> feed;
+    std::shared_ptr<SquareObject> work;
+    std::string groupId;
+  };
+  void showFirstWork(Shown* shown) {
+    shown->feed = showLatest();
+    const auto& list = shown->feed->groupListArray();
+    ASSERT_FALSE(list.empty());
+    shown->work = SquareListItems::work(list[0]);
+    ASSERT_TRUE(shown->work);
+    shown->groupId = SquareListItems::groupID(list[0]);
+  }
   static int shownOnCard(const SquareObject& work, const std::string& words) {
     return static_cast<int>(std::count_if(work.commentArray.begin(), work.commentArray.end(),
                                           [&](const auto& c) { return c && c->content == words; }));
@@ -86,26 +92,12 @@ class SquareCommentSampleServerTest : public SquareFeedTest {
 };
 
 TEST_F(SquareCommentSampleServerTest, ACommentWhoseReplyIsLostIsShownAndStoredOnce) {
-  const struct {
-    const char* name;
-    // The same words commented, and taken, just before.
-    bool sentBefore;
-    const char* outcome;
-    bool stored;
-  } cases[] = {
-      {"stored, the reply lost", false, "once+drop", true},
-      {"lost on its way in", false, "once+lose", false},
-      {"the same words again, stored, the reply lost", true, "once+drop", true},
-      {"the same words again, lost on its way in", true, "once+lose", false},
-  };
-  const auto feed = showLatest();
-  ASSERT_FALSE(feed->groupListArray().empty());
+  Shown shown;
+  ASSERT_NO_FATAL_FAILURE(showFirstWork(&shown));
+  const auto& [feed, work, groupId] = shown;
   const long section = 0;
-  const auto work = SquareListItems::work(feed->groupListArray()[section]);
-  ASSERT_TRUE(work);
-  const std::string groupId = SquareListItems::groupID(feed->groupListArray()[section]);
   int round = 0;
-  for (const auto& c : cases) {
+  for (const auto& c : SampleServerProcess::kLostReplies) {
     SCOPED_TRACE(c.name);
     const std::string words = "光线真好" + std::to_string(++round);
     int expected = 0;
@@ -158,22 +150,12 @@ TEST_F(SquareCommentSampleServerTest, ACommentTheServerWillNotKeepIsRefusedWithI
       {"501 characters", pastItsLength, "评论不能超过500个字"},
       {"100,000 characters, a body of 740 KB", pastTheBodyLimit, "提交的内容过大（不能超过256KB）"},
   };
-  const auto feed = showLatest();
-  ASSERT_FALSE(feed->groupListArray().empty());
+  Shown shown;
+  ASSERT_NO_FATAL_FAILURE(showFirstWork(&shown));
+  const auto& [feed, work, groupId] = shown;
   const long section = 0;
-  const auto work = SquareListItems::work(feed->groupListArray()[section]);
-  ASSERT_TRUE(work);
-  const std::string groupId = SquareListItems::groupID(feed->groupListArray()[section]);
   const Value countBefore = work->feed_data_count.value("comment_count", Value());
-  const auto reads = [this] {
-    const std::string log = sampleServer.logText();
-    std::size_t found = 0;
-    for (auto at = log.find("SjSqu/comment_squ_list "); at != std::string::npos;
-         at = log.find("SjSqu/comment_squ_list ", at + 1)) {
-      ++found;
-    }
-    return found;
-  };
+  const auto reads = [this] { return sampleServer.timesLogged("SjSqu/comment_squ_list "); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::size_t readsBefore = reads();

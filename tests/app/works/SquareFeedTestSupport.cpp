@@ -4,6 +4,7 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/frame/AppDelegate.h"
 #include "app/people/FindFriendsViewController.h"
+#include "app/works/AllSquareViewController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
@@ -104,6 +105,15 @@ std::shared_ptr<SquareFeedUnderTest> SquareFeedTest::presentFeed(std::shared_ptr
   return feed;
 }
 
+std::shared_ptr<AllSquareViewController> SquareFeedTest::showLatest() {
+  auto feed = AllSquareViewController::init();
+  tabs = std::make_shared<UITabBarController>();
+  tabs->setViewControllers({feed});
+  push(tabs);
+  waitForReplies();
+  return feed;
+}
+
 std::vector<std::string> SquareFeedTest::listed(const BaseSquareViewController& feed) {
   std::vector<std::string> ids;
   for (const auto& item : feed.groupListArray()) {
@@ -117,11 +127,7 @@ std::vector<std::string> SquareFeedTest::listed(const BaseSquareViewController& 
 }
 
 std::shared_ptr<UITableViewCell> SquareFeedTest::cell(const BaseSquareViewController& feed, long section, long row) {
-  const auto table = const_cast<BaseSquareViewController&>(feed).tableView();
-  const auto path = NSIndexPath::indexPathForRow_inSection(row, section);
-  table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
-  table->layoutIfNeeded();
-  return table->cellForRowAtIndexPath(path);
+  return rowIn<UITableViewCell>(const_cast<BaseSquareViewController&>(feed).tableView(), section, row);
 }
 
 void ScreenDriversTest::SetUp() {

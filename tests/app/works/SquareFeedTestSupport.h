@@ -12,9 +12,22 @@
 #include "app/works/SquareSegmentFeed.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITableView.h"
 #include "tests/app/works/WorksTestSupport.h"
 
+class AllSquareViewController;
 class UITableViewCell;
+
+// The drawn cell of a row as a `Cell`, scrolled into view first; null when
+// the table has no such row or draws another kind there.
+template <class Cell>
+std::shared_ptr<Cell> rowIn(const std::shared_ptr<UITableView>& table, NSInteger section, NSInteger row) {
+  if (!table || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section)) return nullptr;
+  const auto path = NSIndexPath::indexPathForRow_inSection(row, section);
+  table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+  table->layoutIfNeeded();
+  return std::dynamic_pointer_cast<Cell>(table->cellForRowAtIndexPath(path));
+}
 
 // The hot feed as the square shows it: style 14, and while on screen the
 // keyboard moves its comment bar.
@@ -55,6 +68,9 @@ class SquareFeedTest : public WorksTest {
   // `feed` may be one made (and its view loaded) beforehand.
   std::shared_ptr<SquareFeedUnderTest> presentFeed(std::shared_ptr<SquareFeedUnderTest> feed = nullptr,
                                                    std::vector<std::shared_ptr<HuoDongObject>> activities = {});
+  // The latest feed, the square's second, as a tab on the root stack, its
+  // first page read.
+  std::shared_ptr<AllSquareViewController> showLatest();
   // The group ids (works) and "activity:<id>" (banners) of the feed, in order.
   static std::vector<std::string> listed(const BaseSquareViewController& feed);
   // The drawn cell of a row, scrolled into view first.

@@ -37,15 +37,6 @@ class SquareFollowSampleServerTest : public SquareFeedTest {
     SquareFeedTest::TearDown();
   }
 
-  // The latest feed, the square's second, as a tab on the root stack.
-  std::shared_ptr<AllSquareViewController> showLatest() {
-    auto feed = AllSquareViewController::init();
-    tabs = std::make_shared<UITabBarController>();
-    tabs->setViewControllers({feed});
-    push(tabs);
-    waitForReplies();
-    return feed;
-  }
   // The sections of the works `userId` published, in the feed's order.
   static std::vector<long> worksBy(const BaseSquareViewController& feed, const std::string& userId) {
     std::vector<long> sections;

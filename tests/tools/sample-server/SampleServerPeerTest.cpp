@@ -181,15 +181,7 @@ TEST_F(SampleServerPeerTest, CodeRequestsAreLimitedForEachNumber) {
       {"in the next hour", 60, Ask::Reset, "13800000005", Ends::Sent, nullptr, 60},
   };
   // The codes texted to 13800000005, by the server's log.
-  const auto texted = [this] {
-    const std::string log = server.logText();
-    std::size_t count = 0;
-    for (std::size_t at = log.find("sample SMS to 138****0005 "); at != std::string::npos;
-         at = log.find("sample SMS to 138****0005 ", at + 1)) {
-      if (log.compare(log.find(':', at), 14, ": the code is ") == 0) ++count;
-    }
-    return count;
-  };
+  const auto texted = [this] { return server.codesTexted("138****0005"); };
   for (const auto& step : steps) {
     if (step.advance > 0) {
       ASSERT_TRUE(server.advanceClock(step.advance)) << step.what;

@@ -151,18 +151,6 @@ TEST_F(SampleServerRepeatedStepsTest, ABindingSentAgainAfterItsReplyWasLostIsDon
   EXPECT_EQ(refusal(bind(luna, "13912340005", code)), "请先获取验证码") << "no longer just done";
 }
 
-// The codes texted to `masked` ("139****5151"), by the server's log.
-std::size_t textedTo(const SampleServerProcess& server, const std::string& masked) {
-  const std::string log = server.logText();
-  const std::string line = "sample SMS to " + masked + " (";
-  std::size_t count = 0;
-  for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
-    const std::size_t colon = log.find("): ", at);
-    if (colon != std::string::npos && log.compare(colon, 15, "): the code is ") == 0) ++count;
-  }
-  return count;
-}
-
 TEST_F(SampleServerRepeatedStepsTest, ACodeRequestSentAgainAfterItsReplyWasLostGoesOnWithTheCodeOnItsWay) {
   // User 5 binds: the reset below ends user 4's sessions.
   const std::string zhou = server.tokenOf("13800000005", "sample5");
@@ -212,7 +200,7 @@ TEST_F(SampleServerRepeatedStepsTest, ACodeRequestSentAgainAfterItsReplyWasLostG
     loseTheReplyOf(flow.act, flow.ask);
     const std::string code = server.smsCode(flow.number).value_or("");
     ASSERT_EQ(code.size(), 6u) << "the code went";
-    ASSERT_EQ(textedTo(server, flow.masked), 1u);
+    ASSERT_EQ(server.codesTexted(flow.masked), 1u);
 
     ASSERT_TRUE(server.advanceClock(20));
     const Value again = flow.ask();
@@ -220,7 +208,7 @@ TEST_F(SampleServerRepeatedStepsTest, ACodeRequestSentAgainAfterItsReplyWasLostG
     EXPECT_EQ(dataOf(again).value("resend_seconds", 0LL), 40) << "counted from the code sent";
     EXPECT_EQ(refusal(flow.other()), "验证码已发送，请40秒后再试") << "anything else is refused as before";
     EXPECT_EQ(server.smsCode(flow.number).value_or(""), code);
-    EXPECT_EQ(textedTo(server, flow.masked), 1u) << "no second code";
+    EXPECT_EQ(server.codesTexted(flow.masked), 1u) << "no second code";
 
     const Value done = flow.complete(again, code);
     EXPECT_EQ(status(done), 1) << "the code on its way completes the step: " << toJSON(done);
@@ -234,7 +222,7 @@ TEST_F(SampleServerRepeatedStepsTest, ACodeRequestSentAgainAfterItsReplyWasLostG
   const Value later = server.post("SjNoLogin", "reTelYzm", {{"tel", "13800000004"}});
   ASSERT_EQ(status(later), 1) << toJSON(later);
   EXPECT_EQ(dataOf(later).value("resend_seconds", 0LL), 60);
-  EXPECT_EQ(textedTo(server, "138****0004"), 2u);
+  EXPECT_EQ(server.codesTexted("138****0004"), 2u);
 }
 
 }  // namespace

@@ -42,6 +42,22 @@ std::optional<std::string> SampleServerProcess::smsCode(const std::string& numbe
   return code;
 }
 
+std::string SampleServerProcess::masked(const std::string& number) {
+  if (number.size() < 7) return "****";
+  return number.substr(0, 3) + "****" + number.substr(number.size() - 4);
+}
+
+std::size_t SampleServerProcess::codesTexted(const std::string& masked) const {
+  const std::string log = logText();
+  const std::string line = "sample SMS to " + masked + " (";
+  std::size_t count = 0;
+  for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
+    const std::size_t end = log.find("): ", at);
+    if (end != std::string::npos && log.compare(end, 15, "): the code is ") == 0) ++count;
+  }
+  return count;
+}
+
 std::string SampleServerProcess::dataDir() const {
   return temporaryFolder_ ? printedDataDir_ : dataDir_.path() + "/data";
 }
@@ -88,6 +104,12 @@ Value SampleServerProcess::dataOf(const Value& reply) {
 std::string SampleServerProcess::logText() const {
   std::ifstream in(logPath(), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::size_t SampleServerProcess::timesIn(const std::string& log, const std::string& text) {
+  std::size_t count = 0;
+  for (auto at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+  return count;
 }
 
 bool SampleServerProcess::waitForLog(const std::function<bool(const std::string& log)>& done) const {

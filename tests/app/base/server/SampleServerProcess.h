@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +53,10 @@ class SampleServerProcess {
   // The current SMS code of `number`, from the server's code store (its
   // outbox); nothing when none is good.
   std::optional<std::string> smsCode(const std::string& number) const;
+  // A number as the log writes it: "139****6161".
+  static std::string masked(const std::string& number);
+  // How many codes the log says were texted to `masked`.
+  std::size_t codesTexted(const std::string& masked) const;
   // The server's data folder (its world, uploads and outbox).
   std::string dataDir() const;
   // Set before start: the server is given no data folder and TMPDIR is
@@ -81,6 +86,10 @@ class SampleServerProcess {
   static Value dataOf(const Value& reply);
   // What the server has logged so far.
   std::string logText() const;
+  // How many times `text` stands in `log`; in the log so far (e.g. a call's
+  // "SjSqu/comment_squ_list ").
+  static std::size_t timesIn(const std::string& log, const std::string& text);
+  std::size_t timesLogged(const std::string& text) const { return timesIn(logText(), text); }
   // Waits (real time, at most the shared patience) until `done` holds of the
   // server's log: for something it does on its own threads.
   bool waitForLog(const std::function<bool(const std::string& log)>& done) const;
@@ -94,6 +103,23 @@ class SampleServerProcess {
   bool fail(const std::string& acts, const std::string& outcome) const;
   // Moves the server's clock on; it must have been started with --manual-clock.
   bool advanceClock(double seconds) const;
+
+  // The ways a write's reply is lost (`fail` outcomes), for tables over a
+  // control that sends words: after the server stored them or on their way
+  // in, also when the same words were sent, and taken, just before (a person
+  // may mean them twice).
+  struct LostReply {
+    const char* name;
+    bool sentBefore;
+    const char* outcome;
+    bool stored;
+  };
+  static constexpr LostReply kLostReplies[] = {
+      {"stored, the reply lost", false, "once+drop", true},
+      {"lost on its way in", false, "once+lose", false},
+      {"the same words again, stored, the reply lost", true, "once+drop", true},
+      {"the same words again, lost on its way in", true, "once+lose", false},
+  };
 
  private:
   void stop(int signal);

@@ -162,15 +162,6 @@ std::string barItemLook(const std::shared_ptr<UIBarButtonItem>& item) {
   return item ? "\"" + item->title() + "\"" + flag(!item->isEnabled(), "waiting") : "(none)";
 }
 
-template <class Cell>
-std::shared_ptr<Cell> rowIn(const std::shared_ptr<UITableView>& table, NSInteger section, NSInteger row) {
-  if (!table || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section)) return nullptr;
-  const auto path = NSIndexPath::indexPathForRow_inSection(row, section);
-  table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
-  table->layoutIfNeeded();
-  return std::dynamic_pointer_cast<Cell>(table->cellForRowAtIndexPath(path));
-}
-
 bool tapView(const std::shared_ptr<UIView>& view) { return view && Finger::tap(view); }
 
 // The input that has the keyboard.
@@ -1183,6 +1174,12 @@ class WriteControlsTest : public ScreenDriversTest, public ::testing::WithParamI
     server.replyByDefault("SjUserCenter", "user_profile", success(LikeScreens::viewer()));
     server.replyByDefault("SjUserCenter", "get_new_notify", success(Value::object()));
   }
+  // The control's screen, afresh, made ready for the write.
+  void openControl(const Control& c) {
+    resetServer();
+    c.open(*this);
+    if (c.prepare) c.prepare(*this);
+  }
 };
 
 enum class Ending { RefusedWithText, RefusedWithoutText, Failed, TappedTwice };
@@ -1210,9 +1207,7 @@ TEST_P(WriteControlsTest, RefusedOrFailedItEndsAsTheServerHoldsItWithAWord) {
       {"tapped twice, both refused", Ending::TappedTwice, refusal(kServerText)}};
   for (const auto& e : endings) {
     SCOPED_TRACE(c.id + ": " + e.name);
-    resetServer();
-    c.open(*this);
-    if (c.prepare) c.prepare(*this);
+    openControl(c);
     if (HasFatalFailure()) return;
     const std::string before = c.shown(*this);
     const std::size_t readsBefore = c.readMod.empty() ? 0 : server.requests(c.readMod, c.readAct).size();
@@ -1278,9 +1273,7 @@ TEST_P(LostReplyTest, ALostReplyEndsAsTheServerHoldsTheItem) {
   std::string taken;
   for (const auto& e : endings) {
     SCOPED_TRACE(c.id + ": " + e.name);
-    resetServer();
-    c.open(*this);
-    if (c.prepare) c.prepare(*this);
+    openControl(c);
     if (HasFatalFailure()) return;
     const std::string before = c.shown(*this);
     const std::size_t readsBefore = server.requests(c.readMod, c.readAct).size();
@@ -1368,9 +1361,7 @@ TEST_P(AlreadySoTest, AnAnswerThatItIsAlreadySoEndsAsTaken) {
   std::string taken;
   for (const bool already : {false, true}) {
     SCOPED_TRACE(c.id + (already ? ": refused as already so" : ": taken"));
-    resetServer();
-    c.open(*this);
-    if (c.prepare) c.prepare(*this);
+    openControl(c);
     if (HasFatalFailure()) return;
     const std::string before = c.shown(*this);
     const std::size_t readsBefore = server.requests(c.readMod, c.readAct).size();

@@ -46,15 +46,6 @@ Value userEntry(bool followed) { return {{"userInfo", personEntry(followed)}, {"
 // The feed's one work, by user 2.
 Value squareFeed() { return T::feedPage(Value::array({T::work({"1", kOther})}), 1); }
 
-template <class Cell>
-std::shared_ptr<Cell> rowIn(const std::shared_ptr<UITableView>& table, NSInteger section, NSInteger row) {
-  if (!table) return nullptr;
-  const auto path = NSIndexPath::indexPathForRow_inSection(row, section);
-  table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
-  table->layoutIfNeeded();
-  return std::dynamic_pointer_cast<Cell>(table->cellForRowAtIndexPath(path));
-}
-
 std::shared_ptr<DetailViewController> openActivity(T& t) {
   auto& server = t.scripted();
   const ActivityRecord record{"7"};

@@ -45,6 +45,7 @@
 #include "tests/app/activities/ActivitiesTestSupport.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/frame/views/FollowScreens.h"
+#include "tests/app/works/ContentTestSupport.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -54,15 +55,6 @@ namespace WaitingAcrossScreensTests {
 namespace {
 
 using Reply = LoopbackServer::Reply;
-
-template <class Cell>
-std::shared_ptr<Cell> rowIn(const std::shared_ptr<UITableView>& table, NSInteger section, NSInteger row) {
-  if (!table || section >= table->numberOfSections() || row >= table->numberOfRowsInSection(section)) return nullptr;
-  const auto path = NSIndexPath::indexPathForRow_inSection(row, section);
-  table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
-  table->layoutIfNeeded();
-  return std::dynamic_pointer_cast<Cell>(table->cellForRowAtIndexPath(path));
-}
 
 class WaitingAcrossScreensTest : public ScreenDriversTest {
  protected:
@@ -156,12 +148,7 @@ TEST_F(WaitingAcrossScreensTest, ALikeSentFromAPageLeftWhileItWasOutGivesTheSqua
   const auto detail = std::dynamic_pointer_cast<ContentViewController>(top());
   ASSERT_TRUE(detail);
   // Its likers' tab, which shows its like button.
-  const auto table = detail->tableView();
-  const CGFloat pageTabs = table->rectForHeaderInSection(1).origin.y;
-  if (pageTabs - table->contentOffset().y > detail->view()->bounds().size.height - 120) {
-    ASSERT_TRUE(table->scrollTo(CGPointMake(0, pageTabs - 100)));
-  }
-  table->layoutIfNeeded();
+  ASSERT_NO_FATAL_FAILURE(ContentTest::showTabs(detail));
   ASSERT_TRUE(Finger::tap(detail->iLikeButton())) << Finger::lastError();
   settle();
 
