@@ -133,6 +133,10 @@ void DetailViewController::viewDidLoad() {
   FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
     if (const auto self = weak.lock()) self->applyFollowing(change);
   });
+  // A work liked or unliked on another screen shows so here too.
+  WorkLikes::observe(shared_from_this(), [weak](const WorkLikes::LikeChange& change) {
+    if (const auto self = weak.lock()) self->applyLike(change);
+  });
   prepareData();
   setAutomaticallyAdjustsScrollViewInsets(false);
   view()->setBackgroundColor(UIColor::rgb255(239, 239, 244));

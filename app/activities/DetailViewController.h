@@ -23,6 +23,7 @@
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
 #include "app/frame/views/FollowToggle.h"
+#include "app/works/WorkLikes.h"
 #include "app/frame/views/ListReadState.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UICollectionViewDataSource.h"
@@ -195,6 +196,12 @@ class DetailViewController : public UIViewController,
   // The works' publishers and the participants the change names take their
   // new state; the tab on show draws it.
   void applyFollowing(const FollowToggle::FollowingChange& change);
+  // The viewer's like as the work now says it (is_digged): the count by one
+  // (never below 0), the viewer into or out of the likers.
+  void showOwnLike(SquareObject& work);
+  // A like or unlike the server holds, sent from any screen: the work shows
+  // it on the works tab (a like this page sent itself is shown already).
+  void applyLike(const WorkLikes::LikeChange& change);
   std::shared_ptr<UIView> worksToggleHeader(UITableView& tableView);
   // Works tab rows.
   NSInteger worksSections() const;

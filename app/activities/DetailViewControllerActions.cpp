@@ -180,25 +180,35 @@ void DetailViewController::applyFollowing(const FollowToggle::FollowingChange& c
   if (works || participants) tableView()->reloadData();
 }
 
+void DetailViewController::showOwnLike(SquareObject& work) {
+  if (counterValue(work, "is_digged") == 0) {
+    // The viewer's own entry goes, wherever it stands among the likers.
+    const auto viewer = SignedInAccount::userId().value_or("");
+    const auto own = std::find_if(work.likeArray.begin(), work.likeArray.end(), [&viewer](const auto& liker) {
+      return liker && liker->user_id.value_or("") == viewer;
+    });
+    if (own != work.likeArray.end()) work.likeArray.erase(own);
+    work.feed_data_count["digg_count"] = moved(work, "digg_count", -1);
+  } else {
+    // Before the viewer's profile has come, there is no one to show.
+    if (user_) work.likeArray.insert(work.likeArray.begin(), user_);
+    work.feed_data_count["digg_count"] = moved(work, "digg_count", 1);
+  }
+  if (work.likeArray.size() > kMaxLikers) work.likeArray.pop_back();
+}
+
+void DetailViewController::applyLike(const WorkLikes::LikeChange& change) {
+  if (huodong_ && change.applyTo(huodong_->groupListArray, [this](SquareObject& work) { showOwnLike(work); })) {
+    tableView()->reloadData();
+  }
+}
+
 void DetailViewController::tempPullDown(NSInteger index) { applyLocalUpdate(workAt(index)); }
 
 void DetailViewController::applyLocalUpdate(const std::shared_ptr<SquareObject>& work) {
   if (!work) return;
   if (publishType_ == PublishTypeLike) {
-    if (counterValue(*work, "is_digged") == 0) {
-      // The viewer's own entry goes, wherever it stands among the likers.
-      const auto viewer = SignedInAccount::userId().value_or("");
-      const auto own = std::find_if(work->likeArray.begin(), work->likeArray.end(), [&viewer](const auto& liker) {
-        return liker && liker->user_id.value_or("") == viewer;
-      });
-      if (own != work->likeArray.end()) work->likeArray.erase(own);
-      work->feed_data_count["digg_count"] = moved(*work, "digg_count", -1);
-    } else {
-      // Before the viewer's profile has come, there is no one to show.
-      if (user_) work->likeArray.insert(work->likeArray.begin(), user_);
-      work->feed_data_count["digg_count"] = moved(*work, "digg_count", 1);
-    }
-    if (work->likeArray.size() > kMaxLikers) work->likeArray.pop_back();
+    showOwnLike(*work);
   } else if (publishType_ == PublishTypeComment) {
     const auto field = textView();
     const std::string comment = field ? field->text() : "";

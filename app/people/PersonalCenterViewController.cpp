@@ -124,6 +124,9 @@ void PersonalCenterViewController::viewDidLoad() {
   center.addObserver(shared_from_this(), PublicMethod::kFollowingChangedNotification, [weak](const NSNotification&) {
     if (const auto self = weak.lock()) self->profileChanged();
   });
+  WorkLikes::observe(shared_from_this(), [weak](const WorkLikes::LikeChange& change) {
+    if (const auto self = weak.lock()) self->applyLike(change);
+  });
 }
 
 void PersonalCenterViewController::viewWillAppear(bool animated) {

@@ -26,6 +26,7 @@
 #include "app/base/model/SquareObject.h"
 #include "app/base/model/UserObject.h"
 #include "app/people/WorkCards.h"
+#include "app/works/WorkLikes.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
 #include "app/frame/views/ListReadState.h"
@@ -136,6 +137,9 @@ class PersonalCenterViewController : public UIViewController,
   void comment(DigButton& sender);
   void share(DigButton& sender);
   void tempPullDown(NSInteger index);
+  // A like or unlike the server holds, sent from any screen: the work's card
+  // or tile shows it (a like this screen sent itself is shown already).
+  void applyLike(const WorkLikes::LikeChange& change);
   // Redraws the card at that index (the whole table when it is -1).
   void reloadWork(NSInteger index);
   void sendComment(const std::shared_ptr<SquareObject>& work, const std::string& text);

@@ -82,6 +82,13 @@ void PersonalCenterViewController::tempPullDown(NSInteger index) {
   reloadWork(index);
 }
 
+void PersonalCenterViewController::applyLike(const WorkLikes::LikeChange& change) {
+  const std::string me = SignedInAccount::userId().value_or("");
+  if (change.applyTo(groupListArray_, [this, &me](SquareObject& work) { WorkCards::applyLike(work, user_, me); })) {
+    reloadWork(-1);
+  }
+}
+
 void PersonalCenterViewController::reloadWork(NSInteger index) {
   const NSInteger section = index + 1;
   const auto sections = numberOfSectionsInTableView(*tableView()).value_or(1);

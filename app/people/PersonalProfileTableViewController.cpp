@@ -102,6 +102,9 @@ void PersonalProfileTableViewController::observeChanges() {
   centre.addObserver(shared_from_this(), DeleteItem::kDeleteSucceededNotification, [weak](const NSNotification& note) {
     if (auto page = weak.lock()) page->deletePullDown(note);
   });
+  WorkLikes::observe(shared_from_this(), [weak](const WorkLikes::LikeChange& change) {
+    if (auto page = weak.lock()) page->applyLike(change);
+  });
 }
 
 void PersonalProfileTableViewController::prepareData() {
@@ -601,6 +604,14 @@ void PersonalProfileTableViewController::reloadProfile(bool viewerToo) {
         if (auto page = weak.lock(); page && viewer) page->selfUser_ = std::move(viewer);
       },
       nullptr);
+}
+
+void PersonalProfileTableViewController::applyLike(const WorkLikes::LikeChange& change) {
+  const std::string me = SignedInAccount::userId().value_or("");
+  if (change.applyTo(groupListArray_,
+                     [this, &me](SquareObject& work) { WorkCards::applyLike(work, selfUser_, me); })) {
+    tableView()->reloadData();
+  }
 }
 
 void PersonalProfileTableViewController::deletePullDown(const NSNotification& note) {

@@ -23,6 +23,7 @@
 
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/ListReadState.h"
+#include "app/works/WorkLikes.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
 #include "platform/ui/UITableViewDataSource.h"
@@ -89,6 +90,9 @@ class PersonalProfileTableViewController : public UIViewController,
   void reloadProfile(bool viewerToo);
   // Takes every work of that group id off the page.
   void deletePullDown(const NSNotification& note);
+  // A like or unlike the server holds, sent from any screen: the work's card
+  // or tile shows it (a like this page sent itself is shown already).
+  void applyLike(const WorkLikes::LikeChange& change);
   void sendMessage(UIControl& sender);
   void follow(UIControl& sender);
   void editInfo(UIControl& sender);

@@ -96,31 +96,43 @@ void BaseSquareViewController::iLike(UIControl& sender) {
       });
 }
 
+void BaseSquareViewController::showOwnLike(SquareObject& work) {
+  if (boolValue(Value(counter(work, "is_digged")))) {
+    work.feed_data_count["digg_count"] = CountText::adding(Reading::plain(work.feed_data_count, "digg_count"), 1);
+    work.feed_data_count["is_digged"] = "1";
+    work.likeArray.insert(work.likeArray.begin(), user_ ? user_ : UserObject::init());
+  } else {
+    const std::string me = SignedInAccount::userId().value_or("");
+    const auto mine = std::find_if(work.likeArray.begin(), work.likeArray.end(),
+                                   [&me](const auto& liker) { return liker && liker->user_id == me; });
+    if (mine != work.likeArray.end()) work.likeArray.erase(mine);
+    // A count never goes below zero.
+    work.feed_data_count["digg_count"] = CountText::adding(Reading::plain(work.feed_data_count, "digg_count"), -1);
+    work.feed_data_count["is_digged"] = "0";
+  }
+  if (work.likeArray.size() > kMostLikers) work.likeArray.pop_back();
+}
+
+void BaseSquareViewController::applyLike(const WorkLikes::LikeChange& change) {
+  bool changed = false;
+  for (const auto& item : groupListArray_) {
+    const auto work = SquareListItems::work(item);
+    if (work && change.applyTo(*work, [this](SquareObject& shown) { showOwnLike(shown); })) changed = true;
+  }
+  if (changed && tableView_) tableView_->reloadData();
+}
+
 void BaseSquareViewController::tempPullDown(NSInteger section) {
   const auto work = workAt(section);
   if (!work || !tableView_) return;
   if (publishType_ == PublishTypeLike) {
-    if (boolValue(Value(counter(*work, "is_digged")))) {
-      work->feed_data_count["digg_count"] = CountText::adding(Reading::plain(work->feed_data_count, "digg_count"), 1);
-      work->feed_data_count["is_digged"] = "1";
-      work->likeArray.insert(work->likeArray.begin(), user_ ? user_ : UserObject::init());
-    } else {
-      const std::string me = SignedInAccount::userId().value_or("");
-      const auto mine = std::find_if(work->likeArray.begin(), work->likeArray.end(),
-                                     [&me](const auto& liker) { return liker && liker->user_id == me; });
-      if (mine != work->likeArray.end()) {
-        work->likeArray.erase(mine);
-        // The likers row goes with the last liker.
-        if (work->likeArray.empty() && !work->isFake) {
-          tableView_->deleteRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(4, section)},
-                                                              UITableViewRowAnimation::Fade);
-        }
-      }
-      // A count never goes below zero.
-      work->feed_data_count["digg_count"] = CountText::adding(Reading::plain(work->feed_data_count, "digg_count"), -1);
-      work->feed_data_count["is_digged"] = "0";
+    const bool hadLikers = !work->likeArray.empty();
+    showOwnLike(*work);
+    // The likers row goes with the last liker.
+    if (hadLikers && work->likeArray.empty() && !work->isFake) {
+      tableView_->deleteRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(4, section)},
+                                                          UITableViewRowAnimation::Fade);
     }
-    if (work->likeArray.size() > kMostLikers) work->likeArray.pop_back();
     tableView_->reloadSections_withRowAnimation({section}, UITableViewRowAnimation::Automatic);
   } else if (publishType_ == PublishTypeComment) {
     if (!textView_ || textView_->text().empty()) return;

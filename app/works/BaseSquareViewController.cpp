@@ -76,6 +76,9 @@ void BaseSquareViewController::viewDidLoad() {
   center.addObserver(self, DeleteItem::kDeleteSucceededNotification, route(&BaseSquareViewController::deletePullDown));
   center.addObserver(self, PublicMethod::kFollowingChangedNotification,
                      route(&BaseSquareViewController::followingChanged));
+  WorkLikes::observe(self, [weak](const WorkLikes::LikeChange& change) {
+    if (const auto s = weak.lock()) s->applyLike(change);
+  });
   // The upload handlers hop to the main loop themselves: the start comes from the upload queue.
   center.addObserver(self, ZavoUploadDidStartNotification, route(&BaseSquareViewController::handlerUploadStart));
   center.addObserver(self, ZavoUploadDidProgressingNotification,

@@ -36,6 +36,7 @@
 #include "app/base/model/SquareFeedItem.h"
 #include "app/works/SquareListItem.h"
 #include "app/works/SquareRowLayout.h"
+#include "app/works/WorkLikes.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UICollectionViewDataSource.h"
@@ -152,6 +153,9 @@ class BaseSquareViewController : public UIViewController,
   void followingChanged(const NSNotification& note);
   // Every row of a publisher the change names shows it.
   void applyFollowing(const FollowToggle::FollowingChange& change);
+  // A like or unlike the server holds, sent from any screen: every row of
+  // the work shows it (a like this feed sent itself is shown already).
+  void applyLike(const WorkLikes::LikeChange& change);
   // Replaces the list (the feed's own records).
   void getSquArray(std::vector<SquareListItem> list);
   void getZavofanArray(std::vector<std::shared_ptr<ZavoFanObject>> list);
@@ -207,6 +211,9 @@ class BaseSquareViewController : public UIViewController,
   void share(UIControl& sender);
   void digGroup(UIControl&) {}
   void tempPullDown(NSInteger section);
+  // The signed-in user's like as the work now says it (is_digged): the count
+  // by one (never below 0), the user into or out of the likers.
+  void showOwnLike(SquareObject& work);
   void alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteger buttonIndex) override;
   // The share messages of the work at a section; the Weibo one carries the
   // first photo's bytes, fetched before the request is made.

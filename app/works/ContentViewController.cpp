@@ -15,6 +15,7 @@
 #include "app/works/CommentTableViewCell.h"
 #include "app/works/HeaderViewWith4DigButton.h"
 #include "app/works/ImageTableViewCell.h"
+#include "app/works/WorkLikes.h"
 #include "platform/foundation/Log.h"
 #include "platform/image/ImageCache.h"
 #include "platform/image/UIImage.h"
@@ -101,6 +102,9 @@ void ContentViewController::observeOnce() {
   });
   center.addObserver(self(), "DELETESUCCEED", [weak](const NSNotification& note) {
     if (const auto page = weak.lock()) page->pop(note);
+  });
+  WorkLikes::observe(self(), [weak](const WorkLikes::LikeChange& change) {
+    if (const auto page = weak.lock()) page->applyLike(change);
   });
 }
 

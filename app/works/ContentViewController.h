@@ -50,6 +50,10 @@ class WBMessageObject;
 class WXMediaMessage;
 class ZavoAtTextView;
 class ZavoEmojiKeyboardView;
+namespace WorkLikes {
+struct LikedWork;
+struct LikeChange;
+}  // namespace WorkLikes
 
 class ContentViewController : public UIViewController,
                               public UITableViewDataSource,
@@ -168,6 +172,9 @@ class ContentViewController : public UIViewController,
   // ---- Input bar, comment, like, delete
   void sendComment();
   void likeGroup();
+  // A like or unlike of this work the server holds, sent from any screen:
+  // the page shows it (a like this page sent itself is shown already).
+  void applyLike(const WorkLikes::LikeChange& change);
   // A like driven by a toggle's state; no control calls it.
   void forward(DigButton& sender);
   void changeKeyBoard();
@@ -204,6 +211,11 @@ class ContentViewController : public UIViewController,
   void requestLikers(const Value& parameters, std::function<void(std::vector<std::shared_ptr<CommentObject>>)> got,
                      std::function<void(bool)> answered, bool countsLikes);
   void reloadListSection();
+  // The work as its like call names it.
+  WorkLikes::LikedWork likedWork();
+  // The signed-in user's like as the page shows it after a like: the state,
+  // the user into or out of the likers, the count by one.
+  void showOwnLike(bool liked);
   // The tab header's titles from the content object's counts, at once.
   void showCounts();
   void showCommentArea(bool comment);

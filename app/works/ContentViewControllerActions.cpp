@@ -270,6 +270,46 @@ void ContentViewController::sendComment() {
 
 // ---- Like
 
+WorkLikes::LikedWork ContentViewController::likedWork() {
+  const ContentObject& work = content();
+  return {work.appRowID.value_or(""), work.groupID.value_or(""), !isCustom_};
+}
+
+void ContentViewController::showOwnLike(bool liked) {
+  ContentObject& work = content();
+  const std::string me = SignedInAccount::userId().value_or("");
+  if (liked) {
+    work.likeArray.push_back(tempUser_);
+  } else {
+    std::erase_if(work.likeArray, [&me](const std::shared_ptr<CommentObject>& liker) {
+      return liker && liker->user && liker->user->user_id.value_or("") == me;
+    });
+  }
+  // The like count follows the strip (never below 0).
+  work.likeCount = CountText::adding(work.likeCount, liked ? 1 : -1);
+  work.isDiged = liked;
+}
+
+void ContentViewController::applyLike(const WorkLikes::LikeChange& change) {
+  if (!change.concerns(likedWork())) return;
+  ContentObject& work = content();
+  bool changed = false;
+  // The page's own like has shown itself already: only a change made
+  // elsewhere moves the count and the strip.
+  if (work.isDiged != change.liked) {
+    showOwnLike(change.liked);
+    changed = true;
+  }
+  if (change.count && CountText::digits(work.likeCount) != change.count) {
+    work.likeCount = change.count;
+    changed = true;
+  }
+  if (!changed) return;
+  if (likeButton_) likeButton_->setDigStatus(work.isDiged ? 1 : 0);
+  reloadListSection();
+  showCounts();
+}
+
 void ContentViewController::likeGroup() {
   ContentObject& work = content();
   const bool liked = likeButton_->digStatus() == 1;
@@ -280,30 +320,19 @@ void ContentViewController::likeGroup() {
     likeButton_->setDigStatus(liked ? 0 : 1);
     return;
   }
-  const std::string me = SignedInAccount::userId().value_or("");
   auto likersBefore = work.likeArray;
   const auto countBefore = work.likeCount;
   const bool likedBefore = work.isDiged;
-  if (liked) {
-    work.likeArray.push_back(tempUser_);
-  } else {
-    std::erase_if(work.likeArray, [&me](const std::shared_ptr<CommentObject>& liker) {
-      return liker->user && liker->user->user_id.value_or("") == me;
-    });
-  }
-  // The like count follows the strip (never below 0).
-  work.likeCount = CountText::adding(work.likeCount, liked ? 1 : -1);
+  showOwnLike(liked);
   reloadListSection();
   showCounts();
-  work.isDiged = liked;
   WaitingControl::follow(*likeButton_, WritesInFlight::like(work.appRowID.value_or("")));
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"feed_id", work.appRowID.value_or("")}};
   const std::weak_ptr<ContentViewController> weak = self();
   const auto answered = [ticket, weak, liked, likedBefore, countBefore, likersBefore = std::move(likersBefore),
-                         groupId = work.groupID.value_or(""), activityWork = !isCustom_](bool success,
-                                                                                         const std::string& text) {
-    WorkLikes::settle(success, text, liked, groupId, activityWork,
+                         named = likedWork()](bool success, const std::string& text) {
+    WorkLikes::settle(success, text, liked, named,
                       [ticket, weak, likedBefore, countBefore, likersBefore](const WorkLikes::Settled& end) {
                         ticket->end();
                         const auto page = weak.lock();
@@ -345,8 +374,10 @@ void ContentViewController::forward(DigButton& sender) {
   const std::weak_ptr<ContentViewController> weak = self();
   PublicMethod::likeAGruopWithParameters_aAct_responseBlock(
       parameters, liked ? "add_digg" : "del_digg",
-      [ticket, weak, liked, groupId = content().groupID.value_or("")](bool success, const std::string& text) {
-        WorkLikes::settle(success, text, liked, groupId, false, [ticket, weak, liked](const WorkLikes::Settled& end) {
+      [ticket, weak, liked, named = WorkLikes::LikedWork{content().appRowID.value_or(""),
+                                                         content().groupID.value_or(""), false}](
+          bool success, const std::string& text) {
+        WorkLikes::settle(success, text, liked, named, [ticket, weak, liked](const WorkLikes::Settled& end) {
           ticket->end();
           const auto page = weak.lock();
           if (!page) return;

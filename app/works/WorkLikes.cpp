@@ -10,9 +10,11 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/CountText.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/WaitingControl.h"
+#include "platform/foundation/NSNotificationCenter.h"
 
 namespace WorkLikes {
 
@@ -25,9 +27,86 @@ bool likedNow(const SquareObject& work) {
   return boolValue(Value(SafeStringForKey::safeStringForKey(work.feed_data_count, "is_digged")));
 }
 
+std::string textOf(const Value& object, const char* key) {
+  const Value* value = findKey(object, key);
+  return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+// Tells every screen what the server holds of the work.
+void tell(const LikeChange& change) {
+  NSNotificationCenter::defaultCenter().postNotificationName(kLikeChangedNotification, change.toValue());
+}
+
 }  // namespace
 
 Before remember(const SquareObject& work) { return {work.feed_data_count, work.likeArray}; }
+
+LikedWork likedWork(const SquareObject& work) {
+  return {work.feedID.value_or(""),
+          work.source && work.source->gruopID ? *work.source->gruopID : work.app_row_id.value_or(""),
+          work.app_row_table.value_or("") == kActivityTable};
+}
+
+Value LikeChange::toValue() const {
+  Value object = {{"feed_id", work.feedId},
+                  {"group_id", work.groupId},
+                  {"activity_work", work.activityWork},
+                  {"liked", liked}};
+  if (count) object["digg_count"] = *count;
+  return object;
+}
+
+LikeChange LikeChange::fromNotification(const NSNotification& note) {
+  LikeChange change;
+  change.work.feedId = textOf(note.object, "feed_id");
+  change.work.groupId = textOf(note.object, "group_id");
+  const auto flag = [&note](const char* key) {
+    const Value* value = findKey(note.object, key);
+    return value && value->is_boolean() && value->get<bool>();
+  };
+  change.work.activityWork = flag("activity_work");
+  change.liked = flag("liked");
+  if (const Value* count = findKey(note.object, "digg_count")) change.count = CountText::digits(*count);
+  return change;
+}
+
+bool LikeChange::concerns(const LikedWork& shown) const {
+  if (!work.feedId.empty() && shown.feedId == work.feedId) return true;
+  return !work.groupId.empty() && shown.groupId == work.groupId && shown.activityWork == work.activityWork;
+}
+
+bool LikeChange::concerns(const SquareObject& shown) const { return !shown.isFake && concerns(likedWork(shown)); }
+
+bool LikeChange::applyTo(SquareObject& shown, const std::function<void(SquareObject&)>& showLike) const {
+  if (!concerns(shown)) return false;
+  bool changed = false;
+  if (likedNow(shown) != liked) {
+    shown.feed_data_count["is_digged"] = liked ? "1" : "0";
+    if (showLike) showLike(shown);
+    changed = true;
+  }
+  const Value* shownCount = findKey(shown.feed_data_count, "digg_count");
+  if (count && (!shownCount || CountText::digits(*shownCount) != count)) {
+    shown.feed_data_count["digg_count"] = *count;
+    changed = true;
+  }
+  return changed;
+}
+
+bool LikeChange::applyTo(const std::vector<std::shared_ptr<SquareObject>>& works,
+                         const std::function<void(SquareObject&)>& showLike) const {
+  bool changed = false;
+  for (const auto& shown : works) {
+    if (shown && applyTo(*shown, showLike)) changed = true;
+  }
+  return changed;
+}
+
+void observe(const std::shared_ptr<void>& observer, std::function<void(const LikeChange&)> changed) {
+  NSNotificationCenter::defaultCenter().addObserver(
+      observer, kLikeChangedNotification,
+      [changed = std::move(changed)](const NSNotification& note) { changed(LikeChange::fromNotification(note)); });
+}
 
 bool saysAlreadySo(const std::string& refusal, bool liked) {
   constexpr std::array<std::string_view, 2> notLiked = {"未赞", "已取消"};
@@ -50,22 +129,31 @@ void showOn(DigButton& button, const SquareObject& work, bool liked) {
   WaitingControl::follow(button, WritesInFlight::like(work.feedID.value_or("")));
 }
 
-void settle(bool taken, const std::string& text, bool liked, const std::string& groupId, bool activityWork,
+void settle(bool taken, const std::string& text, bool liked, const LikedWork& work,
             std::function<void(const Settled&)> settled) {
+  // The sending screen first, then every other screen, when the answer says
+  // what the server holds.
+  const auto end = [work, liked, settled = std::move(settled)](const Settled& ending) {
+    settled(ending);
+    if (ending.server) {
+      tell({work, ending.server->liked, CountText::digits(ending.server->likeCount)});
+    } else if (ending.held) {
+      tell({work, liked, std::nullopt});
+    }
+  };
   if (ItemState::failedRequest(taken, text)) {
     // The server may have liked the work before the answer was lost: it says
     // how the work stands, and only a like it does not hold failed.
-    ItemState::askWork(groupId, activityWork,
-                       [liked, settled = std::move(settled)](std::optional<ItemState::Work> server) {
-                         const bool held = server && server->liked == liked;
-                         if (!held) ItemState::sayFailed();
-                         settled({held, server});
-                       });
+    ItemState::askWork(work.groupId, work.activityWork, [liked, end](std::optional<ItemState::Work> server) {
+      const bool held = server && server->liked == liked;
+      if (!held) ItemState::sayFailed();
+      end({held, server});
+    });
     return;
   }
   // A refusal always has a text.
   if (!taken) Alert::showAlert(text);
-  settled({taken || saysAlreadySo(text, liked), std::nullopt});
+  end({taken || saysAlreadySo(text, liked), std::nullopt});
 }
 
 void send(DigButton& button, const std::shared_ptr<SquareObject>& work, Call call,
@@ -89,13 +177,12 @@ void send(DigButton& button, const std::shared_ptr<SquareObject>& work, Call cal
                             {"feed_id", work->feedID.value_or("")}};
   // The work's own table says which detail holds its like (the activity page
   // also lists square works); without one, the call it was liked through.
+  LikedWork named = likedWork(*work);
   const std::string table = work->app_row_table.value_or("");
-  const bool activityWork = table == kActivityTable || (table != kSquareTable && call == Call::Activity);
-  const std::string groupId = work->source && work->source->gruopID ? *work->source->gruopID
-                                                                    : work->app_row_id.value_or("");
-  auto answered = [ticket, weakButton, tag, work, liked, groupId, activityWork, before = std::move(before),
+  named.activityWork = table == kActivityTable || (table != kSquareTable && call == Call::Activity);
+  auto answered = [ticket, weakButton, tag, work, liked, named, before = std::move(before),
                    redraw = std::move(redraw)](bool taken, const std::string& text) mutable {
-    settle(taken, text, liked, groupId, activityWork,
+    settle(taken, text, liked, named,
            [ticket, weakButton, tag, work, before = std::move(before), redraw = std::move(redraw)](const Settled& end) {
              ticket->end();
              if (!end.held) {

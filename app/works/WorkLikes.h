@@ -21,7 +21,11 @@
 //   its count, with "网络连接失败!" unless the server holds the like asked
 //   for, and returns to what it was before the tap when the read fails too;
 // - once the server's state is known, `redraw` redraws the work, whose
-//   button takes taps again.
+//   button takes taps again;
+// - whenever the answer tells what the server holds (taken, refused as
+//   already so, or read after a lost answer), every other screen that shows
+//   the work hears it (LikeChange, kLikeChangedNotification, observe()) and
+//   shows it too; the sending screen finds its own records already so.
 //
 //   WorkLikes::send(button, work, WorkLikes::Call::Square,
 //                   [&] { ...the screen's own local update... }, [weak] { ...redraw... });
@@ -37,6 +41,7 @@
 #include "platform/foundation/Value.h"
 
 class DigButton;
+struct NSNotification;
 
 namespace WorkLikes {
 
@@ -65,12 +70,56 @@ struct Settled {
   std::optional<ItemState::Work> server;
 };
 
-// Settles the answer to a like (`liked`) or an unlike of the work with group
-// id `groupId`, as described above: shows a refusal's text, reads the
-// work's like again after a failed request (through the activity's detail
-// when `activityWork`), then calls `settled` once. Every like control
-// settles its answer here.
-void settle(bool taken, const std::string& text, bool liked, const std::string& groupId, bool activityWork,
+// A work as its like call names it: its feed id (the call's feed_id), its
+// group id (its detail's) and whether it lives in an activity's table.
+struct LikedWork {
+  std::string feedId;
+  std::string groupId;
+  bool activityWork = false;
+};
+// A listed work's names, as WorkLikes::send reads them.
+LikedWork likedWork(const SquareObject& work);
+
+// A like or unlike the server holds for the signed-in user, told to every
+// screen that shows the work once a like's answer says so
+// (kLikeChangedNotification): the work, its state, and the server's like
+// count when a read of the work gave one.
+struct LikeChange {
+  LikedWork work;
+  bool liked = false;
+  std::optional<std::string> count;
+
+  Value toValue() const;
+  static LikeChange fromNotification(const NSNotification& note);
+  // Whether the change is of this work: the same feed id, else the same
+  // group id in the same kind of table.
+  bool concerns(const LikedWork& shown) const;
+  bool concerns(const SquareObject& work) const;
+  // Gives a listed work the change: when it shows the other state it takes
+  // this one (is_digged) and `showLike` runs, the screen's own update after
+  // a like of its own (the count by one through the count rule, the
+  // signed-in user into or out of the likers); a count the server gave is
+  // then the work's. A work already so keeps its count and likers, so the
+  // screen that sent the like never applies it twice. Answers whether the
+  // work changed.
+  bool applyTo(SquareObject& work, const std::function<void(SquareObject&)>& showLike) const;
+  // The same for every work listed (null entries skipped); answers whether any changed.
+  bool applyTo(const std::vector<std::shared_ptr<SquareObject>>& works,
+               const std::function<void(SquareObject&)>& showLike) const;
+};
+
+inline constexpr const char* kLikeChangedNotification = "ZavoLikeDidChangeNotification";
+
+// Calls `changed` with every like change told, for as long as `observer` lives.
+void observe(const std::shared_ptr<void>& observer, std::function<void(const LikeChange&)> changed);
+
+// Settles the answer to a like (`liked`) or an unlike of `work`, as
+// described above: shows a refusal's text, reads the work's like again
+// after a failed request (through the activity's detail when it is an
+// activity work), then calls `settled` once, and then tells every screen
+// what the server holds when the answer says it. Every like control settles
+// its answer here.
+void settle(bool taken, const std::string& text, bool liked, const LikedWork& work,
             std::function<void(const Settled&)> settled);
 
 // Whether a like or unlike of the work (by its feed id) is out.

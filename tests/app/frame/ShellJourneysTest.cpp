@@ -232,6 +232,29 @@ TEST_F(ShellJourneysTest, ALinkInAWorksTextOpensTheTagPage) {
   EXPECT_NE(tag.find("UILabel (10,10,300,24) \"#胶片#\""), std::string::npos) << tag;
 }
 
+// The fault this guards: a work unliked on its detail page, opened from the
+// square through its tag, still showed liked with 4 on the square once the
+// person came back, while the server held it unliked with 3.
+TEST_F(ShellJourneysTest, AnUnlikeOnTheDetailPageShowsOnTheSquareOnceThePersonComesBack) {
+  const Played played = play(signedIn(
+      "link #胶片#\ntap kind=ImageCollectionViewCell\nscroll 100000\ntap 喜欢 4\nscroll 100000\ntap #31\nback\nback\n"));
+  ASSERT_EQ(played.status, 0) << played.screens << played.log;
+  const std::regex likeButton("\\n *#\\d+ DigButton \\([^)]*\\) \"  (\\d+)   \" image=(button_\\d+)( selected)?");
+  const auto firstLike = [&likeButton](const std::string& screen) {
+    std::smatch found;
+    return std::regex_search(screen, found, likeButton) ? found[1].str() + " " + found[2].str() + found[3].str()
+                                                        : std::string("none");
+  };
+  EXPECT_EQ(firstLike(played.screens.substr(0, played.screens.find("> link #胶片#"))), "4 button_10 selected")
+      << "the square before: liked, 4";
+  const std::string page = afterLast(played, "scroll 100000");
+  ASSERT_NE(page.find("#31 DigButton"), std::string::npos) << "the page's like button is view 31\n" << page;
+  EXPECT_NE(after(played, "tap #31").find("\" 喜欢 3\""), std::string::npos) << after(played, "tap #31");
+  const std::string square = afterLast(played, "back");
+  EXPECT_NE(square.find("screen=HotSquareViewController"), std::string::npos) << square;
+  EXPECT_EQ(firstLike(square), "3 button_05") << "the square shows the unlike the server holds\n" << square;
+}
+
 TEST_F(ShellJourneysTest, SelectOpensTheActivityInsteadOfJoiningIt) {
   // The row's centre holds its button ("上传作品" for 山野晨光's organiser 小明,
   // "参加活动" for others); select touches the row.

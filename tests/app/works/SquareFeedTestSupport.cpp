@@ -4,12 +4,16 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/frame/AppDelegate.h"
 #include "app/people/FindFriendsViewController.h"
+#include "app/people/PersonalProfileTableViewController.h"
 #include "app/works/AllSquareViewController.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/services/ABAddressBook.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITableView.h"
 
@@ -157,6 +161,23 @@ void ScreenDriversTest::leave() {
   screen.reset();
   RunLoopTesting::advance(10);
   waitForReplies();
+}
+
+void ScreenDriversTest::goBack() {
+  const auto bar = navigation->navigationBar();
+  bar->layoutIfNeeded();
+  std::shared_ptr<UIView> back = navigation->isNavigationBarHidden() ? nullptr : bar->backButton();
+  if (const auto profile = std::dynamic_pointer_cast<PersonalProfileTableViewController>(top())) {
+    back = profile->backButton();
+  } else if (!back || !back->superview()) {
+    const auto& items = top()->navigationItem()->leftBarButtonItems();
+    ASSERT_FALSE(items.empty()) << "no way back on the screen on top";
+    back = items.front()->view();
+  }
+  const auto leaving = top();
+  ASSERT_TRUE(Finger::tap(back)) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  ASSERT_NE(top(), leaving) << "the back button took the screen away";
 }
 
 void ScreenDriversTest::answered() {

@@ -118,6 +118,10 @@ class ScreenDriversTest : public SquareFeedTest {
   static LoopbackServer::Reply ok(const Value& data) { return success(data); }
   // Back to the root screen, with everything the shown screen asked for answered.
   void leave();
+  // A finger on the way back of the screen on top (the bar's back button, the
+  // screen's own in the bar's left side, or the page's own button where it
+  // hides the bar), and the screen below shown.
+  void goBack();
 
  protected:
   void SetUp() override;

@@ -68,26 +68,6 @@ class WaitingAcrossScreensTest : public ScreenDriversTest {
     server.replyByDefault("SjUserCenter", "get_new_notify", success(Value::object()));
   }
 
-  std::shared_ptr<UIViewController> top() const { return navigation->topViewController(); }
-  // A finger on the way back of the screen on top (the bar's back button, the
-  // screen's own in the bar's left side, or the page's own button where it
-  // hides the bar), and the screen below shown.
-  void goBack() {
-    const auto bar = navigation->navigationBar();
-    bar->layoutIfNeeded();
-    std::shared_ptr<UIView> back = navigation->isNavigationBarHidden() ? nullptr : bar->backButton();
-    if (const auto profile = std::dynamic_pointer_cast<PersonalProfileTableViewController>(top())) {
-      back = profile->backButton();
-    } else if (!back || !back->superview()) {
-      const auto& items = top()->navigationItem()->leftBarButtonItems();
-      ASSERT_FALSE(items.empty()) << "no way back on the screen on top";
-      back = items.front()->view();
-    }
-    const auto leaving = top();
-    ASSERT_TRUE(Finger::tap(back)) << Finger::lastError();
-    RunLoopTesting::advance(1);
-    ASSERT_NE(top(), leaving) << "the back button took the screen away";
-  }
   // Every answer in, and the time the answers' redraws take.
   static void settle() {
     answered();

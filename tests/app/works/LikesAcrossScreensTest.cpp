@@ -1,0 +1,287 @@
+// A like or unlike shows on every screen that shows the work, whichever
+// screen sent it. The fault this guards: a work unliked on its detail page
+// (opened from the square through its tag) still showed liked with the old
+// count on the square once the person came back, while the server held it
+// unliked; each screen kept its own copy of the work and only the sender's
+// changed. Now every screen that shows works hears what the server holds
+// (taken, refused as already so, or read back after a lost reply) and shows
+// it with its own count rule and likers; the sender, which showed it already,
+// does not count it twice.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/SelfTableViewCell.h"
+#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
+#include "app/frame/views/UITableViewCellWithDigButton.h"
+#include "app/frame/views/ZavoAtLabel.h"
+#include "app/works/ContentViewController.h"
+#include "app/works/TagViewController.h"
+#include "app/works/WorkLikes.h"
+#include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITableView.h"
+#include "tests/app/base/UserInput.h"
+#include "tests/app/works/LikeScreens.h"
+
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace LikesAcrossScreensTests {
+
+namespace {
+
+using Reply = LoopbackServer::Reply;
+using LikeScreens::Shown;
+
+class LikesAcrossScreensTest : public ScreenDriversTest {
+ protected:
+  void SetUp() override {
+    ScreenDriversTest::SetUp();
+    resetServer();
+  }
+  void resetServer() {
+    server.reset();
+    server.replyByDefault("SjUserCenter", "user_profile", success(LikeScreens::viewer()));
+    server.replyByDefault("SjUserCenter", "get_new_notify", success(Value::object()));
+  }
+  // Every answer in, and the time the answers' redraws take.
+  static void settle() {
+    answered();
+    RunLoopTesting::advance(1);
+    answered();
+  }
+  // Back by finger until `screenOnStack` is on top. The square's feeds and
+  // the personal centre are tabs of their own, shown here on the one stack:
+  // where such a tab shows no way back (the centre hides the bar, and the
+  // bar it hid stays hidden over it), a person goes to the other screen by
+  // its tab, which on this stack is the pop it does.
+  void backTo(const std::shared_ptr<UIViewController>& screenOnStack) {
+    for (int step = 0; step < 4 && top() != screenOnStack; ++step) {
+      if (std::dynamic_pointer_cast<UITabBarController>(top()) && navigation->isNavigationBarHidden()) {
+        navigation->popViewControllerAnimated(false);
+        RunLoopTesting::advance(1);
+      } else {
+        ASSERT_NO_FATAL_FAILURE(goBack());
+      }
+    }
+    ASSERT_EQ(top(), screenOnStack) << "back on the screen that shows the work";
+    settle();
+  }
+  // Makes `shownScreen` the screen the drivers read.
+  void read(const std::shared_ptr<UIViewController>& shownScreen) { screen = shownScreen; }
+};
+
+std::shared_ptr<UITableViewCellWithDigButton> barOf(const std::shared_ptr<UITableView>& table, NSInteger section) {
+  const auto path = NSIndexPath::indexPathForRow_inSection(2, section);
+  table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+  table->layoutIfNeeded();
+  return std::dynamic_pointer_cast<UITableViewCellWithDigButton>(table->cellForRowAtIndexPath(path));
+}
+
+// How a like's answer ends.
+enum class Loss { None, Done, NotDone };
+
+// The fault in full, as a person meets it: the square shows a work liked
+// (4 likes); its tag's page, the work's detail page, the likers' tab and
+// its like button, each by finger; the server takes the unlike; back twice:
+// the square shows it unliked with 3 likes and without the person among its
+// likers. Then the same way back to a like.
+TEST_F(LikesAcrossScreensTest, ALikeSentFromTheDetailPageShowsOnTheSquareOnceThePersonComesBack) {
+  Value entry = work({"1", "2", 3});
+  entry["source"]["content"] = "#胶片# 一卷 Portra 400";
+  Value likers = Value::array({LikeScreens::viewer()});
+  for (const auto& liker : entry["feed_digg_user_list"]) likers.push_back(liker);
+  entry["feed_digg_user_list"] = likers;
+  entry["feed_data_count"]["is_digged"] = "1";
+  entry["feed_data_count"]["digg_count"] = "4";
+  server.reply("SjIndex", "index", success(feedPage(Value::array({entry}), 1)));
+  showSquare();
+  const auto feed = shownAs<SquareFeedUnderTest>();
+  const auto squareTop = top();
+  const auto square = [&] {
+    const auto bar = barOf(feed->tableView(), 0);
+    const auto& work = *SquareListItems::work(feed->groupListArray()[0]);
+    return std::make_tuple(bar && bar->iLikeButton()->isSelected(),
+                           bar ? bar->iLikeButton()->titleForState(UIControlStateNormal).value_or("") : "",
+                           work.likeArray.size(), bar && bar->iLikeButton()->isEnabled());
+  };
+  ASSERT_EQ(square(), std::make_tuple(true, std::string("  4   "), std::size_t{4}, true));
+
+  server.replyByDefault("SjSqu", "comment_squ_list",
+                        success({{"user_list", Value::array()}, {"total_page", 0}, {"total_count", 0}}));
+  // The server's work as it stands each time the page opens.
+  const auto detailOf = [](bool liked, int count) {
+    return success({{"group_id", "1"},
+                    {"app_row_id", "f1"},
+                    {"group_descr", "#胶片# 一卷 Portra 400"},
+                    {"user_info", person("2", "作者2")},
+                    {"group_data",
+                     {{"comment_count", "0"}, {"digg_count", std::to_string(count)}, {"is_digged", liked ? 1 : 0}}}});
+  };
+  const struct {
+    const char* name;
+    bool liked;
+    int count;
+    const char* act;
+  } steps[] = {{"unliked on the detail page", true, 4, "del_digg"}, {"liked again", false, 3, "add_digg"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    server.replyWhen("SjOther", "searchKeyWorks", "isUser", "0",
+                     success({{"dataList", Value::array({{{"group_id", "1"},
+                                                          {"uid", "2"},
+                                                          {"gname", "作品1"},
+                                                          {"imgUrl", "/w/1-0.jpg"},
+                                                          {"table", "SquGroupPic"}}})},
+                              {"total_page", "1"},
+                              {"total_count", "1"}}));
+    server.replyWhen("SjOther", "searchKeyWorks", "isUser", "1",
+                     success({{"dataList", Value::array()}, {"total_page", "1"}, {"total_count", "0"}}));
+    server.reply("SjSqu", "detail", detailOf(step.liked, step.count));
+    Value likerList = Value::array({person("101", "赞1")});
+    if (step.liked) likerList.push_back(LikeScreens::viewer());
+    server.reply("SjSqu", "digg_squ_list",
+                 success({{"user_list", likerList}, {"total_page", 1}, {"total_count", step.count}}));
+
+    // The tag's page from the work's text, the work from its grid.
+    const auto text = std::dynamic_pointer_cast<UITableViewCellWithAdjustableHeightLabel>(cell(*feed, 0, 3));
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(UserInput::tapLink(text->contentLabel(), "#胶片#"));
+    settle();
+    const auto tagPage = std::dynamic_pointer_cast<TagViewController>(top());
+    ASSERT_TRUE(tagPage);
+    tagPage->tableView()->layoutIfNeeded();
+    const auto grid = std::dynamic_pointer_cast<SelfTableViewCell>(
+        tagPage->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(grid);
+    grid->collectionView()->layoutIfNeeded();
+    ASSERT_TRUE(Finger::tap(grid->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0))))
+        << Finger::lastError();
+    settle();
+    const auto detail = std::dynamic_pointer_cast<ContentViewController>(top());
+    ASSERT_TRUE(detail);
+    // The likers' tab, then its like button.
+    const auto table = detail->tableView();
+    const CGFloat pageTabs = table->rectForHeaderInSection(1).origin.y;
+    if (pageTabs - table->contentOffset().y > detail->view()->bounds().size.height - 120) {
+      ASSERT_TRUE(table->scrollTo(CGPointMake(0, pageTabs - 100)));
+    }
+    table->layoutIfNeeded();
+    ASSERT_TRUE(Finger::tap(detail->iLikeButton())) << Finger::lastError();
+    settle();
+    ASSERT_EQ(detail->likeButton()->digStatus() == 1, step.liked);
+    server.reply("SjSqu", step.act, success(Value::object()));
+    ASSERT_TRUE(Finger::tap(detail->likeButton())) << Finger::lastError();
+    settle();
+    ASSERT_EQ(server.requests("SjSqu", step.act).size(), 1u);
+    const int held = step.liked ? step.count - 1 : step.count + 1;
+    EXPECT_EQ(detail->contentObject()->likeCount, std::to_string(held)) << "the detail page counts it once";
+
+    ASSERT_NO_FATAL_FAILURE(backTo(squareTop));
+    EXPECT_EQ(square(), std::make_tuple(!step.liked, "  " + std::to_string(held) + "   ",
+                                        std::size_t(step.liked ? 3 : 4), true))
+        << "the square shows what the server holds: liked, its count, the person among the likers";
+  }
+}
+
+// Each screen that sends a like, and each screen that shows the same work
+// meanwhile (opened first, under the sender): once the answer is settled,
+// the person goes back and finds the work as the server holds it, on the
+// sender and on the other screen alike.
+TEST_F(LikesAcrossScreensTest, EveryScreenThatShowsTheWorkShowsWhatTheServerHolds) {
+  const Shown unliked{false, false, "2", 2, true};
+  const Shown liked{true, true, "3", 3, true};
+  const struct {
+    const char* name;
+    bool like;
+    Reply reply;
+    Loss loss;
+    // The read after a lost reply answers this count.
+    const char* readCount;
+    // What the server holds in the end, and so what every screen shows.
+    Shown after;
+    std::optional<const char*> toast;
+  } endings[] = {
+      {"like taken", true, ok(Value::object()), Loss::None, nullptr, liked, std::nullopt},
+      {"unlike taken", false, ok(Value::object()), Loss::None, nullptr, unliked, std::nullopt},
+      {"like refused as already so", true, refusal("已赞过"), Loss::None, nullptr, liked, "已赞过"},
+      {"like refused", true, refusal("点赞失败，请稍后再试"), Loss::None, nullptr, unliked, "点赞失败，请稍后再试"},
+      // The read's count is the server's, not the screen's own by one.
+      {"like's reply lost, the server took it", true, Reply::unanswered(), Loss::Done, "7",
+       {true, true, "7", 3, true}, std::nullopt},
+      {"unlike's reply lost, the server took it", false, Reply::unanswered(), Loss::Done, "5",
+       {false, false, "5", 2, true}, std::nullopt},
+      {"like's reply lost, nothing done", true, Reply::unanswered(), Loss::NotDone, "2", unliked,
+       "网络连接失败!"},
+  };
+  for (const auto& sender : LikeScreens::all()) {
+    for (const auto& other : LikeScreens::all()) {
+      for (const auto& e : endings) {
+        SCOPED_TRACE(std::string("sent from the ") + sender.name + ", shown on the " + other.name + ": " + e.name);
+        resetServer();
+        other.open(*this, !e.like);
+        const auto otherScreen = shown();
+        const auto otherTop = top();
+        const Shown before = other.shown(*this);
+        ASSERT_EQ(before, e.like ? unliked : liked);
+        sender.open(*this, !e.like);
+        ASSERT_NE(top(), otherTop);
+
+        const char* act = e.like ? "add_digg" : "del_digg";
+        server.reply("SjSqu", act, e.reply);
+        if (e.loss != Loss::None) {
+          Value detail = LikeScreens::detailOf(e.loss == Loss::Done ? e.like : !e.like);
+          detail["group_data"]["digg_count"] = e.readCount;
+          server.reply(sender.readMod, sender.readAct, ok(detail));
+        }
+        const auto button = sender.button(*this);
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(Finger::tap(button)) << Finger::lastError();
+        settle();
+        ASSERT_EQ(server.requests("SjSqu", act).size(), 1u);
+        EXPECT_EQ(sender.shown(*this), e.after) << "the screen that sent it counts it once";
+        EXPECT_EQ(toastTexts(window), e.toast ? std::vector<std::string>{*e.toast} : std::vector<std::string>{});
+
+        ASSERT_NO_FATAL_FAILURE(backTo(otherTop));
+        read(otherScreen);
+        EXPECT_EQ(other.shown(*this), e.after) << "the other screen shows what the server holds";
+        leave();
+      }
+    }
+  }
+}
+
+// Which listed work a change is about: the like calls name a work by its feed
+// id; a screen that knows only its group id matches on that, but a square
+// work and an activity work may share a group id and are different works.
+TEST(LikeChangeTest, AChangeIsAboutTheWorkOfItsFeedIdElseOfItsGroupIdInTheSameTable) {
+  using WorkLikes::LikedWork;
+  const struct {
+    const char* name;
+    LikedWork changed;
+    LikedWork shown;
+    bool concerns;
+  } cases[] = {
+      {"same feed id", {"f1", "1", false}, {"f1", "9", true}, true},
+      {"same group id, same table", {"", "1", true}, {"f2", "1", true}, true},
+      {"same group id, the other table", {"f9", "1", false}, {"f2", "1", true}, false},
+      {"another work", {"f1", "1", false}, {"f2", "2", false}, false},
+      {"no ids at all", {"", "", false}, {"", "", false}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WorkLikes::LikeChange change{c.changed, true, std::nullopt};
+    EXPECT_EQ(change.concerns(c.shown), c.concerns);
+    // As every screen hears it.
+    NSNotification note;
+    note.object = change.toValue();
+    EXPECT_EQ(WorkLikes::LikeChange::fromNotification(note).concerns(c.shown), c.concerns);
+  }
+}
+
+}  // namespace
+
+}  // namespace LikesAcrossScreensTests
