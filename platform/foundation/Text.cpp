@@ -82,14 +82,18 @@ icu::UnicodeString withoutCaseAndDiacritics(std::string_view text) {
 }
 
 // Where, in the UTF-8 bytes `s` read from `from` up to `end`, `units` UTF-16
-// units have been passed.
-int32_t byteAfterUnits(const uint8_t* s, int32_t from, int32_t end, unsigned long units) {
+// units have been passed (or `end`, when it comes first); in `passed`, the
+// units read.
+int32_t byteAfterUnits(const uint8_t* s, int32_t from, int32_t end, unsigned long units,
+                       unsigned long* passed = nullptr) {
   int32_t bytes = from;
-  for (unsigned long u = 0; bytes < end && u < units;) {
+  unsigned long u = 0;
+  while (bytes < end && u < units) {
     UChar32 c = 0;
     U8_NEXT(s, bytes, end, c);
     u += c > 0xFFFF ? 2 : 1;
   }
+  if (passed) *passed = u;
   return bytes;
 }
 
@@ -289,13 +293,8 @@ unsigned long prefixLengthWithinUnits(std::u16string_view text, unsigned long un
 std::string_view prefixWithinUnits(std::string_view text, unsigned long units) {
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const auto n = static_cast<int32_t>(std::min<std::size_t>(text.size(), std::numeric_limits<int32_t>::max()));
-  int32_t i = 0;
   unsigned long counted = 0;
-  while (i < n && counted < units) {
-    UChar32 c = 0;
-    U8_NEXT(s, i, n, c);
-    counted += c > 0xFFFF ? 2 : 1;
-  }
+  const int32_t i = byteAfterUnits(s, 0, n, units, &counted);
   if (i >= n && counted <= units && text.size() <= static_cast<std::size_t>(n)) return text;
   // Only the stretch around the cut is read again: from a character after
   // which no break rule looks back (an ordinary letter or ideograph: no

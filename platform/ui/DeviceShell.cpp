@@ -259,8 +259,7 @@ void DeviceShell::stepToNextDue(const std::function<bool()>& lineCame) {
     return;
   }
   NSRunLoop::mainRunLoop().runUntil(lineCame, std::max(0.0, due - Clock::now()));
-  RunLoopTesting::waitUntil([&] { return lineCame() || !(awaitingReplies() || picturesLoading()); },
-                            replyWaitSeconds());
+  RunLoopTesting::waitUntil([&] { return lineCame() || !loadsPending(); }, replyWaitSeconds());
   RunLoopTesting::runUntilIdle();
 }
 
@@ -338,10 +337,9 @@ void DeviceShell::settle() {
       RunLoopTesting::runUntilIdle();
       continue;
     }
-    const auto pending = [this] { return awaitingReplies() || picturesLoading(); };
-    if (pending() && repliesWaited < replyWaitSeconds()) {
+    if (loadsPending() && repliesWaited < replyWaitSeconds()) {
       const auto from = std::chrono::steady_clock::now();
-      RunLoopTesting::waitUntil([&] { return !pending(); }, replyWaitSeconds() - repliesWaited);
+      RunLoopTesting::waitUntil([this] { return !loadsPending(); }, replyWaitSeconds() - repliesWaited);
       repliesWaited += std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
       RunLoopTesting::runUntilIdle();
       continue;
@@ -368,13 +366,12 @@ void DeviceShell::letRepliesLand(bool atEnd, bool& gaveUp) {
   // A next page makes the list longer, and a picture landing in a row that
   // takes its height from it moves the end: both land before the next stroke,
   // so where the strokes stop does not depend on how fast they came.
-  const auto pending = [this] { return awaitingReplies() || picturesLoading(); };
-  if (!pending() || (gaveUp && !atEnd)) return;
+  if (!loadsPending() || (gaveUp && !atEnd)) return;
   // Each stroke's loads get the whole wait. Once they do not come in time (a
   // server holding a request, or one slow to answer), the strokes go on
   // without waiting, until the end of the list, where what is on its way gets
   // one more wait before the scroll stops there.
-  gaveUp = !RunLoopTesting::waitUntil([&] { return !pending(); }, replyWaitSeconds());
+  gaveUp = !RunLoopTesting::waitUntil([this] { return !loadsPending(); }, replyWaitSeconds());
   RunLoopTesting::runUntilIdle();
 }
 

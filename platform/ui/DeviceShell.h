@@ -156,6 +156,9 @@ class DeviceShell {
   virtual double replyWaitSeconds() const { return 0; }
   // Pictures the screen is loading, which settling waits for as for replies.
   static bool picturesLoading();
+  // What settling and the strokes of a scroll wait for: replies on their way
+  // or pictures loading.
+  bool loadsPending() const { return awaitingReplies() || picturesLoading(); }
   // The screen; in the brief form an input board is summed up unless
   // `boardInFull` (the `screen` command lists its keys).
   void printScreen(bool boardInFull = false);

@@ -7,7 +7,6 @@
 #include <unicode/utf16.h>
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 
 #include "platform/foundation/Log.h"
@@ -343,22 +342,11 @@ bool TextLayout::haveCluster(std::size_t k) {
   while (k >= clusters_.size() && !measuredAll_) {
     const unsigned long from = clusters_.empty() ? 0 : clusters_.back().start + clusters_.back().length;
     std::vector<Cluster> more;
-    if (from < end_) {
-      if (!measuring_) {
-        measuring_ = std::make_shared<Measuring>();
-        measuring_->breaks = makeBreaks(BreakKind::Characters, text_->utf16().data(), end_);
-      }
-      more = measureClusters(*measuring_, from, std::min(end_, from + kUnitsAtATime) - 1, kClustersAtATime);
-    }
+    if (from < end_) more = measureClusters(from, std::min(end_, from + kUnitsAtATime) - 1, kClustersAtATime);
     if (more.empty()) measuredAll_ = true;
     clusters_.insert(clusters_.end(), more.begin(), more.end());
   }
   return k < clusters_.size();
-}
-
-void TextLayout::measureAll() {
-  while (haveCluster(clusters_.size())) {
-  }
 }
 
 std::size_t TextLayout::lastOf(const Paragraph& p) {
@@ -369,17 +357,17 @@ std::size_t TextLayout::lastOf(const Paragraph& p) {
   return static_cast<std::size_t>(found - clusters_.begin());
 }
 
-std::vector<TextLayout::Cluster> TextLayout::measureClusters(unsigned long from, unsigned long through) const {
-  Measuring measuring;
-  measuring.breaks = makeBreaks(BreakKind::Characters, text_->utf16().data(), end_);
-  return measureClusters(measuring, from, through, std::numeric_limits<std::size_t>::max());
-}
-
-std::vector<TextLayout::Cluster> TextLayout::measureClusters(Measuring& measuring, unsigned long from,
-                                                             unsigned long through, std::size_t most) const {
+std::vector<TextLayout::Cluster> TextLayout::measureClusters(unsigned long from, unsigned long through,
+                                                             std::size_t most) {
   std::vector<Cluster> out;
   const std::u16string& units = text_->utf16();
-  if (from >= end_ || !measuring.breaks) return out;
+  if (from >= end_) return out;
+  if (!measuring_) {
+    measuring_ = std::make_shared<Measuring>();
+    measuring_->breaks = makeBreaks(BreakKind::Characters, units.data(), end_);
+  }
+  icu::BreakIterator* const breaks = measuring_->breaks.get();
+  if (!breaks) return out;
   // What each attribute run gives its clusters, read once a run: clusters
   // that start up to `through` take their attributes from these.
   struct Run {
@@ -399,8 +387,8 @@ std::vector<TextLayout::Cluster> TextLayout::measureClusters(Measuring& measurin
   if (runs.empty()) return out;
   std::size_t run = 0;
   unsigned long start = from;
-  for (int32_t next = measuring.breaks->following(static_cast<int32_t>(from));
-       start < end_ && start <= through && out.size() < most; next = measuring.breaks->next()) {
+  for (int32_t next = breaks->following(static_cast<int32_t>(from));
+       start < end_ && start <= through && out.size() < most; next = breaks->next()) {
     const unsigned long end = next == icu::BreakIterator::DONE ? end_ : static_cast<unsigned long>(next);
     const unsigned long length = end - start;
     while (run + 1 < runs.size() && start >= runs[run].end) ++run;

@@ -25,6 +25,7 @@
 //   one given as the start of a longer one (`textGoesOn`), shows as cut, its
 //   last line ending in "…" whatever the mode.
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,13 +134,10 @@ class TextLayout {
   // Measures the clusters from `from` (a cluster boundary) up to and with the
   // one that holds the index `through`, or to the laid-out text's end; at
   // most `most` of them.
-  struct Measuring;
-  std::vector<Cluster> measureClusters(Measuring& measuring, unsigned long from, unsigned long through,
-                                       std::size_t most) const;
-  std::vector<Cluster> measureClusters(unsigned long from, unsigned long through) const;
+  std::vector<Cluster> measureClusters(unsigned long from, unsigned long through,
+                                       std::size_t most = std::numeric_limits<std::size_t>::max());
   // Clusters are measured as lines reach them: whether cluster `k` exists.
   bool haveCluster(std::size_t k);
-  void measureAll();
   // The paragraph that begins at the UTF-16 index `start` and holds cluster
   // `from`: its line break is looked for from there.
   Paragraph paragraphAt(std::size_t from, unsigned long start);
@@ -174,7 +172,9 @@ class TextLayout {
   // Where the laid-out text ends: the text's length, or less when it is
   // longer than a layout takes.
   unsigned long end_ = 0;
-  // While a layout is made: what clusters are measured with.
+  // While a layout is made or edited: what clusters are measured with, made
+  // when the first are measured.
+  struct Measuring;
   std::shared_ptr<Measuring> measuring_;
   bool measuredAll_ = false;
   Constraints constraints_;

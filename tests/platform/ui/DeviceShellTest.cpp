@@ -127,6 +127,15 @@ class ShellScriptTest : public UITest {
     return shell.run();
   }
   bool printed(const std::string& text) const { return out_.str().find(text) != std::string::npos; }
+  // A poll every 10 s, as the app polls while it lives on: the label
+  // "polls N" on screen shows `count`, the polls so far.
+  std::shared_ptr<NSTimer> pollEveryTenSeconds(int& count) {
+    auto polls = makeLabel("polls 0", CGRectMake(20, 100, 200, 20));
+    screen().addSubview(polls);
+    return NSTimer::scheduledTimerWithTimeInterval_repeats_block(10, true, [&count, polls](NSTimer&) {
+      polls->setText("polls " + std::to_string(++count));
+    });
+  }
 
   std::shared_ptr<UIViewController> root_;
   std::shared_ptr<UIWindow> window_;
@@ -301,12 +310,8 @@ TEST_F(ShellScriptTest, TypeWithNothingFocusedTapsTheFirstEmptyInputWhereAFinger
 // At a terminal the app lives on while the prompt waits: here a poll every
 // 10 s, and the person types after 35 s (a line in two pieces), then leaves.
 TEST_F(ShellScriptTest, AtATerminalTheAppLivesOnWhileThePromptWaits) {
-  auto polls = makeLabel("polls 0", CGRectMake(20, 100, 200, 20));
-  screen().addSubview(polls);
   int count = 0;
-  const auto poll = NSTimer::scheduledTimerWithTimeInterval_repeats_block(10, true, [&](NSTimer&) {
-    polls->setText("polls " + std::to_string(++count));
-  });
+  const auto poll = pollEveryTenSeconds(count);
   TestPipe terminal;
   ASSERT_TRUE(terminal.isOpen());
   DispatchQueue::main()->after(34, [&] { terminal.write("scr"); });
@@ -341,12 +346,8 @@ TEST_F(ShellScriptTest, AtATerminalTheAppLivesOnWhileThePromptWaits) {
 // app lives on meanwhile as at a terminal; the shell echoes each as a script
 // does, with no prompt, and stops at the first problem.
 TEST_F(ShellScriptTest, LinesAProgramWritesAreEchoedAndTheAppLivesOnUntilTheyCome) {
-  auto polls = makeLabel("polls 0", CGRectMake(20, 100, 200, 20));
-  screen().addSubview(polls);
   int count = 0;
-  const auto poll = NSTimer::scheduledTimerWithTimeInterval_repeats_block(10, true, [&](NSTimer&) {
-    polls->setText("polls " + std::to_string(++count));
-  });
+  const auto poll = pollEveryTenSeconds(count);
   TestPipe program;
   ASSERT_TRUE(program.isOpen());
   DispatchQueue::main()->after(25, [&] { program.write("screen\n"); });
