@@ -1154,25 +1154,16 @@ const std::vector<Control>& controls() {
   return all;
 }
 
-class WriteControlsTest : public ScreenDriversTest, public ::testing::WithParamInterface<std::size_t> {
+class WriteControlsTest : public LikeScreensTest, public ::testing::WithParamInterface<std::size_t> {
  protected:
-  void SetUp() override {
-    ScreenDriversTest::SetUp();
-    resetServer();
-  }
   void TearDown() override {
     UIImagePickerController::resetForTesting();
-    ScreenDriversTest::TearDown();
+    LikeScreensTest::TearDown();
   }
   // Pumps the main loop until the control's write has reached the server: a
   // control may read before it writes.
   bool writeWent(const Control& c) {
     return RunLoopTesting::waitUntil([&] { return !server.requests(c.mod, c.act).empty(); }, kPatienceSeconds);
-  }
-  void resetServer() {
-    server.reset();
-    server.replyByDefault("SjUserCenter", "user_profile", success(LikeScreens::viewer()));
-    server.replyByDefault("SjUserCenter", "get_new_notify", success(Value::object()));
   }
   // The control's screen, afresh, made ready for the write.
   void openControl(const Control& c) {
