@@ -19,7 +19,3 @@ inline httplib::Client patientClient(const std::string& origin) {
   client.set_write_timeout(seconds);
   return client;
 }
-
-inline httplib::Client patientClient(const std::string& host, int port) {
-  return patientClient("http://" + host + ":" + std::to_string(port));
-}

@@ -124,7 +124,24 @@ struct Overlay {
   const char* shows;
 };
 
-class ControlReachTest : public PeopleTest {
+// What the reach tests share: a screen let settle, and its list.
+class ScreenReachTest : public PeopleTest {
+ protected:
+  void settle() {
+    waitForRequestChain();
+    RunLoopTesting::advance(1);
+    waitForRequestChain();
+    settleLayout();
+  }
+  // The first list of the screen on top.
+  std::shared_ptr<UIScrollView> firstList() const {
+    for (const auto& entry : ScreenDump::entries(window))
+      if (const auto list = std::dynamic_pointer_cast<UITableView>(entry.view)) return list;
+    return nullptr;
+  }
+};
+
+class ControlReachTest : public ScreenReachTest {
  protected:
   static std::vector<Screen> screens();
   static std::vector<Overlay> overlays();
@@ -168,12 +185,6 @@ class ControlReachTest : public PeopleTest {
     navigation->presentViewController_animated_completion(wrapper, true);
     settle();
   }
-  void settle() {
-    waitForRequestChain();
-    RunLoopTesting::advance(1);
-    waitForRequestChain();
-    settleLayout();
-  }
   // Notes the class of the screen on top (or shown over it) as opened.
   void noteShown() {
     if (auto shown = navigation->visibleViewController()) {
@@ -205,12 +216,6 @@ class ControlReachTest : public PeopleTest {
     settle();
   }
 
-  // The first list of the screen on top.
-  std::shared_ptr<UIScrollView> firstList() const {
-    for (const auto& entry : ScreenDump::entries(window))
-      if (const auto list = std::dynamic_pointer_cast<UITableView>(entry.view)) return list;
-    return nullptr;
-  }
   // A finger on the first control showing `text` (blanks around it not
   // counted) where a finger reaches it, the screen's list scrolled down a
   // stroke at a time until one shows.
@@ -670,7 +675,7 @@ Value peopleList() {
 
 }  // namespace edge
 
-class EdgeRowsReachTest : public PeopleTest {
+class EdgeRowsReachTest : public ScreenReachTest {
  protected:
   void SetUp() override {
     PeopleTest::SetUp();
@@ -687,21 +692,12 @@ class EdgeRowsReachTest : public PeopleTest {
     PeopleTest::TearDown();
   }
 
-  void settle() {
-    waitForRequestChain();
-    RunLoopTesting::advance(1);
-    waitForRequestChain();
-    settleLayout();
-  }
-
   // The screen's main list (the first table), scrolled from its top to its
   // end a third of a screen at a time: every control of every row a finger
   // reaches, at every stop. Answers the like-total items seen, by their text.
   std::set<std::string> expectReachableThroughout(const std::string& what) {
     std::set<std::string> totals;
-    std::shared_ptr<UITableView> list;
-    for (const auto& entry : ScreenDump::entries(window))
-      if (!list) list = std::dynamic_pointer_cast<UITableView>(entry.view);
+    const auto list = firstList();
     EXPECT_TRUE(list) << what << "\n" << ScreenDump::describe(window);
     if (!list) return totals;
     list->scrollTo(CGPointMake(0, 0));
@@ -725,9 +721,7 @@ class EdgeRowsReachTest : public PeopleTest {
   void expectTotalOpensTheLikers(const std::string& total) {
     SCOPED_TRACE("like total " + total);
     const auto screen = navigation->topViewController();
-    std::shared_ptr<UITableView> table;
-    for (const auto& entry : ScreenDump::entries(window))
-      if (!table) table = std::dynamic_pointer_cast<UITableView>(entry.view);
+    const auto table = firstList();
     ASSERT_TRUE(table);
     table->scrollTo(CGPointMake(0, 0));
     settleLayout();

@@ -114,6 +114,7 @@ LoopbackServer::Matcher pageOne(std::string key = "", std::string value = "") {
 
 class ListReadsSampleTest : public ForwardedSampleTest {
  protected:
+  static std::vector<ListScreen> screens();
 
   void pullDownList() {
     window->layoutIfNeeded();
@@ -209,9 +210,15 @@ class ListReadsSampleTest : public ForwardedSampleTest {
     return count;
   }
 
- public:
-  static std::vector<ListScreen> screens();
-
+  // Opens every list with its first page failing as `outcome` says, checks
+  // what shows, then lets a finger ask again: `content` true, the sample
+  // world's list comes back; false, an empty one.
+  void failEveryList(const char* name, Outcome outcome, bool content) {
+    for (const auto& list : screens()) {
+      SCOPED_TRACE(std::string(list.name) + ", " + name);
+      failOnce(list, outcome, content);
+    }
+  }
   void failOnce(const ListScreen& list, Outcome outcome, bool content) {
     ASSERT_NO_FATAL_FAILURE(signInAs(list.account));
     server.forwardUnscriptedTo(origin);
@@ -275,7 +282,6 @@ class ListReadsSampleTest : public ForwardedSampleTest {
     server.reset();
   }
 
- protected:
   // From now on the list's first page is the sample server's answer with
   // its lists emptied.
   void answerEmpty(const ListScreen& list) {
@@ -297,6 +303,10 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
   using T = ListReadsSampleTest;
   const auto pull = [](T& t) { t.pullDownList(); };
   const auto tapLine = [](T& t) { t.tapText(ListReadState::kFailedTapLine); };
+  const auto refresh = [](T& t) {
+    ASSERT_TRUE(UserInput::tapPicture("refresh"));
+    t.settle();
+  };
   const auto openTag = [](T& t) {
     const auto tag = TagViewController::init();
     tag->setKeyWord("风光");
@@ -342,22 +352,13 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
        always(ListReadState::kFailedPullDown), pull},
       {"activities 最新", 8, [](T& t) { t.tabs("活动", "最新"); }, "SjActivity", "index", pageOne("flag", "1"),
        BaseActivityViewController::kEmptyText, always(ListReadState::kFailedRefreshButton),
-       [](T& t) {
-         ASSERT_TRUE(UserInput::tapPicture("refresh"));
-         t.settle();
-       }},
+       refresh},
       {"activities 往期", 8, [](T& t) { t.tabs("活动", "往期"); }, "SjActivity", "oldIndex", pageOne(),
        BaseActivityViewController::kEmptyText, always(ListReadState::kFailedRefreshButton),
-       [](T& t) {
-         ASSERT_TRUE(UserInput::tapPicture("refresh"));
-         t.settle();
-       }},
+       refresh},
       {"activities 关注", 8, [](T& t) { t.tabs("活动", "关注"); }, "SjActivity", "index", pageOne("flag", "4"),
        BaseActivityViewController::kEmptyText, always(ListReadState::kFailedRefreshButton),
-       [](T& t) {
-         ASSERT_TRUE(UserInput::tapPicture("refresh"));
-         t.settle();
-       }},
+       refresh},
       {"tag page works", 8, [=](T& t) { openTag(t); }, "SjOther", "searchKeyWorks", pageOne(),
        TagViewController::kNoWorksText, always(ListReadState::kFailedPullDown), pull},
       {"tag page people", 8,
@@ -492,11 +493,6 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
   };
 }
 
-// Opens every list with its first page failing as `outcome` says, checks
-// what shows, then lets a finger ask again: `content` true, the sample
-// world's list comes back; false, an empty one.
-void failEveryList(ListReadsSampleTest& t, const char* name, Outcome outcome, bool content);
-
 TEST_F(ListReadsSampleTest, AFailedReadNeverReadsAsAnEmptyListAndAFingerAsksAgain) {
   const struct {
     const char* name;
@@ -505,7 +501,7 @@ TEST_F(ListReadsSampleTest, AFailedReadNeverReadsAsAnEmptyListAndAFingerAsksAgai
                   {"refused without a text", Outcome::RefusedSilently},
                   {"server error", Outcome::ServerError},
                   {"unanswered", Outcome::Unanswered}};
-  for (const auto& outcome : outcomes) failEveryList(*this, outcome.name, outcome.outcome, false);
+  for (const auto& outcome : outcomes) failEveryList(outcome.name, outcome.outcome, false);
 }
 
 // A reply that cannot be read is a failed read like a lost connection: the
@@ -518,14 +514,7 @@ TEST_F(ListReadsSampleTest, AnUnreadableReplyEndsTheLoadingAndAFingerBringsTheLi
   } outcomes[] = {{"{}", Outcome::EmptyObject},      {"nulls", Outcome::Nulls},
                   {"cut off", Outcome::CutOff},       {"invalid UTF-8", Outcome::InvalidUtf8},
                   {"too deep", Outcome::TooDeep},     {"1e400", Outcome::HugeNumber}};
-  for (const auto& outcome : outcomes) failEveryList(*this, outcome.name, outcome.outcome, true);
-}
-
-void failEveryList(ListReadsSampleTest& t, const char* name, Outcome outcome, bool content) {
-  for (const auto& list : ListReadsSampleTest::screens()) {
-    SCOPED_TRACE(std::string(list.name) + ", " + name);
-    t.failOnce(list, outcome, content);
-  }
+  for (const auto& outcome : outcomes) failEveryList(outcome.name, outcome.outcome, true);
 }
 
 }  // namespace

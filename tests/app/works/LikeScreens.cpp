@@ -4,17 +4,23 @@
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/HuoDongObject.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/SelfTableViewCell.h"
+#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
+#include "app/frame/views/ZavoAtLabel.h"
 #include "app/people/PersonalCenterViewController.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "app/works/ContentViewController.h"
 #include "app/works/SquareListItem.h"
+#include "app/works/TagViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UICollectionView.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/activities/ActivitiesTestSupport.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/works/ContentTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -52,11 +58,7 @@ Value likersOf(bool liked) {
 }
 
 std::shared_ptr<DigButton> likeInRow(const std::shared_ptr<UITableView>& table, NSInteger section, NSInteger row) {
-  if (!table) return nullptr;
-  const auto path = NSIndexPath::indexPathForRow_inSection(row, section);
-  table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
-  table->layoutIfNeeded();
-  const auto bar = std::dynamic_pointer_cast<UITableViewCellWithDigButton>(table->cellForRowAtIndexPath(path));
+  const auto bar = rowIn<UITableViewCellWithDigButton>(table, section, row);
   return bar ? bar->iLikeButton() : nullptr;
 }
 
@@ -200,3 +202,51 @@ std::vector<Screen> all() {
 }
 
 }  // namespace LikeScreens
+
+void LikeScreensTest::SetUp() {
+  ScreenDriversTest::SetUp();
+  resetServer();
+}
+
+void LikeScreensTest::resetServer() {
+  server.reset();
+  server.replyByDefault("SjUserCenter", "user_profile", success(LikeScreens::viewer()));
+  server.replyByDefault("SjUserCenter", "get_new_notify", success(Value::object()));
+}
+
+void LikeScreensTest::settle() {
+  answered();
+  RunLoopTesting::advance(1);
+  answered();
+}
+
+void LikeScreensTest::openDetailThroughTag(const SquareFeedUnderTest& feed, const std::string& tag) {
+  // The tag page's works: the one work; its people: none.
+  server.replyWhen("SjOther", "searchKeyWorks", "isUser", "0",
+                   success({{"dataList", Value::array({{{"group_id", "1"},
+                                                        {"uid", LikeScreens::kOther},
+                                                        {"gname", "作品1"},
+                                                        {"imgUrl", "/w/1-0.jpg"},
+                                                        {"table", "SquGroupPic"}}})},
+                            {"total_page", "1"},
+                            {"total_count", "1"}}));
+  server.replyWhen("SjOther", "searchKeyWorks", "isUser", "1",
+                   success({{"dataList", Value::array()}, {"total_page", "1"}, {"total_count", "0"}}));
+  const auto text = std::dynamic_pointer_cast<UITableViewCellWithAdjustableHeightLabel>(cell(feed, 0, 3));
+  ASSERT_TRUE(text);
+  ASSERT_TRUE(UserInput::tapLink(text->contentLabel(), tag));
+  settle();
+  const auto tagPage = std::dynamic_pointer_cast<TagViewController>(top());
+  ASSERT_TRUE(tagPage);
+  const auto grid = rowIn<SelfTableViewCell>(tagPage->tableView(), 0, 0);
+  ASSERT_TRUE(grid);
+  grid->collectionView()->layoutIfNeeded();
+  ASSERT_TRUE(Finger::tap(grid->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0))))
+      << Finger::lastError();
+  settle();
+  const auto detail = std::dynamic_pointer_cast<ContentViewController>(top());
+  ASSERT_TRUE(detail);
+  ASSERT_NO_FATAL_FAILURE(ContentTest::showTabs(detail));
+  ASSERT_TRUE(Finger::tap(detail->iLikeButton())) << Finger::lastError();
+  settle();
+}

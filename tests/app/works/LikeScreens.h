@@ -14,6 +14,23 @@
 
 class DigButton;
 
+// For the tests over the screens that show a work's likes: the drivers'
+// set-up, with every page able to read the signed-in user's profile.
+class LikeScreensTest : public ScreenDriversTest {
+ protected:
+  void SetUp() override;
+  // Forgets what was asked and scripted; the pages read the viewer's profile
+  // and the unread counters.
+  void resetServer();
+  // Every answer in, and the time the answers' redraws take.
+  static void settle();
+  // The detail page of the square's one work, as a person opens it: a finger
+  // on `tag` in the work's words, then on the work in the tag page's grid
+  // (which lists it alone), then on the page's likers' tab, which shows its
+  // like button. The work's detail and lists are the test's to script.
+  void openDetailThroughTag(const SquareFeedUnderTest& feed, const std::string& tag);
+};
+
 namespace LikeScreens {
 
 inline constexpr const char* kOther = "2";

@@ -13,20 +13,14 @@
 #include <optional>
 
 #include "app/frame/views/DigButton.h"
-#include "app/frame/views/SelfTableViewCell.h"
-#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
-#include "app/frame/views/ZavoAtLabel.h"
 #include "app/works/ContentViewController.h"
-#include "app/works/TagViewController.h"
 #include "app/works/WorkLikes.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Finger.h"
-#include "platform/ui/UICollectionView.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
-#include "tests/app/base/UserInput.h"
 #include "tests/app/works/LikeScreens.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
@@ -37,23 +31,8 @@ namespace {
 using Reply = LoopbackServer::Reply;
 using LikeScreens::Shown;
 
-class LikesAcrossScreensTest : public ScreenDriversTest {
+class LikesAcrossScreensTest : public LikeScreensTest {
  protected:
-  void SetUp() override {
-    ScreenDriversTest::SetUp();
-    resetServer();
-  }
-  void resetServer() {
-    server.reset();
-    server.replyByDefault("SjUserCenter", "user_profile", success(LikeScreens::viewer()));
-    server.replyByDefault("SjUserCenter", "get_new_notify", success(Value::object()));
-  }
-  // Every answer in, and the time the answers' redraws take.
-  static void settle() {
-    answered();
-    RunLoopTesting::advance(1);
-    answered();
-  }
   // Back by finger until `screenOnStack` is on top. The square's feeds and
   // the personal centre are tabs of their own, shown here on the one stack:
   // where such a tab shows no way back (the centre hides the bar, and the
@@ -74,13 +53,6 @@ class LikesAcrossScreensTest : public ScreenDriversTest {
   // Makes `shownScreen` the screen the drivers read.
   void read(const std::shared_ptr<UIViewController>& shownScreen) { screen = shownScreen; }
 };
-
-std::shared_ptr<UITableViewCellWithDigButton> barOf(const std::shared_ptr<UITableView>& table, NSInteger section) {
-  const auto path = NSIndexPath::indexPathForRow_inSection(2, section);
-  table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
-  table->layoutIfNeeded();
-  return std::dynamic_pointer_cast<UITableViewCellWithDigButton>(table->cellForRowAtIndexPath(path));
-}
 
 // How a like's answer ends.
 enum class Loss { None, Done, NotDone };
@@ -103,7 +75,7 @@ TEST_F(LikesAcrossScreensTest, ALikeSentFromTheDetailPageShowsOnTheSquareOnceThe
   const auto feed = shownAs<SquareFeedUnderTest>();
   const auto squareTop = top();
   const auto square = [&] {
-    const auto bar = barOf(feed->tableView(), 0);
+    const auto bar = rowIn<UITableViewCellWithDigButton>(feed->tableView(), 0, 2);
     const auto& work = *SquareListItems::work(feed->groupListArray()[0]);
     return std::make_tuple(bar && bar->iLikeButton()->isSelected(),
                            bar ? bar->iLikeButton()->titleForState(UIControlStateNormal).value_or("") : "",
@@ -130,48 +102,17 @@ TEST_F(LikesAcrossScreensTest, ALikeSentFromTheDetailPageShowsOnTheSquareOnceThe
   } steps[] = {{"unliked on the detail page", true, 4, "del_digg"}, {"liked again", false, 3, "add_digg"}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
-    server.replyWhen("SjOther", "searchKeyWorks", "isUser", "0",
-                     success({{"dataList", Value::array({{{"group_id", "1"},
-                                                          {"uid", "2"},
-                                                          {"gname", "作品1"},
-                                                          {"imgUrl", "/w/1-0.jpg"},
-                                                          {"table", "SquGroupPic"}}})},
-                              {"total_page", "1"},
-                              {"total_count", "1"}}));
-    server.replyWhen("SjOther", "searchKeyWorks", "isUser", "1",
-                     success({{"dataList", Value::array()}, {"total_page", "1"}, {"total_count", "0"}}));
     server.reply("SjSqu", "detail", detailOf(step.liked, step.count));
     Value likerList = Value::array({person("101", "赞1")});
     if (step.liked) likerList.push_back(LikeScreens::viewer());
     server.reply("SjSqu", "digg_squ_list",
                  success({{"user_list", likerList}, {"total_page", 1}, {"total_count", step.count}}));
 
-    // The tag's page from the work's text, the work from its grid.
-    const auto text = std::dynamic_pointer_cast<UITableViewCellWithAdjustableHeightLabel>(cell(*feed, 0, 3));
-    ASSERT_TRUE(text);
-    ASSERT_TRUE(UserInput::tapLink(text->contentLabel(), "#胶片#"));
-    settle();
-    const auto tagPage = std::dynamic_pointer_cast<TagViewController>(top());
-    ASSERT_TRUE(tagPage);
-    tagPage->tableView()->layoutIfNeeded();
-    const auto grid = std::dynamic_pointer_cast<SelfTableViewCell>(
-        tagPage->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
-    ASSERT_TRUE(grid);
-    grid->collectionView()->layoutIfNeeded();
-    ASSERT_TRUE(Finger::tap(grid->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0))))
-        << Finger::lastError();
-    settle();
+    // The tag's page from the work's text, the work from its grid, its
+    // likers' tab, then its like button.
+    ASSERT_NO_FATAL_FAILURE(openDetailThroughTag(*feed, "#胶片#"));
     const auto detail = std::dynamic_pointer_cast<ContentViewController>(top());
     ASSERT_TRUE(detail);
-    // The likers' tab, then its like button.
-    const auto table = detail->tableView();
-    const CGFloat pageTabs = table->rectForHeaderInSection(1).origin.y;
-    if (pageTabs - table->contentOffset().y > detail->view()->bounds().size.height - 120) {
-      ASSERT_TRUE(table->scrollTo(CGPointMake(0, pageTabs - 100)));
-    }
-    table->layoutIfNeeded();
-    ASSERT_TRUE(Finger::tap(detail->iLikeButton())) << Finger::lastError();
-    settle();
     ASSERT_EQ(detail->likeButton()->digStatus() == 1, step.liked);
     server.reply("SjSqu", step.act, success(Value::object()));
     ASSERT_TRUE(Finger::tap(detail->likeButton())) << Finger::lastError();

@@ -21,18 +21,7 @@ namespace {
 using Reply = LoopbackServer::Reply;
 using LikeScreens::Shown;
 
-class WorkLikesTest : public ScreenDriversTest {
- protected:
-  void SetUp() override {
-    ScreenDriversTest::SetUp();
-    resetServer();
-  }
-  // Forgets what was asked and scripted; the pages read the viewer's profile.
-  void resetServer() {
-    server.reset();
-    server.replyByDefault("SjUserCenter", "user_profile", success(LikeScreens::viewer()));
-  }
-};
+using WorkLikesTest = LikeScreensTest;
 
 enum class Answer { Taken, Refused, RefusedSilently, Failed, AlreadySo };
 

@@ -442,6 +442,21 @@ void addFollows(std::vector<Control>& all) {
   }
 }
 
+// The read and the endings both joins share: the activity checks its
+// participants, and a join the server holds waits for review; the screen
+// reads the activity after every answer.
+void readsTheActivityBack(Control& c, const char* activityId) {
+  c.readMod = "SjActivity";
+  c.readAct = "actInfo";
+  c.readsAfterEveryAnswer = true;
+  c.serverState = [activityId](T& t, bool done) {
+    ActivityRecord record{activityId};
+    if (done) record.relation = ActivityRelationshipPending;
+    t.scripted().reply("SjActivity", "actInfo", T::ok(activityJSON(record)).heldUntil("read"));
+  };
+  c.takenToasts = {ActivityJoin::kJoinSucceeded};
+}
+
 void addJoins(std::vector<Control>& all) {
   Control page;
   page.id = "JoinActivityPage";
@@ -462,16 +477,7 @@ void addJoins(std::vector<Control>& all) {
            std::to_string(page ? page->huodong()->self_activityRelationship : 99);
   };
   page.refusedToast = "申请参加失败";
-  // The activity checks its participants: a join the server holds waits for review.
-  page.readMod = "SjActivity";
-  page.readAct = "actInfo";
-  page.serverState = [](T& t, bool done) {
-    ActivityRecord record{"7"};
-    if (done) record.relation = ActivityRelationshipPending;
-    t.scripted().reply("SjActivity", "actInfo", T::ok(activityJSON(record)).heldUntil("read"));
-  };
-  page.readsAfterEveryAnswer = true;
-  page.takenToasts = {ActivityJoin::kJoinSucceeded};
+  readsTheActivityBack(page, "7");
   all.push_back(page);
 
   Control tile;
@@ -511,15 +517,7 @@ void addJoins(std::vector<Control>& all) {
            std::to_string(list && !list->dataArray().empty() ? list->dataArray()[0]->self_activityRelationship : 99);
   };
   tile.refusedToast = "申请参加失败";
-  tile.readMod = "SjActivity";
-  tile.readAct = "actInfo";
-  tile.readsAfterEveryAnswer = true;
-  tile.serverState = [](T& t, bool done) {
-    ActivityRecord record{"1"};
-    if (done) record.relation = ActivityRelationshipPending;
-    t.scripted().reply("SjActivity", "actInfo", T::ok(activityJSON(record)).heldUntil("read"));
-  };
-  tile.takenToasts = {ActivityJoin::kJoinSucceeded};
+  readsTheActivityBack(tile, "1");
   all.push_back(tile);
 }
 
@@ -1154,25 +1152,16 @@ const std::vector<Control>& controls() {
   return all;
 }
 
-class WriteControlsTest : public ScreenDriversTest, public ::testing::WithParamInterface<std::size_t> {
+class WriteControlsTest : public LikeScreensTest, public ::testing::WithParamInterface<std::size_t> {
  protected:
-  void SetUp() override {
-    ScreenDriversTest::SetUp();
-    resetServer();
-  }
   void TearDown() override {
     UIImagePickerController::resetForTesting();
-    ScreenDriversTest::TearDown();
+    LikeScreensTest::TearDown();
   }
   // Pumps the main loop until the control's write has reached the server: a
   // control may read before it writes.
   bool writeWent(const Control& c) {
     return RunLoopTesting::waitUntil([&] { return !server.requests(c.mod, c.act).empty(); }, kPatienceSeconds);
-  }
-  void resetServer() {
-    server.reset();
-    server.replyByDefault("SjUserCenter", "user_profile", success(LikeScreens::viewer()));
-    server.replyByDefault("SjUserCenter", "get_new_notify", success(Value::object()));
   }
   // The control's screen, afresh, made ready for the write.
   void openControl(const Control& c) {

@@ -24,29 +24,24 @@
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FansTableViewCell.h"
-#include "app/frame/views/SelfTableViewCell.h"
-#include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
-#include "app/frame/views/ZavoAtLabel.h"
 #include "app/people/FollowOrFansViewController.h"
 #include "app/people/PersonalProfileHeaderView.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "app/works/ContentViewController.h"
-#include "app/works/TagViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UICollectionView.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/activities/ActivitiesTestSupport.h"
-#include "tests/app/base/UserInput.h"
 #include "tests/app/frame/views/FollowScreens.h"
-#include "tests/app/works/ContentTestSupport.h"
-#include "tests/app/works/SquareFeedTestSupport.h"
+#include "tests/app/works/LikeScreens.h"
 #include "tests/support/Patience.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
@@ -56,25 +51,7 @@ namespace {
 
 using Reply = LoopbackServer::Reply;
 
-class WaitingAcrossScreensTest : public ScreenDriversTest {
- protected:
-  void SetUp() override {
-    ScreenDriversTest::SetUp();
-    SetUpReplies();
-  }
-  // What every screen may read besides its own.
-  void SetUpReplies() {
-    server.replyByDefault("SjUserCenter", "user_profile", success(person(kUserId, kUserName)));
-    server.replyByDefault("SjUserCenter", "get_new_notify", success(Value::object()));
-  }
-
-  // Every answer in, and the time the answers' redraws take.
-  static void settle() {
-    answered();
-    RunLoopTesting::advance(1);
-    answered();
-  }
-};
+using WaitingAcrossScreensTest = LikeScreensTest;
 
 TEST_F(WaitingAcrossScreensTest, ALikeSentFromAPageLeftWhileItWasOutGivesTheSquaresButtonBack) {
   // The square: a work of user 2 whose words carry a tag.
@@ -89,25 +66,7 @@ TEST_F(WaitingAcrossScreensTest, ALikeSentFromAPageLeftWhileItWasOutGivesTheSqua
   };
   ASSERT_TRUE(squareLike());
 
-  // Its tag's page, which lists the work.
-  server.replyWhen("SjOther", "searchKeyWorks", "isUser", "0",
-                   success({{"dataList", Value::array({{{"group_id", "1"},
-                                                        {"uid", "2"},
-                                                        {"gname", "作品1"},
-                                                        {"imgUrl", "/w/1-0.jpg"},
-                                                        {"table", "SquGroupPic"}}})},
-                            {"total_page", "1"},
-                            {"total_count", "1"}}));
-  server.replyWhen("SjOther", "searchKeyWorks", "isUser", "1",
-                   success({{"dataList", Value::array()}, {"total_page", "1"}, {"total_count", "0"}}));
-  const auto text = rowIn<UITableViewCellWithAdjustableHeightLabel>(feed->tableView(), 0, 3);
-  ASSERT_TRUE(text);
-  ASSERT_TRUE(UserInput::tapLink(text->contentLabel(), "#街拍#"));
-  settle();
-  const auto tagPage = std::dynamic_pointer_cast<TagViewController>(top());
-  ASSERT_TRUE(tagPage);
-
-  // The work's detail page, from the tag page's grid.
+  // The work's detail page.
   server.reply("SjSqu", "detail",
                success({{"group_id", "1"},
                         {"app_row_id", "f1"},
@@ -119,18 +78,10 @@ TEST_F(WaitingAcrossScreensTest, ALikeSentFromAPageLeftWhileItWasOutGivesTheSqua
                         success({{"user_list", Value::array()}, {"total_page", 0}, {"total_count", 0}}));
   server.replyByDefault("SjSqu", "digg_squ_list",
                         success({{"user_list", Value::array()}, {"total_page", 0}, {"total_count", 0}}));
-  const auto grid = rowIn<SelfTableViewCell>(tagPage->tableView(), 0, 0);
-  ASSERT_TRUE(grid);
-  grid->collectionView()->layoutIfNeeded();
-  const auto thumbnail = grid->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0));
-  ASSERT_TRUE(Finger::tap(thumbnail)) << Finger::lastError();
-  settle();
+  // Opened from its tag's page, which lists the work; its likers' tab shows its like button.
+  ASSERT_NO_FATAL_FAILURE(openDetailThroughTag(*feed, "#街拍#"));
   const auto detail = std::dynamic_pointer_cast<ContentViewController>(top());
   ASSERT_TRUE(detail);
-  // Its likers' tab, which shows its like button.
-  ASSERT_NO_FATAL_FAILURE(ContentTest::showTabs(detail));
-  ASSERT_TRUE(Finger::tap(detail->iLikeButton())) << Finger::lastError();
-  settle();
 
   // A slow like, and the person goes back twice while it is out.
   server.reply("SjSqu", "add_digg", success(Value::object()).heldUntil("like"));
@@ -305,8 +256,7 @@ TEST_F(OneItemOnTwoScreensTest, TheListsControlTakesATapOnceThePagesCallHasEnded
     settle();
     EXPECT_EQ(server.requests(c.mod, c.act).size(), 2u) << "the list's tap went out";
     leave();
-    server.reset();
-    SetUpReplies();
+    resetServer();
   }
 }
 
