@@ -126,8 +126,8 @@ void DetailViewController::viewDidLoad() {
   observe(ZavoUploadDidFinishNotification, &DetailViewController::handlerUploadFinish);
   observe(ZavoUploadDidFailNotification, &DetailViewController::handlerUploadFail);
   // A work deleted anywhere (here or on its detail page) leaves the works.
-  center.addObserver(shared_from_this(), DeleteItem::kDeleteSucceededNotification, [weak](const NSNotification& note) {
-    if (const auto self = weak.lock()) self->deletedWork(DeleteItem::deletedGroupID(note));
+  DeleteItem::observe(shared_from_this(), [weak](const std::string& groupId) {
+    if (const auto self = weak.lock()) self->deletedWork(groupId);
   });
   // Someone followed or unfollowed on another screen shows so here too.
   FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {

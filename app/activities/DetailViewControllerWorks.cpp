@@ -31,6 +31,7 @@
 #include "app/frame/views/UITableViewCellWithDigButton.h"
 #include "app/frame/views/ZavoActivityLabel.h"
 #include "app/frame/views/ZavoAtLabel.h"
+#include "app/people/WorkCards.h"
 #include "app/works/CommentViewController.h"
 #include "app/works/ContentViewController.h"
 #include "app/works/LikeViewController.h"
@@ -121,9 +122,7 @@ CGFloat DetailViewController::likePeopleListCellHeight(NSUInteger count) {
 }
 
 void DetailViewController::deletedWork(const std::string& groupId) {
-  const std::size_t removed = std::erase_if(huodong_->groupListArray, [&groupId](const auto& work) {
-    return work && work->source && work->source->gruopID == groupId;
-  });
+  const std::size_t removed = WorkCards::removeWork(huodong_->groupListArray, groupId);
   if (removed == 0) return;
   imageTotalCount_ = std::max(0, imageTotalCount_ - static_cast<int>(removed));
   if (status_ == 0) tableView()->reloadData();
