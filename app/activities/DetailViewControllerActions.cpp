@@ -25,6 +25,7 @@
 #include "app/frame/views/SendMsgToWeChatActivity.h"
 #include "app/frame/views/SendMsgToWeiBoActivity.h"
 #include "app/frame/views/ZavoAtTextView.h"
+#include "app/people/WorkCards.h"
 #include "app/publishing/PublishViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
@@ -252,19 +253,11 @@ void DetailViewController::sendWorkComment(const std::shared_ptr<SquareObject>& 
   parameters["to_uid"] = work->user ? text(work->user->user_id) : "";
   const auto weak = weakSelf();
   CommentSend::send(parameters, inputBar_ ? inputBar_->sendBtn() : nullptr,
-                    [weak, work, added, pushedOut, comment](const SentWords::Ending& end) {
-                      // Taken: the local copy is what the server holds.
-                      if (end.held && !end.server) return;
-                      if (!end.held) {
-                        // The comment did not go: its local copy goes too.
-                        const auto entry = std::find(work->commentArray.begin(), work->commentArray.end(), added);
-                        if (added && entry != work->commentArray.end()) {
-                          work->commentArray.erase(entry);
-                          if (pushedOut) work->commentArray.push_back(pushedOut);
-                          work->feed_data_count["comment_count"] = moved(*work, "comment_count", -1);
-                        }
-                      }
-                      CommentSend::showServerCount(*work, end);
+                    [weak, work, added = WorkCards::AddedComment{added, pushedOut}, comment](
+                        const SentWords::Ending& end) {
+                      // Taken: the local copy is what the server holds; one
+                      // that did not go leaves with its local copy.
+                      if (!WorkCards::settleComment(work, added, end)) return;
                       const auto self = weak.lock();
                       if (!self) return;
                       // The text returns to the field to be sent again.
