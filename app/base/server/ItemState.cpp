@@ -10,7 +10,6 @@
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "platform/foundation/Log.h"
@@ -49,7 +48,7 @@ void readState(const char* mod, const char* act, Value form, std::function<std::
 
 Value signedInForm() {
   Value form = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) form[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(form);
   return form;
 }
 
