@@ -10,7 +10,6 @@
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "platform/foundation/Log.h"
@@ -49,7 +48,7 @@ void readState(const char* mod, const char* act, Value form, std::function<std::
 
 Value signedInForm() {
   Value form = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) form[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(form);
   return form;
 }
 
@@ -59,6 +58,20 @@ std::shared_ptr<Work> workState(const Value& data) {
   const Value* counts = Reading::dictionaryMember(data, "group_data");
   if (!counts || !findKey(*counts, "is_digged")) return nullptr;
   return std::make_shared<Work>(Work{Reading::boolean(*counts, "is_digged"), Reading::plain(*counts, "digg_count")});
+}
+
+// A work's detail, the one read of how a work stands: SjSqu/detail, or
+// SjActivity/actGroupDetails for a work inside an activity.
+struct DetailRead {
+  const char* mod;
+  const char* act;
+  Value form;
+};
+
+DetailRead workDetail(const std::string& groupId, bool activityWork) {
+  Value form = signedInForm();
+  form["group_id"] = groupId;
+  return {activityWork ? "SjActivity" : "SjSqu", activityWork ? "actGroupDetails" : "detail", std::move(form)};
 }
 
 // What a walk through a list's pages found of one item.
@@ -131,10 +144,8 @@ void sayFailed() { Alert::showAlert(FailureToast::kNetworkFailure); }
 
 void askWork(const std::string& groupId, bool activityWork, std::function<void(std::optional<Work>)> answered) {
   LOG_INFO("the like of work {} is read again: the answer to it was lost", groupId);
-  Value form = signedInForm();
-  form["group_id"] = groupId;
-  readState<Work>(activityWork ? "SjActivity" : "SjSqu", activityWork ? "actGroupDetails" : "detail",
-                  std::move(form), workState, std::move(answered));
+  DetailRead read = workDetail(groupId, activityWork);
+  readState<Work>(read.mod, read.act, std::move(read.form), workState, std::move(answered));
 }
 
 void askFollowing(const std::string& userId, std::function<void(std::optional<bool> followed)> answered) {
@@ -161,11 +172,9 @@ bool saysGone(const std::string& refusal, Deleted item) {
 void askWorkListed(const std::string& groupId, bool activityWork,
                    std::function<void(std::optional<bool> listed)> answered) {
   LOG_INFO("work {} is looked for again: the answer to its deletion was lost", groupId);
-  Value form = signedInForm();
-  form["group_id"] = groupId;
+  const DetailRead read = workDetail(groupId, activityWork);
   ServerCall::post(
-      activityWork ? "SjActivity" : "SjSqu", activityWork ? "actGroupDetails" : "detail", form,
-      IndicatorUse::OffOnReply,
+      read.mod, read.act, read.form, IndicatorUse::OffOnReply,
       [answered](const ReplyEnvelope& envelope) {
         if (envelope.succeeded()) {
           answered(envelope.dataDictionary() != nullptr ? std::optional(true) : std::nullopt);

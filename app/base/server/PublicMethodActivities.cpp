@@ -28,19 +28,17 @@ ServerOperation::ListOperation<std::shared_ptr<Record>> activityList(
   return op;
 }
 
-// `quietFailure`: a failed request toasts nothing, since the write may have
-// been carried out before its answer was lost; the caller reads how the
-// item stands and says the failure only when it finds it not done.
-void activityAnswer(const char* act, const Value& parameters, ResponseBlock response, bool quietFailure = false) {
+// A join or a review: a failed request toasts nothing, since the write may
+// have been carried out before its answer was lost; the caller reads how
+// the item stands and says the failure only when it finds it not done.
+void activityAnswer(const char* act, const Value& parameters, ResponseBlock response) {
   ServerOperation::ResponseOperation op;
   op.mod = "SjActivity";
   op.act = act;
   op.parameters = parameters;
   op.rules.indicator = IndicatorUse::OffOnReply;
-  if (quietFailure) {
-    op.rules.toast.clear();
-    op.rules.failure = ServerOperation::FailureReport::ResponseOnly;
-  }
+  op.rules.toast.clear();
+  op.rules.failure = ServerOperation::FailureReport::ResponseOnly;
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 
@@ -98,21 +96,14 @@ void PublicMethod::getActivityWithParameters_competionBlock_responseBlock(const 
 }
 
 void PublicMethod::joinActivityWithParameters_responseBlock(const Value& parameters, ResponseBlock response) {
-  ServerOperation::ResponseOperation op;
-  op.mod = "SjActivity";
-  op.act = "userAddAct";
-  op.parameters = parameters;
-  op.rules.indicator = IndicatorUse::OffOnReply;
-  // A failed join is said once the activity's state is read (ActivityJoin):
-  // one whose answer was lost after the server took it is no failure.
-  op.rules.toast.clear();
-  ServerOperation::responseOperation(std::move(op), std::move(response));
+  // A failed join is said once the activity's state is read (ActivityJoin).
+  activityAnswer("userAddAct", parameters, std::move(response));
 }
 
 void PublicMethod::passActivityZavofanWithParameter_responseBlock(const Value& parameters, ResponseBlock response) {
-  activityAnswer("userPassAct", parameters, std::move(response), true);
+  activityAnswer("userPassAct", parameters, std::move(response));
 }
 
 void PublicMethod::rejectActivityZavofanWithParameter_responseBlock(const Value& parameters, ResponseBlock response) {
-  activityAnswer("userRefuseAct", parameters, std::move(response), true);
+  activityAnswer("userRefuseAct", parameters, std::move(response));
 }

@@ -45,10 +45,7 @@ void PublicMethod::deleteItemWithParameters_responseBlock(const Value& parameter
         // No toast: the server may have deleted the work before its answer
         // was lost, and the caller says the failure only once a read has
         // found the work still there (DeleteItem::sendDeletion).
-        ServerOperation::Rules rules;
-        rules.toast.clear();
-        rules.failure = ServerOperation::FailureReport::ResponseOnly;
-        ServerOperation::reportTransportFailure(rules, response);
+        if (response) response(false, std::string());
       });
 }
 

@@ -4,7 +4,6 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Log.h"
@@ -31,9 +30,7 @@ void PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(const std:
                                                                       ResponseBlock response) {
   Value parameters = Value::object();
   // Reached only while signed in; without a token the server refuses.
-  if (auto token = SignedInAccount::accessToken()) {
-    parameters[PreferenceKeys::kAccessToken] = *token;
-  }
+  SignedInAccount::addToken(parameters);
   parameters["user_id"] = userId;
   ServerOperation::RecordOperation<UserObject> op;
   op.mod = "SjUserCenter";
@@ -167,9 +164,7 @@ void PublicMethod::editPersonalInfoWithParameters_responseBlock(const Value& par
 
 void PublicMethod::isBindingMobilePhoneWithCompetionBlock(BindingBlock completion) {
   Value parameters = Value::object();
-  if (auto token = SignedInAccount::accessToken()) {
-    parameters[PreferenceKeys::kAccessToken] = *token;
-  }
+  SignedInAccount::addToken(parameters);
   ServerCall::post(
       "SjOther", "isBindingMoblie", parameters, IndicatorUse::Untouched,
       [completion](const ReplyEnvelope& envelope) {

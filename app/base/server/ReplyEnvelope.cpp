@@ -72,10 +72,8 @@ std::optional<ReplyEnvelope> ReplyEnvelope::refusalIn(std::string_view mod, std:
                                                      const NSError& failure) {
   const bool refusedAsSent = failure.failingStatusCode >= 400 && failure.failingStatusCode <= 499;
   const auto& said = failure.failingResponseObject;
-  if (!refusedAsSent || !said || !said->is_object()) return std::nullopt;
-  const Value* status = findKey(*said, "status");
-  if (status == nullptr || status->is_null() ||
-      integerValue(Value(SafeStringForKey::safeStringForKey(*said, "status"))) != 0 ||
+  if (!refusedAsSent || !said || !isAnswer(*said)) return std::nullopt;
+  if (integerValue(Value(SafeStringForKey::safeStringForKey(*said, "status"))) != 0 ||
       messageText(*said, "error_info").empty()) {
     return std::nullopt;
   }

@@ -8,6 +8,7 @@
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/ItemState.h"
 #include "app/base/server/ServerCall.h"
+#include "app/base/server/ServerOperation.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "platform/foundation/Log.h"
@@ -33,10 +34,11 @@ PageReader pageReader(std::string mod, std::string act, Value form, std::string 
     const std::string me = SignedInAccount::userId().value_or("");
     ServerCall::post(
         mod, act, form, IndicatorUse::OffOnReply,
-        [answered, listKey, entryOf, me](const ReplyEnvelope& envelope) {
-          const Value* data = envelope.succeeded() ? envelope.dataDictionary() : nullptr;
-          const Value* list = data != nullptr ? findKey(*data, listKey) : nullptr;
-          if (list == nullptr || !list->is_array()) {
+        [answered, mod, act, listKey, entryOf, me](const ReplyEnvelope& envelope) {
+          // Read by the list rule, as every list is.
+          const Value* list =
+              envelope.succeeded() ? ServerOperation::detail::listOf(envelope, mod, act, listKey) : nullptr;
+          if (list == nullptr) {
             answered(std::nullopt);
             return;
           }
@@ -44,7 +46,7 @@ PageReader pageReader(std::string mod, std::string act, Value form, std::string 
           for (const Value& entry : *list) {
             if (entry.is_object()) page.entries.push_back(entryOf(entry, me));
           }
-          page.totalCount = Reading::plain(*data, "total_count");
+          page.totalCount = Reading::plain(*envelope.dataDictionary(), "total_count");
           answered(std::move(page));
         },
         [answered](const NSError&) { answered(std::nullopt); });

@@ -62,16 +62,15 @@ std::string AppUtils::replaceTextWithEmoji(const std::string& whole) {
   if (whole.empty()) return std::string();
   const std::string_view shown = Text::prefixWithinUnits(whole, TextLayout::kMostUnits);
   if (shown.size() < whole.size()) return replaceTextWithEmoji(std::string(shown)) + "…";
-  const std::string* text = &whole;
   const auto kept = emojiTable();
   const EmojiTable& table = *kept;
-  if (table.empty()) return *text;
+  if (table.empty()) return whole;
 
   // Tokens are "[name]" with a name of ASCII letters, digits and "_", found
   // left to right as a regular expression would; a plain scan does it
   // without the regular-expression engine, whose first use in a run costs
   // more than everything else on the first screen.
-  const std::string& in = *text;
+  const std::string& in = whole;
   const auto isNameByte = [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   };

@@ -9,12 +9,13 @@
 
 namespace CommentSend {
 
-void send(const Value& form, const std::string& groupId, bool activityTable, const std::shared_ptr<UIControl>& control,
+void send(const Value& form, const std::shared_ptr<UIControl>& control,
           std::function<void(const SentWords::Ending&)> settled) {
   if (control) WaitingControl::hold(*control);
   const std::weak_ptr<UIView> waiting = control;
   SentWords::Send sending;
-  sending.latest = SentWords::commentsOf(groupId, activityTable);
+  sending.latest = SentWords::commentsOf(SafeStringForKey::safeStringForKey(form, "source_id"),
+                                         SafeStringForKey::safeStringForKey(form, "source_table") == kActivityTable);
   sending.words = SafeStringForKey::safeStringForKey(form, "content");
   sending.write = [form](ResponseBlock answered) {
     PublicMethod::sendCommentWithParameters_responseBlock(form, std::move(answered));
@@ -24,12 +25,6 @@ void send(const Value& form, const std::string& groupId, bool activityTable, con
     WaitingControl::release(waiting);
     if (settled) settled(end);
   });
-}
-
-void send(const Value& form, const std::shared_ptr<UIControl>& control,
-          std::function<void(const SentWords::Ending&)> settled) {
-  send(form, SafeStringForKey::safeStringForKey(form, "source_id"),
-       SafeStringForKey::safeStringForKey(form, "source_table") == kActivityTable, control, std::move(settled));
 }
 
 void showServerCount(SquareObject& work, const SentWords::Ending& end) {

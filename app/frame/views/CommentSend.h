@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "app/base/server/SentWords.h"
 #include "platform/foundation/Value.h"
@@ -22,12 +21,9 @@ namespace CommentSend {
 
 inline constexpr const char* kActivityTable = "activitygrouppic";
 
-// Sends `form` (SjSqu/add_comment) into the comments of the work `groupId`,
-// the activity table's list when `activityTable`; `control` waits until
-// `settled` has run.
-void send(const Value& form, const std::string& groupId, bool activityTable, const std::shared_ptr<UIControl>& control,
-          std::function<void(const SentWords::Ending&)> settled);
-// The same into the form's own work: its source_id, under its source_table.
+// Sends `form` (SjSqu/add_comment) into the comments of the form's own
+// work: its source_id, the activity table's list when its source_table is
+// kActivityTable; `control` waits until `settled` has run.
 void send(const Value& form, const std::shared_ptr<UIControl>& control,
           std::function<void(const SentWords::Ending&)> settled);
 

@@ -25,12 +25,7 @@ ListFailureLine::ListFailureLine(std::string failedText) : line_(std::make_share
 }
 
 void ListFailureLine::answered(UITableView& table, bool success, bool listIsEmpty) {
-  state_.answered(success);
-  update(table, listIsEmpty);
-}
-
-void ListFailureLine::update(UITableView& table, bool listIsEmpty) {
-  const bool show = listIsEmpty && state_.hasFailed();
+  const bool show = listIsEmpty && !success;
   if (show == line_->showing) return;
   if (!show) {
     line_->hide(table);

@@ -7,7 +7,6 @@
 // once a first page is read.
 //
 //   failureLine_.answered(*tableView(), success, list.empty());   // in the first page's response
-//   failureLine_.update(*tableView(), list.empty());               // after the list changed otherwise
 //
 // A list that has no pull-down, no refresh button and no tab to ask again
 // with is asked again by a tap on the line itself:
@@ -34,11 +33,8 @@ class ListFailureLine {
 
   // The first page was answered: read (success, an empty list too) or not.
   void answered(UITableView& table, bool success, bool listIsEmpty);
-  void update(UITableView& table, bool listIsEmpty);
 
-  const ListReadState& state() const { return state_; }
   bool isShowing() const { return line_->showing; }
-  const std::string& failedText() const { return line_->failedText; }
 
  private:
   // Shared with the line's tap, which may come while the screen is going.
@@ -54,6 +50,5 @@ class ListFailureLine {
     void hide(UITableView& table);
   };
 
-  ListReadState state_;
   std::shared_ptr<Line> line_;
 };

@@ -97,11 +97,18 @@ std::shared_ptr<UIScrollView> asList(const std::shared_ptr<UIView>& view) {
   return list && list->isScrollEnabled() ? list : nullptr;
 }
 
+// The view takes touches itself: it is not switched off, nor a control
+// turned off.
+bool takesTouchesItself(const UIView& view) {
+  if (!view.takesTouches()) return false;
+  const auto* control = dynamic_cast<const UIControl*>(&view);
+  return !control || control->isEnabled();
+}
+
 // Every view around the view takes touches (the view itself aside).
 bool surroundingsTakeTouches(const std::shared_ptr<UIView>& view) {
   for (auto v = view->superview(); v; v = v->superview()) {
-    if (!v->takesTouches()) return false;
-    if (const auto control = std::dynamic_pointer_cast<UIControl>(v); control && !control->isEnabled()) return false;
+    if (!takesTouchesItself(*v)) return false;
   }
   return true;
 }
@@ -117,11 +124,7 @@ NSInteger userShown(const UIView& view) {
 // The view and every view around it take touches (a view switched off on
 // purpose, as an empty list's row, is not asked to be reached).
 bool touchable(const std::shared_ptr<UIView>& view) {
-  for (auto v = view; v; v = v->superview()) {
-    if (!v->takesTouches()) return false;
-    if (const auto control = std::dynamic_pointer_cast<UIControl>(v); control && !control->isEnabled()) return false;
-  }
-  return true;
+  return !view || (takesTouchesItself(*view) && surroundingsTakeTouches(view));
 }
 
 // A control, a row or item, a text input, or a view that takes a gesture by

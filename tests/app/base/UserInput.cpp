@@ -18,6 +18,20 @@
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
 
+namespace {
+
+// Whether a finger at `point` (window coordinates) lands on `view` or a view
+// inside it, not on a view lying over it.
+::testing::AssertionResult landsOn(const std::shared_ptr<UIView>& view, CGPoint point, const char* what) {
+  UIEvent probe({}, 0);
+  const auto hit = view->window()->hitTest_withEvent(point, &probe);
+  if (hit && (hit == view || hit->isDescendantOfView(view.get()))) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "a finger on the " << what << " lands on "
+                                       << (hit ? "a " + hit->dumpKind() : std::string("nothing"));
+}
+
+}  // namespace
+
 namespace UserInput {
 
 ::testing::AssertionResult tapInput(const std::shared_ptr<UIView>& input) {
@@ -25,11 +39,7 @@ namespace UserInput {
   // The input itself, not a view lying over it, must take the finger.
   CGPoint point;
   if (!Finger::touchPoint(input, point)) return ::testing::AssertionFailure() << "the input is not on screen";
-  UIEvent probe({}, 0);
-  const auto hit = input->window()->hitTest_withEvent(point, &probe);
-  if (!hit || (hit != input && !hit->isDescendantOfView(input.get())))
-    return ::testing::AssertionFailure() << "a finger on the input lands on "
-                                         << (hit ? "a " + hit->dumpKind() : std::string("nothing"));
+  if (auto lands = landsOn(input, point, "input"); !lands) return lands;
   if (!Finger::tap(input)) return ::testing::AssertionFailure() << "a finger cannot reach the input: " << Finger::lastError();
   if (!input->isFirstResponder())
     return ::testing::AssertionFailure() << "the tap did not give the input the keyboard";
@@ -71,11 +81,7 @@ namespace UserInput {
   }
   if (first < 0) return ::testing::AssertionFailure() << "the control shows no segment " << index;
   const CGPoint point = control->convertPoint_toView(CGPointMake((first + last) / 2, CGRectGetMidY(bounds)), nullptr);
-  UIEvent probe({}, 0);
-  const auto hit = window->hitTest_withEvent(point, &probe);
-  if (!hit || (hit != control && !hit->isDescendantOfView(control.get())))
-    return ::testing::AssertionFailure() << "a finger on the segment lands on "
-                                         << (hit ? "a " + hit->dumpKind() : std::string("nothing"));
+  if (auto lands = landsOn(control, point, "segment"); !lands) return lands;
   if (!Finger::tap(point, window)) return ::testing::AssertionFailure() << Finger::lastError();
   return ::testing::AssertionSuccess();
 }

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/base/server/PublicMethod.h"
@@ -35,7 +38,31 @@ const Value kNoOne = {{"user_name", "无名"}, {"user_id", ""}};
 const Value kWork = {{"feed_id", "1"}, {"source", {{"id", "21"}}}, {"userInfo", kPerson}};
 const Value kNoWork = {{"feed_id", "2"}, {"source", {{"id", "(null)"}}}, {"userInfo", kPerson}};
 
+// The id a kept item is known by.
+std::string idOf(const std::shared_ptr<UserObject>& user) { return user->user_id.value_or(""); }
+std::string idOf(const std::shared_ptr<ZavoFanObject>& fan) { return idOf(fan->user); }
+std::string idOf(const std::shared_ptr<CommentObject>& comment) { return idOf(comment->user); }
+std::string idOf(const std::shared_ptr<HuodongMFObject>& participant) { return idOf(participant->user); }
+std::string idOf(const std::shared_ptr<SquareObject>& work) { return work->source->gruopID.value_or(""); }
+std::string idOf(const std::shared_ptr<TagSingleObejct>& work) { return work->group_id.value_or(""); }
+std::string idOf(const std::shared_ptr<HuoDongObject>& activity) { return activity->activity_id.value_or(""); }
+std::string idOf(const SquareFeedItem& item) {
+  const auto* work = std::get_if<std::shared_ptr<SquareObject>>(&item);
+  return work ? idOf(*work) : "banner";
+}
+
+// A list's CompletionBlock that logs "C" and the ids of what was kept.
+template <class Item>
+ListCompletionBlock<Item> keptIds(const std::shared_ptr<CallLog>& log, std::vector<std::string>* ids) {
+  return [log, ids](std::optional<std::vector<Item>> items) {
+    log->calls.push_back("C");
+    for (const auto& item : items.value_or(std::vector<Item>{})) ids->push_back(idOf(item));
+  };
+}
+
 TEST_F(ListEntriesTest, EveryListLeavesOutWhatItDoesNotHold) {
+  // Asks the list, with a CompletionBlock made by keptIds.
+  using Ask = std::function<void(const std::shared_ptr<CallLog>&, std::vector<std::string>*)>;
   struct ListCase {
     const char* name;
     const char* mod;
@@ -43,123 +70,73 @@ TEST_F(ListEntriesTest, EveryListLeavesOutWhatItDoesNotHold) {
     const char* listKey;
     Value entry;
     Value withoutId;
-    // Asks the list; the log's result is the ids of what was kept.
-    std::function<void(const std::shared_ptr<CallLog>&, std::vector<std::string>*)> ask;
+    // The id of `entry`, the one item kept.
+    const char* kept;
+    Ask ask;
   };
-  const auto people = [](auto call) {
-    return [call](const std::shared_ptr<CallLog>& log, std::vector<std::string>* ids) {
-      call(ListCompletionBlock<std::shared_ptr<UserObject>>([log, ids](auto items) {
-        log->calls.push_back("C");
-        for (const auto& user : items.value_or(std::vector<std::shared_ptr<UserObject>>{}))
-          ids->push_back(user->user_id.value_or(""));
-      }));
-    };
-  };
-  const auto fans = [](auto call) {
-    return [call](const std::shared_ptr<CallLog>& log, std::vector<std::string>* ids) {
-      call(ListCompletionBlock<std::shared_ptr<ZavoFanObject>>([log, ids](auto items) {
-        log->calls.push_back("C");
-        for (const auto& fan : items.value_or(std::vector<std::shared_ptr<ZavoFanObject>>{}))
-          ids->push_back(fan->user->user_id.value_or(""));
-      }));
-    };
-  };
-  const auto comments = [](auto call) {
-    return [call](const std::shared_ptr<CallLog>& log, std::vector<std::string>* ids) {
-      call(ListCompletionBlock<std::shared_ptr<CommentObject>>([log, ids](auto items) {
-        log->calls.push_back("C");
-        for (const auto& comment : items.value_or(std::vector<std::shared_ptr<CommentObject>>{}))
-          ids->push_back(comment->user->user_id.value_or(""));
-      }));
-    };
-  };
+  using People = std::shared_ptr<UserObject>;
+  using Fans = std::shared_ptr<ZavoFanObject>;
+  using Comments = std::shared_ptr<CommentObject>;
   const Value form = {{"access_token", kToken}, {"page", "1"}};
   const ListCase cases[] = {
-      {"fans", "SjUserCenter", "followed_list", "followed_list", kPerson, kNoOne, people([form](auto done) {
+      {"fans", "SjUserCenter", "followed_list", "followed_list", kPerson, kNoOne, "5",
+       [form](const auto& log, auto* ids) {
          PublicMethod::fetchFansFollowListWithParameters_act_competionBlock_infoBlock_responseBlock(
-             form, "followed_list", done, nullptr, nullptr);
-       })},
-      {"tag people", "SjOther", "searchKeyWorks", "dataList", kPerson, kNoOne, people([form](auto done) {
-         PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(form, done,
-                                                                                                   nullptr, nullptr);
-       })},
-      {"users page", "SjOther", "findZavoFans", "group_list", kPerson, kNoOne, fans([form](auto done) {
-         PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock_infoBlock(form, "findZavoFans",
-                                                                                              done, nullptr, nullptr);
-       })},
-      {"user search", "SjOther", "searchUserName", "group_list", kPerson, kNoOne, fans([form](auto done) {
-         PublicMethod::searchZavofanWithParameters_competionBlock_responseBlock_infoBlock(form, done, nullptr,
-                                                                                          nullptr);
-       })},
-      {"likers", "SjSqu", "digg_squ_list", "user_list", kPerson, kNoOne, comments([form](auto done) {
-         PublicMethod::getContentLikeWithParameters_completionBlock_responseBlock_infoBlock(form, done, nullptr,
-                                                                                            nullptr);
-       })},
-      {"comments", "SjSqu", "comment_squ_list", "user_list",
-       {{"content", "好"}, {"userInfo", kPerson}}, {{"content", "谁说的"}, {"userInfo", kNoOne}},
-       comments([form](auto done) {
-         PublicMethod::getContentCommentWithParameters_completionBlock_responseBlock_infoBlock(form, done, nullptr,
-                                                                                               nullptr);
-       })},
+             form, "followed_list", keptIds<People>(log, ids), nullptr, nullptr);
+       }},
+      {"tag people", "SjOther", "searchKeyWorks", "dataList", kPerson, kNoOne, "5",
+       [form](const auto& log, auto* ids) {
+         PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
+             form, keptIds<People>(log, ids), nullptr, nullptr);
+       }},
+      {"users page", "SjOther", "findZavoFans", "group_list", kPerson, kNoOne, "5",
+       [form](const auto& log, auto* ids) {
+         PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock_infoBlock(
+             form, "findZavoFans", keptIds<Fans>(log, ids), nullptr, nullptr);
+       }},
+      {"user search", "SjOther", "searchUserName", "group_list", kPerson, kNoOne, "5",
+       [form](const auto& log, auto* ids) {
+         PublicMethod::searchZavofanWithParameters_competionBlock_responseBlock_infoBlock(
+             form, keptIds<Fans>(log, ids), nullptr, nullptr);
+       }},
+      {"likers", "SjSqu", "digg_squ_list", "user_list", kPerson, kNoOne, "5",
+       [form](const auto& log, auto* ids) {
+         PublicMethod::getContentLikeWithParameters_completionBlock_responseBlock_infoBlock(
+             form, keptIds<Comments>(log, ids), nullptr, nullptr);
+       }},
+      {"comments", "SjSqu", "comment_squ_list", "user_list", {{"content", "好"}, {"userInfo", kPerson}},
+       {{"content", "谁说的"}, {"userInfo", kNoOne}}, "5",
+       [form](const auto& log, auto* ids) {
+         PublicMethod::getContentCommentWithParameters_completionBlock_responseBlock_infoBlock(
+             form, keptIds<Comments>(log, ids), nullptr, nullptr);
+       }},
       {"participants", "SjActivity", "addActZavofan", "user_list", {{"userInfo", kPerson}, {"status", "1"}},
-       {{"userInfo", kNoOne}, {"status", "1"}},
-       [form](const std::shared_ptr<CallLog>& log, std::vector<std::string>* ids) {
+       {{"userInfo", kNoOne}, {"status", "1"}}, "5",
+       [form](const auto& log, auto* ids) {
          PublicMethod::getActivityDetailZavofanWithParameter_competionBlock_responseBlock_infoBlock(
-             form,
-             [log, ids](auto items) {
-               log->calls.push_back("C");
-               for (const auto& person : items.value_or(std::vector<std::shared_ptr<HuodongMFObject>>{}))
-                 ids->push_back(person->user->user_id.value_or(""));
-             },
-             nullptr, nullptr);
+             form, keptIds<std::shared_ptr<HuodongMFObject>>(log, ids), nullptr, nullptr);
        }},
-      {"square", "SjIndex", "index", "feedList", kWork, kNoWork,
-       [form](const std::shared_ptr<CallLog>& log, std::vector<std::string>* ids) {
+      {"square", "SjIndex", "index", "feedList", kWork, kNoWork, "21",
+       [form](const auto& log, auto* ids) {
          PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
-             form,
-             [log, ids](std::optional<std::vector<SquareFeedItem>> items) {
-               log->calls.push_back("C");
-               for (const auto& item : items.value_or(std::vector<SquareFeedItem>{})) {
-                 const auto* work = std::get_if<std::shared_ptr<SquareObject>>(&item);
-                 ids->push_back(work ? (*work)->source->gruopID.value_or("") : "banner");
-               }
-             },
-             nullptr);
+             form, keptIds<SquareFeedItem>(log, ids), nullptr);
        }},
-      {"activity works", "SjActivity", "actWorks", "feedList", kWork, kNoWork,
-       [form](const std::shared_ptr<CallLog>& log, std::vector<std::string>* ids) {
+      {"activity works", "SjActivity", "actWorks", "feedList", kWork, kNoWork, "21",
+       [form](const auto& log, auto* ids) {
          PublicMethod::getActivityDetailWithParameter_competionBlock_responseBlock_infoBlock(
-             form,
-             [log, ids](auto items) {
-               log->calls.push_back("C");
-               for (const auto& work : items.value_or(std::vector<std::shared_ptr<SquareObject>>{}))
-                 ids->push_back(work->source->gruopID.value_or(""));
-             },
-             nullptr, nullptr);
+             form, keptIds<std::shared_ptr<SquareObject>>(log, ids), nullptr, nullptr);
        }},
       {"tag works", "SjOther", "searchKeyWorks", "dataList", {{"group_id", "21"}, {"imgUrl", "/w/21.jpg"}},
-       {{"group_id", nullptr}, {"imgUrl", "/w/0.jpg"}},
-       [form](const std::shared_ptr<CallLog>& log, std::vector<std::string>* ids) {
+       {{"group_id", nullptr}, {"imgUrl", "/w/0.jpg"}}, "21",
+       [form](const auto& log, auto* ids) {
          PublicMethod::getTagViewControllerImageWithParameters_competionBlock_responseBlock_infoBlock(
-             form,
-             [log, ids](auto items) {
-               log->calls.push_back("C");
-               for (const auto& work : items.value_or(std::vector<std::shared_ptr<TagSingleObejct>>{}))
-                 ids->push_back(work->group_id.value_or(""));
-             },
-             nullptr, nullptr);
+             form, keptIds<std::shared_ptr<TagSingleObejct>>(log, ids), nullptr, nullptr);
        }},
       {"activities", "SjActivity", "index", "act_list", {{"activity_id", "4"}, {"title", "城市夜色"}},
-       {{"title", "无名活动"}},
-       [form](const std::shared_ptr<CallLog>& log, std::vector<std::string>* ids) {
+       {{"title", "无名活动"}}, "4",
+       [form](const auto& log, auto* ids) {
          PublicMethod::getActivityInfoWithParameter_actType_competionBlock_responseBlock_infoBlock(
-             form, "index",
-             [log, ids](auto items) {
-               log->calls.push_back("C");
-               for (const auto& activity : items.value_or(std::vector<std::shared_ptr<HuoDongObject>>{}))
-                 ids->push_back(activity->activity_id.value_or(""));
-             },
-             nullptr, nullptr);
+             form, "index", keptIds<std::shared_ptr<HuoDongObject>>(log, ids), nullptr, nullptr);
        }},
   };
   for (const auto& c : cases) {
@@ -170,12 +147,7 @@ TEST_F(ListEntriesTest, EveryListLeavesOutWhatItDoesNotHold) {
     c.ask(log, &ids);
     waitForAnswer(c.mod, c.act);
     EXPECT_EQ(log->calls, std::vector<std::string>{"C"});
-    const std::string kept = std::string(c.name) == "activities" ? "4"
-                             : (std::string(c.mod) == "SjIndex" || std::string(c.act) == "actWorks" ||
-                                std::string(c.name) == "tag works")
-                                 ? "21"
-                                 : "5";
-    EXPECT_EQ(ids, std::vector<std::string>{kept});
+    EXPECT_EQ(ids, std::vector<std::string>{c.kept});
   }
 }
 

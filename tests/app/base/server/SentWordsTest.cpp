@@ -8,8 +8,8 @@
 
 #include <optional>
 
+#include "app/base/server/PublicMethod.h"
 #include "app/base/server/SentWords.h"
-#include "app/base/server/ServerOperation.h"
 #include "tests/app/base/server/OperationTestSupport.h"
 
 namespace SentWordsTests {
@@ -54,22 +54,21 @@ class SentWordsTest : public OperationTest {
   // Sends `words` as a comment on work "g1" (the square's list) and answers
   // how it ended, with the toasts it showed.
   std::optional<SentWords::Ending> sendComment(const std::string& words, const std::string& list = "comment_squ_list") {
-    std::optional<SentWords::Ending> ended;
     SentWords::Send send;
     send.latest = SentWords::commentsOf("g1", list == "comment_act_list");
     send.words = words;
     send.write = [words](ResponseBlock answered) {
-      ServerOperation::ResponseOperation op;
-      op.mod = "SjSqu";
-      op.act = "add_comment";
-      op.parameters = {{"access_token", kToken}, {"content", words}, {"source_id", "g1"}};
-      op.successText = ServerOperation::infoText();
-      op.rules.toast.clear();
-      ServerOperation::responseOperation(std::move(op), std::move(answered));
+      PublicMethod::sendCommentWithParameters_responseBlock(
+          {{"access_token", kToken}, {"content", words}, {"source_id", "g1"}}, std::move(answered));
     };
     send.failure = "评论失败";
+    return sent(std::move(send));
+  }
+  // Sends and waits for the one ending.
+  std::optional<SentWords::Ending> sent(SentWords::Send send) {
+    std::optional<SentWords::Ending> ended;
     SentWords::send(std::move(send), [&ended](const SentWords::Ending& end) { ended = end; });
-    RunLoopTesting::waitUntil([&ended] { return ended.has_value(); }, kPatienceSeconds);
+    EXPECT_TRUE(RunLoopTesting::waitUntil([&ended] { return ended.has_value(); }, kPatienceSeconds));
     settle();
     return ended;
   }
@@ -205,22 +204,16 @@ TEST_F(SentWordsTest, ConversationsAndActivityWorksAreReadFromTheirOwnLists) {
                  Replies::success({{"message_detail_list", Value::array()}, {"total_page", 0}}));
     server.reply("SjUserCenter", "message_send", Reply::unanswered());
     server.reply("SjUserCenter", "message_detail", Replies::success(messages(mine)));
-    std::optional<SentWords::Ending> ended;
     SentWords::Send send;
     send.latest = SentWords::conversation("7");
     send.words = "晚上见";
     send.write = [](ResponseBlock answered) {
-      ServerOperation::ResponseOperation op;
-      op.mod = "SjUserCenter";
-      op.act = "message_send";
-      op.parameters = {{"access_token", kToken}, {"content", "晚上见"}, {"list_id", "7"}};
-      op.rules.toast.clear();
-      ServerOperation::responseOperation(std::move(op), std::move(answered));
+      PublicMethod::sendMSGWithParameters_act_responseBlock(
+          {{"access_token", kToken}, {"content", "晚上见"}, {"list_id", "7"}}, "message_send", std::move(answered));
     };
     send.failure = "网络连接失败！";
-    SentWords::send(std::move(send), [&ended](const SentWords::Ending& end) { ended = end; });
-    ASSERT_TRUE(RunLoopTesting::waitUntil([&ended] { return ended.has_value(); }, kPatienceSeconds));
-    settle();
+    const auto ended = sent(std::move(send));
+    ASSERT_TRUE(ended);
     EXPECT_EQ(ended->held, mine);
     EXPECT_EQ(server.requests("SjUserCenter", "message_detail").back().field("list_id"), "7");
     RunLoopTesting::advance(3);
