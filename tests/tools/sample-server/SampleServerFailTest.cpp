@@ -135,7 +135,7 @@ TEST_F(SampleServerFailTest, AGarbledReplyIsOneNoClientCanReadAndChangesNothing)
       {"html", "<!DOCTYPE html>", false},
       {"empty", "", true},
   };
-  httplib::Client client(server.settings().imageHost);
+  httplib::Client client = patientClient(server.settings().imageHost);
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
