@@ -1,5 +1,7 @@
 #include "tests/app/activities/ActivitiesTestSupport.h"
 
+#include "platform/ui/UICollectionView.h"
+
 Value activityJSON(const ActivityRecord& record) {
   return {{"activity_id", record.id},
           {"user_id", record.organiser},
@@ -62,4 +64,12 @@ Value participantJSON(const std::string& userId, long long userStatus, bool foll
             {"user_avatar", "/a/" + userId + ".jpg"},
             {"is_followed", followed ? 1 : 0},
             {"is_follow", follows ? 1 : 0}}}};
+}
+
+std::shared_ptr<ZZGallerySliderCell> firstActivityTile(const std::shared_ptr<BaseActivityViewController>& list) {
+  if (!list) return nullptr;
+  const auto gallery = list->galleryCollectionView();
+  gallery->layoutIfNeeded();
+  return std::dynamic_pointer_cast<ZZGallerySliderCell>(
+      gallery->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(1, 0)));
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/activities/BaseActivityViewController.h"
+#include "app/activities/ZZGallerySliderCell.h"
 #include "platform/foundation/Value.h"
 #include "tests/app/messages/MessagesTestSupport.h"
 
@@ -34,6 +36,10 @@ Value workJSON(const WorkRecord& record);
 
 // A participant whose user id is `userId`.
 Value participantJSON(const std::string& userId, long long userStatus, bool followed = false, bool follows = false);
+
+// The first activity's tile in a list's gallery (item 0 is the gallery's
+// empty lead), laid out as shown; null without the list or the tile.
+std::shared_ptr<ZZGallerySliderCell> firstActivityTile(const std::shared_ptr<BaseActivityViewController>& list);
 
 class ActivitiesTest : public MessagesTest {
  protected:

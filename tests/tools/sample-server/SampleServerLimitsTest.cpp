@@ -33,10 +33,7 @@ constexpr auto dataOf = SampleServerProcess::dataOf;
 
 std::string refusal(const Value& reply) { return reply.is_object() ? reply.value("error_info", "") : ""; }
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+constexpr auto fileText = SampleServerProcess::fileText;
 
 std::string repeated(const std::string& piece, std::size_t times) {
   std::string text;
@@ -53,7 +50,6 @@ class SampleServerLimitsTest : public testing::Test {
     ASSERT_FALSE(token.empty());
   }
 
-  std::string world() const { return fileText(server.dataDir() + "/world.json"); }
   // A JPEG as the app uploads one, as Base64.
   static std::string photoCode(std::uint8_t grey) {
     const Bytes pixels(16 * 12 * 3, grey);
@@ -84,7 +80,7 @@ class SampleServerLimitsTest : public testing::Test {
 };
 
 TEST_F(SampleServerLimitsTest, ABodyPastItsLimitIsRefusedWith413AndNothingOfItIsKept) {
-  const std::string before = world();
+  const std::string before = server.worldText();
   const std::size_t uploadsBefore = uploadsKept();
   const std::string formField = "access_token=" + token + "&list_id=1&content=";
   const struct {
@@ -111,7 +107,7 @@ TEST_F(SampleServerLimitsTest, ABodyPastItsLimitIsRefusedWith413AndNothingOfItIs
     EXPECT_EQ(status(*envelope), 0);
     EXPECT_NE(refusal(*envelope).find("提交的内容过大"), std::string::npos) << reply->body;
   }
-  EXPECT_EQ(world(), before) << "nothing of a refused body is kept";
+  EXPECT_EQ(server.worldText(), before) << "nothing of a refused body is kept";
   EXPECT_EQ(uploadsKept(), uploadsBefore);
 
   // An upload of a few MB is within its limit: kept (any JPEG's bytes will do here).
@@ -188,13 +184,13 @@ TEST_F(SampleServerLimitsTest, EachFieldIsTakenAtItsLengthAndRefusedOneUnitPast)
     const std::string distinct = std::to_string(round % 10);
     const std::string past = distinct + repeated("字", c.units - 2) + "😀";
     const std::string atTheLimit = distinct + repeated("字", c.units - 3) + "😀";
-    const std::string before = world();
+    const std::string before = server.worldText();
     Value refusedFields = c.fields(false);
     refusedFields[c.field] = past;
     const Value refused = server.postAs(token, c.mod, c.act, refusedFields);
     EXPECT_EQ(status(refused), 0) << toJSON(refused);
     EXPECT_EQ(refusal(refused), c.refused);
-    EXPECT_EQ(world(), before) << "nothing of a refused call is kept";
+    EXPECT_EQ(server.worldText(), before) << "nothing of a refused call is kept";
 
     Value takenFields = c.fields(true);
     takenFields[c.field] = atTheLimit;
@@ -218,7 +214,7 @@ TEST_F(SampleServerLimitsTest, AnOrganiserNeitherJoinsNorReviewsThemselves) {
     return found;
   };
   const auto before = participants("3");
-  const std::string world = fileText(server.dataDir() + "/world.json");
+  const std::string world = server.worldText();
   EXPECT_EQ(refusal(server.postAs(token, "SjActivity", "userAddAct", {{"actID", "3"}})), "不能报名自己发起的活动");
   for (const char* act : {"userPassAct", "userRefuseAct"}) {
     EXPECT_EQ(refusal(server.postAs(token, "SjActivity", act, {{"actID", "3"}, {"otherUid", "1"}})), "不能审核自己")
@@ -226,7 +222,7 @@ TEST_F(SampleServerLimitsTest, AnOrganiserNeitherJoinsNorReviewsThemselves) {
   }
   EXPECT_EQ(participants("3"), before);
   EXPECT_FALSE(participants("3").contains("1"));
-  EXPECT_EQ(fileText(server.dataDir() + "/world.json"), world);
+  EXPECT_EQ(server.worldText(), world);
   // Another user's activity takes his join, for its organiser to review.
   EXPECT_EQ(status(server.postAs(token, "SjActivity", "userAddAct", {{"actID", "1"}})), 1);
   EXPECT_EQ(participants("1").at("1"), 0);

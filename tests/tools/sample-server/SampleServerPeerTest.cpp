@@ -131,14 +131,10 @@ TEST_F(SampleServerPeerTest, APasswordResetEndsTheAccountsSessions) {
 // A test world hashes passwords with fewer rounds than the product; each
 // record keeps its count, so a server of another count still reads it.
 TEST_F(SampleServerPeerTest, APasswordKeepsItsRoundsWhateverTheServerReadingIt) {
-  const auto worldText = [this] {
-    std::ifstream in(server.dataDir() + "/world.json", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
   ASSERT_EQ(status(askResetCode("13800000004")), 1);
   ASSERT_EQ(status(resetPassword("13800000004", server.smsCode("13800000004").value_or(""), "fresh-pass")), 1);
   const std::string testRounds = "pbkdf2-sha256$" + std::to_string(SampleServerProcess::kTestPasswordRounds) + "$";
-  EXPECT_NE(worldText().find(testRounds), std::string::npos);
+  EXPECT_NE(server.worldText().find(testRounds), std::string::npos);
 
   server.setPasswordRounds(3000);
   std::string problem;
@@ -146,8 +142,8 @@ TEST_F(SampleServerPeerTest, APasswordKeepsItsRoundsWhateverTheServerReadingIt) 
   EXPECT_EQ(server.whoIs(server.tokenOf("13800000004", "fresh-pass")), "4") << "read with the rounds it was kept with";
   ASSERT_EQ(status(askResetCode("13800000005")), 1);
   ASSERT_EQ(status(resetPassword("13800000005", server.smsCode("13800000005").value_or(""), "other-pass")), 1);
-  EXPECT_NE(worldText().find("pbkdf2-sha256$3000$"), std::string::npos);
-  EXPECT_NE(worldText().find(testRounds), std::string::npos) << "the older record stays as it was";
+  EXPECT_NE(server.worldText().find("pbkdf2-sha256$3000$"), std::string::npos);
+  EXPECT_NE(server.worldText().find(testRounds), std::string::npos) << "the older record stays as it was";
   EXPECT_EQ(server.whoIs(server.tokenOf("13800000005", "other-pass")), "5");
 }
 

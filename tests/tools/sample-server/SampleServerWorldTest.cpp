@@ -24,10 +24,7 @@ namespace SampleServerWorldTests {
 
 namespace {
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+constexpr auto fileText = SampleServerProcess::fileText;
 
 constexpr std::uint8_t kUploadedGrey = 77;
 
@@ -112,7 +109,7 @@ TEST_P(SampleServerWorldTest, AServerStartedAgainOnItsFolderGoesOnFromItsWorld) 
   EXPECT_GT(std::stoll(later), std::stoll(work)) << "ids go on, never reused";
 
   // Kept, but not in the clear.
-  const std::string world = fileText(server.dataDir() + "/world.json");
+  const std::string world = server.worldText();
   for (const auto& secret : {xiaoming, aqing, std::string("kept-pass-44")}) {
     EXPECT_EQ(world.find(secret), std::string::npos) << secret;
   }

@@ -62,6 +62,13 @@ std::string SampleServerProcess::dataDir() const {
   return temporaryFolder_ ? printedDataDir_ : dataDir_.path() + "/data";
 }
 
+std::string SampleServerProcess::worldText() const { return fileText(dataDir() + "/world.json"); }
+
+std::string SampleServerProcess::fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 Value SampleServerProcess::post(const std::string& mod, const std::string& act, const Value& fields) const {
   httplib::Client client = patientClient(imageHost_);
   httplib::Params form;

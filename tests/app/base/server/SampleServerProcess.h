@@ -59,6 +59,10 @@ class SampleServerProcess {
   std::size_t codesTexted(const std::string& masked) const;
   // The server's data folder (its world, uploads and outbox).
   std::string dataDir() const;
+  // The world file as the server last wrote it into its data folder.
+  std::string worldText() const;
+  // A file's whole text ("" when it cannot be read).
+  static std::string fileText(const std::string& path);
   // Set before start: the server is given no data folder and TMPDIR is
   // `folder`, so it makes one of its own there (dataDir() is what it printed).
   void useTemporaryFolder(const std::string& folder) { temporaryFolder_ = folder; }

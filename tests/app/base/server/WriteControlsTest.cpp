@@ -498,14 +498,7 @@ void addJoins(std::vector<Control>& all) {
         tabs ? std::dynamic_pointer_cast<ActivityTimelineViewController>(tabs->selectedViewController()) : nullptr;
     return timeline ? timeline->latestVC() : nullptr;
   };
-  const auto tileOf = [latest](T& t) -> std::shared_ptr<ZZGallerySliderCell> {
-    const auto list = latest(t);
-    if (!list) return nullptr;
-    const auto gallery = list->galleryCollectionView();
-    gallery->layoutIfNeeded();
-    return std::dynamic_pointer_cast<ZZGallerySliderCell>(
-        gallery->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(1, 0)));
-  };
+  const auto tileOf = [latest](T& t) { return firstActivityTile(latest(t)); };
   tile.tap = [tileOf](T& t) {
     const auto shown = tileOf(t);
     return shown && tapView(shown->joinGameButton());

@@ -128,11 +128,7 @@ class OneItemOnTwoScreensTest : public WaitingAcrossScreensTest {
 
   std::shared_ptr<ZZGallerySliderCell> tile() {
     const auto timeline = std::dynamic_pointer_cast<ActivityTimelineViewController>(tabs_->selectedViewController());
-    if (!timeline || !timeline->latestVC()) return nullptr;
-    const auto gallery = timeline->latestVC()->galleryCollectionView();
-    gallery->layoutIfNeeded();
-    return std::dynamic_pointer_cast<ZZGallerySliderCell>(
-        gallery->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(1, 0)));
+    return firstActivityTile(timeline ? timeline->latestVC() : nullptr);
   }
 
   std::vector<Screens> all() {
