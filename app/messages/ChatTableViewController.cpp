@@ -6,7 +6,6 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/Path.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
@@ -36,7 +35,7 @@ constexpr double kTimeLineGap = 119;
 Value signedInParameters() {
   Value parameters = Value::object();
   // Without a token the server refuses, and the refusal is handled as one.
-  if (auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(parameters);
   return parameters;
 }
 
