@@ -1,7 +1,6 @@
 #include "app/messages/AtMeCommentDigTableViewController.h"
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/AppUtils.h"
@@ -63,7 +62,7 @@ std::string sourceField(const NoticeFields& notice, std::optional<std::string> M
 
 Value signedInParameters() {
   Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(parameters);
   return parameters;
 }
 

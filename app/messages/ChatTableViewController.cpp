@@ -6,11 +6,10 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/Path.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
-#include "app/frame/views/WaitingControl.h"
+#include "app/frame/views/CommentSend.h"
 #include "app/messages/ConversationList.h"
 #include "app/people/PersonalProfileTableViewController.h"
 #include "platform/foundation/Log.h"
@@ -36,7 +35,7 @@ constexpr double kTimeLineGap = 119;
 Value signedInParameters() {
   Value parameters = Value::object();
   // Without a token the server refuses, and the refusal is handled as one.
-  if (auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(parameters);
   return parameters;
 }
 
@@ -307,10 +306,8 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
   // answer was lost is looked for in the conversation before the chat says
   // it failed.
   const auto send = messageInputView()->sendButton();
-  if (send) WaitingControl::hold(*send);
   // The bar as it reads now (the kit sends it without its outer blanks).
   const std::string typed = messageInputView()->inputTextView()->text();
-  const std::weak_ptr<UIView> weakSend = send;
   const auto weak = weakSelf();
   SentWords::Send sending;
   sending.latest = latestMessages();
@@ -319,8 +316,7 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
     PublicMethod::sendMSGWithParameters_act_responseBlock(parameters, act, std::move(answered));
   };
   sending.failure = FailureToast::kNetworkFailureFullWidth;
-  SentWords::send(std::move(sending), [weak, weakSend, message, typed](const SentWords::Ending& end) {
-    WaitingControl::release(weakSend);
+  CommentSend::sendHolding(std::move(sending), send, [weak, message, typed](const SentWords::Ending& end) {
     const auto self = weak.lock();
     // Not sent: the typed text stays in the input bar for another try (the
     // toast has shown).

@@ -8,7 +8,6 @@
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/CoreDataManager.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
@@ -292,9 +291,7 @@ void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITab
   const auto row = static_cast<std::size_t>(indexPath.row);
   if (row >= messageListArray_.size()) return;
   Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) {
-    parameters[PreferenceKeys::kAccessToken] = *token;
-  }
+  SignedInAccount::addToken(parameters);
   const std::string listId = text(messageListArray_[row], "list_id");
   parameters["listId"] = listId;
   // One deletion at a time for a conversation: a second swipe while one is

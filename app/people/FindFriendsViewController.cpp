@@ -6,7 +6,6 @@
 #include "app/account/BindingPhoneViewController.h"
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
@@ -282,7 +281,7 @@ void FindFriendsViewController::requestFriendsList() {
   placeIndicator();
   indicator()->startAnimating();
   Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(parameters);
   parameters["phone_numbers"] = phones_;
   const auto weak = weakSelf();
   PublicMethod::findFriendsWithParameters_competionBlock_responseBlock(

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/CountText.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -202,7 +201,7 @@ bool SearchZavofanViewController::textFieldShouldReturn(UITextField& textField) 
   netAccessStart();
   currentPage_ = 1;
   Value search = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) search[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(search);
   search["keyWords"] = keyWords;
   search["page"] = "1";
   search["limit"] = std::to_string(pageLimit_);
@@ -236,7 +235,7 @@ void SearchZavofanViewController::askTagCount(const std::string& keyWords, bool 
   countedKeyWords_ = keyWords;
   const std::uint64_t asking = ++countsAsked_;
   Value count = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) count[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(count);
   count["keyWords"] = keyWords;
   const auto came = std::make_shared<bool>(false);
   const auto weak = weakSelf();
@@ -271,7 +270,7 @@ void SearchZavofanViewController::PushUp() {
   }
   ++currentPage_;
   Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(parameters);
   parameters["limit"] = std::to_string(pageLimit_);
   parameters["page"] = std::to_string(currentPage_);
   parameters["keyWords"] = fieldText();

@@ -29,9 +29,7 @@ std::atomic<bool>& versionCheckRunning() {
 Value signedInParameters() {
   Value parameters = Value::object();
   // Without a token the server refuses, which the openers ignore.
-  if (auto token = SignedInAccount::accessToken()) {
-    parameters[PreferenceKeys::kAccessToken] = *token;
-  }
+  SignedInAccount::addToken(parameters);
   return parameters;
 }
 

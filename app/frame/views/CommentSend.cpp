@@ -9,10 +9,18 @@
 
 namespace CommentSend {
 
-void send(const Value& form, const std::shared_ptr<UIControl>& control,
-          std::function<void(const SentWords::Ending&)> settled) {
+void sendHolding(SentWords::Send sending, const std::shared_ptr<UIControl>& control,
+                 std::function<void(const SentWords::Ending&)> settled) {
   if (control) WaitingControl::hold(*control);
   const std::weak_ptr<UIView> waiting = control;
+  SentWords::send(std::move(sending), [waiting, settled = std::move(settled)](const SentWords::Ending& end) {
+    WaitingControl::release(waiting);
+    if (settled) settled(end);
+  });
+}
+
+void send(const Value& form, const std::shared_ptr<UIControl>& control,
+          std::function<void(const SentWords::Ending&)> settled) {
   SentWords::Send sending;
   sending.latest = SentWords::commentsOf(SafeStringForKey::safeStringForKey(form, "source_id"),
                                          SafeStringForKey::safeStringForKey(form, "source_table") == kActivityTable);
@@ -21,10 +29,7 @@ void send(const Value& form, const std::shared_ptr<UIControl>& control,
     PublicMethod::sendCommentWithParameters_responseBlock(form, std::move(answered));
   };
   sending.failure = FailureToast::kCommentFailure;
-  SentWords::send(std::move(sending), [waiting, settled = std::move(settled)](const SentWords::Ending& end) {
-    WaitingControl::release(waiting);
-    if (settled) settled(end);
-  });
+  sendHolding(std::move(sending), control, std::move(settled));
 }
 
 void showServerCount(SquareObject& work, const SentWords::Ending& end) {

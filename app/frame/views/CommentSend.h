@@ -27,6 +27,12 @@ inline constexpr const char* kActivityTable = "activitygrouppic";
 void send(const Value& form, const std::shared_ptr<UIControl>& control,
           std::function<void(const SentWords::Ending&)> settled);
 
+// Sends `sending` (SentWords::send) with `control` taking no taps until
+// `settled` has run: every bar that sends words (a comment's, the chat's)
+// waits this way.
+void sendHolding(SentWords::Send sending, const std::shared_ptr<UIControl>& control,
+                 std::function<void(const SentWords::Ending&)> settled);
+
 // After a read of the work's comments: its comment_count as the server
 // counts them (when the read gave a count).
 void showServerCount(SquareObject& work, const SentWords::Ending& end);
