@@ -214,8 +214,8 @@ void CommentViewController::viewDidLoad() {
   center.addObserver(self, UIKeyboardWillHideNotification, [weak](const NSNotification& note) {
     if (const auto screen = weak.lock()) screen->keyboardWillHide(note);
   });
-  center.addObserver(self, DeleteItem::kDeleteSucceededNotification, [weak](const NSNotification& note) {
-    if (const auto screen = weak.lock()) screen->pop(note);
+  DeleteItem::observe(self, [weak](const std::string&) {
+    if (const auto screen = weak.lock()) screen->pop();
   });
 
   commentCurrentPage_ = 1;
@@ -241,7 +241,7 @@ void CommentViewController::viewWillDisappear(bool animated) {
   MobClick::endLogPageView(pageName());
 }
 
-void CommentViewController::pop(const NSNotification&) {
+void CommentViewController::pop() {
   const auto navigation = navigationController();
   if (!navigation) return;
   const auto self = shared_from_this();
