@@ -56,12 +56,11 @@ void fillCommon(ContentObject& content, const SquareObject& work) {
   content.webURL = work.share_url;
 }
 
-// A like or comment moves its counter on the counter's digits (never below 0).
+}  // namespace
+
 void moveCount(SquareObject& work, std::string_view key, long long delta) {
   work.feed_data_count[std::string(key)] = CountText::adding(Reading::plain(work.feed_data_count, key), delta);
 }
-
-}  // namespace
 
 bool isSquareWork(const SquareObject& work) { return work.app_row_table.value_or("") == kSquareTable; }
 

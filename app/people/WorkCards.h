@@ -39,6 +39,9 @@ bool isActivityWork(const SquareObject& work);
 // A counter of feed_data_count as text ("(null)" when missing).
 std::string counter(const SquareObject& work, std::string_view key);
 NSInteger counterValue(const SquareObject& work, std::string_view key);
+// A like or comment moves its counter on the counter's digits (never below
+// 0; an absent count moves from 0).
+void moveCount(SquareObject& work, std::string_view key, long long delta);
 bool counterFlag(const SquareObject& work, std::string_view key);
 std::string groupID(const SquareObject& work);
 // Takes the work of group `deleted` out of `works`; answers how many went.

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
-#include "app/base/util/CountText.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/CommentSend.h"
@@ -98,7 +96,7 @@ void BaseSquareViewController::iLike(UIControl& sender) {
 
 void BaseSquareViewController::showOwnLike(SquareObject& work) {
   if (boolValue(Value(counter(work, "is_digged")))) {
-    work.feed_data_count["digg_count"] = CountText::adding(Reading::plain(work.feed_data_count, "digg_count"), 1);
+    WorkCards::moveCount(work, "digg_count", 1);
     work.feed_data_count["is_digged"] = "1";
     work.likeArray.insert(work.likeArray.begin(), user_ ? user_ : UserObject::init());
   } else {
@@ -107,7 +105,7 @@ void BaseSquareViewController::showOwnLike(SquareObject& work) {
                                    [&me](const auto& liker) { return liker && liker->user_id == me; });
     if (mine != work.likeArray.end()) work.likeArray.erase(mine);
     // A count never goes below zero.
-    work.feed_data_count["digg_count"] = CountText::adding(Reading::plain(work.feed_data_count, "digg_count"), -1);
+    WorkCards::moveCount(work, "digg_count", -1);
     work.feed_data_count["is_digged"] = "0";
   }
   if (work.likeArray.size() > kMostLikers) work.likeArray.pop_back();
