@@ -204,10 +204,14 @@ AddedComment applyComment(SquareObject& work, const std::string& selfName, const
 }
 
 Value squareCommentParameters(const SquareObject& work, const std::string& text) {
+  return commentParameters(work, text, kSquareTable);
+}
+
+Value commentParameters(const SquareObject& work, const std::string& text, const std::string& table) {
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["content"] = text;
-  parameters["source_table"] = kSquareTable;
+  parameters["source_table"] = table;
   parameters["source_id"] = groupID(work);
   parameters["if_share_feed"] = "0";
   parameters["to_comment_id"] = work.feedID.value_or("");

@@ -105,6 +105,8 @@ bool settleComment(const std::shared_ptr<SquareObject>& work, const AddedComment
 // The form of a comment on `work` sent as a square comment (activity works
 // too), with the signed-in user's token.
 Value squareCommentParameters(const SquareObject& work, const std::string& text);
+// The same form filed under `table` (the square feed sends a work's own).
+Value commentParameters(const SquareObject& work, const std::string& text, const std::string& table);
 // Whether a liker carries that name.
 bool likedBy(const SquareObject& work, const std::optional<std::string>& userName);
 

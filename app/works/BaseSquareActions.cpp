@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
@@ -180,13 +179,7 @@ void BaseSquareViewController::sendComment() {
     added = WorkCards::applyComment(*shown, SignedInAccount::userName().value_or(""), text);
     if (tableView_) tableView_->reloadData();
   }
-  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
-                            {"content", text},
-                            {"source_table", work->app_row_table.value_or("")},
-                            {"source_id", WorkCards::groupID(*work)},
-                            {"if_share_feed", "0"},
-                            {"to_comment_id", work->feedID.value_or("")},
-                            {"to_uid", WorkCards::publisherID(*work)}};
+  const Value parameters = WorkCards::commentParameters(*work, text, work->app_row_table.value_or(""));
   const auto weak = weakSelf();
   CommentSend::send(parameters, sendBtn_, [weak, shown, added, text](const SentWords::Ending& end) {
     if (!WorkCards::settleComment(shown, added, end)) return;
