@@ -9,6 +9,7 @@
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/DetailViewController.h"
 #include "app/activities/WorkSharing.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ZavoHTTPRequestManager.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -241,7 +242,7 @@ void DetailViewController::sendWorkComment(const std::shared_ptr<SquareObject>& 
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["content"] = comment;
-  parameters["source_table"] = "activitygrouppic";
+  parameters["source_table"] = WorkTables::kActivity;
   parameters["source_id"] = work->source ? text(work->source->gruopID) : "";
   parameters["to_comment_id"] = text(work->feedID);
   parameters["to_uid"] = work->user ? text(work->user->user_id) : "";

@@ -4,6 +4,7 @@
 
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/ReadingRules.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -62,9 +63,9 @@ void moveCount(SquareObject& work, std::string_view key, long long delta) {
   work.feed_data_count[std::string(key)] = CountText::adding(Reading::plain(work.feed_data_count, key), delta);
 }
 
-bool isSquareWork(const SquareObject& work) { return work.app_row_table.value_or("") == kSquareTable; }
+bool isSquareWork(const SquareObject& work) { return work.app_row_table.value_or("") == WorkTables::kSquare; }
 
-bool isActivityWork(const SquareObject& work) { return work.app_row_table.value_or("") == kActivityTable; }
+bool isActivityWork(const SquareObject& work) { return work.app_row_table.value_or("") == WorkTables::kActivity; }
 
 std::string counter(const SquareObject& work, std::string_view key) {
   return SafeStringForKey::safeStringForKey(work.feed_data_count, key);
@@ -204,7 +205,7 @@ AddedComment applyComment(SquareObject& work, const std::string& selfName, const
 }
 
 Value squareCommentParameters(const SquareObject& work, const std::string& text) {
-  return commentParameters(work, text, kSquareTable);
+  return commentParameters(work, text, WorkTables::kSquare);
 }
 
 Value commentParameters(const SquareObject& work, const std::string& text, const std::string& table) {

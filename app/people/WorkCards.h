@@ -27,8 +27,6 @@ class UIViewController;
 
 namespace WorkCards {
 
-inline constexpr const char* kSquareTable = "squgrouppic";
-inline constexpr const char* kActivityTable = "activitygrouppic";
 inline constexpr std::size_t kMaxLikers = 14;
 inline constexpr std::size_t kMaxComments = 5;
 inline constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";

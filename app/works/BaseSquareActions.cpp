@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
@@ -33,8 +34,6 @@ namespace {
 
 enum ShareChoice : NSInteger { Weibo = 0, WeChatChat = 1, WeChatMoments = 2, Report = 3, Delete = 4 };
 constexpr const char* kShareTitle = "这焦点、这曝光、这构图→_→";
-constexpr const char* kActivityTable = "activitygrouppic";
-constexpr const char* kSquareTable = "squgrouppic";
 
 std::string counter(const SquareObject& work, const char* key) {
   return SafeStringForKey::safeStringForKey(work.feed_data_count, key);
@@ -79,14 +78,14 @@ void BaseSquareViewController::iLike(UIControl& sender) {
   const NSInteger section = sender.tag();
   // Only works of the square and of activities are liked on the server.
   const auto table = work->app_row_table.value_or("");
-  if (table != kActivityTable && table != kSquareTable) {
+  if (table != WorkTables::kActivity && table != WorkTables::kSquare) {
     work->feed_data_count["is_digged"] = button->digStatus() == 1 ? "1" : "0";
     tempPullDown(section);
     return;
   }
   const auto weak = weakSelf();
   WorkLikes::send(
-      *button, work, table == kActivityTable ? WorkLikes::Call::Activity : WorkLikes::Call::Square,
+      *button, work, table == WorkTables::kActivity ? WorkLikes::Call::Activity : WorkLikes::Call::Square,
       [this, section] { tempPullDown(section); },
       [weak] {
         if (const auto self = weak.lock(); self && self->tableView_) self->tableView_->reloadData();
@@ -296,7 +295,7 @@ std::shared_ptr<WBMessageObject> BaseSquareViewController::messageToShare(NSInte
   message->imageObject = image;
   if (!work) return message;
   const std::string heading = std::string("【@") + SendMsgToWeiBoActivity::kWeiboAccountName + " " + kShareTitle +
-                              (work->app_row_table == kActivityTable ? "】" : " 】");
+                              (work->app_row_table == WorkTables::kActivity ? "】" : " 】");
   message->text = heading + "\n" + work->share_url.value_or("") + "#app " + "\n" + "app地址" +
                   Settings::shared().storePageURL + "#app";
   return message;
@@ -340,5 +339,5 @@ void BaseSquareViewController::alertView_clickedButtonAtIndex(UIAlertView& alert
   const auto work = workAt(alertView.tag());
   if (!work) return;
   const std::string groupID = work->source ? work->source->gruopID.value_or("") : std::string();
-  DeleteItem::sendDeletion(groupID, work->feedID.value_or(""), work->app_row_table == kActivityTable);
+  DeleteItem::sendDeletion(groupID, work->feedID.value_or(""), work->app_row_table == WorkTables::kActivity);
 }

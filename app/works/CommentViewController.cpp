@@ -1,6 +1,7 @@
 #include "app/works/CommentViewController.h"
 
 #include "app/base/model/ReadingRules.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -410,7 +411,7 @@ void CommentViewController::sendComment() {
   parameters[PreferenceKeys::kAccessToken] =
       SignedInAccount::token();
   parameters["content"] = text;
-  parameters["source_table"] = activitySeed_ ? "activitygrouppic" : "squgrouppic";
+  parameters["source_table"] = activitySeed_ ? WorkTables::kActivity : WorkTables::kSquare;
   parameters["source_id"] = contentObject_ ? value(contentObject_->groupID) : "";
   parameters["if_share_feed"] = "0";
   parameters["to_comment_id"] = contentObject_ ? value(contentObject_->appRowID) : "";
