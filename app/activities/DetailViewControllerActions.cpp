@@ -9,13 +9,12 @@
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/DetailViewController.h"
 #include "app/activities/WorkSharing.h"
-#include "app/base/model/ReadingRules.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ZavoHTTPRequestManager.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
-#include "app/base/util/CountText.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/AccusationActivity.h"
 #include "app/frame/views/CommentSend.h"
@@ -53,10 +52,6 @@ long long counterValue(const SquareObject& work, const char* key) {
   const Value* value = findKey(work.feed_data_count, key);
   if (!value || value->is_null()) return 0;
   return value->is_string() ? std::atoll(value->get<std::string>().c_str()) : integerValue(*value);
-}
-
-std::string moved(const SquareObject& work, const char* key, long long delta) {
-  return CountText::adding(Reading::plain(work.feed_data_count, key), delta);
 }
 
 }  // namespace
@@ -189,11 +184,11 @@ void DetailViewController::showOwnLike(SquareObject& work) {
       return liker && liker->user_id.value_or("") == viewer;
     });
     if (own != work.likeArray.end()) work.likeArray.erase(own);
-    work.feed_data_count["digg_count"] = moved(work, "digg_count", -1);
+    WorkCards::moveCount(work, "digg_count", -1);
   } else {
     // Before the viewer's profile has come, there is no one to show.
     if (user_) work.likeArray.insert(work.likeArray.begin(), user_);
-    work.feed_data_count["digg_count"] = moved(work, "digg_count", 1);
+    WorkCards::moveCount(work, "digg_count", 1);
   }
   if (work.likeArray.size() > kMaxLikers) work.likeArray.pop_back();
 }
@@ -220,7 +215,7 @@ void DetailViewController::applyLocalUpdate(const std::shared_ptr<SquareObject>&
     entry->content = comment;
     work->commentArray.insert(work->commentArray.begin(), entry);
     if (work->commentArray.size() > kMaxComments) work->commentArray.pop_back();
-    work->feed_data_count["comment_count"] = moved(*work, "comment_count", 1);
+    WorkCards::moveCount(*work, "comment_count", 1);
   } else {
     return;
   }
@@ -247,7 +242,7 @@ void DetailViewController::sendWorkComment(const std::shared_ptr<SquareObject>& 
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["content"] = comment;
-  parameters["source_table"] = "activitygrouppic";
+  parameters["source_table"] = WorkTables::kActivity;
   parameters["source_id"] = work->source ? text(work->source->gruopID) : "";
   parameters["to_comment_id"] = text(work->feedID);
   parameters["to_uid"] = work->user ? text(work->user->user_id) : "";

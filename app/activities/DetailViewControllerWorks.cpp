@@ -7,6 +7,7 @@
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/DetailViewController.h"
 #include "app/activities/WorkSharing.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -59,8 +60,6 @@ constexpr CGFloat kActionBarHeight = 44;
 constexpr CGFloat kCommentHeadHeight = 36;
 constexpr NSTimeInterval kPictureFade = 0.7;
 constexpr UIEdgeInsets kHiddenSeparator = {0, 3000, 0, 0};
-constexpr const char* kSquareTable = "squgrouppic";
-constexpr const char* kActivityTable = "activitygrouppic";
 constexpr const char* kPlaceholder = "avatarPlaceholder.jpg";
 constexpr NSInteger kCommentHeadEntry = 5;
 constexpr long long kCommentHeadCount = 6;
@@ -92,7 +91,7 @@ bool isCommentHead(const SquareObject& work, NSInteger entry) {
          (!hasLikers(work) || counterValue(work, "comment_count") >= kCommentHeadCount);
 }
 
-bool activitySeedOf(const SquareObject& work) { return text(work.app_row_table) != kSquareTable; }
+bool activitySeedOf(const SquareObject& work) { return text(work.app_row_table) != WorkTables::kSquare; }
 
 std::string firstPhoto(const SquareObject& work) {
   if (!work.source || work.source->imageArray.empty() || !work.source->imageArray.front()) return "";
@@ -275,13 +274,13 @@ std::shared_ptr<UITableViewCell> DetailViewController::largeWorkCell(UITableView
         tableView.dequeueReusableCellWithIdentifier_forIndexPath("contentCell", indexPath));
     const std::string table = text(work->app_row_table);
     const std::string content = work->source ? text(work->source->content) : "";
-    if (table == kActivityTable) {
+    if (table == WorkTables::kActivity) {
       cell->setTextForContent(AppUtils::replaceTextWithEmoji(content));
       cell->setTextForActivity(
           AppUtils::replaceTextWithEmoji(" " + (work->source ? text(work->source->activity_Title) : "") + " "));
       cell->activityLabel()->setHidden(false);
       cell->activityImage()->setHidden(false);
-    } else if (table == kSquareTable) {
+    } else if (table == WorkTables::kSquare) {
       cell->activityLabel()->setHidden(true);
       cell->activityImage()->setHidden(true);
       cell->setTextForContent(AppUtils::replaceTextWithEmoji(content));
@@ -436,9 +435,9 @@ void DetailViewController::openWorkLikers(const std::shared_ptr<SquareObject>& w
 void DetailViewController::openWork(const std::shared_ptr<SquareObject>& work) {
   const std::string table = text(work->app_row_table);
   std::shared_ptr<ContentViewController> detail;
-  if (table == kSquareTable) {
+  if (table == WorkTables::kSquare) {
     detail = ContentViewController::initWithCustom(true);
-  } else if (table == kActivityTable) {
+  } else if (table == WorkTables::kActivity) {
     detail = ContentViewController::initWithCustom(false);
     if (work->source) {
       detail->contentObject()->activityID = work->source->activityID;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ZavoHTTPRequestManager.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -144,7 +145,7 @@ void WorkSharing::choose(NSInteger choice, NSInteger index, const std::shared_pt
 }
 
 std::string WorkSharing::weiboText(const SquareObject& work) {
-  const bool activityWork = text(work.app_row_table) == kActivityWorkTable;
+  const bool activityWork = text(work.app_row_table) == WorkTables::kActivity;
   return std::string("【@") + SendMsgToWeiBoActivity::kWeiboAccountName + " " + kWorkShareTitle +
          (activityWork ? "】" : " 】") + "\n" + text(work.share_url) + "#app " + "\n" + "app地址" +
          Settings::shared().storePageURL + "#app";
@@ -181,5 +182,5 @@ void WorkSharing::alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteg
   if (buttonIndex == 0 || !work) return;
   const std::string groupId = work->source ? text(work->source->gruopID) : "";
   LOG_DEBUG("delete group {} row {}", groupId, text(work->feedID));
-  DeleteItem::sendDeletion(groupId, text(work->feedID), work->app_row_table == kActivityWorkTable);
+  DeleteItem::sendDeletion(groupId, text(work->feedID), work->app_row_table == WorkTables::kActivity);
 }

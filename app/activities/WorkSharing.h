@@ -29,8 +29,6 @@ class WorkSharing : public UIAlertViewDelegate, public std::enable_shared_from_t
   static constexpr const char* kInstallWeChat = "请先安装微信";
   static constexpr const char* kReported = "举报成功，等待管理员处理";
   static constexpr const char* kDeleteQuestion = " 确认删除？";
-  static constexpr const char* kDeleteSucceed = "DELETESUCCEED";
-  static constexpr const char* kActivityWorkTable = "activitygrouppic";
 
   // `works` reads the host's current list. The work is looked up once, when
   // the menu opens; the menu's choice and the delete confirmation act on that

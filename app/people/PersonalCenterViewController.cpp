@@ -118,8 +118,8 @@ void PersonalCenterViewController::viewDidLoad() {
   center.addObserver(shared_from_this(), kChangeSucceedNotification, [weak](const NSNotification&) {
     if (const auto self = weak.lock()) self->reloadView();
   });
-  center.addObserver(shared_from_this(), DeleteItem::kDeleteSucceededNotification, [weak](const NSNotification& note) {
-    if (const auto self = weak.lock()) self->deletePullDown(note);
+  DeleteItem::observe(shared_from_this(), [weak](const std::string& groupId) {
+    if (const auto self = weak.lock()) self->deletePullDown(groupId);
   });
   center.addObserver(shared_from_this(), PublicMethod::kFollowingChangedNotification, [weak](const NSNotification&) {
     if (const auto self = weak.lock()) self->profileChanged();
@@ -315,8 +315,8 @@ void PersonalCenterViewController::getNotify(const NSNotification& note) {
   tableView()->reloadData();
 }
 
-void PersonalCenterViewController::deletePullDown(const NSNotification& note) {
-  WorkCards::removeWork(groupListArray_, DeleteItem::deletedGroupID(note));
+void PersonalCenterViewController::deletePullDown(const std::string& deleted) {
+  WorkCards::removeWork(groupListArray_, deleted);
   tableView()->reloadData();
   // Only one's own works are deleted: the works count has changed.
   profileChanged();

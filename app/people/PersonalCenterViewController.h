@@ -117,7 +117,7 @@ class PersonalCenterViewController : public UIViewController,
   // when on screen, else on the next appearance.
   void profileChanged();
   void getNotify(const NSNotification& note);
-  void deletePullDown(const NSNotification& note);
+  void deletePullDown(const std::string& deleted);
   void gotosquar();
   void setNavBarButton();
 

@@ -99,8 +99,8 @@ void PersonalProfileTableViewController::observeChanges() {
                        if (!page->custom_ || FollowToggle::FollowingChange::fromNotification(note).concerns(page->uid_))
                          page->reloadProfile(false);
                      });
-  centre.addObserver(shared_from_this(), DeleteItem::kDeleteSucceededNotification, [weak](const NSNotification& note) {
-    if (auto page = weak.lock()) page->deletePullDown(note);
+  DeleteItem::observe(shared_from_this(), [weak](const std::string& groupId) {
+    if (auto page = weak.lock()) page->deletePullDown(groupId);
   });
   WorkLikes::observe(shared_from_this(), [weak](const WorkLikes::LikeChange& change) {
     if (auto page = weak.lock()) page->applyLike(change);
@@ -614,8 +614,8 @@ void PersonalProfileTableViewController::applyLike(const WorkLikes::LikeChange& 
   }
 }
 
-void PersonalProfileTableViewController::deletePullDown(const NSNotification& note) {
-  if (WorkCards::removeWork(groupListArray_, DeleteItem::deletedGroupID(note)) == 0) return;
+void PersonalProfileTableViewController::deletePullDown(const std::string& deleted) {
+  if (WorkCards::removeWork(groupListArray_, deleted) == 0) return;
   tableView()->reloadData();
   // Only one's own works are deleted: the works count on one's own page changed.
   if (isLoaded_ && !custom_) reloadProfile(false);

@@ -89,7 +89,7 @@ class PersonalProfileTableViewController : public UIViewController,
   // marks the own likes) and redraws the header with it.
   void reloadProfile(bool viewerToo);
   // Takes every work of that group id off the page.
-  void deletePullDown(const NSNotification& note);
+  void deletePullDown(const std::string& deleted);
   // A like or unlike the server holds, sent from any screen: the work's card
   // or tile shows it (a like this page sent itself is shown already).
   void applyLike(const WorkLikes::LikeChange& change);

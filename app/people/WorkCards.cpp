@@ -4,6 +4,7 @@
 
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/ReadingRules.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -56,16 +57,15 @@ void fillCommon(ContentObject& content, const SquareObject& work) {
   content.webURL = work.share_url;
 }
 
-// A like or comment moves its counter on the counter's digits (never below 0).
+}  // namespace
+
 void moveCount(SquareObject& work, std::string_view key, long long delta) {
   work.feed_data_count[std::string(key)] = CountText::adding(Reading::plain(work.feed_data_count, key), delta);
 }
 
-}  // namespace
+bool isSquareWork(const SquareObject& work) { return work.app_row_table.value_or("") == WorkTables::kSquare; }
 
-bool isSquareWork(const SquareObject& work) { return work.app_row_table.value_or("") == kSquareTable; }
-
-bool isActivityWork(const SquareObject& work) { return work.app_row_table.value_or("") == kActivityTable; }
+bool isActivityWork(const SquareObject& work) { return work.app_row_table.value_or("") == WorkTables::kActivity; }
 
 std::string counter(const SquareObject& work, std::string_view key) {
   return SafeStringForKey::safeStringForKey(work.feed_data_count, key);
@@ -205,10 +205,14 @@ AddedComment applyComment(SquareObject& work, const std::string& selfName, const
 }
 
 Value squareCommentParameters(const SquareObject& work, const std::string& text) {
+  return commentParameters(work, text, WorkTables::kSquare);
+}
+
+Value commentParameters(const SquareObject& work, const std::string& text, const std::string& table) {
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["content"] = text;
-  parameters["source_table"] = kSquareTable;
+  parameters["source_table"] = table;
   parameters["source_id"] = groupID(work);
   parameters["if_share_feed"] = "0";
   parameters["to_comment_id"] = work.feedID.value_or("");

@@ -27,8 +27,6 @@ class UIViewController;
 
 namespace WorkCards {
 
-inline constexpr const char* kSquareTable = "squgrouppic";
-inline constexpr const char* kActivityTable = "activitygrouppic";
 inline constexpr std::size_t kMaxLikers = 14;
 inline constexpr std::size_t kMaxComments = 5;
 inline constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
@@ -39,6 +37,9 @@ bool isActivityWork(const SquareObject& work);
 // A counter of feed_data_count as text ("(null)" when missing).
 std::string counter(const SquareObject& work, std::string_view key);
 NSInteger counterValue(const SquareObject& work, std::string_view key);
+// A like or comment moves its counter on the counter's digits (never below
+// 0; an absent count moves from 0).
+void moveCount(SquareObject& work, std::string_view key, long long delta);
 bool counterFlag(const SquareObject& work, std::string_view key);
 std::string groupID(const SquareObject& work);
 // Takes the work of group `deleted` out of `works`; answers how many went.
@@ -102,6 +103,8 @@ bool settleComment(const std::shared_ptr<SquareObject>& work, const AddedComment
 // The form of a comment on `work` sent as a square comment (activity works
 // too), with the signed-in user's token.
 Value squareCommentParameters(const SquareObject& work, const std::string& text);
+// The same form filed under `table` (the square feed sends a work's own).
+Value commentParameters(const SquareObject& work, const std::string& text, const std::string& table);
 // Whether a liker carries that name.
 bool likedBy(const SquareObject& work, const std::optional<std::string>& userName);
 

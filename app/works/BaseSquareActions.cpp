@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "app/base/model/ReadingRules.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
-#include "app/base/util/CountText.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/CommentSend.h"
@@ -36,8 +34,6 @@ namespace {
 
 enum ShareChoice : NSInteger { Weibo = 0, WeChatChat = 1, WeChatMoments = 2, Report = 3, Delete = 4 };
 constexpr const char* kShareTitle = "这焦点、这曝光、这构图→_→";
-constexpr const char* kActivityTable = "activitygrouppic";
-constexpr const char* kSquareTable = "squgrouppic";
 
 std::string counter(const SquareObject& work, const char* key) {
   return SafeStringForKey::safeStringForKey(work.feed_data_count, key);
@@ -82,14 +78,14 @@ void BaseSquareViewController::iLike(UIControl& sender) {
   const NSInteger section = sender.tag();
   // Only works of the square and of activities are liked on the server.
   const auto table = work->app_row_table.value_or("");
-  if (table != kActivityTable && table != kSquareTable) {
+  if (table != WorkTables::kActivity && table != WorkTables::kSquare) {
     work->feed_data_count["is_digged"] = button->digStatus() == 1 ? "1" : "0";
     tempPullDown(section);
     return;
   }
   const auto weak = weakSelf();
   WorkLikes::send(
-      *button, work, table == kActivityTable ? WorkLikes::Call::Activity : WorkLikes::Call::Square,
+      *button, work, table == WorkTables::kActivity ? WorkLikes::Call::Activity : WorkLikes::Call::Square,
       [this, section] { tempPullDown(section); },
       [weak] {
         if (const auto self = weak.lock(); self && self->tableView_) self->tableView_->reloadData();
@@ -98,7 +94,7 @@ void BaseSquareViewController::iLike(UIControl& sender) {
 
 void BaseSquareViewController::showOwnLike(SquareObject& work) {
   if (boolValue(Value(counter(work, "is_digged")))) {
-    work.feed_data_count["digg_count"] = CountText::adding(Reading::plain(work.feed_data_count, "digg_count"), 1);
+    WorkCards::moveCount(work, "digg_count", 1);
     work.feed_data_count["is_digged"] = "1";
     work.likeArray.insert(work.likeArray.begin(), user_ ? user_ : UserObject::init());
   } else {
@@ -107,7 +103,7 @@ void BaseSquareViewController::showOwnLike(SquareObject& work) {
                                    [&me](const auto& liker) { return liker && liker->user_id == me; });
     if (mine != work.likeArray.end()) work.likeArray.erase(mine);
     // A count never goes below zero.
-    work.feed_data_count["digg_count"] = CountText::adding(Reading::plain(work.feed_data_count, "digg_count"), -1);
+    WorkCards::moveCount(work, "digg_count", -1);
     work.feed_data_count["is_digged"] = "0";
   }
   if (work.likeArray.size() > kMostLikers) work.likeArray.pop_back();
@@ -182,13 +178,7 @@ void BaseSquareViewController::sendComment() {
     added = WorkCards::applyComment(*shown, SignedInAccount::userName().value_or(""), text);
     if (tableView_) tableView_->reloadData();
   }
-  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
-                            {"content", text},
-                            {"source_table", work->app_row_table.value_or("")},
-                            {"source_id", WorkCards::groupID(*work)},
-                            {"if_share_feed", "0"},
-                            {"to_comment_id", work->feedID.value_or("")},
-                            {"to_uid", WorkCards::publisherID(*work)}};
+  const Value parameters = WorkCards::commentParameters(*work, text, work->app_row_table.value_or(""));
   const auto weak = weakSelf();
   CommentSend::send(parameters, sendBtn_, [weak, shown, added, text](const SentWords::Ending& end) {
     if (!WorkCards::settleComment(shown, added, end)) return;
@@ -305,7 +295,7 @@ std::shared_ptr<WBMessageObject> BaseSquareViewController::messageToShare(NSInte
   message->imageObject = image;
   if (!work) return message;
   const std::string heading = std::string("【@") + SendMsgToWeiBoActivity::kWeiboAccountName + " " + kShareTitle +
-                              (work->app_row_table == kActivityTable ? "】" : " 】");
+                              (work->app_row_table == WorkTables::kActivity ? "】" : " 】");
   message->text = heading + "\n" + work->share_url.value_or("") + "#app " + "\n" + "app地址" +
                   Settings::shared().storePageURL + "#app";
   return message;
@@ -349,5 +339,5 @@ void BaseSquareViewController::alertView_clickedButtonAtIndex(UIAlertView& alert
   const auto work = workAt(alertView.tag());
   if (!work) return;
   const std::string groupID = work->source ? work->source->gruopID.value_or("") : std::string();
-  DeleteItem::sendDeletion(groupID, work->feedID.value_or(""), work->app_row_table == kActivityTable);
+  DeleteItem::sendDeletion(groupID, work->feedID.value_or(""), work->app_row_table == WorkTables::kActivity);
 }

@@ -1,6 +1,7 @@
 #include "app/works/BaseSquareViewController.h"
 
 #include "app/base/model/ReadingRules.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/CountText.h"
@@ -141,7 +142,7 @@ void BaseSquareViewController::collectionView_didSelectItemAtIndexPath(UICollect
   if (!work) return;
   if (isLikersStrip(collectionView)) {
     const bool countItem = static_cast<std::size_t>(indexPath.item()) == work->likeArray.size();
-    if (countItem && (work->app_row_table == "activitygrouppic" || work->app_row_table == "squgrouppic")) {
+    if (countItem && (work->app_row_table == WorkTables::kActivity || work->app_row_table == WorkTables::kSquare)) {
       openLikers(*work);
     }
     return;

@@ -2,6 +2,7 @@
 
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/ReadingRules.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -49,8 +50,6 @@ constexpr const char* kLikePeopleCell = "likePeopleList";
 constexpr const char* kCommentCell = "squComment";
 constexpr const char* kCommentHeadCell = "commentHead";
 constexpr const char* kMoreCell = "moreCell";
-constexpr const char* kActivityTable = "activitygrouppic";
-constexpr const char* kSquareTable = "squgrouppic";
 constexpr UIEdgeInsets kHiddenSeparator = UIEdgeInsetsMake(0, 3000, 0, 0);
 constexpr UIEdgeInsets kNoInsets = UIEdgeInsetsMake(0, 0, 0, 0);
 // Next to nothing: a grouped table shows its default height for 0.
@@ -80,7 +79,7 @@ std::shared_ptr<Cell> dequeue(UITableView& table, const char* identifier, const 
 }
 
 bool isOpenableTable(const SquareObject& work) {
-  return work.app_row_table == kActivityTable || work.app_row_table == kSquareTable;
+  return work.app_row_table == WorkTables::kActivity || work.app_row_table == WorkTables::kSquare;
 }
 
 }  // namespace
@@ -239,13 +238,13 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
       if (!cell) return UITableViewCell::initWithStyle_reuseIdentifier(UITableViewCellStyle::Default, {});
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
       cell->setUserInteractionEnabled(true);
-      if (work->app_row_table == kActivityTable) {
+      if (work->app_row_table == WorkTables::kActivity) {
         cell->setTextForContent(AppUtils::replaceTextWithEmoji(sourceText(*work, &SourceObject::content)));
         cell->setTextForActivity(
             AppUtils::replaceTextWithEmoji(" " + sourceText(*work, &SourceObject::activity_Title) + " "));
         cell->activityLabel()->setHidden(false);
         cell->activityImage()->setHidden(false);
-      } else if (work->app_row_table == kSquareTable) {
+      } else if (work->app_row_table == WorkTables::kSquare) {
         cell->activityLabel()->setHidden(true);
         cell->activityImage()->setHidden(true);
         cell->setTextForContent(AppUtils::replaceTextWithEmoji(sourceText(*work, &SourceObject::content)));
@@ -481,7 +480,7 @@ void BaseSquareViewController::openCommentList(SquareObject& work) {
   content->webURL = work.share_url;
   auto comments = CommentViewController::init();
   comments->setContentObject(content);
-  comments->setActivitySeed(work.app_row_table != kSquareTable);
+  comments->setActivitySeed(work.app_row_table != WorkTables::kSquare);
   comments->setTitle("评论");
   if (const auto navigation = navigationController()) navigation->pushViewController_animated(comments, true);
 }
@@ -489,7 +488,7 @@ void BaseSquareViewController::openCommentList(SquareObject& work) {
 void BaseSquareViewController::openLikers(SquareObject& work) {
   auto likers = LikeViewController::init();
   likers->setGroupId(sourceText(work, &SourceObject::gruopID));
-  likers->setActivitySeed(work.app_row_table != kSquareTable);
+  likers->setActivitySeed(work.app_row_table != WorkTables::kSquare);
   likers->setTitle("喜欢");
   if (const auto navigation = navigationController()) navigation->pushViewController_animated(likers, true);
 }

@@ -73,7 +73,9 @@ void BaseSquareViewController::viewDidLoad() {
   });
   center.addObserver(self, GetHuoDongInfoNotification, route(&BaseSquareViewController::getHuodongArray));
   center.addObserver(self, kGetAddBookInfoNotification, route(&BaseSquareViewController::getAddBookArray));
-  center.addObserver(self, DeleteItem::kDeleteSucceededNotification, route(&BaseSquareViewController::deletePullDown));
+  DeleteItem::observe(self, [weak](const std::string& groupId) {
+    if (const auto s = weak.lock()) s->deletePullDown(groupId);
+  });
   center.addObserver(self, PublicMethod::kFollowingChangedNotification,
                      route(&BaseSquareViewController::followingChanged));
   WorkLikes::observe(self, [weak](const WorkLikes::LikeChange& change) {
@@ -381,8 +383,7 @@ void BaseSquareViewController::getAddBookArray(const NSNotification& note) {
   LOG_INFO("address-book friends: {}", addBookArray_.size());
 }
 
-void BaseSquareViewController::deletePullDown(const NSNotification& note) {
-  const std::string deleted = DeleteItem::deletedGroupID(note);
+void BaseSquareViewController::deletePullDown(const std::string& deleted) {
   std::erase_if(groupListArray_, [&deleted](const SquareListItem& item) {
     const auto work = SquareListItems::work(item);
     return work && !work->isFake && work->source && work->source->gruopID == deleted;

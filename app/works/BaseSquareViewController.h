@@ -147,7 +147,7 @@ class BaseSquareViewController : public UIViewController,
   void gotosquar();
   void getHuodongArray(const NSNotification& note);
   void getAddBookArray(const NSNotification& note);
-  void deletePullDown(const NSNotification& note);
+  void deletePullDown(const std::string& deleted);
   // A follow or unfollow the server took, made anywhere (search, a profile,
   // a feed): every row of that publisher shows it.
   void followingChanged(const NSNotification& note);

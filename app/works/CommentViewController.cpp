@@ -1,6 +1,7 @@
 #include "app/works/CommentViewController.h"
 
 #include "app/base/model/ReadingRules.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -214,8 +215,8 @@ void CommentViewController::viewDidLoad() {
   center.addObserver(self, UIKeyboardWillHideNotification, [weak](const NSNotification& note) {
     if (const auto screen = weak.lock()) screen->keyboardWillHide(note);
   });
-  center.addObserver(self, DeleteItem::kDeleteSucceededNotification, [weak](const NSNotification& note) {
-    if (const auto screen = weak.lock()) screen->pop(note);
+  DeleteItem::observe(self, [weak](const std::string&) {
+    if (const auto screen = weak.lock()) screen->pop();
   });
 
   commentCurrentPage_ = 1;
@@ -241,7 +242,7 @@ void CommentViewController::viewWillDisappear(bool animated) {
   MobClick::endLogPageView(pageName());
 }
 
-void CommentViewController::pop(const NSNotification&) {
+void CommentViewController::pop() {
   const auto navigation = navigationController();
   if (!navigation) return;
   const auto self = shared_from_this();
@@ -410,7 +411,7 @@ void CommentViewController::sendComment() {
   parameters[PreferenceKeys::kAccessToken] =
       SignedInAccount::token();
   parameters["content"] = text;
-  parameters["source_table"] = activitySeed_ ? "activitygrouppic" : "squgrouppic";
+  parameters["source_table"] = activitySeed_ ? WorkTables::kActivity : WorkTables::kSquare;
   parameters["source_id"] = contentObject_ ? value(contentObject_->groupID) : "";
   parameters["if_share_feed"] = "0";
   parameters["to_comment_id"] = contentObject_ ? value(contentObject_->appRowID) : "";

@@ -90,7 +90,7 @@ class CommentViewController : public UIViewController,
   void downKeyboard();
   void keyboardWillShow(const NSNotification& notification);
   void keyboardWillHide(const NSNotification& notification);
-  void pop(const NSNotification& notification);
+  void pop();
 
   // Whether a text holds an emoji, by the platform's old character ranges.
   static bool stringContainsEmoji(const std::u16string& text);

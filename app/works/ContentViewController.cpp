@@ -6,6 +6,7 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
+#include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/SelfTableViewCell.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
@@ -100,15 +101,15 @@ void ContentViewController::observeOnce() {
   center.addObserver(self(), UIKeyboardWillHideNotification, [weak](const NSNotification& note) {
     if (const auto page = weak.lock()) page->keyboardWillHide(note);
   });
-  center.addObserver(self(), "DELETESUCCEED", [weak](const NSNotification& note) {
-    if (const auto page = weak.lock()) page->pop(note);
+  DeleteItem::observe(self(), [weak](const std::string&) {
+    if (const auto page = weak.lock()) page->pop();
   });
   WorkLikes::observe(self(), [weak](const WorkLikes::LikeChange& change) {
     if (const auto page = weak.lock()) page->applyLike(change);
   });
 }
 
-void ContentViewController::pop(const NSNotification&) {
+void ContentViewController::pop() {
   const auto navigation = navigationController();
   if (!navigation) return;
   if (navigation->topViewController() == shared_from_this()) {

@@ -128,7 +128,7 @@ class ContentViewController : public UIViewController,
   void setupUI();
   void setupSubview();
   // Takes the page off the stack; every DELETESUCCEED does it.
-  void pop(const NSNotification& note);
+  void pop();
   // Replaces the work with the notification's object; nothing registers it.
   void getContent(const NSNotification& note);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -251,10 +252,10 @@ void ContentViewController::sendComment() {
   // An activity work's comments live under the activity table: filed under
   // the square table they would never show in the activity's comment list.
   if (isCustom_) {
-    parameters["source_table"] = "squgrouppic";
+    parameters["source_table"] = WorkTables::kSquare;
     parameters["if_share_feed"] = "0";
   } else {
-    parameters["source_table"] = "activitygrouppic";
+    parameters["source_table"] = WorkTables::kActivity;
   }
   CommentSend::send(parameters, sendBtn_, [weak, text](const SentWords::Ending& end) {
     // The server's confirmation, when it answered; a refusal or a failure

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/base/model/WorkTables.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/SquCommentTableViewCell.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
@@ -137,11 +138,11 @@ CGFloat textHeight(const SquareObject& work) {
     const std::string content = !photos.empty() && photos.front() ? photos.front()->content.value_or("") : "";
     return measuredText(content) + 20;
   }
-  if (work.app_row_table == "activitygrouppic") {
+  if (work.app_row_table == WorkTables::kActivity) {
     return measuredText(sourceText(work, &SourceObject::content)) +
            measuredText(sourceText(work, &SourceObject::activity_Title)) + 40;
   }
-  if (work.app_row_table == "squgrouppic") return measuredText(sourceText(work, &SourceObject::content)) + 20;
+  if (work.app_row_table == WorkTables::kSquare) return measuredText(sourceText(work, &SourceObject::content)) + 20;
   return 20;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/base/model/SourceObject.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/WritesInFlight.h"
@@ -19,9 +20,6 @@
 namespace WorkLikes {
 
 namespace {
-
-constexpr const char* kActivityTable = "activitygrouppic";
-constexpr const char* kSquareTable = "squgrouppic";
 
 bool likedNow(const SquareObject& work) {
   return boolValue(Value(SafeStringForKey::safeStringForKey(work.feed_data_count, "is_digged")));
@@ -44,7 +42,7 @@ Before remember(const SquareObject& work) { return {work.feed_data_count, work.l
 LikedWork likedWork(const SquareObject& work) {
   return {work.feedID.value_or(""),
           work.source && work.source->gruopID ? *work.source->gruopID : work.app_row_id.value_or(""),
-          work.app_row_table.value_or("") == kActivityTable};
+          work.app_row_table.value_or("") == WorkTables::kActivity};
 }
 
 Value LikeChange::toValue() const {
@@ -179,7 +177,7 @@ void send(DigButton& button, const std::shared_ptr<SquareObject>& work, Call cal
   // also lists square works); without one, the call it was liked through.
   LikedWork named = likedWork(*work);
   const std::string table = work->app_row_table.value_or("");
-  named.activityWork = table == kActivityTable || (table != kSquareTable && call == Call::Activity);
+  named.activityWork = table == WorkTables::kActivity || (table != WorkTables::kSquare && call == Call::Activity);
   auto answered = [ticket, weakButton, tag, work, liked, named, before = std::move(before),
                    redraw = std::move(redraw)](bool taken, const std::string& text) mutable {
     settle(taken, text, liked, named,

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/SentWords.h"
 #include "platform/foundation/Value.h"
 
@@ -19,7 +20,7 @@ class UIControl;
 
 namespace CommentSend {
 
-inline constexpr const char* kActivityTable = "activitygrouppic";
+inline constexpr const char* kActivityTable = WorkTables::kActivity;
 
 // Sends `form` (SjSqu/add_comment) into the comments of the form's own
 // work: its source_id, the activity table's list when its source_table is

@@ -2,6 +2,7 @@
 // what, the local like and comment updates with their caps, the pages a card
 // opens, and how a tap in a comment line is read.
 
+#include "app/base/model/WorkTables.h"
 #include "app/people/WorkCards.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ std::shared_ptr<UserObject> person(const std::string& id, const std::string& nam
 }
 
 std::shared_ptr<SquareObject> work(std::size_t likers, std::size_t comments, const std::string& commentCount = "0",
-                                   const std::string& table = WorkCards::kSquareTable) {
+                                   const std::string& table = WorkTables::kSquare) {
   auto w = SquareObject::init();
   w->app_row_table = table;
   w->feedID = "f1";
@@ -184,7 +185,7 @@ TEST_F(WorkCardsPagesTest, DetailPageByKindOfWork) {
   EXPECT_FALSE(content.activityID);
 
   const auto inActivity = std::dynamic_pointer_cast<ContentViewController>(
-      WorkCards::detailPageFor(*work(0, 0, "0", WorkCards::kActivityTable)));
+      WorkCards::detailPageFor(*work(0, 0, "0", WorkTables::kActivity)));
   ASSERT_TRUE(inActivity);
   EXPECT_FALSE(inActivity->isCustom());
   EXPECT_EQ(inActivity->contentObject()->activityID, "a7");
