@@ -4,6 +4,7 @@
 
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/ReadingRules.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
@@ -311,7 +312,7 @@ void AtMeTableViewController::tableView_didSelectRowAtIndexPath(UITableView& tab
   const std::string groupID = text(source, "source_id");
   const std::string table = text(source, "source_table");
   const bool named = SafeStringForKey::isPresent(groupID);
-  const bool activityWork = table == "ActivityGroupPic" || table == "activitygrouppic";
+  const bool activityWork = table == "ActivityGroupPic" || table == WorkTables::kActivity;
   auto page = named ? ContentViewController::initWithGroupID_isCustom(groupID, !activityWork)
                     : std::make_shared<ContentViewController>();
   auto shown = ContentObject::init();

@@ -4,7 +4,6 @@
 
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
@@ -191,7 +190,7 @@ void ZavoFanViewController::PushUp() {
 
 void ZavoFanViewController::requestPage(bool official, int page, bool firstPage) {
   Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(parameters);
   parameters["limit"] = std::to_string(pageLimit_);
   parameters["page"] = std::to_string(page);
   const auto weak = weakSelf();

@@ -5,6 +5,7 @@
 // server accepts it (a comment or reply whose answer was lost, when the work's
 // comments hold it).
 
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/SentWords.h"
 #include "app/base/server/ServerCall.h"
@@ -153,7 +154,7 @@ void PublishViewController::sendText() {
   std::string content = text;
   if (publishType_ == PublishTypeComment && isCommentOtherComment_) content = "回复@" + userNmae_ + " ：" + text;
   form["content"] = content;
-  form["source_table"] = "squgrouppic";
+  form["source_table"] = WorkTables::kSquare;
   form["source_id"] = sourceID_;
   form["if_share_feed"] = accessoryButton()->isSelected() ? "1" : "0";
   if (publishType_ == PublishTypeForward) {

@@ -3,7 +3,6 @@
 #include "app/base/model/ActivityContent.h"
 #include "app/base/model/ContentObject.h"
 #include "app/base/server/PublicMethod.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/views/RootNavigation.h"
@@ -31,7 +30,7 @@ namespace WorkOpener {
 
 void open(const std::string& groupId, bool activityWork, const std::shared_ptr<UIViewController>& opener) {
   Value parameters = Value::object();
-  if (const auto token = SignedInAccount::accessToken()) parameters[PreferenceKeys::kAccessToken] = *token;
+  SignedInAccount::addToken(parameters);
   parameters["group_id"] = groupId;
   const std::weak_ptr<UIViewController> weakOpener = opener;
   const auto page = ContentViewController::initWithGroupID_isCustom(groupId, !activityWork);

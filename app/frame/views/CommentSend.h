@@ -20,11 +20,9 @@ class UIControl;
 
 namespace CommentSend {
 
-inline constexpr const char* kActivityTable = WorkTables::kActivity;
-
 // Sends `form` (SjSqu/add_comment) into the comments of the form's own
 // work: its source_id, the activity table's list when its source_table is
-// kActivityTable; `control` waits until `settled` has run.
+// WorkTables::kActivity; `control` waits until `settled` has run.
 void send(const Value& form, const std::shared_ptr<UIControl>& control,
           std::function<void(const SentWords::Ending&)> settled);
 
