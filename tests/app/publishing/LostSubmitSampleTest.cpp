@@ -99,8 +99,11 @@ class LostSubmitSampleTest : public PublishJourney,
     showSquare();
     return topRow();
   }
-  // The submits the server was asked (its log's request lines).
-  std::size_t submits() const { return sampleServer.timesLogged("POST " + submitAct() + " "); }
+  // The submits the server was asked: those it carried out, and those lost on their way in.
+  std::size_t submits() const {
+    return sampleServer.timesLogged("POST " + submitAct() + " ") +
+           sampleServer.timesLogged(submitAct() + " lost on its way in");
+  }
   // The new work sent from a new compose screen; "替换" when the question comes.
   void sendANewWork(bool questionComes) {
     const auto compose = openCompose(intoActivity());
@@ -156,7 +159,7 @@ TEST_P(LostSubmitSampleTest, TheServerHoldsOneCopyAndTheScreenSaysSo) {
     ASSERT_TRUE(sampleServer.fail(readCall(), "times:2+lose"));
     ASSERT_TRUE(sampleServer.advanceClock(kSubmitDelay));
   }
-  ASSERT_TRUE(tickUntil([this] { return submits() == submitsBefore + 1 && PendingWork::shared()->status() !=
+  ASSERT_TRUE(tickUntil([this, submitsBefore] { return submits() == submitsBefore + 1 && PendingWork::shared()->status() !=
                                                                               UploadStatusUploading; }))
       << sampleServer.logText();
   settle();

@@ -132,6 +132,14 @@ bool waitFor(const std::function<bool()>& done) {
   return true;
 }
 
+// Whether the app's data folder holds a pending work's record.
+bool holdsAPendingWork(const std::string& data) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+    if (entry.path().filename() == "postImage.json") return true;
+  }
+  return false;
+}
+
 // The grey levels of the camera roll's photos, IMG_0001 to IMG_0004.
 constexpr int kGreys[] = {20, 70, 120, 170};
 
@@ -272,8 +280,7 @@ TEST_F(PublishSurvivesKillTest, AWorkKilledWhileTheServerHeldItsSubmitsReplyShow
   }
   // The work was made; its reply goes to an app that is gone.
   ASSERT_TRUE(sampleServer.control("/sample/hold-submits", "hold=0"));
-  ASSERT_TRUE(NSFileManager::defaultManager()->fileExistsAtPath(data + "/postImage.json"))
-      << "the killed app left the work waiting";
+  ASSERT_TRUE(holdsAPendingWork(data)) << "the killed app left the work waiting";
   ShellApp again(settingsPath, data, folder.path() + "/second.txt");
   ASSERT_TRUE(again.started());
   again.play("wait 3\nscreen\nquit");
@@ -281,8 +288,7 @@ TEST_F(PublishSurvivesKillTest, AWorkKilledWhileTheServerHeldItsSubmitsReplyShow
   const std::string screens = readFile(folder.path() + "/second.txt");
   EXPECT_EQ(screens.find("\"发送失败!\""), std::string::npos) << "never shown as failed\n" << screens;
   EXPECT_EQ(screens.find("\"重发\""), std::string::npos) << screens;
-  EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(data + "/postImage.json"))
-      << "the unsent copy is gone";
+  EXPECT_FALSE(holdsAPendingWork(data)) << "the unsent copy is gone";
   EXPECT_EQ(occurrences(readFile(sampleServer.logPath()), "SjSecUserCenter/submitPost"), 1u)
       << "nothing was sent again";
 
