@@ -58,7 +58,8 @@
 // in), and with no one signed in it is removed. A store that cannot be used is
 // named in the log before it goes. The store, photo files included, is removed
 // in one place, its record first: when a new send replaces a failed work, when
-// its submit was accepted (and at start, as said).
+// its submit was accepted or a read found the work it made (and at start, as
+// said).
 //
 // All calls but pendingPaths and withFilesHeld are for the main thread.
 
