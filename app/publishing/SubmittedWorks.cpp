@@ -7,8 +7,8 @@
 #include "app/base/model/UserObject.h"
 #include "app/base/server/ListEntries.h"
 #include "app/base/server/ServerOperation.h"
-#include "app/publishing/UploadRequests.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/publishing/UploadRequests.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 
