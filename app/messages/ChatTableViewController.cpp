@@ -191,13 +191,15 @@ void ChatTableViewController::loadMoreMessagesScrollTotop() {
       });
 }
 
+std::optional<std::string> ChatTableViewController::partnerID() const {
+  // The user the screen was opened for, else the one the first reply named.
+  if (userID_) return userID_;
+  if (findKey(messageInfo_, "to_user_id")) return SafeStringForKey::safeStringForKey(messageInfo_, "to_user_id");
+  return std::nullopt;
+}
+
 Value ChatTableViewController::partnerInfo(const Value& info) const {
-  // The partner is the user the screen was opened for, else the one the
-  // first reply named.
-  std::optional<std::string> partner = userID_;
-  if (!partner && findKey(messageInfo_, "to_user_id")) {
-    partner = SafeStringForKey::safeStringForKey(messageInfo_, "to_user_id");
-  }
+  const std::optional<std::string> partner = partnerID();
   if (!partner || SafeStringForKey::safeStringForKey(info, "to_user_id") == *partner) return info;
   LOG_WARN("message_info names another user than the chat partner {}; not used", *partner);
   if (SafeStringForKey::safeStringForKey(messageInfo_, "to_user_id") == *partner) return messageInfo_;
@@ -310,7 +312,7 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
   const std::string typed = messageInputView()->inputTextView()->text();
   const auto weak = weakSelf();
   SentWords::Send sending;
-  sending.latest = latestMessages();
+  sending.into = latestMessages();
   sending.words = text;
   sending.write = [parameters, act](ResponseBlock answered) {
     PublicMethod::sendMSGWithParameters_act_responseBlock(parameters, act, std::move(answered));
@@ -333,22 +335,30 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
   });
 }
 
-SentWords::PageReader ChatTableViewController::latestMessages() const {
-  if (!userID_ || (!listID_.empty() && listID_ != kNewChatListID)) return SentWords::conversation(listID_);
+SentWords::List ChatTableViewController::latestMessages() const {
+  // The conversation with the partner is one place however it is reached
+  // (from the list by its id, or begun for the person), so that a message
+  // whose ending is unknown is looked for wherever it is sent again.
+  const std::optional<std::string> partner = partnerID();
+  if (!userID_ || (!listID_.empty() && listID_ != kNewChatListID)) {
+    auto list = SentWords::conversation(listID_);
+    if (partner && !partner->empty()) list.place = SentWords::conversationWith(*partner);
+    return list;
+  }
   // A chat begun for a person: the conversation the message went into, if
   // the server holds one with them by now.
-  const std::string partner = *userID_;
-  return [partner](std::function<void(std::optional<SentWords::Page>)> answered) {
-    ConversationList::lookUpListIdWithPartner(partner, [answered](ConversationList::Lookup found) {
-      if (found.failed) {
-        answered(std::nullopt);
-      } else if (!found.listId) {
-        answered(SentWords::Page{});
-      } else {
-        SentWords::conversation(*found.listId)(answered);
-      }
-    });
-  };
+  const std::string person = *userID_;
+  return {SentWords::conversationWith(person), [person](std::function<void(std::optional<SentWords::Page>)> answered) {
+            ConversationList::lookUpListIdWithPartner(person, [answered](ConversationList::Lookup found) {
+              if (found.failed) {
+                answered(std::nullopt);
+              } else if (!found.listId) {
+                answered(SentWords::Page{});
+              } else {
+                SentWords::conversation(*found.listId).latest(answered);
+              }
+            });
+          }};
 }
 
 void ChatTableViewController::didSelectedAvatarOnMessage_atIndexPath(const std::shared_ptr<ChatMessage>& message,

@@ -215,7 +215,7 @@ void PublishViewController::sendText() {
     // A reply whose answer is lost may be stored already: the work's comments
     // say so before the screen closes or says it failed.
     SentWords::Send sending;
-    sending.latest = SentWords::commentsOf(commentedWork_.value_or(sourceID_), false);
+    sending.into = SentWords::commentsOf(commentedWork_.value_or(sourceID_), false);
     sending.words = content;
     sending.write = [form](ResponseBlock answered) {
       ServerCall::post(

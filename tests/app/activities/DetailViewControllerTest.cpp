@@ -56,6 +56,13 @@ class DetailViewControllerTest : public ActivitiesTest {
     server.replyByDefault("SjUserCenter", "user_profile",
                           success({{"user_id", "1"}, {"user_name", "小明"}, {"user_avatar", "/a/1.jpg"}}));
     server.replyByDefault("SjActivity", "actInfo", success(activityJSON(record)));
+    // The first work's latest comments, read before a comment goes: the
+    // server counts what the work says.
+    const Value count = firstPage.empty() ? Value("0")
+                                          : firstPage[0].value("feed_data_count", Value::object())
+                                                .value("comment_count", Value("0"));
+    server.replyByDefault("SjActivity", "comment_act_list",
+                          success({{"user_list", Value::array()}, {"total_page", 1}, {"total_count", count}}));
     server.reply("SjActivity", "actWorks", worksPage(firstPage, totalPage));
     page = DetailViewController::initWithActivityId(record.id);
     page->setTitle("活动详情");

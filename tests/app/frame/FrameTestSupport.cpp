@@ -85,9 +85,9 @@ void FrameTest::answerTabPagesEmpty() {
 }
 
 void FrameTest::serveSignedIn(SampleServerProcess& sampleServer, std::string* token, const std::string& account,
-                              const std::string& password) {
+                              const std::string& password, const std::vector<std::string>& serverArguments) {
   std::string error;
-  ASSERT_TRUE(sampleServer.start(&error)) << error;
+  ASSERT_TRUE(sampleServer.start(&error, serverArguments)) << error;
   sampleServer.serveApp(dataRoot_->path());
   const auto session = sampleServer.signIn(account, password);
   ASSERT_TRUE(session) << account << " could not sign in";

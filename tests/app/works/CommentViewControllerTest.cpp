@@ -98,6 +98,11 @@ class CommentViewControllerTest : public MessagesTest {
   }
   static std::string SafeText(const Value& v) { return v.is_string() ? v.get<std::string>() : ""; }
 
+  // The list as it stands whenever it is read again (before a comment goes).
+  void listStands(const WorkKind& kind, const Value& list) {
+    server.replyByDefault(kind.mod, kind.act, success(page(list, 1)));
+  }
+
   static std::shared_ptr<UITableViewCell> cellAt(const std::shared_ptr<CommentViewController>& screen, NSInteger row) {
     const auto table = screen->tableView();
     table->layoutIfNeeded();
@@ -226,6 +231,7 @@ TEST_F(CommentViewControllerTest, SendingPostsTheWorkAndClearsTheFieldAtOnce) {
     SCOPED_TRACE(kind.sourceTable);
     server.reset();
     const auto screen = open(kind, comments(1, 1));
+    listStands(kind, comments(1, 1));
     server.reply("SjSqu", "add_comment", Reply::json({{"status", 1}, {"info", "ok"}}).heldUntil("send"));
     ASSERT_TRUE(UserInput::typeInto(screen->textView(), "真好"));
     RunLoopTesting::advance(0.5);
@@ -265,6 +271,7 @@ TEST_F(CommentViewControllerTest, ACommentThatDoesNotGoSaysWhyAndGivesItsWordsBa
     SCOPED_TRACE(c.name);
     server.reset();
     const auto screen = open(kSquareWork, comments(1, 1));
+    listStands(kSquareWork, comments(1, 1));
     server.reply("SjSqu", "add_comment", c.reply);
     ASSERT_TRUE(UserInput::typeInto(screen->textView(), "真好"));
     RunLoopTesting::advance(0.5);
@@ -297,6 +304,7 @@ TEST_F(CommentViewControllerTest, ALongTextCanStillBeShortenedClearedOrSent) {
     SCOPED_TRACE(edit.name);
     server.reset();
     const auto screen = open(kSquareWork, comments(1, 1));
+    listStands(kSquareWork, comments(1, 1));
     const auto field = screen->textView();
     ASSERT_TRUE(UserInput::typeInto(field, tooLong));
     ASSERT_EQ(Text::length(field->text()), 141u) << "typing is not cut";
