@@ -20,12 +20,14 @@
 #include <thread>
 
 #include "app/account/LoginViewController.h"
+#include "app/account/TypeTextField.h"
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/SettingTableViewController.h"
 #include "app/frame/ZavoTabBarController.h"
+#include "app/frame/views/GreenColorButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/people/PersonalCenterViewController.h"
 #include "app/publishing/PendingWork.h"
