@@ -9,6 +9,7 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/base/util/TimeText.h"
 #include "app/frame/views/CommentSend.h"
 #include "app/messages/ConversationList.h"
 #include "app/people/PersonalProfileTableViewController.h"
@@ -242,7 +243,7 @@ std::vector<std::shared_ptr<ChatMessage>> ChatTableViewController::getTextMessag
   for (auto it = detailList.rbegin(); it != detailList.rend(); ++it) {
     const auto& detail = **it;
     auto message = ChatMessage::initWithText_sender_timestamp(
-        detail.content.value_or(""), "", PublicMethod::dateFromTimeStamp(detail.send_time.value_or("")));
+        detail.content.value_or(""), "", TimeText::moment(detail.send_time));
     if (detail.is_me_send) {
       // As on a message sent from here: the user's own avatar from their
       // profile (filled in when the profile comes after the page).
@@ -268,10 +269,16 @@ bool ChatTableViewController::showsTimeLineAfterGap(NSTimeInterval gap) {
 bool ChatTableViewController::shouldDisplayTimestampForRowAtIndexPath(const NSIndexPath& indexPath) {
   const auto& list = messages();
   const NSInteger row = indexPath.row;
-  if (row == 0) return true;
   if (row < 0 || row >= static_cast<NSInteger>(list.size())) return false;
   const auto index = static_cast<std::size_t>(row);
-  return showsTimeLineAfterGap(list[index]->timestamp() - list[index - 1]->timestamp());
+  // A message that came without a time shows none; the gap runs from the
+  // last message above that has one (the first with a time shows its own).
+  const auto time = list[index]->timestamp();
+  if (!time) return false;
+  for (std::size_t above = index; above > 0; --above) {
+    if (const auto before = list[above - 1]->timestamp()) return showsTimeLineAfterGap(*time - *before);
+  }
+  return true;
 }
 
 void ChatTableViewController::configureCell_atIndexPath(MessageTableViewCell& cell, const NSIndexPath&) {

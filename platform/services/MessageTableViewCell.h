@@ -1,5 +1,6 @@
 #pragma once
-// A row of the chat screen kit: an optional time line on top, the avatar (a
+// A row of the chat screen kit: an optional time line on top (never for a
+// message without a time), the avatar (a
 // button) on the message's side, the sender's name and the bubble with the
 // text. The avatar shows the message's picture until the picture at its
 // address arrives from the image cache.

@@ -25,6 +25,7 @@
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/base/TimeCases.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/frame/views/LongCommentEdits.h"
@@ -128,6 +129,20 @@ TEST_F(CommentViewControllerTest, EachKindOfWorkAsksItsListAndNamesItsPage) {
     EXPECT_EQ(MobClick::pageEvents().back(), (PageEvent{true, kind.pageName}));
     navigation->popViewControllerAnimated(false);
     EXPECT_EQ(MobClick::pageEvents().back(), (PageEvent{false, kind.pageName}));
+  }
+}
+
+TEST_F(CommentViewControllerTest, ACommentRowShowsItsTimeOnlyWhenItIsATime) {
+  for (const auto& c : TimeCases::formatted()) {
+    SCOPED_TRACE(c.name);
+    Value list = comments(1, 1);
+    TimeCases::put(list[0], "create_format_time", c);
+    const auto screen = open(kSquareWork, list);
+    const auto cell = std::dynamic_pointer_cast<UITableViewCellWithAvatarAdjustableHeightLabel>(cellAt(screen, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->timeLabel()->text(), c.shown);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
   }
 }
 
