@@ -28,6 +28,7 @@
 #include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITextView.h"
