@@ -91,12 +91,20 @@ void PersonalProfileTableViewController::observeChanges() {
   centre.addObserver(shared_from_this(), kChangeSucceed, [weak](const NSNotification&) {
     if (auto page = weak.lock(); page && page->isLoaded_) page->reloadProfile(true);
   });
-  // The viewer's follow counts, or the shown user's fans count and follow state.
+  // The viewer's follow counts, or the shown user's fans count and follow
+  // state: read again after a change the server made, or when the page
+  // shows the user otherwise than the server holds them.
   centre.addObserver(shared_from_this(), PublicMethod::kFollowingChangedNotification,
                      [weak](const NSNotification& note) {
                        const auto page = weak.lock();
                        if (!page || !page->isLoaded_) return;
-                       if (!page->custom_ || FollowToggle::FollowingChange::fromNotification(note).concerns(page->uid_))
+                       const auto change = FollowToggle::FollowingChange::fromNotification(note);
+                       if (!page->custom_) {
+                         if (change.taken) page->reloadProfile(false);
+                         return;
+                       }
+                       if (!change.concerns(page->uid_)) return;
+                       if (change.taken || (page->user_ && page->user_->isFollowed != change.follow))
                          page->reloadProfile(false);
                      });
   DeleteItem::observe(shared_from_this(), [weak](const std::string& groupId) {

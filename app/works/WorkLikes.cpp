@@ -10,7 +10,6 @@
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
-#include "app/base/util/Alert.h"
 #include "app/base/util/CountText.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/DigButton.h"

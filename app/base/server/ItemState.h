@@ -34,6 +34,9 @@ bool failedRequest(bool taken, const std::string& text);
 // like or follow that landed before its answer was lost is no failure.
 void sayFailed();
 
+// A refusal's text as a toast (a refusal of a write always has one).
+void sayRefused(const std::string& text);
+
 // ---- The ending of a write of one item's state (a like, a follow)
 
 // How such a write ended: what the server holds once its answer is in.
@@ -68,7 +71,24 @@ struct StateWrite {
 // the server holds; its caller tells every screen that shows the item.
 template <class State>
 void settleWrite(bool taken, const std::string& text, StateWrite<State> write,
-                 std::function<void(const Ending<State>&)> ended);
+                 std::function<void(const Ending<State>&)> ended) {
+  auto end = [ticket = std::move(write.ticket), ended = std::move(ended)](const Ending<State>& ending) {
+    if (ticket) ticket->end();
+    if (ended) ended(ending);
+  };
+  if (failedRequest(taken, text)) {
+    // The server may have carried it out before the answer was lost: it
+    // says how the item stands, and only a state it does not hold failed.
+    write.readBack([isAsked = std::move(write.isAsked), end = std::move(end)](std::optional<State> state) {
+      const bool held = state && isAsked(*state);
+      if (!held) sayFailed();
+      end({held, held, std::move(state)});
+    });
+    return;
+  }
+  if (!taken) sayRefused(text);
+  end({taken || write.saysAlreadySo, taken, std::nullopt});
+}
 
 // A work's like as the server holds it for the signed-in user, and its count.
 struct Work {
@@ -127,31 +147,5 @@ struct Profile {
 // SjUserCenter/user_profile with the token alone; a reply about another
 // user than the one signed in counts as no answer.
 void askOwnProfile(std::function<void(std::optional<Profile>)> answered);
-
-// ---- settleWrite, shown above
-
-// A refusal's text as a toast (a refusal always has one).
-void sayRefused(const std::string& text);
-
-template <class State>
-void settleWrite(bool taken, const std::string& text, StateWrite<State> write,
-                 std::function<void(const Ending<State>&)> ended) {
-  auto end = [ticket = std::move(write.ticket), ended = std::move(ended)](const Ending<State>& ending) {
-    if (ticket) ticket->end();
-    if (ended) ended(ending);
-  };
-  if (failedRequest(taken, text)) {
-    // The server may have carried it out before the answer was lost: it
-    // says how the item stands, and only a state it does not hold failed.
-    write.readBack([isAsked = std::move(write.isAsked), end = std::move(end)](std::optional<State> state) {
-      const bool held = state && isAsked(*state);
-      if (!held) sayFailed();
-      end({held, held, std::move(state)});
-    });
-    return;
-  }
-  if (!taken) sayRefused(text);
-  end({taken || write.saysAlreadySo, taken, std::nullopt});
-}
 
 }  // namespace ItemState

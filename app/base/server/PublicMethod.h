@@ -74,13 +74,15 @@ class PublicMethod {
   // with no toast (FollowToggle says it once a read finds nothing done).
   // FollowToggle tells every screen how the call ended through
   // kFollowingChangedNotification (object: {"user_id_list": the ids as
-  // sent, "follow": whether the server holds them followed}).
+  // sent, "follow": whether the server holds them followed, "taken": whether
+  // the call changed that}).
   static constexpr const char* kFollowingChangedNotification = "ZavoFollowingDidChangeNotification";
   static void followSomeBodyWithParameters_act_responseBlock(const Value& parameters, const std::string& act,
                                                              ResponseBlock response);
   // Posts kFollowingChangedNotification: the server holds the users of
-  // `userIdList` followed (`follow`) or not.
-  static void postFollowingChange(const std::string& userIdList, bool follow);
+  // `userIdList` followed (`follow`) or not, a change it has just made
+  // (`taken`) or a state it held already (a refusal, a follow not done).
+  static void postFollowingChange(const std::string& userIdList, bool follow, bool taken = true);
   // SjOther/zavoPushUser or findZavoFans (act) with access_token, page,
   // limit: InfoBlock (total_page, cur_page) first, then data.group_list
   // without the signed-in user, then (YES, ""). Offline toast "网络连接失败！".

@@ -55,9 +55,9 @@ void PublicMethod::followSomeBodyWithParameters_act_responseBlock(const Value& p
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 
-void PublicMethod::postFollowingChange(const std::string& userIdList, bool follow) {
-  NSNotificationCenter::defaultCenter().postNotificationName(kFollowingChangedNotification,
-                                                             Value{{"user_id_list", userIdList}, {"follow", follow}});
+void PublicMethod::postFollowingChange(const std::string& userIdList, bool follow, bool taken) {
+  NSNotificationCenter::defaultCenter().postNotificationName(
+      kFollowingChangedNotification, Value{{"user_id_list", userIdList}, {"follow", follow}, {"taken", taken}});
 }
 
 void PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock_infoBlock(

@@ -9,7 +9,6 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/SignedInAccount.h"
-#include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/WaitingControl.h"
@@ -32,8 +31,12 @@ FollowingChange FollowingChange::fromNotification(const NSNotification& note) {
     if (comma > start) change.userIds.push_back(list.substr(start, comma - start));
     start = comma + 1;
   }
-  const Value* follow = findKey(note.object, "follow");
-  change.follow = follow && follow->is_boolean() && follow->get<bool>();
+  const auto flag = [&note](const char* key) {
+    const Value* value = findKey(note.object, key);
+    return value && value->is_boolean() && value->get<bool>();
+  };
+  change.follow = flag("follow");
+  change.taken = flag("taken");
   return change;
 }
 
@@ -109,11 +112,11 @@ void send(UIControl& control, const std::string& userId, bool follow, Held held)
               if (const auto shown = std::dynamic_pointer_cast<UIControl>(weakControl.lock())) {
                 if (ending.held && shown->tag() == tag) show(*shown, follow);
               }
-              if (ending.held && held) held(FollowingChange{{userId}, follow}, ending.taken);
+              if (ending.held && held) held(FollowingChange{{userId}, follow, ending.taken}, ending.taken);
               // Every screen that shows the user, whatever the ending: the
               // state asked for when the server holds it, else the one before.
               const bool following = ending.read ? *ending.read : (ending.held ? follow : !follow);
-              PublicMethod::postFollowingChange(userId, following);
+              PublicMethod::postFollowingChange(userId, following, ending.taken);
             });
       });
 }

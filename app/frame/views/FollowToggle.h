@@ -46,6 +46,10 @@ namespace FollowToggle {
 struct FollowingChange {
   std::vector<std::string> userIds;
   bool follow = false;
+  // The server made the change through the call that ended; false when it
+  // held the state already (refused as already so) or did nothing (refused,
+  // not done after a lost answer): counts shown elsewhere stay as they are.
+  bool taken = true;
 
   static FollowingChange fromNotification(const NSNotification& note);
   bool concerns(const std::string& userId) const;

@@ -45,13 +45,16 @@ class FollowToggleTest : public ScreenDriversTest {
     server.replyByDefault("SjUserCenter", "user_profile",
                           success({{"user_id", kUserId}, {"user_name", kUserName}, {"user_avatar", "/a/1.jpg"}}));
   }
-  // The following broadcasts since the last call: whom, and followed or not.
+  // The following broadcasts since the last call: whom, followed or not, and
+  // whether the call made the change.
   static std::vector<std::string> broadcasts() {
     std::vector<std::string> told;
     for (const auto& note : NSNotificationCenter::defaultCenter().takeRecorded()) {
       if (note.name != PublicMethod::kFollowingChangedNotification) continue;
       const auto change = FollowToggle::FollowingChange::fromNotification(note);
-      for (const auto& id : change.userIds) told.push_back(id + (change.follow ? " followed" : " not followed"));
+      for (const auto& id : change.userIds) {
+        told.push_back(id + (change.follow ? " followed" : " not followed") + (change.taken ? ", made now" : ""));
+      }
     }
     return told;
   }
@@ -133,7 +136,8 @@ TEST_F(FollowToggleTest, EveryFollowControlShowsWhatTheServerHolds) {
       if (a.answer == Answer::Failed) toasts.push_back("网络连接失败!");
       if (a.answer == Answer::AlreadySo) toasts.push_back(a.follow ? "你已关注过TA" : "你还未关注TA");
       EXPECT_EQ(toastTexts(window), toasts);
-      EXPECT_EQ(broadcasts(), std::vector<std::string>{std::string(kOther) + (after ? " followed" : " not followed")})
+      EXPECT_EQ(broadcasts(), std::vector<std::string>{std::string(kOther) + (after ? " followed" : " not followed") +
+                                                       (a.answer == Answer::Taken ? ", made now" : "")})
           << "every ending tells every screen what the server holds";
       leave();
     }
