@@ -18,6 +18,7 @@
 #include "app/base/util/Alert.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/WaitingControl.h"
 #include "platform/image/UIImage.h"
 #include "platform/ui/UIButton.h"
@@ -133,6 +134,7 @@ std::shared_ptr<UITableViewCell> DetailViewController::participantCell(UITableVi
   // Set on every row: a reused toggle may carry another participant's picture.
   follow->setImageSelected(UIImage::imageNamed(user->isFollow ? "eachfans" : "fansed"));
   follow->setTag(std::atoll(text(user->user_id).c_str()));
+  FollowToggle::showOn(*follow, text(user->user_id), user->isFollowed);
   follow->addTarget_action_forControlEvents(self, "followOther:", UIControlEventTouchUpInside,
                                             [weak](UIControl& sender) {
                                               if (const auto page = weak.lock())

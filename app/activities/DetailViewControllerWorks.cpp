@@ -21,6 +21,7 @@
 #include "app/frame/views/BrowserView.h"
 #include "app/frame/views/CommentHeadTableViewCell.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/ImageCollectionViewCell.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
 #include "app/frame/views/LikeListCollectionViewCell.h"
@@ -225,9 +226,9 @@ std::shared_ptr<UITableViewCell> DetailViewController::largeWorkCell(UITableView
       if (std::atoll(text(work->uid).c_str()) == std::atoll(viewer.c_str())) {
         follow->setHidden(true);
       } else {
-        follow->setDigStatus(work->user && work->user->isFollowed ? 1 : 0);
-        follow->setHidden(follow->digStatus() == 1);
         follow->setTag(index);
+        FollowToggle::showOn(*follow, userId, work->user && work->user->isFollowed);
+        follow->setHidden(follow->digStatus() == 1);
         follow->addTarget_action_forControlEvents(self, "follow:", UIControlEventTouchUpInside,
                                                   [weak](UIControl& sender) {
                                                     if (const auto page = weak.lock())

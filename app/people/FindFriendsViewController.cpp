@@ -373,9 +373,9 @@ std::shared_ptr<UITableViewCell> FindFriendsViewController::friendRow(UITableVie
     cell->setIsClockImageHidden(true);
     cell->timeLabel()->setText(text(user.descr));
     const auto button = cell->followButton();
-    button->setDigStatus(user.isFollowed ? 1 : 0);
-    button->setHidden(button->digStatus() == 1);
     button->setTag(index);
+    FollowToggle::showOn(*button, text(user.user_id), user.isFollowed);
+    button->setHidden(button->digStatus() == 1);
     const auto weak = weakSelf();
     button->addTarget_action_forControlEvents(shared_from_this(), "follow:", UIControlEventTouchUpInside,
                                               [weak](UIControl& sender) {

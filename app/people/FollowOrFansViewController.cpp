@@ -214,9 +214,8 @@ std::shared_ptr<UITableViewCell> FollowOrFansViewController::tableView_cellForRo
   const auto toggle = cell->fansButton();
   toggle->setImage_forState(UIImage::imageNamed("fans"), UIControlStateNormal);
   toggle->setImage_forState(UIImage::imageNamed(user->isFollow ? "eachfans" : "fansed"), UIControlStateSelected);
-  toggle->setDigStatus(user->isFollowed ? 1 : 0);
-  toggle->setSelected(user->isFollowed);
   toggle->setTag(indexPath.row);
+  FollowToggle::showOn(*toggle, user->user_id.value_or(""), user->isFollowed);
   toggle->removeTarget_action_forControlEvents(nullptr, "followOther:", UIControlEventTouchUpInside);
   const std::weak_ptr<FollowOrFansViewController> weak = self;
   toggle->addTarget_action_forControlEvents(self, "followOther:", UIControlEventTouchUpInside,

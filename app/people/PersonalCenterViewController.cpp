@@ -17,6 +17,7 @@
 #include "app/frame/SettingTableViewController.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DeleteItem.h"
+#include "app/frame/views/FollowToggle.h"
 #include "app/messages/ZavoNotificationCenter.h"
 #include "app/people/EditPersonalInfoViewController.h"
 #include "app/people/FollowOrFansViewController.h"
@@ -121,8 +122,10 @@ void PersonalCenterViewController::viewDidLoad() {
   DeleteItem::observe(shared_from_this(), [weak](const std::string& groupId) {
     if (const auto self = weak.lock()) self->deletePullDown(groupId);
   });
-  center.addObserver(shared_from_this(), PublicMethod::kFollowingChangedNotification, [weak](const NSNotification&) {
-    if (const auto self = weak.lock()) self->profileChanged();
+  // The follow counts change with a follow the server made, not with one
+  // it refused or held already.
+  FollowToggle::observe(shared_from_this(), [weak](const FollowToggle::FollowingChange& change) {
+    if (const auto self = weak.lock(); self && change.taken) self->profileChanged();
   });
   WorkLikes::observe(shared_from_this(), [weak](const WorkLikes::LikeChange& change) {
     if (const auto self = weak.lock()) self->applyLike(change);

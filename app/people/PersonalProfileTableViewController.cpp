@@ -91,12 +91,20 @@ void PersonalProfileTableViewController::observeChanges() {
   centre.addObserver(shared_from_this(), kChangeSucceed, [weak](const NSNotification&) {
     if (auto page = weak.lock(); page && page->isLoaded_) page->reloadProfile(true);
   });
-  // The viewer's follow counts, or the shown user's fans count and follow state.
+  // The viewer's follow counts, or the shown user's fans count and follow
+  // state: read again after a change the server made, or when the page
+  // shows the user otherwise than the server holds them.
   centre.addObserver(shared_from_this(), PublicMethod::kFollowingChangedNotification,
                      [weak](const NSNotification& note) {
                        const auto page = weak.lock();
                        if (!page || !page->isLoaded_) return;
-                       if (!page->custom_ || FollowToggle::FollowingChange::fromNotification(note).concerns(page->uid_))
+                       const auto change = FollowToggle::FollowingChange::fromNotification(note);
+                       if (!page->custom_) {
+                         if (change.taken) page->reloadProfile(false);
+                         return;
+                       }
+                       if (!change.concerns(page->uid_)) return;
+                       if (change.taken || (page->user_ && page->user_->isFollowed != change.follow))
                          page->reloadProfile(false);
                      });
   DeleteItem::observe(shared_from_this(), [weak](const std::string& groupId) {
@@ -461,8 +469,9 @@ std::shared_ptr<PersonalProfileHeaderView> PersonalProfileTableViewController::m
         followButton->setTitle_forState("=相互关注", UIControlStateNormal);
         followButton->setTag(103);
       }
-      // Selected while the viewer follows them: "+关注" is never shown selected.
-      followButton->setSelected(shown->isFollowed);
+      // Selected while the viewer follows them: "+关注" is never shown
+      // selected. Waiting while a follow of them is out from any screen.
+      FollowToggle::showOn(*followButton, shown->user_id.value_or(""), shown->isFollowed);
       followButton->addTarget_action_forControlEvents(self, "follow:", UIControlEventTouchUpInside,
                                                       [weak](UIControl& sender) {
                                                         if (auto page = weak.lock()) page->follow(sender);
@@ -543,15 +552,12 @@ void PersonalProfileTableViewController::follow(UIControl& sender) {
   const std::weak_ptr<PersonalProfileTableViewController> weak =
       std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
   FollowToggle::send(sender, user_->user_id.value_or(""), !user_->isFollowed,
-                     [weak](const FollowToggle::FollowingChange& change, bool taken) {
+                     [weak](const FollowToggle::FollowingChange& change, bool) {
                        const auto page = weak.lock();
                        if (!page || !page->user_) return;
-                       // The header's title follows the user's state.
+                       // The header's title follows the user's state; the
+                       // counts come with the broadcast every ending sends.
                        if (change.applyTo(*page->user_)) page->tableView()->reloadData();
-                       // A change the server took brings the new counts through
-                       // the broadcast; the counts of one it already held are
-                       // asked for here.
-                       if (!taken) page->reloadProfile(false);
                      });
 }
 

@@ -407,10 +407,10 @@ std::shared_ptr<UITableViewCell> SearchZavofanViewController::userRow(UITableVie
   if (const auto name = cell->nameLabel()) name->setText(text(user.userName));
   if (const auto intro = cell->profileLabel()) intro->setText(text(user.descr));
   const auto button = cell->fansButton();
-  button->setDigStatus(user.isFollowed ? 1 : 0);
   button->setImageNormal(UIImage::imageNamed("fans"));
   button->setImageSelected(UIImage::imageNamed(user.isFollow ? "eachfans" : "fansed"));
   button->setTag(userId);
+  FollowToggle::showOn(*button, text(user.user_id), user.isFollowed);
   const auto weak = weakSelf();
   button->addTarget_action_forControlEvents(shared_from_this(), "followOther:", UIControlEventTouchUpInside,
                                             [weak](UIControl& sender) {

@@ -323,9 +323,9 @@ std::shared_ptr<UITableViewCell> ZavoFanViewController::tableView_cellForRowAtIn
     cell->setIsClockImageHidden(true);
     cell->timeLabel()->setText(text(person.descr));
     const auto button = cell->followButton();
-    button->setDigStatus(person.isFollowed ? 1 : 0);
-    button->setHidden(button->digStatus() == 1);
     button->setTag(indexPath.section);
+    FollowToggle::showOn(*button, text(person.user_id), person.isFollowed);
+    button->setHidden(button->digStatus() == 1);
     const auto weak = weakSelf();
     button->addTarget_action_forControlEvents(shared_from_this(), "follow:", UIControlEventTouchUpInside,
                                               [weak](UIControl& sender) {

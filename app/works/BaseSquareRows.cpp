@@ -14,6 +14,7 @@
 #include "app/frame/views/BrowserImageView.h"
 #include "app/frame/views/CommentHeadTableViewCell.h"
 #include "app/frame/views/DigButton.h"
+#include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
 #include "app/frame/views/LinkSelectionHandler.h"
 #include "app/frame/views/MoreTableViewCell.h"
@@ -188,9 +189,9 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
       if (integerValue(Value(text(work->uid))) == integerValue(Value(signedInUserID()))) {
         followButton->setHidden(true);
       } else {
-        followButton->setDigStatus(publisher->isFollowed ? 1 : 0);
-        followButton->setHidden(publisher->isFollowed);
         followButton->setTag(section);
+        FollowToggle::showOn(*followButton, text(publisher->user_id), publisher->isFollowed);
+        followButton->setHidden(publisher->isFollowed);
         followButton->addTarget_action_forControlEvents(self, "follow:", UIControlEventTouchUpInside,
                                                         [weak](UIControl& sender) {
                                                           if (const auto s = weak.lock()) s->follow(sender);

@@ -216,6 +216,9 @@ class ContentViewController : public UIViewController,
   // The signed-in user's like as the page shows it after a like: the state,
   // the user into or out of the likers, the count by one.
   void showOwnLike(bool liked);
+  // The user into the likers strip when `liked` and not listed, out of it
+  // when listed and not `liked`; answers whether the strip changed.
+  bool showOwnLikerIn(bool liked);
   // The tab header's titles from the content object's counts, at once.
   void showCounts();
   void showCommentArea(bool comment);

@@ -276,17 +276,28 @@ WorkLikes::LikedWork ContentViewController::likedWork() {
   return {work.appRowID.value_or(""), work.groupID.value_or(""), !isCustom_};
 }
 
+bool ContentViewController::showOwnLikerIn(bool liked) {
+  auto& likers = content().likeArray;
+  const std::string me = SignedInAccount::userId().value_or("");
+  const auto mine = [&me](const std::shared_ptr<CommentObject>& liker) {
+    return liker && liker->user && liker->user->user_id.value_or("") == me;
+  };
+  const bool listed = std::any_of(likers.begin(), likers.end(), mine);
+  if (liked == listed) return false;
+  // The strip is read from the server: it may list the user already, or no
+  // longer, when it was read while the like's call was out.
+  if (liked) {
+    likers.push_back(tempUser_);
+  } else {
+    std::erase_if(likers, mine);
+  }
+  return true;
+}
+
 void ContentViewController::showOwnLike(bool liked) {
   ContentObject& work = content();
-  const std::string me = SignedInAccount::userId().value_or("");
-  if (liked) {
-    work.likeArray.push_back(tempUser_);
-  } else {
-    std::erase_if(work.likeArray, [&me](const std::shared_ptr<CommentObject>& liker) {
-      return liker && liker->user && liker->user->user_id.value_or("") == me;
-    });
-  }
-  // The like count follows the strip (never below 0).
+  showOwnLikerIn(liked);
+  // The like count follows the like (never below 0).
   work.likeCount = CountText::adding(work.likeCount, liked ? 1 : -1);
   work.isDiged = liked;
 }
@@ -299,6 +310,8 @@ void ContentViewController::applyLike(const WorkLikes::LikeChange& change) {
   // elsewhere moves the count and the strip.
   if (work.isDiged != change.liked) {
     showOwnLike(change.liked);
+    changed = true;
+  } else if (showOwnLikerIn(change.liked)) {
     changed = true;
   }
   if (change.count && CountText::digits(work.likeCount) != change.count) {
@@ -333,9 +346,8 @@ void ContentViewController::likeGroup() {
   const std::weak_ptr<ContentViewController> weak = self();
   const auto answered = [ticket, weak, liked, likedBefore, countBefore, likersBefore = std::move(likersBefore),
                          named = likedWork()](bool success, const std::string& text) {
-    WorkLikes::settle(success, text, liked, named,
-                      [ticket, weak, likedBefore, countBefore, likersBefore](const WorkLikes::Settled& end) {
-                        ticket->end();
+    WorkLikes::settle(ticket, success, text, liked, named,
+                      [weak, likedBefore, countBefore, likersBefore](const WorkLikes::Settled& end) {
                         const auto page = weak.lock();
                         if (!page) return;
                         ContentObject& shown = page->content();
@@ -378,8 +390,7 @@ void ContentViewController::forward(DigButton& sender) {
       [ticket, weak, liked, named = WorkLikes::LikedWork{content().appRowID.value_or(""),
                                                          content().groupID.value_or(""), false}](
           bool success, const std::string& text) {
-        WorkLikes::settle(success, text, liked, named, [ticket, weak, liked](const WorkLikes::Settled& end) {
-          ticket->end();
+        WorkLikes::settle(ticket, success, text, liked, named, [weak, liked](const WorkLikes::Settled& end) {
           const auto page = weak.lock();
           if (!page) return;
           if (end.server) {

@@ -174,8 +174,8 @@ std::shared_ptr<UITableViewCell> LikeViewController::tableView_cellForRowAtIndex
   const auto button = row->fansButton();
   button->setImage_forState(UIImage::imageNamed("fans"), UIControlStateNormal);
   button->setImage_forState(UIImage::imageNamed(user->isFollow ? "eachfans" : "fansed"), UIControlStateSelected);
-  button->setDigStatus(user->isFollowed ? 1 : 0);
   button->setTag(userId);
+  FollowToggle::showOn(*button, user->user_id.value_or(""), user->isFollowed);
   const std::weak_ptr<LikeViewController> weak = self();
   button->addTarget_action_forControlEvents(self(), "followOther:", UIControlEventTouchUpInside,
                                             [weak](UIControl& sender) {

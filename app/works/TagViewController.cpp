@@ -397,10 +397,10 @@ std::shared_ptr<UITableViewCell> TagViewController::personRow(UITableView& table
     return cell;
   }
   button->setHidden(false);
-  button->setDigStatus(person->isFollowed ? 1 : 0);
   button->setImage_forState(UIImage::imageNamed("fans"), UIControlStateNormal);
   button->setImage_forState(UIImage::imageNamed(person->isFollow ? "eachfans" : "fansed"), UIControlStateSelected);
   button->setTag(indexPath.row);
+  FollowToggle::showOn(*button, value(person->user_id), person->isFollowed);
   const auto weak = weakSelf();
   button->addTarget_action_forControlEvents(shared_from_this(), "follow:", UIControlEventTouchUpInside,
                                             [weak](UIControl& sender) {

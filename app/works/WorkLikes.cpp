@@ -10,7 +10,6 @@
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
-#include "app/base/util/Alert.h"
 #include "app/base/util/CountText.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/DigButton.h"
@@ -127,31 +126,28 @@ void showOn(DigButton& button, const SquareObject& work, bool liked) {
   WaitingControl::follow(button, WritesInFlight::like(work.feedID.value_or("")));
 }
 
-void settle(bool taken, const std::string& text, bool liked, const LikedWork& work,
-            std::function<void(const Settled&)> settled) {
-  // The sending screen first, then every other screen, when the answer says
-  // what the server holds.
-  const auto end = [work, liked, settled = std::move(settled)](const Settled& ending) {
-    settled(ending);
-    if (ending.server) {
-      tell({work, ending.server->liked, CountText::digits(ending.server->likeCount)});
-    } else if (ending.held) {
-      tell({work, liked, std::nullopt});
-    }
+void settle(std::shared_ptr<WriteTicket> ticket, bool taken, const std::string& text, bool liked,
+            const LikedWork& work, std::function<void(const Settled&)> settled) {
+  ItemState::StateWrite<ItemState::Work> write;
+  write.ticket = std::move(ticket);
+  write.saysAlreadySo = !taken && saysAlreadySo(text, liked);
+  write.readBack = [work](std::function<void(std::optional<ItemState::Work>)> answered) {
+    ItemState::askWork(work.groupId, work.activityWork, std::move(answered));
   };
-  if (ItemState::failedRequest(taken, text)) {
-    // The server may have liked the work before the answer was lost: it says
-    // how the work stands, and only a like it does not hold failed.
-    ItemState::askWork(work.groupId, work.activityWork, [liked, end](std::optional<ItemState::Work> server) {
-      const bool held = server && server->liked == liked;
-      if (!held) ItemState::sayFailed();
-      end({held, server});
-    });
-    return;
-  }
-  // A refusal always has a text.
-  if (!taken) Alert::showAlert(text);
-  end({taken || saysAlreadySo(text, liked), std::nullopt});
+  write.isAsked = [liked](const ItemState::Work& server) { return server.liked == liked; };
+  ItemState::settleWrite<ItemState::Work>(
+      taken, text, std::move(write),
+      [work, liked, settled = std::move(settled)](const ItemState::Ending<ItemState::Work>& ending) {
+        // The sending screen first, then every other screen, whatever the
+        // ending: a refusal or a failure puts back a like that a screen
+        // opened meanwhile took from the sender's records.
+        if (settled) settled({ending.held, ending.read});
+        if (ending.read) {
+          tell({work, ending.read->liked, CountText::digits(ending.read->likeCount)});
+        } else {
+          tell({work, ending.held ? liked : !liked, std::nullopt});
+        }
+      });
 }
 
 void send(DigButton& button, const std::shared_ptr<SquareObject>& work, Call call,
@@ -180,9 +176,8 @@ void send(DigButton& button, const std::shared_ptr<SquareObject>& work, Call cal
   named.activityWork = table == WorkTables::kActivity || (table != WorkTables::kSquare && call == Call::Activity);
   auto answered = [ticket, weakButton, tag, work, liked, named, before = std::move(before),
                    redraw = std::move(redraw)](bool taken, const std::string& text) mutable {
-    settle(taken, text, liked, named,
-           [ticket, weakButton, tag, work, before = std::move(before), redraw = std::move(redraw)](const Settled& end) {
-             ticket->end();
+    settle(ticket, taken, text, liked, named,
+           [weakButton, tag, work, before = std::move(before), redraw = std::move(redraw)](const Settled& end) {
              if (!end.held) {
                // The server holds what the work showed before the tap.
                work->feed_data_count = before.counts;

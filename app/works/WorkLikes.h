@@ -4,9 +4,10 @@
 // lists works likes them this way:
 //
 // - one call at a time for a work: while its call is out the work's like
-//   button shows the like and takes no taps, on every row and screen that
-//   draws it (showOn); a tap that reaches a button of the work meanwhile
-//   (another screen's) is put back and asks nothing;
+//   button takes no taps, on every row and screen that draws it (showOn),
+//   also one drawn before the call began (a screen underneath), the sender's
+//   showing the like asked for, the others what they showed; a tap that
+//   reaches a button of the work meanwhile is put back and asks nothing;
 // - the screen shows the like at once (its own local update, `showLocally`);
 // - taken: the work stays as shown;
 // - refused with words that say the work already is in the asked state
@@ -22,10 +23,12 @@
 //   for, and returns to what it was before the tap when the read fails too;
 // - once the server's state is known, `redraw` redraws the work, whose
 //   button takes taps again;
-// - whenever the answer tells what the server holds (taken, refused as
-//   already so, or read after a lost answer), every other screen that shows
-//   the work hears it (LikeChange, kLikeChangedNotification, observe()) and
-//   shows it too; the sending screen finds its own records already so.
+// - whatever the ending (taken, refused with or without a text, failed,
+//   read back or not), every other screen that shows the work hears what
+//   the server holds (LikeChange, kLikeChangedNotification, observe()) and
+//   shows it too, also one opened while the call was out from the sender's
+//   records, which showed the like asked for before the server held it; the
+//   sending screen finds its own records already so.
 //
 //   WorkLikes::send(button, work, WorkLikes::Call::Square,
 //                   [&] { ...the screen's own local update... }, [weak] { ...redraw... });
@@ -41,6 +44,7 @@
 #include "platform/foundation/Value.h"
 
 class DigButton;
+class WriteTicket;
 struct NSNotification;
 
 namespace WorkLikes {
@@ -80,8 +84,8 @@ struct LikedWork {
 // A listed work's names, as WorkLikes::send reads them.
 LikedWork likedWork(const SquareObject& work);
 
-// A like or unlike the server holds for the signed-in user, told to every
-// screen that shows the work once a like's answer says so
+// The like the server holds for the signed-in user, told to every screen
+// that shows the work once a like's call has ended, however it ended
 // (kLikeChangedNotification): the work, its state, and the server's like
 // count when a read of the work gave one.
 struct LikeChange {
@@ -114,13 +118,16 @@ inline constexpr const char* kLikeChangedNotification = "ZavoLikeDidChangeNotifi
 void observe(const std::shared_ptr<void>& observer, std::function<void(const LikeChange&)> changed);
 
 // Settles the answer to a like (`liked`) or an unlike of `work`, as
-// described above: shows a refusal's text, reads the work's like again
-// after a failed request (through the activity's detail when it is an
-// activity work), then calls `settled` once, and then tells every screen
-// what the server holds when the answer says it. Every like control settles
-// its answer here.
-void settle(bool taken, const std::string& text, bool liked, const LikedWork& work,
-            std::function<void(const Settled&)> settled);
+// described above, through ItemState::settleWrite: shows a refusal's text,
+// reads the work's like again after a failed request (through the
+// activity's detail when it is an activity work), ends `ticket` (every
+// button of the work takes taps again), calls `settled` once, and then tells
+// every screen what the server holds, whatever the ending (taken, refused
+// with or without a text, failed, read back or not): the asked state when
+// the server holds it, else the state before the tap, with the count a read
+// gave. Every like control settles its answer here.
+void settle(std::shared_ptr<WriteTicket> ticket, bool taken, const std::string& text, bool liked,
+            const LikedWork& work, std::function<void(const Settled&)> settled);
 
 // Whether a like or unlike of the work (by its feed id) is out.
 bool isOut(const SquareObject& work);

@@ -142,6 +142,8 @@ bool failedRequest(bool taken, const std::string& text) { return !taken && text.
 
 void sayFailed() { Alert::showAlert(FailureToast::kNetworkFailure); }
 
+void sayRefused(const std::string& text) { Alert::showAlert(text); }
+
 void askWork(const std::string& groupId, bool activityWork, std::function<void(std::optional<Work>)> answered) {
   LOG_INFO("the like of work {} is read again: the answer to it was lost", groupId);
   DetailRead read = workDetail(groupId, activityWork);

@@ -15,12 +15,14 @@
 //   }
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/base/model/HuodongMFObject.h"
+#include "app/base/server/WritesInFlight.h"
 
 namespace ItemState {
 
@@ -33,6 +35,62 @@ bool failedRequest(bool taken, const std::string& text);
 // once a read has found the write not carried out, or could not tell: a
 // like or follow that landed before its answer was lost is no failure.
 void sayFailed();
+
+// A refusal's text as a toast (a refusal of a write always has one).
+void sayRefused(const std::string& text);
+
+// ---- The ending of a write of one item's state (a like, a follow)
+
+// How such a write ended: what the server holds once its answer is in.
+template <class State>
+struct Ending {
+  // The server holds the state asked for.
+  bool held = false;
+  // It holds it because of this call (its answer took it, or the read after
+  // a lost answer found it so); false when a refusal said it already was so.
+  bool taken = false;
+  // What the read after a lost answer found, when it answered.
+  std::optional<State> read;
+};
+
+// What settleWrite needs of the write.
+template <class State>
+struct StateWrite {
+  // Ended first of all: every control of the item takes taps again.
+  std::shared_ptr<WriteTicket> ticket;
+  // The refusal's text says the item already is as asked.
+  bool saysAlreadySo = false;
+  // Reads the item's state again after a lost answer (askWork, askFollowing).
+  std::function<void(std::function<void(std::optional<State>)>)> readBack;
+  // Whether a state read is the one asked for.
+  std::function<bool(const State&)> isAsked;
+};
+
+// The one path of every answer to a like or a follow: taken; refused with a
+// text (shown), as already so (held) or not; a failed request, after which
+// the item is read again, "网络连接失败!" showing unless the server holds
+// the state asked for. The ticket ends, then `ended` runs once, with what
+// the server holds; its caller tells every screen that shows the item.
+template <class State>
+void settleWrite(bool taken, const std::string& text, StateWrite<State> write,
+                 std::function<void(const Ending<State>&)> ended) {
+  auto end = [ticket = std::move(write.ticket), ended = std::move(ended)](const Ending<State>& ending) {
+    if (ticket) ticket->end();
+    if (ended) ended(ending);
+  };
+  if (failedRequest(taken, text)) {
+    // The server may have carried it out before the answer was lost: it
+    // says how the item stands, and only a state it does not hold failed.
+    write.readBack([isAsked = std::move(write.isAsked), end = std::move(end)](std::optional<State> state) {
+      const bool held = state && isAsked(*state);
+      if (!held) sayFailed();
+      end({held, held, std::move(state)});
+    });
+    return;
+  }
+  if (!taken) sayRefused(text);
+  end({taken || write.saysAlreadySo, taken, std::nullopt});
+}
 
 // A work's like as the server holds it for the signed-in user, and its count.
 struct Work {

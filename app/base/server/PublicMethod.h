@@ -71,15 +71,18 @@ class PublicMethod {
 
   // SjUser/add_interest or un_interest (act) with token, user_id_list (ids
   // joined by ","): (YES, "关注成功！") for both; a failed request (NO, "")
-  // with no toast (FollowToggle says it once a read finds nothing done). Once the screen has heard an
-  // accepted answer, kFollowingChangedNotification tells every other screen
-  // (object: {"user_id_list": the ids as sent, "follow": YES for add_interest}).
+  // with no toast (FollowToggle says it once a read finds nothing done).
+  // FollowToggle tells every screen how the call ended through
+  // kFollowingChangedNotification (object: {"user_id_list": the ids as
+  // sent, "follow": whether the server holds them followed, "taken": whether
+  // the call changed that}).
   static constexpr const char* kFollowingChangedNotification = "ZavoFollowingDidChangeNotification";
   static void followSomeBodyWithParameters_act_responseBlock(const Value& parameters, const std::string& act,
                                                              ResponseBlock response);
-  // Posts kFollowingChangedNotification for a change the server took whose
-  // answer did not say so (it was lost, and a read found the change made).
-  static void postFollowingChange(const std::string& userIdList, bool follow);
+  // Posts kFollowingChangedNotification: the server holds the users of
+  // `userIdList` followed (`follow`) or not, a change it has just made
+  // (`taken`) or a state it held already (a refusal, a follow not done).
+  static void postFollowingChange(const std::string& userIdList, bool follow, bool taken = true);
   // SjOther/zavoPushUser or findZavoFans (act) with access_token, page,
   // limit: InfoBlock (total_page, cur_page) first, then data.group_list
   // without the signed-in user, then (YES, ""). Offline toast "网络连接失败！".

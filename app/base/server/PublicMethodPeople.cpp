@@ -5,7 +5,6 @@
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
 #include "app/base/storage/SignedInAccount.h"
-#include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
 
@@ -54,19 +53,12 @@ void PublicMethod::followSomeBodyWithParameters_act_responseBlock(const Value& p
   // its answer was lost, and the caller says the failure only once a read
   // of the user has found it did not (FollowToggle).
   op.rules.toast.clear();
-  // Counts and follow states shown elsewhere (the own centre, profile pages,
-  // user lists) follow from the broadcast.
-  auto answer = [response = std::move(response), ids = SafeStringForKey::safeStringForKey(parameters, "user_id_list"),
-                 follow = act == "add_interest"](bool success, const std::string& text) {
-    if (response) response(success, text);
-    if (success) postFollowingChange(ids, follow);
-  };
-  ServerOperation::responseOperation(std::move(op), std::move(answer));
+  ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 
-void PublicMethod::postFollowingChange(const std::string& userIdList, bool follow) {
-  NSNotificationCenter::defaultCenter().postNotificationName(kFollowingChangedNotification,
-                                                             Value{{"user_id_list", userIdList}, {"follow", follow}});
+void PublicMethod::postFollowingChange(const std::string& userIdList, bool follow, bool taken) {
+  NSNotificationCenter::defaultCenter().postNotificationName(
+      kFollowingChangedNotification, Value{{"user_id_list", userIdList}, {"follow", follow}, {"taken", taken}});
 }
 
 void PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock_infoBlock(

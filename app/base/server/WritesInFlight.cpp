@@ -15,9 +15,17 @@ std::set<std::string>& outItems() {
   return *items;
 }
 
-std::vector<std::function<void(const std::string&)>>& endObservers() {
-  static NoDestructor<std::vector<std::function<void(const std::string&)>>> observers;
-  return *observers;
+using Observer = std::function<void(const std::string&, bool)>;
+
+std::vector<Observer>& observers() {
+  static NoDestructor<std::vector<Observer>> all;
+  return *all;
+}
+
+// An observer may begin or end another call while told: each is told from a copy.
+void tell(const std::string& item, bool out) {
+  const auto told = observers();
+  for (const auto& changed : told) changed(item, out);
 }
 
 // Items are the signed-in account's: a call out for the account before a
@@ -33,9 +41,7 @@ void WriteTicket::end() {
   ended_ = true;
   outItems().erase(accountItem(item_, account_));
   if (account_ != SignedInAccount::generation()) return;
-  // An observer may begin another call while told: each is told from a copy.
-  const auto observers = endObservers();
-  for (const auto& ended : observers) ended(item_);
+  tell(item_, false);
 }
 
 std::shared_ptr<WriteTicket> WritesInFlight::begin(const std::string& item) {
@@ -44,11 +50,13 @@ std::shared_ptr<WriteTicket> WritesInFlight::begin(const std::string& item) {
     LOG_INFO("{}: a call is out already, nothing more is asked", item);
     return nullptr;
   }
-  return std::make_shared<WriteTicket>(item, account);
+  auto ticket = std::make_shared<WriteTicket>(item, account);
+  tell(item, true);
+  return ticket;
 }
 
-void WritesInFlight::observeEnds(std::function<void(const std::string& item)> ended) {
-  endObservers().push_back(std::move(ended));
+void WritesInFlight::observe(std::function<void(const std::string& item, bool out)> changed) {
+  observers().push_back(std::move(changed));
 }
 
 bool WritesInFlight::isOut(const std::string& item) { return outItems().count(accountItem(item)) > 0; }

@@ -15,11 +15,12 @@
 // its handler goes; items are kept for the account signed in, so nothing
 // out for one account holds back the next.
 //
-// The item's waiting has this one owner: whoever drew a control waiting for
-// the item (the screen that sent the call, or a row drawn meanwhile on any
-// screen) hears here when the call ends (WaitingControl::follow), so that
-// every control showing the item takes taps again, also after its screen
-// was left while the call was out.
+// The item's waiting has this one owner: whoever drew a control of the item
+// (the screen that sent the call, a row drawn meanwhile, a screen underneath
+// drawn before the call began) hears here when a call for it begins and
+// when it ends (WaitingControl::follow), so that every control showing the
+// item waits while it is out and takes taps again after, also on a screen
+// left while the call was out.
 
 #include <cstdint>
 #include <functional>
@@ -52,10 +53,10 @@ class WritesInFlight {
   static std::shared_ptr<WriteTicket> begin(const std::string& item);
   static bool isOut(const std::string& item);
 
-  // Calls `ended` with the item each time a write out for it ends, for the
-  // account signed in now (a call of an account since logged out ends
-  // unheard), for the rest of the run.
-  static void observeEnds(std::function<void(const std::string& item)> ended);
+  // Calls `changed` with the item each time a write for it begins (`out`)
+  // and each time one ends, for the account signed in now (a call of an
+  // account since logged out ends unheard), for the rest of the run.
+  static void observe(std::function<void(const std::string& item, bool out)> changed);
 
   // The items, by what they name.
   static std::string like(const std::string& feedId) { return "like:" + feedId; }

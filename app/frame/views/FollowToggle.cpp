@@ -9,7 +9,6 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/SignedInAccount.h"
-#include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/WaitingControl.h"
@@ -32,8 +31,12 @@ FollowingChange FollowingChange::fromNotification(const NSNotification& note) {
     if (comma > start) change.userIds.push_back(list.substr(start, comma - start));
     start = comma + 1;
   }
-  const Value* follow = findKey(note.object, "follow");
-  change.follow = follow && follow->is_boolean() && follow->get<bool>();
+  const auto flag = [&note](const char* key) {
+    const Value* value = findKey(note.object, key);
+    return value && value->is_boolean() && value->get<bool>();
+  };
+  change.follow = flag("follow");
+  change.taken = flag("taken");
   return change;
 }
 
@@ -74,6 +77,12 @@ void show(UIControl& control, bool following) {
   }
 }
 
+void showOn(UIControl& control, const std::string& userId, bool following) {
+  show(control, following);
+  // Waiting while a follow of the user is out, whichever screen sent it.
+  WaitingControl::follow(control, WritesInFlight::follow(userId));
+}
+
 void send(UIControl& control, const std::string& userId, bool follow, Held held) {
   // Nothing has changed until the server says so.
   show(control, !follow);
@@ -86,37 +95,29 @@ void send(UIControl& control, const std::string& userId, bool follow, Held held)
   // is held weakly, and takes the new state only while it has the same tag.
   const std::weak_ptr<UIView> weakControl = control.shared_from_this();
   const NSInteger tag = control.tag();
-  // How the answer ends: the control and the screen show the state the
-  // server holds; `broadcast` when this learnt of a change the server took
-  // that nobody has told the other screens of.
-  auto settle = [ticket, weakControl, tag, userId, follow, held = std::move(held)](bool holds, bool taken,
-                                                                                   bool broadcast) {
-    // The user's controls take taps again.
-    ticket->end();
-    if (const auto shown = std::dynamic_pointer_cast<UIControl>(weakControl.lock())) {
-      if (holds && shown->tag() == tag) show(*shown, follow);
-    }
-    if (!holds) return;
-    if (held) held(FollowingChange{{userId}, follow}, taken);
-    if (broadcast) PublicMethod::postFollowingChange(userId, follow);
-  };
   PublicMethod::followSomeBodyWithParameters_act_responseBlock(
       form, follow ? "add_interest" : "un_interest",
-      [userId, follow, settle = std::move(settle)](bool taken, const std::string& text) {
-        if (ItemState::failedRequest(taken, text)) {
-          // The server may have taken the change before its answer was
-          // lost: it says how the user stands, the control waiting
-          // meanwhile, and only a change it does not hold failed.
-          ItemState::askFollowing(userId, [follow, settle](std::optional<bool> followed) {
-            const bool holds = followed && *followed == follow;
-            if (!holds) ItemState::sayFailed();
-            settle(holds, holds, holds);
-          });
-          return;
-        }
-        // A refusal always has a text.
-        if (!taken) Alert::showAlert(text);
-        settle(taken || saysAlreadySo(text, follow), taken, false);
+      [ticket = std::move(ticket), weakControl, tag, userId, follow, held = std::move(held)](
+          bool taken, const std::string& text) mutable {
+        ItemState::StateWrite<bool> write;
+        write.ticket = std::move(ticket);
+        write.saysAlreadySo = !taken && saysAlreadySo(text, follow);
+        write.readBack = [userId](std::function<void(std::optional<bool>)> answered) {
+          ItemState::askFollowing(userId, std::move(answered));
+        };
+        write.isAsked = [follow](bool followed) { return followed == follow; };
+        ItemState::settleWrite<bool>(
+            taken, text, std::move(write),
+            [weakControl, tag, userId, follow, held](const ItemState::Ending<bool>& ending) {
+              if (const auto shown = std::dynamic_pointer_cast<UIControl>(weakControl.lock())) {
+                if (ending.held && shown->tag() == tag) show(*shown, follow);
+              }
+              if (ending.held && held) held(FollowingChange{{userId}, follow, ending.taken}, ending.taken);
+              // Every screen that shows the user, whatever the ending: the
+              // state asked for when the server holds it, else the one before.
+              const bool following = ending.read ? *ending.read : (ending.held ? follow : !follow);
+              PublicMethod::postFollowingChange(userId, following, ending.taken);
+            });
       });
 }
 

@@ -6,9 +6,11 @@
 //
 // - while the request is out the control shows the state it had before the
 //   tap and takes no taps (a toggle that flipped itself on the tap is put
-//   back at once; WaitingControl); one call at a time for a user: a tap on
-//   another control of the same user (a redrawn row, another screen) while
-//   it is out is put back and asks nothing (WritesInFlight);
+//   back at once; WaitingControl); one call at a time for a user: every
+//   other follow control of the user (a list's row, another screen, one
+//   drawn before the call began or while it is out: each screen draws them
+//   with showOn) waits too, showing what it shows, and a tap that reaches
+//   one asks nothing (WritesInFlight);
 // - the control shows the new state only once the server holds it: it took
 //   the change, or its refusal says the user already is in that state;
 // - any other refusal leaves the earlier state, with the server's text,
@@ -18,10 +20,13 @@
 //   (ItemState::askFollowing), then shows the state the server holds, as if
 //   it had answered; otherwise (not done, or the read failed too) the
 //   earlier state stays, with "网络连接失败!";
-// - the screen's records follow through `held`, and a change the server took
-//   reaches every screen through PublicMethod::kFollowingChangedNotification
-//   (read with FollowingChange, observed with observe()).
+// - the answer ends through ItemState::settleWrite, as a like's does: the
+//   user's controls take taps again, the screen's records follow through
+//   `held`, and whatever the ending every screen hears what the server
+//   holds through PublicMethod::kFollowingChangedNotification (read with
+//   FollowingChange, observed with observe()).
 //
+//   FollowToggle::showOn(*button, userId, user.isFollowed);     // drawing the row
 //   FollowToggle::send(*button, userId, button->digStatus() == 1,
 //                      FollowToggle::applyingTo(weak, &Screen::applyFollowing));
 
@@ -41,6 +46,10 @@ namespace FollowToggle {
 struct FollowingChange {
   std::vector<std::string> userIds;
   bool follow = false;
+  // The server made the change through the call that ended; false when it
+  // held the state already (refused as already so) or did nothing (refused,
+  // not done after a lost answer): counts shown elsewhere stay as they are.
+  bool taken = true;
 
   static FollowingChange fromNotification(const NSNotification& note);
   bool concerns(const std::string& userId) const;
@@ -73,6 +82,12 @@ bool saysAlreadySo(const std::string& refusal, bool follow);
 // it its selected state), any other control's selected state.
 void show(UIControl& control, bool following);
 
+// Draws `following` on a user's follow control (show) and binds it to the
+// user: it waits while a follow or unfollow of the user is out, whichever
+// screen sent it, and takes taps again when that call ends. Every drawing of
+// a follow control goes through here.
+void showOn(UIControl& control, const std::string& userId, bool following);
+
 // Runs once the server holds `change` (the user followed or unfollowed as
 // asked); `taken` is false when its refusal said the user already was so
 // (true when the server took it, though its answer was lost).
@@ -91,8 +106,9 @@ Held applyingTo(std::weak_ptr<Screen> screen, void (Screen::*apply)(const Follow
   };
 }
 
-// Calls `changed` with every following change the server took, for as long
-// as `observer` lives.
+// Calls `changed` with how the server holds a user after every follow or
+// unfollow call's ending (taken, refused, failed, read back), for as long as
+// `observer` lives. A screen whose records already show it changes nothing.
 void observe(const std::shared_ptr<void>& observer, std::function<void(const FollowingChange&)> changed);
 
 }  // namespace FollowToggle

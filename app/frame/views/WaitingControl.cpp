@@ -38,28 +38,43 @@ std::map<const UIControl*, Bound>& bindings() {
   return *bound;
 }
 
-void givenBack(const std::string& item) {
+// Every live control bound to `item`: a call for it has begun (`out`) or ended.
+void itemChanged(const std::string& item, bool out) {
   auto& all = bindings();
-  // Found first, given back after: a control taking taps again may be drawn anew.
-  std::vector<std::shared_ptr<UIControl>> waited;
+  // Found first, changed after: a control taking taps again may be drawn anew.
+  std::vector<std::shared_ptr<UIControl>> found;
   for (auto it = all.begin(); it != all.end();) {
     const auto control = std::dynamic_pointer_cast<UIControl>(it->second.control.lock());
     if (!control) {
       it = all.erase(it);
       continue;
     }
-    if (it->second.item == item && it->second.held) {
-      it->second.held = false;
-      waited.push_back(control);
+    Bound& bound = it->second;
+    if (bound.item == item) {
+      if (!out && bound.held) {
+        bound.held = false;
+        found.push_back(control);
+      } else if (out && !bound.held && control->isEnabled()) {
+        // Drawn before the call began (a screen underneath, a row of
+        // another list): it waits too, showing what it shows.
+        bound.held = true;
+        found.push_back(control);
+      }
     }
     ++it;
   }
-  for (const auto& control : waited) release(*control);
+  for (const auto& control : found) {
+    if (out) {
+      hold(*control);
+    } else {
+      release(*control);
+    }
+  }
 }
 
 void listen() {
   static std::once_flag once;
-  std::call_once(once, [] { WritesInFlight::observeEnds(givenBack); });
+  std::call_once(once, [] { WritesInFlight::observe(itemChanged); });
 }
 
 }  // namespace

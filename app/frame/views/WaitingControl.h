@@ -7,9 +7,10 @@
 //
 // A control that shows an item (a work's like, a user's follow, an
 // activity's join, a participant's review) waits through `follow`, never
-// through a bare hold: it then waits only while a call is out for its item,
-// whichever screen sent it, and takes taps again when the call ends, on
-// every screen that drew it, also one left while the call was out.
+// through a bare hold: it then waits while a call is out for its item,
+// whichever screen sent it (also when it was drawn before the call began, on
+// a screen underneath), and takes taps again when the call ends, on every
+// screen that drew it, also one left while the call was out.
 
 #include <memory>
 #include <string>
@@ -29,10 +30,11 @@ void release(UIControl& control);
 void show(UIControl& control, bool waiting);
 
 // Binds `control` to `item` (WritesInFlight's name for it) and draws it: it
-// waits while a write is out for the item, and takes taps again when that
-// call ends (WritesInFlight::observeEnds), wherever the control is then.
-// Called by the sender once its ticket is taken, and by every drawing of the
-// control (a redrawn or reused row binds it to the item it now shows,
+// waits while a write is out for the item, from when the call begins
+// (drawn before) or when it is drawn (drawn meanwhile), and takes taps again
+// when that call ends (WritesInFlight::observe), wherever the control is
+// then. Called by the sender once its ticket is taken, and by every drawing
+// of the control (a redrawn or reused row binds it to the item it now shows,
 // letting go of a wait held for the earlier one). Draw the control's own
 // "takes no taps" (a closed sign-up) first: a control found taking no taps
 // for another reason is left as it is, and is never given back by the end.

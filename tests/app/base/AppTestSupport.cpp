@@ -42,9 +42,20 @@ void AppTest::TearDown() {
   Clock::useSystemClock();
 }
 
+namespace {
+
+std::size_t heldOut = 0;
+
+}  // namespace
+
+AppTest::HoldingReplies::HoldingReplies(std::size_t count) : count_(count) { heldOut += count_; }
+
+AppTest::HoldingReplies::~HoldingReplies() { heldOut -= count_; }
+
 void AppTest::waitForReplies() {
   RunLoopTesting::runUntilIdle();
-  EXPECT_TRUE(RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() == 0; }, kPatienceSeconds))
+  EXPECT_TRUE(
+      RunLoopTesting::waitUntil([] { return HTTPRequestManager::postsInFlight() <= heldOut; }, kPatienceSeconds))
       << HTTPRequestManager::postsInFlight() << " requests still unanswered";
   RunLoopTesting::runUntilIdle();
 }

@@ -31,8 +31,23 @@ class AppTest : public ::testing::Test {
   // Pumps until every request in flight has been answered and its callback
   // has run (a callback that sends another request is waited for too), then
   // runs what that queued (transitions, callbacks). A reply that never comes
-  // fails the test.
+  // fails the test. Requests a test holds out on purpose (HoldingReplies)
+  // are not waited for.
   static void waitForReplies();
+
+  // While it lives, `count` more requests are held out by the test (their
+  // replies held at a gate until it releases them), so that screens opened
+  // meanwhile can be waited for.
+  class HoldingReplies {
+   public:
+    explicit HoldingReplies(std::size_t count = 1);
+    ~HoldingReplies();
+    HoldingReplies(const HoldingReplies&) = delete;
+    HoldingReplies& operator=(const HoldingReplies&) = delete;
+
+   private:
+    std::size_t count_;
+  };
 
   std::unique_ptr<ScopedDataRoot> dataRoot_;
   // Set by tests of the generic request machinery, which post made-up calls.

@@ -1,5 +1,7 @@
 #include "tests/app/works/LikeScreens.h"
 
+#include <algorithm>
+
 #include "app/activities/DetailViewController.h"
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/HuoDongObject.h"
@@ -62,17 +64,29 @@ std::shared_ptr<DigButton> likeInRow(const std::shared_ptr<UITableView>& table, 
   return bar ? bar->iLikeButton() : nullptr;
 }
 
-// The large view, by its button in the bar over the works (section 1's
-// header, made anew whenever the table draws it).
+// The large view (or the grid), by its button in the bar over the works
+// (section 1's header, made anew whenever the table draws it).
 void tapLarge(const std::shared_ptr<UITableView>& table, const std::function<std::shared_ptr<UIButton>()>& large) {
   table->layoutIfNeeded();
   const CGFloat bar = table->rectForHeaderInSection(1).origin.y;
-  if (bar - table->contentOffset().y > table->bounds().size.height - 100) {
-    ASSERT_TRUE(table->scrollTo(CGPointMake(0, bar - 100)));
+  if (bar - table->contentOffset().y > table->bounds().size.height - 100 || bar < table->contentOffset().y) {
+    ASSERT_TRUE(table->scrollTo(CGPointMake(0, std::max<CGFloat>(0, bar - 100))));
   }
   table->layoutIfNeeded();
   ASSERT_TRUE(large());
   ASSERT_TRUE(Finger::tap(large())) << Finger::lastError();
+  T::answered();
+  RunLoopTesting::advance(1);
+}
+
+// The grid by its button, then a finger on the one work's tile: its detail page.
+void openFromGrid(const std::shared_ptr<UITableView>& table, const std::function<std::shared_ptr<UIButton>()>& grid) {
+  ASSERT_NO_FATAL_FAILURE(tapLarge(table, grid));
+  const auto tiles = rowIn<SelfTableViewCell>(table, 1, 0);
+  ASSERT_TRUE(tiles) << "the grid of works";
+  tiles->collectionView()->layoutIfNeeded();
+  ASSERT_TRUE(Finger::tap(tiles->collectionView()->cellForItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0))))
+      << Finger::lastError();
   T::answered();
   RunLoopTesting::advance(1);
 }
@@ -165,7 +179,15 @@ std::vector<Screen> all() {
                  },
                  [](T& t) { return likeInRow(t.shownAs<DetailViewController>()->tableView(), 1, 2); },
                  "SjActivity",
-                 "actGroupDetails"});
+                 "actGroupDetails",
+                 [](T& t) {
+                   const auto page = t.shownAs<DetailViewController>();
+                   openFromGrid(page->tableView(), [page] { return page->collectionBtn(); });
+                 },
+                 [](T& t) {
+                   const auto page = t.shownAs<DetailViewController>();
+                   tapLarge(page->tableView(), [page] { return page->largeBtn(); });
+                 }});
   all.push_back({"profile page works",
                  [](T& t, bool liked) {
                    Value other = viewer();
@@ -183,7 +205,17 @@ std::vector<Screen> all() {
                    const auto page = t.shownAs<PersonalProfileTableViewController>();
                    return shownOf(likeInRow(page->tableView(), 1, 1), *page->groupListArray()[0]);
                  },
-                 [](T& t) { return likeInRow(t.shownAs<PersonalProfileTableViewController>()->tableView(), 1, 1); }});
+                 [](T& t) { return likeInRow(t.shownAs<PersonalProfileTableViewController>()->tableView(), 1, 1); },
+                 "SjSqu",
+                 "detail",
+                 [](T& t) {
+                   const auto page = t.shownAs<PersonalProfileTableViewController>();
+                   openFromGrid(page->tableView(), [page] { return page->collectionBtn(); });
+                 },
+                 [](T& t) {
+                   const auto page = t.shownAs<PersonalProfileTableViewController>();
+                   tapLarge(page->tableView(), [page] { return page->largeBtn(); });
+                 }});
   all.push_back({"personal centre works",
                  [](T& t, bool liked) {
                    t.scripted().replyWhen("SjIndex", "index", "page", "1", T::ok(feedOf(likedWork(liked))));
@@ -197,7 +229,17 @@ std::vector<Screen> all() {
                    const auto centre = centreOf(t);
                    return shownOf(likeInRow(centre->tableView(), 1, 1), *centre->groupListArray()[0]);
                  },
-                 [](T& t) { return likeInRow(centreOf(t)->tableView(), 1, 1); }});
+                 [](T& t) { return likeInRow(centreOf(t)->tableView(), 1, 1); },
+                 "SjSqu",
+                 "detail",
+                 [](T& t) {
+                   const auto centre = centreOf(t);
+                   openFromGrid(centre->tableView(), [centre] { return centre->collectionBtn(); });
+                 },
+                 [](T& t) {
+                   const auto centre = centreOf(t);
+                   tapLarge(centre->tableView(), [centre] { return centre->largeBtn(); });
+                 }});
   return all;
 }
 
@@ -218,6 +260,19 @@ void LikeScreensTest::settle() {
   answered();
   RunLoopTesting::advance(1);
   answered();
+}
+
+void LikeScreensTest::backTo(const std::shared_ptr<UIViewController>& screenOnStack) {
+  for (int step = 0; step < 4 && top() != screenOnStack; ++step) {
+    if (std::dynamic_pointer_cast<UITabBarController>(top()) && navigation->isNavigationBarHidden()) {
+      navigation->popViewControllerAnimated(false);
+      RunLoopTesting::advance(1);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(goBack());
+    }
+  }
+  ASSERT_EQ(top(), screenOnStack) << "back on the screen that shows the item";
+  settle();
 }
 
 void LikeScreensTest::openDetailThroughTag(const SquareFeedUnderTest& feed, const std::string& tag) {

@@ -29,6 +29,14 @@ class LikeScreensTest : public ScreenDriversTest {
   // (which lists it alone), then on the page's likers' tab, which shows its
   // like button. The work's detail and lists are the test's to script.
   void openDetailThroughTag(const SquareFeedUnderTest& feed, const std::string& tag);
+  // Back by finger until `screenOnStack` is on top. The square's feeds and
+  // the personal centre are tabs of their own, shown here on the one stack:
+  // where such a tab shows no way back (the centre hides the bar, and the
+  // bar it hid stays hidden over it), a person goes to the other screen by
+  // its tab, which on this stack is the pop it does.
+  void backTo(const std::shared_ptr<UIViewController>& screenOnStack);
+  // Makes `shownScreen` the screen the drivers read.
+  void read(const std::shared_ptr<UIViewController>& shownScreen) { screen = shownScreen; }
 };
 
 namespace LikeScreens {
@@ -57,6 +65,12 @@ struct Screen {
   // The detail read that says how the work stands on the server.
   const char* readMod = "SjSqu";
   const char* readAct = "detail";
+  // Where the screen has a grid of its works: a finger switches to it and
+  // opens the work's detail page from its tile (the page is then on top,
+  // made from the screen's records), and back on the screen switches to
+  // the list that shows the like button again.
+  std::function<void(ScreenDriversTest&)> openDetailFromGrid = nullptr;
+  std::function<void(ScreenDriversTest&)> showList = nullptr;
 };
 
 std::vector<Screen> all();

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/frame/views/DigButton.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/works/ContentTestSupport.h"
 #include "tests/app/works/LikeScreens.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
@@ -31,31 +33,11 @@ namespace {
 using Reply = LoopbackServer::Reply;
 using LikeScreens::Shown;
 
-class LikesAcrossScreensTest : public LikeScreensTest {
- protected:
-  // Back by finger until `screenOnStack` is on top. The square's feeds and
-  // the personal centre are tabs of their own, shown here on the one stack:
-  // where such a tab shows no way back (the centre hides the bar, and the
-  // bar it hid stays hidden over it), a person goes to the other screen by
-  // its tab, which on this stack is the pop it does.
-  void backTo(const std::shared_ptr<UIViewController>& screenOnStack) {
-    for (int step = 0; step < 4 && top() != screenOnStack; ++step) {
-      if (std::dynamic_pointer_cast<UITabBarController>(top()) && navigation->isNavigationBarHidden()) {
-        navigation->popViewControllerAnimated(false);
-        RunLoopTesting::advance(1);
-      } else {
-        ASSERT_NO_FATAL_FAILURE(goBack());
-      }
-    }
-    ASSERT_EQ(top(), screenOnStack) << "back on the screen that shows the work";
-    settle();
-  }
-  // Makes `shownScreen` the screen the drivers read.
-  void read(const std::shared_ptr<UIViewController>& shownScreen) { screen = shownScreen; }
-};
+using LikesAcrossScreensTest = LikeScreensTest;
 
-// How a like's answer ends.
-enum class Loss { None, Done, NotDone };
+// How a like's answer ends: answered, or lost and then read back (the server
+// took it, did not, or the read fails too).
+enum class Loss { None, Done, NotDone, Unread };
 
 // The fault in full, as a person meets it: the square shows a work liked
 // (4 likes); its tag's page, the work's detail page, the likers' tab and
@@ -129,9 +111,11 @@ TEST_F(LikesAcrossScreensTest, ALikeSentFromTheDetailPageShowsOnTheSquareOnceThe
 }
 
 // Each screen that sends a like, and each screen that shows the same work
-// meanwhile (opened first, under the sender): once the answer is settled,
-// the person goes back and finds the work as the server holds it, on the
-// sender and on the other screen alike.
+// meanwhile (opened first, under the sender): while the call is out the
+// other screen's button, drawn before it began, waits too (a tap on it would
+// ask nothing); once the answer is settled, however it ended, the person
+// goes back and finds the work as the server holds it, on the sender and on
+// the other screen alike, its button taking taps.
 TEST_F(LikesAcrossScreensTest, EveryScreenThatShowsTheWorkShowsWhatTheServerHolds) {
   const Shown unliked{false, false, "2", 2, true};
   const Shown liked{true, true, "3", 3, true};
@@ -150,12 +134,17 @@ TEST_F(LikesAcrossScreensTest, EveryScreenThatShowsTheWorkShowsWhatTheServerHold
       {"unlike taken", false, ok(Value::object()), Loss::None, nullptr, unliked, std::nullopt},
       {"like refused as already so", true, refusal("已赞过"), Loss::None, nullptr, liked, "已赞过"},
       {"like refused", true, refusal("点赞失败，请稍后再试"), Loss::None, nullptr, unliked, "点赞失败，请稍后再试"},
+      {"unlike refused", false, refusal("操作太频繁"), Loss::None, nullptr, liked, "操作太频繁"},
+      {"unlike refused without a text", false, Reply::json({{"status", 0}, {"error_info", "(null)"}}), Loss::None,
+       nullptr, liked, "取消点赞失败"},
       // The read's count is the server's, not the screen's own by one.
       {"like's reply lost, the server took it", true, Reply::unanswered(), Loss::Done, "7",
        {true, true, "7", 3, true}, std::nullopt},
       {"unlike's reply lost, the server took it", false, Reply::unanswered(), Loss::Done, "5",
        {false, false, "5", 2, true}, std::nullopt},
       {"like's reply lost, nothing done", true, Reply::unanswered(), Loss::NotDone, "2", unliked,
+       "网络连接失败!"},
+      {"unlike's reply lost, the read fails too", false, Reply::unanswered(), Loss::Unread, nullptr, liked,
        "网络连接失败!"},
   };
   for (const auto& sender : LikeScreens::all()) {
@@ -168,12 +157,17 @@ TEST_F(LikesAcrossScreensTest, EveryScreenThatShowsTheWorkShowsWhatTheServerHold
         const auto otherTop = top();
         const Shown before = other.shown(*this);
         ASSERT_EQ(before, e.like ? unliked : liked);
+        // The other screen's button as it was drawn before the call.
+        const auto otherButton = other.button(*this);
+        ASSERT_TRUE(otherButton);
         sender.open(*this, !e.like);
         ASSERT_NE(top(), otherTop);
 
         const char* act = e.like ? "add_digg" : "del_digg";
-        server.reply("SjSqu", act, e.reply);
-        if (e.loss != Loss::None) {
+        server.reply("SjSqu", act, e.reply.heldUntil("answer"));
+        if (e.loss == Loss::Unread) {
+          server.reply(sender.readMod, sender.readAct, refusal("系统繁忙"));
+        } else if (e.loss != Loss::None) {
           Value detail = LikeScreens::detailOf(e.loss == Loss::Done ? e.like : !e.like);
           detail["group_data"]["digg_count"] = e.readCount;
           server.reply(sender.readMod, sender.readAct, ok(detail));
@@ -181,6 +175,11 @@ TEST_F(LikesAcrossScreensTest, EveryScreenThatShowsTheWorkShowsWhatTheServerHold
         const auto button = sender.button(*this);
         ASSERT_TRUE(button);
         ASSERT_TRUE(Finger::tap(button)) << Finger::lastError();
+        ASSERT_TRUE(server.waitForRequests("SjSqu", act, 1));
+        RunLoopTesting::advance(0.5);
+        EXPECT_FALSE(otherButton->isEnabled()) << "the screen underneath waits for the call too";
+        EXPECT_EQ(otherButton->digStatus() == 1, !e.like) << "showing what it showed";
+        server.release("answer");
         settle();
         ASSERT_EQ(server.requests("SjSqu", act).size(), 1u);
         EXPECT_EQ(sender.shown(*this), e.after) << "the screen that sent it counts it once";
@@ -191,6 +190,91 @@ TEST_F(LikesAcrossScreensTest, EveryScreenThatShowsTheWorkShowsWhatTheServerHold
         EXPECT_EQ(other.shown(*this), e.after) << "the other screen shows what the server holds";
         leave();
       }
+    }
+  }
+}
+
+// The work's detail page opened from a screen's grid while that screen's
+// unlike is out: the page is made from the screen's records, which show the
+// unlike before the server holds it. The fault this guards: on an activity's
+// page, an unlike refused late went back to liked there, while the detail
+// page opened meanwhile stayed unliked with one like fewer than the server
+// holds (its likers strip, read from the server, listing the person). Now the
+// page's button waits while the call is out, and every ending, refusals
+// included, brings both screens to what the server holds.
+TEST_F(LikesAcrossScreensTest, ADetailPageOpenedWhileAnUnlikeIsOutShowsWhatTheServerHoldsOnceItEnds) {
+  const Shown liked{true, true, "3", 3, true};
+  const Shown unliked{false, false, "2", 2, true};
+  const struct {
+    const char* name;
+    Reply reply;
+    Loss loss;
+    // What the server holds in the end.
+    Shown after;
+  } endings[] = {
+      {"refused", refusal("示例服务器拒绝了 SjSqu/del_digg"), Loss::None, liked},
+      {"refused without a text", Reply::json({{"status", 0}, {"error_info", nullptr}}), Loss::None, liked},
+      {"taken", ok(Value::object()), Loss::None, unliked},
+      {"reply lost, the server took it", Reply::unanswered(), Loss::Done, unliked},
+      {"reply lost, nothing done", Reply::unanswered(), Loss::NotDone, liked},
+  };
+  const auto screens = LikeScreens::all();
+  const auto detailPage = std::find_if(screens.begin(), screens.end(),
+                                       [](const auto& s) { return std::string(s.name) == "work detail page"; });
+  ASSERT_NE(detailPage, screens.end());
+  for (const auto& sender : screens) {
+    if (!sender.openDetailFromGrid) continue;
+    for (const auto& e : endings) {
+      SCOPED_TRACE(std::string("unliked on the ") + sender.name + ", " + e.name);
+      resetServer();
+      sender.open(*this, true);
+      const auto senderScreen = shown();
+      const auto senderTop = top();
+      ASSERT_EQ(sender.shown(*this), liked);
+
+      // While the call is out the server still holds the like: the page's
+      // likers strip, read meanwhile, lists the person.
+      const Value likers = Value::array({person("201", "喜欢者1"), person("202", "喜欢者2"), LikeScreens::viewer()});
+      const Value empty = {{"user_list", Value::array()}, {"data_list", Value::array()}, {"total_page", 0},
+                           {"total_count", 0}};
+      server.replyByDefault("SjSqu", "comment_squ_list", ok(empty));
+      server.replyByDefault("SjActivity", "comment_act_list", ok(empty));
+      server.replyByDefault("SjSqu", "digg_squ_list",
+                            ok({{"user_list", likers}, {"total_page", 1}, {"total_count", 3}}));
+      server.replyByDefault("SjActivity", "actGroupDiggList",
+                            ok({{"data_list", likers}, {"total_page", 1}, {"total_count", 3}}));
+      server.reply("SjSqu", "del_digg", e.reply.heldUntil("answer"));
+      if (e.loss != Loss::None) {
+        Value detail = LikeScreens::detailOf(e.loss == Loss::NotDone);
+        server.reply(sender.readMod, sender.readAct, ok(detail));
+      }
+      ASSERT_TRUE(Finger::tap(sender.button(*this))) << Finger::lastError();
+      ASSERT_TRUE(server.waitForRequests("SjSqu", "del_digg", 1));
+      std::shared_ptr<ContentViewController> detail;
+      {
+        const HoldingReplies unlike;
+        RunLoopTesting::advance(0.5);
+        ASSERT_NO_FATAL_FAILURE(sender.openDetailFromGrid(*this));
+        detail = std::dynamic_pointer_cast<ContentViewController>(top());
+        ASSERT_TRUE(detail) << "the work's detail page";
+        read(detail);
+        // Its likers' tab, which shows the like button.
+        ASSERT_NO_FATAL_FAILURE(ContentTest::showTabs(detail));
+        ASSERT_TRUE(Finger::tap(detail->iLikeButton())) << Finger::lastError();
+        settle();
+        EXPECT_FALSE(detailPage->shown(*this).enabled) << "the page's like button waits for the call";
+      }
+
+      server.release("answer");
+      settle();
+      ASSERT_EQ(server.requests("SjSqu", "del_digg").size(), 1u);
+      EXPECT_EQ(detailPage->shown(*this), e.after) << "the page opened meanwhile shows what the server holds";
+
+      ASSERT_NO_FATAL_FAILURE(backTo(senderTop));
+      read(senderScreen);
+      ASSERT_NO_FATAL_FAILURE(sender.showList(*this));
+      EXPECT_EQ(sender.shown(*this), e.after) << "and so does the screen that sent it";
+      leave();
     }
   }
 }

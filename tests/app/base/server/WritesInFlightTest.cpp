@@ -49,16 +49,21 @@ TEST_F(WritesInFlightTest, AControlBoundToAnItemWaitsOnlyWhileACallIsOutForIt) {
   const auto control = [] { return UIButton::buttonWithType(UIButtonType::Custom); };
   // The page that sent the call, the square's row drawn while it was out, a
   // row of another work, a row drawn for the work and then reused for
-  // another one, a button that takes no taps for a reason of its own.
+  // another one, a button that takes no taps for a reason of its own, a
+  // screen's button drawn before the call began (underneath the sender).
   const auto page = control();
   const auto square = control();
   const auto other = control();
   const auto reused = control();
   const auto closed = control();
+  const auto underneath = control();
   other->setEnabled(false);
+  WaitingControl::follow(*underneath, like);
+  ASSERT_TRUE(underneath->isEnabled()) << "no call is out yet";
 
   auto ticket = WritesInFlight::begin(like);
   ASSERT_TRUE(ticket);
+  EXPECT_FALSE(underneath->isEnabled()) << "drawn before the call began, it waits once it begins";
   WaitingControl::follow(*page, like);
   WaitingControl::follow(*square, like);
   WaitingControl::follow(*other, WritesInFlight::like("f2"));
@@ -74,6 +79,7 @@ TEST_F(WritesInFlightTest, AControlBoundToAnItemWaitsOnlyWhileACallIsOutForIt) {
   ticket->end();
   EXPECT_TRUE(page->isEnabled());
   EXPECT_TRUE(square->isEnabled()) << "the call's end gives every control of the item back";
+  EXPECT_TRUE(underneath->isEnabled());
   EXPECT_FALSE(other->isEnabled()) << "another item's control is left as it is";
   EXPECT_FALSE(closed->isEnabled()) << "a control that took no taps for its own reason still takes none";
 

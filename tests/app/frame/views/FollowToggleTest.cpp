@@ -3,12 +3,13 @@
 // state and takes no taps; it shows the new state only once the server holds
 // it (taken, or refused as already so); a refusal or a failed request leaves
 // the earlier state with the server's text, the follow's own failure text or
-// the failure toast; the screen's record follows the outcome, and only a
-// follow the server took is broadcast.
+// the failure toast; the screen's record follows the outcome, and every
+// ending tells every screen once how the server holds the user.
 
 #include <gtest/gtest.h>
 
 #include "app/base/server/PublicMethod.h"
+#include "app/frame/views/FollowToggle.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Finger.h"
@@ -44,13 +45,18 @@ class FollowToggleTest : public ScreenDriversTest {
     server.replyByDefault("SjUserCenter", "user_profile",
                           success({{"user_id", kUserId}, {"user_name", kUserName}, {"user_avatar", "/a/1.jpg"}}));
   }
-  // How many following broadcasts went out since the last call.
-  static std::size_t broadcasts() {
-    std::size_t count = 0;
+  // The following broadcasts since the last call: whom, followed or not, and
+  // whether the call made the change.
+  static std::vector<std::string> broadcasts() {
+    std::vector<std::string> told;
     for (const auto& note : NSNotificationCenter::defaultCenter().takeRecorded()) {
-      if (note.name == PublicMethod::kFollowingChangedNotification) ++count;
+      if (note.name != PublicMethod::kFollowingChangedNotification) continue;
+      const auto change = FollowToggle::FollowingChange::fromNotification(note);
+      for (const auto& id : change.userIds) {
+        told.push_back(id + (change.follow ? " followed" : " not followed") + (change.taken ? ", made now" : ""));
+      }
     }
-    return count;
+    return told;
   }
 };
 
@@ -130,7 +136,9 @@ TEST_F(FollowToggleTest, EveryFollowControlShowsWhatTheServerHolds) {
       if (a.answer == Answer::Failed) toasts.push_back("网络连接失败!");
       if (a.answer == Answer::AlreadySo) toasts.push_back(a.follow ? "你已关注过TA" : "你还未关注TA");
       EXPECT_EQ(toastTexts(window), toasts);
-      EXPECT_EQ(broadcasts(), a.answer == Answer::Taken ? 1u : 0u);
+      EXPECT_EQ(broadcasts(), std::vector<std::string>{std::string(kOther) + (after ? " followed" : " not followed") +
+                                                       (a.answer == Answer::Taken ? ", made now" : "")})
+          << "every ending tells every screen what the server holds";
       leave();
     }
   }

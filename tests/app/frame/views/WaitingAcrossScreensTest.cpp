@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 #include "app/activities/ActivityTimelineViewController.h"
@@ -253,6 +255,234 @@ TEST_F(OneItemOnTwoScreensTest, TheListsControlTakesATapOnceThePagesCallHasEnded
     EXPECT_EQ(server.requests(c.mod, c.act).size(), 2u) << "the list's tap went out";
     leave();
     resetServer();
+  }
+}
+
+// A follow of a person out from one screen, and the same person's follow
+// control on another: underneath (drawn before the call began) or opened
+// while it is out. The fault this guards: the profile page opened from the
+// fans list while a follow was out there showed its button ready ("=相互关注",
+// enabled), and a tap on it sent nothing and said nothing; likes waited on
+// every screen, follows did not. Now every follow control of the person waits
+// while the call is out, and once it ends, however it ended, takes taps again
+// and shows what the server holds, on both screens.
+using FollowAcrossScreensTest = WaitingAcrossScreensTest;
+
+// The issue as a person meets it, by finger: the fans list shows 小明, who
+// follows back and is followed ("=相互关注" on the profile); an unfollow from
+// the list, slow; his profile opened from his avatar while it is out.
+TEST_F(FollowAcrossScreensTest, TheProfileOpenedFromTheFansListWaitsForTheUnfollowThenShowsWhatTheServerHolds) {
+  const struct {
+    const char* name;
+    Reply reply;
+    // What the server holds in the end: followed or not.
+    bool followed;
+    // The profile's button then.
+    const char* title;
+  } endings[] = {
+      {"taken", success(Value::object()), false, "+关注"},
+      {"refused", refusal("关注失败，请稍后再试"), true, "=相互关注"},
+      {"refused as already so", refusal("你还未关注TA"), false, "+关注"},
+      {"reply lost, the server took it", Reply::unanswered(), false, "+关注"},
+      {"reply lost, nothing done", Reply::unanswered(), true, "=相互关注"},
+  };
+  const auto profileOf = [](bool followed) {
+    Value profile = FollowScreens::profileOf(followed);
+    profile["is_follow"] = 1;
+    return profile;
+  };
+  for (const auto& e : endings) {
+    SCOPED_TRACE(e.name);
+    resetServer();
+    server.reply("SjUserCenter", "followed_list",
+                 success({{"followed_list", Value::array({person("2", "小明", true, true)})},
+                          {"total_page", 1},
+                          {"total_count", 1}}));
+    show(FollowOrFansViewController::initWithCustom_isFans_userID(true, true, "9"));
+    answered();
+    const auto fans = shownAs<FollowOrFansViewController>();
+    const auto fansTop = top();
+    const auto toggle = [&] {
+      const auto row = rowIn<FansTableViewCell>(fans->fanstableView(), 0, 0);
+      return row ? row->fansButton() : nullptr;
+    };
+    ASSERT_TRUE(toggle());
+    ASSERT_EQ(toggle()->digStatus(), 1) << "followed";
+
+    server.reply("SjUser", "un_interest", e.reply.heldUntil("answer"));
+    ASSERT_TRUE(Finger::tap(toggle())) << Finger::lastError();
+    ASSERT_TRUE(server.waitForRequests("SjUser", "un_interest", 1));
+    RunLoopTesting::advance(0.5);
+
+    // His profile, from his avatar, while the unfollow is out.
+    server.replyWhen("SjUserCenter", "user_profile", "user_id", "2", success(profileOf(true)));
+    server.replyByDefault("SjIndex", "index",
+                          success({{"feedList", Value::array()}, {"total_page", 1}, {"total_count", 0}}));
+    std::shared_ptr<PersonalProfileTableViewController> profile;
+    const auto button = [&]() -> std::shared_ptr<UIButton> {
+      profile->tableView()->layoutIfNeeded();
+      const auto header =
+          std::dynamic_pointer_cast<PersonalProfileHeaderView>(profile->tableView()->headerViewForSection(0));
+      return header ? header->followButton() : nullptr;
+    };
+    {
+      const HoldingReplies unfollow;
+      const auto row = rowIn<FansTableViewCell>(fans->fanstableView(), 0, 0);
+      ASSERT_TRUE(row);
+      ASSERT_TRUE(Finger::tap(row->avatar())) << Finger::lastError();
+      settle();
+      profile = std::dynamic_pointer_cast<PersonalProfileTableViewController>(top());
+      ASSERT_TRUE(profile) << "his profile page";
+      ASSERT_TRUE(button());
+      EXPECT_EQ(FollowScreens::look(button()), "=相互关注 selected waiting") << "the unfollow is out: it waits";
+      (void)Finger::tap(button());
+      settle();
+      EXPECT_EQ(server.requests("SjUser", "un_interest").size() + server.requests("SjUser", "add_interest").size(),
+                1u)
+          << "a tap meanwhile asks nothing";
+    }
+
+    // From now on the server answers how it holds him.
+    for (int read = 0; read < 4; ++read) {
+      server.replyWhen("SjUserCenter", "user_profile", "user_id", "2", success(profileOf(e.followed)));
+    }
+    server.release("answer");
+    settle();
+    RunLoopTesting::advance(1);
+    settle();
+    ASSERT_TRUE(button());
+    EXPECT_EQ(FollowScreens::look(button()), std::string(e.title) + (e.followed ? " selected" : ""))
+        << "the profile shows what the server holds, and takes taps";
+    EXPECT_EQ(profile->user()->isFollowed, e.followed);
+
+    // A tap now asks the server.
+    const char* act = e.followed ? "un_interest" : "add_interest";
+    const std::size_t sent = server.requests("SjUser", act).size();
+    server.reply("SjUser", act, refusal("关注失败，请稍后再试"));
+    ASSERT_TRUE(Finger::tap(button())) << Finger::lastError();
+    settle();
+    EXPECT_EQ(server.requests("SjUser", act).size(), sent + 1) << "the profile's tap went out";
+
+    ASSERT_NO_FATAL_FAILURE(backTo(fansTop));
+    read(fans);
+    ASSERT_TRUE(toggle());
+    EXPECT_EQ(toggle()->digStatus() == 1, e.followed) << "the fans list agrees with the server";
+    EXPECT_TRUE(toggle()->isEnabled());
+    EXPECT_EQ(fans->fansFollowList()[0]->isFollowed, e.followed);
+    leave();
+  }
+}
+
+// Every follow control of the app, as the other screen: underneath the fans
+// list that sends the follow (drawn before the call began), or opened while
+// it is out; every ending.
+TEST_F(FollowAcrossScreensTest, EveryFollowControlOfThePersonWaitsWhileAFollowIsOutThenShowsWhatTheServerHolds) {
+  using FollowScreens::look;
+  const auto screens = FollowScreens::all();
+  const auto fansList = std::find_if(screens.begin(), screens.end(),
+                                     [](const auto& s) { return std::string(s.name) == "fans list"; });
+  ASSERT_NE(fansList, screens.end());
+  const struct {
+    const char* name;
+    Reply reply;
+    // What the server holds in the end.
+    bool followed;
+  } endings[] = {
+      {"taken", success(Value::object()), true},
+      {"refused", refusal("关注失败，请稍后再试"), false},
+      {"refused as already so", refusal("你已关注过TA"), true},
+      {"reply lost, the server took it", Reply::unanswered(), true},
+      {"reply lost, nothing done", Reply::status(500), false},
+  };
+  // The look of each state on a screen, as it draws it from its records.
+  const auto looksOf = [this](const FollowScreens::Screen& s) {
+    std::array<std::string, 2> looks = {"", "(hidden)"};
+    for (const bool followed : {false, true}) {
+      if (s.followOnly && followed) continue;
+      resetServer();
+      s.open(*this, followed);
+      looks[followed] = look(s.control(*this));
+      leave();
+    }
+    return looks;
+  };
+  const auto senderLooks = looksOf(*fansList);
+  for (const auto& other : screens) {
+    const auto looks = looksOf(other);
+    for (const bool underneath : {true, false}) {
+      for (const auto& e : endings) {
+        SCOPED_TRACE(std::string(other.name) + (underneath ? ", underneath" : ", opened meanwhile") + ": " + e.name);
+        resetServer();
+        std::shared_ptr<UIViewController> otherScreen;
+        std::shared_ptr<UIViewController> otherTop;
+        std::shared_ptr<UIButton> drawnBefore;
+        if (underneath) {
+          other.open(*this, false);
+          otherScreen = shown();
+          otherTop = top();
+          drawnBefore = other.control(*this);
+          ASSERT_TRUE(drawnBefore);
+          ASSERT_TRUE(drawnBefore->isEnabled());
+        }
+        fansList->open(*this, false);
+        const auto senderScreen = shown();
+        const auto senderTop = top();
+        server.reply("SjUser", "add_interest", e.reply.heldUntil("answer"));
+        ASSERT_TRUE(Finger::tap(fansList->control(*this))) << Finger::lastError();
+        ASSERT_TRUE(server.waitForRequests("SjUser", "add_interest", 1));
+        {
+          const HoldingReplies follow;
+          RunLoopTesting::advance(0.5);
+          if (underneath) {
+            EXPECT_EQ(look(drawnBefore), looks[0] + " waiting") << "drawn before the call, it waits as it is";
+          } else {
+            other.open(*this, false);
+            otherScreen = shown();
+            otherTop = top();
+            EXPECT_EQ(look(other.control(*this)), looks[0] + " waiting") << "drawn while the call is out, it waits";
+          }
+        }
+
+        // From now on the server answers how it holds the person.
+        for (int read = 0; read < 4; ++read) {
+          server.replyWhen("SjUserCenter", "user_profile", "user_id", FollowScreens::kOther,
+                           success(FollowScreens::profileOf(e.followed)));
+        }
+        other.serverHolds(*this, e.followed);
+        server.release("answer");
+        settle();
+        RunLoopTesting::advance(1);
+        settle();
+        ASSERT_EQ(server.requests("SjUser", "add_interest").size(), 1u);
+
+        // The screen on top, then the one under it, by the back button.
+        const auto agrees = [&](const std::shared_ptr<UIViewController>& shownNow, const FollowScreens::Screen& s,
+                                const std::string& expected) {
+          read(shownNow);
+          const auto control = s.control(*this);
+          EXPECT_EQ(look(control), expected) << "it shows what the server holds";
+          EXPECT_EQ(s.recorded(*this), e.followed);
+          if (control && !control->isHidden()) {
+            EXPECT_TRUE(control->isEnabled()) << "and takes taps";
+          }
+        };
+        if (!underneath) {
+          SCOPED_TRACE("the screen opened meanwhile");
+          agrees(otherScreen, other, looks[e.followed]);
+          ASSERT_NO_FATAL_FAILURE(backTo(senderTop));
+        }
+        {
+          SCOPED_TRACE("the fans list that sent it");
+          agrees(senderScreen, *fansList, senderLooks[e.followed]);
+        }
+        if (underneath) {
+          SCOPED_TRACE("the screen underneath");
+          ASSERT_NO_FATAL_FAILURE(backTo(otherTop));
+          agrees(otherScreen, other, looks[e.followed]);
+        }
+        leave();
+      }
+    }
   }
 }
 
