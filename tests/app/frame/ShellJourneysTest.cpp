@@ -228,15 +228,17 @@ TEST_F(ShellJourneysTest, TypeFindsTheChatsInputBelowTheMessagesWithoutATapAndSe
 // The fault this guards: a message of the server's longest (1,000
 // characters), its chat opened again with its bubble filling the screen: a
 // scroll or a swipe from the bubble moved its text view a few points (its
-// frame left out its insets) and left the chat where it was. A stroke on a
-// text that fits its view moves the chat, to its first message.
+// frame left out its insets) and left the chat where it was, its earlier
+// messages and older pages out of reach. A stroke on a text that fits its
+// view moves the chat: 小明's 45 messages with 林间拍客, in pages of 20, back
+// to the first.
 TEST_F(ShellJourneysTest, AScrollThatStartsOnALongMessageMovesTheChatToItsFirstMessage) {
   std::string longest;
   for (int i = 0; i < 100; ++i) longest += "很长的私信，第" + std::to_string(i % 10) + "句。";
   ASSERT_EQ(Text::length(longest), 1000u);
   // A server of its own: the message stays in its world.
-  const Played played = play(signedIn("tab 3\ntap 阿青\ntype " + longest +
-                                      "\ntap 发送\nback\ntap 阿青\nswipe down\nscroll -100000\n"),
+  const Played played = play(signedIn("tab 3\ntap 林间拍客\ntype " + longest +
+                                      "\ntap 发送\nback\ntap 林间拍客\nswipe down\nscroll -100000\n"),
                              {}, {"--code-lifetime", "600"});
   ASSERT_EQ(played.status, 0) << played.screens << played.log;
   const std::regex chatOffset(R"(UITableView \(0,0,320,523\) offset=0,(-?[\d.]+)\n)");
@@ -244,18 +246,18 @@ TEST_F(ShellJourneysTest, AScrollThatStartsOnALongMessageMovesTheChatToItsFirstM
     std::smatch found;
     return std::regex_search(screen, found, chatOffset) ? std::stod(found[1].str()) : 1e9;
   };
-  // Opened again: the long message fills the chat under the middle of the screen.
-  const std::string reopened = afterLast(played, "tap 阿青");
-  EXPECT_EQ(reopened.find("你好，夜色活动欢迎参加"), std::string::npos) << reopened;
+  // Opened again: the long message alone fills the chat, under the middle of the screen.
+  const std::string reopened = afterLast(played, "tap 林间拍客");
   EXPECT_NE(reopened.find("\"很长的私信，第0句。很长的私信，第1句。"), std::string::npos) << reopened;
+  EXPECT_EQ(std::regex_search(reopened, std::regex(R"(row=0\.18\b)")), false) << reopened;
   const double before = offset(reopened);
-  ASSERT_GT(before, 600) << reopened;
+  ASSERT_GT(before, 1000) << reopened;
 
   const double swiped = offset(after(played, "swipe down"));
   EXPECT_LT(swiped, before - 200) << "the chat moved back a stretch\n" << after(played, "swipe down");
   const std::string top = after(played, "scroll -100000");
   EXPECT_EQ(offset(top), -64) << "at the top, under the bars\n" << top;
-  EXPECT_NE(top.find("\"你好，夜色活动欢迎参加\""), std::string::npos) << "the first message shows\n" << top;
+  EXPECT_NE(top.find("\"周末去山里拍雾吗？\""), std::string::npos) << "the first message, two pages back\n" << top;
 }
 
 TEST_F(ShellJourneysTest, ALinkInAWorksTextOpensTheTagPage) {
