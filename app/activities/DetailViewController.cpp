@@ -14,6 +14,7 @@
 #include "app/base/util/CountText.h"
 #include "app/base/util/PerformBlockAfterDelay.h"
 #include "app/base/util/RunOnMain.h"
+#include "app/base/util/TimeText.h"
 #include "app/frame/views/CommentHeadTableViewCell.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
@@ -486,7 +487,7 @@ std::shared_ptr<UIView> DetailViewController::tableView_viewForHeaderInSection(U
     if (const auto label = header_->zavoFanCount()) label->setText(CountText::full(activity.joinedNumber, ""));
     if (const auto label = header_->imageCount()) label->setText(CountText::full(activity.joinedPhotoNumber, ""));
     if (const auto label = header_->timeLabel())
-      label->setText(text(activity.start_time) + "--" + text(activity.end_time));
+      label->setText(TimeText::span(activity.start_time, activity.end_time, "--"));
     const auto weak = weakSelf();
     if (const auto join = header_->joinGameButton()) {
       const auto relation = activity.self_activityRelationship;

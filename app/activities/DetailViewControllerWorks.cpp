@@ -14,6 +14,7 @@
 #include "app/base/util/Alert.h"
 #include "app/base/util/AppUtils.h"
 #include "app/base/util/CountText.h"
+#include "app/base/util/TimeText.h"
 #include "app/frame/views/AllLikeCollectionViewCell.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
@@ -217,7 +218,7 @@ std::shared_ptr<UITableViewCell> DetailViewController::largeWorkCell(UITableView
       avatar->setImageWithURL_placeholderImage(*address, UIImage::imageNamed(kPlaceholder));
     cell->reUploadButton()->setHidden(true);
     cell->nickNameLabel()->setText(work->user ? text(work->user->userName) : "");
-    cell->timeLabel()->setText(text(work->publish_time));
+    cell->timeLabel()->setText(TimeText::shown(work->publish_time));
     const auto follow = cell->followButton();
     const std::string viewer = SignedInAccount::userId().value_or("");
     if (follow) {
@@ -323,18 +324,12 @@ std::shared_ptr<UITableViewCell> DetailViewController::commentCell(UITableView& 
   const auto table = std::static_pointer_cast<UITableView>(tableView.shared_from_this());
   const std::weak_ptr<UITableView> weakTable = table;
   if (const auto label = cell->textForSquCommet()) {
-    label->setSelectionHandler([weak, weakTable, indexPath](NSRange, const std::string& tapped) {
+    label->setSelectionHandler([weak, weakTable, indexPath](NSRange range, const std::string& tapped) {
       const auto self = weak.lock();
       const auto tableView = weakTable.lock();
       if (!self || !tableView) return;
-      const std::string bare = Text::stringByReplacingOccurrencesOfString(tapped, " ", "");
-      if (Text::hasPrefix(bare, "：") || Text::hasPrefix(bare, ":")) {
-        self->tableView_didSelectRowAtIndexPath(*tableView, indexPath);
-        return;
-      }
-      const std::string name = Text::stringByReplacingOccurrencesOfString(tapped, "@", "");
-      const auto viewer = SignedInAccount::userName().value_or("");
-      PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(name != viewer, name);
+      WorkCards::openCommentLineTap(range, tapped,
+                                    [&] { self->tableView_didSelectRowAtIndexPath(*tableView, indexPath); });
     });
   }
   return cell;

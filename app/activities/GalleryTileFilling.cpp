@@ -8,6 +8,7 @@
 #include "app/activities/ZZGallerySliderCell.h"
 #include "app/base/model/HuoDongObject.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/util/TimeText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/WaitingControl.h"
@@ -15,6 +16,7 @@
 #include "platform/image/UIImage.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
 
 namespace GalleryTileFilling {
 namespace {
@@ -171,7 +173,14 @@ void fillTile(ZZGallerySliderCell& tile, NSUInteger item, const std::shared_ptr<
   fadeInPoster(tile, *activity);
   fillButtons(tile, item, *activity, owner);
   tile.setNameLabel(activity->title.value_or(""));
-  tile.setDescLabel(activity->start_time.value_or("") + "-" + activity->end_time.value_or(""));
+  // The tile keeps its text for an empty one: an activity without days
+  // shows none, never the placeholder above.
+  const std::string days = TimeText::span(activity->start_time, activity->end_time, "-");
+  if (days.empty()) {
+    tile.timeTitle()->setText("");
+  } else {
+    tile.setDescLabel(days);
+  }
   fillCounts(tile, item, *activity, owner);
   const bool hot = integerOf(activity->joinedNumber) >= kHotJoinedNumber && activity->status == 0;
   tile.hotImageView()->setImage(hot ? UIImage::imageNamed("activity_icon_hot") : nullptr);

@@ -4,6 +4,7 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/AppUtils.h"
+#include "app/base/util/TimeText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
 #include "app/frame/views/UITableViewCellWithAvatarReplyButton.h"
@@ -264,7 +265,7 @@ std::shared_ptr<UITableViewCell> AtMeCommentDigTableViewController::avatarRow(UI
     avatar->setImage(placeholder);
   }
   cell->nickNameLabel()->setText(user ? value(user->userName) : "");
-  cell->timeLabel()->setText(value(notice.create_format_time));
+  cell->timeLabel()->setText(TimeText::shown(notice.create_format_time));
   cell->setBackgroundColor(UIColor::whiteColor());
   cell->setSeparatorInset(kHiddenSeparator);
   return cell;
@@ -291,7 +292,9 @@ std::shared_ptr<UITableViewCell> AtMeCommentDigTableViewController::referenceRow
   cell->setBackgroundColor(UIColor::whiteColor());
   const NoticeFields notice = fieldsOf(cellList_.at(static_cast<std::size_t>(indexPath.section)));
   if (const auto owner = cell->referenceNameLabel()) {
-    owner->setText("@" + (notice.source_user ? value(notice.source_user->userName) : std::string()));
+    // A notice without its owner's name names nobody: no lone "@".
+    const std::string name = notice.source_user ? value(notice.source_user->userName) : std::string();
+    owner->setText(name.empty() ? std::string() : "@" + name);
   }
   if (const auto text = cell->referenceContentLabel()) text->setText(sourceField(notice, &MessageSource::group_descr));
 

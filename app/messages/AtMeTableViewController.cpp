@@ -10,6 +10,7 @@
 #include "app/base/util/Alert.h"
 #include "app/base/util/AppUtils.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/base/util/TimeText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
 #include "app/frame/views/BrowserView.h"
@@ -199,7 +200,7 @@ std::shared_ptr<UITableViewCell> AtMeTableViewController::tableView_cellForRowAt
       avatar->setImage(placeholder);
     }
     cell->nickNameLabel()->setText(Reading::name(user, "user_name").value_or(""));
-    cell->timeLabel()->setText(text(entry, "create_format_time"));
+    cell->timeLabel()->setText(TimeText::shown(Reading::plain(entry, "create_format_time")));
     cell->AccusationButton();
     row = cell;
   } else if (indexPath.row == ContentRow) {

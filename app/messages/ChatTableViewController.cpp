@@ -9,6 +9,7 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/base/util/TimeText.h"
 #include "app/frame/views/CommentSend.h"
 #include "app/messages/ConversationList.h"
 #include "app/people/PersonalProfileTableViewController.h"
@@ -191,13 +192,15 @@ void ChatTableViewController::loadMoreMessagesScrollTotop() {
       });
 }
 
+std::optional<std::string> ChatTableViewController::partnerID() const {
+  // The user the screen was opened for, else the one the first reply named.
+  if (userID_) return userID_;
+  if (findKey(messageInfo_, "to_user_id")) return SafeStringForKey::safeStringForKey(messageInfo_, "to_user_id");
+  return std::nullopt;
+}
+
 Value ChatTableViewController::partnerInfo(const Value& info) const {
-  // The partner is the user the screen was opened for, else the one the
-  // first reply named.
-  std::optional<std::string> partner = userID_;
-  if (!partner && findKey(messageInfo_, "to_user_id")) {
-    partner = SafeStringForKey::safeStringForKey(messageInfo_, "to_user_id");
-  }
+  const std::optional<std::string> partner = partnerID();
   if (!partner || SafeStringForKey::safeStringForKey(info, "to_user_id") == *partner) return info;
   LOG_WARN("message_info names another user than the chat partner {}; not used", *partner);
   if (SafeStringForKey::safeStringForKey(messageInfo_, "to_user_id") == *partner) return messageInfo_;
@@ -240,7 +243,7 @@ std::vector<std::shared_ptr<ChatMessage>> ChatTableViewController::getTextMessag
   for (auto it = detailList.rbegin(); it != detailList.rend(); ++it) {
     const auto& detail = **it;
     auto message = ChatMessage::initWithText_sender_timestamp(
-        detail.content.value_or(""), "", PublicMethod::dateFromTimeStamp(detail.send_time.value_or("")));
+        detail.content.value_or(""), "", TimeText::moment(detail.send_time));
     if (detail.is_me_send) {
       // As on a message sent from here: the user's own avatar from their
       // profile (filled in when the profile comes after the page).
@@ -266,10 +269,16 @@ bool ChatTableViewController::showsTimeLineAfterGap(NSTimeInterval gap) {
 bool ChatTableViewController::shouldDisplayTimestampForRowAtIndexPath(const NSIndexPath& indexPath) {
   const auto& list = messages();
   const NSInteger row = indexPath.row;
-  if (row == 0) return true;
   if (row < 0 || row >= static_cast<NSInteger>(list.size())) return false;
   const auto index = static_cast<std::size_t>(row);
-  return showsTimeLineAfterGap(list[index]->timestamp() - list[index - 1]->timestamp());
+  // A message that came without a time shows none; the gap runs from the
+  // last message above that has one (the first with a time shows its own).
+  const auto time = list[index]->timestamp();
+  if (!time) return false;
+  for (std::size_t above = index; above > 0; --above) {
+    if (const auto before = list[above - 1]->timestamp()) return showsTimeLineAfterGap(*time - *before);
+  }
+  return true;
 }
 
 void ChatTableViewController::configureCell_atIndexPath(MessageTableViewCell& cell, const NSIndexPath&) {
@@ -310,7 +319,7 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
   const std::string typed = messageInputView()->inputTextView()->text();
   const auto weak = weakSelf();
   SentWords::Send sending;
-  sending.latest = latestMessages();
+  sending.into = latestMessages();
   sending.words = text;
   sending.write = [parameters, act](ResponseBlock answered) {
     PublicMethod::sendMSGWithParameters_act_responseBlock(parameters, act, std::move(answered));
@@ -333,22 +342,30 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
   });
 }
 
-SentWords::PageReader ChatTableViewController::latestMessages() const {
-  if (!userID_ || (!listID_.empty() && listID_ != kNewChatListID)) return SentWords::conversation(listID_);
+SentWords::List ChatTableViewController::latestMessages() const {
+  // The conversation with the partner is one place however it is reached
+  // (from the list by its id, or begun for the person), so that a message
+  // whose ending is unknown is looked for wherever it is sent again.
+  const std::optional<std::string> partner = partnerID();
+  if (!userID_ || (!listID_.empty() && listID_ != kNewChatListID)) {
+    auto list = SentWords::conversation(listID_);
+    if (partner && !partner->empty()) list.place = SentWords::conversationWith(*partner);
+    return list;
+  }
   // A chat begun for a person: the conversation the message went into, if
   // the server holds one with them by now.
-  const std::string partner = *userID_;
-  return [partner](std::function<void(std::optional<SentWords::Page>)> answered) {
-    ConversationList::lookUpListIdWithPartner(partner, [answered](ConversationList::Lookup found) {
-      if (found.failed) {
-        answered(std::nullopt);
-      } else if (!found.listId) {
-        answered(SentWords::Page{});
-      } else {
-        SentWords::conversation(*found.listId)(answered);
-      }
-    });
-  };
+  const std::string person = *userID_;
+  return {SentWords::conversationWith(person), [person](std::function<void(std::optional<SentWords::Page>)> answered) {
+            ConversationList::lookUpListIdWithPartner(person, [answered](ConversationList::Lookup found) {
+              if (found.failed) {
+                answered(std::nullopt);
+              } else if (!found.listId) {
+                answered(SentWords::Page{});
+              } else {
+                SentWords::conversation(*found.listId).latest(answered);
+              }
+            });
+          }};
 }
 
 void ChatTableViewController::didSelectedAvatarOnMessage_atIndexPath(const std::shared_ptr<ChatMessage>& message,

@@ -13,7 +13,9 @@
 // the other user's name, which is the title ("私信" when there is none), and
 // pushes the screen on the root navigation stack. Server answers that come
 // after the screen is gone change nothing. A message whose answer was lost is
-// shown as sent only when the conversation holds it (SentWords). A first
+// shown as sent only when the conversation holds it (SentWords: nothing goes
+// while the conversation cannot be read first, and one whose ending stayed
+// unknown is looked for there before it is sent again). A first
 // page that fails (refused, lost or unreadable) leaves "加载失败，点此重试" in
 // the empty chat; a tap on it asks again.
 
@@ -98,8 +100,11 @@ class ChatTableViewController : public MessageTableViewController {
   std::string ownAvatarAddress() const;
   // Gives own messages shown before the profile came its address.
   void showOwnAvatarAddress();
-  // Reads the conversation a message goes into, for SentWords.
-  SentWords::PageReader latestMessages() const;
+  // The other user: the one the screen was opened for, else the one the
+  // first reply named; none before that.
+  std::optional<std::string> partnerID() const;
+  // The conversation a message goes into, for SentWords.
+  SentWords::List latestMessages() const;
 
   std::string listID_;
   std::optional<std::string> userID_;

@@ -11,6 +11,7 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/base/util/TimeText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/ZavoColors.h"
 #include "app/messages/AtMeCommentDigTableViewController.h"
@@ -275,7 +276,7 @@ std::shared_ptr<UITableViewCell> MessageViewController::tableView_cellForRowAtIn
   avatar->setDelegate(std::static_pointer_cast<MessageViewController>(shared_from_this()));
   avatar->setTag(static_cast<NSInteger>(integerValue(Value(text(conversation, "to_user", "to_user_id")))));
   cell->contentLabel()->setText(text(conversation, "last_message", "content"));
-  cell->dateLabel()->setText(text(conversation, "date", "create_format_time"));
+  cell->dateLabel()->setText(TimeText::shown(text(conversation, "date", "create_format_time")));
   cell->setTipCount(text(conversation, "new_message_count"));
   return cell;
 }

@@ -1,9 +1,11 @@
 #include "app/people/DiscoverInterstTableViewController.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "app/base/model/ReadingRules.h"
-#include "app/base/server/FailureToast.h"
+#include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
@@ -152,27 +154,60 @@ void DiscoverInterstTableViewController::pushTabBar() {
   }
 }
 
+std::vector<std::string> DiscoverInterstTableViewController::peopleIds(std::size_t section) const {
+  std::vector<std::string> ids;
+  if (section >= interestList_.size()) return ids;
+  if (const Value* people = arrayAt(interestList_[section], "interest_people")) {
+    // Only ids go to the server: never "(null)" or the dump of a collection.
+    for (const Value& person : *people) {
+      if (auto id = Reading::plain(person, "user_id"); id && !id->empty()) ids.push_back(std::move(*id));
+    }
+  }
+  return ids;
+}
+
+bool DiscoverInterstTableViewController::followedOnServer(std::size_t section) const {
+  const auto ids = peopleIds(section);
+  return !ids.empty() && std::all_of(ids.begin(), ids.end(),
+                                     [this](const std::string& id) { return followedOnServer_.contains(id); });
+}
+
+void DiscoverInterstTableViewController::setWaiting(bool waiting) {
+  waiting_ = waiting;
+  if (nextItem_) nextItem_->setEnabled(!waiting);
+  // The headers show the toggles' state afresh.
+  tableView()->reloadData();
+}
+
 void DiscoverInterstTableViewController::next() {
+  if (waiting_) return;
   std::set<std::string> ids;
   for (std::size_t i = 0; i < followState_.size() && i < interestList_.size(); ++i) {
     if (!followState_[i]) continue;
-    if (const Value* people = arrayAt(interestList_[i], "interest_people")) {
-      // Only ids go to the server: never "(null)" or the dump of a collection.
-      for (const Value& person : *people) {
-        if (auto id = Reading::plain(person, "user_id"); id && !id->empty()) ids.insert(std::move(*id));
-      }
+    for (auto& id : peopleIds(i)) {
+      // A follow the server was found to hold is not asked for again.
+      if (!followedOnServer_.contains(id)) ids.insert(std::move(id));
     }
   }
+  if (ids.empty()) {
+    pushTabBar();
+    return;
+  }
+  setWaiting(true);
+  if (followsUnsettled_) {
+    // The last request may have been carried out: the server says first.
+    readBackFollows(ids, true);
+  } else {
+    sendFollows(ids);
+  }
+}
+
+void DiscoverInterstTableViewController::sendFollows(const std::set<std::string>& ids) {
   std::string list;
   for (const auto& id : ids) {
     if (!list.empty()) list += ',';
     list += id;
   }
-  if (list.empty()) {
-    pushTabBar();
-    return;
-  }
-  if (nextItem_) nextItem_->setEnabled(false);
   const Value form = {
       {"token", SignedInAccount::token()},
       {"user_id_list", list}};
@@ -182,15 +217,46 @@ void DiscoverInterstTableViewController::next() {
       [weak](const ReplyEnvelope& envelope) {
         const auto self = weak.lock();
         if (!self) return;
-        if (self->nextItem_) self->nextItem_->setEnabled(true);
+        self->setWaiting(false);
         // A refusal still ends sign-up.
         if (!envelope.succeeded()) Alert::showAlert(envelope.errorInfo());
         self->pushTabBar();
       },
-      [weak](const NSError& error) {
-        LOG_WARN("following the interests failed: {}", error.description());
-        Alert::showAlert(FailureToast::kNetworkFailure);
-        if (const auto self = weak.lock(); self && self->nextItem_) self->nextItem_->setEnabled(true);
+      [weak, ids](const NSError& error) {
+        LOG_WARN("following the interests got no answer: {}", error.description());
+        if (const auto self = weak.lock()) self->readBackFollows(ids, false);
+      });
+}
+
+void DiscoverInterstTableViewController::readBackFollows(const std::set<std::string>& ids, bool sendRest) {
+  const auto weak = weakSelf();
+  ItemState::askFollowingEach(
+      std::vector<std::string>(ids.begin(), ids.end()),
+      [weak, ids, sendRest](std::optional<std::set<std::string>> followed) {
+        const auto self = weak.lock();
+        if (!self) return;
+        if (!followed) {
+          LOG_INFO("the interests' follows could not be read: the next 下一步 reads first");
+          self->followsUnsettled_ = true;
+          ItemState::sayFailed();
+          self->setWaiting(false);
+          return;
+        }
+        self->followsUnsettled_ = false;
+        self->followedOnServer_.insert(followed->begin(), followed->end());
+        std::set<std::string> rest;
+        std::set_difference(ids.begin(), ids.end(), followed->begin(), followed->end(),
+                            std::inserter(rest, rest.end()));
+        LOG_INFO("the server holds {} of the {} follows asked", followed->size(), ids.size());
+        if (rest.empty()) {
+          self->setWaiting(false);
+          self->pushTabBar();
+        } else if (sendRest) {
+          self->sendFollows(rest);
+        } else {
+          ItemState::sayFailed();
+          self->setWaiting(false);
+        }
       });
 }
 
@@ -273,10 +339,13 @@ std::shared_ptr<UIView> DiscoverInterstTableViewController::tableView_viewForHea
   toggle->setTitle_forState(std::string(), UIControlStateSelected);
   toggle->setTitleColor_forState(UIColor::clearColor(), UIControlStateSelected);
   toggle->setImage_forState(UIImage::imageNamed("blueAdded"), UIControlStateSelected);
-  // A header made again after scrolling shows what its interest will get.
-  const bool ticked = static_cast<std::size_t>(section) < followState_.size() &&
-                      followState_[static_cast<std::size_t>(section)];
+  // A header made again after scrolling shows what its interest will get,
+  // or that the server already holds it.
+  const auto index = static_cast<std::size_t>(section);
+  const bool held = followedOnServer(index);
+  const bool ticked = held || (index < followState_.size() && followState_[index]);
   toggle->setDigStatus(ticked ? 1 : 0);
+  toggle->setEnabled(!held && !waiting_);
   toggle->setTag(section);
   const auto weak = weakSelf();
   toggle->addTarget_action_forControlEvents(shared_from_this(), "follow:", UIControlEventTouchUpInside,

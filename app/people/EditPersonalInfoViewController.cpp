@@ -3,6 +3,7 @@
 #include "app/base/model/ReadingRules.h"
 
 #include "app/base/server/ItemState.h"
+#include "app/base/server/ListEntries.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/Path.h"
@@ -151,14 +152,20 @@ void EditPersonalInfoViewController::loadInfo() {
           Alert::showAlert(envelope.errorInfo());
           return;
         }
-        if (const Value* data = envelope.dataDictionary()) {
-          // The nickname and the intro are the person's to edit and go back
-          // with 保存: what is not text is nothing of theirs.
-          self->userName_ = Reading::editableText(*data, "user_name");
-          self->profile_ = Reading::editableText(*data, "descr");
-          self->avatarPath_ = Reading::plain(*data, "user_avatar").value_or("");
-          self->avatarURL_ = PublicMethod::getImageP100AddressWithSuburl(*self->avatarPath_);
+        const Value* data = envelope.dataDictionary();
+        // A reply without the person is no profile, failed as a lost one: the
+        // rows keep what they show rather than offer empty texts to save.
+        if (!data || !ListEntries::hasId(Reading::plain(*data, "user_id"))) {
+          LOG_WARN("profile reply holds no person");
+          Alert::showAlert(kOfflineToast);
+          return;
         }
+        // The nickname and the intro are the person's to edit and go back
+        // with 保存: what is not text is nothing of theirs.
+        self->userName_ = Reading::editableText(*data, "user_name");
+        self->profile_ = Reading::editableText(*data, "descr");
+        self->avatarPath_ = Reading::plain(*data, "user_avatar").value_or("");
+        self->avatarURL_ = PublicMethod::getImageP100AddressWithSuburl(*self->avatarPath_);
         self->tableView()->reloadData();
       },
       [self](const NSError& error) {

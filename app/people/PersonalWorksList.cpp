@@ -266,8 +266,8 @@ std::shared_ptr<UITableViewCell> PersonalWorksList::cardCell(UITableView& tableV
         const NSInteger section = indexPath.section;
         const NSInteger tappedRow = indexPath.row;
         if (const auto label = cell->textForSquCommet()) {
-          label->setSelectionHandler([weak, section, tappedRow](NSRange, const std::string& tapped) {
-            if (const auto self = weak.lock()) self->commentTapped(section, tappedRow, tapped);
+          label->setSelectionHandler([weak, section, tappedRow](NSRange range, const std::string& tapped) {
+            if (const auto self = weak.lock()) self->commentTapped(section, tappedRow, range, tapped);
           });
         }
       }
@@ -284,16 +284,11 @@ std::shared_ptr<UITableViewCell> PersonalWorksList::cardCell(UITableView& tableV
   return dequeued;
 }
 
-void PersonalWorksList::commentTapped(NSInteger section, NSInteger row, const std::string& tapped) {
-  bool opensComments = false;
-  const std::string name = WorkCards::commentLineTarget(tapped, opensComments);
-  if (!opensComments) {
-    // The name part: that user's profile, the own one when it is the viewer's name.
-    linkSelectionHandler(NSRange{0, 0}, "@" + name);
-    return;
-  }
-  const auto work = workAt(section - 1);
-  if (work && row < WorkCards::numberOfRows(*work)) push(WorkCards::commentsPageFor(*work));
+void PersonalWorksList::commentTapped(NSInteger section, NSInteger row, NSRange range, const std::string& tapped) {
+  WorkCards::openCommentLineTap(range, tapped, [this, section, row] {
+    const auto work = workAt(section - 1);
+    if (work && row < WorkCards::numberOfRows(*work)) push(WorkCards::commentsPageFor(*work));
+  });
 }
 
 // ---- Heights and footers

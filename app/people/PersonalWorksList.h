@@ -128,7 +128,7 @@ class PersonalWorksList : public UICollectionViewDataSource,
   std::shared_ptr<UITableViewCell> gridCell(UITableView& tableView, const NSIndexPath& indexPath);
   std::shared_ptr<UITableViewCell> cardCell(UITableView& tableView, const NSIndexPath& indexPath);
   void fillButtons(UITableViewCell& dequeued, const SquareObject& work, NSInteger section);
-  void commentTapped(NSInteger section, NSInteger row, const std::string& tapped);
+  void commentTapped(NSInteger section, NSInteger row, NSRange range, const std::string& tapped);
   void push(const std::shared_ptr<UIViewController>& screen) const;
   NSInteger workCount() const;
 

@@ -12,11 +12,14 @@
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/CommentSend.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
+#include "app/frame/views/LinkSelectionHandler.h"
+#include "app/frame/views/ReferenceScan.h"
 #include "app/frame/views/SquCommentTableViewCell.h"
 #include "app/frame/views/UITableViewCellWithAdjustableHeightLabel.h"
 #include "app/works/CommentViewController.h"
 #include "app/works/ContentViewController.h"
 #include "app/works/LikeViewController.h"
+#include "platform/foundation/Text.h"
 #include "platform/image/ImageCache.h"
 #include "platform/image/ImageManager.h"
 #include "platform/image/UIImage.h"
@@ -313,19 +316,25 @@ std::string firstPhotoPath(const SquareObject& work) {
   return text(work.source->imageArray.front()->img_url);
 }
 
-std::string commentLineTarget(const std::string& tapped, bool& opensComments) {
-  std::string compact;
-  for (const char c : tapped) {
-    if (c != ' ') compact.push_back(c);
-  }
-  static const std::string kWideColon = "：";
-  opensComments = compact.rfind(kWideColon, 0) == 0 || compact.rfind(':', 0) == 0;
+std::string commentLineTarget(NSRange range, const std::string& tapped, bool& opensComments) {
+  const std::string trimmed = Text::stringByTrimmingWhitespaceAndNewlines(tapped);
+  // A mention by the one rule of mentions; text after a lone "@" is text.
+  const auto mentions = ReferenceScan::scan(trimmed, ReferenceScan::Kinds::MentionsOnly);
+  const bool mention = !mentions.empty() && mentions.front().location == 0;
+  opensComments = range.location != 0 && !mention;
   if (opensComments) return {};
-  std::string name;
-  for (const char c : compact) {
-    if (c != '@') name.push_back(c);
+  // The line's first stretch is the name (with the blank before the colon).
+  return range.location == 0 ? "@" + trimmed : trimmed;
+}
+
+void openCommentLineTap(NSRange range, const std::string& tapped, const std::function<void()>& openComments) {
+  bool opensComments = false;
+  const std::string link = commentLineTarget(range, tapped, opensComments);
+  if (opensComments) {
+    if (openComments) openComments();
+    return;
   }
-  return name;
+  linkSelectionHandler(range, link);
 }
 
 }  // namespace WorkCards

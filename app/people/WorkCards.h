@@ -9,6 +9,7 @@
 //   if (row.kind == WorkCards::RowKind::Comment) line = WorkCards::commentLine(*work->commentArray[row.comment]);
 //   height = WorkCards::heightForRow(*work, indexPath.row, width, WorkCards::kCentreHeights);
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -121,9 +122,17 @@ std::vector<std::shared_ptr<UIImage>> cachedPhotos(const SquareObject& work);
 // The first photo's path, or empty.
 std::string firstPhotoPath(const SquareObject& work);
 
-// A tap in a comment line: the text after the name (starting with "：" or
-// ":" once blanks are gone) means the comment list; any other the name of a
-// user, returned without blanks and "@". Empty for the comment list.
-std::string commentLineTarget(const std::string& tapped, bool& opensComments);
+// A tap on a stretch of a comment line ("name : text", coloured by
+// SquCommentTableViewCell): the stretch that starts the line is the
+// commenter's name, and one that starts with a mention (ReferenceScan: an
+// "@" and a name) a mention in the text; for
+// either the link to hand linkSelectionHandler is answered ("@" and the
+// name, without the blanks around it). Any other stretch is the comment's
+// text, which means the comment list: opensComments, and "" is answered.
+std::string commentLineTarget(NSRange range, const std::string& tapped, bool& opensComments);
+// What every comment line's selection handler does with that: the comment
+// list through `openComments`, else the link as linkSelectionHandler opens
+// it (a link that names nobody opens nothing).
+void openCommentLineTap(NSRange range, const std::string& tapped, const std::function<void()>& openComments);
 
 }  // namespace WorkCards

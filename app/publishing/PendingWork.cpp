@@ -1,6 +1,7 @@
 #include "app/publishing/PendingWork.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/base/model/ImageObject.h"
 #include "app/base/server/FailureToast.h"
@@ -109,6 +110,7 @@ UploadStatus PendingWork::status() const {
     case Phase::Storing:
     case Phase::Uploading:
     case Phase::Submitting:
+    case Phase::Checking:
       return UploadStatusUploading;
     case Phase::Failed:
       return UploadStatusFailed;
@@ -146,7 +148,8 @@ std::optional<PendingWork::Snapshot> PendingWork::snapshot() const {
 }
 
 bool PendingWork::busyLocked() const {
-  return phase_ == Phase::Storing || phase_ == Phase::Uploading || phase_ == Phase::Submitting || !inFlight_.empty();
+  return phase_ == Phase::Storing || phase_ == Phase::Uploading || phase_ == Phase::Submitting ||
+         phase_ == Phase::Checking || !inFlight_.empty();
 }
 
 bool PendingWork::busy() const {
@@ -196,6 +199,9 @@ bool PendingWork::send(const Work& given, std::vector<std::shared_ptr<UIImage>> 
   Work work = given;
   work.photoCount = photos.size();
   work.owner = viewer;
+  // A new work: nothing of it was submitted yet.
+  work.earlierWorks.reset();
+  work.endingUnknown = false;
   // A source for every photo, or none: a work is made again whole or not at all.
   if (work.sources.size() != photos.size()) work.sources.clear();
   const char* refusal = kBusyToast;
@@ -213,6 +219,11 @@ bool PendingWork::send(const Work& given, std::vector<std::shared_ptr<UIImage>> 
       // The account's own parked work is back only now: the user decides
       // whether this send replaces it (the compose screen asks).
       LOG_INFO("send held: the account's parked work came back and waits for 重发");
+      return false;
+    } else if (work_ && phase_ == Phase::Failed && work_->endingUnknown) {
+      // The server may hold the waiting work: it is read first
+      // (readBackBeforeReplacing), so that no send replaces a published work.
+      LOG_INFO("send held: the waiting work's last submit ended unknown; the server is asked first");
       return false;
     } else if (!busyLocked()) {
       stopTimerLocked();
@@ -551,7 +562,10 @@ void PendingWork::tick() {
   std::uint64_t workId = 0;
   std::uint64_t attemptId = 0;
   bool announce = false;
+  bool readFirst = false;
+  SubmittedWorks::Looked looked;
   {
+    const std::lock_guard files(filesMutex_);
     const std::lock_guard lock(mutex_);
     announce = visibleLocked();
     if (phase_ != Phase::Uploading) {
@@ -568,11 +582,19 @@ void PendingWork::tick() {
       form = formLocked();
     } else {
       stopTimerLocked();
-      phase_ = Phase::Submitting;
       form = formLocked();
       form["attach_ids"] = UploadRequests::joinedAttachIds(rows, false);
       workId = workId_;
       attemptId = attemptId_;
+      // The first submit notes the works already there; one after a submit
+      // whose ending is unknown asks whether that one made the work.
+      readFirst = !work_->earlierWorks || work_->endingUnknown;
+      if (readFirst) {
+        phase_ = Phase::Checking;
+        looked = lookedLocked();
+      } else {
+        beginSubmitLocked();
+      }
     }
   }
   if (workId == 0) {
@@ -580,45 +602,201 @@ void PendingWork::tick() {
     if (!announce) followSignedInAccount();
     return;
   }
+  if (readFirst) {
+    readBack(workId, attemptId, Check::BeforeSubmit, form, looked);
+  } else {
+    submit(workId, attemptId, form);
+  }
+}
+
+void PendingWork::beginSubmitLocked() {
+  phase_ = Phase::Submitting;
+  // Written before the submit goes: a process ended while it is out starts
+  // again knowing that the server may hold the work.
+  work_->endingUnknown = true;
+  writeRecordLocked();
+}
+
+void PendingWork::submit(std::uint64_t workId, std::uint64_t attemptId, const Value& form) {
   const auto self = shared_from_this();
   UploadRequests::submit(
       form,
       [self, workId, attemptId, form](const ReplyEnvelope& envelope) {
-        self->submitted(workId, attemptId, envelope.succeeded(), envelope.errorInfo(), form);
+        self->submitted(workId, attemptId, envelope.succeeded() ? SubmitEnd::Accepted : SubmitEnd::Refused,
+                        envelope.errorInfo(), form);
       },
       [self, workId, attemptId, form](const NSError&) {
-        self->submitted(workId, attemptId, false, FailureToast::kNetworkFailure, form);
+        self->submitted(workId, attemptId, SubmitEnd::Lost, FailureToast::kNetworkFailure, form);
       });
 }
 
-void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, bool accepted, const std::string& toast,
+void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, SubmitEnd end, const std::string& toast,
                             const Value& form) {
   bool announce = false;
+  SubmittedWorks::Looked looked;
   {
+    const std::lock_guard files(filesMutex_);
     const std::lock_guard lock(mutex_);
     if (workId != workId_ || attemptId != attemptId_ || phase_ != Phase::Submitting) return;
     announce = visibleLocked();
-    if (accepted) {
-      published_.insert(workId_);
-      phase_ = Phase::None;
-      work_.reset();
-      thumbnail_.reset();
-      ownerToken_.clear();
-      storeReady_ = false;
-      workId_ = nextId();
-    } else {
-      failLocked();
+    switch (end) {
+      case SubmitEnd::Accepted:
+        publishedLocked();
+        break;
+      case SubmitEnd::Refused:
+        // The server answered: it made nothing.
+        work_->endingUnknown = false;
+        writeRecordLocked();
+        failLocked();
+        break;
+      case SubmitEnd::Lost:
+        // The record still says the ending is unknown until the read tells.
+        phase_ = Phase::Checking;
+        looked = lookedLocked();
+        break;
     }
   }
-  if (!accepted) {
-    postFailure(toast.empty() ? FailureToast::kNetworkFailure : toast, form, announce);
-    if (!announce) followSignedInAccount();
-    return;
+  switch (end) {
+    case SubmitEnd::Accepted:
+      announcePublished(form, announce);
+      return;
+    case SubmitEnd::Refused:
+      postFailure(toast.empty() ? FailureToast::kNetworkFailure : toast, form, announce);
+      if (!announce) followSignedInAccount();
+      return;
+    case SubmitEnd::Lost:
+      LOG_INFO("the submit's reply was lost: the works the server holds are read to see whether it made the work");
+      readBack(workId, attemptId, Check::LostReply, form, looked);
+      return;
   }
+}
+
+SubmittedWorks::Looked PendingWork::lookedLocked() const {
+  return {work_ ? work_->owner : std::string(), work_ ? work_->content : std::string(),
+          work_ ? work_->photoCount : 0};
+}
+
+void PendingWork::checkAtStartLocked() {
+  phase_ = Phase::Checking;
+  const std::weak_ptr<PendingWork> weak = weak_from_this();
+  // Made while the files are held: the read goes out from the main loop.
+  DispatchQueue::main()->async([weak, workId = workId_, attemptId = attemptId_, form = formLocked(),
+                                looked = lookedLocked()] {
+    if (const auto self = weak.lock()) self->readBack(workId, attemptId, Check::AtStart, form, looked);
+  });
+}
+
+bool PendingWork::readBackBeforeReplacing(std::function<void(bool known)> settled) {
+  Value form;
+  SubmittedWorks::Looked looked;
+  std::uint64_t workId = 0;
+  std::uint64_t attemptId = 0;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!visibleLocked() || phase_ != Phase::Failed || !inFlight_.empty() || !work_->endingUnknown) return false;
+    attemptId_ = nextId();
+    phase_ = Phase::Checking;
+    replacingSettled_ = std::move(settled);
+    form = formLocked();
+    looked = lookedLocked();
+    workId = workId_;
+    attemptId = attemptId_;
+  }
+  LOG_INFO("the waiting work's last submit ended unknown: the server is read before a new work replaces it");
+  NSNotificationCenter::defaultCenter().postNotificationName(ZavoPendingWorkDidChangeNotification);
+  readBack(workId, attemptId, Check::BeforeReplacing, form, looked);
+  return true;
+}
+
+void PendingWork::readBack(std::uint64_t workId, std::uint64_t attemptId, Check why, const Value& form,
+                           const SubmittedWorks::Looked& looked) {
+  const auto self = shared_from_this();
+  SubmittedWorks::read(form, looked, [self, workId, attemptId, why, form](const SubmittedWorks::Read& read) {
+    self->checked(workId, attemptId, why, form, read);
+  });
+}
+
+void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check why, const Value& form,
+                          const SubmittedWorks::Read& read) {
+  enum class Next { Nothing, Published, Submit, NotMade, ReadFailed };
+  Next next = Next::Nothing;
+  bool announce = false;
+  std::function<void(bool)> settled;
   {
     const std::lock_guard files(filesMutex_);
-    removeStore();
+    const std::lock_guard lock(mutex_);
+    if (why == Check::BeforeReplacing) settled = std::exchange(replacingSettled_, {});
+    if (workId == workId_ && attemptId == attemptId_ && phase_ == Phase::Checking && work_) {
+      announce = visibleLocked();
+      if (!read.ids) {
+        // Nothing can be told: the ending stays as it was.
+        phase_ = Phase::Failed;
+        next = Next::ReadFailed;
+      } else if (work_->endingUnknown &&
+                 SubmittedWorks::holdsNewOne(work_->earlierWorks.value_or(SubmittedWorks::Ids{}), *read.ids)) {
+        publishedLocked();
+        next = Next::Published;
+      } else {
+        if (!work_->earlierWorks) work_->earlierWorks = *read.ids;
+        if (why == Check::BeforeSubmit) {
+          beginSubmitLocked();
+          next = Next::Submit;
+        } else {
+          work_->endingUnknown = false;
+          writeRecordLocked();
+          phase_ = Phase::Failed;
+          next = Next::NotMade;
+        }
+      }
+    }
   }
+  switch (next) {
+    case Next::Nothing:
+      break;
+    case Next::Published:
+      LOG_INFO("the server holds the work its lost submit made: published");
+      announcePublished(form, announce);
+      break;
+    case Next::Submit:
+      submit(workId, attemptId, form);
+      break;
+    case Next::NotMade:
+      LOG_INFO("the server holds no work of the lost submit: the work waits for 重发");
+      if (why == Check::LostReply) {
+        postFailure(FailureToast::kNetworkFailure, form, announce);
+      } else if (announce) {
+        NSNotificationCenter::defaultCenter().postNotificationName(ZavoPendingWorkDidChangeNotification);
+      }
+      break;
+    case Next::ReadFailed:
+      LOG_WARN("the works the server holds could not be read; the work waits for 重发, its ending unknown");
+      if (why == Check::AtStart || why == Check::BeforeReplacing) {
+        if (announce && why == Check::BeforeReplacing) Alert::showAlert(FailureToast::kNetworkFailure);
+        if (announce) NSNotificationCenter::defaultCenter().postNotificationName(ZavoPendingWorkDidChangeNotification);
+      } else {
+        postFailure(read.refusal.empty() ? FailureToast::kNetworkFailure : read.refusal, form, announce);
+      }
+      break;
+  }
+  // A work that failed while its account is away waits for it.
+  if (!announce && (next == Next::NotMade || next == Next::ReadFailed)) followSignedInAccount();
+  if (settled) settled(next == Next::Published || next == Next::NotMade);
+}
+
+void PendingWork::publishedLocked() {
+  published_.insert(workId_);
+  stopTimerLocked();
+  phase_ = Phase::None;
+  work_.reset();
+  thumbnail_.reset();
+  ownerToken_.clear();
+  storeReady_ = false;
+  inFlight_.clear();
+  workId_ = nextId();
+  removeStore();
+}
+
+void PendingWork::announcePublished(const Value& form, bool announce) {
   setIndicator(false);
   if (announce) {
     NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidFinishNotification, form);
@@ -627,8 +805,16 @@ void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, bool 
   }
 }
 
+void PendingWork::writeRecordLocked() const {
+  if (!work_) return;
+  if (!AtomicFile::write(workFilePath(), toJSON(PendingWorkStore::recordOf(*work_, storeReady_)))) {
+    LOG_ERROR("pending work: cannot rewrite its record {}", workFilePath());
+  }
+}
+
 bool PendingWork::failLocked() {
-  const bool running = phase_ == Phase::Uploading || phase_ == Phase::Submitting || phase_ == Phase::Storing;
+  const bool running = phase_ == Phase::Uploading || phase_ == Phase::Submitting || phase_ == Phase::Storing ||
+                       phase_ == Phase::Checking;
   if (running) phase_ = Phase::Failed;
   stopTimerLocked();
   return running;

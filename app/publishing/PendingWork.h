@@ -20,6 +20,19 @@
 // into a row still at "0". An attempt fails once (one toast, one failure
 // notification) and posts nothing after that.
 //
+// A submit whose reply is lost may have made the work: before the first
+// submit the works the server holds where it files the work are read and
+// the sender's ones with the work's text and photo count noted in the record
+// (SubmittedWorks); before each submit the record says its ending is
+// unknown. After a lost reply the same read tells: a work with that text and
+// photo count that was not there before is this one, published, and its
+// store goes; none means it was not made ("网络连接失败!", waiting for
+// "重发"). When that read fails too the ending stays unknown, and the server
+// is read again first at the next start, on "重发" and before a new send may
+// replace the work, so no work is ever shown failed while the server holds
+// it, nor sent twice. A read that fails before the first submit keeps the
+// submit from going (nothing could tell a lost reply's ending then).
+//
 // A work is its sender's. Only while that account is signed in does anything
 // show it (state, snapshot, toasts, upload broadcasts) or can it be retried.
 // A log-out leaves a running attempt to finish with the sender's session
@@ -45,7 +58,8 @@
 // in), and with no one signed in it is removed. A store that cannot be used is
 // named in the log before it goes. The store, photo files included, is removed
 // in one place, its record first: when a new send replaces a failed work, when
-// its submit was accepted (and at start, as said).
+// its submit was accepted or a read found the work it made (and at start, as
+// said).
 //
 // All calls but pendingPaths and withFilesHeld are for the main thread.
 
@@ -60,6 +74,7 @@
 #include <vector>
 
 #include "app/base/server/ReplyEnvelope.h"
+#include "app/publishing/SubmittedWorks.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/publishing/picker/PickedPhotoInfo.h"
 #include "platform/foundation/RunLoop.h"
@@ -91,6 +106,13 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
     std::vector<PhotoSource> sources;
     // The user id of the account that sent it (set by send).
     std::string owner;
+    // Set by the coordinator, kept in the record: the works that could have
+    // been this one (the sender's, with its text and photo count) that the
+    // server held before its first submit; nothing until that read.
+    std::optional<SubmittedWorks::Ids> earlierWorks;
+    // A submit went out and how it ended is not known (its reply was lost,
+    // or the app ended meanwhile, and no read has told since).
+    bool endingUnknown = false;
 
     bool operator==(const Work&) const = default;
   };
@@ -202,6 +224,14 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // A failed work waits for "重发" with nothing in flight: a send would
   // replace it, so the compose screen asks first.
   bool waitsForRetry() const;
+  // The waiting work's last submit ended unknown: reads what the server holds
+  // before a new send may replace it, and answers true. Its row shows it
+  // sending meanwhile, and a send is refused. `settled` runs on the main loop
+  // with true when the ending is known now (the work was published, or waits
+  // for "重发" with nothing made), false when the read failed too (its
+  // failure toast shown). Answers false, running nothing, when no such work
+  // waits.
+  bool readBackBeforeReplacing(std::function<void(bool known)> settled);
   std::optional<Work> work() const;
 
   // Any thread: the files of the pending work (store, journals, record,
@@ -223,7 +253,21 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   static std::string parkedFolderOf(const std::string& owner);
 
  private:
-  enum class Phase { None, Storing, Uploading, Submitting, Failed };
+  // Checking: the works the server holds are read (SubmittedWorks).
+  enum class Phase { None, Storing, Uploading, Submitting, Checking, Failed };
+  // Why the works the server holds are read.
+  enum class Check {
+    // Before a submit: the first one's earlier works, or whether the last
+    // one whose ending is unknown made the work.
+    BeforeSubmit,
+    // The submit's reply was lost.
+    LostReply,
+    // Found at start (or coming back at sign-in) with its ending unknown.
+    AtStart,
+    // Before a new send may replace it.
+    BeforeReplacing,
+  };
+  enum class SubmitEnd { Accepted, Refused, Lost };
   struct Outcome;
 
   void restore();
@@ -267,8 +311,25 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   void photoEnded(std::uint64_t workId, std::uint64_t attemptId, std::size_t index, const Outcome& outcome);
   void progressed(std::uint64_t workId, std::uint64_t attemptId, double fraction);
   void tick();
-  void submitted(std::uint64_t workId, std::uint64_t attemptId, bool accepted, const std::string& toast,
+  // Both locks held: the submit goes next, and the record says its ending is unknown until it is told.
+  void beginSubmitLocked();
+  void submit(std::uint64_t workId, std::uint64_t attemptId, const Value& form);
+  void submitted(std::uint64_t workId, std::uint64_t attemptId, SubmitEnd end, const std::string& toast,
                  const Value& form);
+  // Lock held: what the current work is looked for by among the server's works.
+  SubmittedWorks::Looked lookedLocked() const;
+  // Lock held, the work found at start with its ending unknown: the read
+  // goes out from the main loop.
+  void checkAtStartLocked();
+  void readBack(std::uint64_t workId, std::uint64_t attemptId, Check why, const Value& form,
+                const SubmittedWorks::Looked& looked);
+  void checked(std::uint64_t workId, std::uint64_t attemptId, Check why, const Value& form,
+               const SubmittedWorks::Read& read);
+  // Both locks held: the server holds the current work; it leaves, its store with it.
+  void publishedLocked();
+  void announcePublished(const Value& form, bool announce);
+  // Both locks held: rewrites the current work's record where the upload reads it.
+  void writeRecordLocked() const;
   // Lock held: ends the attempt as failed; answers whether it was running.
   bool failLocked();
   bool busyLocked() const;
@@ -310,4 +371,6 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // The session of the work's account, for its requests once that account
   // has signed out; in memory only, while the work is pending.
   std::string ownerToken_;
+  // Told how the read before a replacing send ended.
+  std::function<void(bool known)> replacingSettled_;
 };

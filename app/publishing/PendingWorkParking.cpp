@@ -166,6 +166,13 @@ void PendingWork::adoptStoreLocked(const std::string& viewer, const std::string&
   storing_ = false;
   storeReady_ = ready;
   LOG_INFO("a pending work of {} photos waits for 重发", work->photoCount);
+  if (ready && work->endingUnknown && work->owner == viewer) {
+    // Its last submit went out and how it ended is not known: the server is
+    // read before the work shows as failed (another account's waits for its
+    // own sign-in, when it comes back here).
+    LOG_INFO("pending work: its last submit ended unknown; the works the server holds are read first");
+    checkAtStartLocked();
+  }
   if (!ready) {
     LOG_WARN("pending work: the store of {} was cut short ({} of {} rows); its photos are made again from the "
              "photo library",

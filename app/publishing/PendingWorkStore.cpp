@@ -31,6 +31,12 @@ Value recordOf(const PendingWork::Work& work, bool stored) {
   }
   fields[kStoredKey] = stored;
   fields[kOwnerKey] = work.owner;
+  if (work.earlierWorks) {
+    Value ids = Value::array();
+    for (const auto& id : *work.earlierWorks) ids.push_back(id);
+    fields[kEarlierWorksKey] = std::move(ids);
+  }
+  if (work.endingUnknown) fields[kEndingUnknownKey] = true;
   return fields;
 }
 
@@ -55,6 +61,16 @@ std::optional<PendingWork::Work> workOf(const Value& fields) {
       work.sources.push_back(std::move(source));
     }
     if (work.sources.size() != work.photoCount) work.sources.clear();
+  }
+  if (const auto earlier = fields.find(kEarlierWorksKey); earlier != fields.end() && earlier->is_array()) {
+    SubmittedWorks::Ids ids;
+    for (const auto& id : *earlier) {
+      if (id.is_string()) ids.push_back(id.get<std::string>());
+    }
+    work.earlierWorks = std::move(ids);
+  }
+  if (const auto unknown = fields.find(kEndingUnknownKey); unknown != fields.end()) {
+    work.endingUnknown = unknown->is_boolean() && unknown->get<bool>();
   }
   return work;
 }

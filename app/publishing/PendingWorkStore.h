@@ -30,6 +30,11 @@ inline constexpr const char* kStoredKey = "stored";
 // The record's key of the account that sent the work; absent in a record of
 // an earlier version.
 inline constexpr const char* kOwnerKey = "owner";
+// The record's keys of what its submits left to tell (PendingWork::Work's
+// earlierWorks and endingUnknown); absent in a record of an earlier
+// version, and in one whose work was never submitted.
+inline constexpr const char* kEarlierWorksKey = "earlierWorks";
+inline constexpr const char* kEndingUnknownKey = "submitEndingUnknown";
 
 // The record of `work`: text, tags, square or activity, photo count, where
 // each photo came from, its account, and whether the rest is stored.

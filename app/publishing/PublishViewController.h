@@ -221,7 +221,10 @@ class PublishViewController : public UIViewController,
   void sendWork();
   // Hands the checked work to the pending-work coordinator and closes.
   void handOverWork();
-  // "保留" or "替换": a failed work waits for "重发".
+  // "保留" or "替换": a failed work waits for "重发". When its last submit
+  // ended unknown, the server is read first ("发送" waiting meanwhile): a
+  // work it holds is published and needs no question; a read that fails too
+  // sends nothing and keeps the screen.
   void askToReplaceFailedWork();
   void sendText();
   std::string tagsFromBoard();

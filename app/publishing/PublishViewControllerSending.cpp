@@ -101,6 +101,24 @@ void PublishViewController::askToReplaceFailedWork() {
   // One work waits at a time: sending this one would drop the failed one,
   // which only the user may decide.
   hideKeyboard();
+  const std::weak_ptr<UIViewController> weak = weak_from_this();
+  const bool reading = PendingWork::shared()->readBackBeforeReplacing([weak](bool known) {
+    const auto self = screenOf(weak);
+    if (!self) return;
+    if (self->sendItem_) self->sendItem_->setEnabled(true);
+    // The read failed too: nothing is sent, everything stays on the screen.
+    if (!known) return;
+    if (PendingWork::shared()->waitsForRetry()) {
+      self->askToReplaceFailedWork();
+    } else {
+      // The server held the waiting work: this one replaces nothing.
+      self->handOverWork();
+    }
+  });
+  if (reading) {
+    if (sendItem_) sendItem_->setEnabled(false);
+    return;
+  }
   const auto question = UIAlertView::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
       kReplaceQuestionTitle, kReplaceQuestionMessage, std::static_pointer_cast<PublishViewController>(shared_from_this()),
       std::string(kKeepFailedWork), {kReplaceFailedWork});
@@ -197,7 +215,7 @@ void PublishViewController::sendText() {
     // A reply whose answer is lost may be stored already: the work's comments
     // say so before the screen closes or says it failed.
     SentWords::Send sending;
-    sending.latest = SentWords::commentsOf(commentedWork_.value_or(sourceID_), false);
+    sending.into = SentWords::commentsOf(commentedWork_.value_or(sourceID_), false);
     sending.words = content;
     sending.write = [form](ResponseBlock answered) {
       ServerCall::post(

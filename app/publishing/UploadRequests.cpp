@@ -22,7 +22,8 @@ void setIndicator(bool visible) { UIApplication::sharedApplication().setNetworkA
 // 4xx with a refusal envelope (a body too large) as the refusal it is.
 std::shared_ptr<HTTPRequestOperation> postForm(const std::string& mod, const std::string& act, const Value& form,
                                                UploadRequests::ReplyHandler onReply,
-                                               UploadRequests::FailureHandler onFailure) {
+                                               UploadRequests::FailureHandler onFailure,
+                                               HTTPRequestManager::FormKind kind = HTTPRequestManager::FormKind::Write) {
   setIndicator(true);
   const std::string call = mod + "/" + act;
   const auto fail = [mod, act, call, onReply, onFailure](const NSError& error) {
@@ -47,7 +48,7 @@ std::shared_ptr<HTTPRequestOperation> postForm(const std::string& mod, const std
         LOG_INFO("{}: {}", call, reply);
         if (onReply) onReply(*envelope);
       },
-      fail);
+      fail, kind);
 }
 
 }  // namespace
@@ -96,6 +97,21 @@ std::string UploadRequests::joinedAttachIds(const std::vector<std::shared_ptr<Im
     first = false;
   }
   return joined;
+}
+
+void UploadRequests::readWorks(const Value& form, ReplyHandler onReply, FailureHandler onFailure) {
+  const bool square = SafeStringForKey::safeStringForKey(form, "type") == kSquareType;
+  Value read = Value::object();
+  read["access_token"] = SafeStringForKey::safeStringForKey(form, "access_token");
+  read["page"] = "1";
+  read["limit"] = std::to_string(kWorksReadLimit);
+  if (square) {
+    read["flagStyle"] = "5";
+  } else {
+    read["actId"] = SafeStringForKey::safeStringForKey(form, "actID");
+  }
+  postForm(square ? "SjIndex" : "SjActivity", square ? "index" : "actWorks", read, std::move(onReply),
+           std::move(onFailure), HTTPRequestManager::FormKind::Read);
 }
 
 void UploadRequests::submit(const Value& form, ReplyHandler onReply, FailureHandler onFailure) {

@@ -38,6 +38,8 @@ class UploadRequests {
   static constexpr const char* kUploadQueueLabel = "uploadImageBackground";
   static constexpr const char* kSquareType = "squ";
   static constexpr const char* kActivityType = "activity";
+  // How many of the latest works the read of a submit's works asks for.
+  static constexpr int kWorksReadLimit = 30;
 
   // "postImage.sqlite" in the data folder: the pending list (PendingWork owns it).
   static std::string pendingDatabasePath();
@@ -56,6 +58,12 @@ class UploadRequests {
   // the rows still at "0" are left out.
   static std::string joinedAttachIds(const std::vector<std::shared_ptr<ImageObject>>& rows, bool skipMissing);
 
+  // Reads, with the session and type of a submit's form, the latest works
+  // where that submit files its work: the sender's own works (SjIndex/index,
+  // flagStyle 5) for the square, the activity's works (SjActivity/actWorks)
+  // for an activity. A read: sent again once when its connection closes
+  // unanswered.
+  static void readWorks(const Value& form, ReplyHandler onReply, FailureHandler onFailure);
   // POSTs the form to SjSecUserCenter/submitPost when its type is "squ",
   // else to SjActivity/postAct.
   static void submit(const Value& form, ReplyHandler onReply, FailureHandler onFailure);

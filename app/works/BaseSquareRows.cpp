@@ -9,6 +9,7 @@
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/AppUtils.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "app/base/util/TimeText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
 #include "app/frame/views/CommentHeadTableViewCell.h"
@@ -22,6 +23,7 @@
 #include "app/frame/views/UITableViewCellWithDigButton.h"
 #include "app/frame/views/ZavoActivityLabel.h"
 #include "app/frame/views/ZavoAtLabel.h"
+#include "app/people/WorkCards.h"
 #include "app/works/CommentViewController.h"
 #include "app/works/HuoDongTableViewCell.h"
 #include "app/works/LikeViewController.h"
@@ -169,7 +171,7 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
       const auto publisher = work->user ? work->user : UserObject::init();
       cell->nickNameLabel()->setText(text(publisher->userName));
       cell->setHideIncomeLabel(true);
-      cell->timeLabel()->setText(text(work->publish_time));
+      cell->timeLabel()->setText(TimeText::shown(work->publish_time));
       if (publisher->user_id.value_or("") == signedInUserID() && hasSavedPath_) {
         avatar->setImage(UIImage::imageWithContentsOfFile(Path::imageDirectory() + "/" + kSavedAvatarFile));
       } else {
@@ -280,8 +282,8 @@ std::shared_ptr<UITableViewCell> BaseSquareViewController::tableView_cellForRowA
       cell->setSelectionStyle(UITableViewCellSelectionStyle::None);
       cell->setInTextForSquCommet(AppUtils::replaceTextWithEmoji(SquareRowLayout::commentLine(*work, row.comment)));
       const NSIndexPath path = indexPath;
-      cell->textForSquCommet()->setSelectionHandler([weak, path](NSRange, const std::string& tapped) {
-        if (const auto s = weak.lock()) s->handleCommentLink(tapped, path);
+      cell->textForSquCommet()->setSelectionHandler([weak, path](NSRange range, const std::string& tapped) {
+        if (const auto s = weak.lock()) s->handleCommentLink(range, tapped, path);
       });
       return cell;
     }
@@ -493,14 +495,9 @@ void BaseSquareViewController::openLikers(SquareObject& work) {
   if (const auto navigation = navigationController()) navigation->pushViewController_animated(likers, true);
 }
 
-void BaseSquareViewController::handleCommentLink(const std::string& tapped, const NSIndexPath& indexPath) {
-  std::string trimmed = tapped;
-  std::erase(trimmed, ' ');
-  if (trimmed.starts_with("：") || trimmed.starts_with(":")) {
+void BaseSquareViewController::handleCommentLink(NSRange range, const std::string& tapped,
+                                                 const NSIndexPath& indexPath) {
+  WorkCards::openCommentLineTap(range, tapped, [this, indexPath] {
     if (tableView_) tableView_didSelectRowAtIndexPath(*tableView_, indexPath);
-    return;
-  }
-  std::erase(trimmed, '@');
-  const auto ownName = SignedInAccount::userName();
-  PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(trimmed != ownName.value_or(""), trimmed);
+  });
 }

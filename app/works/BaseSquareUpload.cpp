@@ -64,6 +64,9 @@ void BaseSquareViewController::handlerUploadFail(const NSNotification& note) {
 }
 
 void BaseSquareViewController::handlerPendingWorkChange(const NSNotification&) {
+  // A read of what the server holds may have begun or ended without an
+  // upload broadcast: nothing shows uploading once none runs.
+  doneUpload_ = uploadStatus() != UploadStatusUploading;
   refreshPendingCovers();
   reloadPlaceholders();
 }

@@ -288,7 +288,7 @@ class BaseSquareViewController : public UIViewController,
                                               const SquareListItem& item);
   void openCommentList(SquareObject& work);
   void openLikers(SquareObject& work);
-  void handleCommentLink(const std::string& text, const NSIndexPath& indexPath);
+  void handleCommentLink(NSRange range, const std::string& text, const NSIndexPath& indexPath);
   void chooseShareItem(NSInteger index, NSInteger section);
   void shareToWeibo(NSInteger section);
   void shareToWeChat(NSInteger section, int scene);

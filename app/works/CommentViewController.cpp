@@ -9,6 +9,7 @@
 #include "app/base/util/AppUtils.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "app/base/util/TextCap.h"
+#include "app/base/util/TimeText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/CommentSend.h"
 #include "app/frame/views/DeleteItem.h"
@@ -359,7 +360,7 @@ std::shared_ptr<UITableViewCell> CommentViewController::tableView_cellForRowAtIn
   avatar->setTag(static_cast<NSInteger>(integerValue(Value(user ? value(user->user_id) : ""))));
   avatar->setDelegate(std::static_pointer_cast<CommentViewController>(shared_from_this()));
   cell->nickNameLabel()->setText(user ? value(user->userName) : "");
-  cell->timeLabel()->setText(value(comment->create_format_time));
+  cell->timeLabel()->setText(TimeText::shown(comment->create_format_time));
   cell->activityLabel()->setHidden(true);
   cell->activityImage()->setHidden(true);
   cell->setDottedSeparator(true);

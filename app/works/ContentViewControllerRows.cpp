@@ -7,6 +7,7 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/AppUtils.h"
+#include "app/base/util/TimeText.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
 #include "app/frame/views/LikeListCollectionViewCell.h"
@@ -101,7 +102,7 @@ std::shared_ptr<UITableViewCell> ContentViewController::headerRow(UITableView& t
   const auto author = work.user ? work.user : UserObject::init();
   showAvatar(*row->avatar(), *author, self());
   row->nickNameLabel()->setText(author->userName.value_or(""));
-  row->timeLabel()->setText(work.time.value_or(""));
+  row->timeLabel()->setText(TimeText::shown(work.time));
   row->setTextForContent(AppUtils::replaceTextWithEmoji(work.content));
   row->setDottedSeparator(false);
   const auto label = row->activityLabel();
@@ -193,7 +194,7 @@ std::shared_ptr<UITableViewCell> ContentViewController::commentRow(UITableView& 
   const auto& commenter = userOf(comment);
   showAvatar(*row->avatar(), *commenter, self());
   row->nickNameLabel()->setText(commenter->userName.value_or(""));
-  row->timeLabel()->setText(comment.create_format_time.value_or(""));
+  row->timeLabel()->setText(TimeText::shown(comment.create_format_time));
   row->activityLabel()->setHidden(true);
   row->activityImage()->setHidden(true);
   row->setDottedSeparator(true);

@@ -1,9 +1,11 @@
 #pragma once
-// One message of the chat screen kit: a text from a sender at a time, the
-// avatar shown beside it (a picture, and an address loaded over it through
-// the image cache) and its side: outgoing (0) or incoming (1).
+// One message of the chat screen kit: a text from a sender at a time (none
+// when the message came without one), the avatar shown beside it (a
+// picture, and an address loaded over it through the image cache) and its
+// side: outgoing (0) or incoming (1).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/RunLoop.h"
@@ -14,15 +16,15 @@ enum BubbleMessageType { BubbleMessageTypeSending = 0, BubbleMessageTypeReceivin
 class ChatMessage {
  public:
   static std::shared_ptr<ChatMessage> initWithText_sender_timestamp(std::string text, std::string sender,
-                                                                   NSTimeInterval timestamp) {
+                                                                   std::optional<NSTimeInterval> timestamp) {
     return std::make_shared<ChatMessage>(std::move(text), std::move(sender), timestamp);
   }
-  ChatMessage(std::string text, std::string sender, NSTimeInterval timestamp)
+  ChatMessage(std::string text, std::string sender, std::optional<NSTimeInterval> timestamp)
       : text_(std::move(text)), sender_(std::move(sender)), timestamp_(timestamp) {}
 
   const std::string& text() const { return text_; }
   const std::string& sender() const { return sender_; }
-  NSTimeInterval timestamp() const { return timestamp_; }
+  std::optional<NSTimeInterval> timestamp() const { return timestamp_; }
   const std::shared_ptr<UIImage>& avatar() const { return avatar_; }
   void setAvatar(const std::shared_ptr<UIImage>& avatar) { avatar_ = avatar; }
   const std::string& avatarUrl() const { return avatarUrl_; }
@@ -33,7 +35,7 @@ class ChatMessage {
  private:
   std::string text_;
   std::string sender_;
-  NSTimeInterval timestamp_;
+  std::optional<NSTimeInterval> timestamp_;
   std::shared_ptr<UIImage> avatar_;
   std::string avatarUrl_;
   BubbleMessageType type_ = BubbleMessageTypeSending;

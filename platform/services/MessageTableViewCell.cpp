@@ -94,7 +94,9 @@ std::shared_ptr<UIButton> MessageTableViewCell::avatarButton() {
 CGFloat MessageTableViewCell::heightForMessage(const ChatMessage& message, bool displaysTimestamp, CGFloat width) {
   const CGSize text = textViewSize(message.text(), width);
   const CGFloat bubble = std::max(kAvatarSide, text.height + 2 * kBubblePadding);
-  return (displaysTimestamp ? kTimestampHeight : 0) + kMargin + kNameHeight + bubble + kMargin;
+  // A message without a time has no time line to show.
+  const bool timeLine = displaysTimestamp && message.timestamp();
+  return (timeLine ? kTimestampHeight : 0) + kMargin + kNameHeight + bubble + kMargin;
 }
 
 void MessageTableViewCell::configureWithMessage(const std::shared_ptr<ChatMessage>& message, bool displaysTimestamp,
@@ -104,9 +106,10 @@ void MessageTableViewCell::configureWithMessage(const std::shared_ptr<ChatMessag
   if (!message) return;
   const bool outgoing = message->bubbleMessageType() == BubbleMessageTypeSending;
   CGFloat y = 0;
-  timestamp_->setHidden(!displaysTimestamp);
-  if (displaysTimestamp) {
-    timestamp_->setText(timeText(message->timestamp()));
+  const auto time = displaysTimestamp ? message->timestamp() : std::nullopt;
+  timestamp_->setHidden(!time);
+  if (time) {
+    timestamp_->setText(timeText(*time));
     timestamp_->setFrame(CGRectMake(0, 0, width, kTimestampHeight));
     y = kTimestampHeight;
   }

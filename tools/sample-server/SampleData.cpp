@@ -10,6 +10,7 @@
 #include "tools/sample-server/SampleClock.h"
 #include "tools/sample-server/SamplePhone.h"
 #include "tools/sample-server/SampleSecrets.h"
+#include "tools/sample-server/SampleTexts.h"
 
 namespace {
 
@@ -226,7 +227,10 @@ const SampleUser* SampleData::user(const std::string& userId) const {
 }
 
 SampleUser* SampleData::userNamed(const std::string& userName) {
-  return findBy(users, userName, &SampleUser::userName);
+  if (SampleTexts::isBlank(userName)) return nullptr;
+  const auto named = std::find_if(users.begin(), users.end(),
+                                  [&](const SampleUser& user) { return SampleTexts::sameName(user.userName, userName); });
+  return named == users.end() ? nullptr : &*named;
 }
 
 SampleWork* SampleData::work(const std::string& groupId) { return findBy(works, groupId, &SampleWork::group_id); }

@@ -159,6 +159,7 @@ class SampleData {
   void setPassword(SampleUser& user, const std::string& password);
   SampleUser* user(const std::string& userId);
   const SampleUser* user(const std::string& userId) const;
+  // The user of that name as the app shows it (SampleTexts::sameName).
   SampleUser* userNamed(const std::string& userName);
   SampleWork* work(const std::string& groupId);
   SampleWork* workWithFeedId(const std::string& feedId);

@@ -259,7 +259,7 @@ struct SampleServer::Impl {
 
   ServerReply handle(const Call& call) {
     LOG_INFO("{} {}/{} {}", call.method, call.mod, call.act, toJSON(Log::redacted(call.form())));
-    if (auto refusal = SampleLimits::refusalOfLongFields(call)) return *refusal;
+    if (auto refusal = SampleLimits::refusalOfFields(call)) return *refusal;
     const std::lock_guard lock(dataMutex);
     ServerReply reply = router.handle(call, data);
     keepWorld();

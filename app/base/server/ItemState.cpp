@@ -164,6 +164,29 @@ void askFollowing(const std::string& userId, std::function<void(std::optional<bo
       });
 }
 
+void askFollowingEach(const std::vector<std::string>& userIds,
+                      std::function<void(std::optional<std::set<std::string>> followed)> answered) {
+  if (userIds.empty()) {
+    if (answered) answered(std::set<std::string>());
+    return;
+  }
+  struct Gathered {
+    std::size_t waiting = 0;
+    bool unknown = false;
+    std::set<std::string> followed;
+  };
+  auto gathered = std::make_shared<Gathered>();
+  gathered->waiting = userIds.size();
+  for (const auto& userId : userIds) {
+    askFollowing(userId, [gathered, userId, answered](std::optional<bool> followed) {
+      if (!followed) gathered->unknown = true;
+      if (followed && *followed) gathered->followed.insert(userId);
+      if (--gathered->waiting > 0 || !answered) return;
+      answered(gathered->unknown ? std::nullopt : std::optional(std::move(gathered->followed)));
+    });
+  }
+}
+
 bool saysGone(const std::string& refusal, Deleted item) {
   if (item == Deleted::Work) return mentionsAny(refusal, {"作品不存在", "作品已删除", "作品已被删除"});
   return mentionsAny(refusal, {"会话不存在", "会话已删除", "会话已被删除"});

@@ -16,7 +16,9 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/base/model/HuodongMFObject.h"
 
@@ -46,6 +48,11 @@ void askWork(const std::string& groupId, bool activityWork, std::function<void(s
 // Whether the signed-in user follows `userId` (SjUserCenter/user_profile,
 // its is_followed). A reply about another user counts as no answer.
 void askFollowing(const std::string& userId, std::function<void(std::optional<bool> followed)> answered);
+
+// Which of `userIds` the signed-in user follows, each read as askFollowing
+// reads it (all at once); nullopt when any of the reads has no answer.
+void askFollowingEach(const std::vector<std::string>& userIds,
+                      std::function<void(std::optional<std::set<std::string>> followed)> answered);
 
 // ---- Deletions, reviews and profile edits
 

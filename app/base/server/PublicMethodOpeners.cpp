@@ -14,6 +14,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSBundle.h"
 #include "platform/foundation/NSUserDefaults.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
@@ -109,6 +110,12 @@ void PublicMethod::pushToActivityDetailWithActID(const std::string& actId) {
 
 void PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(bool custom,
                                                                              const std::string& userName) {
+  // No name names nobody: the server would answer with the reader's own
+  // profile, shown as a stranger's.
+  if (Text::stringByTrimmingWhitespaceAndNewlines(userName).empty()) {
+    LOG_INFO("no profile opened: the name is empty");
+    return;
+  }
   Value parameters = signedInParameters();
   parameters["user_name"] = userName;
   ServerCall::post(

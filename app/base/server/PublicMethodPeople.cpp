@@ -37,6 +37,7 @@ void PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(const std:
   op.act = "user_profile";
   op.parameters = std::move(parameters);
   op.parse = UserObject::parseUserObjectWithDitionay;
+  op.isRecord = [](const std::shared_ptr<UserObject>& user) { return ListEntries::isPerson(user); };
   op.successText = ServerOperation::infoText();
   ServerOperation::standardOperation(std::move(op), std::move(completion), std::move(response));
 }

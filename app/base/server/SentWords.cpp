@@ -1,6 +1,7 @@
 #include "app/base/server/SentWords.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
 #include "app/base/storage/SignedInAccount.h"
+#include "app/base/util/Additions.h"
 #include "app/base/util/Alert.h"
 #include "platform/foundation/Log.h"
 
@@ -76,30 +78,91 @@ Entry messageEntry(const Value& entry, const std::string&) {
   return read;
 }
 
-// The signed-in user's entries with `words`: how many carry each id ("" for
-// the ones without).
+// The signed-in user's entries with `words` (blanks around them aside): how
+// many carry each id ("" for the ones without).
 std::map<std::string, int> ownEntriesWith(const Page& page, const std::string& words) {
+  const std::string wanted = Additions::trim(words);
   std::map<std::string, int> found;
   for (const auto& entry : page.entries) {
-    if (entry.own && entry.text == words) ++found[entry.id];
+    if (entry.own && Additions::trim(entry.text) == wanted) ++found[entry.id];
   }
   return found;
 }
 
+// A send whose ending is unknown: its answer was lost and the read after it
+// failed.
+struct Unconfirmed {
+  // The account it was sent for (SignedInAccount::generation).
+  std::uint64_t account = 0;
+  std::string words;
+  // The list's page read just before it went.
+  Page before;
+};
+
+// By place; one at most, since every send into a place reads first and that
+// read answers for the one there.
+std::map<std::string, Unconfirmed>& unconfirmedSends() {
+  static std::map<std::string, Unconfirmed> sends;
+  return sends;
+}
+
+// Takes out the unconfirmed send into `place`, when the account signed in
+// now made it; one of another account is dropped unseen.
+std::optional<Unconfirmed> takeUnconfirmed(const std::string& place) {
+  auto& sends = unconfirmedSends();
+  const auto found = sends.find(place);
+  if (found == sends.end()) return std::nullopt;
+  Unconfirmed earlier = std::move(found->second);
+  sends.erase(found);
+  if (earlier.account != SignedInAccount::generation()) return std::nullopt;
+  return earlier;
+}
+
+void remember(const std::string& place, Unconfirmed unconfirmed) {
+  // A send of an account since signed out is no one's now.
+  if (unconfirmed.account != SignedInAccount::generation()) return;
+  LOG_INFO("the ending of words sent into {} is unknown: the next send there reads first", place);
+  unconfirmedSends()[place] = std::move(unconfirmed);
+}
+
+// The write and, after a failed request, the read that tells its ending.
+void writeAfter(const std::shared_ptr<Send>& shared, Page before, std::uint64_t account,
+                std::function<void(const Ending&)> settled) {
+  shared->write([shared, settled, before = std::move(before), account](bool taken, const std::string& text) {
+    if (!ItemState::failedRequest(taken, text)) {
+      // A refusal always has a text.
+      if (!taken) Alert::showAlert(text);
+      settled({taken, text, std::nullopt});
+      return;
+    }
+    LOG_INFO("the answer to sent words was lost: the list's latest page is read to see whether they are there");
+    shared->into.latest([shared, settled, before, account](std::optional<Page> after) {
+      if (!after) remember(shared->into.place, {account, shared->words, before});
+      const bool held = after && holdsNewEntry(before, *after, shared->words);
+      if (!held) Alert::showAlert(shared->failure);
+      settled({held, std::string(), std::move(after)});
+    });
+  });
+}
+
 }  // namespace
 
-PageReader commentsOf(const std::string& groupId, bool activityTable) {
+List commentsOf(const std::string& groupId, bool activityTable) {
   Value form = latestPageForm();
   form["group_id"] = groupId;
-  return pageReader(activityTable ? "SjActivity" : "SjSqu", activityTable ? "comment_act_list" : "comment_squ_list",
-                    std::move(form), "user_list", commentEntry);
+  const std::string mod = activityTable ? "SjActivity" : "SjSqu";
+  const std::string act = activityTable ? "comment_act_list" : "comment_squ_list";
+  return {"comments:" + mod + ":" + groupId, pageReader(mod, act, std::move(form), "user_list", commentEntry)};
 }
 
-PageReader conversation(const std::string& listId) {
+List conversation(const std::string& listId) {
   Value form = latestPageForm();
   form["list_id"] = listId;
-  return pageReader("SjUserCenter", "message_detail", std::move(form), "message_detail_list", messageEntry);
+  return {"conversation:" + listId,
+          pageReader("SjUserCenter", "message_detail", std::move(form), "message_detail_list", messageEntry)};
 }
+
+std::string conversationWith(const std::string& partnerId) { return "conversation-with:" + partnerId; }
 
 bool holdsNewEntry(const std::optional<Page>& before, const Page& after, const std::string& words) {
   const auto now = ownEntriesWith(after, words);
@@ -114,22 +177,35 @@ bool holdsNewEntry(const std::optional<Page>& before, const Page& after, const s
 
 void send(Send send, std::function<void(const Ending&)> settled) {
   auto shared = std::make_shared<Send>(std::move(send));
-  shared->latest([shared, settled = std::move(settled)](std::optional<Page> before) {
-    shared->write([shared, settled, before = std::move(before)](bool taken, const std::string& text) {
-      if (!ItemState::failedRequest(taken, text)) {
-        // A refusal always has a text.
-        if (!taken) Alert::showAlert(text);
-        settled({taken, text, std::nullopt});
-        return;
-      }
-      LOG_INFO("the answer to sent words was lost: the list's latest page is read to see whether they are there");
-      shared->latest([shared, settled, before](std::optional<Page> after) {
-        const bool held = after && holdsNewEntry(before, *after, shared->words);
-        if (!held) Alert::showAlert(shared->failure);
-        settled({held, std::string(), std::move(after)});
-      });
-    });
+  const std::uint64_t account = SignedInAccount::generation();
+  shared->into.latest([shared, account, settled = std::move(settled)](std::optional<Page> before) {
+    if (!before) {
+      // Without the page before, a lost answer could not be told from an
+      // earlier entry with the same words: nothing goes.
+      LOG_INFO("the list {} could not be read before sending: the words are not sent", shared->into.place);
+      Alert::showAlert(shared->failure);
+      settled({false, std::string(), std::nullopt});
+      return;
+    }
+    // This read answers for an earlier send here whose ending was unknown.
+    const auto earlier = takeUnconfirmed(shared->into.place);
+    if (earlier && Additions::trim(earlier->words) == Additions::trim(shared->words) &&
+        holdsNewEntry(earlier->before, *before, shared->words)) {
+      LOG_INFO("words sent into {} earlier are there: shown as sent, not sent again", shared->into.place);
+      settled({true, std::string(), std::move(before)});
+      return;
+    }
+    writeAfter(shared, std::move(*before), account, settled);
   });
 }
+
+bool isUnconfirmed(const std::string& place, const std::string& words) {
+  const auto& sends = unconfirmedSends();
+  const auto found = sends.find(place);
+  return found != sends.end() && found->second.account == SignedInAccount::generation() &&
+         Additions::trim(found->second.words) == Additions::trim(words);
+}
+
+void resetForTesting() { unconfirmedSends().clear(); }
 
 }  // namespace SentWords

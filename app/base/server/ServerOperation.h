@@ -68,15 +68,18 @@ std::string successTextOf(const SuccessText& text, const ReplyEnvelope& envelope
 
 // Status 1: the CompletionBlock gets the record parsed from data, then the
 // ResponseBlock (YES, successText). Every record operation reads: a reply
-// whose data is no dictionary holds no record and is a failed read,
-// reported as a transport failure is. Refusal: the ResponseBlock (NO,
-// error_info). Transport failure: by the rules.
+// whose data is no dictionary, or whose record is not one (`isRecord`, as a
+// person without an id), holds no record and is a failed read, reported as
+// a transport failure is. Refusal: the ResponseBlock (NO, error_info).
+// Transport failure: by the rules.
 template <class T>
 struct RecordOperation {
   std::string mod;
   std::string act;
   Value parameters = Value::object();
   std::function<std::shared_ptr<T>(const Value& data)> parse;
+  // Whether the parsed record is one; unset, any is.
+  std::function<bool(const std::shared_ptr<T>& record)> isRecord;
   SuccessText successText;
   Rules rules;
 };
@@ -97,7 +100,13 @@ void standardOperation(RecordOperation<T> op, CompletionBlock<T> completion, Res
           reportTransportFailure(shared->rules, response);
           return;
         }
-        if (completion) completion(shared->parse(*data));
+        auto record = shared->parse(*data);
+        if (shared->isRecord && !shared->isRecord(record)) {
+          LOG_WARN("{}/{} answered no record: its data is not one", shared->mod, shared->act);
+          reportTransportFailure(shared->rules, response);
+          return;
+        }
+        if (completion) completion(std::move(record));
         if (response) response(true, successTextOf(shared->successText, envelope));
       },
       [shared, response](const NSError&) { reportTransportFailure(shared->rules, response); });

@@ -22,7 +22,7 @@ void sendHolding(SentWords::Send sending, const std::shared_ptr<UIControl>& cont
 void send(const Value& form, const std::shared_ptr<UIControl>& control,
           std::function<void(const SentWords::Ending&)> settled) {
   SentWords::Send sending;
-  sending.latest = SentWords::commentsOf(SafeStringForKey::safeStringForKey(form, "source_id"),
+  sending.into = SentWords::commentsOf(SafeStringForKey::safeStringForKey(form, "source_id"),
                                          SafeStringForKey::safeStringForKey(form, "source_table") == WorkTables::kActivity);
   sending.words = SafeStringForKey::safeStringForKey(form, "content");
   sending.write = [form](ResponseBlock answered) {

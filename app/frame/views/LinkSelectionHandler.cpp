@@ -33,6 +33,11 @@ void linkSelectionHandler(NSRange, const std::string& text) {
     return;
   }
   const std::string name = withoutFirstCharacter(text);
+  if (name.empty()) {
+    // A mark with no name after it ("@"): nobody to open.
+    LOG_INFO("link \"{}\" names nobody", text);
+    return;
+  }
   const auto ownName = SignedInAccount::userName();
   const bool custom = !(ownName && *ownName == name);
   PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(custom, name);

@@ -14,6 +14,12 @@ bool startsReference(std::u16string_view text, std::size_t i, char16_t mark) {
   return text[i] == mark && (i + 1 == text.size() || text[i + 1] != mark);
 }
 
+// An "@" names someone only when a name follows it: one that ends at once
+// (the text's end, a blank, a line feed or the next "@") names nobody.
+bool startsMention(std::u16string_view text, std::size_t i, std::u16string_view enders) {
+  return text[i] == u'@' && i + 1 < text.size() && enders.find(text[i + 1]) == std::u16string_view::npos;
+}
+
 }  // namespace
 
 namespace ReferenceScan {
@@ -31,7 +37,9 @@ std::vector<NSRange> scan(std::u16string_view text, Kinds kinds) {
   for (std::size_t i = 0; i < length; ++i) {
     for (const Check* check : {&kMention, &kTag}) {
       if (check == &kTag && kinds == Kinds::MentionsOnly) continue;
-      if (!startsReference(text, i, check->mark)) continue;
+      const bool starts = check == &kMention ? startsMention(text, i, check->enders)
+                                             : startsReference(text, i, check->mark);
+      if (!starts) continue;
       const std::size_t end = endOfReference(text, i, check->enders);
       ranges.push_back(NSMakeRange(i, end - i));
       if (end == length) return ranges;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/account/BindingPhoneTextField.h"
 #include "app/account/BindingPhoneViewController.h"
 #include "app/account/ConfirmVerifyCodeViewController.h"
@@ -23,11 +25,13 @@
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/frame/ZavoTabBarController.h"
+#include "app/frame/views/DigButton.h"
 #include "app/frame/views/GreenColorButton.h"
 #include "app/messages/ZavoNotificationCenter.h"
 #include "app/people/DiscoverInterstTableViewController.h"
 #include "app/people/FindFriendsViewController.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/account/AccountTestSupport.h"
@@ -104,6 +108,73 @@ TEST_F(SampleAccountTest, ANewUserSignsUpWithTheTextedCodeAndThenSignsIn) {
   EXPECT_EQ(stored("user_id"), userId);
   EXPECT_EQ(stored("user_name"), "新朋友");
   EXPECT_NE(stored("user_avatar").value_or(""), "") << "the avatar sent at sign-up";
+}
+
+// Sign-up's last page, its 街拍 and 人像 ticked by finger (users 1 and 5, 4
+// and 2), with the reply to the follows lost: after the server made them
+// (the page reads them back and goes on, nothing said), or on their way in
+// (the page says the network failed and stays; the same tap makes them).
+// Either way the person ends on the tab bar following the four, once each.
+TEST_F(SampleAccountTest, SignUpsFollowAllWithItsReplyLostEndsAsTheServerHoldsIt) {
+  const struct {
+    const char* outcome;
+    const char* number;
+    bool made;
+  } cases[] = {{"once+drop", "13900003331", true}, {"once+lose", "13900003332", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    ASSERT_NO_FATAL_FAILURE(signUpUntilTheCode(c.number, "newpass1"));
+    const auto code = topAs<VerifyCodeViewController>();
+    ASSERT_TRUE(UserInput::typeInto(code->verifyCodeTextField(), codeFor(c.number)));
+    tap(code->confirmButton());
+    const auto profile = topAs<ProfileViewController>();
+    ASSERT_TRUE(profile) << testing::PrintToString(toasts());
+    ASSERT_TRUE(UserInput::typeInto(profile->nickNameTextField(), std::string("关注者") + (c.made ? "甲" : "乙")));
+    tap(profile->nextSetpButton());
+    const auto interests = topAs<DiscoverInterstTableViewController>();
+    ASSERT_TRUE(interests) << testing::PrintToString(toasts());
+    for (NSInteger section : {0, 1}) {
+      const auto table = interests->tableView();
+      table->scrollToRowAtIndexPath_atScrollPosition_animated(NSIndexPath::indexPathForRow_inSection(0, section),
+                                                              UITableViewScrollPosition::Middle, false);
+      table->layoutIfNeeded();
+      const auto header = table->headerViewForSection(section);
+      ASSERT_TRUE(header);
+      std::shared_ptr<DigButton> toggle;
+      for (const auto& view : header->subviews())
+        if (auto button = std::dynamic_pointer_cast<DigButton>(view)) toggle = button;
+      ASSERT_TRUE(toggle);
+      tap(toggle);
+      EXPECT_EQ(toggle->digStatus(), 1);
+    }
+    letToastsGo();
+
+    ASSERT_TRUE(sampleServer.fail("add_interest", c.outcome));
+    ASSERT_TRUE(Finger::tap(DiscoverInterstTableViewController::kNextTitle)) << Finger::lastError();
+    waitForReplies();
+    if (c.made) {
+      EXPECT_TRUE(topAs<ZavoTabBarController>()) << "the follows are made: sign-up goes on";
+      EXPECT_EQ(toasts(), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(top(), interests) << "nothing was made: the page stays";
+      EXPECT_EQ(toasts(), std::vector<std::string>{"网络连接失败!"});
+      letToastsGo();
+      ASSERT_TRUE(Finger::tap(DiscoverInterstTableViewController::kNextTitle)) << Finger::lastError();
+      waitForReplies();
+      EXPECT_TRUE(topAs<ZavoTabBarController>()) << testing::PrintToString(toasts());
+    }
+
+    const std::string token = sampleServer.tokenOf(c.number, "newpass1");
+    const Value follows = SampleServerProcess::dataOf(sampleServer.postAs(token, "SjUserCenter", "follow_list", {}));
+    std::vector<std::string> ids;
+    for (const auto& user : follows.value("followed_list", Value::array())) ids.push_back(user.value("user_id", ""));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "4", "5"})) << "as the server holds them";
+    letToastsGo();
+    navigation->popToRootViewControllerAnimated(false);
+    waitForReplies();
+  }
+  EXPECT_EQ(sampleServer.timesLogged("POST SjUser/add_interest "), 2u) << "carried out once for each sign-up";
 }
 
 TEST_F(SampleAccountTest, AResetPasswordSignsIn) {

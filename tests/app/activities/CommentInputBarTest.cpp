@@ -242,6 +242,11 @@ TEST_F(CommentInputBarOnAPageTest, ATextPastTheLimitCanStillBeShortenedClearedOr
       server.reset();
       server.replyByDefault("SjSqu", "add_comment", success(Value::object()));
       server.replyByDefault("SjSqu", "add_digg", success(Value::object()));
+      // The work's latest comments, read before a comment goes (the activity
+      // page files them under the activity's table).
+      for (const auto& [mod, act] : {std::pair{"SjSqu", "comment_squ_list"}, {"SjActivity", "comment_act_list"}}) {
+        server.replyByDefault(mod, act, success(listPage("user_list", Value::array(), 0)));
+      }
       const Page page = host.open();
       tapComment(page);
       const auto field = page.bar->textView();

@@ -36,6 +36,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/activities/ActivitiesTestSupport.h"
+#include "tests/app/base/TimeCases.h"
 
 namespace {
 
@@ -56,6 +57,13 @@ class DetailViewControllerTest : public ActivitiesTest {
     server.replyByDefault("SjUserCenter", "user_profile",
                           success({{"user_id", "1"}, {"user_name", "小明"}, {"user_avatar", "/a/1.jpg"}}));
     server.replyByDefault("SjActivity", "actInfo", success(activityJSON(record)));
+    // The first work's latest comments, read before a comment goes: the
+    // server counts what the work says.
+    const Value count = firstPage.empty() ? Value("0")
+                                          : firstPage[0].value("feed_data_count", Value::object())
+                                                .value("comment_count", Value("0"));
+    server.replyByDefault("SjActivity", "comment_act_list",
+                          success({{"user_list", Value::array()}, {"total_page", 1}, {"total_count", count}}));
     server.reply("SjActivity", "actWorks", worksPage(firstPage, totalPage));
     page = DetailViewController::initWithActivityId(record.id);
     page->setTitle("活动详情");
@@ -116,6 +124,54 @@ TEST_F(DetailViewControllerTest, TheFirstAppearanceLoadsTheWorks) {
   EXPECT_EQ(header()->nameLabel()->text(), "活动7");
   EXPECT_EQ(header()->timeLabel()->text(), "2015-03-01--2015-03-31");
   EXPECT_EQ(header()->zavoFanCount()->text(), "3") << "as the server sent it";
+}
+
+TEST_F(DetailViewControllerTest, TheActivitysDaysAndItsWorksShowTimesOnlyWhenTheyAreTimes) {
+  const auto& cases = TimeCases::formatted();
+  // Each work of the list carries one case as its time.
+  Value list = Value::array();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    Value entry = workJSON({std::to_string(i + 1)});
+    TimeCases::put(entry, "publish_time", cases[i]);
+    list.push_back(entry);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The activity's first and last days both as the case sends them.
+    Value activity = activityJSON({"7"});
+    TimeCases::put(activity, "F_start_time", c);
+    TimeCases::put(activity, "F_end_time", c);
+    server.replyByDefault("SjUserCenter", "user_profile",
+                          success({{"user_id", "1"}, {"user_name", "小明"}, {"user_avatar", "/a/1.jpg"}}));
+    server.replyByDefault("SjActivity", "actInfo", success(activity));
+    server.reply("SjActivity", "actWorks", worksPage(list, 1));
+    page = DetailViewController::initWithActivityId("7");
+    page->setHuodong(HuoDongObject::parseHuoDongWithDictionary(activity));
+    push(page);
+    ASSERT_TRUE(header());
+    EXPECT_EQ(header()->timeLabel()->text(), c.shown.empty() ? "" : c.shown + "--" + c.shown);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
+  // One end missing: the other shows, the span open on that side.
+  Value activity = activityJSON({"7"});
+  activity["F_end_time"] = "(null)";
+  server.replyByDefault("SjActivity", "actInfo", success(activity));
+  server.reply("SjActivity", "actWorks", worksPage(list, 1));
+  page = DetailViewController::initWithActivityId("7");
+  page->setHuodong(HuoDongObject::parseHuoDongWithDictionary(activity));
+  push(page);
+  ASSERT_TRUE(header());
+  EXPECT_EQ(header()->timeLabel()->text(), "2015-03-01--");
+
+  // The works' rows, in list mode.
+  large();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const auto publisher = row<UITableViewCellWithAvatarFollowButton>(static_cast<NSInteger>(i + 1), 0);
+    ASSERT_TRUE(publisher);
+    EXPECT_EQ(publisher->timeLabel()->text(), cases[i].shown);
+  }
 }
 
 TEST_F(DetailViewControllerTest, AnActivityWithoutWorksSaysSo) {

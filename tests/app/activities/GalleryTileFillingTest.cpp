@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/activities/GalleryTileFilling.h"
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "tests/app/activities/GalleryTestSupport.h"
+#include "tests/app/base/TimeCases.h"
 
 namespace {
 
@@ -259,6 +261,24 @@ TEST_F(GalleryTileFillingTest, TextsCountsAndTheHotBadge) {
     if (badge) {
       EXPECT_EQ(badge->name(), "activity_icon_hot");
     }
+  }
+}
+
+TEST_F(GalleryTileFillingTest, TheDaysShowOnlyWhenTheyAreTimes) {
+  for (const auto& c : TimeCases::formatted()) {
+    SCOPED_TRACE(c.name);
+    // As the activity's record reads them.
+    Value record = Value::object();
+    TimeCases::put(record, "F_start_time", c);
+    auto activity = makeActivity("7");
+    activity->start_time = Reading::plain(record, "F_start_time");
+    activity->end_time = "2015-03-31";
+    fill(4, activity);
+    EXPECT_EQ(tile->timeTitle()->text(), c.shown + "-2015-03-31");
+    activity->end_time = activity->start_time;
+    fill(4, activity);
+    EXPECT_EQ(tile->timeTitle()->text(), c.shown.empty() ? "" : c.shown + "-" + c.shown)
+        << "no days at all: no placeholder either";
   }
 }
 

@@ -1,5 +1,6 @@
 #include "tests/app/base/AppTestSupport.h"
 
+#include "app/base/server/SentWords.h"
 #include "app/base/server/ServerCallCatalogue.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/publishing/PendingWork.h"
@@ -16,6 +17,7 @@ void AppTest::SetUp() {
   UIScreen::mainScreen().resetForTesting();
   UIView::setAnimationsEnabled(true);
   PendingWork::resetForTesting();
+  SentWords::resetForTesting();
   dataRoot_ = std::make_unique<ScopedDataRoot>();
   EncryptedPreferences::setKeyPhrase(Settings::shared().keyPhrase);
   unlistedCallsAtStart_ = ServerCallCatalogue::unlistedCallsPosted().size();
@@ -33,6 +35,7 @@ void AppTest::TearDown() {
   HTTPRequestManager::shutdownNetworking();
   RunLoopTesting::reset();
   PendingWork::resetForTesting();
+  SentWords::resetForTesting();
   UIApplication::sharedApplication().resetForTesting();
   UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(false);
   dataRoot_.reset();

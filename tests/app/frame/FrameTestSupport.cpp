@@ -68,7 +68,7 @@ void FrameTest::signIn(const std::string& token, const std::string& userId) {
 
 void FrameTest::answerTabPagesEmpty() {
   // Each list in the shape the server sends it, holding nothing; the profile
-  // is a record with nothing in it.
+  // is a person with nothing but an id (without one it is no answer).
   const struct {
     const char* mod;
     const char* act;
@@ -77,7 +77,7 @@ void FrameTest::answerTabPagesEmpty() {
       {"SjIndex", "index", {{"feedList", Value::array()}, {"total_page", 0}}},
       {"SjActivity", "index", {{"act_list", Value::array()}, {"total_count", 0}, {"total_page", 0}}},
       {"SjUserCenter", "message_list", {{"message_list", Value::array()}, {"total_page", 0}}},
-      {"SjUserCenter", "user_profile", Value::object()},
+      {"SjUserCenter", "user_profile", {{"user_id", "99"}}},
   };
   for (const auto& page : pages) {
     server.replyByDefault(page.mod, page.act, LoopbackServer::Reply::json({{"status", 1}, {"info", ""}, {"data", page.data}}));
@@ -85,9 +85,9 @@ void FrameTest::answerTabPagesEmpty() {
 }
 
 void FrameTest::serveSignedIn(SampleServerProcess& sampleServer, std::string* token, const std::string& account,
-                              const std::string& password) {
+                              const std::string& password, const std::vector<std::string>& serverArguments) {
   std::string error;
-  ASSERT_TRUE(sampleServer.start(&error)) << error;
+  ASSERT_TRUE(sampleServer.start(&error, serverArguments)) << error;
   sampleServer.serveApp(dataRoot_->path());
   const auto session = sampleServer.signIn(account, password);
   ASSERT_TRUE(session) << account << " could not sign in";

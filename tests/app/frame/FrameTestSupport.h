@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/NSNotificationCenter.h"
 #include "tests/app/base/AppTestSupport.h"
@@ -30,9 +31,11 @@ class FrameTest : public AppTest {
   void answerTabPagesEmpty();
   // Starts the built sample server, puts it in force for the app and signs
   // the app in with the server's own session for `account`; answers the
-  // session's token. Wrap in ASSERT_NO_FATAL_FAILURE: a failure ends the test.
+  // session's token. `serverArguments` go to the server (e.g.
+  // --manual-clock). Wrap in ASSERT_NO_FATAL_FAILURE: a failure ends the test.
   void serveSignedIn(SampleServerProcess& sampleServer, std::string* token = nullptr,
-                     const std::string& account = "13800000001", const std::string& password = "sample1");
+                     const std::string& account = "13800000001", const std::string& password = "sample1",
+                     const std::vector<std::string>& serverArguments = {});
   // The notifications of that name posted since the test began.
   std::vector<NSNotification> posted(const std::string& name);
   // The screen on top of a window's root navigation stack.

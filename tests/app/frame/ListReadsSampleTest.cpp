@@ -1,9 +1,10 @@
 // Every list, and another person's page, opened as the app opens them
 // against the sample world: when the first page is refused, refused without a
 // word, answered with a server error, left unanswered (twice: a read is asked
-// once more) or answered with a reply that cannot be read ({}, nulls, cut
-// off, invalid UTF-8, nested too deep, 1e400), the list never reads as an
-// empty one and never stays loading; where it is empty it says the read
+// once more) or answered with any reply the sample server garbles (every
+// kind of its --fail garble:KIND, the status-1 ones with no data, wrong data
+// or no list too, each body as the server sends it), the list never reads as
+// an empty one and never stays loading; where it is empty it says the read
 // failed and how to ask again. Asked again by a finger (a pull-down, the
 // refresh button, the tab, the search key, a tap on the failure line), a
 // successful empty answer shows the empty text. The app talks to a loopback
@@ -31,6 +32,7 @@
 #include "app/publishing/SearchTableViewController.h"
 #include "app/works/LikeViewController.h"
 #include "platform/services/ABAddressBook.h"
+#include "tests/support/PatientClient.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/DigButton.h"
@@ -65,16 +67,17 @@ enum class Outcome {
   RefusedSilently,
   ServerError,
   Unanswered,
-  // Replies that cannot be read: each fails as a server error does.
-  EmptyObject,
-  Nulls,
-  CutOff,
-  InvalidUtf8,
-  TooDeep,
-  HugeNumber,
+  // A reply the sample server garbles (Failure::garbleKind): it fails as a
+  // server error does.
+  Garbled,
 };
 
-bool isUnreadable(Outcome outcome) { return outcome >= Outcome::EmptyObject; }
+struct Failure {
+  const char* name;
+  Outcome outcome;
+  // The sample server's garble:KIND, for Outcome::Garbled.
+  const char* garbleKind = nullptr;
+};
 
 constexpr const char* kRefusal = "示例服务器拒绝了这次读取";
 
@@ -161,29 +164,26 @@ class ListReadsSampleTest : public ForwardedSampleTest {
     return false;
   }
 
+  // The body the sample server answers a call with when its --fail switch
+  // garbles it as `kind`, as it goes over the wire.
+  std::string garbledBody(const std::string& kind) {
+    const std::string act = "About/get_lastest_version";
+    EXPECT_TRUE(sampleServer.fail(act, "garble:" + kind)) << kind;
+    httplib::Client client = patientClient(origin);
+    const auto reply = client.Post("/index.php?app=api&mod=About&act=get_lastest_version", "",
+                                   "application/x-www-form-urlencoded");
+    EXPECT_TRUE(sampleServer.fail(act, "none"));
+    EXPECT_TRUE(reply && reply->status == 200) << kind;
+    return reply ? reply->body : std::string();
+  }
+
   // The list's first page goes wrong every time it is asked (a read left
   // unanswered is asked once more: each attempt meets the failure).
-  void failFirstPages(const ListScreen& list, Outcome outcome) {
-    const auto body = [](std::string text) { return LoopbackServer::Reply::text(std::move(text), "text/html; charset=utf-8"); };
+  void failFirstPages(const ListScreen& list, const Failure& failure) {
     LoopbackServer::Reply reply = LoopbackServer::Reply::status(500);
-    switch (outcome) {
-      case Outcome::EmptyObject:
-        reply = body("{}");
-        break;
-      case Outcome::Nulls:
-        reply = body(R"({"status":null,"info":null,"error_info":null,"data":null})");
-        break;
-      case Outcome::CutOff:
-        reply = body(R"({"status":1,"info":"","data":{"total_page":3,"list":[{"id":"1","name":"光)");
-        break;
-      case Outcome::InvalidUtf8:
-        reply = body("{\"status\":1,\"info\":\"\xff\xfe\xc3\x28\",\"data\":{}}");
-        break;
-      case Outcome::TooDeep:
-        reply = body(R"({"status":1,"data":)" + std::string(600, '[') + std::string(600, ']') + "}");
-        break;
-      case Outcome::HugeNumber:
-        reply = body(R"({"status":1,"data":{"total_page":1e400,"total_count":1e400}})");
+    switch (failure.outcome) {
+      case Outcome::Garbled:
+        reply = LoopbackServer::Reply::text(garbledBody(failure.garbleKind), "text/html; charset=utf-8");
         break;
       case Outcome::Refused:
         reply = LoopbackServer::Reply::json({{"status", 0}, {"error_info", kRefusal}});
@@ -210,26 +210,28 @@ class ListReadsSampleTest : public ForwardedSampleTest {
     return count;
   }
 
-  // Opens every list with its first page failing as `outcome` says, checks
+  // Opens every list with its first page failing as `failure` says, checks
   // what shows, then lets a finger ask again: `content` true, the sample
   // world's list comes back; false, an empty one.
-  void failEveryList(const char* name, Outcome outcome, bool content) {
+  void failEveryList(const Failure& failure, bool content) {
     for (const auto& list : screens()) {
-      SCOPED_TRACE(std::string(list.name) + ", " + name);
-      failOnce(list, outcome, content);
+      SCOPED_TRACE(std::string(list.name) + ", " + failure.name);
+      failOnce(list, failure, content);
     }
   }
-  void failOnce(const ListScreen& list, Outcome outcome, bool content) {
+  void failOnce(const ListScreen& list, const Failure& failure, bool content) {
+    const Outcome outcome = failure.outcome;
+    const bool unreadable = outcome == Outcome::Garbled;
     ASSERT_NO_FATAL_FAILURE(signInAs(list.account));
     server.forwardUnscriptedTo(origin);
-    failFirstPages(list, outcome);
+    failFirstPages(list, failure);
     window->takeShownTexts();
     ASSERT_NO_FATAL_FAILURE(list.open(*this));
 
     if (list.emptyText) {
       EXPECT_FALSE(shows(*list.emptyText)) << ScreenDump::describe(window);
     }
-    const auto failed = list.failedText(isUnreadable(outcome) ? Outcome::ServerError : outcome);
+    const auto failed = list.failedText(unreadable ? Outcome::ServerError : outcome);
     if (failed) {
       EXPECT_TRUE(shows(*failed)) << ScreenDump::describe(window);
     }
@@ -249,7 +251,7 @@ class ListReadsSampleTest : public ForwardedSampleTest {
       if (text.kind == "toast") shown.push_back(text.text);
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), shown.size())
         << "a toast shown twice: " << ::testing::PrintToString(shown);
-    if (isUnreadable(outcome)) {
+    if (unreadable) {
       EXPECT_FALSE(shown.empty()) << "an unreadable reply passed without a word";
     }
     const std::size_t viewsWhileFailed = viewsShown();
@@ -494,27 +496,34 @@ std::vector<ListScreen> ListReadsSampleTest::screens() {
 }
 
 TEST_F(ListReadsSampleTest, AFailedReadNeverReadsAsAnEmptyListAndAFingerAsksAgain) {
-  const struct {
-    const char* name;
-    Outcome outcome;
-  } outcomes[] = {{"refused", Outcome::Refused},
-                  {"refused without a text", Outcome::RefusedSilently},
-                  {"server error", Outcome::ServerError},
-                  {"unanswered", Outcome::Unanswered}};
-  for (const auto& outcome : outcomes) failEveryList(outcome.name, outcome.outcome, false);
+  const Failure failures[] = {{"refused", Outcome::Refused},
+                              {"refused without a text", Outcome::RefusedSilently},
+                              {"server error", Outcome::ServerError},
+                              {"unanswered", Outcome::Unanswered}};
+  for (const auto& failure : failures) failEveryList(failure, false);
 }
 
 // A reply that cannot be read is a failed read like a lost connection: the
 // loading ends, the failure line shows with one toast, and a finger asking
-// again brings the list.
+// again brings the list. Every kind the sample server garbles a reply into
+// (see the README's garble:KIND), status 1 with no data, wrong data or no
+// list among them.
 TEST_F(ListReadsSampleTest, AnUnreadableReplyEndsTheLoadingAndAFingerBringsTheListBack) {
-  const struct {
-    const char* name;
-    Outcome outcome;
-  } outcomes[] = {{"{}", Outcome::EmptyObject},      {"nulls", Outcome::Nulls},
-                  {"cut off", Outcome::CutOff},       {"invalid UTF-8", Outcome::InvalidUtf8},
-                  {"too deep", Outcome::TooDeep},     {"1e400", Outcome::HugeNumber}};
-  for (const auto& outcome : outcomes) failEveryList(outcome.name, outcome.outcome, true);
+  const Failure failures[] = {
+      {"{}", Outcome::Garbled, "empty-object"},
+      {"nulls", Outcome::Garbled, "nulls"},
+      {"status 1, no data", Outcome::Garbled, "no-data"},
+      {"status 1, data a text", Outcome::Garbled, "wrong-data"},
+      {"status 1, data without a list", Outcome::Garbled, "no-list"},
+      {"a JSON list, not an object", Outcome::Garbled, "not-object"},
+      {"cut off", Outcome::Garbled, "cut"},
+      {"invalid UTF-8", Outcome::Garbled, "bad-utf8"},
+      {"too deep", Outcome::Garbled, "deep"},
+      {"1e400", Outcome::Garbled, "huge-number"},
+      {"an HTML page", Outcome::Garbled, "html"},
+      {"no body at all", Outcome::Garbled, "empty"},
+  };
+  for (const auto& failure : failures) failEveryList(failure, true);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
+#include "tests/app/base/TimeCases.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/messages/MessagesTestSupport.h"
 #include "tests/support/Patience.h"
@@ -130,6 +131,31 @@ class AtMeCommentDigTableViewControllerTest : public MessagesTest {
     waitForReplies();
   }
 };
+
+TEST_F(AtMeCommentDigTableViewControllerTest, ANoticeShowsItsTimeOnlyWhenItIsATime) {
+  for (const Kind& kind : kKinds) {
+    for (const auto& c : TimeCases::formatted()) {
+      SCOPED_TRACE(std::string(kind.act) + ": " + c.name);
+      Value entry = notice(fixture("1"));
+      TimeCases::put(entry, "create_format_time", c);
+      const auto list = open(kind.type, Value::array({entry}));
+      const auto head = row<UITableViewCellWithAvatarReplyButton>(list, 0, 0);
+      ASSERT_TRUE(head);
+      EXPECT_EQ(head->timeLabel()->text(), c.shown);
+      navigation->popViewControllerAnimated(false);
+      waitForReplies();
+    }
+  }
+}
+
+TEST_F(AtMeCommentDigTableViewControllerTest, ANoticeWithoutItsOwnersNameShowsNoLoneAt) {
+  Value entry = notice(fixture("1"));
+  entry["source_user_info"]["user_name"] = "";
+  const auto list = open(NoticeTypeComment, Value::array({entry}));
+  const auto item = row<CommentDigTableViewCell>(list, 0, 2);
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->referenceNameLabel()->text(), "");
+}
 
 TEST_F(AtMeCommentDigTableViewControllerTest, EachKindAsksItsActionAndShowsItsNotices) {
   for (const Kind& kind : kKinds) {

@@ -26,6 +26,7 @@
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIWindow.h"
+#include "tests/app/base/TimeCases.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/messages/MessagesTestSupport.h"
 
@@ -113,6 +114,20 @@ class AtMeTableViewControllerTest : public MessagesTest {
   }
   std::vector<std::string> pagesAsked() const { return sent("SjUserCenter", "at_me_list", "page"); }
 };
+
+TEST_F(AtMeTableViewControllerTest, AMentionShowsItsTimeOnlyWhenItIsATime) {
+  for (const auto& c : TimeCases::formatted()) {
+    SCOPED_TRACE(c.name);
+    Value entry = mention(photoList(1));
+    TimeCases::put(entry, "create_format_time", c);
+    const auto list = openList(Value::array({entry}), 1);
+    const auto head = row<UITableViewCellWithAvatarAccusationButton>(list, 0);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->timeLabel()->text(), c.shown);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
 
 TEST_F(AtMeTableViewControllerTest, AMentionIsShownInTheSharedCells) {
   const auto list = openWith(Value::array({{{"photo_url", "/p/1.jpg"}}, {{"photo_url", "/p/2.jpg"}}}));

@@ -10,6 +10,7 @@
 #include "app/frame/views/ListReadState.h"
 #include "app/messages/ConversationList.h"
 #include "app/people/PersonalProfileTableViewController.h"
+#include "platform/foundation/NSDateFormatter.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextView.h"
+#include "tests/app/base/TimeCases.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/messages/ChatTestSupport.h"
 #include "tests/support/Patience.h"
@@ -410,6 +412,37 @@ TEST_F(ChatTableViewControllerTest, ATimeLineMarksAGapOfTwoMinutesOrMoreWithinAD
     const auto cell = row(chat, r);
     ASSERT_TRUE(cell);
     EXPECT_EQ(!cell->timestampLabel()->isHidden(), expected[r]);
+  }
+}
+
+TEST_F(ChatTableViewControllerTest, AMessageWithoutATimeShowsNoTimeLine) {
+  constexpr long kAfter = 1718000030;
+  const auto formatter = NSDateFormatter::init();
+  formatter->setDateFormat("yyyy-MM-dd HH:mm");
+  for (const auto& c : TimeCases::moments()) {
+    SCOPED_TRACE(c.name);
+    // Oldest first on screen: the case's message, then two a minute apart.
+    Value oldest = detail("那条", false, 0);
+    TimeCases::put(oldest, "send_time", c);
+    server.reply("SjUserCenter", "message_detail",
+                 page(Value::array({detail("后来", true, kAfter + 60), detail("然后", false, kAfter), oldest}), 1));
+    const auto chat = ChatTableViewController::initWithListID("7");
+    open(chat);
+    const bool timed = !c.shown.empty();
+    const auto first = row(chat, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->timestampLabel()->isHidden(), !timed);
+    if (timed) {
+      EXPECT_EQ(first->timestampLabel()->text(), formatter->stringFromDate(1718000000));
+    }
+    const auto second = row(chat, 1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->timestampLabel()->isHidden(), timed) << "the first message with a time shows it";
+    const auto third = row(chat, 2);
+    ASSERT_TRUE(third);
+    EXPECT_TRUE(third->timestampLabel()->isHidden()) << "a minute after the one above";
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
   }
 }
 

@@ -10,9 +10,10 @@ void ChatTest::SetUp() {
   FrameTest::SetUp();
   UIFaults::setCollecting(true);
   signIn(kToken, kUserId);
-  // Profile pages opened here load at once; they get empty answers.
+  // Profile pages opened here load at once; they get a person with nothing
+  // but an id (without one a profile is no answer).
   server.replyByDefault("SjUserCenter", "user_profile",
-                        LoopbackServer::Reply::json({{"status", 1}, {"data", Value::object()}}));
+                        LoopbackServer::Reply::json({{"status", 1}, {"data", {{"user_id", "99"}}}}));
   server.replyByDefault("SjIndex", "index",
                         LoopbackServer::Reply::json(
                             {{"status", 1}, {"data", {{"feedList", Value::array()}, {"total_page", 1}}}}));

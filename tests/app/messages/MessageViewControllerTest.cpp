@@ -27,6 +27,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationItem.h"
+#include "tests/app/base/TimeCases.h"
 #include "tests/app/messages/MessagesTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -162,6 +163,24 @@ TEST_F(MessageViewControllerTest, ShowsTheStoredUnreadCountsAndTheConversations)
   EXPECT_EQ(item->rightBarButtonItem()->title(), "发起聊天");
   EXPECT_TRUE(item->hidesBackButton());
   EXPECT_EQ(MobClick::pageEvents().back(), (PageEvent{true, "消息中心"}));
+}
+
+TEST_F(MessageViewControllerTest, AConversationShowsItsTimeOnlyWhenItIsATime) {
+  const auto& cases = TimeCases::formatted();
+  Value list = Value::array();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    Value entry = conversation(std::to_string(i + 1), "用户" + std::to_string(i + 1), "0");
+    TimeCases::put(entry["date"], "create_format_time", cases[i]);
+    list.push_back(entry);
+  }
+  answerPageOne(list, 1);
+  centre = showCentre();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const auto row = conversationRow(static_cast<NSInteger>(i));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->dateLabel()->text(), cases[i].shown);
+  }
 }
 
 TEST_F(MessageViewControllerTest, NoticeRowsShowNoDotBeforeAnyCountsAreStored) {

@@ -19,6 +19,7 @@
 #include "app/frame/views/UITableViewCellWithAvatarReplyButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/messages/AtMeCommentDigTableViewController.h"
+#include "app/messages/CommentDigTableViewCell.h"
 #include "app/messages/MessageTableViewCell.h"
 #include "app/people/PersonalProfileHeaderView.h"
 #include "app/people/PersonalProfileTableViewController.h"
@@ -172,6 +173,49 @@ TEST_F(MessagesSampleServerTest, AReplyFromANoticeIsFiledUnderItsWork) {
               1)
         << "the reply is under the work, once";
     navigation->popToViewController_animated(tabs, false);
+    waitForReplies();
+  }
+}
+
+// A mention notice shows, below its text, the work it is about with that
+// work's owner: 阿青 reads Luna_摄影's work that mentions her as Luna_摄影's
+// (not her own), 小明 the works and the comment that mention him as their
+// authors'. Newest first.
+TEST_F(MessagesSampleServerTest, AMentionNoticeNamesTheOwnerOfTheWorkItShows) {
+  using Shown = std::vector<std::pair<std::string, std::string>>;
+  const struct {
+    const char* mobile;
+    const char* password;
+    // Each notice's work text and the owner named above it.
+    Shown shown;
+  } readers[] = {
+      {"13800000002", "sample2", {{"#人像# 逆光里的阿青 @阿青", "@Luna_摄影"}}},
+      {"13800000001",
+       "sample1",
+       {{"#夜色# 雨后的霓虹 @小明", "@阿青"},
+        {"#森林# 午后的溪流，和 @小明 一起拍的", "@林间拍客"},
+        {"#夜色# 雨后的霓虹 @小明", "@阿青"}}},
+  };
+  for (const auto& reader : readers) {
+    SCOPED_TRACE(reader.mobile);
+    signInAs(reader.mobile, reader.password);
+    showCentre();
+    ASSERT_TRUE(Finger::tap("@我的")) << Finger::lastError();
+    waitForReplies();
+    const auto list = topAs<AtMeCommentDigTableViewController>();
+    ASSERT_TRUE(list);
+    const auto table = list->tableView();
+    Shown shown;
+    for (NSInteger section = 0; section < table->numberOfSections(); ++section) {
+      const auto reference = NSIndexPath::indexPathForRow_inSection(2, section);
+      table->scrollToRowAtIndexPath_atScrollPosition_animated(reference, UITableViewScrollPosition::Bottom, false);
+      table->layoutIfNeeded();
+      const auto row = std::dynamic_pointer_cast<CommentDigTableViewCell>(table->cellForRowAtIndexPath(reference));
+      ASSERT_TRUE(row && row->referenceNameLabel() && row->referenceContentLabel());
+      shown.emplace_back(row->referenceContentLabel()->text(), row->referenceNameLabel()->text());
+    }
+    EXPECT_EQ(shown, reader.shown);
+    navigation->popToRootViewControllerAnimated(false);
     waitForReplies();
   }
 }

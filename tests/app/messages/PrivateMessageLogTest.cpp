@@ -51,7 +51,8 @@ class PrivateMessageLogTest : public ChatTest {
 };
 
 TEST_F(PrivateMessageLogTest, TheLogKeepsNoMessageTextAndNoRawControlCharacter) {
-  server.reply("SjUserCenter", "message_detail",
+  // The conversation, as the chat reads it and again before it sends.
+  server.replyByDefault("SjUserCenter", "message_detail",
                Reply::json({{"status", 1},
                             {"data",
                              {{"message_info", {{"to_user_id", "2"}, {"to_user_name", kPartnerName}}},

@@ -1,10 +1,13 @@
 // The interest page that ends sign-up, against a scripted server: the
 // handed-in and fetched interest lists, the follow-all toggles, "下一步"
-// with and without people to follow, and its failures; and the framed
-// interest card.
+// with and without people to follow, its failures and its lost answers
+// (read back through the people's profiles); and the framed interest card.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/base/util/Alert.h"
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
@@ -52,18 +55,24 @@ class DiscoverInterstTableViewControllerTest : public PeopleTest {
 
   static Reply list(const std::vector<Value>& interests) { return success({{"interest_list", listOf(interests)}}); }
 
-  // Taps the follow-all toggle of a section's header.
-  void tick(const std::shared_ptr<DiscoverInterstTableViewController>& page, NSInteger section) {
+  // The follow-all toggle of a section's header, scrolled into view.
+  static std::shared_ptr<DigButton> toggleOf(const std::shared_ptr<DiscoverInterstTableViewController>& page,
+                                             NSInteger section) {
     const auto table = page->tableView();
     table->scrollToRowAtIndexPath_atScrollPosition_animated(NSIndexPath::indexPathForRow_inSection(0, section),
                                                             UITableViewScrollPosition::Middle, false);
     table->layoutIfNeeded();
     const auto header = table->headerViewForSection(section);
-    ASSERT_TRUE(header);
+    if (!header) return nullptr;
     std::shared_ptr<DigButton> toggle;
     for (const auto& view : header->subviews()) {
       if (auto button = std::dynamic_pointer_cast<DigButton>(view)) toggle = button;
     }
+    return toggle;
+  }
+  // Taps the follow-all toggle of a section's header.
+  void tick(const std::shared_ptr<DiscoverInterstTableViewController>& page, NSInteger section) {
+    const auto toggle = toggleOf(page, section);
     ASSERT_TRUE(toggle);
     ASSERT_TRUE(Finger::tap(toggle));
   }
@@ -139,15 +148,117 @@ TEST_F(DiscoverInterstTableViewControllerTest, ARefusedFollowStillEndsSignUp) {
   EXPECT_TRUE(std::dynamic_pointer_cast<ZavoTabBarController>(top()));
 }
 
-TEST_F(DiscoverInterstTableViewControllerTest, AnUndeliveredFollowKeepsThePageAndLetsTheUserTryAgain) {
+// How the server holds a follow of `userId`, as the person's profile says.
+void answerFollowing(LoopbackServer& server, const std::string& userId, bool followed) {
+  server.replyWhen("SjUserCenter", "user_profile", "user_id", userId,
+                   LoopbackServer::Reply::json(
+                       {{"status", 1}, {"data", {{"user_id", userId}, {"is_followed", followed ? "1" : "0"}}}}));
+}
+
+TEST_F(DiscoverInterstTableViewControllerTest, AFollowWhoseAnswerIsLostGoesOnWhenTheServerHoldsIt) {
+  const auto page = open(Value::array(), list({interest("风光", {"11", "12"}), interest("人像", {"13"})}));
+  tick(page, 0);
+  tick(page, 1);
+  server.reply("SjUser", "add_interest", Reply::unanswered());
+  for (const char* id : {"11", "12", "13"}) answerFollowing(server, id, true);
+  pressNext();
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZavoTabBarController>(top())) << testing::PrintToString(toasts());
+  EXPECT_EQ(toasts(), std::vector<std::string>{}) << "no failure for follows the server made";
+  EXPECT_EQ(server.requests("SjUser", "add_interest").size(), 1u) << "nothing sent twice";
+  auto read = sent("SjUserCenter", "user_profile", "user_id");
+  std::sort(read.begin(), read.end());
+  EXPECT_EQ(read, (std::vector<std::string>{"11", "12", "13"})) << "each person's follow read back";
+}
+
+TEST_F(DiscoverInterstTableViewControllerTest, AFollowLostOnItsWayKeepsThePageAndTheSameTapSendsItAgain) {
   const auto page = open(Value::array(), list({interest("风光", {"11"})}));
   tick(page, 0);
   server.reply("SjUser", "add_interest", Reply::dropped());
+  answerFollowing(server, "11", false);
   pressNext();
   EXPECT_EQ(top(), page);
   EXPECT_EQ(toasts(), std::vector<std::string>{"网络连接失败!"});
   ASSERT_TRUE(page->nextItem());
   EXPECT_TRUE(page->nextItem()->isEnabled());
+  EXPECT_EQ(page->followState(), std::vector<bool>{true}) << "the choice stays";
+
+  RunLoopTesting::advance(Alert::kFadeDuration);
+  server.reply("SjUser", "add_interest", success(Value::object()));
+  pressNext();
+  EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), (std::vector<std::string>{"11", "11"}));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZavoTabBarController>(top()));
+}
+
+TEST_F(DiscoverInterstTableViewControllerTest, WhenTheServerHoldsSomeTheTicksShowItAndOnlyTheRestIsAskedAgain) {
+  const auto page = open(Value::array(), list({interest("风光", {"11", "12"}), interest("人像", {"13"})}));
+  tick(page, 0);
+  tick(page, 1);
+  server.reply("SjUser", "add_interest", Reply::unanswered());
+  answerFollowing(server, "11", true);
+  answerFollowing(server, "12", true);
+  answerFollowing(server, "13", false);
+  pressNext();
+  EXPECT_EQ(top(), page);
+  EXPECT_EQ(toasts(), std::vector<std::string>{"网络连接失败!"});
+  // 风光's two are followed: ticked for good; 人像 keeps the person's tick.
+  const auto held = toggleOf(page, 0);
+  ASSERT_TRUE(held);
+  EXPECT_EQ(held->digStatus(), 1);
+  EXPECT_FALSE(held->isEnabled()) << "unticking would not unfollow them";
+  const auto rest = toggleOf(page, 1);
+  ASSERT_TRUE(rest);
+  EXPECT_EQ(rest->digStatus(), 1);
+  EXPECT_TRUE(rest->isEnabled());
+
+  RunLoopTesting::advance(Alert::kFadeDuration);
+  server.reply("SjUser", "add_interest", success(Value::object()));
+  pressNext();
+  EXPECT_EQ(sent("SjUser", "add_interest", "user_id_list"), (std::vector<std::string>{"11,12,13", "13"}));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZavoTabBarController>(top()));
+}
+
+TEST_F(DiscoverInterstTableViewControllerTest, WhenTheReadFailsTooTheNextTapReadsBeforeItSends) {
+  const auto page = open(Value::array(), list({interest("风光", {"11", "12"})}));
+  tick(page, 0);
+  server.reply("SjUser", "add_interest", Reply::unanswered());
+  server.replyByDefault("SjUserCenter", "user_profile", Reply::status(500));
+  pressNext();
+  EXPECT_EQ(top(), page);
+  EXPECT_EQ(toasts(), std::vector<std::string>{"网络连接失败!"});
+  EXPECT_TRUE(page->nextItem()->isEnabled());
+  EXPECT_EQ(toggleOf(page, 0)->digStatus(), 1);
+
+  // The server had made one of the two follows: the next tap reads first
+  // and asks only for the other.
+  RunLoopTesting::advance(Alert::kFadeDuration);
+  answerFollowing(server, "11", true);
+  answerFollowing(server, "12", false);
+  server.reply("SjUser", "add_interest", success(Value::object()));
+  const std::size_t readsBefore = server.requests("SjUserCenter", "user_profile").size();
+  pressNext();
+  const auto all = server.requests();
+  std::vector<std::string> order;
+  for (const auto& request : all) {
+    if (request.act == "add_interest") order.push_back("follow " + request.field("user_id_list"));
+    if (request.act == "user_profile") order.push_back("read " + request.field("user_id"));
+  }
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(server.requests("SjUserCenter", "user_profile").size(), readsBefore + 2);
+  EXPECT_EQ(order.back(), "follow 12") << testing::PrintToString(order);
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZavoTabBarController>(top()));
+}
+
+TEST_F(DiscoverInterstTableViewControllerTest, WhileTheFollowIsOutNothingOnThePageTakesTaps) {
+  const auto page = open(Value::array(), list({interest("风光", {"11"}), interest("人像", {"13"})}));
+  tick(page, 0);
+  server.reply("SjUser", "add_interest", success(Value::object()).heldUntil("follow"));
+  ASSERT_TRUE(Finger::tap(DiscoverInterstTableViewController::kNextTitle, window));
+  RunLoopTesting::runUntilIdle();
+  EXPECT_FALSE(page->nextItem()->isEnabled());
+  EXPECT_FALSE(toggleOf(page, 1)->isEnabled());
+  server.release("follow");
+  waitForReplies();
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZavoTabBarController>(top()));
 }
 
 TEST_F(DiscoverInterstTableViewControllerTest, ARefusedListKeepsTheHandedInOneWithTheServersText) {

@@ -13,6 +13,7 @@
 #include "app/people/TableViewCellWithTextView.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Finger.h"
@@ -123,6 +124,32 @@ TEST_F(EditPersonalInfoViewControllerTest, AFailedProfileLeavesTheRowsEmptyAndTh
   ASSERT_TRUE(Finger::tap(row<TableViewCellWithTextField>(*editor, 1)->btn()));
   RunLoopTesting::advance(1);
   EXPECT_TRUE(std::dynamic_pointer_cast<EditInfoViewController>(top()));
+}
+
+// A profile reply that holds no person (data without the user, an empty id,
+// data that is no dictionary) is a failed read: the failure toast, and the
+// rows keep the nickname and intro they showed rather than offer empty ones.
+TEST_F(EditPersonalInfoViewControllerTest, AProfileReplyWithoutThePersonFailsAndTheRowsStay) {
+  Value emptyId = profile("", "");
+  emptyId["user_id"] = "";
+  const struct {
+    const char* what;
+    Value data;
+  } cases[] = {{"data without the user", {{"total_page", 1}, {"total_count", 0}}},
+               {"an empty id", emptyId},
+               {"data a text", "abc"}};
+  const auto editor = open(success(profile("小明", "爱拍照")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    takeToasts();
+    // A saved nickname elsewhere has the editor read the profile again.
+    server.reply("SjUserCenter", "user_profile", success(c.data));
+    NSNotificationCenter::defaultCenter().postNotificationName(EditPersonalInfoViewController::kChangeSucceed);
+    waitForReplies();
+    EXPECT_EQ(takeToasts(), std::vector<std::string>{"网络连接失败!"});
+    EXPECT_EQ(row<TableViewCellWithTextField>(*editor, 1)->textField()->text(), "小明");
+    EXPECT_EQ(row<TableViewCellWithTextView>(*editor, 2)->textView()->text(), "爱拍照");
+  }
 }
 
 // Without a text for the user the refusal says it failed in our words:

@@ -90,6 +90,10 @@ class PersonalProfileWorksListTest : public ChatTest {
     server.replyByDefault("SjSqu", "add_digg", success(Value::object()));
     server.replyByDefault("SjSqu", "del_digg", success(Value::object()));
     server.replyByDefault("SjSqu", "add_comment", success(Value::object()));
+    // The latest comments of work 2, which the tests comment on, read before
+    // a comment goes (the page comments every work as a square work).
+    server.replyByDefault("SjSqu", "comment_squ_list",
+                          success({{"user_list", Value::array()}, {"total_page", 1}, {"total_count", "6"}}));
   }
   void TearDown() override {
     ModalAlert::dismissAllForTesting();

@@ -209,17 +209,27 @@ TEST_F(WorkCardsPagesTest, LikersAndCommentsPagesKnowActivityWorks) {
 }
 
 TEST(WorkCardsTest, CommentLineTaps) {
+  // Stretches of "小明 : 好看 @小红 真的": the name with its blank, the text,
+  // a mention, the text after it.
   struct Case {
+    NSRange range;
     const char* tapped;
     bool opensComments;
-    const char* name;
+    const char* link;
   };
   const Case cases[] = {
-      {" : 好看", true, ""}, {"：好看", true, ""}, {"小明 ", false, "小明"}, {"@小 红", false, "小红"},
+      {{0, 3}, "小明 ", false, "@小明"},
+      {{3, 6}, " : 好看 ", true, ""},
+      {{9, 3}, "@小红", false, "@小红"},
+      {{12, 3}, " 真的", true, ""},
+      {{3, 3}, "：好看", true, ""},
+      {{0, 1}, " ", false, "@"},  // no name: the link names nobody
+      {{5, 1}, "@", true, ""},  // a lone "@" is the comment's text
+      {{5, 3}, "@ 好", true, ""},
   };
   for (const auto& c : cases) {
-    bool opens = false;
-    EXPECT_EQ(WorkCards::commentLineTarget(c.tapped, opens), c.name) << c.tapped;
+    bool opens = !c.opensComments;
+    EXPECT_EQ(WorkCards::commentLineTarget(c.range, c.tapped, opens), c.link) << c.tapped;
     EXPECT_EQ(opens, c.opensComments) << c.tapped;
   }
 }

@@ -25,6 +25,10 @@ void ComposeTest::resetServer() {
   server.reset();
   server.replyByDefault("SjUserCenter", "user_profile",
                         LoopbackServer::Reply::json({{"status", 1}, {"data", {{"user_id", "7"}, {"user_name", "小明"}}}}));
+  // The works a work's first submit reads before it goes: none yet.
+  const Value none = {{"status", 1}, {"data", {{"feedList", Value::array()}, {"total_page", 0}, {"total_count", 0}}}};
+  server.replyByDefault("SjIndex", "index", LoopbackServer::Reply::json(none));
+  server.replyByDefault("SjActivity", "actWorks", LoopbackServer::Reply::json(none));
 }
 
 void ComposeTest::TearDown() {

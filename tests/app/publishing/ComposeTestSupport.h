@@ -18,7 +18,8 @@ class ComposeTest : public FrameTest {
   void SetUp() override;
   void TearDown() override;
 
-  // Forgets requests and replies, keeping the profile the screen loads.
+  // Forgets requests and replies, keeping the profile the screen loads and
+  // the works a submit reads first (none).
   void resetServer();
   // Presents `screen` in a navigation controller of its own and lets it appear.
   void present(const std::shared_ptr<PublishViewController>& screen);

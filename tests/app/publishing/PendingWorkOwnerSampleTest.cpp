@@ -11,41 +11,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
-#include "app/account/LoginViewController.h"
-#include "app/account/TypeTextField.h"
-#include "app/base/storage/SignedInAccount.h"
-#include "app/frame/SettingTableViewController.h"
 #include "app/frame/ZavoTabBarController.h"
-#include "app/frame/views/GreenColorButton.h"
-#include "app/frame/views/ZavoAtTextView.h"
-#include "app/messages/ZavoNotificationCenter.h"
-#include "app/people/PersonalCenterViewController.h"
 #include "app/publishing/PendingWork.h"
-#include "app/publishing/PublishViewController.h"
 #include "app/publishing/UploadNotifications.h"
-#include "app/publishing/UploadRequests.h"
-#include "app/publishing/picker/ELCAlbumPickerController.h"
-#include "app/publishing/picker/ELCAssetCollectionPicker.h"
-#include "app/publishing/picker/ELCImagePickerController.h"
 #include "app/works/BaseSquareViewController.h"
 #include "app/works/SquareTMViewController.h"
 #include "platform/foundation/NSFileManager.h"
-#include "platform/image/ImageRepresentation.h"
-#include "platform/image/UIImage.h"
-#include "platform/net/HTTPRequestManager.h"
-#include "platform/services/ALAssetsLibrary.h"
 #include "platform/ui/Finger.h"
-#include "platform/ui/PhotoLibraryFolder.h"
-#include "platform/ui/ScreenDump.h"
-#include "platform/ui/UICollectionView.h"
-#include "platform/ui/UITabBar.h"
-#include "platform/ui/UITableView.h"
-#include "tests/app/account/AccountTestSupport.h"
-#include "tests/app/base/UserInput.h"
 #include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/publishing/PublishJourneyTestSupport.h"
 #include "tests/support/Patience.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
@@ -80,141 +56,7 @@ const LogOutCase kCases[] = {
 
 void PrintTo(const LogOutCase& c, std::ostream* out) { *out << c.name; }
 
-// 小明, Luna and their photo library, against the sample server, by finger.
-class OwnerJourney : public AccountTest {
- protected:
-  void SetUp() override {
-    AccountTest::SetUp();
-    std::string problem;
-    ASSERT_TRUE(sampleServer.start(&problem)) << problem;
-    sampleServer.serveApp(dataRoot_->path());
-    ALAssetsLibrary::resetForTesting();
-    ALAssetsLibrary::setAuthorizationStatus(ALAuthorizationStatusAuthorized);
-    const std::string roll = dataRoot_->path() + "/Media/Photos/Camera Roll";
-    std::filesystem::create_directories(roll);
-    for (int i = 0; i < 3; ++i) {
-      const Bytes pixels(64 * 48 * 3, static_cast<std::uint8_t>(60 + 80 * i));
-      const Bytes jpeg = UIImageJPEGRepresentation(UIImage::imageWithPixels(64, 48, CGPixelFormat::RGB8, pixels), 0.9);
-      std::ofstream(roll + "/IMG_000" + std::to_string(i + 1) + ".jpg", std::ios::binary)
-          .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
-    }
-    PhotoLibraryFolder::setPath(dataRoot_->path() + "/Media/Photos");
-  }
-  void TearDown() override {
-    sampleServer.control("/sample/hold-uploads", "hold=0");
-    ZavoNotificationCenter::stopPostNotification();
-    HTTPRequestManager::shutdownNetworking();
-    AccountTest::TearDown();
-    PhotoLibraryFolder::setPath("");
-    PhotoLibraryFolder::forgetScans();
-    ALAssetsLibrary::resetForTesting();
-  }
-
-  // Waits (real time) for every reply but those of the photos the server holds.
-  void settle() const {
-    RunLoopTesting::runUntilIdle();
-    EXPECT_TRUE(RunLoopTesting::waitUntil([this] { return HTTPRequestManager::postsInFlight() == held_; },
-                                          kPatienceSeconds))
-        << HTTPRequestManager::postsInFlight() << " requests still unanswered";
-    RunLoopTesting::runUntilIdle();
-  }
-  void tap(const std::shared_ptr<UIView>& view) {
-    ASSERT_TRUE(Finger::tap(view)) << Finger::lastError();
-    settle();
-  }
-  void logIn(const std::string& account, const std::string& password) {
-    const auto login = LoginViewController::init();
-    open(login);
-    ASSERT_TRUE(UserInput::typeInto(login->account(), account));
-    ASSERT_TRUE(UserInput::typeInto(login->password(), password));
-    tap(login->loginButton());
-    tabs = topAs<ZavoTabBarController>();
-    ASSERT_TRUE(tabs) << testing::PrintToString(toasts());
-    RunLoopTesting::advance(1);
-    settle();
-  }
-  void logOut() {
-    letToastsGo();
-    ASSERT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(ZavoTabBarController::MeTab))) << Finger::lastError();
-    settle();
-    const auto centre = std::dynamic_pointer_cast<PersonalCenterViewController>(tabs->selectedViewController());
-    ASSERT_TRUE(centre);
-    tap(centre->settingButton());
-    ASSERT_TRUE(topAs<SettingTableViewController>());
-    ASSERT_TRUE(Finger::tap("退出当前账号")) << Finger::lastError();
-    settle();
-    RunLoopTesting::advance(1);
-    ASSERT_FALSE(SignedInAccount::isSignedIn());
-    tabs.reset();
-  }
-  // The camera tab, the photo picker's first `photos` photos, the text, "发送".
-  void publish(std::size_t photos, const std::string& text) {
-    letToastsGo();
-    ASSERT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(ZavoTabBarController::CameraTab))) << Finger::lastError();
-    RunLoopTesting::advance(1);
-    settle();
-    const auto wrapper = std::dynamic_pointer_cast<UINavigationController>(navigation->presentedViewController());
-    ASSERT_TRUE(wrapper) << "the compose screen is up " << testing::PrintToString(toasts());
-    const auto compose = std::dynamic_pointer_cast<PublishViewController>(wrapper->topViewController());
-    ASSERT_TRUE(compose);
-    ASSERT_TRUE(compose->imageCollectionView()->tapItemAtIndexPath(NSIndexPath::indexPathForItem_inSection(0, 0)));
-    RunLoopTesting::advance(1);
-    const auto picker = std::dynamic_pointer_cast<ELCImagePickerController>(compose->presentedViewController());
-    ASSERT_TRUE(picker);
-    RunLoopTesting::runUntilIdle();
-    ASSERT_TRUE(picker->albumPicker()->tableView()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
-    RunLoopTesting::advance(1);
-    const auto grid = std::dynamic_pointer_cast<ELCAssetCollectionPicker>(picker->topViewController());
-    ASSERT_TRUE(grid);
-    for (std::size_t item = 0; item < photos; ++item) {
-      ASSERT_TRUE(grid->collectionView()->tapItemAtIndexPath(
-          NSIndexPath::indexPathForItem_inSection(static_cast<NSInteger>(item), 0)));
-      RunLoopTesting::runUntilIdle();
-    }
-    ASSERT_TRUE(Finger::tap("下一步(" + std::to_string(photos) + ")")) << Finger::lastError();
-    RunLoopTesting::advance(1);
-    ASSERT_TRUE(UserInput::typeInto(compose->textView(), text));
-    ASSERT_TRUE(Finger::tap("发送")) << Finger::lastError();
-    RunLoopTesting::runUntilIdle();
-    ASSERT_FALSE(navigation->presentedViewController()) << "the compose screen closed\n" << shown();
-  }
-  // Ticks the manual clock while the app waits on real replies, until `done`.
-  bool tickUntil(const std::function<bool()>& done) {
-    for (int round = 0; round < 30 && !done(); ++round) {
-      RunLoopTesting::advance(UploadRequests::kTickInterval);
-      settle();
-      RunLoopTesting::runUntilIdle();
-    }
-    return done();
-  }
-  // Real time, until the server's log says it holds `count` photos.
-  bool serverHolds(std::size_t count) const {
-    return RunLoopTesting::waitUntil(
-        [&] { return occurrences(readFile(sampleServer.logPath()), "holding uploadImg") >= count; }, kPatienceSeconds);
-  }
-  // The works of user 1 with the text, as the server holds them.
-  std::size_t worksOfXiaoMingWith(const std::string& text) const {
-    const auto session = sampleServer.signIn("13800000001", "sample1");
-    if (!session) return 0;
-    const Value feed = sampleServer.post("SjIndex", "index",
-                                         {{"access_token", session->token}, {"flagStyle", "5"}, {"other_uid", "1"},
-                                          {"page", "1"}, {"limit", "50"}});
-    std::size_t works = 0;
-    for (const auto& entry : feed.value("data", Value::object()).value("feedList", Value::array())) {
-      if (entry.value("group_descr", "") == text) ++works;
-    }
-    return works;
-  }
-  // What the window shows now, every screen on it.
-  std::string shown() const { return ScreenDump::describe(window); }
-
-  SampleServerProcess sampleServer;
-  std::shared_ptr<ZavoTabBarController> tabs;
-  // The photo requests the server holds now.
-  std::size_t held_ = 0;
-};
-
-class PendingWorkOwnerSampleTest : public OwnerJourney, public ::testing::WithParamInterface<LogOutCase> {};
+class PendingWorkOwnerSampleTest : public PublishJourney, public ::testing::WithParamInterface<LogOutCase> {};
 
 TEST_P(PendingWorkOwnerSampleTest, AnotherAccountSeesNothingOfTheWorkAndItIsPublishedOnceForItsSender) {
   const LogOutCase& c = GetParam();
@@ -314,7 +156,7 @@ const ReturnCase kReturns[] = {
 
 void PrintTo(const ReturnCase& c, std::ostream* out) { *out << c.name; }
 
-class OwnerBackWhileHeldTest : public OwnerJourney, public ::testing::WithParamInterface<ReturnCase> {};
+class OwnerBackWhileHeldTest : public PublishJourney, public ::testing::WithParamInterface<ReturnCase> {};
 
 TEST_P(OwnerBackWhileHeldTest, HisSquareShowsItsFeedWithTheWorkGoing) {
   const ReturnCase& c = GetParam();

@@ -20,12 +20,14 @@
 #include <thread>
 
 #include "app/account/LoginViewController.h"
+#include "app/account/TypeTextField.h"
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/SettingTableViewController.h"
 #include "app/frame/ZavoTabBarController.h"
+#include "app/frame/views/GreenColorButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/people/PersonalCenterViewController.h"
 #include "app/publishing/PendingWork.h"
@@ -329,7 +331,9 @@ TEST_P(AccountChangeTest, OnlyTheSenderSeesTheWorkAndItIsPublishedOnceForTheSend
       // The sender's held photo stays out throughout.
       waitForPhotos(3, 1);
       RunLoopTesting::advance(UploadRequests::kTickInterval);
-      ASSERT_TRUE(server.waitForRequests(kModule, "submitPost", 1));
+      // The main loop goes on meanwhile: the works are read before the submit.
+      ASSERT_TRUE(RunLoopTesting::waitUntil([this] { return !server.requests(kModule, "submitPost").empty(); },
+                                            kPatienceSeconds));
       waitForInFlight(1);
       EXPECT_EQ(submits(), (std::vector<std::pair<std::string, std::string>>{{kOthersToken, "#街拍# 别人的作品"}}));
       EXPECT_EQ(heard(), (std::vector<std::string>{ZavoUploadDidStartNotification, ZavoUploadDidFinishNotification}))

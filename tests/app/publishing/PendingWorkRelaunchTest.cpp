@@ -274,6 +274,7 @@ TEST_P(AppEndedWhileStoringTest, TheWorkIsOnTopWaitingForRetryAtTheNextLaunchAnd
   }
   server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
   server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
+  noOwnWorks();
   const auto feed = showFeed();
   // The photos of a store cut short are made again meanwhile.
   RunLoopTesting::runUntilIdle();

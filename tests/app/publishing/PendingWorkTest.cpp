@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -62,6 +63,33 @@ class PendingWorkTest : public ComposeTest {
                                                 {"attach_id", std::to_string(id)}}})}});
   }
   static Reply refused(const std::string& info) { return Reply::json({{"status", 0}, {"error_info", info}}); }
+  // A page of the signed-in user's works, each of `send`'s text and one photo.
+  static Reply ownWorks(const std::vector<std::string>& ids) {
+    Value list = Value::array();
+    for (const auto& id : ids) {
+      list.push_back({{"feed_id", "f" + id},
+                      {"uid", "7"},
+                      {"source", {{"id", id}, {"content", "#人像# 看海"}, {"dataList", Value::array({{{"img_url", "/p.jpg"}}})}}}});
+    }
+    return Reply::json({{"status", 1}, {"data", {{"feedList", list}, {"total_page", 1}, {"total_count", ids.size()}}}});
+  }
+  // The submit answers `submit` once; the reads of the works that come
+  // after it answer `reads` in turn.
+  void afterTheSubmit(Reply submit, std::vector<Reply> reads) {
+    auto submitted = submitted_;
+    server.replyWhen(
+        kModule, "submitPost",
+        [submitted](const LoopbackServer::Request&) {
+          *submitted = true;
+          return true;
+        },
+        std::move(submit));
+    for (auto& read : reads) {
+      server.replyWhen(
+          "SjIndex", "index", [submitted](const LoopbackServer::Request&) { return submitted->load(); },
+          std::move(read));
+    }
+  }
 
   void answerPhoto(std::size_t i, Reply reply) {
     server.replyWhen(kModule, kPhoto, UploadRequests::photoFieldName(static_cast<long long>(i), "old_name"),
@@ -171,6 +199,7 @@ class PendingWorkTest : public ComposeTest {
   }
 
  private:
+  std::shared_ptr<std::atomic<bool>> submitted_ = std::make_shared<std::atomic<bool>>(false);
   std::set<const void*> seenBoxes_;
   std::vector<std::string> seenToasts_;
   std::shared_ptr<int> listener_ = std::make_shared<int>(0);
@@ -336,6 +365,64 @@ const UploadCase kCases[] = {
        t.tick();
      },
      {1, 1}, {"100,101"}, 0, {}, UploadStatusFinished, {}},
+
+    // A submit whose reply is lost: the works the server holds tell, read
+    // before anything is said.
+    {"SubmitReplyLostAfterTheServerMadeIt", 1,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
+       t.afterTheSubmit(Reply::unanswered(), {PendingWorkTest::ownWorks({"500"})});
+       ASSERT_TRUE(t.send(1));
+       t.settle();
+       t.tick();
+     },
+     {1}, {"100"}, 0, {}, UploadStatusFinished, {}},
+
+    {"SubmitReplyLostBeforeTheServerMadeItThenRetry", 1,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
+       t.afterTheSubmit(Reply::unanswered(), {PendingWorkTest::ownWorks({})});
+       t.server.reply(kModule, "submitPost", Value{{"status", 1}});
+       ASSERT_TRUE(t.send(1));
+       t.settle();
+       t.tick();
+       EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+       t.retry();
+       t.tick();
+     },
+     {1}, {"100", "100"}, 1, {"网络连接失败!"}, UploadStatusFinished, {}},
+
+    // Its own text again: the work of that text the server held before is not this one.
+    {"SubmitReplyLostWithAnEarlierWorkOfTheSameTextThenRetry", 1,
+     [](PendingWorkTest& t) {
+       t.server.reply("SjIndex", "index", PendingWorkTest::ownWorks({"400"}));
+       t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
+       t.afterTheSubmit(Reply::unanswered(), {PendingWorkTest::ownWorks({"400"})});
+       t.server.reply(kModule, "submitPost", Value{{"status", 1}});
+       ASSERT_TRUE(t.send(1));
+       t.settle();
+       t.tick();
+       EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+       t.retry();
+       t.tick();
+     },
+     {1}, {"100", "100"}, 1, {"网络连接失败!"}, UploadStatusFinished, {}},
+
+    // The read fails too: failed, its ending unknown; "重发" reads first and
+    // finds the work the lost submit made, sending nothing again.
+    {"SubmitReplyLostAndTheReadFailsThenRetryFindsIt", 1,
+     [](PendingWorkTest& t) {
+       t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
+       t.afterTheSubmit(Reply::unanswered(), {Reply::status(500), PendingWorkTest::ownWorks({"500"})});
+       ASSERT_TRUE(t.send(1));
+       t.settle();
+       t.tick();
+       EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+       EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown);
+       t.retry();
+       t.tick();
+     },
+     {1}, {"100"}, 1, {"网络连接失败!"}, UploadStatusFinished, {}},
 
     {"ActivityWork", 1,
      [](PendingWorkTest& t) {

@@ -3,9 +3,10 @@
 // built sample server and is ended with SIGKILL, then started again on the
 // same data folder. The square shows the work on top as failed; "重发"
 // publishes it once, with each photo once. Killed either while the server
-// holds its photos (uploadImg held), or after the server has made the work
-// but before its reply came (the submit's reply held): the retry names the
-// same attachments, and the server answers with the work it made. Or killed
+// holds its photos (uploadImg held). Or killed after the server has made the
+// work but before its reply came (the submit's reply held): the next launch
+// reads the works the server holds before it shows anything, finds the work
+// and shows it published, never failed, and sends nothing again. Or killed
 // after its sender logged out while the server held the photos: another
 // account signed in at the next launch is shown nothing of it, and the
 // sender, signed in again, finds it waiting for "重发".
@@ -129,6 +130,14 @@ bool waitFor(const std::function<bool()>& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return true;
+}
+
+// Whether the app's data folder holds a pending work's record.
+bool holdsAPendingWork(const std::string& data) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+    if (entry.path().filename() == "postImage.json") return true;
+  }
+  return false;
 }
 
 // The grey levels of the camera roll's photos, IMG_0001 to IMG_0004.
@@ -259,7 +268,7 @@ TEST_F(PublishSurvivesKillTest, AWorkKilledAfterItsSenderLoggedOutWaitsForTheSen
   EXPECT_EQ(works, 1u) << "published once, as 小明's\n" << toJSON(feed);
 }
 
-TEST_F(PublishSurvivesKillTest, AWorkKilledWhileTheServerHeldItsSubmitsReplyIsPublishedOnceByRetry) {
+TEST_F(PublishSurvivesKillTest, AWorkKilledWhileTheServerHeldItsSubmitsReplyShowsPublishedAtTheNextLaunch) {
   ASSERT_TRUE(sampleServer.control("/sample/hold-submits", "hold=1"));
   {
     ShellApp app(settingsPath, data, folder.path() + "/first.txt");
@@ -271,9 +280,17 @@ TEST_F(PublishSurvivesKillTest, AWorkKilledWhileTheServerHeldItsSubmitsReplyIsPu
   }
   // The work was made; its reply goes to an app that is gone.
   ASSERT_TRUE(sampleServer.control("/sample/hold-submits", "hold=0"));
-  retryAtTheNextLaunch();
-  EXPECT_EQ(occurrences(readFile(sampleServer.logPath()), "SjSecUserCenter/submitPost"), 2u)
-      << "the retry sent the work again";
+  ASSERT_TRUE(holdsAPendingWork(data)) << "the killed app left the work waiting";
+  ShellApp again(settingsPath, data, folder.path() + "/second.txt");
+  ASSERT_TRUE(again.started());
+  again.play("wait 3\nscreen\nquit");
+  ASSERT_TRUE(again.finish(60));
+  const std::string screens = readFile(folder.path() + "/second.txt");
+  EXPECT_EQ(screens.find("\"发送失败!\""), std::string::npos) << "never shown as failed\n" << screens;
+  EXPECT_EQ(screens.find("\"重发\""), std::string::npos) << screens;
+  EXPECT_FALSE(holdsAPendingWork(data)) << "the unsent copy is gone";
+  EXPECT_EQ(occurrences(readFile(sampleServer.logPath()), "SjSecUserCenter/submitPost"), 1u)
+      << "nothing was sent again";
 
   // One work on the square, of the three photos picked, each once.
   const auto session = sampleServer.signIn("13800000001", "sample1");
@@ -304,7 +321,7 @@ TEST_F(PublishSurvivesKillTest, AWorkKilledWhileTheServerHeldItsSubmitsReplyIsPu
   for (const auto& entry : std::filesystem::directory_iterator(sampleServer.dataDir() + "/uploads")) {
     uploads += entry.is_regular_file() ? 1 : 0;
   }
-  EXPECT_EQ(uploads, 3u) << "the retry sent no photo again";
+  EXPECT_EQ(uploads, 3u) << "no photo was sent again";
 }
 
 }  // namespace

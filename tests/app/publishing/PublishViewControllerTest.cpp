@@ -37,7 +37,15 @@ std::vector<std::string> toolActions(PublishViewController& screen) {
   return actions;
 }
 
-class PublishViewControllerTest : public ComposeTest {};
+class PublishViewControllerTest : public ComposeTest {
+ protected:
+  // The work's latest comments, read before a comment or reply goes.
+  void commentsReadable() {
+    server.replyByDefault("SjSqu", "comment_squ_list",
+                          Reply::json({{"status", 1},
+                                       {"data", {{"user_list", Value::array()}, {"total_page", 0}, {"total_count", 0}}}}));
+  }
+};
 
 TEST_F(PublishViewControllerTest, EachModeHasItsTitlePlaceholderToolsAndSendState) {
   struct Case {
@@ -318,6 +326,7 @@ TEST_F(PublishViewControllerTest, CommentReplyAndForwardSendTheirForms) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     resetServer();
+    commentsReadable();
     NSUserDefaults::standardUserDefaults()->removeObjectForKey(PublishViewController::kCommentContentKey);
     server.reply("SjSqu", c.action, Value{{"status", 1}, {"info", "ok"}});
     present(c.make());
@@ -350,6 +359,7 @@ TEST_F(PublishViewControllerTest, ARefusedOrLostCommentKeepsTheTextAndEnablesSen
   for (const auto& c : cases) {
     SCOPED_TRACE(c.toast);
     resetServer();
+    commentsReadable();
     server.reply("SjSqu", "add_comment", c.reply);
     present(PublishViewController::initForCommentWithSourceID_toCommentID_toUID("11", "22", "33"));
     type("再试");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
 #include "app/base/util/Alert.h"
@@ -446,6 +448,61 @@ INSTANTIATE_TEST_SUITE_P(Ends, PendingWorkEndTest, ::testing::ValuesIn(kWorkEnds
                          [](const ::testing::TestParamInfo<PendingWorkEnd>& info) {
                            return std::string(info.param.name);
                          });
+
+// The waiting work's submit was lost and the read after it failed too: its
+// ending is unknown, so before the question the server is read again. When
+// that read fails as well, "发送" says so and sends nothing, the new work
+// staying on the screen with "发送" taking taps; once a read answers (the
+// server made nothing), the question comes.
+TEST_F(WorkUploadTest, BeforeAWorkWhoseEndingIsUnknownIsReplacedTheServerIsReadFirst) {
+  answerPhoto(0, accepted(0));
+  const auto submitted = std::make_shared<std::atomic<bool>>(false);
+  server.replyWhen(
+      "SjSecUserCenter", "submitPost",
+      [submitted](const LoopbackServer::Request&) {
+        *submitted = true;
+        return true;
+      },
+      Reply::unanswered());
+  // The read after the lost reply, and the one before the first question.
+  for (int read = 0; read < 2; ++read) {
+    server.replyWhen(
+        "SjIndex", "index", [submitted](const LoopbackServer::Request&) { return submitted->load(); },
+        Reply::status(500));
+  }
+  composeWork(1);
+  sendAndSettle();
+  RunLoopTesting::advance(UploadRequests::kTickInterval);
+  waitForReplies();
+  ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+  ASSERT_TRUE(PendingWork::shared()->work()->endingUnknown);
+  RunLoopTesting::advance(Alert::kFadeDuration);
+
+  present(PublishViewController::initForPublishSquOrNot_actID(true, std::nullopt));
+  pick(1);
+  type("#新# 第二个");
+  tapSend();
+  waitForReplies();
+  RunLoopTesting::runUntilIdle();
+  EXPECT_FALSE(ModalAlert::topAlert()) << "no question while nothing can be told";
+  EXPECT_EQ(toasts(), std::vector<std::string>{"网络连接失败!"});
+  EXPECT_TRUE(root->presentedViewController()) << "the new work stays on screen";
+  EXPECT_EQ(compose->textView()->text(), "#新# 第二个");
+  EXPECT_TRUE(compose->sendItem()->isEnabled());
+  EXPECT_EQ(server.requests("SjSecUserCenter", "submitPost").size(), 1u);
+  EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown);
+  EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+
+  RunLoopTesting::advance(Alert::kFadeDuration);
+  tapSend();
+  waitForReplies();
+  RunLoopTesting::runUntilIdle();
+  const auto question = ModalAlert::topAlert();
+  ASSERT_TRUE(question) << "the server made nothing: the user decides";
+  EXPECT_EQ(question->title(), PublishViewController::kReplaceQuestionTitle);
+  EXPECT_FALSE(PendingWork::shared()->work()->endingUnknown);
+  EXPECT_EQ(server.requests("SjSecUserCenter", "uploadImg").size(), 1u) << "nothing of the new work went";
+}
 
 TEST(WorkCompressionTest, APhotoTooBigAtFullQualityIsEncodedAgainUntilItFits) {
   constexpr std::size_t kSide = 900;

@@ -7,12 +7,14 @@
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/frame/views/DeleteItem.h"
+#include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "app/frame/views/MoreTableViewCell.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/base/TimeCases.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
 
 namespace {
@@ -39,6 +41,26 @@ TEST_F(BaseSquareViewControllerTest, FirstPageAsksForItsStyleAndReplacesTheList)
   pullDown(*feed->tableView());
   EXPECT_EQ(listed(*feed), (Ids{"5"}));
   EXPECT_EQ(feed->tableView()->numberOfSections(), 1) << "no more section when there is one page";
+}
+
+TEST_F(BaseSquareViewControllerTest, AWorksRowShowsItsTimeOnlyWhenItIsATime) {
+  const auto& cases = TimeCases::formatted();
+  Value list = Value::array();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    Value entry = work({std::to_string(i + 1)});
+    TimeCases::put(entry, "publish_time", cases[i]);
+    list.push_back(entry);
+  }
+  server.reply("SjIndex", "index", success(feedPage(list, 1)));
+  const auto feed = showFeed();
+  ASSERT_EQ(listed(*feed).size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const auto row =
+        std::dynamic_pointer_cast<UITableViewCellWithAvatarFollowButton>(cell(*feed, static_cast<long>(i), 0));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->timeLabel()->text(), cases[i].shown);
+  }
 }
 
 TEST_F(BaseSquareViewControllerTest, TheChosenActivityBecomesTheThirdSectionOrEndsAShortList) {

@@ -25,6 +25,7 @@
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/base/TimeCases.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/frame/views/EmojiKeys.h"
 #include "tests/app/frame/views/LongCommentEdits.h"
@@ -98,6 +99,11 @@ class CommentViewControllerTest : public MessagesTest {
   }
   static std::string SafeText(const Value& v) { return v.is_string() ? v.get<std::string>() : ""; }
 
+  // The list as it stands whenever it is read again (before a comment goes).
+  void listStands(const WorkKind& kind, const Value& list) {
+    server.replyByDefault(kind.mod, kind.act, success(page(list, 1)));
+  }
+
   static std::shared_ptr<UITableViewCell> cellAt(const std::shared_ptr<CommentViewController>& screen, NSInteger row) {
     const auto table = screen->tableView();
     table->layoutIfNeeded();
@@ -123,6 +129,20 @@ TEST_F(CommentViewControllerTest, EachKindOfWorkAsksItsListAndNamesItsPage) {
     EXPECT_EQ(MobClick::pageEvents().back(), (PageEvent{true, kind.pageName}));
     navigation->popViewControllerAnimated(false);
     EXPECT_EQ(MobClick::pageEvents().back(), (PageEvent{false, kind.pageName}));
+  }
+}
+
+TEST_F(CommentViewControllerTest, ACommentRowShowsItsTimeOnlyWhenItIsATime) {
+  for (const auto& c : TimeCases::formatted()) {
+    SCOPED_TRACE(c.name);
+    Value list = comments(1, 1);
+    TimeCases::put(list[0], "create_format_time", c);
+    const auto screen = open(kSquareWork, list);
+    const auto cell = std::dynamic_pointer_cast<UITableViewCellWithAvatarAdjustableHeightLabel>(cellAt(screen, 0));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->timeLabel()->text(), c.shown);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
   }
 }
 
@@ -226,6 +246,7 @@ TEST_F(CommentViewControllerTest, SendingPostsTheWorkAndClearsTheFieldAtOnce) {
     SCOPED_TRACE(kind.sourceTable);
     server.reset();
     const auto screen = open(kind, comments(1, 1));
+    listStands(kind, comments(1, 1));
     server.reply("SjSqu", "add_comment", Reply::json({{"status", 1}, {"info", "ok"}}).heldUntil("send"));
     ASSERT_TRUE(UserInput::typeInto(screen->textView(), "真好"));
     RunLoopTesting::advance(0.5);
@@ -265,6 +286,7 @@ TEST_F(CommentViewControllerTest, ACommentThatDoesNotGoSaysWhyAndGivesItsWordsBa
     SCOPED_TRACE(c.name);
     server.reset();
     const auto screen = open(kSquareWork, comments(1, 1));
+    listStands(kSquareWork, comments(1, 1));
     server.reply("SjSqu", "add_comment", c.reply);
     ASSERT_TRUE(UserInput::typeInto(screen->textView(), "真好"));
     RunLoopTesting::advance(0.5);
@@ -297,6 +319,7 @@ TEST_F(CommentViewControllerTest, ALongTextCanStillBeShortenedClearedOrSent) {
     SCOPED_TRACE(edit.name);
     server.reset();
     const auto screen = open(kSquareWork, comments(1, 1));
+    listStands(kSquareWork, comments(1, 1));
     const auto field = screen->textView();
     ASSERT_TRUE(UserInput::typeInto(field, tooLong));
     ASSERT_EQ(Text::length(field->text()), 141u) << "typing is not cut";

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/BrowserImageView.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/base/TimeCases.h"
 #include "tests/app/works/ContentTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -211,6 +213,40 @@ TEST_F(ContentViewControllerTest, TheHeaderRowShowsTheAuthorAndForAnActivityWork
     EXPECT_DOUBLE_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)).size.height,
                      textRow + activityText);
     EXPECT_EQ(table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)).size.height, 0);
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
+
+TEST_F(ContentViewControllerTest, TheWorkAndItsCommentsShowTheirTimesOnlyWhenTheyAreTimes) {
+  for (const auto& c : TimeCases::formatted()) {
+    SCOPED_TRACE(c.name);
+    // The work's time comes from its row (publish_time), the comment's from its list.
+    Value row = Value::object();
+    TimeCases::put(row, "publish_time", c);
+    Value comment = {{"user_id", "101"},
+                     {"user_name", "评论者1"},
+                     {"user_avatar", "/avatar/101.jpg"},
+                     {"comment_info", {{"content", "评论1"}, {"comment_id", "c1"}}}};
+    TimeCases::put(comment, "create_format_time", c);
+    server.reply("SjSqu", "comment_squ_list",
+                 success({{"user_list", Value::array({comment})}, {"total_page", 1}, {"total_count", 1}}));
+    auto work = squareWork(0);
+    work->time = Reading::plain(row, "publish_time");
+    const auto page = open(work, true);
+    const auto table = page->tableView();
+    table->layoutIfNeeded();
+    const auto header = std::dynamic_pointer_cast<UITableViewCellWithAvatarAdjustableHeightLabel>(
+        table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->timeLabel()->text(), c.shown) << "the work";
+    const auto path = NSIndexPath::indexPathForRow_inSection(0, 1);
+    table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+    table->layoutIfNeeded();
+    const auto commentRow =
+        std::dynamic_pointer_cast<UITableViewCellWithAvatarAdjustableHeightLabel>(table->cellForRowAtIndexPath(path));
+    ASSERT_TRUE(commentRow);
+    EXPECT_EQ(commentRow->timeLabel()->text(), c.shown) << "the comment";
     navigation->popViewControllerAnimated(false);
     waitForReplies();
   }

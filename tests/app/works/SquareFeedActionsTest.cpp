@@ -36,6 +36,12 @@ class SquareFeedActionsTest : public SquareFeedTest {
     server.reply("SjIndex", "index", success(feedPage(list, 1)));
     server.replyByDefault("SjSqu", "add_digg", success(Value::object()));
     server.replyByDefault("SjSqu", "del_digg", success(Value::object()));
+    // The work's latest comments, read before a comment goes: the server
+    // counts what the work says.
+    const Value count =
+        list.empty() ? Value("0") : list[0].value("feed_data_count", Value::object()).value("comment_count", Value("0"));
+    server.replyByDefault("SjSqu", "comment_squ_list",
+                          success({{"user_list", Value::array()}, {"total_page", 1}, {"total_count", count}}));
     return showFeed();
   }
 

@@ -70,6 +70,12 @@ Value SquareFeedTest::feedPage(const Value& list, int totalPage) {
   return {{"feedList", list}, {"total_page", totalPage}, {"total_count", 99}};
 }
 
+void SquareFeedTest::noOwnWorks(int reads) {
+  for (int i = 0; i < reads; ++i) {
+    server.replyWhen("SjIndex", "index", "flagStyle", "5", success(feedPage(Value::array(), 0)));
+  }
+}
+
 std::shared_ptr<HuoDongObject> SquareFeedTest::activity(const std::string& id, const std::string& joined) {
   auto activity = HuoDongObject::init();
   activity->activity_id = id;

@@ -56,6 +56,9 @@ class SquareFeedTest : public WorksTest {
   static Value works(int first, int count);
   static Value banner(const std::string& activityId);
   static Value feedPage(const Value& list, int totalPage);
+  // The next `reads` reads of the signed-in user's own works (flagStyle 5,
+  // which a work's submit makes first) find none.
+  void noOwnWorks(int reads = 4);
   // An activity of the launch broadcast.
   static std::shared_ptr<HuoDongObject> activity(const std::string& id, const std::string& joined = "0");
   static void broadcastActivities(std::vector<std::shared_ptr<HuoDongObject>> activities);

@@ -45,6 +45,7 @@ class SquareFeedUploadTest : public SquareFeedTest {
     SquareFeedTest::SetUp();
     PendingWork::shared()->setPolicy(
         {[](const std::shared_ptr<UIImage>& image) { return UIImageJPEGRepresentation(image, 0.9); }, 2.0, {}, {}});
+    noOwnWorks();
   }
 
   // The pending list: one row per photo with its attachment id ("0" until

@@ -110,11 +110,16 @@ TEST_F(SampleServerLimitsTest, ABodyPastItsLimitIsRefusedWith413AndNothingOfItIs
   EXPECT_EQ(server.worldText(), before) << "nothing of a refused body is kept";
   EXPECT_EQ(uploadsKept(), uploadsBefore);
 
-  // An upload of a few MB is within its limit: kept (any JPEG's bytes will do here).
-  std::string big = photoCode(40);
-  const Bytes junk(3 * 1024 * 1024, 0x55);
-  Bytes jpeg = *Base64::decode(big);
-  jpeg.insert(jpeg.end() - 2, junk.begin(), junk.end());
+  // An upload of a few MB is within its limit: kept (a small picture carrying
+  // 3 MB of application data, as a camera's JPEG carries its own).
+  Bytes jpeg = *Base64::decode(photoCode(40));
+  Bytes segments;
+  for (int i = 0; i < 48; ++i) {
+    // APP9, 65535 bytes long (its length counts its own two bytes).
+    segments.insert(segments.end(), {0xFF, 0xE9, 0xFF, 0xFF});
+    segments.insert(segments.end(), 65533, 0x55);
+  }
+  jpeg.insert(jpeg.begin() + 2, segments.begin(), segments.end());
   const Value taken = server.postAs(token, "SjSecUserCenter", "uploadImg", {{"photos[0][file_code]", Base64::encode(jpeg)}});
   EXPECT_EQ(status(taken), 1) << "a 4 MB upload is taken";
   EXPECT_EQ(uploadsKept(), uploadsBefore + 1);

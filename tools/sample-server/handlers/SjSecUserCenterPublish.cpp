@@ -6,8 +6,8 @@
 
 #include <regex>
 
-#include "platform/foundation/Base64.h"
 #include "tools/sample-server/Router.h"
+#include "tools/sample-server/SampleLimits.h"
 #include "tools/sample-server/SampleRecords.h"
 
 namespace {
@@ -34,10 +34,8 @@ ServerReply uploadImage(const Call& call, SampleData& data) {
   for (const auto& [key, value] : call.fields) {
     std::smatch match;
     if (!std::regex_match(key, match, fileCode)) continue;
-    const auto jpeg = Base64::decode(value);
-    if (!jpeg || jpeg->size() < 3 || (*jpeg)[0] != 0xFF || (*jpeg)[1] != 0xD8) {
-      return ServerReply::refusal("图片格式不正确");
-    }
+    const auto jpeg = SampleLimits::picture(value);
+    if (!jpeg) return ServerReply::refusal(SampleLimits::kNotAPicture);
     const std::string id = data.addAttachment(me->user_id, *jpeg);
     if (id.empty()) return ServerReply::refusal("图片保存失败");
     const std::string oldName = call.field("photos[" + match[1].str() + "][old_name]");

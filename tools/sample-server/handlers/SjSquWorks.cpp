@@ -41,7 +41,7 @@ std::string commentedWork(const std::string& sourceId, SampleData& data) {
 ServerReply addComment(const Call& call, SampleData& data) {
   const SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
-  if (call.field("content").empty()) return ServerReply::refusal("评论内容不能为空");
+  // SampleLimits has refused a blank comment and one that does not show whole.
   const std::string toUid = call.field("to_uid") == "0" ? "" : call.field("to_uid");
   const std::string groupId = commentedWork(call.field("source_id"), data);
   if (groupId.empty() || !data.addComment(groupId, me->user_id, call.field("content"), toUid)) {

@@ -53,7 +53,7 @@ ServerReply conversationDetail(const Call& call, SampleData& data) {
 }
 
 ServerReply send(const Call& call, SampleData& data, const SampleUser& me, const std::string& toUserId) {
-  if (call.field("content").empty()) return ServerReply::refusal("消息不能为空");
+  // SampleLimits has refused a blank message and one that does not show whole.
   const SampleConversation* conversation = data.sendMessage(me.user_id, toUserId, call.field("content"));
   if (!conversation) return ServerReply::refusal("收信人不存在");
   return ServerReply::envelope({{"list_id", conversation->list_id}}, "发送成功");

@@ -3,6 +3,11 @@
 // comments on the user's works, and others' likes of them (the like notices
 // come under comment_me_list too). Newest first. Reading a list clears the
 // user's unread counter of its kind.
+//
+// Each notice names who acted (user_info) and the owner of the work it
+// points at (source_user_info), the work the notice shows below its text:
+// for a mention the work's author, whoever wrote the mention; for a comment
+// or a like the reader, whose work it is.
 
 #include <algorithm>
 
@@ -39,11 +44,12 @@ Value source(const SampleWork& work, const SampleUser* me) {
           {"photo_list", SampleRecords::photoList(work)}};
 }
 
-Value notice(const SampleUser& from, const SampleUser& me, const SampleWork& work, const SampleData& data,
-             std::int64_t time, Value fields) {
+// `owner` owns `work`.
+Value notice(const SampleUser& from, const SampleUser& me, const SampleWork& work, const SampleUser& owner,
+             const SampleData& data, std::int64_t time, Value fields) {
   fields["create_format_time"] = SampleRecords::timeText(time);
   fields["user_info"] = SampleRecords::userInfo(from, &me, data);
-  fields["source_user_info"] = SampleRecords::userInfo(me, &me, data);
+  fields["source_user_info"] = SampleRecords::userInfo(owner, &me, data);
   fields["source"] = source(work, &me);
   return fields;
 }
@@ -53,8 +59,10 @@ std::vector<Notice> mentions(const SampleUser& me, const SampleData& data) {
   std::vector<Notice> found;
   for (const auto& work : data.works) {
     const SampleUser* author = data.user(work.uid);
-    if (author != nullptr && author != &me && work.content.find(mark) != std::string::npos) {
-      found.push_back({work.publish_time, notice(*author, me, work, data, work.publish_time,
+    // A work without its author is shown to nobody.
+    if (author == nullptr) continue;
+    if (author != &me && work.content.find(mark) != std::string::npos) {
+      found.push_back({work.publish_time, notice(*author, me, work, *author, data, work.publish_time,
                                                  {{"app_row_table", SampleRecords::workTable(work)},
                                                   {"app_row_id", work.group_id},
                                                   {"content", work.content}})});
@@ -62,7 +70,7 @@ std::vector<Notice> mentions(const SampleUser& me, const SampleData& data) {
     for (const auto& comment : work.comments) {
       const SampleUser* writer = data.user(comment.uid);
       if (writer != nullptr && writer != &me && comment.content.find(mark) != std::string::npos) {
-        found.push_back({comment.create_time, notice(*writer, me, work, data, comment.create_time,
+        found.push_back({comment.create_time, notice(*writer, me, work, *author, data, comment.create_time,
                                                      {{"app_row_table", "comment"},
                                                       {"app_row_id", comment.comment_id},
                                                       {"comment_id", comment.comment_id},
@@ -81,7 +89,7 @@ std::vector<Notice> commentsOnMine(const SampleUser& me, const SampleData& data)
       const SampleUser* writer = data.user(comment.uid);
       if (writer == nullptr || writer == &me) continue;
       found.push_back(
-          {comment.create_time, notice(*writer, me, work, data, comment.create_time,
+          {comment.create_time, notice(*writer, me, work, me, data, comment.create_time,
                                        {{"comment_id", comment.comment_id}, {"content", comment.content}})});
     }
   }
@@ -95,7 +103,7 @@ std::vector<Notice> likesOfMine(const SampleUser& me, const SampleData& data) {
     for (const auto& id : work.likes) {
       const SampleUser* liker = data.user(id);
       if (liker == nullptr || liker == &me) continue;
-      found.push_back({work.publish_time, notice(*liker, me, work, data, work.publish_time,
+      found.push_back({work.publish_time, notice(*liker, me, work, me, data, work.publish_time,
                                                  {{"comment_id", ""}, {"content", "赞了你的作品"}})});
     }
   }

@@ -1,9 +1,12 @@
 // Module SjUserCenter, people: a user's fans and whom they follow (both
-// lists under followed_list), and editing the signed-in user's profile.
+// lists under followed_list), and editing the signed-in user's profile (its
+// name and intro kept without the blanks at their ends, a name taken only
+// when no other user has it, an avatar only when it is a picture; a blank
+// name and a text that does not show whole SampleLimits has refused).
 // Reading one's own fans clears the new-fans counter.
 
-#include "platform/foundation/Base64.h"
 #include "tools/sample-server/Router.h"
+#include "tools/sample-server/SampleLimits.h"
 #include "tools/sample-server/SampleRecords.h"
 
 namespace {
@@ -31,19 +34,18 @@ ServerReply editProfile(const Call& call, SampleData& data) {
   SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
   if (call.has("avatar_file")) {
-    const auto jpeg = Base64::decode(call.field("avatar_file"));
-    if (!jpeg) return ServerReply::refusal("头像格式不对");
+    const auto jpeg = SampleLimits::picture(call.field("avatar_file"));
+    if (!jpeg) return ServerReply::refusal(SampleLimits::kNotAPicture);
     const std::string id = data.addAttachment(me->user_id, *jpeg);
     if (id.empty()) return ServerReply::refusal("头像保存失败");
-    data.user(me->user_id)->avatar = "/uploads/" + id + ".jpg";
+    me->avatar = data.attachments.back().img_url;
   } else if (call.has("user_name")) {
-    const std::string name = call.field("user_name");
-    if (name.empty()) return ServerReply::refusal("昵称不能为空");
+    const std::string name = SampleTexts::trimmed(call.field("user_name"));
     const SampleUser* other = data.userNamed(name);
     if (other != nullptr && other != me) return ServerReply::refusal("昵称已存在");
     me->userName = name;
   } else if (call.has("descry")) {
-    me->descr = call.field("descry");
+    me->descr = SampleTexts::trimmed(call.field("descry"));
   } else {
     return ServerReply::refusal("没有要修改的内容");
   }

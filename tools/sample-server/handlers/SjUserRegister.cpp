@@ -16,10 +16,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/foundation/Base64.h"
 #include "platform/foundation/Log.h"
 #include "tools/sample-server/Router.h"
 #include "tools/sample-server/SampleDoneSteps.h"
+#include "tools/sample-server/SampleLimits.h"
 #include "tools/sample-server/SamplePhone.h"
 #include "tools/sample-server/SampleRecords.h"
 #include "tools/sample-server/SampleSecrets.h"
@@ -132,14 +132,12 @@ ServerReply step2(const Call& call, SampleData& data) {
 ServerReply avatar(const Call& call, SampleData& data) {
   SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
-  const std::string name = call.field("user_name");
-  if (name.empty()) return ServerReply::refusal("请输入昵称");
+  // SampleLimits has refused a blank name and one that does not show whole.
+  const std::string name = SampleTexts::trimmed(call.field("user_name"));
   const SampleUser* named = data.userNamed(name);
   if (named && named->user_id != me->user_id) return ServerReply::refusal("该昵称已被使用");
-  const auto jpeg = Base64::decode(call.field("avatar_file"));
-  if (!jpeg || jpeg->size() < 2 || (*jpeg)[0] != 0xFF || (*jpeg)[1] != 0xD8) {
-    return ServerReply::refusal("头像只能是 JPEG 图片");
-  }
+  const auto jpeg = SampleLimits::picture(call.field("avatar_file"));
+  if (!jpeg) return ServerReply::refusal(SampleLimits::kNotAPicture);
   const std::string id = data.addAttachment(me->user_id, *jpeg);
   if (id.empty()) return ServerReply::refusal("头像保存失败");
   me->userName = name;

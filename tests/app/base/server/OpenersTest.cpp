@@ -80,10 +80,11 @@ class OpenersTest : public AppTest {
       if (box != navigation->view()) box->removeFromSuperview();
     }
     server.reset();
-    // A pushed activity page loads its works and the viewer's profile.
+    // A pushed activity page loads its works and the viewer's profile (a
+    // person with nothing but an id: without one a profile is no answer).
     server.replyByDefault("SjActivity", "actWorks",
                           Reply::json({{"status", 1}, {"data", {{"feedList", Value::array()}}}}));
-    server.replyByDefault("SjUserCenter", "user_profile", Reply::json({{"status", 1}, {"data", Value::object()}}));
+    server.replyByDefault("SjUserCenter", "user_profile", Reply::json({{"status", 1}, {"data", {{"user_id", "99"}}}}));
   }
 
   std::vector<std::shared_ptr<UIViewController>> pushed() const {
@@ -188,12 +189,13 @@ TEST_F(OpenersTest, ProfileByNameIsPushedWithTheRepliedUserId) {
     SCOPED_TRACE(c.name);
     reset();
     // Only the look-up by name gets the case's reply: profile pages opened
-    // here load at once (by id) and get empty answers, held back until the
-    // indicator has been read (the page's own loads switch it off).
+    // here load at once (by id) and get a person with nothing but an id,
+    // held back until the indicator has been read (the page's own loads
+    // switch it off).
     const std::string pageLoads = std::string("page loads, ") + c.name;
     server.replyWhen("SjUserCenter", "user_profile", "user_name", "阿青", c.reply);
     server.replyByDefault("SjUserCenter", "user_profile",
-                          LoopbackServer::Reply::json({{"status", 1}, {"data", Value::object()}}).heldUntil(pageLoads));
+                          LoopbackServer::Reply::json({{"status", 1}, {"data", {{"user_id", "99"}}}}).heldUntil(pageLoads));
     server.replyByDefault("SjIndex", "index",
                           LoopbackServer::Reply::json(
                               {{"status", 1}, {"data", {{"feedList", Value::array()}, {"total_page", 1}}}})

@@ -108,23 +108,6 @@ class SampleServerProcess {
   // Moves the server's clock on; it must have been started with --manual-clock.
   bool advanceClock(double seconds) const;
 
-  // The ways a write's reply is lost (`fail` outcomes), for tables over a
-  // control that sends words: after the server stored them or on their way
-  // in, also when the same words were sent, and taken, just before (a person
-  // may mean them twice).
-  struct LostReply {
-    const char* name;
-    bool sentBefore;
-    const char* outcome;
-    bool stored;
-  };
-  static constexpr LostReply kLostReplies[] = {
-      {"stored, the reply lost", false, "once+drop", true},
-      {"lost on its way in", false, "once+lose", false},
-      {"the same words again, stored, the reply lost", true, "once+drop", true},
-      {"the same words again, lost on its way in", true, "once+lose", false},
-  };
-
  private:
   void stop(int signal);
 

@@ -1,8 +1,9 @@
 // Words sent into a list (a comment, a message) whose answer may be lost:
-// the list's latest page is read before the write; after a failed request it
-// is read again, and the words count as sent only when the signed-in user's
-// entry with them is new on it. A refusal reads nothing; a failure that
-// cannot be told says it failed, once.
+// the list's latest page is read before the write (nothing is written
+// without it); after a failed request it is read again, and the words count
+// as sent only when the signed-in user's entry with them is new on it. A
+// refusal reads nothing; a failure that cannot be told says it failed, once,
+// and is remembered until a later read before a send answers for it.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/SentWords.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "tests/app/base/server/OperationTestSupport.h"
 
 namespace SentWordsTests {
@@ -42,6 +44,7 @@ TEST(SentWordsMatchTest, AnEntryCountsOnlyWhenItIsTheUsersOwnWithTheWordsAndNewS
       {"without ids: one more than before", page({{"", true, words}}), page({{"", true, words}, {"", true, words}}),
        true},
       {"without ids: as many as before", page({{"", true, words}}), page({{"", true, words}}), false},
+      {"stored without the blanks around the words", page({}), page({{"c9", true, " 好的\n"}}), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -53,13 +56,14 @@ class SentWordsTest : public OperationTest {
  protected:
   // Sends `words` as a comment on work "g1" (the square's list) and answers
   // how it ended, with the toasts it showed.
-  std::optional<SentWords::Ending> sendComment(const std::string& words, const std::string& list = "comment_squ_list") {
+  std::optional<SentWords::Ending> sendComment(const std::string& words, const std::string& list = "comment_squ_list",
+                                              const std::string& work = "g1") {
     SentWords::Send send;
-    send.latest = SentWords::commentsOf("g1", list == "comment_act_list");
+    send.into = SentWords::commentsOf(work, list == "comment_act_list");
     send.words = words;
-    send.write = [words](ResponseBlock answered) {
+    send.write = [words, work](ResponseBlock answered) {
       PublicMethod::sendCommentWithParameters_responseBlock(
-          {{"access_token", kToken}, {"content", words}, {"source_id", "g1"}}, std::move(answered));
+          {{"access_token", SignedInAccount::token()}, {"content", words}, {"source_id", work}}, std::move(answered));
     };
     send.failure = "评论失败";
     return sent(std::move(send));
@@ -71,6 +75,11 @@ class SentWordsTest : public OperationTest {
     EXPECT_TRUE(RunLoopTesting::waitUntil([&ended] { return ended.has_value(); }, kPatienceSeconds));
     settle();
     return ended;
+  }
+  // Signs in as the account of that user (another than the one signed in
+  // clears the first one's data, as a sign-in does).
+  static void signInAs(const std::string& token, const std::string& userId) {
+    SignedInAccount::store(Value{{"access_token", token}, {"user_id", userId}}, {"access_token", "user_id"});
   }
   static Value commentList(std::vector<Value> entries) {
     Value list = Value::array();
@@ -126,47 +135,34 @@ TEST_F(SentWordsTest, ALostAnswerIsReadBackFromTheWorksComments) {
 }
 
 TEST_F(SentWordsTest, AnAnswerNeedsNoReadAndAFailureThatCannotBeToldSaysSoOnce) {
+  const Reply emptyPage = Replies::success(commentList({}));
   const struct {
     const char* name;
-    std::vector<Reply> readsBefore;
+    Reply readBefore;
     Reply write;
     std::vector<Reply> readsAfter;
     bool held;
     std::string text;
     std::vector<std::string> toasts;
     std::size_t reads;
+    std::size_t writes;
   } cases[] = {
-      {"taken", {Replies::success(commentList({}))}, Replies::success(Value::object()), {}, true, "好", {}, 1},
-      {"refused",
-       {Replies::success(commentList({}))},
-       Replies::refusal("评论太快了"),
-       {},
-       false,
-       "评论太快了",
-       {"评论太快了"},
-       1},
-      {"lost, and the read after it fails",
-       {Replies::success(commentList({}))},
-       Reply::unanswered(),
-       {Reply::status(500)},
-       false,
-       "",
-       {"评论失败"},
-       2},
-      // Without the page before, the user's comment there may be an earlier one.
-      {"lost, and the read before it had failed",
-       {Reply::status(500)},
-       Reply::unanswered(),
-       {Replies::success(commentList({byUserInfo("c9", kUserId, "拍得真好")}))},
-       false,
-       "",
-       {"评论失败"},
-       2},
+      {"taken", emptyPage, Replies::success(Value::object()), {}, true, "好", {}, 1, 1},
+      {"refused", emptyPage, Replies::refusal("评论太快了"), {}, false, "评论太快了", {"评论太快了"}, 1, 1},
+      {"lost, and the read after it fails", emptyPage, Reply::unanswered(), {Reply::status(500)}, false, "",
+       {"评论失败"}, 2, 1},
+      // Without the page before, the user's comment there afterwards could be
+      // an earlier one: nothing is written.
+      {"the read before it fails", Reply::status(500), Replies::success(Value::object()), {}, false, "", {"评论失败"}, 1,
+       0},
+      {"the read before it is refused", Replies::refusal("请稍后"), Replies::success(Value::object()), {}, false, "",
+       {"评论失败"}, 1, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server.reset();
-    for (const auto& reply : c.readsBefore) server.reply("SjSqu", "comment_squ_list", reply);
+    SentWords::resetForTesting();
+    server.reply("SjSqu", "comment_squ_list", c.readBefore);
     server.reply("SjSqu", "add_comment", c.write);
     for (const auto& reply : c.readsAfter) server.reply("SjSqu", "comment_squ_list", reply);
     const auto ended = sendComment("拍得真好");
@@ -175,9 +171,82 @@ TEST_F(SentWordsTest, AnAnswerNeedsNoReadAndAFailureThatCannotBeToldSaysSoOnce) 
     EXPECT_EQ(ended->text, c.text);
     EXPECT_EQ(toastTexts(window), c.toasts);
     EXPECT_EQ(server.requests("SjSqu", "comment_squ_list").size(), c.reads);
-    EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), 1u) << "never sent again";
+    EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), c.writes)
+        << "never sent again, and never without the page before";
     RunLoopTesting::advance(3);
   }
+}
+
+// A comment whose answer was lost and whose read-back failed too: its ending
+// is unknown until a read answers for it, which the next send into the same
+// work makes first. The server then holds the words once whatever it did.
+TEST_F(SentWordsTest, ASendWhoseEndingIsUnknownIsLookedForBeforeTheNextOne) {
+  const Value earlier = byUserInfo("c1", kUserId, "拍得真好");
+  const Value stored = byUserInfo("c9", kUserId, "拍得真好");
+  const Reply without = Replies::success(commentList({earlier}));
+  const Reply with = Replies::success(commentList({stored, earlier}));
+  // The new account's own comment with these words, beside the first one's.
+  const Reply withTheirs = Replies::success(commentList({byUserInfo("c8", "5", "拍得真好"), earlier}));
+  enum class Then { Found, NotThere, ReadFails, OtherWords, OtherWork, OtherAccount };
+  const struct {
+    const char* name;
+    Then then;
+    // The next send: its words, its work, the read before it and whether a
+    // write follows (and is taken).
+    std::string words;
+    std::string work;
+    Reply readBefore;
+    bool writes;
+    bool held;
+    std::vector<std::string> toasts;
+    // Whether the first send still awaits a read afterwards.
+    bool stillUnconfirmed;
+  } cases[] = {
+      {"the same words, there now: shown as sent, nothing sent", Then::Found, "拍得真好", "g1", with, false, true, {},
+       false},
+      {"the same words, blanks around them, there now", Then::Found, " 拍得真好 ", "g1", with, false, true, {}, false},
+      {"the same words, not there: sent", Then::NotThere, "拍得真好", "g1", without, true, true, {}, false},
+      {"the same words, the read fails again: nothing sent", Then::ReadFails, "拍得真好", "g1", Reply::status(500),
+       false, false, {"评论失败"}, true},
+      // Edited: other words go as any send; the read answered for the first.
+      {"other words, the first there now: sent", Then::OtherWords, "拍得真好！", "g1", with, true, true, {}, false},
+      {"the same words on another work: sent", Then::OtherWork, "拍得真好", "g2", with, true, true, {}, true},
+      // The user's own entries are the new account's: its earlier comment with
+      // these words is never taken for the first account's send.
+      {"the same words from another account: sent", Then::OtherAccount, "拍得真好", "g1", withTheirs, true, true, {},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    SentWords::resetForTesting();
+    server.reply("SjSqu", "comment_squ_list", without);
+    server.reply("SjSqu", "add_comment", Reply::unanswered());
+    server.reply("SjSqu", "comment_squ_list", Reply::status(500));
+    const auto first = sendComment("拍得真好");
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->held);
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{"评论失败"});
+    EXPECT_TRUE(SentWords::isUnconfirmed(SentWords::commentsOf("g1", false).place, "拍得真好"));
+    RunLoopTesting::advance(3);
+
+    if (c.then == Then::OtherAccount) signInAs("token-5", "5");
+    server.reply("SjSqu", "comment_squ_list", c.readBefore);
+    if (c.writes) server.reply("SjSqu", "add_comment", Replies::success(Value::object()));
+    const auto next = sendComment(c.words, "comment_squ_list", c.work);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->held, c.held);
+    EXPECT_EQ(toastTexts(window), c.toasts);
+    EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), c.writes ? 2u : 1u);
+    EXPECT_EQ(server.requests("SjSqu", "comment_squ_list").back().field("group_id"), c.work);
+    if (c.held && !c.writes) {
+      ASSERT_TRUE(next->server) << "the page that told";
+      EXPECT_EQ(next->server->totalCount, "2");
+    }
+    EXPECT_EQ(SentWords::isUnconfirmed(SentWords::commentsOf("g1", false).place, "拍得真好"), c.stillUnconfirmed);
+    RunLoopTesting::advance(3);
+  }
+  signInAs(kToken, kUserId);
 }
 
 TEST_F(SentWordsTest, ConversationsAndActivityWorksAreReadFromTheirOwnLists) {
@@ -205,7 +274,7 @@ TEST_F(SentWordsTest, ConversationsAndActivityWorksAreReadFromTheirOwnLists) {
     server.reply("SjUserCenter", "message_send", Reply::unanswered());
     server.reply("SjUserCenter", "message_detail", Replies::success(messages(mine)));
     SentWords::Send send;
-    send.latest = SentWords::conversation("7");
+    send.into = SentWords::conversation("7");
     send.words = "晚上见";
     send.write = [](ResponseBlock answered) {
       PublicMethod::sendMSGWithParameters_act_responseBlock(

@@ -26,7 +26,15 @@
 // with the failure toast of a lost reply once the read finds nothing done
 // (or fails), and what a taken one shows when it finds the change made.
 // Words are looked for among the list's entries beside an earlier entry of
-// the same person with the same words, which is never taken for them.
+// the same person with the same words, which is never taken for them. The
+// controls that send words also end:
+//
+// - with the reply lost and the read-back failing too, then 发送 again: the
+//   list is read first, and the server ends holding the words once (the
+//   lost send's, or the second's when the first was not stored), the screen
+//   showing them once;
+// - with the read before the send failing: nothing sent, the failure said
+//   once, the words kept; sent once the list reads again.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +64,7 @@
 #include "app/activities/ZavoFanTableViewCell.h"
 #include "app/base/model/ContentObject.h"
 #include "app/base/model/HuoDongObject.h"
+#include "app/base/server/SentWords.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/DigButton.h"
@@ -132,6 +141,16 @@ struct Control {
   // Reads of (readMod, readAct) the control makes before it writes (words
   // sent into a list read its latest page first).
   std::size_t readsBeforeWrite = 0;
+  // For a control that sends words into a list: the list's latest page at
+  // (readMod, readAct) as the server holds it, with the words the test sends
+  // stored or not (beside an earlier entry of the person's with the same
+  // words). Empty for the others.
+  std::function<Value(bool withNew)> wordsPage;
+  // The words it sends.
+  std::string words;
+  // What a person does to send once more what the field still holds (a
+  // comment bar that went down is raised first); empty: `tap`.
+  std::function<bool(T&)> again;
   // The screen reads (readMod, readAct) again after every answer, a refusal
   // too (a join asks how the activity stands; the detail page reloads its
   // comments). For the others a refusal needs no read.
@@ -208,6 +227,14 @@ void commentOnCard(const std::shared_ptr<UITableView>& table, NSInteger section,
   ASSERT_TRUE(field) << "评论 gives the bar's field the keyboard";
   ASSERT_TRUE(field->type("拍得真好"));
   RunLoopTesting::advance(1);
+}
+
+// A finger on a card's "评论" again, for what the bar still holds.
+bool raiseBar(const std::shared_ptr<UITableView>& table, NSInteger section, NSInteger actions) {
+  const auto bar = rowIn<UITableViewCellWithDigButton>(table, section, actions);
+  if (!bar || !Finger::tap(bar->commentButton())) return false;
+  RunLoopTesting::advance(1);
+  return true;
 }
 
 // A card's share button, then "删除" on the menu, then the confirmation.
@@ -330,10 +357,6 @@ void listHeld(T& t, const std::string& mod, const std::string& act, const Value&
   t.scripted().replyByDefault(mod, act, T::ok(after));
 }
 
-void commentsHeld(T& t, const std::string& mod, const std::string& act, const std::string& words, bool done) {
-  listHeld(t, mod, act, commentPage(words, false), commentPage(words, done));
-}
-
 // A conversation's latest messages as the server holds them, newest first:
 // the partner's, and an earlier message of the signed-in user's with the
 // same words; with the new one on top once stored.
@@ -350,6 +373,29 @@ Value messagePage(bool withNew) {
           {"message_detail_list", list},
           {"total_page", 1},
           {"total_count", list.size()}};
+}
+
+// The user's conversations, with partner 2's ("8", begun by the first
+// message) or without it.
+Value conversationsWith(bool started) {
+  const auto entry = [](const std::string& listId, const std::string& partner) {
+    return Value{{"list_id", listId},
+                 {"to_user", {{"to_user_id", partner}, {"to_user_name", "某人"}, {"to_user_avatar", ""}}},
+                 {"last_message", {{"content", "在吗"}}},
+                 {"date", {{"create_format_time", "刚刚"}}},
+                 {"new_message_count", "0"}};
+  };
+  Value list = Value::array({entry("5", "3")});
+  if (started) list.push_back(entry("8", "2"));
+  return {{"message_list", list}, {"total_page", 1}, {"total_count", list.size()}};
+}
+
+// The conversation a first message began: that message alone.
+Value firstMessagePage() {
+  Value page = messagePage(true);
+  page["message_detail_list"] = Value::array({page["message_detail_list"][0]});
+  page["total_count"] = 1;
+  return page;
 }
 
 // The send button of a comment bar as a person sees it.
@@ -665,14 +711,23 @@ void addDeletions(std::vector<Control>& all) {
   all.push_back(centre);
 }
 
-// A comment row's lost-reply ending: the work's latest comments at (mod, act).
-void lostComment(Control& c, const std::string& mod, const std::string& act, const std::string& words,
-                 const std::string& failure) {
+// A row that sends words into the list at (mod, act), whose latest page
+// `page` gives: it reads the page before it writes, and after a lost reply.
+void sendsWordsInto(Control& c, const std::string& mod, const std::string& act, const std::string& words,
+                    std::function<Value(bool)> page, const std::string& failure) {
+  c.words = words;
   c.readMod = mod;
   c.readAct = act;
   c.readsBeforeWrite = 1;
-  c.serverState = [mod, act, words](T& t, bool done) { commentsHeld(t, mod, act, words, done); };
+  c.wordsPage = page;
+  c.serverState = [mod, act, page](T& t, bool done) { listHeld(t, mod, act, page(false), page(done)); };
   c.lostToasts = std::vector<std::string>{failure};
+}
+
+// A comment row's lost-reply ending: the work's latest comments at (mod, act).
+void lostComment(Control& c, const std::string& mod, const std::string& act, const std::string& words,
+                 const std::string& failure) {
+  sendsWordsInto(c, mod, act, words, [words](bool withNew) { return commentPage(words, withNew); }, failure);
 }
 
 void addComments(std::vector<Control>& all) {
@@ -683,6 +738,10 @@ void addComments(std::vector<Control>& all) {
   square.open = [](T& t) { openSquare(t, othersWork()); };
   square.prepare = [](T& t) { commentOnCard(t.shownAs<SquareFeedUnderTest>()->tableView(), 0, 2); };
   square.tap = [](T& t) { return tapView(t.shownAs<SquareFeedUnderTest>()->sendBtn()); };
+  square.again = [](T& t) {
+    return raiseBar(t.shownAs<SquareFeedUnderTest>()->tableView(), 0, 2) &&
+           tapView(t.shownAs<SquareFeedUnderTest>()->sendBtn());
+  };
   square.shown = [](T& t) {
     const auto work = squareWork(t);
     const auto feed = t.shownAs<SquareFeedUnderTest>();
@@ -703,6 +762,14 @@ void addComments(std::vector<Control>& all) {
     ASSERT_TRUE(UserInput::typeInto(t.shownAs<ContentViewController>()->textView(), kComment));
   };
   detail.tap = [](T& t) { return tapView(t.shownAs<ContentViewController>()->sendBtn()); };
+  // The page puts its bar away after a send; a stroke of the page brings it back.
+  detail.again = [](T& t) {
+    const auto page = t.shownAs<ContentViewController>();
+    const auto table = page->tableView();
+    if (!table->scrollTo(CGPointMake(0, table->contentOffset().y + 30))) return false;
+    RunLoopTesting::advance(1);
+    return tapView(page->sendBtn());
+  };
   detail.shown = detailPageShown;
   detail.refusedToast = "评论失败";
   detail.failedToasts = {"评论失败"};
@@ -721,6 +788,10 @@ void addComments(std::vector<Control>& all) {
   };
   activity.prepare = [](T& t) { commentOnCard(t.shownAs<DetailViewController>()->tableView(), 1, 2); };
   activity.tap = [](T& t) { return tapView(t.shownAs<DetailViewController>()->inputBar()->sendBtn()); };
+  activity.again = [](T& t) {
+    return raiseBar(t.shownAs<DetailViewController>()->tableView(), 1, 2) &&
+           tapView(t.shownAs<DetailViewController>()->inputBar()->sendBtn());
+  };
   activity.shown = [](T& t) {
     const auto page = t.shownAs<DetailViewController>();
     return commentsOf(*page->huodong()->groupListArray[0]) + ", field \"" + page->inputBar()->textView()->text() +
@@ -739,6 +810,9 @@ void addComments(std::vector<Control>& all) {
   centre.open = [](T& t) { openCentre(t, othersWork()); };
   centre.prepare = [](T& t) { commentOnCard(centreOf(t)->tableView(), 1, 1); };
   centre.tap = [](T& t) { return tapView(centreOf(t)->commentBar()->sendBtn()); };
+  centre.again = [](T& t) {
+    return raiseBar(centreOf(t)->tableView(), 1, 1) && tapView(centreOf(t)->commentBar()->sendBtn());
+  };
   centre.shown = [](T& t) {
     const auto shown = centreOf(t);
     return commentsOf(*shown->groupListArray()[0]) + ", field \"" + shown->commentBar()->textView()->text() + "\"" +
@@ -756,6 +830,9 @@ void addComments(std::vector<Control>& all) {
   profile.open = [](T& t) { openProfile(t, othersWork()); };
   profile.prepare = [](T& t) { commentOnCard(t.shownAs<PersonalProfileTableViewController>()->tableView(), 1, 1); };
   profile.tap = [](T&) { return Finger::tap("发送"); };
+  profile.again = [](T& t) {
+    return raiseBar(t.shownAs<PersonalProfileTableViewController>()->tableView(), 1, 1) && Finger::tap("发送");
+  };
   profile.shown = [](T& t) {
     const auto page = t.shownAs<PersonalProfileTableViewController>();
     const auto field = commentFieldIn(page->view());
@@ -853,14 +930,27 @@ void addMessages(std::vector<Control>& all) {
   };
   chat.refusedToast = "发送失败";
   chat.failedToasts = {"网络连接失败！"};
-  chat.readMod = "SjUserCenter";
-  chat.readAct = "message_detail";
-  chat.readsBeforeWrite = 1;
-  chat.serverState = [](T& t, bool done) {
-    listHeld(t, "SjUserCenter", "message_detail", messagePage(false), messagePage(done));
-  };
-  chat.lostToasts = std::vector<std::string>{"网络连接失败！"};
+  sendsWordsInto(chat, "SjUserCenter", "message_detail", kMessage, messagePage, "网络连接失败！");
   all.push_back(chat);
+
+  // A first message to a person, from a chat begun for them: the server
+  // starts their conversation with it (list "8"), which the chat then finds
+  // among the user's conversations.
+  Control first = chat;
+  first.id = "MessageNewChat";
+  first.act = "message_create";
+  first.open = [](T& t) {
+    t.scripted().replyByDefault("SjUserCenter", "user_profile", T::ok(LikeScreens::viewer()));
+    // No conversation with them yet: a new chat, empty.
+    t.scripted().reply("SjUserCenter", "message_list", T::ok(conversationsWith(false)));
+    t.scripted().reply("SjUserCenter", "message_detail",
+                       T::ok({{"message_detail_list", Value::array()}, {"total_page", 0}, {"total_count", 0}}));
+    // Conversation "8" once it is there: the message alone.
+    t.scripted().replyByDefault("SjUserCenter", "message_detail", T::ok(firstMessagePage()));
+    t.show(ChatTableViewController::initWithToUserID("2"));
+  };
+  sendsWordsInto(first, "SjUserCenter", "message_list", kMessage, conversationsWith, "网络连接失败！");
+  all.push_back(first);
 
   // A finger swipes left across the row and taps the 删除 that shows.
   Control conversation;
@@ -1159,6 +1249,9 @@ class WriteControlsTest : public LikeScreensTest, public ::testing::WithParamInt
   // The control's screen, afresh, made ready for the write.
   void openControl(const Control& c) {
     resetServer();
+    SentWords::resetForTesting();
+    // The list words go into, as it stands: nothing is written without it.
+    if (c.wordsPage) server.replyByDefault(c.readMod, c.readAct, success(c.wordsPage(false)));
     c.open(*this);
     if (c.prepare) c.prepare(*this);
   }
@@ -1323,6 +1416,118 @@ TEST_P(LostReplyTest, ALostReplyEndsAsTheServerHoldsTheItem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryControlWithAState, LostReplyTest, ::testing::ValuesIn(controlsWithAState()), controlName);
+
+// The controls that send words into a list.
+std::vector<std::size_t> controlsThatSendWords() {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < controls().size(); ++i) {
+    if (controls()[i].wordsPage) found.push_back(i);
+  }
+  return found;
+}
+
+class ReadBackFailsTest : public WriteControlsTest {
+ protected:
+  void settleAll() {
+    waitForReplies();
+    RunLoopTesting::advance(1);
+    waitForReplies();
+  }
+};
+
+// Words whose reply is lost and whose read-back fails too: nobody can tell
+// whether the server holds them, so the field keeps them (the failure toast
+// once), and 发送 again reads the list first. The server ends holding them
+// once, whether the lost send stored them or not, and the screen shows them
+// once, as a taken send does.
+TEST_P(ReadBackFailsTest, SentAgainTheWordsAreHeldOnceWhateverTheLostSendDid) {
+  const Control& c = controls()[GetParam()];
+  // What a taken send shows.
+  openControl(c);
+  if (HasFatalFailure()) return;
+  server.reply(c.mod, c.act, success(Value::object()));
+  c.serverState(*this, true);
+  server.release("read");
+  ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+  ASSERT_TRUE(writeWent(c));
+  settleAll();
+  const std::string taken = c.shown(*this);
+  leave();
+
+  for (const bool stored : {true, false}) {
+    SCOPED_TRACE(c.id + (stored ? ": the lost send was stored" : ": the lost send was not stored"));
+    openControl(c);
+    if (HasFatalFailure()) return;
+    // The page before the first send; from then on what the server holds.
+    server.replyByDefault(c.readMod, c.readAct, success(c.wordsPage(stored)));
+    server.reply(c.readMod, c.readAct, success(c.wordsPage(false)));
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    server.replyWhen(
+        c.mod, c.act, [writes](const LoopbackServer::Request&) { return ++*writes == 1; }, Reply::unanswered());
+    // The read after the lost reply fails.
+    server.replyWhen(
+        c.readMod, c.readAct, [writes](const LoopbackServer::Request&) { return writes->load() > 0; },
+        Reply::status(500));
+    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+    ASSERT_TRUE(writeWent(c));
+    settleAll();
+    EXPECT_EQ(toastTexts(window), c.lostToasts.value_or(std::vector<std::string>{kNetwork}));
+    EXPECT_EQ(c.shown(*this).find("waiting"), std::string::npos) << "发送 takes taps again: " << c.shown(*this);
+    EXPECT_NE(c.shown(*this).find("\"" + c.words + "\""), std::string::npos)
+        << "the field keeps the words: " << c.shown(*this);
+
+    // 发送 again, with what the field holds.
+    const std::size_t reads = server.requests(c.readMod, c.readAct).size();
+    if (!stored) server.reply(c.mod, c.act, success(Value::object()).heldUntil("second"));
+    const auto& again = c.again ? c.again : c.tap;
+    ASSERT_TRUE(again(*this)) << "the finger reaches the control: " << Finger::lastError();
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return server.requests(c.readMod, c.readAct).size() > reads; },
+                                          kPatienceSeconds))
+        << "the list is read before anything is sent";
+    if (!stored) {
+      ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return server.requests(c.mod, c.act).size() == 2; },
+                                            kPatienceSeconds))
+          << "words the list does not hold are sent";
+      server.replyByDefault(c.readMod, c.readAct, success(c.wordsPage(true)));
+      server.release("second");
+    }
+    settleAll();
+    EXPECT_EQ(server.requests(c.mod, c.act).size(), stored ? 1u : 2u) << "the server holds the words once";
+    EXPECT_EQ(c.shown(*this), taken) << "shown once, as a taken send shows them";
+    EXPECT_EQ(toastTexts(window), c.takenToasts);
+    leave();
+  }
+}
+
+// The list cannot be read before the send: nothing is sent, since a lost
+// reply could then never be told from an earlier entry with the same words.
+// The failure is said once and the field keeps the words; once the list
+// reads again, 发送 sends them.
+TEST_P(ReadBackFailsTest, WhenTheListCannotBeReadFirstNothingIsSent) {
+  const Control& c = controls()[GetParam()];
+  openControl(c);
+  if (HasFatalFailure()) return;
+  const std::string before = c.shown(*this);
+  // The read before the send fails; later reads (a page that reloads its
+  // list after every answer) find the list as it was.
+  server.reply(c.readMod, c.readAct, Reply::status(500));
+  ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+  settleAll();
+  EXPECT_TRUE(server.requests(c.mod, c.act).empty()) << "nothing is sent";
+  EXPECT_EQ(toastTexts(window), c.lostToasts.value_or(std::vector<std::string>{kNetwork}));
+  EXPECT_EQ(c.shown(*this), before) << "the words kept, 发送 taking taps";
+
+  RunLoopTesting::advance(2);
+  server.reply(c.mod, c.act, success(Value::object()));
+  const auto& again = c.again ? c.again : c.tap;
+  ASSERT_TRUE(again(*this)) << "the finger reaches the control: " << Finger::lastError();
+  settleAll();
+  EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u) << "sent once the list reads";
+  EXPECT_EQ(toastTexts(window), c.takenToasts);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryControlThatSendsWords, ReadBackFailsTest, ::testing::ValuesIn(controlsThatSendWords()),
+                         controlName);
 
 // The controls that know an answer saying the item already stands as asked.
 std::vector<std::size_t> controlsWithAnAlreadySo() {

@@ -47,7 +47,9 @@ class ZavoAtTextViewTest : public ViewsTest {
 TEST_F(ZavoAtTextViewTest, TypingColoursMentionsOnlyAndDeletingTheMarkUncoloursThem) {
   EXPECT_TRUE(view->canEdit());
   EXPECT_TRUE(view->isEditable());
-  ASSERT_TRUE(view->type("@ab"));
+  ASSERT_TRUE(view->type("@"));
+  EXPECT_EQ(colours(), ".") << "an \"@\" names nobody until a name follows";
+  ASSERT_TRUE(view->type("ab"));
   EXPECT_EQ(colours(), "LLL");
   ASSERT_TRUE(view->type(" 好"));
   EXPECT_EQ(colours(), "LLL..");

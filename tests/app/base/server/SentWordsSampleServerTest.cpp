@@ -1,0 +1,432 @@
+// Words whose reply is lost, against the built sample server, on every kind
+// of screen that sends them: a chat opened from its conversation, a chat
+// begun for a person (the server starts their conversation with the first
+// message), and the square's comment bar. Each ending is read from what is
+// drawn (the bubbles, the card's comment rows and its count, the field, the
+// send button) and from what the server holds: after the server stored the
+// words or lost them on the way in, with the read-back lost too, also beside
+// the same words sent just before; then 发送 again. The server ends holding
+// the words once and the screen shows them once.
+//
+// And a comment whose reply is lost while others comment on the work: the
+// card counts the comments the server holds, not its own count plus one.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/SquCommentTableViewCell.h"
+#include "app/frame/views/UITableViewCellWithDigButton.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/messages/ChatTableViewController.h"
+#include "app/works/AllSquareViewController.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/services/MessageInputView.h"
+#include "platform/services/MessageTableViewCell.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/LinkLabel.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UITableView.h"
+#include "platform/ui/UITextView.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/works/SquareFeedTestSupport.h"
+#include "tests/support/Patience.h"
+
+namespace SentWordsSampleServerTests {
+
+namespace {
+
+class SentWordsSampleServerTest : public SquareFeedTest {
+ public:
+  void SetUp() override {
+    SquareFeedTest::SetUp();
+    // The manual clock lets a write wait on the server while the test
+    // switches the read after it to fail.
+    ASSERT_NO_FATAL_FAILURE(serveSignedIn(sampleServer, &token, "13800000001", "sample1", {"--manual-clock"}));
+  }
+  void TearDown() override {
+    HTTPRequestManager::shutdownNetworking();
+    SquareFeedTest::TearDown();
+  }
+
+  // ---- The square's latest feed, whose first work is commented on
+
+  void showSquare() {
+    feed = showLatest();
+    ASSERT_FALSE(feed->groupListArray().empty());
+    work = SquareListItems::work(feed->groupListArray()[0]);
+    ASSERT_TRUE(work);
+    groupId = SquareListItems::groupID(feed->groupListArray()[0]);
+  }
+  // The rows drawn for the work (section 0), each scrolled into view.
+  template <class Cell>
+  std::vector<std::shared_ptr<Cell>> cardRows() const {
+    std::vector<std::shared_ptr<Cell>> found;
+    const auto table = feed->tableView();
+    for (long row = 0; row < table->numberOfRowsInSection(0); ++row) {
+      if (auto cell = rowIn<Cell>(table, 0, row)) found.push_back(cell);
+    }
+    return found;
+  }
+  // A finger on the card's 评论 and, when given, the words typed into the bar
+  // that rises (after what it holds).
+  void raiseCommentBar(const std::string& words) {
+    const auto actions = cardRows<UITableViewCellWithDigButton>();
+    ASSERT_EQ(actions.size(), 1u);
+    ASSERT_TRUE(Finger::tap(actions[0]->commentButton())) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    if (!words.empty()) {
+      ASSERT_TRUE(feed->textView()->type(words));
+    }
+    RunLoopTesting::advance(0.5);
+  }
+  // The comment lines under the card that show `words`.
+  int commentLinesWith(const std::string& words) const {
+    int shown = 0;
+    for (const auto& line : cardRows<SquCommentTableViewCell>()) {
+      if (line->textForSquCommet()->text().ends_with(" : " + words)) ++shown;
+    }
+    return shown;
+  }
+  // The count on the card's 评论, as drawn.
+  std::string drawnCommentCount() const {
+    const auto actions = cardRows<UITableViewCellWithDigButton>();
+    if (actions.size() != 1) return "(no action row)";
+    const std::string title = actions[0]->commentButton()->currentTitle().value_or("");
+    const auto first = title.find_first_not_of(' ');
+    return first == std::string::npos ? "" : title.substr(first, title.find_last_not_of(' ') - first + 1);
+  }
+  // The work's comments as the server holds them: the signed-in user's with
+  // `words`, and the total.
+  int storedComments(const std::string& words) const {
+    int own = 0;
+    for (const auto& entry : commentsHeld().value("user_list", Value::array())) {
+      if (entry.value("uid", "") == "1" && entry.value("content", "") == words) ++own;
+    }
+    return own;
+  }
+  std::string storedCommentCount() const {
+    const Value total = commentsHeld().value("total_count", Value());
+    return total.is_number() ? std::to_string(total.get<long long>()) : total.get<std::string>();
+  }
+  Value commentsHeld() const {
+    return SampleServerProcess::dataOf(sampleServer.postAs(
+        token, "SjSqu", "comment_squ_list", {{"group_id", groupId}, {"page", "1"}, {"limit", "100"}}));
+  }
+
+  // ---- A chat
+
+  void openChat(const std::shared_ptr<ChatTableViewController>& opened, const std::string& name) {
+    chat = opened;
+    chat->setUserName(name);
+    navigation->pushViewController_animated(chat, false);
+    for (int hop = 0; hop < 20 && HTTPRequestManager::postsInFlight() > 0; ++hop) waitForReplies();
+    waitForReplies();
+  }
+  // The drawn bubbles that show `words`, each row scrolled into view.
+  int bubblesWith(const std::string& words) const {
+    const auto table = chat->messageTableView();
+    int shown = 0;
+    for (long row = 0; row < table->numberOfRowsInSection(0); ++row) {
+      const auto path = NSIndexPath::indexPathForRow_inSection(row, 0);
+      table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+      table->layoutIfNeeded();
+      const auto cell = std::dynamic_pointer_cast<MessageTableViewCell>(table->cellForRowAtIndexPath(path));
+      if (cell && cell->bubbleTextView()->text() == words) ++shown;
+    }
+    return shown;
+  }
+  // The user's messages with `words` in the conversation with `partner`, as
+  // the server holds them (none while there is no conversation).
+  int storedMessages(const std::string& partner, const std::string& words) const {
+    std::string listId;
+    const Value conversations =
+        SampleServerProcess::dataOf(sampleServer.postAs(token, "SjUserCenter", "message_list", {{"page", "1"}}));
+    for (const auto& conversation : conversations.value("message_list", Value::array())) {
+      if (conversation.value("to_user", Value::object()).value("to_user_id", "") == partner) {
+        listId = conversation.value("list_id", "");
+      }
+    }
+    if (listId.empty()) return 0;
+    const Value reply = sampleServer.postAs(token, "SjUserCenter", "message_detail",
+                                            {{"list_id", listId}, {"page", "1"}, {"limit", "100"}});
+    int count = 0;
+    for (const auto& message : SampleServerProcess::dataOf(reply).value("message_detail_list", Value::array())) {
+      if (message.value("is_me_send", 0) == 1 && message.value("content", "") == words) ++count;
+    }
+    return count;
+  }
+
+  // Lets the write wait on the server (its outcome delayed on the manual
+  // clock), and once it is there switches `readAct` to lose its next two
+  // replies (a lost read is asked once more), then lets the write end.
+  void loseTheReadAfter(const std::string& writeAct, const std::string& outcome, const std::string& readAct,
+                        const std::function<void()>& tapSend) {
+    ASSERT_TRUE(sampleServer.fail(writeAct, "once+delay:1+" + outcome));
+    const std::size_t waiting = sampleServer.timesLogged("delaying ");
+    tapSend();
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return sampleServer.timesLogged("delaying ") > waiting; },
+                                          kPatienceSeconds))
+        << "the write reaches the server";
+    ASSERT_TRUE(sampleServer.fail(readAct, "times:2+drop"));
+    ASSERT_TRUE(sampleServer.advanceClock(1));
+  }
+
+  SampleServerProcess sampleServer;
+  std::string token;
+  std::shared_ptr<AllSquareViewController> feed;
+  std::shared_ptr<SquareObject> work;
+  std::string groupId;
+  std::shared_ptr<ChatTableViewController> chat;
+};
+
+using T = SentWordsSampleServerTest;
+
+// One screen that sends words, as a person drives and reads it.
+struct WordsScreen {
+  const char* name;
+  // The write's and the list read's actions, for the server's switches.
+  const char* writeAct;
+  const char* readAct;
+  // The words each round sends, with its number after them.
+  const char* words;
+  // What a failure says.
+  const char* failure;
+  // The most characters the server keeps, and its refusal of more.
+  int longest;
+  const char* pastLongest;
+  std::function<void(T&)> open;
+  // Types `words` into the field (after what it holds; nothing: what it
+  // holds) and taps 发送.
+  std::function<void(T&, const std::string& words)> typeAndTapSend;
+  std::function<int(const T&, const std::string& words)> drawn;
+  // The field, and its text as drawn.
+  std::function<std::shared_ptr<UITextView>(const T&)> fieldView;
+  std::string field(const T& t) const { return fieldView(t)->text(); }
+  std::function<bool(const T&)> sendTakesTaps;
+  std::function<int(const T&, const std::string& words)> stored;
+};
+
+std::function<void(T&, const std::string&)> chatSend() {
+  return [](T& t, const std::string& words) {
+    if (!words.empty()) {
+      ASSERT_TRUE(t.chat->messageInputView()->inputTextView()->type(words));
+    }
+    ASSERT_TRUE(Finger::tap(t.chat->messageInputView()->sendButton())) << Finger::lastError();
+  };
+}
+
+const std::vector<WordsScreen>& wordsScreens() {
+  static const std::vector<WordsScreen> all = [] {
+    const auto chatField = [](const T& t) { return t.chat->messageInputView()->inputTextView(); };
+    const auto chatSendTakesTaps = [](const T& t) {
+      const auto send = t.chat->messageInputView()->sendButton();
+      return send->isEnabled() && send->isUserInteractionEnabled();
+    };
+    const auto bubbles = [](const T& t, const std::string& words) { return t.bubblesWith(words); };
+    return std::vector<WordsScreen>{
+        {"Chat", "message_send", "message_detail", "到了吗·", "网络连接失败！", 1000, "私信不能超过1000个字",
+         [](T& t) { t.openChat(ChatTableViewController::initWithListID("3"), "林间拍客"); }, chatSend(), bubbles,
+         chatField, chatSendTakesTaps,
+         [](const T& t, const std::string& words) { return t.storedMessages("3", words); }},
+        // A chat begun for a person reads their conversation through the
+        // user's conversation list.
+        {"NewChat", "message_create", "message_list", "想请教胶片冲洗·", "网络连接失败！", 1000,
+         "私信不能超过1000个字",
+         [](T& t) { t.openChat(ChatTableViewController::initWithToUserID("5"), "老周的胶片"); }, chatSend(),
+         bubbles,
+         chatField, chatSendTakesTaps,
+         [](const T& t, const std::string& words) { return t.storedMessages("5", words); }},
+        {"SquareComment", "add_comment", "comment_squ_list", "光线真好·", "评论失败", 500, "评论不能超过500个字",
+         [](T& t) { ASSERT_NO_FATAL_FAILURE(t.showSquare()); },
+         [](T& t, const std::string& words) {
+           ASSERT_NO_FATAL_FAILURE(t.raiseCommentBar(words));
+           ASSERT_TRUE(Finger::tap(t.feed->sendBtn())) << Finger::lastError();
+         },
+         [](const T& t, const std::string& words) { return t.commentLinesWith(words); },
+         [](const T& t) -> std::shared_ptr<UITextView> { return t.feed->textView(); },
+         [](const T& t) { return t.feed->sendBtn()->isEnabled() && t.feed->sendBtn()->isUserInteractionEnabled(); },
+         [](const T& t, const std::string& words) { return t.storedComments(words); }},
+    };
+  }();
+  return all;
+}
+
+// The ways a write's reply is lost (the sample server's `fail` outcomes):
+// after the server stored the words or on their way in, with the read after
+// it lost too or not, also when the same words were sent, and taken, just
+// before (a person may mean them twice).
+struct LostReply {
+  const char* name;
+  bool sentBefore;
+  const char* outcome;
+  bool stored;
+  bool readBackLost;
+};
+constexpr LostReply kLostReplies[] = {
+    {"stored, the reply lost", false, "drop", true, false},
+    {"lost on its way in", false, "lose", false, false},
+    {"the same words again, stored, the reply lost", true, "drop", true, false},
+    {"the same words again, lost on its way in", true, "lose", false, false},
+    {"stored, the reply and the read after it lost", false, "drop", true, true},
+    {"lost on its way in, the read after it lost", false, "lose", false, true},
+    {"the same words again, stored, the reply and the read after it lost", true, "drop", true, true},
+};
+
+class LostWordsSampleServerTest : public SentWordsSampleServerTest,
+                                  public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  void send(const WordsScreen& screen, const std::string& words) {
+    ASSERT_NO_FATAL_FAILURE(screen.typeAndTapSend(*this, words));
+    waitForReplies();
+    RunLoopTesting::advance(0.5);
+  }
+};
+
+TEST_P(LostWordsSampleServerTest, WordsWhoseReplyIsLostAreStoredAndDrawnOnce) {
+  const WordsScreen& screen = wordsScreens()[GetParam()];
+  ASSERT_NO_FATAL_FAILURE(screen.open(*this));
+  int round = 0;
+  for (const auto& c : kLostReplies) {
+    SCOPED_TRACE(std::string(screen.name) + ": " + c.name);
+    const std::string words = screen.words + std::to_string(++round);
+    int before = 0;
+    if (c.sentBefore) {
+      ASSERT_NO_FATAL_FAILURE(send(screen, words));
+      before = 1;
+    }
+    if (c.readBackLost) {
+      ASSERT_NO_FATAL_FAILURE(loseTheReadAfter(screen.writeAct, c.outcome, screen.readAct,
+                                               [&] { screen.typeAndTapSend(*this, words); }));
+      waitForReplies();
+      RunLoopTesting::advance(0.5);
+    } else {
+      ASSERT_TRUE(sampleServer.fail(screen.writeAct, std::string("once+") + c.outcome));
+      ASSERT_NO_FATAL_FAILURE(send(screen, words));
+    }
+    // Told only when the read after the lost reply found the words.
+    const bool told = c.stored && !c.readBackLost;
+    if (told) {
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{}) << "words the server holds are no failure";
+      EXPECT_EQ(screen.field(*this), "") << "sent: the field is cleared";
+    } else {
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{screen.failure});
+      EXPECT_EQ(screen.field(*this), words) << "the words stay to be sent again";
+    }
+    EXPECT_EQ(screen.drawn(*this, words), before + (told ? 1 : 0));
+    EXPECT_EQ(screen.stored(*this, words), before + (c.stored ? 1 : 0));
+    EXPECT_TRUE(screen.sendTakesTaps(*this)) << "发送 takes taps again";
+
+    // 发送 again, with what the field holds (nothing, when the words went).
+    RunLoopTesting::advance(2);
+    ASSERT_NO_FATAL_FAILURE(send(screen, ""));
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
+    EXPECT_EQ(screen.drawn(*this, words), before + 1) << "shown once";
+    EXPECT_EQ(screen.stored(*this, words), before + 1) << "held once";
+    EXPECT_EQ(screen.field(*this), "");
+    RunLoopTesting::advance(2);
+  }
+}
+
+// Words the server will not keep (past their length, or a body past what it
+// takes at all, which it answers HTTP 413) are refused with its text: the
+// words stay in the field, nothing is stored or drawn, and nothing is read
+// back, since a refusal says the server did not take them.
+TEST_P(LostWordsSampleServerTest, WordsTheServerWillNotKeepAreRefusedWithItsTextAndStayInTheField) {
+  const WordsScreen& screen = wordsScreens()[GetParam()];
+  std::string pastItsLength;
+  for (int i = 0; i <= screen.longest; ++i) pastItsLength += "字";
+  // Words with blanks between them, as a long text is written.
+  std::string pastTheBodyLimit;
+  for (int i = 0; i < 20000; ++i) pastTheBodyLimit += "评论评论 ";
+  const struct {
+    const char* name;
+    const std::string& words;
+    const char* refused;
+  } cases[] = {
+      {"one character past the longest", pastItsLength, screen.pastLongest},
+      {"100,000 characters, a body of 740 KB", pastTheBodyLimit, "提交的内容过大（不能超过256KB）"},
+  };
+  ASSERT_NO_FATAL_FAILURE(screen.open(*this));
+  const std::string read = std::string("/") + screen.readAct + " ";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(screen.name) + ": " + c.name);
+    const std::size_t readsBefore = sampleServer.timesLogged(read);
+    ASSERT_NO_FATAL_FAILURE(send(screen, c.words));
+    // Before the test's own reads of what the server holds.
+    EXPECT_EQ(sampleServer.timesLogged(read), readsBefore + 1) << "the page read before sending, and no read-back";
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{c.refused}) << "the server's text, never a failure";
+    EXPECT_EQ(screen.field(*this), c.words) << "the words stay to be shortened";
+    EXPECT_EQ(screen.drawn(*this, c.words), 0);
+    EXPECT_EQ(screen.stored(*this, c.words), 0);
+    EXPECT_TRUE(screen.sendTakesTaps(*this)) << "发送 takes taps again";
+    // The field is emptied for the next round, as a finger selects all and deletes.
+    const auto field = screen.fieldView(*this);
+    ASSERT_TRUE(field->setSelection(NSMakeRange(0, field->text().size())));
+    ASSERT_TRUE(field->deleteBackward());
+    RunLoopTesting::advance(3);
+  }
+}
+
+std::string screenName(const ::testing::TestParamInfo<std::size_t>& info) { return wordsScreens()[info.param].name; }
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfScreen, LostWordsSampleServerTest,
+                         ::testing::Range<std::size_t>(0, wordsScreens().size()), screenName);
+
+// Another user comments on the work while the app's comment is out and its
+// reply is lost: the card's count is the server's, read back with the
+// comment, not the count the card had plus one; also when the read after the
+// lost reply fails and 发送 again finds the comment.
+TEST_F(SentWordsSampleServerTest, ACommentWhoseReplyIsLostCountsWhatOthersWroteMeanwhile) {
+  ASSERT_NO_FATAL_FAILURE(showSquare());
+  const auto other = sampleServer.signIn("13800000002", "sample2");
+  ASSERT_TRUE(other);
+  const struct {
+    const char* name;
+    bool readBackLost;
+  } cases[] = {{"the reply lost", false}, {"the reply and the read after it lost, then 发送 again", true}};
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string words = "好光线·" + std::to_string(++round);
+    const std::string countBefore = drawnCommentCount();
+    ASSERT_EQ(countBefore, storedCommentCount());
+    for (const char* theirs : {"同感", "构图很稳"}) {
+      ASSERT_EQ(SampleServerProcess::statusOf(sampleServer.postAs(
+                    other->token, "SjSqu", "add_comment",
+                    {{"content", theirs}, {"source_table", "squgrouppic"}, {"source_id", groupId}})),
+                1);
+    }
+    const auto typeAndSend = [&] {
+      raiseCommentBar(words);
+      ASSERT_TRUE(Finger::tap(feed->sendBtn())) << Finger::lastError();
+    };
+    if (c.readBackLost) {
+      ASSERT_NO_FATAL_FAILURE(loseTheReadAfter("add_comment", "drop", "comment_squ_list", typeAndSend));
+      waitForReplies();
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{"评论失败"});
+      RunLoopTesting::advance(2);
+      raiseCommentBar("");
+      ASSERT_TRUE(Finger::tap(feed->sendBtn())) << Finger::lastError();
+    } else {
+      ASSERT_TRUE(sampleServer.fail("add_comment", "once+drop"));
+      typeAndSend();
+    }
+    waitForReplies();
+    RunLoopTesting::advance(0.5);
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
+    EXPECT_EQ(commentLinesWith(words), 1);
+    EXPECT_EQ(storedComments(words), 1);
+    EXPECT_EQ(drawnCommentCount(), storedCommentCount()) << "the count the server holds";
+    EXPECT_EQ(drawnCommentCount(), std::to_string(std::stoi(countBefore) + 3)) << "theirs two, and this one";
+    RunLoopTesting::advance(2);
+  }
+}
+
+}  // namespace
+
+}  // namespace SentWordsSampleServerTests

@@ -1,0 +1,266 @@
+// The built sample server judges a name, a text and a picture as the app
+// shows them: a name with blanks at its ends is that name (kept without
+// them, and refused where another user has it), a name or a comment or
+// message of blanks alone is an empty one, a control character or bytes that
+// are no UTF-8 never go into a name, and an avatar that is no picture is
+// refused by every call that takes one. Whatever it refuses leaves its world
+// as it was, and its own calls read back what it held before.
+
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Base64.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/support/PatientClient.h"
+
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace SampleServerTextsTests {
+
+namespace {
+
+constexpr auto status = SampleServerProcess::statusOf;
+constexpr auto dataOf = SampleServerProcess::dataOf;
+
+std::string refusal(const Value& reply) { return reply.is_object() ? reply.value("error_info", "") : ""; }
+
+// A JPEG as the app sends one, as Base64.
+std::string photoCode(std::uint8_t grey) {
+  const Bytes pixels(16 * 12 * 3, grey);
+  return Base64::encode(UIImageJPEGRepresentation(UIImage::imageWithPixels(16, 12, CGPixelFormat::RGB8, pixels), 0.9));
+}
+
+class SampleServerTextsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string problem;
+    ASSERT_TRUE(server.start(&problem)) << problem;
+    // 小明 (user 1) follows 阿青 (user 2): he is among her fans.
+    xiaoming = server.tokenOf("13800000001", "sample1");
+    aqing = server.tokenOf("13800000002", "sample2");
+    ASSERT_FALSE(xiaoming.empty() || aqing.empty());
+  }
+
+  Value profile(const std::string& token, const Value& which = Value::object()) const {
+    return dataOf(server.postAs(token, "SjUserCenter", "user_profile", which));
+  }
+  // The names of 阿青's fans, as her fans list reads.
+  std::vector<std::string> fansOfAqing() const {
+    std::vector<std::string> names;
+    const Value page =
+        dataOf(server.postAs(aqing, "SjUserCenter", "followed_list", {{"page", "1"}, {"limit", "50"}}));
+    for (const auto& fan : page.value("followed_list", Value::array())) names.push_back(fan.value("user_name", ""));
+    return names;
+  }
+  std::vector<std::string> commentsOn(const std::string& work) const {
+    std::vector<std::string> texts;
+    const Value page = dataOf(
+        server.postAs(xiaoming, "SjSqu", "comment_squ_list", {{"group_id", work}, {"page", "1"}, {"limit", "50"}}));
+    for (const auto& comment : page.value("user_list", Value::array())) texts.push_back(comment.value("content", ""));
+    return texts;
+  }
+  std::vector<std::string> messagesOf(const std::string& listId) const {
+    std::vector<std::string> texts;
+    const Value page = dataOf(
+        server.postAs(xiaoming, "SjUserCenter", "message_detail", {{"list_id", listId}, {"page", "1"}, {"limit", "50"}}));
+    for (const auto& message : page.value("message_detail_list", Value::array()))
+      texts.push_back(message.value("content", ""));
+    return texts;
+  }
+  std::size_t uploadsKept() const {
+    const std::filesystem::path folder = server.dataDir() + "/uploads";
+    std::error_code none;
+    return std::filesystem::exists(folder, none)
+               ? static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                        std::filesystem::directory_iterator()))
+               : 0;
+  }
+  // What the image host answers for a picture path in the avatars' style.
+  int pictureStatus(const std::string& path) const {
+    httplib::Client client = patientClient(server.settings().imageHost);
+    const auto reply = client.Get(path + "!168x168.webp");
+    return reply ? reply->status : -1;
+  }
+
+  SampleServerProcess server;
+  std::string xiaoming;
+  std::string aqing;
+};
+
+// 小明 names himself, by the profile editor and by sign-up's last step, with
+// names that read as 阿青's, as nothing, or hold what shows as no character:
+// each is refused, and he is still 小明 to himself and in 阿青's fans.
+TEST_F(SampleServerTextsTest, ANameIsJudgedAsTheAppShowsItAndNothingRefusedIsKept) {
+  const struct {
+    const char* what;
+    std::string name;
+    // The refusals of edit_profile and of register_avatar.
+    const char* edited;
+    const char* signedUp;
+  } cases[] = {
+      {"阿青 with blanks", " 阿青 ", "昵称已存在", "该昵称已被使用"},
+      {"阿青 with a full-width blank and a line break", "\u3000阿青\n", "昵称已存在", "该昵称已被使用"},
+      {"blanks only", "   ", "昵称不能为空", "请输入昵称"},
+      {"a full-width blank, a tab and a line break", "\u3000\t\n", "昵称不能为空", "请输入昵称"},
+      {"a NUL inside", std::string("a\0b", 3), "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
+      {"a line break inside", "小\n明", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
+      {"a DEL inside", "小\x7f明", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
+      {"a right-to-left override", "\u202e明小", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
+      {"bytes that are no UTF-8", "小\xff明", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
+  };
+  // Her fans read once: reading them clears her new-fans counter.
+  const auto fans = fansOfAqing();
+  ASSERT_EQ(std::count(fans.begin(), fans.end(), "小明"), 1) << "小明 is among 阿青's fans";
+  const std::string world = server.worldText();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Value edited = server.postAs(xiaoming, "SjUserCenter", "edit_profile", {{"user_name", c.name}});
+    EXPECT_EQ(status(edited), 0);
+    EXPECT_EQ(refusal(edited), c.edited);
+    const Value signedUp = server.postAs(xiaoming, "SjUser", "register_avatar",
+                                         {{"user_name", c.name}, {"avatar_file", photoCode(90)}});
+    EXPECT_EQ(status(signedUp), 0);
+    EXPECT_EQ(refusal(signedUp), c.signedUp);
+
+    EXPECT_EQ(server.worldText(), world) << "nothing of a refused name is kept";
+    EXPECT_EQ(profile(xiaoming).value("user_name", ""), "小明");
+    EXPECT_EQ(fansOfAqing(), fans);
+    EXPECT_EQ(profile(xiaoming, {{"user_name", "阿青"}}).value("user_id", ""), "2") << "one 阿青";
+  }
+  EXPECT_EQ(uploadsKept(), 0u) << "no avatar of a refused sign-up step is kept";
+
+  // A name with blanks at its ends is taken as the name, kept without them,
+  // and is his alone however it is spelled.
+  const Value taken = server.postAs(xiaoming, "SjUserCenter", "edit_profile", {{"user_name", "\u3000小明二号 "}});
+  EXPECT_EQ(status(taken), 1) << toJSON(taken);
+  EXPECT_EQ(profile(xiaoming).value("user_name", ""), "小明二号");
+  EXPECT_EQ(profile(aqing, {{"user_name", " 小明二号"}}).value("user_id", ""), "1");
+  const auto renamed = fansOfAqing();
+  EXPECT_EQ(std::count(renamed.begin(), renamed.end(), "小明二号"), 1);
+  EXPECT_EQ(refusal(server.postAs(aqing, "SjUserCenter", "edit_profile", {{"user_name", "小明二号\t"}})), "昵称已存在");
+  EXPECT_EQ(profile(aqing).value("user_name", ""), "阿青");
+  // Letter case counts: the app shows "Luna_摄影" and "luna_摄影" as two names.
+  EXPECT_EQ(status(server.postAs(aqing, "SjUserCenter", "edit_profile", {{"user_name", "luna_摄影"}})), 1);
+  // The blanks of a name count neither towards its length: 20 characters and blanks are taken.
+  EXPECT_EQ(status(server.postAs(aqing, "SjUserCenter", "edit_profile",
+                                 {{"user_name", "  " + std::string("一二三四五六七八九十一二三四五六七八九十") + "  "}})),
+            1);
+}
+
+// Comments and messages of blanks alone are empty ones; a control
+// character or bytes that are no UTF-8 go into no text, while tabs and line
+// breaks are a text's own.
+TEST_F(SampleServerTextsTest, ABlankOrUnshowableTextIsRefusedAndNothingOfItIsKept) {
+  const struct {
+    const char* what;
+    const char* act;
+    Value fields;
+    std::string content;
+    const char* refused;
+  } cases[] = {
+      {"a comment of blanks and a line break", "add_comment", {{"source_id", "4"}, {"to_uid", "0"}}, "  \n ",
+       "评论内容不能为空"},
+      {"a comment of full-width blanks", "add_comment", {{"source_id", "4"}, {"to_uid", "0"}}, "\u3000\u3000",
+       "评论内容不能为空"},
+      {"a comment with a NUL", "add_comment", {{"source_id", "4"}, {"to_uid", "0"}}, std::string("好\0看", 5),
+       "评论含有无法显示的字符"},
+      {"a comment with bytes that are no UTF-8", "add_comment", {{"source_id", "4"}, {"to_uid", "0"}}, "好\xc3看",
+       "评论含有无法显示的字符"},
+      {"a message of blanks", "message_send", {{"list_id", "1"}}, " \t\n", "消息不能为空"},
+      {"a new conversation's message of blanks", "message_create", {{"to_user_id", "3"}}, "\u3000", "消息不能为空"},
+      {"a message with an escape", "message_send", {{"list_id", "1"}}, "你好\x1b[2J", "私信含有无法显示的字符"},
+  };
+  // Read once: reading a conversation marks its messages read.
+  const auto comments = commentsOn("4");
+  const auto messages = messagesOf("1");
+  const std::string world = server.worldText();
+  const auto module = [](const std::string& act) { return act == "add_comment" ? "SjSqu" : "SjUserCenter"; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Value fields = c.fields;
+    fields["content"] = c.content;
+    const Value reply = server.postAs(xiaoming, module(c.act), c.act, fields);
+    EXPECT_EQ(status(reply), 0);
+    EXPECT_EQ(refusal(reply), c.refused);
+    EXPECT_EQ(server.worldText(), world) << "nothing of a refused text is kept";
+    EXPECT_EQ(commentsOn("4"), comments);
+    EXPECT_EQ(messagesOf("1"), messages);
+  }
+  // Without the field at all, as with an empty one.
+  EXPECT_EQ(refusal(server.postAs(xiaoming, "SjSqu", "add_comment", {{"source_id", "4"}, {"to_uid", "0"}})),
+            "评论内容不能为空");
+  EXPECT_EQ(server.worldText(), world);
+
+  // Line breaks and tabs are a text's own, kept as sent.
+  const std::string lines = "第一行\n\t第二行 ";
+  EXPECT_EQ(status(server.postAs(xiaoming, "SjSqu", "add_comment", {{"source_id", "4"}, {"to_uid", "0"}, {"content", lines}})),
+            1);
+  EXPECT_EQ(commentsOn("4").front(), lines);
+  EXPECT_EQ(status(server.postAs(xiaoming, "SjUserCenter", "message_send", {{"list_id", "1"}, {"content", lines}})), 1);
+  EXPECT_EQ(messagesOf("1").front(), lines) << "newest first";
+}
+
+// An avatar that is no picture (an HTML page, a JPEG's first bytes before
+// anything else) is refused by both calls that take one as uploadImg refuses
+// a photo; a JPEG is taken and its address shows it.
+TEST_F(SampleServerTextsTest, AnAvatarThatIsNoPictureIsRefusedAsAPhotoIs) {
+  const std::string html = "<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1></body></html>";
+  const std::string jpegHead = std::string("\xff\xd8\xff\xe0", 4) + std::string(200, 'x');
+  const struct {
+    const char* what;
+    std::string code;
+  } notPictures[] = {
+      {"an HTML page", Base64::encode(Bytes(html.begin(), html.end()))},
+      {"a JPEG's first bytes and nothing of a picture", Base64::encode(Bytes(jpegHead.begin(), jpegHead.end()))},
+      {"no Base64", "这不是图片"},
+      {"nothing", ""},
+  };
+  const struct {
+    const char* mod;
+    const char* act;
+    const char* field;
+    Value fields;
+  } calls[] = {
+      {"SjUserCenter", "edit_profile", "avatar_file", {{"avtar_file_extension", "jpg"}}},
+      {"SjUser", "register_avatar", "avatar_file", {{"user_name", "小明"}, {"avtar_file_extension", "jpg"}}},
+      {"SjSecUserCenter", "uploadImg", "photos[0][file_code]", {{"photos[0][old_name]", "a.jpg"}}},
+  };
+  const std::string world = server.worldText();
+  const std::string avatar = profile(xiaoming).value("user_avatar", "");
+  for (const auto& call : calls) {
+    for (const auto& picture : notPictures) {
+      SCOPED_TRACE(std::string(call.act) + ", " + picture.what);
+      Value fields = call.fields;
+      fields[call.field] = picture.code;
+      const Value reply = server.postAs(xiaoming, call.mod, call.act, fields);
+      EXPECT_EQ(status(reply), 0);
+      EXPECT_EQ(refusal(reply), "图片格式不正确");
+      EXPECT_EQ(server.worldText(), world) << "nothing of a refused upload is kept";
+      EXPECT_EQ(uploadsKept(), 0u);
+      EXPECT_EQ(profile(xiaoming).value("user_avatar", ""), avatar);
+    }
+  }
+
+  // A picture is taken by each, and the avatar's address shows it.
+  for (const auto& call : calls) {
+    SCOPED_TRACE(call.act);
+    Value fields = call.fields;
+    fields[call.field] = photoCode(120);
+    EXPECT_EQ(status(server.postAs(xiaoming, call.mod, call.act, fields)), 1);
+  }
+  const std::string taken = profile(xiaoming).value("user_avatar", "");
+  EXPECT_NE(taken, avatar);
+  EXPECT_EQ(pictureStatus(taken), 200) << taken;
+}
+
+}  // namespace
+
+}  // namespace SampleServerTextsTests
