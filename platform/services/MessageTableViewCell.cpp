@@ -1,27 +1,32 @@
 #include "platform/services/MessageTableViewCell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/foundation/NSDateFormatter.h"
 #include "platform/image/ImageManager.h"
-#include "platform/ui/NSAttributedString.h"
-#include "platform/ui/NSStringDrawing.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITextView.h"
 
 namespace {
 
+// The widest the bubble's text view may be.
 CGFloat bubbleTextWidth(CGFloat width) {
   using C = MessageTableViewCell;
   return std::max<CGFloat>(40, width * 0.6 - 2 * C::kBubblePadding);
 }
 
-CGSize textSize(const std::string& text, CGFloat width) {
-  const NSAttributes attributes{{NSFontAttributeName, UIFont::systemFontOfSize(MessageTableViewCell::kFontSize)}};
-  const CGRect r = NSStringDrawing::boundingRectWithSize_options_attributes_context(
-      text, CGSizeMake(bubbleTextWidth(width), 0), NSStringDrawingUsesLineFragmentOrigin, attributes);
-  return CGSizeMake(std::ceil(r.size.width), std::ceil(r.size.height));
+// The bubble's text view for `text`: as wide as its longest line (with the
+// line padding), within the bubble's width, and as tall as its lines with
+// the container's insets, so the text never scrolls inside its row and a
+// stroke on it moves the chat. Measured by a text view such as the bubble's.
+CGSize textViewSize(const std::string& text, CGFloat width) {
+  const auto measure = UITextView::initWithFrame(CGRectMake(0, 0, bubbleTextWidth(width), 0));
+  measure->setFont(UIFont::systemFontOfSize(MessageTableViewCell::kFontSize));
+  measure->setText(text);
+  const CGFloat fitted = std::min(bubbleTextWidth(width), std::ceil(measure->usedRect().size.width));
+  return CGSizeMake(fitted, std::ceil(measure->sizeThatFits(CGSizeMake(fitted, 0)).height));
 }
 
 std::string timeText(NSTimeInterval timestamp) {
@@ -87,7 +92,7 @@ std::shared_ptr<UIButton> MessageTableViewCell::avatarButton() {
 }
 
 CGFloat MessageTableViewCell::heightForMessage(const ChatMessage& message, bool displaysTimestamp, CGFloat width) {
-  const CGSize text = textSize(message.text(), width);
+  const CGSize text = textViewSize(message.text(), width);
   const CGFloat bubble = std::max(kAvatarSide, text.height + 2 * kBubblePadding);
   // A message without a time has no time line to show.
   const bool timeLine = displaysTimestamp && message.timestamp();
@@ -112,7 +117,7 @@ void MessageTableViewCell::configureWithMessage(const std::shared_ptr<ChatMessag
   const CGFloat avatarX = outgoing ? width - kMargin - kAvatarSide : kMargin;
   avatar_->setFrame(CGRectMake(avatarX, y, kAvatarSide, kAvatarSide));
   avatar_->setImage_forState(message->avatar(), UIControlStateNormal);
-  const CGSize text = textSize(message->text(), width);
+  const CGSize text = textViewSize(message->text(), width);
   const CGSize bubble = CGSizeMake(text.width + 2 * kBubblePadding, std::max(kAvatarSide, text.height + 2 * kBubblePadding));
   const CGFloat bubbleX = outgoing ? avatarX - kMargin - bubble.width : avatarX + kAvatarSide + kMargin;
   name_->setText(message->sender());

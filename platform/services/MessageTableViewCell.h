@@ -1,8 +1,9 @@
 #pragma once
 // A row of the chat screen kit: an optional time line on top (never for a
-// message without a time), the avatar (a
-// button) on the message's side, the sender's name and the bubble with the
-// text. The avatar shows the message's picture until the picture at its
+// message without a time), the avatar (a button) on the message's side, the
+// sender's name and the bubble with the text, in a text view as tall as its
+// text with its insets (it has nothing to scroll, so a stroke on it moves
+// the chat). The avatar shows the message's picture until the picture at its
 // address arrives from the image cache.
 
 #include <functional>

@@ -25,7 +25,7 @@
 // `tap` finds its view as ShellTargets says: by number, by text (outer blanks
 // ignored, else a unique start), by picture or by kind, and refuses a name
 // shown in several places, listing them. Scrolls move in finger strokes and
-// pulls go to the top-most scroll view under the finger (ListShellCommands).
+// pulls go to the scroll view a stroke under the finger moves (ListShellCommands).
 // `back` closes what lies over every screen as a finger does (the photo
 // browser's tap), goes back in a navigation stack through the way back the
 // screen shows (its bar's back button, a left item such as "返回" whose action

@@ -1,10 +1,14 @@
 #include "platform/ui/Finger.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/ShellTargets.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIEvent.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIWindow.h"
 
 namespace {
@@ -140,6 +144,29 @@ bool swipe(CGPoint from, CGPoint to, int steps, const std::shared_ptr<UIWindow>&
   w->touchUp(to);
   w->endTapSequence();
   return true;
+}
+
+std::shared_ptr<UIScrollView> drag(CGPoint from, CGPoint to, const std::shared_ptr<UIWindow>& window) {
+  auto w = resolve(window);
+  if (!w) {
+    fail("no window");
+    return nullptr;
+  }
+  if (alertBlocks()) return nullptr;
+  w->layoutIfNeeded();
+  const CGFloat dx = to.x - from.x, dy = to.y - from.y;
+  const bool vertical = std::fabs(dy) >= std::fabs(dx);
+  UIEvent probe({}, 0);
+  auto sv = UIScrollView::strokeTarget(w->hitTest_withEvent(from, &probe),
+                                       vertical ? UIScrollView::Axis::Vertical : UIScrollView::Axis::Horizontal);
+  if (!sv) {
+    fail(std::string("nothing there scrolls ") + (vertical ? "up or down" : "sideways"));
+    return nullptr;
+  }
+  CGPoint target = sv->contentOffset();
+  (vertical ? target.y : target.x) -= vertical ? dy : dx;
+  sv->scrollTo(target);
+  return sv;
 }
 
 std::shared_ptr<UIView> findViewShowingText(const std::string& text, const std::shared_ptr<UIWindow>& window) {

@@ -11,6 +11,7 @@
 #include "platform/foundation/Geometry.h"
 #include "platform/ui/UITypes.h"
 
+class UIScrollView;
 class UIView;
 class UIWindow;
 
@@ -32,6 +33,13 @@ bool doubleTap(CGPoint point, const std::shared_ptr<UIWindow>& window = nullptr)
 bool doubleTap(const std::shared_ptr<UIView>& view);
 // Down at `from`, moved in `steps` steps, up at `to`.
 bool swipe(CGPoint from, CGPoint to, int steps = 5, const std::shared_ptr<UIWindow>& window = nullptr);
+// A scrolling stroke from `from` to `to`: the content under the finger
+// follows it along the stroke's longer axis (vertical on a tie), in the
+// scroll view UIScrollView::strokeTarget finds from the view the finger
+// lands on, released there without speed (past an edge it springs back
+// when it bounces). Answers that view; null when nothing there moves that
+// way or an alert is showing.
+std::shared_ptr<UIScrollView> drag(CGPoint from, CGPoint to, const std::shared_ptr<UIWindow>& window = nullptr);
 
 // Raw touches. down answers the view the finger landed on.
 std::shared_ptr<UIView> down(CGPoint point, int tapCount = 1, const std::shared_ptr<UIWindow>& window = nullptr);

@@ -9,7 +9,6 @@
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/UIActivityIndicatorView.h"
-#include "platform/ui/UIEvent.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/ShellTargets.h"
 #include "platform/ui/UICollectionView.h"
@@ -56,18 +55,22 @@ std::shared_ptr<UIScrollView> scrollViewUnderFinger(const std::shared_ptr<UIWind
   if (!window) return nullptr;
   window->layoutIfNeeded();
   const CGRect b = window->bounds();
-  UIEvent probe({}, 0);
+  const auto hit = ShellTargets::hitAt(window, CGPointMake(CGRectGetMidX(b), CGRectGetMidY(b)));
+  // An up or down stroke there moves the nearest that moves that way (a
+  // text or a strip in a row that cannot leaves it to the list), else a
+  // sideways one (a pager).
+  if (!listsOnly) {
+    for (const auto axis : {UIScrollView::Axis::Vertical, UIScrollView::Axis::Horizontal})
+      if (auto sv = UIScrollView::strokeTarget(hit, axis)) return sv;
+  }
   std::shared_ptr<UIScrollView> first;
-  for (auto v = window->hitTest_withEvent(CGPointMake(CGRectGetMidX(b), CGRectGetMidY(b)), &probe); v; v = v->superview()) {
+  for (auto v = hit; v; v = v->superview()) {
     auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
     if (!sv) continue;
     if (listsOnly && !std::dynamic_pointer_cast<UITableView>(sv) && !std::dynamic_pointer_cast<UICollectionView>(sv))
       continue;
     if (!first) first = sv;
-    // A zoom page inside a pager moves only with its pager: the first one
-    // whose content is larger than it, else the first one found.
-    const CGSize content = sv->contentSize(), size = sv->bounds().size;
-    if (sv->isScrollEnabled() && (content.width > size.width || content.height > size.height)) return sv;
+    if (sv->movesAlong(UIScrollView::Axis::Vertical) || sv->movesAlong(UIScrollView::Axis::Horizontal)) return sv;
   }
   return first ? first : mainScrollView(window, listsOnly);
 }
@@ -111,8 +114,7 @@ constexpr CGFloat kPullDistance = 60;
 constexpr CGFloat kToTheEnd = 1e9;
 
 bool scrollsSideways(const UIScrollView& sv) {
-  const CGSize content = sv.contentSize(), size = sv.bounds().size;
-  return content.width > size.width && content.height <= size.height;
+  return !sv.movesAlong(UIScrollView::Axis::Vertical) && sv.movesAlong(UIScrollView::Axis::Horizontal);
 }
 
 // The longest stroke: a third of what shows of the list between its insets,
@@ -307,12 +309,11 @@ bool swipe(const std::shared_ptr<UIWindow>& window, CGPoint from, const CGRect& 
   // A row of a list that offers swipe-to-delete takes the swipe itself.
   if (row && table->deletableRowAtPoint(table->convertPoint_fromView(from, nullptr)))
     return swipeAcrossRow(window, *row, *table, from, left, problem);
-  // The top-most scroll view under the finger that moves along the swipe.
-  for (auto v = ShellTargets::hitAt(window, from); v; v = v->superview()) {
-    auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
-    if (!sv || !sv->isScrollEnabled()) continue;
-    const CGSize content = sv->contentSize(), size = sv->bounds().size;
-    if (sideways ? content.width <= size.width : content.height <= size.height) continue;
+  // The scroll view the stroke moves: under the finger, or the nearest
+  // around it that moves along the swipe.
+  if (auto sv = UIScrollView::strokeTarget(ShellTargets::hitAt(window, from),
+                                           sideways ? UIScrollView::Axis::Horizontal : UIScrollView::Axis::Vertical)) {
+    const CGSize size = sv->bounds().size;
     const CGFloat page = sideways ? size.width : size.height;
     const CGFloat by = sv->isPagingEnabled() ? page : page * 0.6;
     CGPoint to = sv->contentOffset();

@@ -14,18 +14,21 @@
 //   swipe         a finger across a point (the middle of the screen, or of a
 //                 view the shell names): on a row of a list that offers
 //                 swipe-to-delete, across that row (a left swipe shows its
-//                 delete button); else it moves the top-most scroll view
-//                 under the finger that moves that way (a page of a pager or
-//                 a board, a stretch of a list); else, on a row, across the
+//                 delete button); else it moves the scroll view a stroke
+//                 there moves that way (a page of a pager or a board, a
+//                 stretch of a list); else, on a row, across the
 //                 row; else a stroke across the named area, for whatever
 //                 recognises swipes there
 //   select ROW    selects row ROW ("R" in section 0, or "S.R") of the list
 //                 as a finger on the row's background does (the list's own
 //                 selection, never a control inside the row), scrolling it
 //                 into view first
-// Each acts on the top-most scroll view under a finger at the middle of the
-// screen (for select, the top-most list), which can scroll; without one
-// there, on the main scroll view: the one with the largest part on screen.
+// Each acts on the scroll view a finger's stroke at the middle of the screen
+// moves (UIScrollView::strokeTarget): an up or down stroke there, else a
+// sideways one, so a text or a strip in a row that cannot move that way
+// leaves the stroke to its list (for select, the top-most list); without
+// one there, on the main scroll view: the one with the largest part on
+// screen. A command's strokes all go to the view its first one moves.
 
 #include <functional>
 #include <memory>

@@ -96,6 +96,24 @@ void UIScrollView::scrollRectToVisible_animated(const CGRect& rect, bool animate
   setContentOffset_animated(clampedOffset(target), animated);
 }
 
+// ---- Strokes
+
+bool UIScrollView::movesAlong(Axis axis) const {
+  if (!scrollEnabled_) return false;
+  const bool vertical = axis == Axis::Vertical;
+  if (bounces_ && (vertical ? alwaysBounceVertical_ : alwaysBounceHorizontal_)) return true;
+  const CGPoint lo = minimumContentOffset(), hi = maximumContentOffset();
+  return (vertical ? hi.y - lo.y : hi.x - lo.x) > ScrollEdge::tolerance;
+}
+
+std::shared_ptr<UIScrollView> UIScrollView::strokeTarget(const std::shared_ptr<UIView>& view, Axis axis) {
+  for (auto v = view; v; v = v->superview()) {
+    auto sv = std::dynamic_pointer_cast<UIScrollView>(v);
+    if (sv && sv->movesAlong(axis)) return sv;
+  }
+  return nullptr;
+}
+
 // ---- Zoom
 
 std::shared_ptr<UIView> UIScrollView::viewForZooming() {

@@ -9,6 +9,15 @@
 // decelerates to its resting offset at once) and pinch. Paging rests on
 // multiples of the bounds size. A scroll view has no indicator subviews: its
 // `subviews` are the content the app added.
+//
+// Nested scrolling: a finger's stroke moves the nearest scroll view, on the
+// way from the view it starts on up to the window, that can move along the
+// stroke (strokeTarget). One that cannot (scrolling off, its content with
+// its insets no longer than it along that axis, as a text that fits its text
+// view or a strip that only scrolls sideways under an up or down stroke)
+// leaves the stroke to the one around it. One that can takes the whole
+// stroke, at its edge too (it springs back there), as on the phone: nested
+// lists do not hand a stroke on when the inner one runs out.
 
 #include <memory>
 
@@ -89,6 +98,17 @@ class UIScrollView : public UIView {
   bool bouncesZoom() const { return bouncesZoom_; }
   void setBouncesZoom(bool on) { bouncesZoom_ = on; }
   std::shared_ptr<UIView> viewForZooming();
+
+  // ---- Strokes
+  enum class Axis { Vertical, Horizontal };
+  // Whether a stroke along `axis` moves this view: scrolling on, and the
+  // range of resting offsets along it longer than half a point, or the view
+  // bouncing that way always.
+  bool movesAlong(Axis axis) const;
+  // The scroll view a stroke along `axis` that starts on `view` moves: the
+  // view itself or the nearest around it that moves along the axis; null
+  // when none does.
+  static std::shared_ptr<UIScrollView> strokeTarget(const std::shared_ptr<UIView>& view, Axis axis);
 
   // ---- State of the finger
   bool isTracking() const { return tracking_; }

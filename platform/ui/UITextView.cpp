@@ -1,5 +1,7 @@
 #include "platform/ui/UITextView.h"
 
+#include <algorithm>
+
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/UIApplication.h"
@@ -86,8 +88,9 @@ const TextLayout& UITextView::textLayout() const {
   return *layout_;
 }
 
-CGRect UITextView::usedRect() const {
-  const TextLayout& layout = textLayout();
+CGRect UITextView::usedRect() const { return usedRectOf(textLayout()); }
+
+CGRect UITextView::usedRectOf(const TextLayout& layout) const {
   const CGSize used = layout.usedSize();
   CGFloat height = used.height;
   const auto& units = text_.utf16();
@@ -101,7 +104,16 @@ CGRect UITextView::usedRect() const {
 
 CGSize UITextView::sizeThatFits(CGSize size) const {
   const CGFloat width = size.width > 0 ? size.width : bounds().size.width;
-  return {width, usedRect().size.height + inset_.top + inset_.bottom};
+  CGFloat used = 0;
+  if (width == bounds().size.width) {
+    used = usedRect().size.height;
+  } else {
+    // Laid out at the width asked, as the view would be at that width.
+    TextLayout::Constraints c = layoutConstraints();
+    c.width = std::max<CGFloat>(1, width - inset_.left - inset_.right - 2 * kLineFragmentPadding);
+    used = usedRectOf(TextLayout(text_, c)).size.height;
+  }
+  return {width, used + inset_.top + inset_.bottom};
 }
 
 void UITextView::updateContentSize() {

@@ -72,6 +72,9 @@ class UITextView : public UIScrollView, public UITextInput {
   void removeTextAttribute(const std::string& name, NSRange range);
   // The rect the layout uses for the text, in the text container.
   CGRect usedRect() const;
+  // The view's width asked (its own when none) by the height its text takes
+  // there with the container's insets: a view of that size shows all its
+  // text and has nothing to scroll.
   CGSize sizeThatFits(CGSize size) const override;
   // Scrolls the least that shows the lines holding the range.
   void scrollRangeToVisible(NSRange range);
@@ -107,6 +110,7 @@ class UITextView : public UIScrollView, public UITextInput {
   void post(const char* name);
   void updateContentSize();
   TextLayout::Constraints layoutConstraints() const;
+  CGRect usedRectOf(const TextLayout& layout) const;
   void attributesDidChange(const std::string& name);
   void tapLinkAt(CGPoint point);
 

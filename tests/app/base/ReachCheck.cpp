@@ -26,6 +26,7 @@
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITableViewHeaderFooterView.h"
 #include "platform/ui/UITextInput.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIToolbar.h"
 #include "platform/ui/UIWindow.h"
 
@@ -169,6 +170,7 @@ class Checker {
       if (underModal(entry) || ShellTargets::isBlankRect(entry.visibleRect)) continue;
       switchedOff(entry);
       showsAllItHolds(entry);
+      leavesStrokesToItsList(entry);
     }
     for (const auto& entry : entries_) {
       if (!touchable(entry.view) || underModal(entry)) continue;
@@ -344,6 +346,28 @@ class Checker {
     faults_.push_back(named(entry) + " holds " + ScreenDump::formatNumber(content.width) + " x " +
                       ScreenDump::formatNumber(content.height) + " but shows " + ScreenDump::formatNumber(shown.width) +
                       " x " + ScreenDump::formatNumber(shown.height) + " and does not scroll");
+  }
+
+  // A text view inside a list that shows text and takes none shows all of
+  // it: its lines with its insets fit it, so a stroke from it moves the
+  // list, as from anywhere else on its row. One with more to show takes the
+  // stroke itself (UIScrollView::strokeTarget) and leaves the list where it
+  // is. (A text view being typed in scrolls under its caret.)
+  void leavesStrokesToItsList(const Entry& entry) {
+    const auto text = std::dynamic_pointer_cast<UITextView>(entry.view);
+    if (!text || text->isEditable() || !touchable(text) || !enclosingList(*text)) return;
+    const CGRect part = partInReach(entry);
+    if (ShellTargets::isBlankRect(part)) return;
+    const auto hit = ShellTargets::hitAt(window_, ShellTargets::centre(part));
+    for (const auto axis : {UIScrollView::Axis::Vertical, UIScrollView::Axis::Horizontal}) {
+      if (UIScrollView::strokeTarget(hit, axis) != text) continue;
+      const CGSize content = text->contentSize(), shown = text->bounds().size;
+      faults_.push_back(named(entry) + " holds " + ScreenDump::formatNumber(content.width) + " x " +
+                        ScreenDump::formatNumber(content.height) + " of text in " +
+                        ScreenDump::formatNumber(shown.width) + " x " + ScreenDump::formatNumber(shown.height) +
+                        ": a stroke on it moves its text, not its list");
+      return;
+    }
   }
 
   // A finger at the middle of its part in reach meets it.

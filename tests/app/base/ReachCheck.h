@@ -22,6 +22,9 @@
 //  - a grid that does not scroll shows all it holds (what lies past its
 //    edge, as a likers strip's count item on a row it has no room for, no
 //    finger reaches);
+//  - a text view inside a list that shows text and takes none shows all of
+//    it (its lines with its insets fit it), so a stroke on it moves the
+//    list rather than its text;
 //  - a view meant to take a tap is not left switched off while everything
 //    around it takes touches: an avatar whose owner names the person it
 //    opens, a view holding a gesture of its own;

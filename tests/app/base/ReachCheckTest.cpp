@@ -14,6 +14,7 @@
 #include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UITapGestureRecognizer.h"
+#include "platform/ui/UITextView.h"
 #include "tests/app/base/AppTestSupport.h"
 #include "tests/app/base/ReachCheck.h"
 
@@ -26,6 +27,28 @@ std::shared_ptr<UIButton> button(const CGRect& frame) {
   auto made = std::make_shared<UIButton>(frame);
   made->addTarget_action_forControlEvents(nullptr, "press", UIControlEventTouchUpInside, [](UIControl&) {});
   return made;
+}
+
+// A list holding a row with a text view of three lines, `shortBy` points
+// shorter than its text with its insets, and, when `typing`, a second
+// text view in the row that is being typed in and holds more than it shows.
+std::shared_ptr<UIView> rowsOfText(CGFloat shortBy, bool typing) {
+  auto list = UIScrollView::initWithFrame(CGRectMake(0, 64, 320, 455));
+  list->setContentSize(CGSizeMake(320, 1000));
+  auto row = std::make_shared<UITableViewCell>();
+  row->setFrame(CGRectMake(0, 100, 320, 200));
+  list->addSubview(row);
+  auto text = UITextView::initWithFrame(CGRectMake(10, 10, 200, 10));
+  text->setEditable(false);
+  text->setText("第一行\n第二行\n第三行");
+  text->setFrame(CGRectMake(10, 10, 200, text->sizeThatFits(CGSizeMake(200, 0)).height - shortBy));
+  row->contentView()->addSubview(text);
+  if (typing) {
+    auto input = UITextView::initWithFrame(CGRectMake(10, 120, 200, 40));
+    input->setText("一\n二\n三\n四");
+    row->contentView()->addSubview(input);
+  }
+  return list;
 }
 
 TEST_F(ReachCheckTest, FindsWhatAFingerCannotReachAndLetsBeWhatWaitsOnPurpose) {
@@ -83,6 +106,18 @@ TEST_F(ReachCheckTest, FindsWhatAFingerCannotReachAndLetsBeWhatWaitsOnPurpose) {
          page.addSubview(row);
        },
        1},
+      {"a text view in a row as tall as its text, and a taller text being typed in one",
+       [](UIView& page) { page.addSubview(rowsOfText(0, true)); }, 0},
+      {"a text view in a row that leaves out its insets",
+       [](UIView& page) { page.addSubview(rowsOfText(16, false)); }, 1},
+      {"the same under a button over the whole text",
+       [](UIView& page) {
+         auto rows = rowsOfText(16, false);
+         auto cover = button(CGRectMake(0, 0, 320, 100));
+         rows->subviews().front()->addSubview(cover);
+         page.addSubview(rows);
+       },
+       0},
       {"a button under the navigation bar beneath a menu over the page",
        [](UIView& page) {
          page.addSubview(button(CGRectMake(10, 30, 80, 30)));

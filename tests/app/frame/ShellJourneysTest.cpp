@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/AppProcess.h"
@@ -207,12 +208,12 @@ TEST_F(ShellJourneysTest, TypeFindsTheChatsInputBelowTheMessagesWithoutATapAndSe
   ASSERT_EQ(played.status, 0) << played.screens << played.log;
   const std::string typed = after(played, "type 你好");
   EXPECT_NE(typed.find("screen=ChatTableViewController"), std::string::npos) << typed;
-  EXPECT_NE(typed.find("MessageInputView (0,307,320,45)\n        #26 UITextView (8,6,252,33) \"你好\" editing\n"),
+  EXPECT_NE(typed.find("MessageInputView (0,307,320,45)\n        #24 UITextView (8,6,252,33) \"你好\" editing\n"),
             std::string::npos)
       << typed;
-  EXPECT_NE(typed.find("UITextView (10,10,96,20) \"期待你的作品\"\n"), std::string::npos) << "left as it was\n" << typed;
+  EXPECT_NE(typed.find("UITextView (10,10,106,36) \"期待你的作品\"\n"), std::string::npos) << "left as it was\n" << typed;
   const std::string sent = after(played, "tap 发送");
-  EXPECT_NE(sent.find("UITextView (10,10,32,20) \"你好\"\n"), std::string::npos) << "the sent message\n" << sent;
+  EXPECT_NE(sent.find("UITextView (10,10,42,36) \"你好\"\n"), std::string::npos) << "the sent message\n" << sent;
   EXPECT_NE(sent.find("UITextView (8,6,252,33) editing\n"), std::string::npos) << "the input emptied\n" << sent;
 
   // The return key of the chat's text view starts a new line and sends
@@ -220,8 +221,43 @@ TEST_F(ShellJourneysTest, TypeFindsTheChatsInputBelowTheMessagesWithoutATapAndSe
   const std::string broken = after(played, "key return");
   EXPECT_NE(broken.find("UITextView (8,6,252,33) \"明天\\n\" editing\n"), std::string::npos) << broken;
   EXPECT_EQ(broken.find("明天"), broken.rfind("明天")) << "only the input shows it: nothing sent\n" << broken;
-  EXPECT_NE(afterLast(played, "tap 发送").find("UITextView (10,10,32,39) \"明天\\n见\"\n"), std::string::npos)
+  EXPECT_NE(afterLast(played, "tap 发送").find("UITextView (10,10,42,55) \"明天\\n见\"\n"), std::string::npos)
       << played.screens;
+}
+
+// The fault this guards: a message of the server's longest (1,000
+// characters), its chat opened again with its bubble filling the screen: a
+// scroll or a swipe from the bubble moved its text view a few points (its
+// frame left out its insets) and left the chat where it was, its earlier
+// messages and older pages out of reach. A stroke on a text that fits its
+// view moves the chat: 小明's 45 messages with 林间拍客, in pages of 20, back
+// to the first.
+TEST_F(ShellJourneysTest, AScrollThatStartsOnALongMessageMovesTheChatToItsFirstMessage) {
+  std::string longest;
+  for (int i = 0; i < 100; ++i) longest += "很长的私信，第" + std::to_string(i % 10) + "句。";
+  ASSERT_EQ(Text::length(longest), 1000u);
+  // A server of its own: the message stays in its world.
+  const Played played = play(signedIn("tab 3\ntap 林间拍客\ntype " + longest +
+                                      "\ntap 发送\nback\ntap 林间拍客\nswipe down\nscroll -100000\n"),
+                             {}, {"--code-lifetime", "600"});
+  ASSERT_EQ(played.status, 0) << played.screens << played.log;
+  const std::regex chatOffset(R"(UITableView \(0,0,320,523\) offset=0,(-?[\d.]+)\n)");
+  const auto offset = [&chatOffset](const std::string& screen) {
+    std::smatch found;
+    return std::regex_search(screen, found, chatOffset) ? std::stod(found[1].str()) : 1e9;
+  };
+  // Opened again: the long message alone fills the chat, under the middle of the screen.
+  const std::string reopened = afterLast(played, "tap 林间拍客");
+  EXPECT_NE(reopened.find("\"很长的私信，第0句。很长的私信，第1句。"), std::string::npos) << reopened;
+  EXPECT_EQ(std::regex_search(reopened, std::regex(R"(row=0\.18\b)")), false) << reopened;
+  const double before = offset(reopened);
+  ASSERT_GT(before, 1000) << reopened;
+
+  const double swiped = offset(after(played, "swipe down"));
+  EXPECT_LT(swiped, before - 200) << "the chat moved back a stretch\n" << after(played, "swipe down");
+  const std::string top = after(played, "scroll -100000");
+  EXPECT_EQ(offset(top), -64) << "at the top, under the bars\n" << top;
+  EXPECT_NE(top.find("\"周末去山里拍雾吗？\""), std::string::npos) << "the first message, two pages back\n" << top;
 }
 
 TEST_F(ShellJourneysTest, ALinkInAWorksTextOpensTheTagPage) {

@@ -4,6 +4,7 @@
 
 #include "ServiceTestSupport.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/Text.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/services/MessageTableViewController.h"
 #include "platform/ui/Finger.h"
@@ -50,6 +51,11 @@ std::shared_ptr<ChatMessage> message(const std::string& text, BubbleMessageType 
   auto m = ChatMessage::initWithText_sender_timestamp(text, "", at);
   m->setBubbleMessageType(side);
   return m;
+}
+
+bool holds(const CGRect& outer, const CGRect& inner) {
+  return CGRectGetMinX(inner) >= CGRectGetMinX(outer) && CGRectGetMinY(inner) >= CGRectGetMinY(outer) &&
+         CGRectGetMaxX(inner) <= CGRectGetMaxX(outer) && CGRectGetMaxY(inner) <= CGRectGetMaxY(outer);
 }
 
 std::vector<std::shared_ptr<ChatMessage>> conversation(int count, NSTimeInterval start) {
@@ -167,6 +173,49 @@ TEST_F(ChatKitTest, AMessageAddedWhileTheUserScrollsLeavesTheTableWhereItIs) {
   screen->addMessage(message("又一条", BubbleMessageTypeReceiving, 200060));
   RunLoopTesting::runUntilIdle();
   EXPECT_GT(table->contentOffset().y, before.y);
+}
+
+TEST_F(ChatKitTest, EveryBubbleHoldsItsWholeTextAndAStrokeOnALongOneMovesTheChatToItsTop) {
+  std::string longest;  // the server's longest message: 1,000 units of words, digits and emoji
+  while (Text::length(longest) < 1000) longest += "很长的一条私信 with words 12345 😀";
+  longest = std::string(Text::prefixWithinUnits(longest, 1000));
+  auto messages = conversation(20, 1000);
+  for (const std::string text : {"", "一", "结尾换行\n", "两行\n第二行", "\n\n", "😀😀😀", "a b c d e f g h"})
+    messages.push_back(message(text, BubbleMessageTypeReceiving, 5000));
+  messages.push_back(message(longest, BubbleMessageTypeSending, 6000));
+  screen->setMessages(messages);
+  screen->scrollToBottomAnimated(false);
+  RunLoopTesting::runUntilIdle();
+  auto table = screen->messageTableView();
+
+  for (long row = static_cast<long>(messages.size()) - 1; row >= 0; --row) {
+    SCOPED_TRACE("row " + std::to_string(row));
+    table->scrollToRowAtIndexPath_atScrollPosition_animated({0, row}, UITableViewScrollPosition::None, false);
+    table->layoutIfNeeded();
+    const auto cell = std::dynamic_pointer_cast<MessageTableViewCell>(table->cellForRowAtIndexPath({0, row}));
+    ASSERT_TRUE(cell);
+    const auto text = cell->bubbleTextView();
+    EXPECT_EQ(messages[static_cast<std::size_t>(row)]->text(), text->text());
+    // All its lines show in the text view, and the text view in its bubble and row.
+    EXPECT_LE(text->contentSize().height, text->bounds().size.height);
+    EXPECT_FALSE(text->movesAlong(UIScrollView::Axis::Vertical));
+    EXPECT_TRUE(holds(text->superview()->bounds(), text->frame()));
+    EXPECT_TRUE(holds(cell->contentView()->bounds(), text->superview()->frame()));
+  }
+
+  screen->scrollToBottomAnimated(false);
+  RunLoopTesting::runUntilIdle();
+  takeCalls();
+  const auto last = std::dynamic_pointer_cast<MessageTableViewCell>(
+      table->cellForRowAtIndexPath({0, static_cast<long>(messages.size()) - 1}));
+  ASSERT_TRUE(last);
+  CGPoint from;
+  ASSERT_TRUE(Finger::touchPoint(last->bubbleTextView(), from));
+  EXPECT_EQ(table, Finger::drag(from, CGPointMake(from.x, from.y + 100000), window)) << Finger::lastError();
+  EXPECT_EQ(table->minimumContentOffset().y, table->contentOffset().y);
+  EXPECT_NE(nullptr, table->cellForRowAtIndexPath({0, 0})) << "the first message shows";
+  const auto calls = takeCalls();
+  EXPECT_NE(calls.end(), std::find(calls.begin(), calls.end(), "older")) << "older messages are asked at the top";
 }
 
 TEST_F(ChatKitTest, AnAvatarTapReportsTheMessageAndItsRow) {
