@@ -151,7 +151,7 @@ void setMainThreadToCurrent() { Scheduler::instance().setMainThread(std::this_th
 
 namespace RunLoopTesting {
 void advance(NSTimeInterval dt) { Scheduler::instance().advance(dt); }
-void runUntilIdle() { Scheduler::instance().settle(); }
+bool runUntilIdle() { return Scheduler::instance().settle(); }
 bool waitUntil(const std::function<bool()>& done, double timeoutSeconds) {
   return Scheduler::instance().waitMain(done, timeoutSeconds);
 }

@@ -124,8 +124,9 @@ namespace RunLoopTesting {
 // the new time (a barrier), so tests of background work are not flaky.
 void advance(NSTimeInterval dt);
 // Runs what is queued now on the main loop and every queue, without moving the
-// clock, until all are idle.
-void runUntilIdle();
+// clock, until all are idle; answers whether the main thread ran anything (a
+// block, a timer, or a delayed dispatch handed to its queue).
+bool runUntilIdle();
 // Pumps the main loop (and waits on the queues) until `done` is true or `timeout`
 // seconds of real time pass; for replies that arrive from real sockets.
 bool waitUntil(const std::function<bool()>& done, double timeoutSeconds = 5.0);

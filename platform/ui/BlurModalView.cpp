@@ -146,3 +146,8 @@ void BlurModalView::describeForDump(DumpLine& line) const {
   UIView::describeForDump(line);
   line.flags.push_back("blurred");
 }
+
+std::vector<std::shared_ptr<UIView>> BlurModalView::panelButtons() const {
+  if (!visible_ || !dismissButton_) return {};
+  return {dismissButton_};
+}

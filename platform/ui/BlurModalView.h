@@ -14,12 +14,13 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/UIView.h"
 
 class UIButton;
 class UIViewController;
 
-class BlurModalView : public UIView {
+class BlurModalView : public UIView, public ModalPanel {
  public:
   static constexpr NSTimeInterval kAnimationDuration = 0.3;
   static constexpr CGFloat kDimAlpha = 0.4;
@@ -44,6 +45,9 @@ class BlurModalView : public UIView {
   void setDefaultHideBlock(std::function<void()> block) { defaultHideBlock_ = std::move(block); }
 
   std::string dumpKind() const override { return "BlurModalView"; }
+  // A panel whose one button is its close button (`alert 0`).
+  std::string panelKind() const override { return "BlurModalView"; }
+  std::vector<std::shared_ptr<UIView>> panelButtons() const override;
   void describeForDump(DumpLine& line) const override;
 
  private:

@@ -20,6 +20,7 @@
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/ListShellCommands.h"
 #include "platform/ui/ModalAlert.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIButton.h"
@@ -99,7 +100,9 @@ const char* kHelp =
     "                        (the photo browser closes with a tap on its photo): back\n"
     "  tab N                 choose tab N (from 0) of the tab bar, the raised centre\n"
     "                        button counted among them: tab 1, tab 2\n"
-    "  alert N               press button N of the top alert: alert 0\n"
+    "  alert N               press button N of the top alert, action sheet or panel\n"
+    "                        (the app's confirm panel, a pop-up menu, the share\n"
+    "                        sheet), numbered [N] where the screen lists it: alert 0\n"
     "  scroll N              move the list under the finger by N points in finger\n"
     "                        strokes, so every row passes and next pages load on the\n"
     "                        way (negative goes back): scroll 300, scroll 100000\n"
@@ -357,7 +360,12 @@ void DeviceShell::settle() {
       RunLoopTesting::runUntilIdle();
       continue;
     }
-    break;
+    // Nothing left to wait for. What reached the main queue while the shell
+    // looked (a reply that landed as its wait ran out, the redraws it asks,
+    // the notifications it posts) runs before the print, and what that
+    // starts gets another round: the screen printed is the one the next
+    // command meets.
+    if (!RunLoopTesting::runUntilIdle()) break;
   }
 }
 
@@ -422,7 +430,7 @@ void DeviceShell::printShownTexts() {
 void DeviceShell::printScreen(bool boardInFull) {
   printShownTexts();
   if (brief_) {
-    out_ << ScreenDump::describeAlerts();
+    out_ << ScreenDump::describeAlerts(window());
     if (auto w = window())
       out_ << briefScreen_.describe(ScreenDump::entries(w));
     else
@@ -987,7 +995,32 @@ bool DeviceShell::pressAlert(const std::string& arg) {
     report("alert takes a button number from 0");
     return false;
   }
-  if (!Finger::tapAlertButton(static_cast<NSInteger>(index))) {
+  if (ModalAlert::topAlert()) {
+    if (Finger::tapAlertButton(static_cast<NSInteger>(index))) return true;
+    report(Finger::lastError());
+    return false;
+  }
+  // A panel the app lays over the screen: its button N, tapped as a finger
+  // does (numbered as the screen lists them).
+  const auto panels = ModalPanel::showing(window());
+  if (panels.empty()) {
+    report("no alert or panel is showing");
+    return false;
+  }
+  const auto& top = panels.front();
+  const auto buttons = top.panel->panelButtons();
+  if (index >= static_cast<long>(buttons.size())) {
+    std::string has;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      DumpLine line;
+      buttons[i]->describeForDump(line);
+      has += (i == 0 ? "" : ", ") + std::to_string(i) + (line.text.empty() ? "" : " " + ScreenDump::quote(line.text));
+    }
+    report("the " + top.panel->panelKind() + " has no button " + std::to_string(index) +
+           (has.empty() ? "" : " (it has " + has + ")"));
+    return false;
+  }
+  if (!Finger::tap(buttons[static_cast<std::size_t>(index)])) {
     report(Finger::lastError());
     return false;
   }

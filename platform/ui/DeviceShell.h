@@ -9,12 +9,17 @@
 // for the pictures the screen is loading, then lets the clock pass to each
 // call put off for a moment (a one-shot timer or delayed block of at most
 // kShortDelaySeconds: a tab's table reloaded 0.3 s later; never a repeating
-// timer), so the printed tree is the one the next command meets; `wait` lets
-// more time pass.
+// timer). It ends only when a last pass of the loop ran nothing: what reached
+// the main queue as it looked last (a reply that landed as its wait ran out,
+// the redraws and notifications it brings) runs before the print, and what
+// that starts gets another round. So the printed tree is the one the next
+// command meets; `wait` lets more time pass.
 //
 // The printed screen starts with a line for every text that showed for a
 // moment since the last command (`toast "…"`, `hud "…"`, kept by the window
-// even when it has faded), then the alerts, the key window and, while the
+// even when it has faded), then the alerts and the panels (ModalPanel: the
+// app's confirm panel, a pop-up menu...) with their buttons numbered as
+// `alert N` presses them, the key window and, while the
 // keyboard is up, the keyboard: one line with its frame (its height) for the
 // system keys, or the input view shown instead (an emoji or tag board) with
 // its keys, numbered after the window's views so `tap #N` and `tap TEXT`
@@ -138,7 +143,8 @@ class DeviceShell {
 
   // Lets queued work run, animations and transitions finish, pending
   // replies and pictures arrive and calls put off for a moment run
-  // (bounded), before the screen is printed.
+  // (bounded), until a pass of the loop runs nothing, before the screen is
+  // printed.
   virtual void settle();
 
  protected:
@@ -179,6 +185,7 @@ class DeviceShell {
   bool closeOverlay(const ShellTargets::Found& way);
   bool setBriefCommand(const std::string& arg);
   bool selectTab(const std::string& arg);
+  // `alert N`: button N of the top alert or sheet, else of the top panel.
   bool pressAlert(const std::string& arg);
   bool wait(const std::string& arg);
   void listCommand(const std::string& verb, const std::string& arg);

@@ -100,3 +100,8 @@ void PopMenu::describeForDump(DumpLine& line) const {
   UIView::describeForDump(line);
   line.flags.push_back("animation=" + std::to_string(animationType_));
 }
+
+std::vector<std::shared_ptr<UIView>> PopMenu::panelButtons() const {
+  if (!showed_) return {};
+  return {buttons_.begin(), buttons_.end()};
+}

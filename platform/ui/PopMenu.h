@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "platform/ui/MenuItem.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/UIView.h"
 
 class UIButton;
 
-class PopMenu : public UIView {
+class PopMenu : public UIView, public ModalPanel {
  public:
   using SelectionBlock = std::function<void(const std::shared_ptr<MenuItem>& item, NSInteger index)>;
   static constexpr NSTimeInterval kAnimationDuration = 0.3;
@@ -44,6 +45,9 @@ class PopMenu : public UIView {
   std::shared_ptr<UIButton> buttonForItemAtIndex(NSInteger index) const;
 
   std::string dumpKind() const override { return "PopMenu"; }
+  // A panel of its items, in their order (`alert N` chooses item N).
+  std::string panelKind() const override { return "PopMenu"; }
+  std::vector<std::shared_ptr<UIView>> panelButtons() const override;
   void describeForDump(DumpLine& line) const override;
   void touchesEnded_withEvent(const UITouchSet& touches, UIEvent* event) override;
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/CABasicAnimation.h"
 #include "platform/ui/ModalAlert.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/UIActionSheet.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
@@ -117,7 +118,7 @@ std::vector<Entry> entries(const std::shared_ptr<UIWindow>& window) {
   return out;
 }
 
-std::string describeAlerts() {
+std::string describeAlerts(const std::shared_ptr<UIWindow>& given) {
   std::string out;
   const auto alerts = ModalAlert::visibleAlerts();
   for (auto it = alerts.rbegin(); it != alerts.rend(); ++it) {
@@ -143,6 +144,22 @@ std::string describeAlerts() {
       out += "\n";
     }
   }
+  // Then the panels the window shows, the top one first, numbered as
+  // `alert N` presses their buttons.
+  const auto window = given ? given : UIApplication::sharedApplication().keyWindow();
+  for (const auto& shown : ModalPanel::showing(window)) {
+    out += shown.panel->panelKind();
+    if (const std::string message = shown.panel->panelMessage(); !message.empty()) out += " " + quote(message);
+    out += "\n";
+    const auto buttons = shown.panel->panelButtons();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      DumpLine line;
+      line.kind = buttons[i]->dumpKind();
+      buttons[i]->describeForDump(line);
+      const std::string state = describeState(line);
+      out += fmt::format("  [{}] {}\n", i, state.empty() ? line.kind : state.substr(1));
+    }
+  }
   return out;
 }
 
@@ -161,7 +178,7 @@ std::string describeEntries(const std::vector<Entry>& entries, int depthOffset) 
 
 std::string describe(const std::shared_ptr<UIWindow>& given) {
   auto window = given ? given : UIApplication::sharedApplication().keyWindow();
-  std::string out = describeAlerts();
+  std::string out = describeAlerts(window);
   if (!window) return out + "(no window)\n";
   return out + describeEntries(entries(window));
 }

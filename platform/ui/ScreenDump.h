@@ -1,5 +1,5 @@
 #pragma once
-// The screen as text: the alerts showing (newest first), then the visible
+// The screen as text: the alerts and panels showing (newest first), then the visible
 // view tree of a window, one view a line, indented by depth:
 //
 //   #0 UIWindow (0,0,320,568)
@@ -32,7 +32,10 @@ struct Entry {
 };
 
 std::vector<Entry> entries(const std::shared_ptr<UIWindow>& window);
-std::string describeAlerts();
+// The platform's alerts and sheets showing (newest first), then the panels
+// (ModalPanel) of `window` (the key window when null), the top one first, each
+// with its buttons as `[N] "title"`.
+std::string describeAlerts(const std::shared_ptr<UIWindow>& window = nullptr);
 // Entries as lines, each indented by its depth plus `depthOffset`.
 std::string describeEntries(const std::vector<Entry>& entries, int depthOffset = 0);
 // The key window when `window` is null.

@@ -1,11 +1,29 @@
 #include "platform/ui/UIActivityViewController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UIView.h"
 
 namespace {
+
+// The sheet's view: a panel whose buttons are its entries, then 取消.
+class ShareSheetView : public UIView, public ModalPanel {
+ public:
+  using UIView::UIView;
+  // Printed as the plain view it stands in for.
+  std::string dumpKind() const override { return "UIView"; }
+  std::string panelKind() const override { return "UIActivityViewController"; }
+  std::vector<std::shared_ptr<UIView>> panelButtons() const override {
+    std::vector<std::shared_ptr<UIView>> shown;
+    for (const auto& weak : buttons)
+      if (auto button = weak.lock()) shown.push_back(std::move(button));
+    return shown;
+  }
+  std::vector<std::weak_ptr<UIButton>> buttons;
+};
+
 constexpr CGFloat kEntryWidth = 80;
 constexpr CGFloat kEntryHeight = 90;
 constexpr CGFloat kCancelHeight = 50;
@@ -36,7 +54,7 @@ std::vector<std::shared_ptr<UIActivity>> UIActivityViewController::shownActiviti
 
 void UIActivityViewController::loadView() {
   const CGRect bounds = UIScreen::mainScreen().bounds();
-  auto root = UIView::initWithFrame(bounds);
+  auto root = std::make_shared<ShareSheetView>(bounds);
   root->setBackgroundColor(UIColor::colorWithWhite_alpha(0, 0.4));
   setView(root);
   panel_ = UIView::initWithFrame(CGRectMake(0, bounds.size.height - kPanelHeight, bounds.size.width, kPanelHeight));
@@ -82,6 +100,8 @@ void UIActivityViewController::buildRows() {
   });
   panel_->addSubview(cancelButton);
   buttons_.push_back(cancelButton);
+  if (const auto sheet = std::dynamic_pointer_cast<ShareSheetView>(view()))
+    sheet->buttons.assign(buttons_.begin(), buttons_.end());
 }
 
 bool UIActivityViewController::onScreen() const {

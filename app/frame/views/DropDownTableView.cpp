@@ -175,3 +175,13 @@ void DropDownTableView::drawRect(const CGRect& rect) {
   CGContextClosePath(context);
   CGContextStrokePath(context);
 }
+
+std::vector<std::shared_ptr<UIView>> DropDownTableView::panelButtons() const {
+  std::vector<std::shared_ptr<UIView>> rows;
+  if (!isDroping_ || !tableView_) return rows;
+  for (std::size_t row = 0; row < cellArray_.size(); ++row) {
+    const auto cell = tableView_->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(static_cast<NSInteger>(row), 0));
+    if (cell) rows.push_back(cell->textLabel());
+  }
+  return rows;
+}

@@ -4,13 +4,15 @@
 // "活动", "往期回顾", "我的活动" in its activity form. Showing it puts a
 // dimming layer over the key window below the 64-point bar area and the list
 // above it; a row or a touch anywhere on the layer closes it. Made once by
-// its owner and shown again and again.
+// its owner and shown again and again. While it shows, the device shell lists
+// it with the alerts, its rows numbered from 0 (`alert N` chooses row N).
 
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/frame/views/DropDownDelegate.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UIView.h"
@@ -18,7 +20,10 @@
 class UIButton;
 class UITableViewWithAngle;
 
-class DropDownTableView : public UIView, public UITableViewDataSource, public UITableViewDelegate {
+class DropDownTableView : public UIView,
+                          public UITableViewDataSource,
+                          public UITableViewDelegate,
+                          public ModalPanel {
  public:
   static constexpr NSTimeInterval kAnimationDuration = 0.2;
   static constexpr CGFloat kMaskAlpha = 0.3;
@@ -50,6 +55,10 @@ class DropDownTableView : public UIView, public UITableViewDataSource, public UI
 
   // The outline: a box with a pointer 10 wide and 6 high at the middle of its top edge.
   void drawRect(const CGRect& rect) override;
+
+  std::string panelKind() const override { return "DropDownTableView"; }
+  // Each row by its title, which a finger taps to choose the row.
+  std::vector<std::shared_ptr<UIView>> panelButtons() const override;
 
  private:
   std::shared_ptr<DropDownTableView> self();

@@ -73,6 +73,7 @@ void ZavoAlertView::showAlert() {
   addSubview(separator);
   addSubview(cancel);
   addSubview(confirm);
+  buttons_ = {cancel, confirm};
 
   mask_ = UIView::initWithFrame(UIScreen::mainScreen().bounds());
   mask_->setBackgroundColor(UIColor::colorWithWhite_alpha(0, 0.5));
@@ -105,4 +106,11 @@ void ZavoAlertView::handleClickButton(UIControl& sender) {
         if (self->mask_) self->mask_->removeFromSuperview();
         self->removeFromSuperview();
       });
+}
+
+std::vector<std::shared_ptr<UIView>> ZavoAlertView::panelButtons() const {
+  std::vector<std::shared_ptr<UIView>> shown;
+  for (const auto& weak : buttons_)
+    if (auto button = weak.lock()) shown.push_back(std::move(button));
+  return shown;
 }

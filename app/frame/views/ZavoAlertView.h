@@ -3,11 +3,13 @@
 // question, laid over a dimming mask on the key window. Screens make it, set
 // themselves as its (weak) delegate and show it, keeping no reference: the
 // key window holds mask and panel until a button closes them. Only the two
-// buttons close it; the mask swallows every other touch.
+// buttons close it; the mask swallows every other touch. The device shell
+// lists it with the alerts, "取消" as button 0 and "确定" as 1 (`alert N`).
 
 #include <memory>
 #include <string>
 
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/UIView.h"
 
 class UIButton;
@@ -21,7 +23,7 @@ class ZavoAlertViewDelegate {
   virtual void ZavoAlertView_didClickButtonForIndex(ZavoAlertView& alertView, NSInteger index) = 0;
 };
 
-class ZavoAlertView : public UIView {
+class ZavoAlertView : public UIView, public ModalPanel {
  public:
   static constexpr NSTimeInterval kFadeDuration = 0.2;
 
@@ -40,11 +42,17 @@ class ZavoAlertView : public UIView {
   // Both buttons' action: tells the delegate, then fades out and removes.
   void handleClickButton(UIControl& sender);
 
+  std::string panelKind() const override { return "ZavoAlertView"; }
+  std::string panelMessage() const override { return message_; }
+  std::vector<std::shared_ptr<UIView>> panelButtons() const override;
+
  private:
   std::shared_ptr<UIButton> makeButton(const CGRect& frame, const std::string& title, const UIColor& titleColor,
                                        NSInteger tag);
 
   std::string message_;
   std::shared_ptr<UIView> mask_;
+  // "取消" and "确定", once shown (the panel holds them as subviews).
+  std::vector<std::weak_ptr<UIButton>> buttons_;
   std::weak_ptr<ZavoAlertViewDelegate> delegate_;
 };

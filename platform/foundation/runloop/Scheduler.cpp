@@ -170,16 +170,20 @@ bool Scheduler::backgroundIdle(NSTimeInterval now) {
   return true;
 }
 
-void Scheduler::settle() {
+bool Scheduler::settle() {
   const auto giveUp = std::chrono::steady_clock::now() + kBarrierGuard;
+  bool ranOnMain = false;
   for (;;) {
-    if (runMainStep()) continue;
+    if (runMainStep()) {
+      ranOnMain = true;
+      continue;
+    }
     const std::uint64_t seen = generation();
     const NSTimeInterval current = now();
     if (mainHasDue(current)) continue;
     if (backgroundIdle(current)) {
       // Nothing changed while we looked, so the picture was consistent.
-      if (generation() == seen) return;
+      if (generation() == seen) return ranOnMain;
       continue;
     }
     // Keep serving the main loop while waiting: a background block may be
@@ -188,7 +192,7 @@ void Scheduler::settle() {
     if (std::chrono::steady_clock::now() > giveUp) {
       std::fprintf(stderr, "run loop barrier: background work still busy after %lld s, giving up\n",
                    static_cast<long long>(kBarrierGuard.count()));
-      return;
+      return ranOnMain;
     }
   }
 }

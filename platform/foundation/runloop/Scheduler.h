@@ -52,7 +52,8 @@ class Scheduler {
 
   // Main-thread drivers.
   bool runMainStep();
-  void settle();
+  // Answers whether the main thread ran anything (RunLoopTesting::runUntilIdle).
+  bool settle();
   void advance(NSTimeInterval dt);
   bool waitMain(const std::function<bool()>& done, double realSeconds);
   bool runMainUntil(const std::function<bool()>& done, NSTimeInterval timeout);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sstream>
 
+#include "app/frame/AppShell.h"
 #include "app/people/EditInfoViewController.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Finger.h"
@@ -215,6 +217,39 @@ TEST_F(EditInfoViewControllerTest, LeavingAlwaysAsksFirst) {
   RunLoopTesting::advance(1);
   EXPECT_NE(top(), editor);
   EXPECT_TRUE(server.requests("SjUserCenter", "edit_profile").empty());
+}
+
+// The shell lists the leaving question with the alerts, its buttons numbered
+// as `alert N` presses them, as a finger does.
+TEST_F(EditInfoViewControllerTest, TheShellListsTheLeavingQuestionAndAnswersItByNumber) {
+  const auto editor = open(EditInfoTypeName, "小明");
+  std::istringstream script("tap 小明\ntype 呀\nback\nalert 0\nback\nalert 2\nalert 1\nalert 0\n");
+  std::ostringstream out;
+  AppShell shell(script, out, false);
+  shell.setKeepGoing(true);
+  EXPECT_EQ(shell.run(), 1) << out.str();
+  const std::string printed = out.str();
+  const auto screenAfter = [&printed](const std::string& command, std::size_t from = 0) {
+    const auto at = printed.find("> " + command + "\n", from);
+    if (at == std::string::npos) return std::string();
+    const auto next = printed.find("\n> ", at + 1);
+    return printed.substr(at, next == std::string::npos ? std::string::npos : next - at);
+  };
+
+  const std::string asked = screenAfter("back");
+  EXPECT_NE(asked.find("\nZavoAlertView \"放弃编辑?\"\n  [0] \"取消\"\n  [1] \"确定\"\n"), std::string::npos) << asked;
+  const std::string stays = screenAfter("alert 0");
+  EXPECT_EQ(stays.find("放弃编辑?"), std::string::npos) << stays;
+  EXPECT_NE(stays.find("\"小明呀\""), std::string::npos) << "the text kept\n" << stays;
+  EXPECT_NE(screenAfter("alert 2").find("! the ZavoAlertView has no button 2 (it has 0 \"取消\", 1 \"确定\")"),
+            std::string::npos)
+      << printed;
+  EXPECT_EQ(screenAfter("alert 1").find("放弃编辑?"), std::string::npos) << printed;
+  EXPECT_NE(top(), editor) << "确定 leaves\n" << printed;
+  EXPECT_TRUE(server.requests("SjUserCenter", "edit_profile").empty()) << "nothing saved";
+  EXPECT_NE(screenAfter("alert 0", printed.find("> alert 1\n")).find("! no alert or panel is showing"),
+            std::string::npos)
+      << printed;
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <mutex>
@@ -17,6 +19,7 @@
 #include "UITestSupport.h"
 #include "demo/DemoScreens.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/image/ImageDecoders.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
@@ -924,6 +927,201 @@ TEST_F(ShellScriptTest, TheScreenPrintedIsTheOneACallPutOffForAMomentLeadsTo) {
       tab->removeFromSuperview();
       if (!manualClock) Clock::useManualClock();
     }
+  }
+}
+
+// One call to a server, as the network thread hands its reply over: from a
+// thread of its own, onto the main queue, once the test lets it go.
+class OneCall {
+ public:
+  ~OneCall() {
+    {
+      const std::lock_guard lock(mutex_);
+      // A reply never let go is never handed over.
+      abandoned_ = !released_;
+      released_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  // Sends the call; `onReply` runs on the main queue when its reply lands.
+  void send(std::function<void()> onReply) {
+    out_ = true;
+    thread_ = std::thread([this, onReply = std::move(onReply)] {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return released_; });
+      if (abandoned_) return;
+      DispatchQueue::main()->async([this, onReply] {
+        onReply();
+        out_ = false;
+      });
+      queued_ = true;
+      changed_.notify_all();
+    });
+  }
+  void letGo() {
+    const std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+  // Lets the reply go and waits until it is on the main queue.
+  void handOver() {
+    letGo();
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queued_; });
+  }
+  // Sent and its reply not yet run.
+  bool out() const { return out_; }
+
+ private:
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool released_ = false;
+  bool abandoned_ = false;
+  bool queued_ = false;
+  std::atomic<bool> out_{false};
+};
+
+// Waits for the call's reply as the app's shell waits for its requests, at
+// most `replyWait` seconds after each command. With `handOverOnLook` the
+// reply reaches the main queue the moment the shell asks about it: the
+// latest a reply can land before the print, as its wait runs out.
+class OneCallShell : public DeviceShell {
+ public:
+  OneCallShell(std::istream& in, std::ostream& out, OneCall& call) : DeviceShell(in, out, false), call_(call) {}
+  double replyWait = 0;
+  bool handOverOnLook = false;
+
+ protected:
+  bool awaitingReplies() const override {
+    if (handOverOnLook && call_.out()) call_.handOver();
+    return call_.out();
+  }
+  double replyWaitSeconds() const override { return replyWait; }
+
+ private:
+  OneCall& call_;
+};
+
+// A screen that tells when it starts to go.
+class LeavingScreen : public UIViewController {
+ public:
+  std::function<void()> onLeave;
+  void viewWillDisappear(bool animated) override {
+    UIViewController::viewWillDisappear(animated);
+    if (onLeave) onLeave();
+  }
+};
+
+// A count that redraws itself in its layout pass, as a row does.
+class CountView : public UIView {
+ public:
+  explicit CountView(const CGRect& frame) : UIView(frame) {
+    label_ = UILabel::initWithFrame(bounds());
+    addSubview(label_);
+    layoutSubviews();
+  }
+  void setCount(int count) {
+    count_ = count;
+    setNeedsLayout();
+  }
+  void layoutSubviews() override { label_->setText(std::to_string(count_) + "人赞过"); }
+
+ private:
+  std::shared_ptr<UILabel> label_;
+  int count_ = 3;
+};
+
+TEST_F(ShellScriptTest, AReplyThatLandsWhileACommandRunsShowsInItsScreenAsScreenShowsItNext) {
+  struct Case {
+    const char* name;
+    // Seconds the shell waits for the reply after `back`.
+    double replyWait;
+    bool handOverOnLook;
+  };
+  const Case cases[] = {
+      {"the reply lands while the shell waits for it", 30, false},
+      {"the reply lands as the shell stops waiting for it", 0, true},
+  };
+  static const std::string kLiked = "like.changed";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The square under a person's page, both showing the work's like; a
+    // slow like from the page, then the way back to the square.
+    auto square = std::make_shared<UIViewController>();
+    auto squareLike = makeButton("  3   ", CGRectMake(20, 100, 120, 44), log_);
+    auto likers = std::make_shared<CountView>(CGRectMake(20, 160, 200, 30));
+    square->view()->addSubview(squareLike);
+    square->view()->addSubview(likers);
+    auto nav = UINavigationController::initWithRootViewController(square);
+    window_->setRootViewController(nav);
+    auto page = std::make_shared<LeavingScreen>();
+    auto pageLike = makeButton("  3   ", CGRectMake(20, 300, 120, 44), log_);
+    page->view()->addSubview(pageLike);
+    nav->pushViewController_animated(page, false);
+    pump();
+
+    // The square hears the server's answer: the count redraws in its next
+    // layout pass, and the button takes taps again on the main queue's next
+    // turn, as a wait given back does.
+    std::weak_ptr<UIButton> weakSquareLike = squareLike;
+    std::weak_ptr<CountView> weakLikers = likers;
+    NSNotificationCenter::defaultCenter().addObserver(square, kLiked, [weakSquareLike, weakLikers](const NSNotification&) {
+      const auto like = weakSquareLike.lock();
+      const auto count = weakLikers.lock();
+      if (!like || !count) return;
+      like->setTitle_forState("  4   ", UIControlStateNormal);
+      like->setSelected(true);
+      count->setCount(4);
+      DispatchQueue::main()->async([weakSquareLike] {
+        if (const auto shown = weakSquareLike.lock()) shown->setEnabled(true);
+      });
+    });
+    OneCall call;
+    std::weak_ptr<UIButton> weakPageLike = pageLike;
+    pageLike->addTarget_action_forControlEvents(nullptr, "like", UIControlEventTouchUpInside,
+                                                [&call, weakPageLike, weakSquareLike](UIControl&) {
+                                                  if (const auto like = weakPageLike.lock()) {
+                                                    like->setTitle_forState("  4   ", UIControlStateNormal);
+                                                    like->setSelected(true);
+                                                  }
+                                                  if (const auto other = weakSquareLike.lock()) other->setEnabled(false);
+                                                  call.send([] {
+                                                    NSNotificationCenter::defaultCenter().postNotificationName(kLiked);
+                                                  });
+                                                });
+
+    std::istringstream in;
+    out_.str("");
+    OneCallShell shell(in, out_, call);
+    const auto run = [&](const std::string& command) {
+      out_.str("");
+      shell.execute(command);
+      // The screen alone, without the command's own lines.
+      const std::string printed = out_.str();
+      const auto tree = printed.find("#0 ");
+      return tree == std::string::npos ? printed : printed.substr(tree);
+    };
+    // The server is slow: the like's own wait runs out.
+    ASSERT_NE(run("tap 3").find("\"  4   \" selected"), std::string::npos) << out_.str();
+    ASSERT_TRUE(call.out());
+    shell.replyWait = c.replyWait;
+    if (c.handOverOnLook) {
+      shell.handOverOnLook = true;
+    } else {
+      // The server answers as the finger goes back.
+      page->onLeave = [&call] { call.letGo(); };
+    }
+    const std::string afterBack = run("back");
+    EXPECT_EQ(shell.problemCount(), 0) << afterBack;
+    EXPECT_FALSE(call.out()) << afterBack;
+    EXPECT_NE(afterBack.find("UIButton (20,100,120,44) \"  4   \" selected\n"), std::string::npos)
+        << "the square as the answer left it, taking taps\n"
+        << afterBack;
+    EXPECT_NE(afterBack.find("\"4人赞过\""), std::string::npos) << "the count redrawn\n" << afterBack;
+    EXPECT_EQ(run("screen"), afterBack) << "the screen the next command meets";
+    RunLoopTesting::reset();
   }
 }
 

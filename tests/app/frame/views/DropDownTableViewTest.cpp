@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/frame/AccusationViewController.h"
 #include "app/frame/views/DropDownTableView.h"
 #include "app/frame/views/UITableViewWithAngle.h"
 #include "platform/image/CGContext.h"
 #include "platform/image/UIGraphics.h"
+#include "platform/ui/DeviceShell.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/ScreenDump.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIFaults.h"
 #include "platform/ui/UILabel.h"
@@ -195,6 +199,22 @@ TEST_F(DropDownTableViewTest, ChoosingARowClosesTheListBeforeTheOwnerHears) {
   ASSERT_TRUE(Finger::tap("全部"));
   fade();
   EXPECT_TRUE(window->subviews().empty());
+}
+
+TEST_F(DropDownTableViewTest, TheShellListsItsRowsAsAPanelAndChoosesOneByNumber) {
+  const auto owner = std::make_shared<Owner>(std::nullopt);
+  const auto list = DropDownTableView::initDropDownTableViewWithType(false);
+  list->setDelegate(owner);
+  list->showDropDownTableView();
+  fade();
+  std::istringstream script("alert 1\n");
+  std::ostringstream out;
+  DeviceShell shell(script, out, false);
+  EXPECT_EQ(ScreenDump::describeAlerts(window), "DropDownTableView\n  [0] \"活动\"\n  [1] \"往期回顾\"\n  [2] \"我的活动\"\n");
+  EXPECT_EQ(shell.run(), 0) << out.str();
+  ASSERT_EQ(owner->chosen.size(), 1u) << out.str();
+  EXPECT_EQ(owner->chosen[0], NSIndexPath::indexPathForRow_inSection(1, 0));
+  EXPECT_EQ(ScreenDump::describeAlerts(window), "") << "closed by the choice";
 }
 
 TEST_F(DropDownTableViewTest, TheOutlineIsABoxWithAPointerAtTheTop) {

@@ -1,5 +1,7 @@
 // The device shell reaches the kits by the texts they show: a menu item, a
-// share-sheet entry and a photo of the picker are each chosen with "tap".
+// share-sheet entry and a photo of the picker are each chosen with "tap"; the
+// menu, the sheet and a modal view are listed as panels and answered with
+// "alert N".
 
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 
 #include "../UITestSupport.h"
 #include "platform/image/ImageRepresentation.h"
+#include "platform/ui/BlurModalView.h"
 #include "platform/ui/DeviceShell.h"
 #include "platform/ui/PopMenu.h"
 #include "platform/ui/UIActivityViewController.h"
@@ -93,6 +96,61 @@ TEST_F(ShellDrivesKitsTest, MenuSheetAndPickerAreChosenByTheirTexts) {
   PhotoLibraryFolder::setPath("");
   PhotoLibraryFolder::forgetScans();
   fs::remove_all(folder);
+}
+
+TEST_F(ShellDrivesKitsTest, MenuSheetAndModalViewAreListedAsPanelsAndAnsweredByNumber) {
+  struct Case {
+    const char* name;
+    // Shows the panel over `root`, writing what is chosen to `log`.
+    std::function<void(const std::shared_ptr<UIViewController>& root, const CallLog& log)> show;
+    std::string listed;
+    const char* command;
+    std::vector<std::string> chosen;
+  };
+  const Case cases[] = {
+      {"a pop-up menu: its items in order",
+       [](const std::shared_ptr<UIViewController>& root, const CallLog& log) {
+         auto menu = PopMenu::initWithFrame_items(
+             root->view()->bounds(),
+             {MenuItem::initWithTitle_iconName_glowColor_index("微博", "weibo", UIColor::redColor(), 0),
+              MenuItem::initWithTitle_iconName_glowColor_index("举报", "accuse", UIColor::grayColor(), 1)});
+         menu->setDidSelectedItemCompletion([log](const std::shared_ptr<MenuItem>& item, NSInteger index) {
+           log->push_back("menu " + item->title() + " " + std::to_string(index));
+         });
+         menu->showMenuAtView(root->view());
+       },
+       "PopMenu\n  [0] \"微博\"", "alert 1", {"menu 举报 1"}},
+      {"the share sheet: its entries, then 取消",
+       [](const std::shared_ptr<UIViewController>& root, const CallLog& log) {
+         root->presentViewController_animated_completion(
+             UIActivityViewController::initWithActivityItems_applicationActivities(
+                 {Value("")},
+                 {std::make_shared<TitledActivity>("返回广场", log), std::make_shared<TitledActivity>("复制链接", log)}),
+             false);
+       },
+       "UIActivityViewController\n  [0] \"返回广场\"\n  [1] \"复制链接\"\n  [2] \"取消\"\n", "alert 1",
+       {"perform 复制链接"}},
+      {"a modal view: its close button",
+       [](const std::shared_ptr<UIViewController>& root, const CallLog& log) {
+         auto modal = BlurModalView::initWithViewController_view(root, UIView::initWithFrame(CGRectMake(20, 100, 280, 300)));
+         modal->setDefaultHideBlock([log] { log->push_back("closed"); });
+         modal->show();
+       },
+       "BlurModalView\n  [0] \"×\"\n", "alert 0", {"closed"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto root = std::make_shared<UIViewController>();
+    auto window = showWindow(root);
+    auto log = newLog();
+    c.show(root, log);
+    const std::string listed = play("screen\n");
+    EXPECT_NE(listed.find(c.listed), std::string::npos) << listed;
+    const std::string out = play(std::string(c.command) + "\nalert 9\n");
+    EXPECT_EQ(*log, c.chosen) << out;
+    EXPECT_NE(out.find("! no alert or panel is showing"), std::string::npos) << "the panel went with its answer\n" << out;
+    RunLoopTesting::reset();
+  }
 }
 
 }  // namespace
