@@ -31,7 +31,6 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UILabel.h"
 #include "platform/ui/UITextView.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/base/server/SampleServerProcess.h"
