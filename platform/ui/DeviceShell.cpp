@@ -1052,6 +1052,11 @@ void DeviceShell::listCommand(const std::string& verb, const std::string& arg) {
     bool gaveUp = false;
     ok = ListShellCommands::scroll(window(), arg, problem,
                                    [this, &gaveUp](bool atEnd) { letRepliesLand(atEnd, gaveUp); });
+    // Stopped at the end of what has come, its last wait run out: the list
+    // may go on once the reply lands, which a silent stop would hide.
+    if (ok && gaveUp && awaitingReplies())
+      out_ << "note: the strokes stopped at the end of what has come while a reply is still on its way: "
+              "wait, then scroll again to go on\n";
   } else if (verb == "pull") {
     const std::size_t sent = requestsSent();
     ok = ListShellCommands::pull(window(), arg, problem, [this, sent] { return requestsSent() > sent; });

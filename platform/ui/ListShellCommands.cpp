@@ -8,6 +8,8 @@
 #include "platform/ui/Finger.h"
 #include "platform/ui/ModalAlert.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/ScrollEdge.h"
 #include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/ShellTargets.h"
@@ -132,6 +134,22 @@ CGPoint clamped(const UIScrollView& sv, CGPoint p) {
   return CGPointMake(std::clamp(p.x, lo.x, hi.x), std::clamp(p.y, lo.y, hi.y));
 }
 
+// How far past its edge a stroke that finds nothing more to show pulls the
+// content (it follows the finger half as far there): short of a pull, so it
+// starts no refresh or load-more, which pull down and pull up are for.
+constexpr CGFloat kMostBounce = RefreshControl::pullDistance / 2;
+
+// A stroke of `by` points at an edge of the content, or on a list shorter
+// than itself: the content goes a little past the edge and springs back, and
+// the delegate hears the drag. NO when the view does not bounce that way.
+bool bounce(UIScrollView& sv, bool sideways, CGFloat by) {
+  const auto axis = sideways ? UIScrollView::Axis::Horizontal : UIScrollView::Axis::Vertical;
+  if (!sv.bounces() || !sv.movesAlong(axis) || std::fabs(by) < ScrollEdge::tolerance) return false;
+  CGPoint past = sv.contentOffset();
+  (sideways ? past.x : past.y) += std::copysign(std::min(std::fabs(by) / 2, kMostBounce), by);
+  return sv.scrollTo(past);
+}
+
 // A spinner turning inside the part of the list on screen (`shown`, in
 // window coordinates): a load under way.
 bool spinnerTurning(const UIView& view, const CGRect& shown) {
@@ -167,7 +185,12 @@ CGFloat strokeBy(UIScrollView& sv, CGFloat by, const AfterStroke& afterStroke) {
       target = from;
       (sideways ? target.x : target.y) += want;
       target = clamped(sv, target);
-      if (target == from) break;
+      // A stroke that finds nothing to move still moves a list that bounces
+      // (its delegate hears the drag, and what that starts lands too).
+      if (target == from) {
+        if (travelled == 0 && bounce(sv, sideways, want) && afterStroke) afterStroke(true);
+        break;
+      }
     }
     if (!sv.scrollTo(target)) break;
     travelled += sideways ? target.x - from.x : target.y - from.y;
@@ -321,7 +344,9 @@ bool swipe(const std::shared_ptr<UIWindow>& window, CGPoint from, const CGRect& 
       to.x += left ? by : -by;
     else
       to.y += up ? by : -by;
-    sv->drag(clamped(*sv, to), CGPointZero);
+    const CGPoint target = clamped(*sv, to);
+    if (target != sv->contentOffset() || !bounce(*sv, sideways, sideways ? to.x - target.x : to.y - target.y))
+      sv->drag(target, CGPointZero);
     return true;
   }
   // Nothing scrolls that way: across the row, else across the area, for

@@ -65,7 +65,9 @@ bool swipe(const std::shared_ptr<UIWindow>& window, CGPoint from, const CGRect& 
 
 // Moves the scroll view by `by` points along its axis in finger strokes;
 // answers how far it moved. Stops early at the end of the content that is
-// still the end after `afterStroke`.
+// still the end after `afterStroke`. A command whose first stroke finds
+// nothing to show (a list shorter than itself, or at that end) bounces a
+// list that bounces, short of a pull, and it springs back.
 CGFloat strokeBy(UIScrollView& scrollView, CGFloat by, const AfterStroke& afterStroke = {});
 
 }  // namespace ListShellCommands

@@ -291,6 +291,9 @@ void registerLists() {
       .property<bool>("scrollEnabled", [](UIScrollView& s, const bool& on) { s.setScrollEnabled(on); })
       .property<bool>("pagingEnabled", [](UIScrollView& s, const bool& on) { s.setPagingEnabled(on); })
       .property<bool>("bounces", [](UIScrollView& s, const bool& on) { s.setBounces(on); })
+      .property<bool>("alwaysBounceVertical", [](UIScrollView& s, const bool& on) { s.setAlwaysBounceVertical(on); })
+      .property<bool>("alwaysBounceHorizontal",
+                      [](UIScrollView& s, const bool& on) { s.setAlwaysBounceHorizontal(on); })
       .property<bool>("showsHorizontalScrollIndicator",
                       [](UIScrollView& s, const bool& on) { s.setShowsHorizontalScrollIndicator(on); })
       .property<bool>("showsVerticalScrollIndicator",

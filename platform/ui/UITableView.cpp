@@ -41,6 +41,7 @@ std::shared_ptr<UITableView> UITableView::initWithFrame_style(const CGRect& fram
 
 UITableView::UITableView(const CGRect& frame, UITableViewStyle style) : UIScrollView(frame), style_(style) {
   setStyle(style);
+  setAlwaysBounceVertical(true);
 }
 
 void UITableView::setStyle(UITableViewStyle style) {

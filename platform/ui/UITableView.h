@@ -21,6 +21,11 @@
 // or the delegate's title) at the row's right end; a tap on it commits the
 // delete through the data source. While it shows, a touch anywhere else in
 // the table only hides it, and a scroll, a reload or an update hides it too.
+//
+// Like the phone's, a table bounces up and down even when all its rows fit
+// (alwaysBounceVertical starts YES): a finger's stroke on a short list moves
+// it and springs back, and its delegate hears the drag. setBounces(NO) or
+// setAlwaysBounceVertical(NO) keeps a short one still.
 
 #include <functional>
 #include <map>

@@ -258,6 +258,58 @@ TEST_F(ContentViewControllerActionsTest, LikingShowsTheUserAndTheCountAtOnce) {
   }
 }
 
+// Sending a comment puts the bar away, and only a scroll brings it back. On a
+// page shorter than the screen (no photos, one comment) a finger's stroke
+// still moves the list, which springs back, so the bar returns and the like
+// button on it takes a tap, whichever way the finger goes, on a square work
+// and on an activity work alike.
+TEST_F(ContentViewControllerActionsTest, OnAShortPageAStrokeBringsBackTheBarACommentPutAwaySoItsLikeButtonTakesATap) {
+  for (const bool square : {true, false}) {
+    for (const CGFloat by : {120.0, -120.0}) {
+      SCOPED_TRACE(std::string(square ? "square" : "activity") + (by > 0 ? ", a stroke down" : ", a stroke up"));
+      server.reset();
+      const auto page = openQuiet(square ? squareWork(0) : activityWork(), square);
+      const auto table = page->tableView();
+      const CGFloat height = page->view()->bounds().size.height;
+      const char* commentsMod = square ? "SjSqu" : "SjActivity";
+      const char* commentsAct = square ? "comment_squ_list" : "comment_act_list";
+      server.reply("SjSqu", "add_comment", success(Value::object(), "评论成功"));
+      scriptComments(commentsMod, commentsAct, 1, 1, 1);
+      scriptComments(commentsMod, commentsAct, 1, 1, 1);
+      ASSERT_TRUE(UserInput::typeInto(page->textView(), "好看"));
+      ASSERT_TRUE(Finger::tap(page->sendBtn())) << Finger::lastError();
+      waitForReplies();
+      ASSERT_EQ(page->contentObject()->commentArray.size(), 1u);
+      scriptLikers(square ? "SjSqu" : "SjActivity", square ? "digg_squ_list" : "actGroupDiggList", 1, 1, 1);
+      tapLikeTab(page);
+      table->layoutIfNeeded();
+      ASSERT_LE(table->maximumContentOffset().y, table->minimumContentOffset().y)
+          << "the page is shorter than the screen";
+      EXPECT_GE(page->buttonPanel()->frame().origin.y, height) << "the bar is away";
+      EXPECT_FALSE(Finger::tap(page->likeButton())) << "out of reach";
+
+      CGPoint from;
+      ASSERT_TRUE(Finger::touchPoint(table, from));
+      EXPECT_EQ(Finger::drag(from, CGPointMake(from.x, from.y + by)), table) << Finger::lastError();
+      RunLoopTesting::advance(1);
+      EXPECT_EQ(table->contentOffset(), table->minimumContentOffset()) << "it sprang back";
+      EXPECT_EQ(page->buttonPanel()->frame().origin.y, height - 44) << "the bar is back";
+      EXPECT_FALSE(navigation->isNavigationBarHidden());
+
+      server.reply("SjSqu", "add_digg", success(Value::object(), "已赞"));
+      ASSERT_TRUE(Finger::tap(page->likeButton())) << Finger::lastError();
+      waitForReplies();
+      EXPECT_EQ(lastFields("SjSqu", "add_digg"),
+                (std::map<std::string, std::string>{{"access_token", kToken}, {"feed_id", "f1"}}));
+      EXPECT_TRUE(page->contentObject()->isDiged);
+      EXPECT_EQ(page->likeButton()->digStatus(), 1);
+      navigation->popViewControllerAnimated(false);
+      RunLoopTesting::advance(10);
+      waitForReplies();
+    }
+  }
+}
+
 TEST_F(ContentViewControllerActionsTest, ALikeOrUnlikeTheServerDoesNotTakeIsTakenBack) {
   const struct {
     const char* name;

@@ -70,6 +70,8 @@ class PagedFeed : public RowSource {
  public:
   int pagesAsked = 0;
   bool loading = false;
+  // Pages asked stay on their way until land() (a slow server).
+  bool holdPages = false;
   std::weak_ptr<UITableView> table;
   // Run as a page is asked, and as it lands.
   std::function<void()> onAsk;
@@ -93,12 +95,15 @@ class PagedFeed : public RowSource {
     loading = true;
     ++pagesAsked;
     if (onAsk) onAsk();
-    DispatchQueue::main()->async([this] {
-      addPage();
-      loading = false;
-      if (auto t = table.lock()) t->reloadData();
-      if (onLanded) onLanded();
-    });
+    if (holdPages) return;
+    DispatchQueue::main()->async([this] { land(); });
+  }
+  // The page asked last comes in.
+  void land() {
+    addPage();
+    loading = false;
+    if (auto t = table.lock()) t->reloadData();
+    if (onLanded) onLanded();
   }
 };
 
@@ -123,6 +128,16 @@ class CountingShell : public DeviceShell {
 
  private:
   const PagedFeed& feed_;
+};
+
+// A page on its way counts as a reply the shell waits for (it waits no time).
+class WaitingShell : public CountingShell {
+ public:
+  using CountingShell::CountingShell;
+  const PagedFeed* feed = nullptr;
+
+ protected:
+  bool awaitingReplies() const override { return feed && feed->loading; }
 };
 
 class PagedFeedTest : public ListTest {
@@ -161,6 +176,32 @@ TEST_F(PagedFeedTest, ScrollMovesInFingerStrokesSoEveryRowShowsAndEveryNextPageL
   const CGFloat end = table().contentOffset().y;
   run("scroll -400");
   EXPECT_EQ(table().contentOffset().y, end - 400) << "back by exactly the distance asked";
+}
+
+// A page that does not come while the strokes wait: they stop at the end of
+// what has come, and the shell says a reply is on its way rather than
+// passing the stop off as the list's end. Once it lands the strokes go on.
+TEST_F(PagedFeedTest, ScrollThatStopsWhileThePageIsOnItsWaySaysSo) {
+  std::istringstream in;
+  std::ostringstream out;
+  WaitingShell shell(in, out, feed());
+  shell.feed = &feed();
+  const std::string kNote =
+      "note: the strokes stopped at the end of what has come while a reply is still on its way: "
+      "wait, then scroll again to go on\n";
+  feed().holdPages = true;
+  shell.execute("scroll 100000");
+  EXPECT_EQ(feed().pagesAsked, 1);
+  EXPECT_EQ(feed().sections[0].size(), 21u) << "the first page and its 更多 row";
+  EXPECT_EQ(table().contentOffset().y, table().maximumContentOffset().y);
+  EXPECT_NE(out.str().find(kNote), std::string::npos) << out.str();
+
+  feed().land();
+  out.str("");
+  feed().holdPages = false;
+  shell.execute("scroll 100000");
+  EXPECT_EQ(feed().sections[0].size(), 60u);
+  EXPECT_EQ(out.str().find("note:"), std::string::npos) << "all came\n" << out.str();
 }
 
 TEST_F(PagedFeedTest, PullUpStartsTheLoadMoreRowOfAListWithoutAFooterAndSaysWhenNoneIsLeft) {

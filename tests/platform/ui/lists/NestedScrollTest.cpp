@@ -74,6 +74,23 @@ std::shared_ptr<UIView> grid(NSInteger count, CGFloat height, bool sideways, boo
   return view;
 }
 
+// A table of `rows` 44-point rows in a row of the list (it keeps their source).
+class InnerTable : public UITableView {
+ public:
+  explicit InnerTable(int rows) : UITableView(CGRectMake(20, 10, kNestedWidth, 130)) {
+    source->sections.emplace_back(static_cast<std::size_t>(rows), RowSource::Row{"inner", 44});
+    registerClass_forCellReuseIdentifier<UITableViewCell>("row");
+    setDataSource(source);
+  }
+  std::shared_ptr<RowSource> source = std::make_shared<RowSource>();
+};
+
+std::shared_ptr<UIView> innerTable(int rows, bool bouncesUpAndDown = true) {
+  auto view = std::make_shared<InnerTable>(rows);
+  view->setAlwaysBounceVertical(bouncesUpAndDown);
+  return view;
+}
+
 // Thirty rows; row 2 holds the view under test.
 class NestedSource : public RowSource {
  public:
@@ -151,6 +168,13 @@ TEST_F(NestedScrollTest, AStrokeMovesTheViewItStartsOnOnlyWhenThatCanMoveAlongIt
       {"a grid that shows all it holds, stroked up", [] { return grid(3, 60, false); }, kUp, Mover::List},
       {"a grid that shows all it holds, stroked sideways", [] { return grid(3, 60, false); }, kLeft, Mover::Nothing},
       {"a grid taller than it", [] { return grid(20, 100, false); }, kUp, Mover::Nested},
+      // A table bounces up and down even when all its rows show, as on the phone.
+      {"a table showing all its rows", [] { return innerTable(2); }, kUp, Mover::Nested},
+      {"a table showing all its rows, stroked down", [] { return innerTable(2); }, kDown, Mover::Nested},
+      {"a table showing all its rows, stroked sideways", [] { return innerTable(2); }, kLeft, Mover::Nothing},
+      {"a table showing all its rows that is told not to bounce", [] { return innerTable(2, false); }, kUp,
+       Mover::List},
+      {"a table longer than it", [] { return innerTable(10); }, kUp, Mover::Nested},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
