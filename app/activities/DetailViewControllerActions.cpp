@@ -164,8 +164,8 @@ void DetailViewController::follow(UIButton& sender) {
   // every work of that publisher; one not taken leaves it to be tried again.
   const auto weak = weakSelf();
   FollowToggle::send(sender, text(work->user->user_id), true,
-                     [weak](const FollowToggle::FollowingChange& change, bool taken) {
-                       if (taken) Alert::showAlert("关注成功！");
+                     [weak](const FollowToggle::FollowingChange& change) {
+                       if (change.taken) Alert::showAlert("关注成功！");
                        if (const auto self = weak.lock()) self->applyFollowing(change);
                      });
 }

@@ -310,7 +310,7 @@ void FindFriendsViewController::follow(UIControl& sender) {
   // Following only: the button goes once the server holds the follow.
   const auto weak = weakSelf();
   FollowToggle::send(sender, text(person->user->user_id), true,
-                     [weak](const FollowToggle::FollowingChange& change, bool) {
+                     [weak](const FollowToggle::FollowingChange& change) {
                        const auto& list = sharedFriends();
                        if (list) change.applyToUsersOf(*list);
                        if (const auto self = weak.lock()) self->tableView()->reloadData();

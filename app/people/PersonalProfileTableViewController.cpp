@@ -552,7 +552,7 @@ void PersonalProfileTableViewController::follow(UIControl& sender) {
   const std::weak_ptr<PersonalProfileTableViewController> weak =
       std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
   FollowToggle::send(sender, user_->user_id.value_or(""), !user_->isFollowed,
-                     [weak](const FollowToggle::FollowingChange& change, bool) {
+                     [weak](const FollowToggle::FollowingChange& change) {
                        const auto page = weak.lock();
                        if (!page || !page->user_) return;
                        // The header's title follows the user's state; the

@@ -147,10 +147,12 @@ std::optional<PendingWork::Snapshot> PendingWork::snapshot() const {
   return shot;
 }
 
-bool PendingWork::busyLocked() const {
+bool PendingWork::runningLocked() const {
   return phase_ == Phase::Storing || phase_ == Phase::Uploading || phase_ == Phase::Submitting ||
-         phase_ == Phase::Checking || !inFlight_.empty();
+         phase_ == Phase::Checking;
 }
+
+bool PendingWork::busyLocked() const { return runningLocked() || !inFlight_.empty(); }
 
 bool PendingWork::busy() const {
   const std::lock_guard lock(mutex_);
@@ -813,8 +815,7 @@ void PendingWork::writeRecordLocked() const {
 }
 
 bool PendingWork::failLocked() {
-  const bool running = phase_ == Phase::Uploading || phase_ == Phase::Submitting || phase_ == Phase::Storing ||
-                       phase_ == Phase::Checking;
+  const bool running = runningLocked();
   if (running) phase_ = Phase::Failed;
   stopTimerLocked();
   return running;

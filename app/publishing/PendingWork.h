@@ -332,6 +332,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   void writeRecordLocked() const;
   // Lock held: ends the attempt as failed; answers whether it was running.
   bool failLocked();
+  // Lock held: the attempt is storing, uploading, submitting or checking.
+  bool runningLocked() const;
+  // Lock held: running, or a photo's request still out.
   bool busyLocked() const;
   // The indicator goes off; the toast and the broadcast only when `announce`
   // (the work is the signed-in account's).

@@ -7,7 +7,6 @@
 #include "app/base/model/UserObject.h"
 #include "app/base/server/ListEntries.h"
 #include "app/base/server/ServerOperation.h"
-#include "app/base/util/SafeStringForKey.h"
 #include "app/publishing/UploadRequests.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
@@ -35,14 +34,12 @@ std::optional<Ids> matching(const ReplyEnvelope& envelope, const std::string& mo
 }
 
 void read(const Value& form, const Looked& looked, std::function<void(const Read& read)> answered) {
-  const bool square = SafeStringForKey::safeStringForKey(form, "type") == UploadRequests::kSquareType;
-  const std::string mod = square ? "SjIndex" : "SjActivity";
-  const std::string act = square ? "index" : "actWorks";
+  const UploadRequests::WorksRead call = UploadRequests::worksReadOf(form);
   UploadRequests::readWorks(
       form,
-      [answered, mod, act, looked](const ReplyEnvelope& envelope) {
+      [answered, call, looked](const ReplyEnvelope& envelope) {
         Read read;
-        read.ids = matching(envelope, mod, act, looked);
+        read.ids = matching(envelope, call.mod, call.act, looked);
         if (!read.ids && !envelope.succeeded()) read.refusal = envelope.errorInfo();
         if (read.ids) {
           LOG_INFO("the works read holds {} of the sender's with the work's text and photo count", read.ids->size());

@@ -99,8 +99,14 @@ std::string UploadRequests::joinedAttachIds(const std::vector<std::shared_ptr<Im
   return joined;
 }
 
+UploadRequests::WorksRead UploadRequests::worksReadOf(const Value& form) {
+  if (SafeStringForKey::safeStringForKey(form, "type") == kSquareType) return {"SjIndex", "index"};
+  return {"SjActivity", "actWorks"};
+}
+
 void UploadRequests::readWorks(const Value& form, ReplyHandler onReply, FailureHandler onFailure) {
   const bool square = SafeStringForKey::safeStringForKey(form, "type") == kSquareType;
+  const WorksRead call = worksReadOf(form);
   Value read = Value::object();
   read["access_token"] = SafeStringForKey::safeStringForKey(form, "access_token");
   read["page"] = "1";
@@ -110,8 +116,7 @@ void UploadRequests::readWorks(const Value& form, ReplyHandler onReply, FailureH
   } else {
     read["actId"] = SafeStringForKey::safeStringForKey(form, "actID");
   }
-  postForm(square ? "SjIndex" : "SjActivity", square ? "index" : "actWorks", read, std::move(onReply),
-           std::move(onFailure), HTTPRequestManager::FormKind::Read);
+  postForm(call.mod, call.act, read, std::move(onReply), std::move(onFailure), HTTPRequestManager::FormKind::Read);
 }
 
 void UploadRequests::submit(const Value& form, ReplyHandler onReply, FailureHandler onFailure) {

@@ -58,11 +58,16 @@ class UploadRequests {
   // the rows still at "0" are left out.
   static std::string joinedAttachIds(const std::vector<std::shared_ptr<ImageObject>>& rows, bool skipMissing);
 
-  // Reads, with the session and type of a submit's form, the latest works
-  // where that submit files its work: the sender's own works (SjIndex/index,
-  // flagStyle 5) for the square, the activity's works (SjActivity/actWorks)
-  // for an activity. A read: sent again once when its connection closes
-  // unanswered.
+  // The call that reads the latest works where a submit of `form` files its
+  // work: the sender's own works (SjIndex/index, flagStyle 5) for the
+  // square, the activity's works (SjActivity/actWorks) for an activity.
+  struct WorksRead {
+    const char* mod;
+    const char* act;
+  };
+  static WorksRead worksReadOf(const Value& form);
+  // Reads those works with the session of a submit's form. A read: sent
+  // again once when its connection closes unanswered.
   static void readWorks(const Value& form, ReplyHandler onReply, FailureHandler onFailure);
   // POSTs the form to SjSecUserCenter/submitPost when its type is "squ",
   // else to SjActivity/postAct.

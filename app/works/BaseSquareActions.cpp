@@ -199,8 +199,8 @@ void BaseSquareViewController::follow(UIControl& sender) {
   // buttons go; one not taken leaves the button to be tapped again.
   const auto weak = weakSelf();
   FollowToggle::send(sender, work->user->user_id.value_or(""), true,
-                     [weak](const FollowToggle::FollowingChange& change, bool taken) {
-                       if (taken) Alert::showAlert("关注成功！");
+                     [weak](const FollowToggle::FollowingChange& change) {
+                       if (change.taken) Alert::showAlert("关注成功！");
                        if (const auto self = weak.lock()) self->applyFollowing(change);
                      });
 }

@@ -430,11 +430,12 @@ void DeviceShell::printShownTexts() {
 void DeviceShell::printScreen(bool boardInFull) {
   printShownTexts();
   if (brief_) {
-    out_ << ScreenDump::describeAlerts(window());
-    if (auto w = window())
-      out_ << briefScreen_.describe(ScreenDump::entries(w));
-    else
-      out_ << "(no window)\n";
+    if (auto w = window()) {
+      const auto all = ScreenDump::entries(w);
+      out_ << ScreenDump::describeAlerts(all) << briefScreen_.describe(all);
+    } else {
+      out_ << ScreenDump::describeAlerts(w) << "(no window)\n";
+    }
   } else {
     out_ << ScreenDump::describe(window());
   }

@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+class UIButton;
 class UIView;
 class UIWindow;
+namespace ScreenDump {
+struct Entry;
+}
 
 class ModalPanel {
  public:
@@ -30,4 +34,10 @@ class ModalPanel {
   };
   // The panels a person sees in `window`, the top one first.
   static std::vector<Shown> showing(const std::shared_ptr<UIWindow>& window);
+  // The same among a window's dump entries (ScreenDump::entries).
+  static std::vector<Shown> showing(const std::vector<ScreenDump::Entry>& entries);
+
+ protected:
+  // For a panel that holds its buttons weakly: those still there, in order.
+  static std::vector<std::shared_ptr<UIView>> alive(const std::vector<std::weak_ptr<UIButton>>& buttons);
 };

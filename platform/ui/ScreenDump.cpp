@@ -119,6 +119,10 @@ std::vector<Entry> entries(const std::shared_ptr<UIWindow>& window) {
 }
 
 std::string describeAlerts(const std::shared_ptr<UIWindow>& given) {
+  return describeAlerts(entries(given ? given : UIApplication::sharedApplication().keyWindow()));
+}
+
+std::string describeAlerts(const std::vector<Entry>& entries) {
   std::string out;
   const auto alerts = ModalAlert::visibleAlerts();
   for (auto it = alerts.rbegin(); it != alerts.rend(); ++it) {
@@ -146,8 +150,7 @@ std::string describeAlerts(const std::shared_ptr<UIWindow>& given) {
   }
   // Then the panels the window shows, the top one first, numbered as
   // `alert N` presses their buttons.
-  const auto window = given ? given : UIApplication::sharedApplication().keyWindow();
-  for (const auto& shown : ModalPanel::showing(window)) {
+  for (const auto& shown : ModalPanel::showing(entries)) {
     out += shown.panel->panelKind();
     if (const std::string message = shown.panel->panelMessage(); !message.empty()) out += " " + quote(message);
     out += "\n";
@@ -178,9 +181,10 @@ std::string describeEntries(const std::vector<Entry>& entries, int depthOffset) 
 
 std::string describe(const std::shared_ptr<UIWindow>& given) {
   auto window = given ? given : UIApplication::sharedApplication().keyWindow();
-  std::string out = describeAlerts(window);
+  const auto all = entries(window);
+  std::string out = describeAlerts(all);
   if (!window) return out + "(no window)\n";
-  return out + describeEntries(entries(window));
+  return out + describeEntries(all);
 }
 
 }  // namespace ScreenDump

@@ -36,6 +36,9 @@ std::vector<Entry> entries(const std::shared_ptr<UIWindow>& window);
 // (ModalPanel) of `window` (the key window when null), the top one first, each
 // with its buttons as `[N] "title"`.
 std::string describeAlerts(const std::shared_ptr<UIWindow>& window = nullptr);
+// The same with the panels among a window's `entries`, read once for the
+// alerts and the tree.
+std::string describeAlerts(const std::vector<Entry>& entries);
 // Entries as lines, each indented by its depth plus `depthOffset`.
 std::string describeEntries(const std::vector<Entry>& entries, int depthOffset = 0);
 // The key window when `window` is null.

@@ -15,12 +15,7 @@ class ShareSheetView : public UIView, public ModalPanel {
   // Printed as the plain view it stands in for.
   std::string dumpKind() const override { return "UIView"; }
   std::string panelKind() const override { return "UIActivityViewController"; }
-  std::vector<std::shared_ptr<UIView>> panelButtons() const override {
-    std::vector<std::shared_ptr<UIView>> shown;
-    for (const auto& weak : buttons)
-      if (auto button = weak.lock()) shown.push_back(std::move(button));
-    return shown;
-  }
+  std::vector<std::shared_ptr<UIView>> panelButtons() const override { return alive(buttons); }
   std::vector<std::weak_ptr<UIButton>> buttons;
 };
 

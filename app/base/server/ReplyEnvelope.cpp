@@ -18,23 +18,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-// "12", "-1", "+3", "2.5", ".5": digits with an optional sign and one point.
-bool isBareNumber(std::string_view text) {
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  bool digit = false;
-  bool point = false;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digit;
-}
-
 }  // namespace
 
 bool ReplyEnvelope::isAnswer(const Value& reply) {
@@ -114,6 +97,22 @@ std::string ReplyEnvelope::messageText(const Value& dictionary, std::string_view
   if (value == nullptr || !value->is_string()) return {};
   std::string text = value->get<std::string>();
   return isMessage(text) ? text : std::string();
+}
+
+bool ReplyEnvelope::isBareNumber(std::string_view text) {
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
+  bool digit = false;
+  bool point = false;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
 }
 
 bool ReplyEnvelope::isMessage(std::string_view given) {

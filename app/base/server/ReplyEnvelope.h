@@ -67,6 +67,9 @@ class ReplyEnvelope {
   // blank, not a placeholder servers write for nothing ("(null)", "<null>",
   // "null", in any case) and not a bare number ("0", "-1", "404", "2.5").
   static bool isMessage(std::string_view text);
+  // Whether a text is a bare number: digits with an optional sign and one
+  // point ("12", "-1", "+3", "2.5", ".5"). TimeText reads times by it too.
+  static bool isBareNumber(std::string_view text);
 
  private:
   explicit ReplyEnvelope(const Value& reply, std::shared_ptr<const Value> shared = nullptr)

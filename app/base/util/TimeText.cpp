@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "app/base/server/ReplyEnvelope.h"
 #include "platform/foundation/Text.h"
 
 namespace {
@@ -18,23 +19,6 @@ constexpr NSTimeInterval kLastMoment = 253402300799;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// "0", "-12", "+3.5": a count or a moment, not a time formatted for reading.
-bool isBareNumber(std::string_view text) {
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-  bool digit = false;
-  bool point = false;
-  for (const char c : text) {
-    if (isDigit(c)) {
-      digit = true;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      return false;
-    }
-  }
-  return digit;
-}
-
 }  // namespace
 
 namespace TimeText {
@@ -45,7 +29,8 @@ std::string shown(const std::optional<std::string>& formatted) {
   if (std::find(kTimeWords.begin(), kTimeWords.end(), text) != kTimeWords.end()) return text;
   std::string figures;
   std::copy_if(text.begin(), text.end(), std::back_inserter(figures), isDigit);
-  if (figures.empty() || isBareNumber(text)) return {};
+  // "0", "-12", "+3.5": a count or a moment, not a time formatted for reading.
+  if (figures.empty() || ReplyEnvelope::isBareNumber(text)) return {};
   // A zero moment, as a server formats it.
   if (figures.find_first_not_of('0') == std::string::npos) return {};
   if (text.starts_with("1970") && figures.starts_with("19700101")) return {};

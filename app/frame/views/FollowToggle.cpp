@@ -112,7 +112,7 @@ void send(UIControl& control, const std::string& userId, bool follow, Held held)
               if (const auto shown = std::dynamic_pointer_cast<UIControl>(weakControl.lock())) {
                 if (ending.held && shown->tag() == tag) show(*shown, follow);
               }
-              if (ending.held && held) held(FollowingChange{{userId}, follow, ending.taken}, ending.taken);
+              if (ending.held && held) held(FollowingChange{{userId}, follow, ending.taken});
               // Every screen that shows the user, whatever the ending: the
               // state asked for when the server holds it, else the one before.
               const bool following = ending.read ? *ending.read : (ending.held ? follow : !follow);

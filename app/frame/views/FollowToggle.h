@@ -89,9 +89,9 @@ void show(UIControl& control, bool following);
 void showOn(UIControl& control, const std::string& userId, bool following);
 
 // Runs once the server holds `change` (the user followed or unfollowed as
-// asked); `taken` is false when its refusal said the user already was so
+// asked); its `taken` is false when the refusal said the user already was so
 // (true when the server took it, though its answer was lost).
-using Held = std::function<void(const FollowingChange& change, bool taken)>;
+using Held = std::function<void(const FollowingChange& change)>;
 
 // Asks for `follow` (true: follow, false: unfollow) of `userId` from
 // `control`, as described above. `held` may be empty.
@@ -101,7 +101,7 @@ void send(UIControl& control, const std::string& userId, bool follow, Held held)
 // records with `apply` (its applyFollowing).
 template <typename Screen>
 Held applyingTo(std::weak_ptr<Screen> screen, void (Screen::*apply)(const FollowingChange&)) {
-  return [screen = std::move(screen), apply](const FollowingChange& change, bool) {
+  return [screen = std::move(screen), apply](const FollowingChange& change) {
     if (const auto live = screen.lock()) (*live.*apply)(change);
   };
 }

@@ -108,9 +108,4 @@ void ZavoAlertView::handleClickButton(UIControl& sender) {
       });
 }
 
-std::vector<std::shared_ptr<UIView>> ZavoAlertView::panelButtons() const {
-  std::vector<std::shared_ptr<UIView>> shown;
-  for (const auto& weak : buttons_)
-    if (auto button = weak.lock()) shown.push_back(std::move(button));
-  return shown;
-}
+std::vector<std::shared_ptr<UIView>> ZavoAlertView::panelButtons() const { return alive(buttons_); }

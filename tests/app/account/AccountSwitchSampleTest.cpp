@@ -66,10 +66,8 @@ class AccountSwitchSampleTest : public SampleServerAccountTest {
   // Types the account and the password into the login screen and taps the
   // login button; the tab bar is on top once this returns.
   void logIn(const std::string& account, const std::string& password) {
-    const auto login = LoginViewController::init();
-    open(login);
-    ASSERT_TRUE(UserInput::typeInto(login->account(), account));
-    ASSERT_TRUE(UserInput::typeInto(login->password(), password));
+    const auto login = openLogin(account, password);
+    ASSERT_TRUE(login);
     tap(login->loginButton());
     tabs = topAs<ZavoTabBarController>();
     ASSERT_TRUE(tabs) << testing::PrintToString(toasts());

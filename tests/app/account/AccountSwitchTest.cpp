@@ -88,10 +88,8 @@ class AccountSwitchTest : public AccountTest {
   std::shared_ptr<ZavoTabBarController> signIn(const Account& account) {
     server.reply("SjUser", "authorize",
                  ok({{"access_token", account.token}, {"user_id", account.userId}, {"user_name", account.name}}));
-    const auto login = LoginViewController::init();
-    open(login);
-    EXPECT_TRUE(UserInput::typeInto(login->account(), account.number));
-    EXPECT_TRUE(UserInput::typeInto(login->password(), "secret1"));
+    const auto login = openLogin(account.number, "secret1");
+    if (!login) return nullptr;
     EXPECT_TRUE(Finger::tap(login->loginButton())) << Finger::lastError();
     RunLoopTesting::waitUntil([&] { return topAs<ZavoTabBarController>() != nullptr; }, kPatienceSeconds);
     RunLoopTesting::runUntilIdle();

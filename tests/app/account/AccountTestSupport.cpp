@@ -46,6 +46,15 @@ void AccountTest::open(const std::shared_ptr<UIViewController>& screen) {
   RunLoopTesting::runUntilIdle();
 }
 
+std::shared_ptr<LoginViewController> AccountTest::openLogin(const std::string& account, const std::string& password) {
+  const auto login = LoginViewController::init();
+  open(login);
+  const bool typed =
+      UserInput::typeInto(login->account(), account) && UserInput::typeInto(login->password(), password);
+  EXPECT_TRUE(typed) << "the login screen's fields take typing";
+  return typed ? login : nullptr;
+}
+
 void AccountTest::letToastsGo() { RunLoopTesting::advance(Alert::kFadeDuration); }
 
 void SampleServerAccountTest::TearDown() {

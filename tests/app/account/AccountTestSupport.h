@@ -14,6 +14,8 @@
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/FrameTestSupport.h"
 
+class LoginViewController;
+
 class AccountTest : public FrameTest {
  protected:
   using Reply = LoopbackServer::Reply;
@@ -23,6 +25,9 @@ class AccountTest : public FrameTest {
 
   // Pushes the screen without animation and lets it load and appear.
   void open(const std::shared_ptr<UIViewController>& screen);
+  // A new login screen pushed, with `account` and `password` typed into its
+  // fields; null (the test failed) when a field took no typing.
+  std::shared_ptr<LoginViewController> openLogin(const std::string& account, const std::string& password);
   std::shared_ptr<UIViewController> top() const { return navigation->topViewController(); }
   template <typename Screen>
   std::shared_ptr<Screen> topAs() const {

@@ -31,10 +31,10 @@
 #include "app/people/DiscoverInterstTableViewController.h"
 #include "app/people/FindFriendsViewController.h"
 #include "platform/ui/Finger.h"
-#include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/account/AccountTestSupport.h"
+#include "tests/app/people/PeopleTestSupport.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 
 namespace {
@@ -47,10 +47,8 @@ class SampleAccountTest : public SampleServerAccountTest {
   }
   // Signs in on a new login screen; whether the tab bar followed.
   bool logIn(const std::string& account, const std::string& password) {
-    const auto login = LoginViewController::init();
-    open(login);
-    EXPECT_TRUE(UserInput::typeInto(login->account(), account));
-    EXPECT_TRUE(UserInput::typeInto(login->password(), password));
+    const auto login = openLogin(account, password);
+    if (!login) return false;
     tap(login->loginButton());
     return topAs<ZavoTabBarController>() != nullptr;
   }
@@ -134,15 +132,7 @@ TEST_F(SampleAccountTest, SignUpsFollowAllWithItsReplyLostEndsAsTheServerHoldsIt
     const auto interests = topAs<DiscoverInterstTableViewController>();
     ASSERT_TRUE(interests) << testing::PrintToString(toasts());
     for (NSInteger section : {0, 1}) {
-      const auto table = interests->tableView();
-      table->scrollToRowAtIndexPath_atScrollPosition_animated(NSIndexPath::indexPathForRow_inSection(0, section),
-                                                              UITableViewScrollPosition::Middle, false);
-      table->layoutIfNeeded();
-      const auto header = table->headerViewForSection(section);
-      ASSERT_TRUE(header);
-      std::shared_ptr<DigButton> toggle;
-      for (const auto& view : header->subviews())
-        if (auto button = std::dynamic_pointer_cast<DigButton>(view)) toggle = button;
+      const auto toggle = interestToggle(*interests, section);
       ASSERT_TRUE(toggle);
       tap(toggle);
       EXPECT_EQ(toggle->digStatus(), 1);

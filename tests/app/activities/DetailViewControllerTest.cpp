@@ -54,9 +54,14 @@ class DetailViewControllerTest : public ActivitiesTest {
   // The page opened from a list that saw the activity as `record`; the
   // server describes it the same way unless told otherwise.
   std::shared_ptr<DetailViewController> open(const Value& firstPage, int totalPage = 1, ActivityRecord record = {"7"}) {
+    return openDescribed(record.id, activityJSON(record), firstPage, totalPage);
+  }
+  // The same for the activity `id` as `activity` describes it.
+  std::shared_ptr<DetailViewController> openDescribed(const std::string& id, const Value& activity,
+                                                      const Value& firstPage, int totalPage = 1) {
     server.replyByDefault("SjUserCenter", "user_profile",
                           success({{"user_id", "1"}, {"user_name", "小明"}, {"user_avatar", "/a/1.jpg"}}));
-    server.replyByDefault("SjActivity", "actInfo", success(activityJSON(record)));
+    server.replyByDefault("SjActivity", "actInfo", success(activity));
     // The first work's latest comments, read before a comment goes: the
     // server counts what the work says.
     const Value count = firstPage.empty() ? Value("0")
@@ -65,9 +70,9 @@ class DetailViewControllerTest : public ActivitiesTest {
     server.replyByDefault("SjActivity", "comment_act_list",
                           success({{"user_list", Value::array()}, {"total_page", 1}, {"total_count", count}}));
     server.reply("SjActivity", "actWorks", worksPage(firstPage, totalPage));
-    page = DetailViewController::initWithActivityId(record.id);
+    page = DetailViewController::initWithActivityId(id);
     page->setTitle("活动详情");
-    page->setHuodong(HuoDongObject::parseHuoDongWithDictionary(activityJSON(record)));
+    page->setHuodong(HuoDongObject::parseHuoDongWithDictionary(activity));
     push(page);
     return page;
   }
@@ -141,13 +146,7 @@ TEST_F(DetailViewControllerTest, TheActivitysDaysAndItsWorksShowTimesOnlyWhenThe
     Value activity = activityJSON({"7"});
     TimeCases::put(activity, "F_start_time", c);
     TimeCases::put(activity, "F_end_time", c);
-    server.replyByDefault("SjUserCenter", "user_profile",
-                          success({{"user_id", "1"}, {"user_name", "小明"}, {"user_avatar", "/a/1.jpg"}}));
-    server.replyByDefault("SjActivity", "actInfo", success(activity));
-    server.reply("SjActivity", "actWorks", worksPage(list, 1));
-    page = DetailViewController::initWithActivityId("7");
-    page->setHuodong(HuoDongObject::parseHuoDongWithDictionary(activity));
-    push(page);
+    openDescribed("7", activity, list);
     ASSERT_TRUE(header());
     EXPECT_EQ(header()->timeLabel()->text(), c.shown.empty() ? "" : c.shown + "--" + c.shown);
     navigation->popViewControllerAnimated(false);
@@ -156,11 +155,7 @@ TEST_F(DetailViewControllerTest, TheActivitysDaysAndItsWorksShowTimesOnlyWhenThe
   // One end missing: the other shows, the span open on that side.
   Value activity = activityJSON({"7"});
   activity["F_end_time"] = "(null)";
-  server.replyByDefault("SjActivity", "actInfo", success(activity));
-  server.reply("SjActivity", "actWorks", worksPage(list, 1));
-  page = DetailViewController::initWithActivityId("7");
-  page->setHuodong(HuoDongObject::parseHuoDongWithDictionary(activity));
-  push(page);
+  openDescribed("7", activity, list);
   ASSERT_TRUE(header());
   EXPECT_EQ(header()->timeLabel()->text(), "2015-03-01--");
 

@@ -55,24 +55,9 @@ class DiscoverInterstTableViewControllerTest : public PeopleTest {
 
   static Reply list(const std::vector<Value>& interests) { return success({{"interest_list", listOf(interests)}}); }
 
-  // The follow-all toggle of a section's header, scrolled into view.
-  static std::shared_ptr<DigButton> toggleOf(const std::shared_ptr<DiscoverInterstTableViewController>& page,
-                                             NSInteger section) {
-    const auto table = page->tableView();
-    table->scrollToRowAtIndexPath_atScrollPosition_animated(NSIndexPath::indexPathForRow_inSection(0, section),
-                                                            UITableViewScrollPosition::Middle, false);
-    table->layoutIfNeeded();
-    const auto header = table->headerViewForSection(section);
-    if (!header) return nullptr;
-    std::shared_ptr<DigButton> toggle;
-    for (const auto& view : header->subviews()) {
-      if (auto button = std::dynamic_pointer_cast<DigButton>(view)) toggle = button;
-    }
-    return toggle;
-  }
   // Taps the follow-all toggle of a section's header.
   void tick(const std::shared_ptr<DiscoverInterstTableViewController>& page, NSInteger section) {
-    const auto toggle = toggleOf(page, section);
+    const auto toggle = interestToggle(*page, section);
     ASSERT_TRUE(toggle);
     ASSERT_TRUE(Finger::tap(toggle));
   }
@@ -201,11 +186,11 @@ TEST_F(DiscoverInterstTableViewControllerTest, WhenTheServerHoldsSomeTheTicksSho
   EXPECT_EQ(top(), page);
   EXPECT_EQ(toasts(), std::vector<std::string>{"网络连接失败!"});
   // 风光's two are followed: ticked for good; 人像 keeps the person's tick.
-  const auto held = toggleOf(page, 0);
+  const auto held = interestToggle(*page, 0);
   ASSERT_TRUE(held);
   EXPECT_EQ(held->digStatus(), 1);
   EXPECT_FALSE(held->isEnabled()) << "unticking would not unfollow them";
-  const auto rest = toggleOf(page, 1);
+  const auto rest = interestToggle(*page, 1);
   ASSERT_TRUE(rest);
   EXPECT_EQ(rest->digStatus(), 1);
   EXPECT_TRUE(rest->isEnabled());
@@ -226,7 +211,7 @@ TEST_F(DiscoverInterstTableViewControllerTest, WhenTheReadFailsTooTheNextTapRead
   EXPECT_EQ(top(), page);
   EXPECT_EQ(toasts(), std::vector<std::string>{"网络连接失败!"});
   EXPECT_TRUE(page->nextItem()->isEnabled());
-  EXPECT_EQ(toggleOf(page, 0)->digStatus(), 1);
+  EXPECT_EQ(interestToggle(*page, 0)->digStatus(), 1);
 
   // The server had made one of the two follows: the next tap reads first
   // and asks only for the other.
@@ -255,7 +240,7 @@ TEST_F(DiscoverInterstTableViewControllerTest, WhileTheFollowIsOutNothingOnThePa
   ASSERT_TRUE(Finger::tap(DiscoverInterstTableViewController::kNextTitle, window));
   RunLoopTesting::runUntilIdle();
   EXPECT_FALSE(page->nextItem()->isEnabled());
-  EXPECT_FALSE(toggleOf(page, 1)->isEnabled());
+  EXPECT_FALSE(interestToggle(*page, 1)->isEnabled());
   server.release("follow");
   waitForReplies();
   EXPECT_TRUE(std::dynamic_pointer_cast<ZavoTabBarController>(top()));

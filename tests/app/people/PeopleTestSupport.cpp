@@ -1,8 +1,11 @@
 #include "tests/app/people/PeopleTestSupport.h"
 
+#include "app/frame/views/DigButton.h"
+#include "app/people/DiscoverInterstTableViewController.h"
 #include "app/people/FindFriendsViewController.h"
 #include "platform/services/ABAddressBook.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UIWindow.h"
 
 void PeopleTest::SetUp() {
@@ -81,4 +84,18 @@ void PeopleTest::settleLayout() const {
   window->layoutIfNeeded();
   waitForReplies();
   window->layoutIfNeeded();
+}
+
+std::shared_ptr<DigButton> interestToggle(DiscoverInterstTableViewController& page, NSInteger section) {
+  const auto table = page.tableView();
+  table->scrollToRowAtIndexPath_atScrollPosition_animated(NSIndexPath::indexPathForRow_inSection(0, section),
+                                                          UITableViewScrollPosition::Middle, false);
+  table->layoutIfNeeded();
+  const auto header = table->headerViewForSection(section);
+  if (!header) return nullptr;
+  std::shared_ptr<DigButton> toggle;
+  for (const auto& view : header->subviews()) {
+    if (auto button = std::dynamic_pointer_cast<DigButton>(view)) toggle = button;
+  }
+  return toggle;
 }

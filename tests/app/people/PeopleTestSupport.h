@@ -12,6 +12,8 @@
 #include "platform/foundation/Value.h"
 #include "tests/app/messages/ChatTestSupport.h"
 
+class DigButton;
+class DiscoverInterstTableViewController;
 class UIScrollView;
 class UIView;
 
@@ -41,3 +43,7 @@ class PeopleTest : public ChatTest {
   // Lays the window out and runs what that queued.
   void settleLayout() const;
 };
+
+// The follow-all toggle of the interest page's header of `section`,
+// scrolled into view; null when the header shows none.
+std::shared_ptr<DigButton> interestToggle(DiscoverInterstTableViewController& page, NSInteger section);

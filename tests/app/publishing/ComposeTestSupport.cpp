@@ -31,6 +31,21 @@ void ComposeTest::resetServer() {
   server.replyByDefault("SjActivity", "actWorks", LoopbackServer::Reply::json(none));
 }
 
+void ComposeTest::afterTheSubmit(LoopbackServer::Reply submit, std::vector<LoopbackServer::Reply> reads) {
+  auto submitted = submitted_;
+  server.replyWhen(
+      "SjSecUserCenter", "submitPost",
+      [submitted](const LoopbackServer::Request&) {
+        *submitted = true;
+        return true;
+      },
+      std::move(submit));
+  for (auto& read : reads) {
+    server.replyWhen(
+        "SjIndex", "index", [submitted](const LoopbackServer::Request&) { return submitted->load(); }, std::move(read));
+  }
+}
+
 void ComposeTest::TearDown() {
   waitForReplies();
   RunLoopTesting::advance(5);

@@ -3,6 +3,7 @@
 // the tab bar presents it, against a loopback server; photos "picked" as the
 // photo picker hands them over.
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ class ComposeTest : public FrameTest {
   // Forgets requests and replies, keeping the profile the screen loads and
   // the works a submit reads first (none).
   void resetServer();
+  // The square's submit answers `submit` once; the reads of the works
+  // (SjIndex/index) that come after it answer `reads` in turn.
+  void afterTheSubmit(LoopbackServer::Reply submit, std::vector<LoopbackServer::Reply> reads);
   // Presents `screen` in a navigation controller of its own and lets it appear.
   void present(const std::shared_ptr<PublishViewController>& screen);
   // The picker opened with the tool bar's "+", then its answer with `count`
@@ -38,4 +42,8 @@ class ComposeTest : public FrameTest {
   std::shared_ptr<UIWindow> window;
   std::shared_ptr<UIViewController> root;
   std::shared_ptr<PublishViewController> compose;
+
+ private:
+  // Set once the submit has reached the server (afterTheSubmit).
+  std::shared_ptr<std::atomic<bool>> submitted_ = std::make_shared<std::atomic<bool>>(false);
 };

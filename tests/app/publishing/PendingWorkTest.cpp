@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -53,6 +52,7 @@ std::vector<std::string> attachIds() {
 
 class PendingWorkTest : public ComposeTest {
  public:
+  using ComposeTest::afterTheSubmit;
   using ComposeTest::posted;
   using ComposeTest::root;
   using ComposeTest::server;
@@ -72,23 +72,6 @@ class PendingWorkTest : public ComposeTest {
                       {"source", {{"id", id}, {"content", "#人像# 看海"}, {"dataList", Value::array({{{"img_url", "/p.jpg"}}})}}}});
     }
     return Reply::json({{"status", 1}, {"data", {{"feedList", list}, {"total_page", 1}, {"total_count", ids.size()}}}});
-  }
-  // The submit answers `submit` once; the reads of the works that come
-  // after it answer `reads` in turn.
-  void afterTheSubmit(Reply submit, std::vector<Reply> reads) {
-    auto submitted = submitted_;
-    server.replyWhen(
-        kModule, "submitPost",
-        [submitted](const LoopbackServer::Request&) {
-          *submitted = true;
-          return true;
-        },
-        std::move(submit));
-    for (auto& read : reads) {
-      server.replyWhen(
-          "SjIndex", "index", [submitted](const LoopbackServer::Request&) { return submitted->load(); },
-          std::move(read));
-    }
   }
 
   void answerPhoto(std::size_t i, Reply reply) {
@@ -173,6 +156,19 @@ class PendingWorkTest : public ComposeTest {
     retryThePendingWork();
     RunLoopTesting::runUntilIdle();
   }
+  // Sends; its replies come and the clock ticks once. Whether it started.
+  bool sendAndTick(std::size_t photos, bool square = true) {
+    if (!send(photos, square)) return false;
+    settle();
+    tick();
+    return true;
+  }
+  // The attempt has failed: "重发", and the clock ticks once.
+  void retryTheFailure() {
+    EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+    retry();
+    tick();
+  }
 
  protected:
   void SetUp() override {
@@ -199,7 +195,6 @@ class PendingWorkTest : public ComposeTest {
   }
 
  private:
-  std::shared_ptr<std::atomic<bool>> submitted_ = std::make_shared<std::atomic<bool>>(false);
   std::set<const void*> seenBoxes_;
   std::vector<std::string> seenToasts_;
   std::shared_ptr<int> listener_ = std::make_shared<int>(0);
@@ -227,9 +222,7 @@ const UploadCase kCases[] = {
      [](PendingWorkTest& t) {
        for (std::size_t i = 0; i < 3; ++i) t.answerPhoto(i, PendingWorkTest::accepted(i, 100 + static_cast<int>(i)));
        t.server.reply(kModule, "submitPost", Value{{"status", 1}});
-       ASSERT_TRUE(t.send(3));
-       t.settle();
-       t.tick();
+       ASSERT_TRUE(t.sendAndTick(3));
        t.tick();
      },
      {1, 1, 1}, {"100,101,102"}, 0, {}, UploadStatusFinished, {}},
@@ -258,9 +251,7 @@ const UploadCase kCases[] = {
     {"EveryPhotoFailsInTransport", 2,
      [](PendingWorkTest& t) {
        t.server.replyByDefault(kModule, kPhoto, Reply::dropped());
-       ASSERT_TRUE(t.send(2));
-       t.settle();
-       t.tick();
+       ASSERT_TRUE(t.sendAndTick(2));
        t.tick();
      },
      {1, 1}, {}, 1, {"网络连接失败!"}, UploadStatusFailed, {"0", "0"}},
@@ -269,9 +260,7 @@ const UploadCase kCases[] = {
      [](PendingWorkTest& t) {
        t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
        t.answerPhoto(1, Reply::json({{"status", 1}, {"data", Value::array({{{"old_name", PendingWork::photoPath(1)}}})}}));
-       ASSERT_TRUE(t.send(2));
-       t.settle();
-       t.tick();
+       ASSERT_TRUE(t.sendAndTick(2));
      },
      {1, 1}, {}, 1, {PendingWork::kPhotoRefusedToast}, UploadStatusFailed, {"100", "0"}},
 
@@ -280,9 +269,7 @@ const UploadCase kCases[] = {
        t.answerPhoto(0, Reply::json({{"status", 1},
                                      {"error_info", "未知图片"},
                                      {"data", Value::array({{{"old_name", "/elsewhere.jpg"}, {"attach_id", "7"}}})}}));
-       ASSERT_TRUE(t.send(1));
-       t.settle();
-       t.tick();
+       ASSERT_TRUE(t.sendAndTick(1));
      },
      {1}, {}, 1, {"未知图片"}, UploadStatusFailed, {"0"}},
 
@@ -291,12 +278,8 @@ const UploadCase kCases[] = {
        t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
        t.server.reply(kModule, "submitPost", Value{{"status", 0}, {"error_info", "内容违规"}});
        t.server.reply(kModule, "submitPost", Value{{"status", 1}});
-       ASSERT_TRUE(t.send(1));
-       t.settle();
-       t.tick();
-       EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
-       t.retry();
-       t.tick();
+       ASSERT_TRUE(t.sendAndTick(1));
+       t.retryTheFailure();
      },
      {1}, {"100", "100"}, 1, {"内容违规"}, UploadStatusFinished, {}},
 
@@ -372,9 +355,7 @@ const UploadCase kCases[] = {
      [](PendingWorkTest& t) {
        t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
        t.afterTheSubmit(Reply::unanswered(), {PendingWorkTest::ownWorks({"500"})});
-       ASSERT_TRUE(t.send(1));
-       t.settle();
-       t.tick();
+       ASSERT_TRUE(t.sendAndTick(1));
      },
      {1}, {"100"}, 0, {}, UploadStatusFinished, {}},
 
@@ -383,12 +364,8 @@ const UploadCase kCases[] = {
        t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
        t.afterTheSubmit(Reply::unanswered(), {PendingWorkTest::ownWorks({})});
        t.server.reply(kModule, "submitPost", Value{{"status", 1}});
-       ASSERT_TRUE(t.send(1));
-       t.settle();
-       t.tick();
-       EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
-       t.retry();
-       t.tick();
+       ASSERT_TRUE(t.sendAndTick(1));
+       t.retryTheFailure();
      },
      {1}, {"100", "100"}, 1, {"网络连接失败!"}, UploadStatusFinished, {}},
 
@@ -399,12 +376,8 @@ const UploadCase kCases[] = {
        t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
        t.afterTheSubmit(Reply::unanswered(), {PendingWorkTest::ownWorks({"400"})});
        t.server.reply(kModule, "submitPost", Value{{"status", 1}});
-       ASSERT_TRUE(t.send(1));
-       t.settle();
-       t.tick();
-       EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
-       t.retry();
-       t.tick();
+       ASSERT_TRUE(t.sendAndTick(1));
+       t.retryTheFailure();
      },
      {1}, {"100", "100"}, 1, {"网络连接失败!"}, UploadStatusFinished, {}},
 
@@ -414,13 +387,9 @@ const UploadCase kCases[] = {
      [](PendingWorkTest& t) {
        t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
        t.afterTheSubmit(Reply::unanswered(), {Reply::status(500), PendingWorkTest::ownWorks({"500"})});
-       ASSERT_TRUE(t.send(1));
-       t.settle();
-       t.tick();
-       EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+       ASSERT_TRUE(t.sendAndTick(1));
        EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown);
-       t.retry();
-       t.tick();
+       t.retryTheFailure();
      },
      {1}, {"100"}, 1, {"网络连接失败!"}, UploadStatusFinished, {}},
 
@@ -428,9 +397,7 @@ const UploadCase kCases[] = {
      [](PendingWorkTest& t) {
        t.answerPhoto(0, PendingWorkTest::accepted(0, 100));
        t.server.reply("SjActivity", "postAct", Value{{"status", 1}});
-       ASSERT_TRUE(t.send(1, false));
-       t.settle();
-       t.tick();
+       ASSERT_TRUE(t.sendAndTick(1, false));
        const auto posts = t.server.requests("SjActivity", "postAct");
        ASSERT_EQ(posts.size(), 1u);
        EXPECT_EQ(posts[0].field("type"), "activity");

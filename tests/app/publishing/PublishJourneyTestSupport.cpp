@@ -75,10 +75,8 @@ void PublishJourney::tap(const std::shared_ptr<UIView>& view) {
 }
 
 void PublishJourney::logIn(const std::string& account, const std::string& password) {
-  const auto login = LoginViewController::init();
-  open(login);
-  ASSERT_TRUE(UserInput::typeInto(login->account(), account));
-  ASSERT_TRUE(UserInput::typeInto(login->password(), password));
+  const auto login = openLogin(account, password);
+  ASSERT_TRUE(login);
   tap(login->loginButton());
   tabs = topAs<ZavoTabBarController>();
   ASSERT_TRUE(tabs) << testing::PrintToString(toasts());

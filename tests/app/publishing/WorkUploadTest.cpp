@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
 #include "app/base/util/Alert.h"
@@ -456,20 +454,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, PendingWorkEndTest, ::testing::ValuesIn(kWorkEnds
 // server made nothing), the question comes.
 TEST_F(WorkUploadTest, BeforeAWorkWhoseEndingIsUnknownIsReplacedTheServerIsReadFirst) {
   answerPhoto(0, accepted(0));
-  const auto submitted = std::make_shared<std::atomic<bool>>(false);
-  server.replyWhen(
-      "SjSecUserCenter", "submitPost",
-      [submitted](const LoopbackServer::Request&) {
-        *submitted = true;
-        return true;
-      },
-      Reply::unanswered());
   // The read after the lost reply, and the one before the first question.
-  for (int read = 0; read < 2; ++read) {
-    server.replyWhen(
-        "SjIndex", "index", [submitted](const LoopbackServer::Request&) { return submitted->load(); },
-        Reply::status(500));
-  }
+  afterTheSubmit(Reply::unanswered(), {Reply::status(500), Reply::status(500)});
   composeWork(1);
   sendAndSettle();
   RunLoopTesting::advance(UploadRequests::kTickInterval);

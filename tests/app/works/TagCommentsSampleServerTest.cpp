@@ -14,9 +14,6 @@
 #include "app/works/ContentViewController.h"
 #include "app/works/TagHeaderView.h"
 #include "app/works/TagViewController.h"
-#include "platform/foundation/Base64.h"
-#include "platform/image/ImageRepresentation.h"
-#include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UICollectionView.h"
@@ -95,11 +92,8 @@ TEST_F(TagCommentsSampleServerTest, ASentCommentShowsOnTheNextPullDown) {
 TEST_F(TagCommentsSampleServerTest, AWorkDeletedFromItsPageLeavesTheTagPageAndTheSearchUnderIt) {
   // 阿青 publishes a second #街拍# work from her own phone.
   const std::string hers = sampleServer.tokenOf("13800000002", "sample2");
-  const Bytes grey(16 * 12 * 3, 0x80);
   const Value uploaded = SampleServerProcess::dataOf(sampleServer.postAs(
-      hers, "SjSecUserCenter", "uploadImg",
-      {{"photos[0][file_code]", Base64::encode(UIImageJPEGRepresentation(
-                                    UIImage::imageWithPixels(16, 12, CGPixelFormat::RGB8, grey), 0.9))}}));
+      hers, "SjSecUserCenter", "uploadImg", {{"photos[0][file_code]", SampleServerProcess::photoCode(0x80)}}));
   ASSERT_TRUE(uploaded.is_array() && !uploaded.empty()) << uploaded.dump();
   ASSERT_EQ(SampleServerProcess::statusOf(sampleServer.postAs(
                 hers, "SjSecUserCenter", "submitPost",

@@ -10,7 +10,6 @@
 #include <httplib.h>
 
 #include <csignal>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -18,8 +17,6 @@
 
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Text.h"
-#include "platform/image/ImageRepresentation.h"
-#include "platform/image/UIImage.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/support/PatientClient.h"
 
@@ -30,8 +27,8 @@ namespace {
 
 constexpr auto status = SampleServerProcess::statusOf;
 constexpr auto dataOf = SampleServerProcess::dataOf;
-
-std::string refusal(const Value& reply) { return reply.is_object() ? reply.value("error_info", "") : ""; }
+constexpr auto refusal = SampleServerProcess::refusalOf;
+constexpr auto photoCode = SampleServerProcess::photoCode;
 
 constexpr auto fileText = SampleServerProcess::fileText;
 
@@ -50,11 +47,6 @@ class SampleServerLimitsTest : public testing::Test {
     ASSERT_FALSE(token.empty());
   }
 
-  // A JPEG as the app uploads one, as Base64.
-  static std::string photoCode(std::uint8_t grey) {
-    const Bytes pixels(16 * 12 * 3, grey);
-    return Base64::encode(UIImageJPEGRepresentation(UIImage::imageWithPixels(16, 12, CGPixelFormat::RGB8, pixels), 0.9));
-  }
   std::string upload(std::uint8_t grey) const {
     const Value reply =
         server.postAs(token, "SjSecUserCenter", "uploadImg", {{"photos[0][file_code]", photoCode(grey)}});
@@ -66,14 +58,6 @@ class SampleServerLimitsTest : public testing::Test {
     httplib::Client client = patientClient(server.settings().imageHost);
     return client.Post("/index.php?app=api&mod=" + mod + "&act=" + act, body, "application/x-www-form-urlencoded");
   }
-  std::size_t uploadsKept() const {
-    const std::filesystem::path folder = server.dataDir() + "/uploads";
-    std::error_code none;
-    return std::filesystem::exists(folder, none)
-               ? static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
-                                                        std::filesystem::directory_iterator()))
-               : 0;
-  }
 
   SampleServerProcess server;
   std::string token;
@@ -81,7 +65,7 @@ class SampleServerLimitsTest : public testing::Test {
 
 TEST_F(SampleServerLimitsTest, ABodyPastItsLimitIsRefusedWith413AndNothingOfItIsKept) {
   const std::string before = server.worldText();
-  const std::size_t uploadsBefore = uploadsKept();
+  const std::size_t uploadsBefore = server.uploadsKept();
   const std::string formField = "access_token=" + token + "&list_id=1&content=";
   const struct {
     const char* what;
@@ -108,7 +92,7 @@ TEST_F(SampleServerLimitsTest, ABodyPastItsLimitIsRefusedWith413AndNothingOfItIs
     EXPECT_NE(refusal(*envelope).find("提交的内容过大"), std::string::npos) << reply->body;
   }
   EXPECT_EQ(server.worldText(), before) << "nothing of a refused body is kept";
-  EXPECT_EQ(uploadsKept(), uploadsBefore);
+  EXPECT_EQ(server.uploadsKept(), uploadsBefore);
 
   // An upload of a few MB is within its limit: kept (a small picture carrying
   // 3 MB of application data, as a camera's JPEG carries its own).
@@ -122,7 +106,7 @@ TEST_F(SampleServerLimitsTest, ABodyPastItsLimitIsRefusedWith413AndNothingOfItIs
   jpeg.insert(jpeg.begin() + 2, segments.begin(), segments.end());
   const Value taken = server.postAs(token, "SjSecUserCenter", "uploadImg", {{"photos[0][file_code]", Base64::encode(jpeg)}});
   EXPECT_EQ(status(taken), 1) << "a 4 MB upload is taken";
-  EXPECT_EQ(uploadsKept(), uploadsBefore + 1);
+  EXPECT_EQ(server.uploadsKept(), uploadsBefore + 1);
 
   // A body sent in chunks, without a length, is counted as it comes.
   httplib::Client client = patientClient(server.settings().imageHost);

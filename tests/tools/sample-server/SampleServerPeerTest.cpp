@@ -18,9 +18,6 @@
 #include <set>
 #include <thread>
 
-#include "platform/foundation/Base64.h"
-#include "platform/image/ImageRepresentation.h"
-#include "platform/image/UIImage.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/platform/foundation/TempFolder.h"
 #include "tests/support/Patience.h"
@@ -44,7 +41,7 @@ class SampleServerPeerTest : public testing::Test {
 
   static constexpr auto status = SampleServerProcess::statusOf;
   static constexpr auto dataOf = SampleServerProcess::dataOf;
-  static std::string refusal(const Value& reply) { return reply.is_object() ? reply.value("error_info", "") : ""; }
+  static constexpr auto refusal = SampleServerProcess::refusalOf;
 
   Value askResetCode(const std::string& number) const { return server.post("SjNoLogin", "reTelYzm", {{"tel", number}}); }
   Value resetPassword(const std::string& number, const std::string& code, const std::string& password) const {
@@ -52,10 +49,8 @@ class SampleServerPeerTest : public testing::Test {
   }
   // A small JPEG of one grey level, uploaded as the app uploads a photo; its attachment id.
   std::string upload(const std::string& token, std::uint8_t grey) const {
-    const Bytes pixels(16 * 12 * 3, grey);
-    const Bytes jpeg = UIImageJPEGRepresentation(UIImage::imageWithPixels(16, 12, CGPixelFormat::RGB8, pixels), 0.9);
     const Value reply = server.postAs(token, "SjSecUserCenter", "uploadImg",
-                           {{"photos[0][file_code]", Base64::encode(jpeg)}, {"photos[0][old_name]", "a.jpg"}});
+                           {{"photos[0][file_code]", SampleServerProcess::photoCode(grey)}, {"photos[0][old_name]", "a.jpg"}});
     const Value accepted = reply.is_object() ? reply.value("data", Value::array()) : Value::array();
     return accepted.empty() ? "" : accepted.at(0).value("attach_id", "");
   }

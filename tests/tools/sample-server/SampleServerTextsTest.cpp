@@ -11,14 +11,11 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Base64.h"
-#include "platform/image/ImageRepresentation.h"
-#include "platform/image/UIImage.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/support/PatientClient.h"
 
@@ -29,14 +26,8 @@ namespace {
 
 constexpr auto status = SampleServerProcess::statusOf;
 constexpr auto dataOf = SampleServerProcess::dataOf;
-
-std::string refusal(const Value& reply) { return reply.is_object() ? reply.value("error_info", "") : ""; }
-
-// A JPEG as the app sends one, as Base64.
-std::string photoCode(std::uint8_t grey) {
-  const Bytes pixels(16 * 12 * 3, grey);
-  return Base64::encode(UIImageJPEGRepresentation(UIImage::imageWithPixels(16, 12, CGPixelFormat::RGB8, pixels), 0.9));
-}
+constexpr auto refusal = SampleServerProcess::refusalOf;
+constexpr auto photoCode = SampleServerProcess::photoCode;
 
 class SampleServerTextsTest : public testing::Test {
  protected:
@@ -74,14 +65,6 @@ class SampleServerTextsTest : public testing::Test {
     for (const auto& message : page.value("message_detail_list", Value::array()))
       texts.push_back(message.value("content", ""));
     return texts;
-  }
-  std::size_t uploadsKept() const {
-    const std::filesystem::path folder = server.dataDir() + "/uploads";
-    std::error_code none;
-    return std::filesystem::exists(folder, none)
-               ? static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
-                                                        std::filesystem::directory_iterator()))
-               : 0;
   }
   // What the image host answers for a picture path in the avatars' style.
   int pictureStatus(const std::string& path) const {
@@ -135,7 +118,7 @@ TEST_F(SampleServerTextsTest, ANameIsJudgedAsTheAppShowsItAndNothingRefusedIsKep
     EXPECT_EQ(fansOfAqing(), fans);
     EXPECT_EQ(profile(xiaoming, {{"user_name", "阿青"}}).value("user_id", ""), "2") << "one 阿青";
   }
-  EXPECT_EQ(uploadsKept(), 0u) << "no avatar of a refused sign-up step is kept";
+  EXPECT_EQ(server.uploadsKept(), 0u) << "no avatar of a refused sign-up step is kept";
 
   // A name with blanks at its ends is taken as the name, kept without them,
   // and is his alone however it is spelled.
@@ -244,7 +227,7 @@ TEST_F(SampleServerTextsTest, AnAvatarThatIsNoPictureIsRefusedAsAPhotoIs) {
       EXPECT_EQ(status(reply), 0);
       EXPECT_EQ(refusal(reply), "图片格式不正确");
       EXPECT_EQ(server.worldText(), world) << "nothing of a refused upload is kept";
-      EXPECT_EQ(uploadsKept(), 0u);
+      EXPECT_EQ(server.uploadsKept(), 0u);
       EXPECT_EQ(profile(xiaoming).value("user_avatar", ""), avatar);
     }
   }

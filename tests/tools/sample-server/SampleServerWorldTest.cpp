@@ -13,8 +13,6 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/foundation/Base64.h"
-#include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/support/PatientClient.h"
@@ -38,9 +36,8 @@ class SampleServerWorldTest : public testing::TestWithParam<int> {
     ASSERT_TRUE(server.start(&problem)) << problem;
   }
   std::string publish(const std::string& token, const std::string& content) const {
-    const Bytes pixels(16 * 12 * 3, kUploadedGrey);
-    const Bytes jpeg = UIImageJPEGRepresentation(UIImage::imageWithPixels(16, 12, CGPixelFormat::RGB8, pixels), 0.9);
-    const Value uploaded = server.postAs(token, "SjSecUserCenter", "uploadImg", {{"photos[0][file_code]", Base64::encode(jpeg)}});
+    const Value uploaded = server.postAs(token, "SjSecUserCenter", "uploadImg",
+                                         {{"photos[0][file_code]", SampleServerProcess::photoCode(kUploadedGrey)}});
     const std::string id = uploaded.is_object() ? uploaded.value("data", Value::array()).at(0).value("attach_id", "") : "";
     return dataOf(server.postAs(token, "SjSecUserCenter", "submitPost", {{"attach_ids", id}, {"content", content}})).value("group_id", "");
   }

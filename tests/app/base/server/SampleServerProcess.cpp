@@ -10,13 +10,17 @@
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Value.h"
+#include "platform/image/ImageRepresentation.h"
+#include "platform/image/UIImage.h"
 #include "tests/support/BuildPaths.h"
 #include "tests/support/Patience.h"
 #include "tests/support/PatientClient.h"
@@ -106,6 +110,24 @@ int SampleServerProcess::statusOf(const Value& reply) { return reply.is_object()
 
 Value SampleServerProcess::dataOf(const Value& reply) {
   return reply.is_object() ? reply.value("data", Value::object()) : Value::object();
+}
+
+std::string SampleServerProcess::refusalOf(const Value& reply) {
+  return reply.is_object() ? reply.value("error_info", "") : "";
+}
+
+std::string SampleServerProcess::photoCode(std::uint8_t grey) {
+  const Bytes pixels(16 * 12 * 3, grey);
+  return Base64::encode(UIImageJPEGRepresentation(UIImage::imageWithPixels(16, 12, CGPixelFormat::RGB8, pixels), 0.9));
+}
+
+std::size_t SampleServerProcess::uploadsKept() const {
+  const std::filesystem::path folder = dataDir() + "/uploads";
+  std::error_code none;
+  return std::filesystem::exists(folder, none)
+             ? static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                      std::filesystem::directory_iterator()))
+             : 0;
 }
 
 std::string SampleServerProcess::logText() const {

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -88,6 +89,12 @@ class SampleServerProcess {
   // when there is none).
   static int statusOf(const Value& reply);
   static Value dataOf(const Value& reply);
+  // A reply's refusal text, error_info ("" when there is none).
+  static std::string refusalOf(const Value& reply);
+  // A small JPEG of one grey level as Base64, as the app uploads a photo.
+  static std::string photoCode(std::uint8_t grey);
+  // How many entries the server's uploads folder holds (0 while there is none).
+  std::size_t uploadsKept() const;
   // What the server has logged so far.
   std::string logText() const;
   // How many times `text` stands in `log`; in the log so far (e.g. a call's

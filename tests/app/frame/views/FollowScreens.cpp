@@ -295,4 +295,16 @@ std::string look(const std::shared_ptr<UIButton>& control) {
   return shown + (control->isSelected() ? " selected" : "") + (control->isEnabled() ? "" : " waiting");
 }
 
+std::array<std::string, 2> looks(ScreenDriversTest& t, const Screen& s, const std::function<void()>& reset) {
+  std::array<std::string, 2> drawn = {"", "(hidden)"};
+  for (const bool followed : {false, true}) {
+    if (s.followOnly && followed) continue;
+    reset();
+    s.open(t, followed);
+    drawn[followed] = look(s.control(t));
+    t.leave();
+  }
+  return drawn;
+}
+
 }  // namespace FollowScreens

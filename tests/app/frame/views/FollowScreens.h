@@ -4,6 +4,7 @@
 // back), finds user 2's control as it draws it now, and reads what its
 // record of user 2 says.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,5 +43,10 @@ Value profileOf(bool followed);
 // What a finger sees of a follow control: hidden, or its title (else its
 // picture), whether it is selected, and whether it waits for an answer.
 std::string look(const std::shared_ptr<UIButton>& control);
+
+// The look of each state (by followed: false, true) as `s` draws it from its
+// records, each from the screen opened afresh after `reset` and left; a
+// follow-only control is "(hidden)" once followed.
+std::array<std::string, 2> looks(ScreenDriversTest& t, const Screen& s, const std::function<void()>& reset);
 
 }  // namespace FollowScreens

@@ -81,14 +81,7 @@ TEST_F(FollowToggleTest, EveryFollowControlShowsWhatTheServerHolds) {
   };
   for (const auto& s : FollowScreens::all()) {
     // The look of each state, as the screen draws it from its records.
-    std::string looks[2];
-    for (const bool followed : {false, true}) {
-      if (s.followOnly && followed) continue;
-      resetServer();
-      s.open(*this, followed);
-      looks[followed] = look(s.control(*this));
-      leave();
-    }
+    const auto looks = FollowScreens::looks(*this, s, [this] { resetServer(); });
     for (const auto& a : answers) {
       if (s.followOnly && !a.follow) continue;
       SCOPED_TRACE(std::string(s.name) + ": " + a.name);

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <functional>
 
 #include "app/activities/ActivityTimelineViewController.h"
@@ -396,15 +395,7 @@ TEST_F(FollowAcrossScreensTest, EveryFollowControlOfThePersonWaitsWhileAFollowIs
   };
   // The look of each state on a screen, as it draws it from its records.
   const auto looksOf = [this](const FollowScreens::Screen& s) {
-    std::array<std::string, 2> looks = {"", "(hidden)"};
-    for (const bool followed : {false, true}) {
-      if (s.followOnly && followed) continue;
-      resetServer();
-      s.open(*this, followed);
-      looks[followed] = look(s.control(*this));
-      leave();
-    }
-    return looks;
+    return FollowScreens::looks(*this, s, [this] { resetServer(); });
   };
   const auto senderLooks = looksOf(*fansList);
   for (const auto& other : screens) {
