@@ -90,6 +90,14 @@ void PublicMethod::getActivityWithParameters_competionBlock_responseBlock(const 
   op.act = "actInfo";
   op.parameters = parameters;
   op.parse = HuoDongObject::parseHuoDongWithDictionary;
+  // A reply without the activity asked for (no id, or another's) is no
+  // answer: the page keeps what it shows rather than take an empty record.
+  const std::string asked = parameters.contains("actId") && parameters["actId"].is_string()
+                                ? parameters["actId"].get<std::string>()
+                                : std::string();
+  op.isRecord = [asked](const std::shared_ptr<HuoDongObject>& activity) {
+    return ListEntries::isActivity(activity) && (asked.empty() || *activity->activity_id == asked);
+  };
   op.rules.indicator = IndicatorUse::OffOnReply;
   op.rules.toast.clear();
   ServerOperation::standardOperation(std::move(op), std::move(completion), std::move(response));

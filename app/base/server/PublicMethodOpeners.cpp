@@ -5,6 +5,7 @@
 #include "app/activities/DetailViewController.h"
 #include "app/base/model/HuoDongObject.h"
 #include "app/base/server/FailureToast.h"
+#include "app/base/server/ListEntries.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -95,9 +96,14 @@ void PublicMethod::pushToActivityDetailWithActID(const std::string& actId) {
           return;
         }
         const auto huodong = HuoDongObject::parseHuoDongWithDictionary(*data);
-        // The page keeps the id it was asked for, whatever the reply says.
+        // A reply without the activity asked for opens no empty page.
+        if (!ListEntries::isActivity(huodong) || *huodong->activity_id != actId) {
+          LOG_WARN("activity {} not opened: the reply holds no such activity", actId);
+          Alert::showAlert(kActivityNotOpened);
+          return;
+        }
         const auto detail = DetailViewController::initWithActivityId(actId);
-        LOG_INFO("activity {} opened (reply's id {})", actId, huodong->activity_id.value_or(""));
+        LOG_INFO("activity {} opened", actId);
         detail->setTitle("活动详情");
         detail->setHuodong(huodong);
         push(detail);

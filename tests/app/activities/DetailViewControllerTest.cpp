@@ -365,6 +365,48 @@ TEST_F(DetailViewControllerTest, TheJoinButtonFollowsRelationAndState) {
   }
 }
 
+// A pull-down whose answer holds no activity, or another one, leaves the
+// header as it was: the page never takes an empty record (a blank title and
+// counts, a join button reading as a stranger's) or another activity's.
+TEST_F(DetailViewControllerTest, APullDownAnsweredWithoutThisActivityKeepsTheHeader) {
+  Value another = activityJSON({"8"});
+  another["zp_num"] = "40";
+  const struct {
+    const char* name;
+    Value data;
+  } cases[] = {
+      {"data without an activity", {{"total_page", 1}, {"total_count", 0}}},
+      {"an activity without an id", [] {
+         Value activity = activityJSON({"7", ActivityRelationshipJoined});
+         activity.erase("activity_id");
+         activity["zp_num"] = "0";
+         return activity;
+       }()},
+      {"another activity", another},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(works({{"1"}}), 1, {"7", ActivityRelationshipJoined});
+    const auto before = header();
+    ASSERT_EQ(before->joinGameButton()->currentTitle(), "上传作品");
+    ASSERT_EQ(before->imageCount()->text(), "12");
+
+    server.replyByDefault("SjActivity", "actInfo", success(c.data));
+    server.reply("SjActivity", "actWorks", worksPage(works({{"1"}}), 1));
+    pullDown(*page->tableView());
+    waitForReplies();
+
+    const auto shown = header();
+    EXPECT_EQ(shown->joinGameButton()->currentTitle(), "上传作品");
+    EXPECT_EQ(shown->imageCount()->text(), "12");
+    EXPECT_EQ(shown->zavoFanCount()->text(), "3");
+    EXPECT_EQ(page->huodong()->activity_id, "7");
+    EXPECT_EQ(page->huodong()->title, "活动7");
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
+}
+
 // The header draws the activity as the server has it now: after a join,
 // on every tab, after a pull-down and after a work is posted into it.
 TEST_F(DetailViewControllerTest, TheHeaderShowsTheActivityAsItIsNow) {

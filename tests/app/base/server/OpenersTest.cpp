@@ -99,7 +99,17 @@ class OpenersTest : public AppTest {
   Log::Level savedLevel = Log::Level::Info;
 };
 
-const Value kActivity = {{"activity_id", "99"}, {"title", "城市夜色"}, {"user_id", "2"}, {"details", "上海"}};
+const Value kActivity = {{"activity_id", "1"}, {"title", "城市夜色"}, {"user_id", "2"}, {"details", "上海"}};
+
+Value activityWith(const char* key, Value value) {
+  Value activity = kActivity;
+  if (value.is_null()) {
+    activity.erase(key);
+  } else {
+    activity[key] = std::move(value);
+  }
+  return activity;
+}
 
 TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
   const struct {
@@ -113,6 +123,14 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
        {"活动不存在"}},
       {"refusal without a text", Reply::json({{"status", 0}}), false, {PublicMethod::kActivityNotOpened}},
       {"data not a dictionary", Reply::json({{"status", 1}, {"data", Value::array({kActivity})}}), false,
+       {PublicMethod::kActivityNotOpened}},
+      // A reply that holds no activity, or another than the one tapped,
+      // opens no page that would show one and act on the other.
+      {"an activity without an id", Reply::json({{"status", 1}, {"data", activityWith("activity_id", nullptr)}}),
+       false, {PublicMethod::kActivityNotOpened}},
+      {"another activity", Reply::json({{"status", 1}, {"data", activityWith("activity_id", "99")}}), false,
+       {PublicMethod::kActivityNotOpened}},
+      {"data without an activity", Reply::json({{"status", 1}, {"data", {{"total_page", 1}}}}), false,
        {PublicMethod::kActivityNotOpened}},
       {"transport failure", Reply::status(500), false, {"网络连接失败!"}},
       // A reply that reads as no answer at all fails as a lost connection.
@@ -146,10 +164,9 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
     const auto detail = std::dynamic_pointer_cast<DetailViewController>(screens[0]);
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->title(), "活动详情");
-    // The page keeps the asked id; the record is the reply's.
     EXPECT_EQ(detail->activityID(), "1");
     ASSERT_TRUE(detail->huodong());
-    EXPECT_EQ(detail->huodong()->activity_id, "99");
+    EXPECT_EQ(detail->huodong()->activity_id, "1");
     EXPECT_EQ(detail->huodong()->title, "城市夜色");
   }
 }
