@@ -51,6 +51,10 @@ inline bool isWork(const SquareFeedItem& item) {
 inline bool isActivity(const std::shared_ptr<HuoDongObject>& activity) {
   return activity && hasId(activity->activity_id);
 }
+// The activity `id` names, as a reply about it holds it.
+inline bool isActivity(const std::shared_ptr<HuoDongObject>& activity, const std::string& id) {
+  return isActivity(activity) && *activity->activity_id == id;
+}
 
 // The entry when it is what the list holds, else nothing.
 template <class Item, class Holds>

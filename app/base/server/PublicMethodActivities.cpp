@@ -96,7 +96,7 @@ void PublicMethod::getActivityWithParameters_competionBlock_responseBlock(const 
                                 ? parameters["actId"].get<std::string>()
                                 : std::string();
   op.isRecord = [asked](const std::shared_ptr<HuoDongObject>& activity) {
-    return ListEntries::isActivity(activity) && (asked.empty() || *activity->activity_id == asked);
+    return asked.empty() ? ListEntries::isActivity(activity) : ListEntries::isActivity(activity, asked);
   };
   op.rules.indicator = IndicatorUse::OffOnReply;
   op.rules.toast.clear();

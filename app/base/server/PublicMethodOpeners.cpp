@@ -97,7 +97,7 @@ void PublicMethod::pushToActivityDetailWithActID(const std::string& actId) {
         }
         const auto huodong = HuoDongObject::parseHuoDongWithDictionary(*data);
         // A reply without the activity asked for opens no empty page.
-        if (!ListEntries::isActivity(huodong) || *huodong->activity_id != actId) {
+        if (!ListEntries::isActivity(huodong, actId)) {
           LOG_WARN("activity {} not opened: the reply holds no such activity", actId);
           Alert::showAlert(kActivityNotOpened);
           return;
