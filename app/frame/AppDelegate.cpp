@@ -1,6 +1,7 @@
 #include "app/frame/AppDelegate.h"
 
 #include "app/base/model/HuoDongObject.h"
+#include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/CoreDataManager.h"
 #include "app/base/storage/EncryptedPreferences.h"
@@ -79,6 +80,9 @@ bool AppDelegate::application_didFinishLaunchingWithOptions(UIApplication& appli
   // The pending work is restored now, for the account signed in as the app
   // starts (a work an earlier version left is that account's).
   PendingWork::shared();
+  // A write whose ending an earlier run could not tell is read again as
+  // screens appear.
+  ItemState::watchUnknownWrites();
   setNetworkStatusNotify();
   setRootView(launchOptions);
 

@@ -8,26 +8,13 @@
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/PendingWorkStore.h"
 #include "platform/foundation/AtomicFile.h"
-#include "platform/foundation/Crypto.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 
 std::string PendingWork::parkedFolder() { return Path::dataDirectory() + "/pendingWorks"; }
 
 std::string PendingWork::parkedFolderOf(const std::string& owner) {
-  // A user id comes from the server: only a short plain id names the folder as
-  // it is, anything else by its digest, so no id reaches another path.
-  const bool plain = !owner.empty() && owner.size() <= 64 && std::all_of(owner.begin(), owner.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
-  });
-  if (plain) return parkedFolder() + "/u" + owner;
-  std::string name = "x";
-  static constexpr char kDigits[] = "0123456789abcdef";
-  for (const std::uint8_t byte : Crypto::sha384(owner)) {
-    name += kDigits[byte >> 4];
-    name += kDigits[byte & 15];
-  }
-  return parkedFolder() + "/" + name;
+  return parkedFolder() + "/" + Path::accountName(owner);
 }
 
 void PendingWork::restore() {

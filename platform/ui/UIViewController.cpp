@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NoDestructor.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -345,6 +346,19 @@ void UIViewController::dismissPresented(bool animated, std::function<void()> com
 
 // ---- Appearance
 
+namespace {
+
+std::vector<std::function<void(UIViewController&)>>& appearanceObservers() {
+  static NoDestructor<std::vector<std::function<void(UIViewController&)>>> observers;
+  return *observers;
+}
+
+}  // namespace
+
+void UIViewController::observeAppearances(std::function<void(UIViewController& appeared)> appeared) {
+  appearanceObservers().push_back(std::move(appeared));
+}
+
 void UIViewController::beginAppearanceTransition_animated(bool isAppearing, bool animated) {
   if (isAppearing && (appearance_ == Appearance::Appeared || appearance_ == Appearance::Appearing)) return;
   if (!isAppearing && (appearance_ == Appearance::Disappeared || appearance_ == Appearance::Disappearing)) return;
@@ -369,6 +383,9 @@ void UIViewController::endAppearanceTransition() {
   if (appearance_ == Appearance::Appearing) {
     appearance_ = Appearance::Appeared;
     viewDidAppear(appearanceAnimated_);
+    // An observer may add another while told: each is told from a copy.
+    const auto observers = appearanceObservers();
+    for (const auto& appeared : observers) appeared(*this);
   } else if (appearance_ == Appearance::Disappearing) {
     appearance_ = Appearance::Disappeared;
     viewDidDisappear(appearanceAnimated_);

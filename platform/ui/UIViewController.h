@@ -46,6 +46,10 @@ class UIViewController : public UIResponder {
   void setNibName(std::string name) { nibName_ = std::move(name); }
 
   virtual void viewDidLoad() {}
+  // Calls `appeared` after every screen's viewDidAppear, for the rest of the
+  // run: for what the app does whenever a person comes to a screen (reading
+  // again what it could not tell before), whichever screen it is.
+  static void observeAppearances(std::function<void(UIViewController& appeared)> appeared);
   virtual void viewWillAppear(bool /*animated*/) {}
   virtual void viewDidAppear(bool /*animated*/) {}
   virtual void viewWillDisappear(bool /*animated*/) {}

@@ -14,6 +14,7 @@
 //     ItemState::askFollowing(userId, [..](std::optional<bool> followed) { ... });
 //   }
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "app/base/model/HuodongMFObject.h"
+#include "app/base/server/ReplyEnvelope.h"
 #include "app/base/server/WritesInFlight.h"
 
 namespace ItemState {
@@ -64,6 +66,12 @@ struct StateWrite {
   std::function<void(std::function<void(std::optional<State>)>)> readBack;
   // Whether a state read is the one asked for.
   std::function<bool(const State&)> isAsked;
+  // The item (WritesInFlight's name) and what its kind needs to settle it
+  // later, kept when the read after a lost answer fails too (the ending is
+  // unknown). Any other ending tells how the item stands, so an unknown
+  // write of the item kept earlier is settled by it.
+  std::string item;
+  Value facts;
 };
 
 // The one path of every answer to a like or a follow: taken; refused with a
@@ -81,14 +89,24 @@ void settleWrite(bool taken, const std::string& text, StateWrite<State> write,
   if (failedRequest(taken, text)) {
     // The server may have carried it out before the answer was lost: it
     // says how the item stands, and only a state it does not hold failed.
-    write.readBack([isAsked = std::move(write.isAsked), end = std::move(end)](std::optional<State> state) {
+    write.readBack([isAsked = std::move(write.isAsked), item = std::move(write.item), facts = std::move(write.facts),
+                    end = std::move(end)](std::optional<State> state) {
       const bool held = state && isAsked(*state);
       if (!held) sayFailed();
+      if (!item.empty()) {
+        if (state) {
+          WritesInFlight::settleUnknown(item);
+        } else {
+          WritesInFlight::keepUnknown(item, facts);
+        }
+      }
       end({held, held, std::move(state)});
     });
     return;
   }
   if (!taken) sayRefused(text);
+  // A taken answer, or a refusal saying it already is so, tells the state.
+  if (!write.item.empty() && (taken || write.saysAlreadySo)) WritesInFlight::settleUnknown(write.item);
   end({taken || write.saysAlreadySo, taken, std::nullopt});
 }
 
@@ -154,5 +172,43 @@ struct Profile {
 // SjUserCenter/user_profile with the token alone; a reply about another
 // user than the one signed in counts as no answer.
 void askOwnProfile(std::function<void(std::optional<Profile>)> answered);
+
+// ---- Writes whose ending is unknown (WritesInFlight::keepUnknown)
+//
+// A write whose answer was lost and whose read-back failed too is kept for
+// its account until a read of its item settles it: whichever screen makes
+// that read (the work's page reads the work, a profile reads the person,
+// a chat reads its messages), and whenever a screen appears (a person comes
+// back to one, or opens one), when the item is read again once. Settled,
+// the item's ending is told to every screen that shows it (the broadcast of
+// its kind: a like's, a follow's, a deletion's, words held ...) and the
+// write is forgotten; a read made after the write that does not hold it
+// says it failed for certain, which is forgotten too (the screens showed
+// what the server holds already).
+
+// An answered read (a reply with a status, taken or refused), as the
+// server-call layer tells it.
+struct HeardRead {
+  std::string_view mod;
+  std::string_view act;
+  const Value& form;
+  const ReplyEnvelope& envelope;
+  // ServerCall's number of the read's post.
+  std::uint64_t postNumber = 0;
+};
+
+// Every answered read, from ServerCall: each unknown write of the account
+// kept before the read was posted is shown it, and settled when the read
+// tells its ending. Main loop.
+void heardRead(const HeardRead& read);
+
+// Reads every unknown write of the signed-in account again, one read at a
+// time for each (a read still out is not asked again): the answers settle
+// them through heardRead. Runs whenever a screen appears.
+void readUnknownAgain();
+
+// Makes sure screens' appearances read unknown writes again (once for the
+// run); the app calls it at launch, and every answered read does too.
+void watchUnknownWrites();
 
 }  // namespace ItemState

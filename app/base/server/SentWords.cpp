@@ -8,6 +8,7 @@
 
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/ItemState.h"
+#include "app/base/server/ItemStateUnknownKinds.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -209,3 +210,9 @@ bool isUnconfirmed(const std::string& place, const std::string& words) {
 void resetForTesting() { unconfirmedSends().clear(); }
 
 }  // namespace SentWords
+
+namespace ItemState::UnknownKinds {
+
+const Kind kWords{"words", nullptr, nullptr};
+
+}  // namespace ItemState::UnknownKinds

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCallCatalogue.h"
 #include "app/base/server/ZavoHTTPRequestManager.h"
@@ -33,7 +34,14 @@ void answer(const std::string& call, const std::optional<std::uint64_t>& sentFor
   if (indicator == IndicatorUse::OffAfterCallbacks) setIndicator(false);
 }
 
+std::uint64_t& postCount() {
+  static std::uint64_t posted = 0;
+  return posted;
+}
+
 }  // namespace
+
+std::uint64_t ServerCall::postsSoFar() { return postCount(); }
 
 bool ServerCall::carriesAccountToken(const Value& parameters) {
   return findKey(parameters, PreferenceKeys::kAccessToken) != nullptr || findKey(parameters, "token") != nullptr;
@@ -47,6 +55,8 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
                       ReplyHandler onReply, FailureHandler onFailure) {
   if (indicator != IndicatorUse::Untouched) setIndicator(true);
   const std::string call = std::string(mod) + "/" + std::string(act);
+  const std::uint64_t postNumber = ++postCount();
+  const bool reads = ServerCallCatalogue::kindOf(mod, act) == CallKind::Read;
   const std::optional<std::uint64_t> sentFor =
       carriesAccountToken(parameters) ? std::optional<std::uint64_t>(SignedInAccount::generation()) : std::nullopt;
   LOG_DEBUG("POST {} {}", call, parameters);
@@ -72,8 +82,8 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
   };
   ZavoHTTPRequestManager::manager()->POSTSharingReply(
       PublicMethod::getPortPostAddressWithMod_act(mod, act), parameters,
-      [mod = std::string(mod), act = std::string(act), call, sentFor, indicator, onReply,
-       fail](const std::shared_ptr<const Value>& shared) {
+      [mod = std::string(mod), act = std::string(act), call, sentFor, indicator, onReply, fail, parameters, postNumber,
+       reads](const std::shared_ptr<const Value>& shared) {
         const Value& reply = *shared;
         const auto envelope = ReplyEnvelope::fromReplyTo(mod, act, shared);
         if (!envelope) {
@@ -85,9 +95,10 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
         LOG_TRACE("{} reply {}", call, reply);
         answer(call, sentFor, indicator, [&] {
           if (onReply) onReply(*envelope);
+          // Whichever screen read it, a read tells how its items stand now:
+          // a write whose ending was unknown may be settled by it.
+          if (reads) ItemState::heardRead({mod, act, parameters, *envelope, postNumber});
         });
       },
-      failOrRefuse,
-      ServerCallCatalogue::kindOf(mod, act) == CallKind::Read ? HTTPRequestManager::FormKind::Read
-                                                              : HTTPRequestManager::FormKind::Write);
+      failOrRefuse, reads ? HTTPRequestManager::FormKind::Read : HTTPRequestManager::FormKind::Write);
 }

@@ -27,7 +27,12 @@
 // (the indicator still goes off), so nothing of one account reaches the
 // screens or the store of the next. Requests without a token (sign-in,
 // sign-up, password reset, version check) are always answered.
+//
+// Every answered read (a reply with a status, taken or refused) is also
+// told to ItemState::heardRead once its handler has run, so that a write
+// whose ending was unknown is settled by whichever screen reads its item.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +58,10 @@ class ServerCall {
 
   static void post(std::string_view mod, std::string_view act, const Value& parameters, IndicatorUse indicator,
                    ReplyHandler onReply, FailureHandler onFailure);
+
+  // How many calls have been posted in this run: each post is numbered by
+  // it, so a reply can be told to answer a read made after a given moment.
+  static std::uint64_t postsSoFar();
 
   // The error a reply gets that decodes to JSON but is no answer.
   static NSError notAnObjectError();

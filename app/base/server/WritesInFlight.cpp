@@ -1,10 +1,15 @@
 #include "app/base/server/WritesInFlight.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
+#include "app/base/server/ServerCall.h"
+#include "app/base/storage/Path.h"
 #include "app/base/storage/SignedInAccount.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NoDestructor.h"
 
 namespace {
@@ -34,6 +39,79 @@ std::string accountItem(const std::string& item, std::uint64_t account = SignedI
   return std::to_string(account) + "/" + item;
 }
 
+// The unknown writes of one account, as its file holds them.
+struct LoadedUnknownWrites {
+  // The file they were read from ("" for no one signed in).
+  std::string file;
+  std::vector<UnknownWrite> writes;
+};
+
+LoadedUnknownWrites& loadedUnknownWrites() {
+  static NoDestructor<LoadedUnknownWrites> loaded;
+  return *loaded;
+}
+
+constexpr const char* kUnknownWritesFolder = "unknownWrites";
+
+// What the file holds, dropping what does not read as a write: a file that
+// cannot be read keeps nothing, and is named in the log.
+std::vector<UnknownWrite> readUnknownWrites(const std::string& file) {
+  std::vector<UnknownWrite> writes;
+  const auto files = NSFileManager::defaultManager();
+  if (!files->fileExistsAtPath(file)) return writes;
+  NSError error;
+  const auto text = files->stringWithContentsOfFile(file, &error);
+  const auto read = text ? parseJSON(*text, &error) : std::nullopt;
+  if (!read || !read->is_array()) {
+    LOG_WARN("unknown writes in {} do not read, none are kept: {}", file, error.description());
+    return writes;
+  }
+  for (const Value& entry : *read) {
+    const Value* item = findKey(entry, "item");
+    const Value* facts = findKey(entry, "facts");
+    if (item == nullptr || !item->is_string() || item->get<std::string>().empty() || facts == nullptr ||
+        !facts->is_object()) {
+      continue;
+    }
+    writes.push_back({item->get<std::string>(), *facts, 0});
+  }
+  return writes;
+}
+
+void writeUnknownWrites(const LoadedUnknownWrites& loaded) {
+  if (loaded.file.empty()) return;
+  const auto files = NSFileManager::defaultManager();
+  if (loaded.writes.empty()) {
+    if (files->fileExistsAtPath(loaded.file) && !files->removeItemAtPath(loaded.file)) {
+      LOG_WARN("unknown writes: {} could not be removed", loaded.file);
+    }
+    return;
+  }
+  const std::string folder = loaded.file.substr(0, loaded.file.rfind('/'));
+  NSError error;
+  if (!files->fileExistsAtPath(folder) && !files->createDirectoryAtPath_withIntermediateDirectories(folder, true, &error)) {
+    LOG_ERROR("unknown writes: folder {} could not be made: {}", folder, error.description());
+    return;
+  }
+  Value all = Value::array();
+  for (const auto& write : loaded.writes) all.push_back({{"item", write.item}, {"facts", write.facts}});
+  if (!AtomicFile::write(loaded.file, toJSON(all), std::nullopt, &error)) {
+    LOG_ERROR("unknown writes: {} could not be written: {}", loaded.file, error.description());
+  }
+}
+
+// The signed-in account's writes, read from its file when the account (or
+// the data folder) has changed since they were last read.
+LoadedUnknownWrites& currentUnknownWrites() {
+  auto& loaded = loadedUnknownWrites();
+  const std::string file = WritesInFlight::unknownWritesFile();
+  if (file != loaded.file) {
+    loaded.file = file;
+    loaded.writes = file.empty() ? std::vector<UnknownWrite>() : readUnknownWrites(file);
+  }
+  return loaded;
+}
+
 }  // namespace
 
 void WriteTicket::end() {
@@ -60,3 +138,43 @@ void WritesInFlight::observe(std::function<void(const std::string& item, bool ou
 }
 
 bool WritesInFlight::isOut(const std::string& item) { return outItems().count(accountItem(item)) > 0; }
+
+std::string WritesInFlight::unknownWritesFile() {
+  const std::optional<std::string> userId = SignedInAccount::userId();
+  if (!userId || userId->empty()) return std::string();
+  return Path::applcationSuppportDirectory() + "/" + kUnknownWritesFolder + "/" + Path::accountName(*userId) + ".json";
+}
+
+void WritesInFlight::keepUnknown(const std::string& item, Value facts) {
+  auto& loaded = currentUnknownWrites();
+  if (loaded.file.empty()) return;
+  LOG_INFO("{}: the ending of its write is unknown; kept until a read tells it", item);
+  UnknownWrite write{item, std::move(facts), ServerCall::postsSoFar()};
+  const auto same = std::find_if(loaded.writes.begin(), loaded.writes.end(),
+                                 [&item](const UnknownWrite& kept) { return kept.item == item; });
+  if (same != loaded.writes.end()) loaded.writes.erase(same);
+  loaded.writes.push_back(std::move(write));
+  writeUnknownWrites(loaded);
+}
+
+std::vector<UnknownWrite> WritesInFlight::unknownWrites() { return currentUnknownWrites().writes; }
+
+std::optional<UnknownWrite> WritesInFlight::unknownWrite(const std::string& item) {
+  const auto& writes = currentUnknownWrites().writes;
+  const auto found =
+      std::find_if(writes.begin(), writes.end(), [&item](const UnknownWrite& kept) { return kept.item == item; });
+  if (found == writes.end()) return std::nullopt;
+  return *found;
+}
+
+void WritesInFlight::settleUnknown(const std::string& item) {
+  auto& loaded = currentUnknownWrites();
+  const auto found = std::find_if(loaded.writes.begin(), loaded.writes.end(),
+                                  [&item](const UnknownWrite& kept) { return kept.item == item; });
+  if (found == loaded.writes.end()) return;
+  LOG_INFO("{}: a read has told how its write ended", item);
+  loaded.writes.erase(found);
+  writeUnknownWrites(loaded);
+}
+
+void WritesInFlight::forgetLoadedForTesting() { loadedUnknownWrites() = LoadedUnknownWrites(); }

@@ -21,12 +21,23 @@
 // when it ends (WaitingControl::follow), so that every control showing the
 // item waits while it is out and takes taps again after, also on a screen
 // left while the call was out.
+//
+// A write whose answer was lost and whose read-back failed too has an
+// unknown ending: the server may hold it or not. It is kept here for the
+// account that made it (keepUnknown), in a file of that account's own, so
+// it outlives the run and a log-out, and no other account ever meets it,
+// until a read of its item, from any screen, tells how it ended
+// (ItemState::heardRead settles it).
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "platform/foundation/Value.h"
 
 class WriteTicket {
  public:
@@ -44,6 +55,18 @@ class WriteTicket {
   bool ended_ = false;
 };
 
+// A write whose ending is unknown.
+struct UnknownWrite {
+  // WritesInFlight's name of its item (a like, a follow, words into a list ...).
+  std::string item;
+  // What its kind needs to tell the ending from a read: the state asked
+  // for, the words and the list's page before them, the ids.
+  Value facts;
+  // ServerCall::postsSoFar() when it was kept: only a read posted after it
+  // may settle it. 0 for one kept in an earlier run (every read is after).
+  std::uint64_t since = 0;
+};
+
 class WritesInFlight {
  public:
   WritesInFlight() = delete;
@@ -58,6 +81,22 @@ class WritesInFlight {
   // account since logged out ends unheard), for the rest of the run.
   static void observe(std::function<void(const std::string& item, bool out)> changed);
 
+  // ---- Writes whose ending is unknown, for the account signed in
+
+  // Keeps (or replaces) the unknown write of `item` for the signed-in
+  // account, in its file. Nothing is kept with no one signed in.
+  static void keepUnknown(const std::string& item, Value facts);
+  // Every unknown write of the account signed in, oldest first.
+  static std::vector<UnknownWrite> unknownWrites();
+  static std::optional<UnknownWrite> unknownWrite(const std::string& item);
+  // A read has told its ending: the write is forgotten.
+  static void settleUnknown(const std::string& item);
+  // Where the signed-in account's unknown writes are kept ("" with no one
+  // signed in).
+  static std::string unknownWritesFile();
+  // Forgets what is held in memory, as a relaunch does (the files stay).
+  static void forgetLoadedForTesting();
+
   // The items, by what they name.
   static std::string like(const std::string& feedId) { return "like:" + feedId; }
   static std::string follow(const std::string& userId) { return "follow:" + userId; }
@@ -67,4 +106,10 @@ class WritesInFlight {
   }
   static std::string deletion(const std::string& groupId) { return "delete:" + groupId; }
   static std::string conversationDeletion(const std::string& listId) { return "delete-conversation:" + listId; }
+  // A field of the signed-in user's profile ("user_name", "descr", "user_avatar").
+  static std::string profileField(const std::string& field) { return "profile:" + field; }
+  // Words sent into a list, by the list's place (SentWords).
+  static std::string words(const std::string& place) { return "words:" + place; }
+  // The kind of an item: its name up to the first colon ("like", "words" ...).
+  static std::string kindOf(const std::string& item) { return item.substr(0, item.find(':')); }
 };

@@ -1,8 +1,11 @@
 #include "app/base/storage/Path.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <mutex>
 
+#include "platform/foundation/Crypto.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSPathUtilities.h"
@@ -78,5 +81,19 @@ std::optional<std::string> URLForDirectory(unsigned long directory) {
 }
 
 std::string documentURL() { return URLForDirectory(NSDocumentDirectory).value_or(std::string()); }
+
+std::string accountName(const std::string& userId) {
+  const bool plain = !userId.empty() && userId.size() <= 64 && std::all_of(userId.begin(), userId.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
+  });
+  if (plain) return "u" + userId;
+  std::string name = "x";
+  static constexpr char kDigits[] = "0123456789abcdef";
+  for (const std::uint8_t byte : Crypto::sha384(userId)) {
+    name += kDigits[byte >> 4];
+    name += kDigits[byte & 15];
+  }
+  return name;
+}
 
 }  // namespace Path

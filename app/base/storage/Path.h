@@ -27,4 +27,8 @@ std::string applcationSuppportDirectory();
 // (NSSearchPathDirectory), or nothing for a kind the platform does not know.
 std::optional<std::string> URLForDirectory(unsigned long directory);
 std::string documentURL();
+// The name a file or folder of one account's own goes by: "u" and the user
+// id when it is short and plain, else "x" and the id's SHA-384 in hex, so
+// that no id from the server reaches another path.
+std::string accountName(const std::string& userId);
 }  // namespace Path

@@ -106,6 +106,8 @@ void send(UIControl& control, const std::string& userId, bool follow, Held held)
           ItemState::askFollowing(userId, std::move(answered));
         };
         write.isAsked = [follow](bool followed) { return followed == follow; };
+        write.item = WritesInFlight::follow(userId);
+        write.facts = {{"user_id", userId}, {"follow", follow}};
         ItemState::settleWrite<bool>(
             taken, text, std::move(write),
             [weakControl, tag, userId, follow, held](const ItemState::Ending<bool>& ending) {

@@ -10,6 +10,8 @@
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/WaitingControl.h"
+#include "platform/foundation/AtomicFile.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/ui/UIButton.h"
 #include "tests/app/frame/FrameTestSupport.h"
 
@@ -95,6 +97,87 @@ TEST_F(WritesInFlightTest, AControlBoundToAnItemWaitsOnlyWhileACallIsOutForIt) {
   EXPECT_FALSE(square->isEnabled()) << "the signed-in account's call is still out";
   now->end();
   EXPECT_TRUE(square->isEnabled());
+}
+
+// A write whose ending is unknown is kept for the account that made it, in a
+// file of that account's own: a relaunch finds it, a log-out and another
+// account's sign-in hide it, and the same account's next sign-in finds it
+// again; once settled it is gone for good.
+TEST_F(WritesInFlightTest, AnUnknownWriteIsKeptForItsAccountAcrossRelaunchAndLogOut) {
+  const std::string item = WritesInFlight::follow("5");
+  const auto kept = [&item] { return WritesInFlight::unknownWrite(item).has_value(); };
+  signIn("token-1", "1");
+  WritesInFlight::keepUnknown(item, {{"user_id", "5"}, {"follow", true}});
+  ASSERT_TRUE(kept());
+  EXPECT_EQ(WritesInFlight::unknownWrite(item)->facts.value("user_id", ""), "5");
+
+  WritesInFlight::forgetLoadedForTesting();
+  EXPECT_TRUE(kept()) << "a relaunch reads it back from the account's file";
+  const auto relaunched = WritesInFlight::unknownWrite(item);
+  ASSERT_TRUE(relaunched);
+  EXPECT_EQ(relaunched->since, 0u) << "kept in an earlier run: every read now is after it";
+  EXPECT_TRUE(relaunched->facts.value("follow", false));
+
+  SignedInAccount::signOut();
+  EXPECT_FALSE(kept()) << "no one signed in";
+  WritesInFlight::keepUnknown(WritesInFlight::like("f1"), Value::object());
+  EXPECT_TRUE(WritesInFlight::unknownWrites().empty()) << "nothing is kept for no one";
+  signIn("token-2", "2");
+  EXPECT_FALSE(kept()) << "another account never meets it";
+  WritesInFlight::keepUnknown(WritesInFlight::like("f2"), Value::object());
+  SignedInAccount::signOut();
+  signIn("token-1b", "1");
+  ASSERT_TRUE(kept()) << "the same account, signed in again";
+  EXPECT_EQ(WritesInFlight::unknownWrites().size(), 1u) << "and only its own";
+
+  WritesInFlight::settleUnknown(item);
+  EXPECT_FALSE(kept());
+  WritesInFlight::forgetLoadedForTesting();
+  EXPECT_FALSE(kept()) << "settled for good";
+}
+
+TEST_F(WritesInFlightTest, AnUnknownWriteOfTheSameItemReplacesTheEarlierOne) {
+  signIn();
+  WritesInFlight::keepUnknown(WritesInFlight::follow("5"), {{"follow", true}});
+  WritesInFlight::keepUnknown(WritesInFlight::like("f1"), {{"liked", true}});
+  WritesInFlight::keepUnknown(WritesInFlight::follow("5"), {{"follow", false}});
+  const auto writes = WritesInFlight::unknownWrites();
+  ASSERT_EQ(writes.size(), 2u);
+  EXPECT_EQ(writes[0].item, WritesInFlight::like("f1"));
+  EXPECT_EQ(writes[1].item, WritesInFlight::follow("5")) << "the latest last";
+  EXPECT_FALSE(writes[1].facts.value("follow", true));
+}
+
+// The account's file is named so that no user id reaches another path, and a
+// file that does not read (cut short, or not the app's) keeps nothing.
+TEST_F(WritesInFlightTest, TheUnknownWritesFileIsTheAccountsOwnAndAFileThatDoesNotReadKeepsNothing) {
+  const struct {
+    const char* userId;
+    const char* fileName;
+  } accounts[] = {{"17", "u17.json"}, {"../../Library/x", nullptr}, {"a/b", nullptr}};
+  for (const auto& account : accounts) {
+    SCOPED_TRACE(account.userId);
+    signIn("token", account.userId);
+    const std::string file = WritesInFlight::unknownWritesFile();
+    const std::string folder = file.substr(0, file.rfind('/'));
+    EXPECT_TRUE(folder.ends_with("/unknownWrites")) << file;
+    const std::string name = file.substr(file.rfind('/') + 1);
+    if (account.fileName != nullptr) {
+      EXPECT_EQ(name, account.fileName);
+    } else {
+      EXPECT_TRUE(name.starts_with("x") && name.find("..") == std::string::npos) << name;
+    }
+  }
+  signIn("token", "3");
+  for (const char* text : {"{\"item\":", "[{\"item\": 5, \"facts\": {}}, {\"facts\": {}}]", "\"text\""}) {
+    SCOPED_TRACE(text);
+    const std::string file = WritesInFlight::unknownWritesFile();
+    ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(
+        file.substr(0, file.rfind('/')), true));
+    ASSERT_TRUE(AtomicFile::write(file, text));
+    WritesInFlight::forgetLoadedForTesting();
+    EXPECT_TRUE(WritesInFlight::unknownWrites().empty());
+  }
 }
 
 }  // namespace

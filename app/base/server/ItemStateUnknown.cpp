@@ -1,0 +1,68 @@
+#include <set>
+#include <string>
+
+#include "app/base/server/ItemState.h"
+#include "app/base/server/ItemStateUnknownKinds.h"
+#include "app/base/storage/SignedInAccount.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NoDestructor.h"
+#include "platform/ui/UIViewController.h"
+
+namespace ItemState {
+
+namespace UnknownKinds {
+
+const Kind* kindOf(const std::string& item) {
+  static const Kind* const kAll[] = {&kLike,     &kFollow,               &kJoin,          &kReview,
+                                     &kDeletion, &kConversationDeletion, &kProfileField, &kWords};
+  const std::string kind = WritesInFlight::kindOf(item);
+  for (const Kind* known : kAll) {
+    if (kind == known->name) return known;
+  }
+  return nullptr;
+}
+
+}  // namespace UnknownKinds
+
+namespace {
+
+// The items a read is out for (readUnknownAgain), by the account's
+// generation (a read answered after a log-out never runs its end): one read
+// at a time for an item.
+std::set<std::string>& readsOut() {
+  static NoDestructor<std::set<std::string>> out;
+  return *out;
+}
+
+}  // namespace
+
+void heardRead(const HeardRead& read) {
+  watchUnknownWrites();
+  // From a copy: settling one changes the list.
+  for (const auto& write : WritesInFlight::unknownWrites()) {
+    if (write.since >= read.postNumber) continue;
+    const auto* kind = UnknownKinds::kindOf(write.item);
+    if (kind != nullptr && kind->heard != nullptr) kind->heard(write, read);
+  }
+}
+
+void readUnknownAgain() {
+  const std::string account = std::to_string(SignedInAccount::generation());
+  for (const auto& write : WritesInFlight::unknownWrites()) {
+    const auto* kind = UnknownKinds::kindOf(write.item);
+    if (kind == nullptr || kind->readAgain == nullptr) continue;
+    const std::string out = account + "/" + write.item;
+    if (!readsOut().insert(out).second) continue;
+    LOG_INFO("{}: its write's ending is unknown, so it is read again", write.item);
+    kind->readAgain(write, [out] { readsOut().erase(out); });
+  }
+}
+
+void watchUnknownWrites() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
+  UIViewController::observeAppearances([](UIViewController&) { readUnknownAgain(); });
+}
+
+}  // namespace ItemState

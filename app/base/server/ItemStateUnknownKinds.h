@@ -1,0 +1,46 @@
+#pragma once
+// The kinds of items whose write's ending can stay unknown, and how a read
+// settles each (see ItemState.h, "Writes whose ending is unknown"). Each
+// kind lives beside what reads its item: a like's and a follow's with the
+// state reads, a deletion's with the listed reads, a profile field's with
+// the own profile's read, words with SentWords.
+
+#include <functional>
+#include <string>
+
+#include "app/base/server/ItemState.h"
+#include "app/base/server/WritesInFlight.h"
+
+namespace ItemState::UnknownKinds {
+
+struct Kind {
+  // WritesInFlight's kind of the item ("like", "words" ...).
+  const char* name;
+  // Looks at an answered read made after the write was kept: when it tells
+  // the ending, settles the write (WritesInFlight::settleUnknown) and tells
+  // every screen that shows the item how it stands.
+  void (*heard)(const UnknownWrite& write, const HeardRead& read);
+  // Asks the item's own read again (a screen has appeared); `done` runs once
+  // it has answered, whatever it said: its reply reaches heardRead as any
+  // read's does.
+  void (*readAgain)(const UnknownWrite& write, std::function<void()> done);
+};
+
+// The kind of `item`, or nullptr for one no kind settles.
+const Kind* kindOf(const std::string& item);
+
+// A work's like ("like"), a person's follow ("follow"), an activity's join
+// ("join"), a participant's review ("review").
+extern const Kind kLike;
+extern const Kind kFollow;
+extern const Kind kJoin;
+extern const Kind kReview;
+// A work's deletion ("delete") and a conversation's ("delete-conversation").
+extern const Kind kDeletion;
+extern const Kind kConversationDeletion;
+// A field of the signed-in user's profile ("profile").
+extern const Kind kProfileField;
+// Words sent into a list ("words").
+extern const Kind kWords;
+
+}  // namespace ItemState::UnknownKinds
