@@ -398,6 +398,19 @@ bool SampleData::review(const std::string& activityId, const std::string& organi
   return true;
 }
 
+std::span<const SampleMessage> SampleConversation::messagesOf(const std::string& userId) const {
+  const auto deleted = deletedBy.find(userId);
+  const std::size_t hidden = deleted == deletedBy.end() ? 0 : std::min(deleted->second, messages.size());
+  return std::span<const SampleMessage>(messages).subspan(hidden);
+}
+
+bool SampleData::deleteConversation(const std::string& listId, const std::string& userId) {
+  SampleConversation* deleted = conversation(listId);
+  if (!deleted || !deleted->has(userId)) return false;
+  deleted->deletedBy[userId] = deleted->messages.size();
+  return true;
+}
+
 SampleConversation* SampleData::sendMessage(const std::string& fromId, const std::string& toId,
                                             const std::string& content) {
   if (!user(fromId) || !user(toId) || fromId == toId) return nullptr;
@@ -412,7 +425,7 @@ SampleConversation* SampleData::sendMessage(const std::string& fromId, const std
 }
 
 bool SampleData::mentions(const std::string& content, const SampleUser& user) {
-  return content.find("@" + user.userName) != std::string::npos;
+  return SampleTexts::mentions(content, user.userName);
 }
 
 void SampleData::noteMentions(const std::string& content, const std::string& authorId) {
@@ -425,8 +438,9 @@ long long SampleData::unreadMessages(const std::string& userId) const {
   long long count = 0;
   for (const auto& conversation : conversations) {
     if (!conversation.has(userId)) continue;
-    count += std::count_if(conversation.messages.begin(), conversation.messages.end(),
-                           [&](const SampleMessage& m) { return m.unread && m.from != userId; });
+    const auto seen = conversation.messagesOf(userId);
+    count +=
+        std::count_if(seen.begin(), seen.end(), [&](const SampleMessage& m) { return m.unread && m.from != userId; });
   }
   return count;
 }

@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -109,15 +110,26 @@ struct SampleMessage {
   bool unread = false;
 };
 
-// A private conversation between two users.
+// A private conversation between two users. Each of them deletes it for
+// themselves only, as a messenger does: it leaves their list with every
+// message it held then, and the other keeps it whole. A message sent after,
+// by either, brings it back to the list of the one who deleted it, with the
+// messages from then on only: what they deleted they never see again.
 struct SampleConversation {
   std::string list_id;
   std::string userA;
   std::string userB;
   std::vector<SampleMessage> messages;  // oldest first
+  // For each of the two who deleted the conversation: how many of its
+  // oldest messages went with their deletion.
+  std::map<std::string, std::size_t> deletedBy = {};
 
   bool has(const std::string& userId) const { return userA == userId || userB == userId; }
   const std::string& other(const std::string& userId) const { return userA == userId ? userB : userA; }
+  // The messages the user sees, oldest first: those after their deletion.
+  std::span<const SampleMessage> messagesOf(const std::string& userId) const;
+  // Whether the conversation is in the user's list: they see a message of it.
+  bool listedFor(const std::string& userId) const { return has(userId) && !messagesOf(userId).empty(); }
 };
 
 struct SampleAttachment {
@@ -176,7 +188,7 @@ class SampleData {
   // The first user id of the crowd.
   static constexpr int kCrowdFrom = 7;
 
-  // The number of unread private messages sent to the user.
+  // The number of unread private messages sent to the user that they see.
   long long unreadMessages(const std::string& userId) const;
   // Counts, for each user, every notice of the data set as unread.
   void markAllUnread();
@@ -201,6 +213,10 @@ class SampleData {
   // The organiser's review: status 1 passes, -1 rejects.
   bool review(const std::string& activityId, const std::string& organiserId, const std::string& participantId,
               int status);
+  // The user's deletion of a conversation of theirs: every message it holds
+  // goes from their sight, the other's stay (SampleConversation). False when
+  // the conversation is unknown or not theirs.
+  bool deleteConversation(const std::string& listId, const std::string& userId);
   // Appends to the conversation of the two users (made when there is none).
   SampleConversation* sendMessage(const std::string& fromId, const std::string& toId, const std::string& content);
   // A new work of the attachments (ids as uploaded), at the head of the list.

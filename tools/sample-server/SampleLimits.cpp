@@ -35,7 +35,8 @@ const std::vector<FieldLimit>& fieldLimits() {
       {{"SjSqu/add_comment"}, "content", 500, "评论", Kind::Text, "评论内容不能为空", true},
       {{"SjUserCenter/message_create", "SjUserCenter/message_send"}, "content", 1000, "私信", Kind::Text,
        "消息不能为空", true},
-      {{"SjOther/searchUserName", "SjOther/searchKeyWorks", "SjOther/keyWordsNum"}, "keyWords", 50, "搜索内容"},
+      {{"SjOther/searchUserName", "SjOther/searchKeyWorks", "SjOther/keyWordsNum"}, "keyWords", 50, "搜索内容",
+       Kind::Words},
   };
   return limits;
 }
@@ -52,8 +53,12 @@ std::optional<ServerReply> refusalOfFields(const Call& call) {
     // Every value given counts, not only the last one a handler reads.
     for (const auto& [key, value] : call.fields) {
       if (key != limit.field) continue;
-      // A name is judged as it is kept: the blanks at its ends, line breaks among them, are no part of it.
-      const std::string kept = limit.kind == SampleTexts::Kind::Name ? SampleTexts::trimmed(value) : value;
+      // A name is judged as it is kept (the blanks at its ends, line breaks
+      // among them, and the invisible characters are no part of it), search
+      // words without the blanks at their ends.
+      const std::string kept = limit.kind == SampleTexts::Kind::Name    ? SampleTexts::shownName(value)
+                               : limit.kind == SampleTexts::Kind::Words ? SampleTexts::trimmed(value)
+                                                                        : value;
       if (!SampleTexts::showsWhole(kept, limit.kind)) return refuse("does not show whole", limit.name + "含有无法显示的字符");
       if (!limit.emptyRefusal.empty() && SampleTexts::isBlank(kept)) return refuse("blank", limit.emptyRefusal);
       const auto units = Text::length(kept);

@@ -11,8 +11,11 @@
 // Fields are judged as the app shows them (SampleTexts): one that does not
 // show whole (no UTF-8, a control character) is refused with
 // {"status":0,"error_info":"评论含有无法显示的字符"}; one that must not be
-// empty is refused when it is blank as when it is absent; a name is counted
-// and kept without the blanks at its ends. Lengths are counted in UTF-16
+// empty is refused when it is blank (blanks and invisible characters alone)
+// as when it is absent; a name is counted and kept as it shows
+// (SampleTexts::shownName: without the blanks at its ends and the invisible
+// characters that are no part of an emoji), search words are counted
+// without the blanks at their ends. Lengths are counted in UTF-16
 // units, as the app counts when it caps what is typed (a Chinese character is
 // one, an emoji outside the basic plane two); a field past its length is
 // answered {"status":0,"error_info":"评论不能超过500个字"}.

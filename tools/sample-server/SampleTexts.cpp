@@ -1,34 +1,146 @@
 #include "tools/sample-server/SampleTexts.h"
 
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <cstdint>
+#include <vector>
+
 #include "platform/foundation/Text.h"
 
 namespace SampleTexts {
 
 namespace {
 
+constexpr UChar32 kJoiner = 0x200D;
+constexpr UChar32 kBlackFlag = 0x1F3F4;
+
+// The code points of a text; a byte that is no UTF-8 reads as U+FFFD, which shows.
+std::vector<UChar32> codePoints(std::string_view text) {
+  std::vector<UChar32> points;
+  const auto length = static_cast<std::int32_t>(text.size());
+  std::int32_t at = 0;
+  while (at < length) {
+    UChar32 point = 0;
+    U8_NEXT(text.data(), at, length, point);
+    points.push_back(point < 0 ? 0xFFFD : point);
+  }
+  return points;
+}
+
+bool has(UChar32 point, UProperty property) { return u_hasBinaryProperty(point, property) != 0; }
+bool isInvisible(UChar32 point) { return has(point, UCHAR_DEFAULT_IGNORABLE_CODE_POINT); }
+bool isTag(UChar32 point) { return point >= 0xE0020 && point <= 0xE007F; }
+
+// Whether the joiner at `at` joins two pictographs into one emoji (👩‍🎨): the
+// one before it, perhaps followed by its modifiers and selectors, and the one
+// after it (the rule by which the two make one character).
+bool joinsEmoji(const std::vector<UChar32>& points, std::size_t at) {
+  if (at + 1 >= points.size() || !has(points[at + 1], UCHAR_EXTENDED_PICTOGRAPHIC)) return false;
+  std::size_t before = at;
+  while (before > 0 && u_getIntPropertyValue(points[before - 1], UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_EXTEND) {
+    --before;
+  }
+  return before > 0 && has(points[before - 1], UCHAR_EXTENDED_PICTOGRAPHIC);
+}
+
+// Whether the invisible character at `at` is part of an emoji as it shows: a
+// joiner between two pictographs, a variation selector right after an emoji
+// (❤️), a tag of a flag (🏴 and its tags).
+bool partOfEmoji(const std::vector<UChar32>& points, std::size_t at) {
+  const UChar32 point = points[at];
+  if (point == kJoiner) return joinsEmoji(points, at);
+  if (at == 0) return false;
+  if (has(point, UCHAR_VARIATION_SELECTOR)) return has(points[at - 1], UCHAR_EMOJI);
+  if (isTag(point)) {
+    std::size_t before = at;
+    while (before > 0 && isTag(points[before - 1])) --before;
+    return before > 0 && points[before - 1] == kBlackFlag;
+  }
+  return false;
+}
+
+enum class Keep {
+  // As a name is kept: what an emoji is made of, and the direction marks
+  // (for showsWhole to refuse).
+  Shown,
+  // As names are compared: only the joiners of emoji (❤️ and ❤ read alike,
+  // a direction mark shows as nothing).
+  Compared,
+};
+
+icu::UnicodeString withoutInvisibles(std::string_view text, Keep keep) {
+  const auto points = codePoints(text);
+  icu::UnicodeString kept;
+  for (std::size_t at = 0; at < points.size(); ++at) {
+    const UChar32 point = points[at];
+    bool stays = !isInvisible(point);
+    if (!stays && keep == Keep::Shown) stays = has(point, UCHAR_BIDI_CONTROL) || partOfEmoji(points, at);
+    if (!stays && keep == Keep::Compared) stays = point == kJoiner && joinsEmoji(points, at);
+    if (stays) kept.append(point);
+  }
+  return kept;
+}
+
+std::string utf8(const icu::UnicodeString& text) {
+  std::string bytes;
+  text.toUTF8String(bytes);
+  return bytes;
+}
+
+// A text as names are compared: what shows, canonically composed (a
+// precomposed "é" reads as "e" with its accent); with its blanks at the ends
+// when `trim` is false.
+std::string comparedForm(std::string_view text, bool trim) {
+  const icu::UnicodeString visible = withoutInvisibles(text, Keep::Compared);
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* composed = icu::Normalizer2::getNFCInstance(status);
+  icu::UnicodeString normal;
+  if (U_SUCCESS(status)) normal = composed->normalize(visible, status);
+  const std::string form = utf8(U_SUCCESS(status) ? normal : visible);
+  return trim ? trimmed(form) : form;
+}
+
 // C0, DEL and C1 controls; in a name also the line and paragraph separators
 // and the marks that turn the direction of what follows (a name "@evil" shown
-// backwards reads as another).
-bool isControl(char16_t unit, Kind kind) {
-  if (unit < 0x20) return kind == Kind::Name || (unit != u'\t' && unit != u'\n' && unit != u'\r');
-  if (unit >= 0x7F && unit <= 0x9F) return true;
-  if (kind == Kind::Text) return false;
-  return unit == 0x2028 || unit == 0x2029 || (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069);
+// backwards reads as another): the embeddings, overrides and isolates and the
+// left-to-right, right-to-left and Arabic letter marks.
+bool isControl(UChar32 point, Kind kind) {
+  const auto type = u_charType(point);
+  if (type == U_CONTROL_CHAR) return kind == Kind::Name || (point != u'\t' && point != u'\n' && point != u'\r');
+  if (kind != Kind::Name) return false;
+  return type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR || has(point, UCHAR_BIDI_CONTROL);
 }
 
 }  // namespace
 
 std::string trimmed(std::string_view text) { return Text::stringByTrimmingWhitespaceAndNewlines(text); }
 
-bool isBlank(std::string_view text) { return trimmed(text).empty(); }
+bool isBlank(std::string_view text) { return comparedForm(text, true).empty(); }
 
-bool sameName(std::string_view a, std::string_view b) { return trimmed(a) == trimmed(b); }
+std::string shownName(std::string_view name) {
+  if (!Text::isValidUTF8(name)) return trimmed(name);
+  return trimmed(utf8(withoutInvisibles(name, Keep::Shown)));
+}
+
+bool sameName(std::string_view a, std::string_view b) { return comparedForm(a, true) == comparedForm(b, true); }
+
+bool nameHolds(std::string_view name, std::string_view words) {
+  const std::string held = comparedForm(words, true);
+  return !held.empty() && comparedForm(name, true).find(held) != std::string::npos;
+}
+
+bool mentions(std::string_view text, std::string_view name) {
+  const std::string shown = comparedForm(name, true);
+  return !shown.empty() && comparedForm(text, false).find("@" + shown) != std::string::npos;
+}
 
 bool showsWhole(std::string_view text, Kind kind) {
   if (!Text::isValidUTF8(text)) return false;
-  // Every control character lies in the basic plane: one UTF-16 unit each.
-  for (const char16_t unit : Text::toUTF16(text)) {
-    if (isControl(unit, kind)) return false;
+  for (const UChar32 point : codePoints(text)) {
+    if (isControl(point, kind)) return false;
   }
   return true;
 }

@@ -3,7 +3,19 @@
 // at either end (Unicode white space and line breaks, the full-width space
 // too) show as nothing, so a name is kept without them and two names that
 // differ only by them are one name; a text of blanks alone is an empty one.
+// Invisible format characters (ICU's Default_Ignorable_Code_Point: the
+// zero-width space, non-joiner and joiner, the word joiner, the byte-order
+// mark, soft hyphens, fillers, variation selectors...) show as nothing
+// either: a name is kept without them, names are compared without them (so
+// "阿<zero-width space>青" is 阿青's name), and a text of them and blanks
+// alone is empty. What an emoji is made of stays: the joiner inside an emoji
+// sequence (👩‍🎨 is one picture, 👩🎨 two), a variation selector after an
+// emoji (❤️), a flag's tags. The direction marks and controls (left-to-right,
+// right-to-left and Arabic letter marks, embeddings, overrides, isolates)
+// are invisible too but turn what follows around: a name holds none.
 // Letter case counts: "Luna" and "luna" are two names, as the app shows two.
+// Canonically equivalent spellings (a precomposed "é" and "e" with its
+// accent) show alike and are one name.
 // Bytes that are no UTF-8, and control characters, show as no character at
 // all (a NUL shows as nothing, or cuts the text): a name holds none, another
 // text none but tabs and line breaks. SampleLimits applies these to every
@@ -16,16 +28,28 @@ namespace SampleTexts {
 
 // The text without the blanks at its ends.
 std::string trimmed(std::string_view text);
+// Whether nothing of the text shows: blanks and invisible format characters alone.
 bool isBlank(std::string_view text);
+// A name as it is kept: without the invisible format characters that are no
+// part of an emoji and without the blanks at its ends. Direction marks stay,
+// for showsWhole to refuse; bytes that are no UTF-8 leave it as sent, trimmed.
+std::string shownName(std::string_view name);
 // Whether two names read as one name.
 bool sameName(std::string_view a, std::string_view b);
+// Whether a name holds `words` as both show (a search by name); blank words
+// are held by none.
+bool nameHolds(std::string_view name, std::string_view words);
+// Whether `text` mentions the name ("@name" as both show).
+bool mentions(std::string_view text, std::string_view name);
 
 enum class Kind {
-  // A user's name: kept trimmed; no control character at all.
+  // A user's name: kept as it shows (shownName); no control character at all.
   Name,
-  // A free text (a work's, a comment, a message, an intro, search words):
-  // tabs and line breaks are its own.
+  // A free text (a work's, a comment, a message, an intro): tabs and line
+  // breaks are its own.
   Text,
+  // Search words: a free text judged without the blanks at its ends.
+  Words,
 };
 // Whether every byte of `text` shows as the character it is: valid UTF-8
 // without a control character the kind does not take.

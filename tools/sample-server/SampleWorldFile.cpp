@@ -1,5 +1,6 @@
 #include "tools/sample-server/SampleWorldFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -142,10 +143,13 @@ Value conversationValue(const SampleConversation& conversation) {
                         {"send_time", message.send_time},
                         {"unread", message.unread}});
   }
+  Value deletedBy = Value::object();
+  for (const auto& [userId, count] : conversation.deletedBy) deletedBy[userId] = count;
   return {{"list_id", conversation.list_id},
           {"userA", conversation.userA},
           {"userB", conversation.userB},
-          {"messages", messages}};
+          {"messages", messages},
+          {"deletedBy", deletedBy}};
 }
 
 SampleConversation conversationOf(const Value& v) {
@@ -153,6 +157,14 @@ SampleConversation conversationOf(const Value& v) {
   for (const auto& message : v.value("messages", Value::array())) {
     conversation.messages.push_back({text(message, "message_id"), text(message, "from"), text(message, "content"),
                                      number(message, "send_time"), message.value("unread", false)});
+  }
+  // Worlds kept before deletions were one-sided have none.
+  const Value deletedBy = v.value("deletedBy", Value::object());
+  for (const auto& [userId, count] : deletedBy.items()) {
+    if (!conversation.has(userId)) continue;
+    conversation.deletedBy[userId] =
+        static_cast<std::size_t>(std::clamp<std::int64_t>(count.get<std::int64_t>(), 0,
+                                                          static_cast<std::int64_t>(conversation.messages.size())));
   }
   return conversation;
 }

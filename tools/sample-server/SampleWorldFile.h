@@ -2,7 +2,9 @@
 // The sample server's world kept in its data folder ("world.json"): users
 // (with their password records, follows, bound numbers and unread counters),
 // works with their photos, likes and comments, activities and participants,
-// conversations, uploads and the sessions (token digests), and the last id
+// conversations (with how many of their messages each side deleted:
+// "deletedBy", absent from worlds kept before, which read as deleted by
+// nobody), uploads and the sessions (token digests), and the last id
 // handed out. Times are kept as moments (seconds since 1970), so a world
 // read again shows its ages against the server's clock as it reads then;
 // worlds written before the set was dated from its making read the same way.

@@ -1,10 +1,13 @@
 // The built sample server judges a name, a text and a picture as the app
-// shows them: a name with blanks at its ends is that name (kept without
-// them, and refused where another user has it), a name or a comment or
-// message of blanks alone is an empty one, a control character or bytes that
-// are no UTF-8 never go into a name, and an avatar that is no picture is
-// refused by every call that takes one. Whatever it refuses leaves its world
-// as it was, and its own calls read back what it held before.
+// shows them: a name with blanks at its ends or invisible characters inside
+// is that name (kept without them, and refused where another user has it),
+// an emoji joined by a joiner is a name kept whole, every call that looks a
+// name up reads it as it shows, a name or a comment or message of blanks
+// alone is an empty one, a control character, a direction mark or bytes that
+// are no UTF-8 never go into a name, search words count without the blanks
+// at their ends, and an avatar that is no picture is refused by every call
+// that takes one. Whatever it refuses leaves its world as it was, and its
+// own calls read back what it held before.
 
 #include <gtest/gtest.h>
 
@@ -73,14 +76,23 @@ class SampleServerTextsTest : public testing::Test {
     return reply ? reply->status : -1;
   }
 
+  // Luna_摄影 (user 4), signed in on first use.
+  const std::string& luna() {
+    if (lunaToken.empty()) lunaToken = server.tokenOf("13800000004", "sample4");
+    return lunaToken;
+  }
+
   SampleServerProcess server;
   std::string xiaoming;
   std::string aqing;
+  std::string lunaToken;
 };
 
 // 小明 names himself, by the profile editor and by sign-up's last step, with
-// names that read as 阿青's, as nothing, or hold what shows as no character:
-// each is refused, and he is still 小明 to himself and in 阿青's fans.
+// names that read as 阿青's (blanks at the ends, an invisible character
+// inside), as nothing, or hold what shows as no character or turns the
+// direction of what follows: each is refused, and he is still 小明 to
+// himself and in 阿青's fans.
 TEST_F(SampleServerTextsTest, ANameIsJudgedAsTheAppShowsItAndNothingRefusedIsKept) {
   const struct {
     const char* what;
@@ -93,6 +105,20 @@ TEST_F(SampleServerTextsTest, ANameIsJudgedAsTheAppShowsItAndNothingRefusedIsKep
       {"阿青 with a full-width blank and a line break", "\u3000阿青\n", "昵称已存在", "该昵称已被使用"},
       {"blanks only", "   ", "昵称不能为空", "请输入昵称"},
       {"a full-width blank, a tab and a line break", "\u3000\t\n", "昵称不能为空", "请输入昵称"},
+      {"阿青 with a zero-width space inside", "阿\u200b青", "昵称已存在", "该昵称已被使用"},
+      {"阿青 with a zero-width non-joiner inside", "阿\u200c青", "昵称已存在", "该昵称已被使用"},
+      {"阿青 with a zero-width joiner inside", "阿\u200d青", "昵称已存在", "该昵称已被使用"},
+      {"阿青 with a word joiner inside", "阿\u2060青", "昵称已存在", "该昵称已被使用"},
+      {"阿青 with a byte-order mark inside", "阿\ufeff青", "昵称已存在", "该昵称已被使用"},
+      {"阿青 with a soft hyphen inside", "阿\u00ad青", "昵称已存在", "该昵称已被使用"},
+      {"阿青 with a variation selector after her", "阿青\ufe0f", "昵称已存在", "该昵称已被使用"},
+      {"阿青 after a byte-order mark and a blank, before a zero-width space", "\ufeff 阿青\u200b", "昵称已存在", "该昵称已被使用"},
+      {"阿青 with a left-to-right mark inside", "阿\u200e青", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
+      {"阿青 with a right-to-left mark inside", "阿\u200f青", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
+      {"阿青 with an Arabic letter mark inside", "阿\u061c青", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
+      {"invisible characters alone", "\u200b\u200c\u200d\u2060\ufeff", "昵称不能为空", "请输入昵称"},
+      {"invisible characters, a Hangul filler and blanks", " \u200b\u3164\u3000\u2060 ", "昵称不能为空", "请输入昵称"},
+      {"a joiner alone", "\u200d", "昵称不能为空", "请输入昵称"},
       {"a NUL inside", std::string("a\0b", 3), "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
       {"a line break inside", "小\n明", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
       {"a DEL inside", "小\x7f明", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
@@ -136,6 +162,117 @@ TEST_F(SampleServerTextsTest, ANameIsJudgedAsTheAppShowsItAndNothingRefusedIsKep
   EXPECT_EQ(status(server.postAs(aqing, "SjUserCenter", "edit_profile",
                                  {{"user_name", "  " + std::string("一二三四五六七八九十一二三四五六七八九十") + "  "}})),
             1);
+  // A name nobody has, with invisible characters inside, is kept as it shows: without them.
+  EXPECT_EQ(status(server.postAs(xiaoming, "SjUserCenter", "edit_profile", {{"user_name", "小明\u200b三\u2060号"}})), 1);
+  EXPECT_EQ(profile(xiaoming).value("user_name", ""), "小明三号");
+}
+
+// An emoji of several pictures joined by joiners is one name, kept with
+// its joiners and selectors by the profile editor and by sign-up's last
+// step, and taken by nobody else with an invisible character added (nor
+// with its accents spelled otherwise); every call that looks a user up by
+// name (a profile, the sign-in, the search by name, an "@name" mention)
+// reads the name as it shows.
+TEST_F(SampleServerTextsTest, AnEmojiWithAJoinerIsANameKeptWholeAndEveryLookupReadsANameAsItShows) {
+  const std::string artist = "\U0001F469\u200d\U0001F3A8";                     // 👩‍🎨
+  const std::string rainbow = "\U0001F3F3\ufe0f\u200d\U0001F308";             // 🏳️‍🌈
+  const std::string lin = server.tokenOf("13800000003", "sample3");
+  ASSERT_FALSE(lin.empty());
+  const struct {
+    const char* what;
+    const std::string& token;
+    const char* act;
+    std::string name;
+    Value fields;
+  } kept[] = {
+      {"小明, by the profile editor", xiaoming, "edit_profile", artist + "小明", Value::object()},
+      {"林间拍客, by sign-up's last step", lin, "register_avatar", rainbow + "林间",
+       {{"avatar_file", photoCode(100)}}},
+  };
+  for (const auto& k : kept) {
+    SCOPED_TRACE(k.what);
+    const std::string module = k.act == std::string("register_avatar") ? "SjUser" : "SjUserCenter";
+    Value fields = k.fields;
+    fields["user_name"] = k.name;
+    const Value taken = server.postAs(k.token, module, k.act, fields);
+    EXPECT_EQ(status(taken), 1) << toJSON(taken);
+    EXPECT_EQ(profile(k.token).value("user_name", ""), k.name) << "kept with its joiner, byte for byte";
+    EXPECT_EQ(profile(aqing, {{"user_name", k.name}}).value("user_id", ""), server.whoIs(k.token));
+
+    // The same name with an invisible character added is taken.
+    const std::string world = server.worldText();
+    const Value again =
+        server.postAs(aqing, "SjUserCenter", "edit_profile", {{"user_name", "\u200b" + k.name + "\u2060"}});
+    EXPECT_EQ(refusal(again), "昵称已存在");
+    EXPECT_EQ(server.worldText(), world);
+  }
+  // Without its joiner 👩‍🎨 shows as two pictures, 👩🎨: another name.
+  const std::string twoPictures = "\U0001F469\U0001F3A8小明";
+  EXPECT_EQ(status(server.postAs(luna(), "SjUserCenter", "edit_profile", {{"user_name", twoPictures}})), 1);
+  EXPECT_EQ(profile(luna()).value("user_name", ""), twoPictures);
+  // A letter and its accent show alike as one character or as two: one name.
+  ASSERT_EQ(status(server.postAs(luna(), "SjUserCenter", "edit_profile", {{"user_name", "Caf\u00e9 Luna"}})), 1);
+  EXPECT_EQ(refusal(server.postAs(aqing, "SjUserCenter", "edit_profile", {{"user_name", "Cafe\u0301 Luna"}})),
+            "昵称已存在");
+
+  // 阿青 looked up with invisible characters in her name.
+  EXPECT_EQ(profile(xiaoming, {{"user_name", "阿\u200b青"}}).value("user_id", ""), "2") << "a profile";
+  EXPECT_EQ(server.whoIs(server.tokenOf("阿\u2060青", "sample2")), "2") << "the sign-in";
+  std::vector<std::string> found;
+  const Value search =
+      dataOf(server.postAs(xiaoming, "SjOther", "searchUserName", {{"keyWords", "\ufeff阿\u200c青"}}));
+  for (const auto& entry : search.value("group_list", Value::array())) {
+    found.push_back(entry.value("userInfo", Value::object()).value("user_id", ""));
+  }
+  EXPECT_EQ(found, std::vector<std::string>{"2"}) << "the search by name";
+  const std::string mention = "@阿\u200b青 看这张的光";
+  ASSERT_EQ(status(server.postAs(xiaoming, "SjSqu", "add_comment",
+                                 {{"source_id", "4"}, {"to_uid", "0"}, {"content", mention}})),
+            1);
+  const Value mentions =
+      dataOf(server.postAs(aqing, "SjUserCenter", "at_me_list", {{"page", "1"}, {"limit", "50"}}));
+  const Value list = mentions.value("at_me_list", Value::array());
+  EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const Value& n) { return n.value("content", "") == mention; }))
+      << "an @name mention: " << toJSON(mentions);
+}
+
+// Search words with blanks at their ends (spaces, the full-width space, a
+// tab) find what the words alone find, in the search by name and by tag and
+// in a tag's count; words of blanks alone look for no name.
+TEST_F(SampleServerTextsTest, SearchWordsWithBlanksAtTheirEndsFindWhatTheWordsAloneFind) {
+  const auto found = [&](const char* act, const std::string& words, const Value& more) {
+    Value fields = more;
+    fields["keyWords"] = words;
+    fields["page"] = "1";
+    fields["limit"] = "50";
+    return dataOf(server.postAs(xiaoming, "SjOther", act, fields));
+  };
+  const struct {
+    const char* act;
+    std::string words;
+    Value fields;
+  } searches[] = {
+      {"searchUserName", "老周", Value::object()},
+      {"searchKeyWorks", "风光", Value::object()},
+      {"searchKeyWorks", "#风光#", {{"isUser", "1"}}},
+      {"keyWordsNum", "人像", Value::object()},
+  };
+  for (const auto& s : searches) {
+    const Value alone = found(s.act, s.words, s.fields);
+    SCOPED_TRACE(std::string(s.act) + " " + s.words + ": " + toJSON(alone));
+    ASSERT_NE(alone.value("group_list", alone.value("dataList", Value::array())).size() +
+                  alone.value("total_count", std::size_t{0}),
+              0u)
+        << "the words alone find something";
+    for (const std::string& blanks : {std::string(" "), std::string("\u3000"), std::string("\t ")}) {
+      EXPECT_EQ(found(s.act, blanks + s.words + blanks, s.fields), alone) << "[" << blanks << "]";
+    }
+  }
+  EXPECT_EQ(refusal(server.postAs(xiaoming, "SjOther", "searchUserName", {{"keyWords", " \u3000 "}})),
+            "请输入要搜索的昵称");
+  // The blanks count neither towards the words' length.
+  const std::string fifty(50, 'a');
+  EXPECT_EQ(status(server.postAs(xiaoming, "SjOther", "searchUserName", {{"keyWords", "  " + fifty + "  "}})), 1);
 }
 
 // Comments and messages of blanks alone are empty ones; a control

@@ -1,7 +1,7 @@
 // Module SjOther, deleting one of the signed-in user's private conversations
-// (by listId) with its messages.
-
-#include <algorithm>
+// (by listId) for that user only: it leaves their list with its messages,
+// while the other keeps it and every message (SampleData::deleteConversation).
+// Deleting it again is done already.
 
 #include "tools/sample-server/Router.h"
 #include "tools/sample-server/SampleRecords.h"
@@ -11,11 +11,7 @@ namespace {
 ServerReply remove(const Call& call, SampleData& data) {
   const SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
-  const std::string listId = call.field("listId");
-  const auto found = std::find_if(data.conversations.begin(), data.conversations.end(),
-                                  [&](const SampleConversation& c) { return c.list_id == listId; });
-  if (found == data.conversations.end() || !found->has(me->user_id)) return ServerReply::refusal("会话不存在");
-  data.conversations.erase(found);
+  if (!data.deleteConversation(call.field("listId"), me->user_id)) return ServerReply::refusal("会话不存在");
   return ServerReply::envelope(Value::object(), "删除成功");
 }
 

@@ -1,18 +1,21 @@
 // Module SjOther, searches: the works or the people of a tag, the number of
-// works of a tag, and users by name.
+// works of a tag, and users by name. Search words count as they show: the
+// blanks at their ends are no part of them (" 老周 " finds what "老周"
+// finds), and a name is searched as it shows (SampleTexts::nameHolds).
 
 #include <algorithm>
 
 #include "tools/sample-server/Router.h"
 #include "tools/sample-server/SampleRecords.h"
+#include "tools/sample-server/SampleTexts.h"
 
 namespace {
 
-// The tag as typed, with or without its marks.
+// The tag as typed, with or without its marks, without the blanks at its ends.
 std::string tagOf(const Call& call) {
   std::string tag = call.field("keyWords");
   tag.erase(std::remove(tag.begin(), tag.end(), '#'), tag.end());
-  return tag;
+  return SampleTexts::trimmed(tag);
 }
 
 std::vector<const SampleWork*> worksTagged(const std::string& tag, const SampleData& data) {
@@ -68,10 +71,10 @@ ServerReply searchUsers(const Call& call, SampleData& data) {
   const SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
   const std::string words = call.field("keyWords");
-  if (words.empty()) return ServerReply::refusal("请输入要搜索的昵称");
+  if (SampleTexts::isBlank(words)) return ServerReply::refusal("请输入要搜索的昵称");
   std::vector<const SampleUser*> found;
   for (const auto& user : data.users) {
-    if (user.userName.find(words) != std::string::npos) found.push_back(&user);
+    if (SampleTexts::nameHolds(user.userName, words)) found.push_back(&user);
   }
   const auto page = SampleRecords::paging(call, found.size());
   return ServerReply::envelope(

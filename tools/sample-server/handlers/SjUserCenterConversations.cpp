@@ -1,6 +1,8 @@
 // Module SjUserCenter, the signed-in user's private conversations: the latest
 // message first, each with the other user, the last message, its time and the
-// count of messages the user has not read yet.
+// count of messages the user has not read yet. A conversation the user
+// deleted is listed again once a message comes after the deletion, and
+// reads from that message on.
 
 #include <algorithm>
 
@@ -18,10 +20,11 @@ std::string avatarAddress(const SampleUser& user, const SampleData& data) {
 }
 
 Value conversationEntry(const SampleConversation& conversation, const SampleUser& me, const SampleData& data) {
-  const SampleMessage& last = conversation.messages.back();
+  const auto seen = conversation.messagesOf(me.user_id);
+  const SampleMessage& last = seen.back();
   const SampleUser* other = data.user(conversation.other(me.user_id));
-  const auto unread = std::count_if(conversation.messages.begin(), conversation.messages.end(),
-                                    [&](const SampleMessage& m) { return m.unread && m.from != me.user_id; });
+  const auto unread =
+      std::count_if(seen.begin(), seen.end(), [&](const SampleMessage& m) { return m.unread && m.from != me.user_id; });
   Value toUser = Value::object();
   if (other != nullptr) {
     toUser = {{"to_user_id", other->user_id},
@@ -42,7 +45,7 @@ ServerReply list(const Call& call, SampleData& data) {
   if (!me) return ServerReply::refusal("请先登录");
   std::vector<const SampleConversation*> mine;
   for (const auto& conversation : data.conversations) {
-    if (conversation.has(me->user_id) && !conversation.messages.empty()) mine.push_back(&conversation);
+    if (conversation.listedFor(me->user_id)) mine.push_back(&conversation);
   }
   std::stable_sort(mine.begin(), mine.end(), [](const SampleConversation* a, const SampleConversation* b) {
     return a->messages.back().send_time > b->messages.back().send_time;

@@ -1,6 +1,9 @@
 // Module SjUserCenter, private messages: a conversation's messages (newest
 // first, page 1 the newest; reading marks them read) and sending into a new
-// or an existing conversation.
+// or an existing conversation. Each reads the messages the signed-in user
+// sees: none of those they deleted with the conversation (a conversation
+// they deleted and nobody wrote into since reads empty). Sending into it, by
+// its list id or to the other user, goes on in the same conversation.
 
 #include "tools/sample-server/Router.h"
 #include "tools/sample-server/SampleRecords.h"
@@ -30,7 +33,7 @@ ServerReply conversationDetail(const Call& call, SampleData& data) {
   }
   SampleConversation* conversation = data.conversation(listId);
   if (!conversation || !conversation->has(me->user_id)) return ServerReply::refusal("会话不存在");
-  const auto& messages = conversation->messages;
+  const auto messages = conversation->messagesOf(me->user_id);
   const auto page = SampleRecords::paging(call, messages.size(), 20);
   Value list = Value::array();
   // The chat turns each page round to show it oldest first.

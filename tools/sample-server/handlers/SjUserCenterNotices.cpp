@@ -1,8 +1,9 @@
 // Module SjUserCenter, the signed-in user's notices, read off the data set as
-// it stands: mentions of "@name" in others' works and comments, others'
-// comments on the user's works, and others' likes of them (the like notices
-// come under comment_me_list too). Newest first. Reading a list clears the
-// user's unread counter of its kind.
+// it stands: mentions of "@name" in others' works and comments (the name as
+// it shows, SampleTexts::mentions), others' comments on the user's works,
+// and others' likes of them (the like notices come under comment_me_list
+// too). Newest first. Reading a list clears the user's unread counter of
+// its kind.
 //
 // Each notice names who acted (user_info) and the owner of the work it
 // points at (source_user_info), the work the notice shows below its text:
@@ -13,6 +14,7 @@
 
 #include "tools/sample-server/Router.h"
 #include "tools/sample-server/SampleRecords.h"
+#include "tools/sample-server/SampleTexts.h"
 
 namespace {
 
@@ -55,13 +57,12 @@ Value notice(const SampleUser& from, const SampleUser& me, const SampleWork& wor
 }
 
 std::vector<Notice> mentions(const SampleUser& me, const SampleData& data) {
-  const std::string mark = "@" + me.userName;
   std::vector<Notice> found;
   for (const auto& work : data.works) {
     const SampleUser* author = data.user(work.uid);
     // A work without its author is shown to nobody.
     if (author == nullptr) continue;
-    if (author != &me && work.content.find(mark) != std::string::npos) {
+    if (author != &me && SampleTexts::mentions(work.content, me.userName)) {
       found.push_back({work.publish_time, notice(*author, me, work, *author, data, work.publish_time,
                                                  {{"app_row_table", SampleRecords::workTable(work)},
                                                   {"app_row_id", work.group_id},
@@ -69,7 +70,7 @@ std::vector<Notice> mentions(const SampleUser& me, const SampleData& data) {
     }
     for (const auto& comment : work.comments) {
       const SampleUser* writer = data.user(comment.uid);
-      if (writer != nullptr && writer != &me && comment.content.find(mark) != std::string::npos) {
+      if (writer != nullptr && writer != &me && SampleTexts::mentions(comment.content, me.userName)) {
         found.push_back({comment.create_time, notice(*writer, me, work, *author, data, comment.create_time,
                                                      {{"app_row_table", "comment"},
                                                       {"app_row_id", comment.comment_id},

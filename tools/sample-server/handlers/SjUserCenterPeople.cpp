@@ -1,13 +1,15 @@
 // Module SjUserCenter, people: a user's fans and whom they follow (both
 // lists under followed_list), and editing the signed-in user's profile (its
-// name and intro kept without the blanks at their ends, a name taken only
-// when no other user has it, an avatar only when it is a picture; a blank
-// name and a text that does not show whole SampleLimits has refused).
+// name kept as it shows, SampleTexts::shownName, and its intro without the
+// blanks at its ends; a name taken only when no other user's reads as it,
+// an avatar only when it is a picture; a blank name and a text that does
+// not show whole SampleLimits has refused).
 // Reading one's own fans clears the new-fans counter.
 
 #include "tools/sample-server/Router.h"
 #include "tools/sample-server/SampleLimits.h"
 #include "tools/sample-server/SampleRecords.h"
+#include "tools/sample-server/SampleTexts.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ ServerReply editProfile(const Call& call, SampleData& data) {
     if (id.empty()) return ServerReply::refusal("头像保存失败");
     me->avatar = data.attachments.back().img_url;
   } else if (call.has("user_name")) {
-    const std::string name = SampleTexts::trimmed(call.field("user_name"));
+    const std::string name = SampleTexts::shownName(call.field("user_name"));
     const SampleUser* other = data.userNamed(name);
     if (other != nullptr && other != me) return ServerReply::refusal("昵称已存在");
     me->userName = name;

@@ -24,6 +24,7 @@
 #include "tools/sample-server/SampleRecords.h"
 #include "tools/sample-server/SampleSecrets.h"
 #include "tools/sample-server/SampleSms.h"
+#include "tools/sample-server/SampleTexts.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ ServerReply avatar(const Call& call, SampleData& data) {
   SampleUser* me = SampleRecords::signedIn(call, data);
   if (!me) return ServerReply::refusal("请先登录");
   // SampleLimits has refused a blank name and one that does not show whole.
-  const std::string name = SampleTexts::trimmed(call.field("user_name"));
+  const std::string name = SampleTexts::shownName(call.field("user_name"));
   const SampleUser* named = data.userNamed(name);
   if (named && named->user_id != me->user_id) return ServerReply::refusal("该昵称已被使用");
   const auto jpeg = SampleLimits::picture(call.field("avatar_file"));

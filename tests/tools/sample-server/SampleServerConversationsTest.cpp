@@ -1,0 +1,174 @@
+// The built sample server deletes a private conversation for the one who
+// deletes it only: it leaves their list, its messages with it, and the other
+// keeps it with every message. A message after, by either of them, brings it
+// back to the deleter's list with that message alone; the world keeps who
+// deleted what across a restart, and a world kept before reads as deleted by
+// nobody.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/app/base/server/SampleServerProcess.h"
+
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace SampleServerConversationsTests {
+
+namespace {
+
+constexpr auto status = SampleServerProcess::statusOf;
+constexpr auto dataOf = SampleServerProcess::dataOf;
+constexpr auto refusal = SampleServerProcess::refusalOf;
+
+class SampleServerConversationsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string problem;
+    ASSERT_TRUE(server.start(&problem)) << problem;
+    xiaoming = server.tokenOf("13800000001", "sample1");
+    aqing = server.tokenOf("13800000002", "sample2");
+    lin = server.tokenOf("13800000003", "sample3");
+    luna = server.tokenOf("13800000004", "sample4");
+    ASSERT_FALSE(xiaoming.empty() || aqing.empty() || lin.empty() || luna.empty());
+  }
+
+  // The rows of the user's conversation list.
+  std::vector<Value> rowsOf(const std::string& token) const {
+    const Value page =
+        dataOf(server.postAs(token, "SjUserCenter", "message_list", {{"page", "1"}, {"limit", "50"}}));
+    const Value rows = page.value("message_list", Value::array());
+    return {rows.begin(), rows.end()};
+  }
+  std::vector<std::string> listIdsOf(const std::string& token) const {
+    std::vector<std::string> ids;
+    for (const auto& row : rowsOf(token)) ids.push_back(row.value("list_id", ""));
+    return ids;
+  }
+  Value rowOf(const std::string& token, const std::string& listId) const {
+    for (const auto& row : rowsOf(token)) {
+      if (row.value("list_id", "") == listId) return row;
+    }
+    return Value::object();
+  }
+  // The texts of a conversation as the user reads it, oldest first (reading
+  // marks them read).
+  std::vector<std::string> messagesIn(const std::string& token, const std::string& listId) const {
+    const Value reply =
+        server.postAs(token, "SjUserCenter", "message_detail", {{"list_id", listId}, {"page", "1"}, {"limit", "100"}});
+    EXPECT_EQ(status(reply), 1) << toJSON(reply);
+    std::vector<std::string> texts;
+    for (const auto& message : dataOf(reply).value("message_detail_list", Value::array())) {
+      texts.push_back(message.value("content", ""));
+    }
+    std::reverse(texts.begin(), texts.end());
+    return texts;
+  }
+  std::string unreadMessages(const std::string& token) const {
+    return dataOf(server.postAs(token, "SjUserCenter", "get_new_notify", Value::object())).value("new_message", "");
+  }
+
+  SampleServerProcess server;
+  std::string xiaoming;
+  std::string aqing;
+  std::string lin;
+  std::string luna;
+};
+
+// Each of the sample set's conversations, deleted by one side, then written
+// into again by the other, or by the deleter anew as the app starts a chat
+// with someone not in its list, or by the deleter into it by its id.
+TEST_F(SampleServerConversationsTest, ADeletionIsTheDeletersAloneAndANewMessageBringsTheConversationBack) {
+  const struct {
+    const char* what;
+    const std::string& deleter;
+    const std::string& other;
+    std::string listId;
+    // Who writes after the deletion, and how.
+    const std::string& writer;
+    const char* act;
+    Value fields;
+  } cases[] = {
+      {"阿青 deletes hers with 小明, he writes into it", aqing, xiaoming, "1", xiaoming, "message_send",
+       {{"list_id", "1"}}},
+      {"小明 deletes his with Luna_摄影, then writes to her anew", xiaoming, luna, "2", xiaoming, "message_create",
+       {{"to_user_id", "4"}}},
+      {"林间拍客 deletes his with 小明, then writes into it by its id", lin, xiaoming, "3", lin, "message_send",
+       {{"list_id", "3"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto everyMessage = messagesIn(c.other, c.listId);
+    ASSERT_FALSE(everyMessage.empty());
+    const auto listed = listIdsOf(c.deleter);
+    ASSERT_TRUE(std::count(listed.begin(), listed.end(), c.listId) == 1);
+    const long long unreadInIt = std::stoll(rowOf(c.deleter, c.listId).value("new_message_count", "0"));
+    const long long unreadBefore = std::stoll(unreadMessages(c.deleter));
+
+    const Value deleted = server.postAs(c.deleter, "SjOther", "delMsgList", {{"listId", c.listId}});
+    ASSERT_EQ(status(deleted), 1) << toJSON(deleted);
+
+    const auto deletersList = listIdsOf(c.deleter);
+    EXPECT_EQ(std::count(deletersList.begin(), deletersList.end(), c.listId), 0) << "gone from the deleter's list";
+    EXPECT_TRUE(messagesIn(c.deleter, c.listId).empty()) << "with its messages";
+    EXPECT_EQ(std::stoll(unreadMessages(c.deleter)), unreadBefore - unreadInIt) << "none of them counts unread";
+    const auto othersList = listIdsOf(c.other);
+    EXPECT_EQ(std::count(othersList.begin(), othersList.end(), c.listId), 1) << "the other keeps it";
+    EXPECT_EQ(messagesIn(c.other, c.listId), everyMessage) << "and every message";
+
+    EXPECT_EQ(status(server.postAs(c.deleter, "SjOther", "delMsgList", {{"listId", c.listId}})), 1)
+        << "deleted again: done already";
+    EXPECT_EQ(messagesIn(c.other, c.listId), everyMessage);
+
+    const std::string text = std::string("删除之后：") + c.what;
+    Value fields = c.fields;
+    fields["content"] = text;
+    const Value sent = server.postAs(c.writer, "SjUserCenter", c.act, fields);
+    ASSERT_EQ(status(sent), 1) << toJSON(sent);
+    EXPECT_EQ(dataOf(sent).value("list_id", ""), c.listId) << "the same conversation goes on";
+
+    const Value back = rowOf(c.deleter, c.listId);
+    EXPECT_EQ(back.value("last_message", Value::object()).value("content", ""), text)
+        << "back in the deleter's list with the new message: " << toJSON(back);
+    EXPECT_EQ(messagesIn(c.deleter, c.listId), std::vector<std::string>{text})
+        << "what the deleter deleted stays deleted";
+    auto whole = everyMessage;
+    whole.push_back(text);
+    EXPECT_EQ(messagesIn(c.other, c.listId), whole);
+  }
+}
+
+// Someone not in a conversation deletes nothing of it; a deletion is kept
+// with the world across a kill; a world kept before deletions were
+// one-sided (no "deletedBy") opens with every conversation whole for both.
+TEST_F(SampleServerConversationsTest, TheWorldKeepsWhoDeletedAConversationAndAnOlderWorldOpens) {
+  const auto everyMessage = messagesIn(xiaoming, "1");
+  const std::string world = server.worldText();
+  const Value notHers = server.postAs(luna, "SjOther", "delMsgList", {{"listId", "1"}});
+  EXPECT_EQ(status(notHers), 0);
+  EXPECT_EQ(refusal(notHers), "会话不存在");
+  EXPECT_EQ(server.worldText(), world) << "nothing changes";
+
+  ASSERT_EQ(status(server.postAs(aqing, "SjOther", "delMsgList", {{"listId", "1"}})), 1);
+  std::string problem;
+  ASSERT_TRUE(server.restart(&problem, SIGKILL)) << problem;
+  EXPECT_TRUE(listIdsOf(aqing).empty()) << "her one conversation stays deleted";
+  EXPECT_EQ(messagesIn(xiaoming, "1"), everyMessage);
+
+  const std::string path = server.dataDir() + "/world.json";
+  auto kept = parseJSON(SampleServerProcess::fileText(path));
+  ASSERT_TRUE(kept);
+  for (auto& conversation : (*kept)["conversations"]) conversation.erase("deletedBy");
+  std::ofstream(path, std::ios::trunc) << toJSON(*kept);
+  ASSERT_TRUE(server.restart(&problem, SIGKILL)) << problem;
+  EXPECT_EQ(listIdsOf(aqing), std::vector<std::string>{"1"});
+  EXPECT_EQ(messagesIn(aqing, "1"), everyMessage);
+  EXPECT_EQ(messagesIn(xiaoming, "1"), everyMessage);
+}
+
+}  // namespace
+
+}  // namespace SampleServerConversationsTests
