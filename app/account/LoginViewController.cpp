@@ -16,7 +16,6 @@
 #include "app/frame/AppDelegate.h"
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/GreenColorButton.h"
-#include "app/messages/ZavoNotificationCenter.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSUserDefaults.h"
@@ -159,15 +158,16 @@ void LoginViewController::handleReply(const std::shared_ptr<UIControl>& sender, 
   loggingIn_ = false;
   sender->setEnabled(true);
   LOG_INFO("{} login reply {}", static_cast<const void*>(this), envelope.reply());
-  const Value* data = envelope.dataDictionary();
-  if (!envelope.succeeded() || !data || !SignedInState::hasUsableToken(*data)) {
+  if (!envelope.succeeded()) {
     Alert::showAlert(kRefusedToast);
     return;
   }
-  // In the order the rest of the app expects them written.
-  SignedInState::store(*data, {PreferenceKeys::kAccessToken, PreferenceKeys::kUserId, PreferenceKeys::kUserName,
-                               PreferenceKeys::kUserAvatar});
-  ZavoNotificationCenter::startPostNotification();
+  // Accepted without the token and user id it signs in with: the reply is a
+  // failed one, not a refusal of the password.
+  if (!SignedInState::signIn(envelope)) {
+    Alert::showAlert(kOfflineToast);
+    return;
+  }
   if (auto nav = navigationController()) nav->pushViewController_animated(ZavoTabBarController::init(), true);
 }
 

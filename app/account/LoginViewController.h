@@ -2,7 +2,8 @@
 // Sign-in with an account text and a password, from the layout file
 // "LoginViewController". A successful login stores access_token, user_id,
 // user_name and user_avatar (in that order) in the encrypted preferences,
-// starts the unread poll and pushes a new main tab bar. While a login runs
+// starts the unread poll and pushes a new main tab bar; one accepted
+// without its token or user id stores nothing and says the network failed. While a login runs
 // the login button is disabled (titled "登录中") and a second login does not
 // start. It also leads to sign-up and to finding a lost password.
 

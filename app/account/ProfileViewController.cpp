@@ -258,9 +258,14 @@ void ProfileViewController::interestReply(const std::shared_ptr<Attempt>& attemp
     Alert::showAlert(envelope.errorInfo());
     return;
   }
-  attempt->interestsAccepted = true;
   const Value* data = envelope.dataDictionary();
-  if (!data) return;
+  // Accepted without any data: a reply that cannot be read, whichever of the
+  // two answers comes last, never a silent stop on this step.
+  if (!data) {
+    Alert::showAlert(kOfflineToast);
+    return;
+  }
+  attempt->interestsAccepted = true;
   if (const Value* list = findKey(*data, "interest_list"); list && list->is_array()) attempt->interestList = *list;
   if (attempt->avatarAccepted) pushInterests(*attempt);
 }

@@ -35,8 +35,9 @@ UIColor signUpGreen() { return UIColor::colorWithRed_green_blue_alpha(0.6, 199 /
 // The sign-up token of a step-1 reply; nothing when the server sent none.
 std::optional<std::string> signUpToken(const ReplyEnvelope& envelope) {
   const Value* data = envelope.dataDictionary();
-  // Sent back with the next step: a null, a list or a dictionary is no token.
-  return data ? Reading::plain(*data, "regisiter_token") : std::nullopt;
+  // Sent back with the next step: a null, an empty text, a list or a
+  // dictionary is no token.
+  return data ? Reading::identifier(*data, "regisiter_token") : std::nullopt;
 }
 
 }  // namespace
@@ -268,9 +269,16 @@ void SignUpViewController::handleReply(const std::shared_ptr<UIControl>& sender,
     Alert::showAlert(envelope.errorInfo());
     return;
   }
+  // Accepted without the token the code step sends back: that step could
+  // never go on, so the reply counts as a failed one and the person stays.
+  const auto token = signUpToken(envelope);
+  if (!token) {
+    Alert::showAlert(kOfflineToast);
+    return;
+  }
   auto next = VerifyCodeViewController::init();
   next->setPhoneNumber(phone);
-  next->setToken(signUpToken(envelope));
+  next->setToken(token);
   next->setCountry_code(zoneCodeToSend());
   if (auto nav = navigationController()) nav->pushViewController_animated(next, true);
 }

@@ -3,7 +3,8 @@
 // country field that opens the country picker, the mobile number, the
 // password and the agreement tick. "注册" sends SjUser/register_step1 and, once
 // the server has sent the SMS code, pushes the code step with the sign-up
-// token. Without a picked country the number must be a mainland mobile
+// token (an accepted reply without one is a failed reply: the screen stays
+// and says the network failed). Without a picked country the number must be a mainland mobile
 // number and "0086" is sent; with one, 8 to 11 characters do. One sign-up
 // request at a time.
 

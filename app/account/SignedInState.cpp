@@ -1,18 +1,21 @@
 #include "app/account/SignedInState.h"
 
+#include "app/base/server/ReplyEnvelope.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
-#include "app/base/util/SafeStringForKey.h"
+#include "app/messages/ZavoNotificationCenter.h"
 
 namespace SignedInState {
 
-bool hasUsableToken(const Value& data) {
-  const Value* token = findKey(data, PreferenceKeys::kAccessToken);
-  if (!token || !(token->is_string() || token->is_number())) return false;
-  const std::string text = SafeStringForKey::safeStringForKey(data, PreferenceKeys::kAccessToken);
-  return SafeStringForKey::isPresent(text);
+bool signIn(const ReplyEnvelope& envelope) {
+  const Value* data = envelope.dataDictionary();
+  // In the order the rest of the app expects them written.
+  if (!data || !SignedInAccount::store(*data, {PreferenceKeys::kAccessToken, PreferenceKeys::kUserId,
+                                               PreferenceKeys::kUserName, PreferenceKeys::kUserAvatar})) {
+    return false;
+  }
+  ZavoNotificationCenter::startPostNotification();
+  return true;
 }
-
-void store(const Value& data, std::initializer_list<const char*> keys) { SignedInAccount::store(data, keys); }
 
 }  // namespace SignedInState

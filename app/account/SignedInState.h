@@ -1,19 +1,17 @@
 #pragma once
-// Writing the signed-in state from a sign-in or sign-up reply's data.
+// The signed-in state a sign-in, or sign-up's code step, brings.
 
-#include <initializer_list>
-
-#include "platform/foundation/Value.h"
+class ReplyEnvelope;
 
 namespace SignedInState {
 
-// The data holds an access_token the server really handed out: a text or a
-// number, not empty, not null.
-bool hasUsableToken(const Value& data);
-
-// Stores each key's value of `data` through the account owner
-// (SignedInAccount::store): a key the data lacks is removed, and a different
-// account's data is cleared first, so nothing of an earlier user stays.
-void store(const Value& data, std::initializer_list<const char*> keys);
+// Signs in with the data of an accepted sign-in or sign-up reply: stores its
+// access_token, user_id, user_name and user_avatar, in that order, through
+// the account owner (SignedInAccount::store: a member the data lacks is
+// removed, and a different account's data is cleared first), and starts the
+// unread poll. False, with nothing stored or started, when the data signs no
+// one in (no dictionary, or no token or user id the server really handed
+// out): the step then takes the reply as a failed one.
+bool signIn(const ReplyEnvelope& envelope);
 
 }  // namespace SignedInState

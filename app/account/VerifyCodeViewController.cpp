@@ -9,12 +9,10 @@
 #include "app/account/SignUpViewController.h"
 #include "app/account/SignedInState.h"
 #include "app/base/server/ServerCall.h"
-#include "app/base/storage/PreferenceKeys.h"
 #include "app/base/util/Alert.h"
 #include "app/base/util/HideKeyboard.h"
 #include "app/base/util/PureColorImage.h"
 #include "app/frame/views/GreenColorButton.h"
-#include "app/messages/ZavoNotificationCenter.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/LayoutClassRegistry.h"
@@ -153,17 +151,14 @@ void VerifyCodeViewController::handleConfirmReply(const std::shared_ptr<UIContro
     Alert::showAlert(envelope.errorInfo());
     return;
   }
-  const Value* data = envelope.dataDictionary();
-  // Without a token the new user is not signed in: nothing is stored.
-  if (!data || !SignedInState::hasUsableToken(*data)) {
-    Alert::showAlert(kMissingTokenOnResend);
+  // Without the token and user id of the new user no one is signed in:
+  // nothing is stored and the reply counts as a failed one. The avatar is
+  // chosen on the next step: one the reply lacks is removed rather than left
+  // from an earlier account.
+  if (!SignedInState::signIn(envelope)) {
+    Alert::showAlert(kOfflineToast);
     return;
   }
-  // The avatar is chosen on the next step: an avatar the reply lacks is removed
-  // rather than left from an earlier account.
-  SignedInState::store(*data, {PreferenceKeys::kAccessToken, PreferenceKeys::kUserId, PreferenceKeys::kUserName,
-                               PreferenceKeys::kUserAvatar});
-  ZavoNotificationCenter::startPostNotification();
   if (auto nav = navigationController()) nav->pushViewController_animated(ProfileViewController::init(), true);
 }
 

@@ -2,7 +2,8 @@
 // The second sign-up step, from the layout file "VerifyCodeViewController":
 // the SMS code is confirmed with SjUser/register_step2, which signs the new
 // user in (access_token, user_id, user_name), starts the unread poll and
-// pushes the profile step. "重新发送验证码" asks for a new code and then
+// pushes the profile step; an accepted reply without the new user's token
+// and id signs no one in and says the network failed. "重新发送验证码" asks for a new code and then
 // counts down 60 seconds (ResendCountdown). One confirmation at a time.
 
 #include <cstddef>

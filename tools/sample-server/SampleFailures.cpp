@@ -46,6 +46,19 @@ std::optional<int> countIn(const std::string& text) {
   return static_cast<int>(count);
 }
 
+// "data" or "data.regisiter_token": plain names joined by points.
+std::optional<std::vector<std::string>> pathIn(const std::string& text) {
+  std::vector<std::string> path = Text::componentsSeparatedByString(text, ".");
+  if (path.empty() || !std::all_of(path.begin(), path.end(), isNamePart)) return std::nullopt;
+  return path;
+}
+
+std::string pathText(const std::vector<std::string>& path) {
+  std::string text;
+  for (const auto& name : path) text += (text.empty() ? "" : ".") + name;
+  return text;
+}
+
 std::string secondsText(double seconds) {
   std::string text = std::to_string(seconds);
   while (text.ends_with('0')) text.pop_back();
@@ -108,6 +121,30 @@ ServerReply SampleFailure::garbled() const {
   return ServerReply::bytes("", "text/html; charset=utf-8");
 }
 
+ServerReply SampleFailure::edited(const ServerReply& reply) const {
+  auto body = parseJSON(reply.body);
+  if (!body || !body->is_object() || editPath.empty()) {
+    LOG_WARN("edit:{} finds no JSON object to edit; the reply goes as it is", pathText(editPath));
+    return reply;
+  }
+  Value* holder = &*body;
+  for (std::size_t i = 0; i + 1 < editPath.size(); ++i) {
+    if (!holder->contains(editPath[i]) || !(*holder)[editPath[i]].is_object()) {
+      LOG_WARN("edit:{} finds no dictionary at {}; the reply goes as it is", pathText(editPath), editPath[i]);
+      return reply;
+    }
+    holder = &(*holder)[editPath[i]];
+  }
+  if (editValue) {
+    (*holder)[editPath.back()] = *editValue;
+  } else {
+    holder->erase(editPath.back());
+  }
+  ServerReply changed = reply;
+  changed.body = toJSON(*body);
+  return changed;
+}
+
 std::string SampleFailure::written() const {
   std::string text;
   if (delaySeconds > 0) text += "delay:" + secondsText(delaySeconds) + "+";
@@ -121,6 +158,8 @@ std::string SampleFailure::written() const {
       return text + "lose";
     case Outcome::Garble:
       return text + "garble:" + garbleKind;
+    case Outcome::Edit:
+      return text + "edit:" + pathText(editPath) + (editValue ? "=" + toJSON(*editValue) : "");
     case Outcome::Refuse:
       break;
   }
@@ -170,11 +209,11 @@ std::optional<SampleFailureSwitch> SampleFailureSwitch::make(const std::string& 
     return true;
   };
   std::string rest = outcome;
-  if (rest.empty()) return fail("no outcome (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, lose, garble:KIND, delay:SECONDS, none)");
+  if (rest.empty()) return fail("no outcome (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, lose, garble:KIND, edit:PATH, delay:SECONDS, none)");
   while (!rest.empty()) {
     std::string piece;
-    if (rest.starts_with("refuse:")) {
-      // The text runs to the end, "+" and all.
+    if (rest.starts_with("refuse:") || rest.starts_with("edit:")) {
+      // The text (or the JSON) runs to the end, "+" and all.
       piece = std::move(rest);
       rest.clear();
     } else {
@@ -220,11 +259,22 @@ std::optional<SampleFailureSwitch> SampleFailureSwitch::make(const std::string& 
       }
       taken = setOutcome(SampleFailure::Outcome::Garble);
       failure.garbleKind = kind;
+    } else if (piece.starts_with("edit:")) {
+      const std::string edit = piece.substr(5);
+      const auto equals = edit.find('=');
+      const auto path = pathIn(edit.substr(0, equals));
+      if (!path) return fail("edit takes a path of names, data or data.NAME, then =JSON if it sets: " + piece);
+      failure.editPath = *path;
+      if (equals != std::string::npos) {
+        failure.editValue = parseJSON(edit.substr(equals + 1));
+        if (!failure.editValue) return fail("edit sets JSON (null, [], \"\", {} ...): " + piece);
+      }
+      taken = setOutcome(SampleFailure::Outcome::Edit);
     } else if (piece == "none") {
       return fail("none stands alone: " + outcome);
     } else {
       return fail("unknown outcome \"" + piece + "\" (refuse, refuse:TEXT, refuse-silent, refuse-null, drop, lose, "
-                  "garble:KIND, answer, delay:SECONDS, times:N, once, none)");
+                  "garble:KIND, edit:PATH, edit:PATH=JSON, answer, delay:SECONDS, times:N, once, none)");
     }
     if (!taken) return fail("one outcome at a time: " + outcome);
   }

@@ -22,6 +22,12 @@
 //                   read as an answer (see SampleFailure::garbledKinds: "{}",
 //                   nulls, a cut-off text, invalid UTF-8, nesting too deep,
 //                   1e400, an HTML error page, an empty body, ...)
+//   edit:PATH       carried out; answered as usual but without the member
+//                   PATH names: "data" (the reply without data) or
+//                   "data.regisiter_token" (data without that member), each
+//                   name of the path a plain name
+//   edit:PATH=JSON  the same with the member set to JSON ("null", "[]",
+//                   "\"\"", "{}" ...); JSON runs to the end
 //   none            the actions' switch is taken off
 // Before the outcome, joined to it with "+" (or a blank, which is what a form
 // sent unencoded makes of "+"), may come:
@@ -29,7 +35,8 @@
 //                   the manual clock, until the clock is moved on that far)
 //   times:N, once   only for the next N calls (once: 1), then taken off
 // e.g. "add_digg,del_digg=delay:3+refuse", "register_step2=once+drop",
-// "message_send=refuse:(null)". "delay:2" alone is "delay:2+answer".
+// "message_send=refuse:(null)", "authorize=once+edit:data.user_id=null".
+// "delay:2" alone is "delay:2+answer".
 
 #include <map>
 #include <mutex>
@@ -47,7 +54,7 @@
 std::set<std::string> actionList(const std::string& text);
 
 struct SampleFailure {
-  enum class Outcome { Answer, Refuse, Drop, Lose, Garble };
+  enum class Outcome { Answer, Refuse, Drop, Lose, Garble, Edit };
   // What a refusal's error_info holds.
   enum class Text { Default, Given, Absent, Null };
 
@@ -56,6 +63,10 @@ struct SampleFailure {
   std::string refusalText;
   // The kind of garbled body (for Outcome::Garble), one of garbledKinds().
   std::string garbleKind;
+  // The member an edit changes (for Outcome::Edit), by its path of names
+  // from the reply's top, and what it becomes (nothing: it goes).
+  std::vector<std::string> editPath;
+  std::optional<Value> editValue;
   double delaySeconds = 0;
   // Calls left before the switch goes off; 0 for every call.
   int times = 0;
@@ -65,6 +76,10 @@ struct SampleFailure {
   // The garbled reply (for Outcome::Garble): status 200, labelled text/html
   // as every reply of the server is.
   ServerReply garbled() const;
+  // The reply as an edit leaves it (for Outcome::Edit): a JSON object with
+  // the member changed; a member whose path goes through no dictionary, and
+  // a body that is no JSON object, stay as they were.
+  ServerReply edited(const ServerReply& reply) const;
   // The kinds garble: takes, each with the body it answers ("cut": a reply
   // cut off in its middle). Every one of them fails to read as an answer.
   static const std::vector<std::pair<std::string, std::string>>& garbledKinds();

@@ -203,6 +203,12 @@ struct SampleServer::Impl {
       if (UnansweredConnection::close(request)) return;
       LOG_ERROR("the connection could not be closed; the reply of {}/{} goes out after all", call.mod, call.act);
     }
+    if (failure && failure->outcome == SampleFailure::Outcome::Edit) {
+      // Not the body: it may hold a session's token.
+      LOG_INFO("the reply of {}/{} edited ({}): carried out", call.mod, call.act, failure->written());
+      send(failure->edited(reply), response);
+      return;
+    }
     send(reply, response);
   }
 

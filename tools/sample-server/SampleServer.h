@@ -59,8 +59,9 @@ class SampleServer {
   // without knowing it.
   //
   // Any call can be made to fail by its action (SampleFailures): refused
-  // with a text or without one, answered late, or carried out and its reply
-  // dropped. The switches come from the options and over HTTP: POST
+  // with a text or without one, answered late, carried out and its reply
+  // dropped, or carried out and its reply answered without a member of its
+  // data (or with it changed). The switches come from the options and over HTTP: POST
   // /sample/fail with acts=NAME,NAME and outcome=OUTCOME (outcome=none takes
   // them off; reset=1 takes every switch off); GET /sample/fail lists them.
   // Older switches are cases of it: POST /sample/drop-replies with

@@ -1,6 +1,8 @@
 #include "app/base/model/ReadingRules.h"
 
+#include "app/base/server/ReplyEnvelope.h"
 #include "app/base/util/SafeStringForKey.h"
+#include "platform/foundation/Text.h"
 
 namespace Reading {
 
@@ -19,6 +21,17 @@ std::optional<std::string> name(const Value& dictionary, std::string_view key) {
   const Value* value = findKey(dictionary, key);
   if (value == nullptr || !value->is_string()) return std::nullopt;
   return value->get<std::string>();
+}
+
+std::optional<std::string> identifier(const Value& dictionary, std::string_view key) {
+  const Value* value = findKey(dictionary, key);
+  if (value == nullptr || !(value->is_string() || value->is_number())) return std::nullopt;
+  std::string text = value->is_string() ? value->get<std::string>() : describe(*value);
+  // A bare number is an id; any other text names something unless it is
+  // blank or a placeholder, which is what a message must not be either.
+  const std::string trimmed = Text::stringByTrimmingWhitespaceAndNewlines(text);
+  if (!ReplyEnvelope::isBareNumber(trimmed) && !ReplyEnvelope::isMessage(trimmed)) return std::nullopt;
+  return text;
 }
 
 std::string editableText(const Value& dictionary, std::string_view key) {

@@ -12,6 +12,11 @@
 // - editable text: what a person edits or what goes back to the server as
 //   their words (a nickname, an intro): the text, or "" for any other value,
 //   absent included.
+// - identifier: a token or an id handed back to the server as it came (a
+//   sign-in's token and user id, a sign-up's token): a text or a number,
+//   neither empty nor blank nor a placeholder ("(null)", "<null>", "null");
+//   anything else (absent, null, a boolean, a list, a dictionary) is absent,
+//   so no step goes on with a token or an id that names nothing.
 // - safe text: SafeStringForKey ("" for null, "(null)" for an absent key),
 //   for what is matched or counted, never for what a person reads or edits.
 // - boolean and integer: the platform's number readings of the plain value
@@ -35,6 +40,7 @@ namespace Reading {
 
 std::optional<std::string> plain(const Value& dictionary, std::string_view key);
 std::optional<std::string> name(const Value& dictionary, std::string_view key);
+std::optional<std::string> identifier(const Value& dictionary, std::string_view key);
 std::string editableText(const Value& dictionary, std::string_view key);
 std::string safeText(const Value& dictionary, std::string_view key);
 bool boolean(const Value& dictionary, std::string_view key);

@@ -70,7 +70,15 @@ std::optional<std::string> SignedInAccount::userAvatar() {
 
 bool SignedInAccount::isSignedIn() { return accessToken().has_value(); }
 
-void SignedInAccount::store(const Value& data, std::initializer_list<const char*> keys) {
+bool SignedInAccount::isSignIn(const Value& data) {
+  return Reading::identifier(data, PreferenceKeys::kAccessToken) && Reading::identifier(data, PreferenceKeys::kUserId);
+}
+
+bool SignedInAccount::store(const Value& data, std::initializer_list<const char*> keys) {
+  if (!isSignIn(data)) {
+    LOG_WARN("sign-in data without its token or user id: nothing stored");
+    return false;
+  }
   const std::optional<std::string> arriving = keptValue(data, PreferenceKeys::kUserId);
   if (!arriving || arriving != userId()) {
     // Another account (or an unknown one): nothing of the earlier one stays.
@@ -86,6 +94,7 @@ void SignedInAccount::store(const Value& data, std::initializer_list<const char*
   }
   NSUserDefaults::standardUserDefaults()->synchronize();
   NSNotificationCenter::defaultCenter().postNotificationName(kDidChangeNotification);
+  return true;
 }
 
 void SignedInAccount::signOut() {

@@ -43,13 +43,20 @@ class SignedInAccount {
   static std::optional<std::string> userAvatar();
   static bool isSignedIn();
 
+  // Whether a sign-in or sign-up reply's `data` signs someone in: it holds
+  // an access_token and a user_id the server really handed out (each an
+  // identifier, Reading::identifier).
+  static bool isSignIn(const Value& data);
+
   // Stores each key's value of a sign-in or sign-up reply's `data` (null as
   // the empty text, the name read as a name, the others as plain texts), in
   // the order given, and synchronises. A listed key the data lacks, or holds
   // as a list or a dictionary (or, for the name, anything but a text), is
   // removed. When the data names another user than the one stored
   // (or none is stored), everything of the earlier account is removed first.
-  static void store(const Value& data, std::initializer_list<const char*> keys);
+  // Data that signs no one in (isSignIn) changes nothing and answers false:
+  // there is never a token without its user, nor a user without a token.
+  static bool store(const Value& data, std::initializer_list<const char*> keys);
 
   // Log-out: removes the four signed-in entries and every per-account file,
   // entry and list. The pending work is not touched here: publishing owns it

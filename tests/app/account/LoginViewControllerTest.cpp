@@ -199,6 +199,8 @@ TEST_F(LoginViewControllerTest, AStoredDeviceTokenGoesAlongAsHexDigits) {
             Value({{"user", "小明"}, {"password", "sample1"}, {"mobile_token", "deadbeef0102"}, {"rewrite", "1"}}));
 }
 
+// A reply accepted without what signs someone in is a failed one, not a
+// wrong password (every shape of it: AccountStepsIncompleteReplyTest).
 TEST_F(LoginViewControllerTest, ARefusalOrAReplyWithoutATokenStoresNothing) {
   const struct {
     const char* name;
@@ -208,12 +210,14 @@ TEST_F(LoginViewControllerTest, ARefusalOrAReplyWithoutATokenStoresNothing) {
       {"wrong password", Reply::json({{"status", 0}, {"error_info", "密码不对"}}), LoginViewController::kRefusedToast},
       {"status as text", Reply::json({{"status", "0"}, {"error_info", "x"}}), LoginViewController::kRefusedToast},
       {"status 1 without access_token", signedIn({{"user_id", "9"}, {"user_name", "阿青"}}),
-       LoginViewController::kRefusedToast},
+       LoginViewController::kOfflineToast},
       {"status 1 with a null token", signedIn({{"access_token", nullptr}, {"user_id", "9"}}),
-       LoginViewController::kRefusedToast},
+       LoginViewController::kOfflineToast},
       {"status 1 with an empty token", signedIn({{"access_token", ""}, {"user_id", "9"}}),
-       LoginViewController::kRefusedToast},
-      {"status 1 without data", Reply::json({{"status", 1}, {"data", "ok"}}), LoginViewController::kRefusedToast},
+       LoginViewController::kOfflineToast},
+      {"status 1 without user_id", signedIn({{"access_token", "tok-9"}, {"user_name", "阿青"}}),
+       LoginViewController::kOfflineToast},
+      {"status 1 without data", Reply::json({{"status", 1}, {"data", "ok"}}), LoginViewController::kOfflineToast},
       {"server error", Reply::status(500), LoginViewController::kOfflineToast},
       {"not JSON", Reply::text("<html>oops</html>", "text/html"), LoginViewController::kOfflineToast},
   };

@@ -143,6 +143,11 @@ TEST_F(ProfileTest, TheInterestPageFollowsWhenBothAnswersAreGoodInEitherOrder) {
       // The page opens without a list and its own read brings it.
       {"interest list not an array", ok(), ok({{"interest_list", "none"}}), false, true, kInterests, {}},
       {"interests refused", ok(), refused("稍后再试"), true, false, std::nullopt, {"稍后再试"}},
+      // Accepted without any data: a reply that cannot be read, in either order.
+      {"interests without data, last", ok(), Reply::json({{"status", 1}}), true, false, std::nullopt,
+       {ProfileViewController::kOfflineToast}},
+      {"interests without data, first", ok(), ok("ok"), false, false, std::nullopt,
+       {ProfileViewController::kOfflineToast}},
       {"avatar refused",
        refused("昵称已被使用"),
        ok({{"interest_list", kInterests}}),

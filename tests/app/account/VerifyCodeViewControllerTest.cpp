@@ -114,11 +114,12 @@ TEST_F(VerifyCodeTest, WhatStopsAConfirmationBeforeOrAfterTheRequest) {
       {"no sign-up token", "123456", std::nullopt, std::nullopt, {VerifyCodeViewController::kMissingTokenOnConfirm}, 0},
       {"refused", "123456", std::string("reg-5"), refused("验证码错误"), {"验证码错误"}, 1},
       {"failed", "123456", std::string("reg-5"), Reply::status(502), {VerifyCodeViewController::kOfflineToast}, 1},
+      // A failed reply (every shape of it: AccountStepsIncompleteReplyTest).
       {"accepted without a token",
        "123456",
        std::string("reg-5"),
        ok({{"user_id", "7"}, {"access_token", nullptr}}),
-       {VerifyCodeViewController::kMissingTokenOnResend},
+       {VerifyCodeViewController::kOfflineToast},
        1},
   };
   std::size_t total = 0;

@@ -243,6 +243,69 @@ TEST_F(SampleServerFailTest, ADelayWaitsOnTheServersClock) {
   }
 }
 
+// An edit carries the call out and answers its reply without the member it
+// names, or with it set to the JSON given: a sign-in accepted without its
+// token or user id, as a step that lacks what the next one needs.
+TEST_F(SampleServerFailTest, AnEditedReplyIsCarriedOutWithoutTheMemberOrWithItSet) {
+  const auto signIn = [this] {
+    return server.post("SjUser", "authorize", {{"user", "13800000002"}, {"password", "sample2"}});
+  };
+  const Value plain = signIn();
+  ASSERT_EQ(status(plain), 1);
+  const struct {
+    const char* outcome;
+    // As the switch is listed.
+    const char* listed;
+    // The member edited ("" for data itself) and what it reads ("absent" when it went).
+    const char* path;
+    const char* member;
+  } cases[] = {
+      {"edit:data", "edit:data", "", "absent"},
+      {"edit:data.user_id", "edit:data.user_id", "user_id", "absent"},
+      {"edit:data.access_token=null", "edit:data.access_token=null", "access_token", "null"},
+      {"edit:data.access_token=\"\"", "edit:data.access_token=\"\"", "access_token", "\"\""},
+      {"edit:data.user_id=[1, 2]", "edit:data.user_id=[1,2]", "user_id", "[1,2]"},
+      {"edit:data.user_id={}", "edit:data.user_id={}", "user_id", "{}"},
+      {"once+edit:data.user_name=\"a+b\"", "times:1+edit:data.user_name=\"a+b\"", "user_name", "\"a+b\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.outcome);
+    ASSERT_TRUE(server.fail("SjUser/authorize", c.outcome));
+    EXPECT_EQ(listing(), std::string("SjUser/authorize=") + c.listed + "\n");
+    const Value reply = signIn();
+    EXPECT_EQ(status(reply), 1) << toJSON(reply);
+    EXPECT_EQ(reply.value("info", ""), plain.value("info", "")) << "answered as usual otherwise";
+    if (std::string(c.path).empty()) {
+      EXPECT_FALSE(reply.contains("data")) << toJSON(reply);
+      continue;
+    }
+    const Value data = dataOf(reply);
+    EXPECT_EQ(data.contains(c.path) ? toJSON(data[c.path]) : "absent", c.member) << toJSON(reply);
+    // The other members as usual (each sign-in with a token of its own).
+    for (const char* other : {"user_id", "user_name"}) {
+      if (std::string(other) != c.path) {
+        EXPECT_EQ(data.value(other, Value()), plain["data"].value(other, Value())) << other;
+      }
+    }
+    if (std::string(c.path) != "access_token") {
+      // Carried out: the session the reply names works.
+      ASSERT_TRUE(data.contains("access_token"));
+      EXPECT_EQ(status(server.post("SjUserCenter", "user_profile", {{"access_token", data["access_token"]}})), 1);
+    }
+  }
+  EXPECT_EQ(listing(), "no call fails\n") << "once, then off";
+  EXPECT_EQ(dataOf(signIn())["user_id"], plain["data"]["user_id"]);
+
+  // A path through no dictionary leaves the reply as it was.
+  ASSERT_TRUE(server.fail("SjUser/authorize", "edit:info.x"));
+  EXPECT_EQ(dataOf(signIn())["user_id"], plain["data"]["user_id"]);
+
+  const char* const bad[] = {"edit:", "edit:data..x", "edit:data.a b", "edit:data.x=", "edit:data.x=nojson",
+                             "edit:.x", "edit:data+drop"};
+  for (const char* outcome : bad) EXPECT_FALSE(server.fail("authorize", outcome)) << outcome;
+  EXPECT_EQ(listing(), "SjUser/authorize=edit:info.x\n");
+}
+
 // Switches given when the server starts, --fail alongside the older ones.
 TEST(SampleServerFailStartTest, SwitchesGivenAtStartAreInForceAndABadOneStopsTheStart) {
   SampleServerProcess server;

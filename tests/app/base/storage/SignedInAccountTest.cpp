@@ -88,13 +88,30 @@ TEST_F(SignedInAccountTest, TheSameAccountSigningInAgainKeepsItsFiles) {
   EXPECT_EQ(SignedInAccount::generation(), generation);
 }
 
-TEST_F(SignedInAccountTest, DataWithoutAUserIdIsTreatedAsAnotherAccount) {
+// A token without its user, or a user without a token, signs no one in:
+// nothing changes, the account signed in stays whole with its files.
+TEST_F(SignedInAccountTest, DataWithoutATokenOrAUserIdChangesNothing) {
   signIn(reply("7", "小明"));
   useAccount();
-  SignedInAccount::store(Value{{"access_token", "token-x"}}, {"access_token", "user_id", "user_name", "user_avatar"});
-  EXPECT_FALSE(SignedInAccount::userId());
-  EXPECT_FALSE(SignedInAccount::userName());
-  EXPECT_EQ(leftBehind(), std::vector<std::string>{});
+  const auto generation = SignedInAccount::generation();
+  const Value halves[] = {
+      Value{{"access_token", "token-x"}},
+      Value{{"access_token", "token-x"}, {"user_id", nullptr}, {"user_name", "别人"}},
+      Value{{"access_token", "token-x"}, {"user_id", ""}},
+      Value{{"user_id", "9"}, {"user_name", "别人"}},
+      Value{{"access_token", Value::array({"token-x"})}, {"user_id", "9"}},
+      Value{{"access_token", "(null)"}, {"user_id", "9"}},
+      Value::object(),
+  };
+  for (const Value& data : halves) {
+    SCOPED_TRACE(toJSON(data));
+    EXPECT_FALSE(SignedInAccount::store(data, {"access_token", "user_id", "user_name", "user_avatar"}));
+    EXPECT_EQ(SignedInAccount::token(), "token-7");
+    EXPECT_EQ(SignedInAccount::userId(), "7");
+    EXPECT_EQ(SignedInAccount::userName(), "小明");
+    EXPECT_EQ(leftBehind().size(), SignedInAccount::accountFiles().size() + 1);
+    EXPECT_EQ(SignedInAccount::generation(), generation);
+  }
 }
 
 // The account file keeps texts only: no "(null)", "<null>" or dump is kept as
@@ -121,8 +138,9 @@ TEST_F(SignedInAccountTest, OnlyTextsAreKeptNeverNullsOrDumps) {
     EXPECT_EQ(SignedInAccount::userName(), c.keptName);
     EXPECT_EQ(SignedInAccount::userAvatar(), c.keptAvatar);
   }
-  signIn(Value{{"access_token", dump}, {"user_id", "7"}});
-  EXPECT_FALSE(SignedInAccount::isSignedIn()) << "a dump is no token";
+  EXPECT_FALSE(SignedInAccount::store(Value{{"access_token", dump}, {"user_id", "7"}}, {"access_token", "user_id"}))
+      << "a dump is no token";
+  EXPECT_EQ(SignedInAccount::token(), "token-7");
 }
 
 // The signed-in entries have one owner: no other source file of the app reads,
