@@ -95,23 +95,29 @@ void PickCountryTableViewController::resetSearch() {
   keys_.insert(keys_.end(), letters.begin(), letters.end());
 }
 
-void PickCountryTableViewController::handleSearchForTerm(const std::string& term) {
+void PickCountryTableViewController::handleSearchForTerm(const std::string& typed) {
   resetSearch();
-  std::vector<std::string> kept;
-  for (const auto& key : keys_) {
-    if (key == UITableViewIndexSearch) continue;
-    Value& section = names_[key];
-    if (!section.is_array()) continue;
-    Value matching = Value::array();
-    for (const auto& entry : section) {
-      if (entry.is_string() && Text::containsString(entry.get<std::string>(), term, Text::NSCaseInsensitiveSearch)) {
-        matching.push_back(entry);
+  // Blanks at the ends of what is typed are no part of it: blanks alone
+  // search for nothing and leave every entry shown.
+  const std::string term = Text::stringByTrimmingWhitespaceAndNewlines(typed);
+  if (!term.empty()) {
+    std::vector<std::string> kept;
+    for (const auto& key : keys_) {
+      if (key == UITableViewIndexSearch) continue;
+      Value& section = names_[key];
+      if (!section.is_array()) continue;
+      Value matching = Value::array();
+      for (const auto& entry : section) {
+        if (entry.is_string() &&
+            Text::containsString(entry.get<std::string>(), term, Text::NSCaseInsensitiveSearch)) {
+          matching.push_back(entry);
+        }
       }
+      section = std::move(matching);
+      if (!section.empty()) kept.push_back(key);
     }
-    section = std::move(matching);
-    if (!section.empty()) kept.push_back(key);
+    keys_ = std::move(kept);
   }
-  keys_ = std::move(kept);
   if (!table_) return;
   table_->reloadData();
   // The list opens scrolled past its first rows; the matches start at the top,
@@ -200,13 +206,7 @@ void PickCountryTableViewController::searchBarTextDidBeginEditing(UISearchBar&) 
 }
 
 void PickCountryTableViewController::searchBar_textDidChange(UISearchBar&, const std::string& searchText) {
-  if (!searchText.empty()) {
-    handleSearchForTerm(searchText);
-    return;
-  }
-  resetSearch();
-  table_->reloadData();
-  table_->setContentOffset(CGPointZero);
+  handleSearchForTerm(searchText);
 }
 
 void PickCountryTableViewController::searchBarSearchButtonClicked(UISearchBar& searchBar) {

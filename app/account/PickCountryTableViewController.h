@@ -39,7 +39,8 @@ class PickCountryTableViewController : public UIViewController,
 
   // Rebuilds the shown list and keys from the full list.
   void resetSearch();
-  // Keeps the entries that contain the term, ignoring case, and reloads.
+  // Keeps the entries that contain the term (without the blanks at its
+  // ends), ignoring case, and reloads; a term of blanks keeps every entry.
   void handleSearchForTerm(const std::string& term);
   // Pops the picker (the back button, and the end of a selection).
   void clickLeftButton();

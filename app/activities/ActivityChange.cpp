@@ -1,5 +1,9 @@
 #include "app/activities/ActivityChange.h"
 
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/PreferenceKeys.h"
+#include "app/base/storage/SignedInAccount.h"
+
 namespace ActivityChange {
 
 void post(const HuoDongObject& activity) {
@@ -9,6 +13,17 @@ void post(const HuoDongObject& activity) {
   copy->groupListArray.clear();
   NSNotificationCenter::defaultCenter().postNotificationName(kActivityChangedNotification, nullptr, nullptr,
                                                              std::move(copy));
+}
+
+void readAndPost(const std::string& activityId) {
+  if (activityId.empty()) return;
+  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"actId", activityId}};
+  PublicMethod::getActivityWithParameters_competionBlock_responseBlock(
+      parameters,
+      [](std::shared_ptr<HuoDongObject> fresh) {
+        if (fresh) post(*fresh);
+      },
+      nullptr);
 }
 
 std::shared_ptr<const HuoDongObject> activityOf(const NSNotification& note) {

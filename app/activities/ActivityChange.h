@@ -1,7 +1,8 @@
 #pragma once
 // How a screen tells the others that an activity has changed: the state the
 // server now gives for it (the activity page asks after every pull-down and
-// join) or a join taken on a gallery tile. No screen changes a record another
+// join, a gallery list after a work is published into one of its
+// activities) or a join taken on a gallery tile. No screen changes a record another
 // one shows: every screen that keeps a record of the activity takes the new
 // state into its own record (HuoDongObject::takeStateOf, which keeps the
 // participants and works that record has).
@@ -10,6 +11,7 @@
 //   if (ActivityChange::applyTo(note, dataArray_)) gallery->reloadData();  // every other holder
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/base/model/HuoDongObject.h"
@@ -22,6 +24,10 @@ inline constexpr const char* kActivityChangedNotification = "ZavoActivityChanged
 // Posts a copy of `activity` as the notification's sender (on the main queue,
 // as screens do).
 void post(const HuoDongObject& activity);
+// Reads the activity `activityId` as the server holds it now
+// (SjActivity/actInfo) and posts it; nothing when the read fails or answers
+// without that activity.
+void readAndPost(const std::string& activityId);
 // The activity a notification carries; nullptr when it carries none.
 std::shared_ptr<const HuoDongObject> activityOf(const NSNotification& note);
 // Takes the notification's activity into every record of `records` with its

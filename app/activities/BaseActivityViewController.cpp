@@ -1,5 +1,6 @@
 #include "app/activities/BaseActivityViewController.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/activities/ActivityChange.h"
@@ -11,10 +12,13 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
+#include "app/base/util/RunOnMain.h"
 #include "app/frame/AppDelegate.h"
 #include "app/frame/views/AvatarImageView.h"
 #include "app/frame/views/ZavoTitleView.h"
 #include "app/publishing/PublishViewController.h"
+#include "app/publishing/UploadNotifications.h"
+#include "app/publishing/UploadRequests.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/ScrollEdge.h"
@@ -90,6 +94,22 @@ void BaseActivityViewController::viewDidLoad() {
           self->galleryCollectionView_->reloadData();
         }
       });
+  // A work published into a listed activity (from its tile, its page or a
+  // retry): the activity's counts are read again, and its tiles take them
+  // through the change above.
+  NSNotificationCenter::defaultCenter().addObserver(
+      shared_from_this(), ZavoUploadDidFinishNotification, [weak](const NSNotification& note) {
+        RunOnMain::run([weak, form = note.object] {
+          if (const auto self = weak.lock()) self->publishedInto(UploadRequests::activityOf(form).value_or(""));
+        });
+      });
+}
+
+void BaseActivityViewController::publishedInto(const std::string& activityId) {
+  const bool listed = std::any_of(dataArray_.begin(), dataArray_.end(), [&activityId](const auto& activity) {
+    return activity && !activityId.empty() && activity->activity_id == activityId;
+  });
+  if (listed) ActivityChange::readAndPost(activityId);
 }
 
 void BaseActivityViewController::prepareData() {

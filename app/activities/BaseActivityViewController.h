@@ -116,6 +116,9 @@ class BaseActivityViewController : public UIViewController,
   void showEmptyState();
   void openActivity(const std::shared_ptr<HuoDongObject>& activity, bool hidesBottomBar);
   std::shared_ptr<HuoDongObject> activityAt(NSInteger listIndex) const;
+  // A work was published into the activity `activityId` ("" for the square):
+  // when it is listed here, its state is read again (ActivityChange).
+  void publishedInto(const std::string& activityId);
 
   NSUInteger style_ = ActivityListStyleAll;
   std::string requestPath_;

@@ -26,6 +26,7 @@
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/people/WorkCards.h"
 #include "app/publishing/PublishViewController.h"
+#include "app/publishing/UploadRequests.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
 #include "platform/image/ImageRepresentation.h"
@@ -267,9 +268,16 @@ void DetailViewController::handlerUploadProgress(const NSNotification& note) {
   StatusBarNotification::showProgress(static_cast<CGFloat>(doubleValue(note.object)));
 }
 
-void DetailViewController::handlerUploadFinish(const NSNotification&) {
+void DetailViewController::handlerUploadFinish(const NSNotification& note) {
   Alert::showAlert("发送成功！");
   StatusBarNotification::dismissAnimated(true);
+  // The broadcast carries the submitted form: a work filed elsewhere (the
+  // square, another activity) leaves this page's works as they are.
+  if (note.object.is_object() && UploadRequests::activityOf(note.object) != activityID_) return;
+  // However the publish began (this page's button on either tab, a gallery
+  // tile, a retry), the works are read again: at once on the works tab, else
+  // when it shows next. The header takes the new counts now.
+  if (status_ != 0) isLoaded_ = false;
   PullDown();
 }
 

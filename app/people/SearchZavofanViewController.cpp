@@ -17,6 +17,7 @@
 #include "app/people/TAGTableViewCell.h"
 #include "app/works/TagViewController.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 #include "platform/image/UIImage.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/LinkLabel.h"
@@ -75,11 +76,6 @@ SearchZavofanViewController::~SearchZavofanViewController() = default;
 
 std::weak_ptr<SearchZavofanViewController> SearchZavofanViewController::weakSelf() {
   return std::static_pointer_cast<SearchZavofanViewController>(shared_from_this());
-}
-
-std::string SearchZavofanViewController::fieldText() {
-  const auto field = header()->txtField();
-  return field ? field->text() : std::string();
 }
 
 const std::shared_ptr<UITableView>& SearchZavofanViewController::tableView() {
@@ -192,13 +188,16 @@ void SearchZavofanViewController::prepareData() {
 
 bool SearchZavofanViewController::textFieldShouldReturn(UITextField& textField) {
   textField.resignFirstResponder();
-  const std::string keyWords = textField.text();
+  // Blanks at the ends (an input method leaves them) are no part of the
+  // words; a search of blanks alone asks nothing and leaves the screen as it was.
+  const std::string keyWords = Text::stringByTrimmingWhitespaceAndNewlines(textField.text());
   if (keyWords.empty()) {
     hasZavofanResult_ = true;
     hasTagResult_ = true;
     return true;
   }
   netAccessStart();
+  searchedKeyWords_ = keyWords;
   currentPage_ = 1;
   Value search = Value::object();
   SignedInAccount::addToken(search);
@@ -273,7 +272,8 @@ void SearchZavofanViewController::PushUp() {
   SignedInAccount::addToken(parameters);
   parameters["limit"] = std::to_string(pageLimit_);
   parameters["page"] = std::to_string(currentPage_);
-  parameters["keyWords"] = fieldText();
+  // The next page of the search made, whatever the field holds since.
+  parameters["keyWords"] = searchedKeyWords_;
   const auto weak = weakSelf();
   PublicMethod::searchZavofanWithParameters_competionBlock_responseBlock_infoBlock(
       parameters,
@@ -346,7 +346,7 @@ NSInteger SearchZavofanViewController::tableView_numberOfRowsInSection(UITableVi
     if (showsUsers()) return static_cast<NSInteger>(groupListArray_.size());
     return usersRowText() ? 1 : 0;
   }
-  return fieldText().empty() ? 0 : 1;
+  return searchedKeyWords_.empty() ? 0 : 1;
 }
 
 bool SearchZavofanViewController::showsUsers() const { return hasZavofanResult_ && !groupListArray_.empty(); }
@@ -373,7 +373,7 @@ std::shared_ptr<UITableViewCell> SearchZavofanViewController::tableView_cellForR
   }
   const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kTagCell, indexPath);
   if (const auto cell = std::dynamic_pointer_cast<TAGTableViewCell>(dequeued)) {
-    if (const auto tag = cell->tagLab()) tag->setText("#" + fieldText() + "#");
+    if (const auto tag = cell->tagLab()) tag->setText("#" + searchedKeyWords_ + "#");
     // A count that did not come is not "0张作品".
     if (const auto number = cell->numberLab())
       number->setText(tagCountFailed_ ? kCountFailedText : CountText::full(totalCount_, "0") + "张作品");
@@ -445,7 +445,7 @@ void SearchZavofanViewController::tableView_didSelectRowAtIndexPath(UITableView&
   tableView.deselectRowAtIndexPath_animated(indexPath, true);
   if (isZavofan_) return;
   auto tag = TagViewController::init();
-  tag->setKeyWord(fieldText());
+  tag->setKeyWord(searchedKeyWords_);
   RootNavigation::push(tag);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // User and tag search ("搜索"): one field and two tabs, users ("Zavofan")
 // and tags ("标签"). The search key sends a users search (10 a page, more on
-// pull-up) and a count of the tag's works at once; the users tab lists the
-// users found with follow buttons (or a not-found row), the tags tab one row
-// "#text#" with its number of works that opens the tag page. A work deleted
+// pull-up) and a count of the tag's works at once, for the words typed
+// without the blanks at their ends (blanks alone ask nothing); the users tab
+// lists the users found with follow buttons (or a not-found row), the tags
+// tab one row "#words#" with its number of works that opens the tag page. A work deleted
 // anywhere (DELETESUCCEED) has that number asked again.
 
 #include <cstdint>
@@ -88,7 +89,6 @@ class SearchZavofanViewController : public UIViewController,
 
  private:
   std::weak_ptr<SearchZavofanViewController> weakSelf();
-  std::string fieldText();
   // The users tab lists the users found (a successful, non-empty answer).
   bool showsUsers() const;
   // Its one row otherwise: not found, or why the search failed; none before a search.
@@ -101,6 +101,9 @@ class SearchZavofanViewController : public UIViewController,
   // again after a deletion changes the row only when a number comes.
   void askTagCount(const std::string& keyWords, bool searching);
 
+  // The words of the last search that went out, without the blanks at their
+  // ends: what the next page, the tag row and the tag page it opens are of.
+  std::string searchedKeyWords_;
   bool isZavofan_ = true;
   bool hasZavofanResult_ = true;
   bool hasTagResult_ = true;

@@ -104,6 +104,11 @@ UploadRequests::WorksRead UploadRequests::worksReadOf(const Value& form) {
   return {"SjActivity", "actWorks"};
 }
 
+std::optional<std::string> UploadRequests::activityOf(const Value& form) {
+  if (SafeStringForKey::safeStringForKey(form, "type") == kSquareType) return std::nullopt;
+  return SafeStringForKey::safeStringForKey(form, "actID");
+}
+
 void UploadRequests::readWorks(const Value& form, ReplyHandler onReply, FailureHandler onFailure) {
   const bool square = SafeStringForKey::safeStringForKey(form, "type") == kSquareType;
   const WorksRead call = worksReadOf(form);

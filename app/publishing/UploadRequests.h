@@ -66,6 +66,9 @@ class UploadRequests {
     const char* act;
   };
   static WorksRead worksReadOf(const Value& form);
+  // Where a submit of `form` files its work: the activity's id, or nothing
+  // for the square. The finish and failure broadcasts carry the form.
+  static std::optional<std::string> activityOf(const Value& form);
   // Reads those works with the session of a submit's form. A read: sent
   // again once when its connection closes unanswered.
   static void readWorks(const Value& form, ReplyHandler onReply, FailureHandler onFailure);

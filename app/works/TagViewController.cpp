@@ -18,6 +18,7 @@
 #include "app/works/TagHeaderView.h"
 #include "app/works/WorkOpener.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Text.h"
 #include "platform/image/UIImage.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Refresh.h"
@@ -109,6 +110,10 @@ void TagViewController::viewWillAppear(bool animated) {
 void TagViewController::viewWillDisappear(bool animated) {
   UIViewController::viewWillDisappear(animated);
   MobClick::endLogPageView(kPageName);
+}
+
+void TagViewController::setKeyWord(const std::string& keyWord) {
+  keyWord_ = Text::stringByTrimmingWhitespaceAndNewlines(keyWord);
 }
 
 void TagViewController::prepareData() {

@@ -51,9 +51,10 @@ class TagViewController : public UIViewController,
   static std::shared_ptr<TagViewController> init() { return std::make_shared<TagViewController>(); }
   TagViewController() = default;
 
-  // The tag without its enclosing "#".
+  // The tag without its enclosing "#", and without the blanks at its ends:
+  // what the page shows and searches.
   const std::string& keyWord() const { return keyWord_; }
-  void setKeyWord(const std::string& keyWord) { keyWord_ = keyWord; }
+  void setKeyWord(const std::string& keyWord);
   NSInteger status() const { return status_; }
   const std::vector<std::shared_ptr<TagSingleObejct>>& groupListArray() const { return groupListArray_; }
   const std::vector<std::shared_ptr<UserObject>>& fansArray() const { return fansArray_; }

@@ -298,7 +298,10 @@ void MultiSelectViewController::chooseSearchResult(const std::shared_ptr<MultiSe
 
 std::optional<bool> MultiSelectViewController::searchDisplayController_shouldReloadTableForSearchString(
     UISearchDisplayController&, const std::string& searchString) {
-  const std::string needle = Text::stringByReplacingOccurrencesOfString(searchString, " ", "");
+  // Blanks do not count: none at the ends (the full-width one included), and
+  // the spaces within are left out too.
+  const std::string needle = Text::stringByReplacingOccurrencesOfString(
+      Text::stringByTrimmingWhitespaceAndNewlines(searchString), " ", "");
   searchResult_.clear();
   for (const auto& item : items_) {
     if (item && !needle.empty() && Text::containsIgnoringCaseAndDiacritics(item->name, needle))

@@ -111,6 +111,27 @@ TEST_F(PickCountryTest, TheSearchKeepsEntriesHoldingTheTextAndHidesTheIndex) {
   EXPECT_GE(shownRows().size(), 40u);
 }
 
+// Blanks at the ends of what is typed (an input method leaves them) are no
+// part of it; blanks alone search for nothing and show every entry.
+TEST_F(PickCountryTest, BlanksAtTheEndsOfTheSearchDoNotCount) {
+  search("中国");
+  const auto china = shownRows();
+  ASSERT_FALSE(china.empty());
+  for (const char* typed : {" 中国 ", "中国\u3000", "\u3000中国\t"}) {
+    SCOPED_TRACE(typed);
+    search(typed);
+    EXPECT_EQ(shownRows(), china);
+    picker->search()->pressSearchButton();
+    EXPECT_EQ(shownRows(), china) << "the search key finds the same";
+  }
+  for (const char* typed : {" ", "\u3000", " \u3000 "}) {
+    SCOPED_TRACE(testing::Message() << "\"" << typed << "\"");
+    search(typed);
+    EXPECT_GE(shownRows().size(), 40u);
+    EXPECT_EQ(picker->keys().front(), UITableViewIndexSearch);
+  }
+}
+
 TEST_F(PickCountryTest, ThePickedRowGoesBackToTheOpenerAndThePickerLeaves) {
   const struct {
     const char* search;

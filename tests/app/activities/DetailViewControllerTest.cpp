@@ -727,6 +727,45 @@ TEST_F(DetailViewControllerTest, BackgroundUploadsShowInTheBanner) {
   EXPECT_EQ(toastTexts(window).back(), "发送失败！");
 }
 
+// The finish broadcast carries the submitted form: a work filed in this
+// activity has the works read again (at once on the works tab, else when that
+// tab shows next); one filed elsewhere leaves them as they are.
+TEST_F(DetailViewControllerTest, APublishedWorkIsReadAgainOnlyWhenItWasFiledHere) {
+  const struct {
+    const char* name;
+    Value form;
+    bool readAgain;
+  } cases[] = {
+      {"into this activity", {{"type", "activity"}, {"actID", "7"}}, true},
+      {"into another activity", {{"type", "activity"}, {"actID", "8"}}, false},
+      {"to the square", {{"type", "squ"}}, false},
+  };
+  for (const bool onParticipants : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (onParticipants ? ", participants tab" : ", works tab"));
+      server.reset();
+      open(works({{"1"}}));
+      server.replyByDefault("SjActivity", "addActZavofan", peoplePage(Value::array({participantJSON("3", 0)}), 1));
+      if (onParticipants) {
+        ASSERT_NO_FATAL_FAILURE(showParticipants());
+      }
+      server.replyByDefault("SjActivity", "actWorks", worksPage(works({{"1"}, {"2"}}), 1));
+      NSNotificationCenter::defaultCenter().postNotificationName(ZavoUploadDidFinishNotification, c.form);
+      waitForReplies();
+      EXPECT_EQ(toastTexts(window).back(), "发送成功！");
+      letToastGo();
+      if (onParticipants) {
+        EXPECT_EQ(page->status(), 1) << "the participants tab stays in front";
+        ASSERT_NO_FATAL_FAILURE(showWorks());
+      }
+      EXPECT_EQ(server.requests("SjActivity", "actWorks").size(), c.readAgain ? 2u : 1u);
+      EXPECT_EQ(list().size(), c.readAgain ? 2u : 1u);
+      navigation->popToRootViewControllerAnimated(false);
+      waitForReplies();
+    }
+  }
+}
+
 TEST_F(DetailViewControllerTest, AStartFromTheUploadQueueBuildsTheBannerOnTheMainQueue) {
   open(works({{"1"}}));
   const auto queue = DispatchQueue::serial("uploadImageBackground");

@@ -1,7 +1,8 @@
 // The people screens against the built sample server, signed in with a
 // sample account's number and password: the interest page that ends sign-up
 // draws every person's avatar from the address the server hands it, and the
-// nickname and intro are changed by finger and keys and kept by the server.
+// nickname and intro are changed by finger and keys and kept by the server,
+// and a search typed with blanks at its ends finds what its words find.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,16 @@
 #include "app/people/TableViewCellWithTextField.h"
 #include "app/people/TableViewCellWithTextView.h"
 #include "app/people/InteristTableViewCell.h"
+#include "app/people/SearchHeader.h"
+#include "app/people/SearchZavofanViewController.h"
+#include "app/people/TAGTableViewCell.h"
+#include "app/frame/views/FansTableViewCell.h"
+#include "app/works/TagHeaderView.h"
+#include "app/works/TagViewController.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UISegmentedControl.h"
+#include "tests/app/base/UserInput.h"
 #include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
@@ -137,6 +148,54 @@ TEST_F(PeopleSampleServerTest, TheNicknameAndTheIntroAreChangedByTypingAndTheSer
     ASSERT_TRUE(profile.contains("data")) << profile.dump();
     EXPECT_EQ(profile["data"].value(c.kept, ""), c.typed) << "what the server keeps";
   }
+}
+
+// Input methods leave blanks at the ends of a search: " 老周 " finds
+// 老周的胶片 as "老周" does, and "胶片" with a full-width blank after it is the
+// tag 胶片, its count and its page those of the server.
+TEST_F(PeopleSampleServerTest, ASearchWithBlanksAtItsEndsFindsWhatTheWordsFind) {
+  const auto page = SearchZavofanViewController::init();
+  page->setTitle("搜索");
+  push(page);
+  const auto search = [&](const std::string& typed) {
+    const auto field = page->header()->txtField();
+    ASSERT_TRUE(UserInput::typeInto(field, typed));
+    EXPECT_TRUE(field->pressReturn());
+    waitForReplies();
+    settleLayout();
+  };
+  const auto firstRow = [&] {
+    const auto table = page->tableView();
+    table->layoutIfNeeded();
+    return table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0));
+  };
+
+  ASSERT_NO_FATAL_FAILURE(search(" 老周 "));
+  ASSERT_EQ(page->tableView()->numberOfRowsInSection(0), 1);
+  const auto user = std::dynamic_pointer_cast<FansTableViewCell>(firstRow());
+  ASSERT_TRUE(user) << "a person found, not the not-found row";
+  EXPECT_EQ(user->nameLabel()->text(), "老周的胶片");
+
+  ASSERT_NO_FATAL_FAILURE(search("胶片\u3000"));
+  const Value counted = sampleServer.post("SjOther", "keyWordsNum",
+                                          {{"access_token", SignedInAccount::token()}, {"keyWords", "胶片"}});
+  const long long works = counted.value("data", Value::object()).value("total_count", 0LL);
+  ASSERT_GT(works, 0) << counted.dump();
+  ASSERT_TRUE(UserInput::tapSegment(page->header()->segment1(), 1));
+  settleLayout();
+  const auto tag = std::dynamic_pointer_cast<TAGTableViewCell>(firstRow());
+  ASSERT_TRUE(tag);
+  EXPECT_EQ(tag->tagLab()->text(), "#胶片#");
+  EXPECT_EQ(tag->numberLab()->text(), std::to_string(works) + "张作品");
+  ASSERT_TRUE(page->tableView()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)))
+      << Finger::lastError();
+  waitForReplies();
+  const auto tagPage = std::dynamic_pointer_cast<TagViewController>(navigation->topViewController());
+  ASSERT_TRUE(tagPage);
+  ASSERT_TRUE(tagPage->header());
+  EXPECT_EQ(tagPage->header()->keyWordLabel()->text(), "#胶片#");
+  EXPECT_EQ(tagPage->header()->imageCountLabel()->text(), std::to_string(works));
+  EXPECT_EQ(static_cast<long long>(tagPage->groupListArray().size()), works);
 }
 
 }  // namespace

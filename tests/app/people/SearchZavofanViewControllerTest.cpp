@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/FansTableViewCell.h"
 #include "app/frame/views/PersonalProfileBodyTableViewCell.h"
@@ -13,6 +15,8 @@
 #include "app/works/TagViewController.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/Refresh.h"
+#include "platform/ui/UINavigationBar.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UISegmentedControl.h"
 #include "platform/ui/UITableView.h"
@@ -161,7 +165,7 @@ TEST_F(SearchZavofanViewControllerTest, ATagCountThatDidNotComeIsNotZero) {
   }
 }
 
-TEST_F(SearchZavofanViewControllerTest, PagingRestartsWithEachSearchAndReadsTheFieldAgain) {
+TEST_F(SearchZavofanViewControllerTest, PagingRestartsWithEachSearchAndPagesTheSearchMade) {
   server.reply("SjOther", "searchUserName", found({userEntry("1")}, 3));
   server.reply("SjOther", "keyWordsNum", tagCount(1));
   search("a");
@@ -182,14 +186,94 @@ TEST_F(SearchZavofanViewControllerTest, PagingRestartsWithEachSearchAndReadsTheF
   server.reply("SjOther", "keyWordsNum", tagCount(1));
   search("b");
   EXPECT_EQ(page->currentPage(), 1);
-  // Edited after the search: the next page is of the new text, appended.
+  // Edited after the search but not searched: the next page is still of
+  // "b", so the list never mixes two searches.
   ASSERT_TRUE(UserInput::typeInto(page->header()->txtField(), "c"));
   server.reply("SjOther", "searchUserName", found({userEntry("5")}, 2));
   pullUp(*page->tableView());
   EXPECT_EQ(sent("SjOther", "searchUserName", "page").back(), "2");
-  EXPECT_EQ(sent("SjOther", "searchUserName", "keyWords").back(), "c");
+  EXPECT_EQ(sent("SjOther", "searchUserName", "keyWords").back(), "b");
   ASSERT_EQ(page->groupListArray().size(), 2u);
   EXPECT_EQ(page->groupListArray()[1]->user->user_id.value_or(""), "5");
+}
+
+// Input methods leave blanks at the ends of what is typed: they are no part
+// of the words, in the users search, the tag count, the next page, the tag
+// row and the tag page it opens. Blanks alone ask the server nothing.
+TEST_F(SearchZavofanViewControllerTest, BlanksAtTheEndsOfTheWordsDoNotCount) {
+  server.replyByDefault("SjOther", "searchKeyWorks",
+                        success({{"dataList", Value::array()}, {"total_page", 1}, {"total_count", 0}}));
+  const auto last = [this](const char* act, std::size_t count) {
+    const auto all = sent("SjOther", act, "keyWords");
+    return std::vector<std::string>(all.end() - static_cast<std::ptrdiff_t>(std::min(count, all.size())), all.end());
+  };
+  for (const char* typed : {" 老周 ", "老周\u3000", "\u3000 老周\t"}) {
+    SCOPED_TRACE(typed);
+    const std::size_t searches = server.requests("SjOther", "searchUserName").size();
+    server.reply("SjOther", "searchUserName", found({userEntry("5")}, 2));
+    server.reply("SjOther", "keyWordsNum", tagCount(3));
+    search(typed);
+    ASSERT_EQ(server.requests("SjOther", "searchUserName").size(), searches + 1);
+    EXPECT_EQ(last("searchUserName", 1), std::vector<std::string>{"老周"});
+    EXPECT_EQ(last("keyWordsNum", 1), std::vector<std::string>{"老周"});
+    EXPECT_EQ(page->header()->txtField()->text(), typed) << "the field keeps what was typed";
+    const auto user = std::dynamic_pointer_cast<FansTableViewCell>(row(0));
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->nameLabel()->text(), "用户5");
+
+    server.reply("SjOther", "searchUserName", found({userEntry("6")}, 2));
+    pullUp(*page->tableView());
+    EXPECT_EQ(last("searchUserName", 1), std::vector<std::string>{"老周"}) << "the next page";
+
+    showTab(1);
+    const auto tag = std::dynamic_pointer_cast<TAGTableViewCell>(row(0));
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->tagLab()->text(), "#老周#");
+    EXPECT_EQ(tag->numberLab()->text(), "3张作品");
+    ASSERT_TRUE(page->tableView()->tapRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)))
+        << Finger::lastError();
+    waitForReplies();
+    ASSERT_TRUE(std::dynamic_pointer_cast<TagViewController>(top()));
+    EXPECT_EQ(last("searchKeyWorks", 2), (std::vector<std::string>{"老周", "老周"})) << "its works and its people";
+    navigation->navigationBar()->layoutIfNeeded();
+    ASSERT_TRUE(Finger::tap(navigation->navigationBar()->backButton())) << Finger::lastError();
+    waitForReplies();
+    ASSERT_EQ(top(), page);
+    showTab(0);
+  }
+
+  for (const char* typed : {" ", "\u3000", " \u3000\t "}) {
+    SCOPED_TRACE(testing::Message() << "blanks alone: \"" << typed << "\"");
+    const std::size_t asked = server.requests().size();
+    search(typed);
+    EXPECT_EQ(server.requests().size(), asked) << "nothing is asked";
+    EXPECT_FALSE(page->loadingView()) << "no spinner waits for an answer that never comes";
+    EXPECT_FALSE(page->header()->txtField()->isFirstResponder()) << "the keyboard goes as for any search";
+    // The last search's results stay as they were.
+    const auto user = std::dynamic_pointer_cast<FansTableViewCell>(row(0));
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->nameLabel()->text(), "用户5");
+    showTab(1);
+    const auto tag = std::dynamic_pointer_cast<TAGTableViewCell>(row(0));
+    ASSERT_TRUE(tag);
+    EXPECT_EQ(tag->tagLab()->text(), "#老周#");
+    showTab(0);
+  }
+  EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(SearchZavofanViewControllerTest, BlanksAloneBeforeAnySearchLeaveTheScreenEmpty) {
+  for (const char* typed : {" ", "\u3000", "\t \u3000"}) {
+    SCOPED_TRACE(testing::Message() << "\"" << typed << "\"");
+    search(typed);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_FALSE(page->loadingView());
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0) << "no not-found row: nothing was searched";
+    showTab(1);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0) << "no tag row for blanks";
+    showTab(0);
+  }
+  EXPECT_TRUE(toasts().empty());
 }
 
 TEST_F(SearchZavofanViewControllerTest, OnePageOfResultsNeverAsksForMore) {

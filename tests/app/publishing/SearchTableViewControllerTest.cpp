@@ -207,6 +207,9 @@ TEST_F(SearchTableViewControllerTest, SearchKeepsNamesHoldingEveryWordInAnyCase)
       {"lee  ann", {"Anna Lee", "lee ann"}},
       {"   ", {"Anna Lee", "lee ann", "Bob", "小明 Lee", ""}},
       {" 小明 ", {"小明 Lee"}},
+      {"\u3000小明\u3000", {"小明 Lee"}},
+      {"Bob\t", {"Bob"}},
+      {"\u3000 ", {"Anna Lee", "lee ann", "Bob", "小明 Lee", ""}},
       {"zz", {}},
   };
   for (const auto& c : cases) {

@@ -123,6 +123,17 @@ TEST_F(TagViewControllerTest, WithoutAKeyWordThePageSearchesZavoOnBothTabs) {
   EXPECT_EQ(tagPage->fansArray().size(), 1u);
 }
 
+// A tag reaches the page from a link in a text (which may end on a
+// full-width blank) or from the search: blanks at its ends are no part of it.
+TEST_F(TagViewControllerTest, BlanksAtTheEndsOfTheTagDoNotCount) {
+  const auto tagPage = open("\u3000老周 \u3000", page(works(1, 1), 1, 1), page(Value::array(), 1, 0));
+  EXPECT_EQ(tagPage->keyWord(), "老周");
+  EXPECT_EQ(searched("keyWords", false), std::vector<std::string>{"老周"});
+  EXPECT_EQ(searched("keyWords", true), std::vector<std::string>{"老周"});
+  ASSERT_TRUE(tagPage->header());
+  EXPECT_EQ(tagPage->header()->keyWordLabel()->text(), "#老周#");
+}
+
 TEST_F(TagViewControllerTest, WorksPageByEighteenUntilTheLastPage) {
   const auto tagPage = open("街拍", page(works(1, 18), 2, 20), page(Value::array(), 1, 0));
   auto thumbnails = grid(tagPage);

@@ -241,6 +241,14 @@ TEST_F(MultiSelectViewControllerTest, SearchIgnoresBlanksCaseAndDiacritics) {
   search("三 丰");
   EXPECT_EQ(names(picker->searchResult()), std::vector<std::string>{"张三丰"});
 
+  // The full-width blank an input method leaves at an end counts no more than a space.
+  picker->searchBar()->clearText();
+  search("\u3000三丰 \u3000");
+  EXPECT_EQ(names(picker->searchResult()), std::vector<std::string>{"张三丰"});
+  picker->searchBar()->clearText();
+  search("\u3000 ");
+  EXPECT_TRUE(picker->searchResult().empty()) << "blanks alone search for nobody";
+
   picker->searchBar()->clearText();
   search("b");
   ASSERT_EQ(names(picker->searchResult()), std::vector<std::string>{"Bob"});
