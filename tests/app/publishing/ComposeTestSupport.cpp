@@ -31,10 +31,10 @@ void ComposeTest::resetServer() {
   server.replyByDefault("SjActivity", "actWorks", LoopbackServer::Reply::json(none));
 }
 
-void ComposeTest::afterTheSubmit(LoopbackServer::Reply submit, std::vector<LoopbackServer::Reply> reads) {
+void ComposeTest::afterTheSubmit(LoopbackServer::Reply submit, std::vector<LoopbackServer::Reply> reads, bool square) {
   auto submitted = submitted_;
   server.replyWhen(
-      "SjSecUserCenter", "submitPost",
+      square ? "SjSecUserCenter" : "SjActivity", square ? "submitPost" : "postAct",
       [submitted](const LoopbackServer::Request&) {
         *submitted = true;
         return true;
@@ -42,7 +42,8 @@ void ComposeTest::afterTheSubmit(LoopbackServer::Reply submit, std::vector<Loopb
       std::move(submit));
   for (auto& read : reads) {
     server.replyWhen(
-        "SjIndex", "index", [submitted](const LoopbackServer::Request&) { return submitted->load(); }, std::move(read));
+        square ? "SjIndex" : "SjActivity", square ? "index" : "actWorks",
+        [submitted](const LoopbackServer::Request&) { return submitted->load(); }, std::move(read));
   }
 }
 

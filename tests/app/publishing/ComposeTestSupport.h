@@ -22,9 +22,10 @@ class ComposeTest : public FrameTest {
   // Forgets requests and replies, keeping the profile the screen loads and
   // the works a submit reads first (none).
   void resetServer();
-  // The square's submit answers `submit` once; the reads of the works
-  // (SjIndex/index) that come after it answer `reads` in turn.
-  void afterTheSubmit(LoopbackServer::Reply submit, std::vector<LoopbackServer::Reply> reads);
+  // The square's submit (an activity's, SjActivity/postAct, unless `square`)
+  // answers `submit` once; the reads of the works (SjIndex/index, or
+  // SjActivity/actWorks) that come after it answer `reads` in turn.
+  void afterTheSubmit(LoopbackServer::Reply submit, std::vector<LoopbackServer::Reply> reads, bool square = true);
   // Presents `screen` in a navigation controller of its own and lets it appear.
   void present(const std::shared_ptr<PublishViewController>& screen);
   // The picker opened with the tool bar's "+", then its answer with `count`

@@ -13,22 +13,11 @@
 
 #include <gtest/gtest.h>
 
-#include "app/frame/ZavoTabBarController.h"
-#include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/PublishViewController.h"
-#include "app/publishing/UploadRequests.h"
-#include "app/works/BaseSquareViewController.h"
-#include "app/works/SquareListItem.h"
-#include "app/works/SquareTMViewController.h"
 #include "platform/foundation/NSFileManager.h"
-#include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UILabel.h"
-#include "tests/app/publishing/PublishJourneyTestSupport.h"
-#include "tests/app/works/SquareFeedTestSupport.h"
-#include "tests/support/Patience.h"
+#include "tests/app/publishing/LostSubmitJourney.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace LostSubmitSampleTests {
@@ -71,39 +60,10 @@ const LostSubmit kCases[] = {
 
 void PrintTo(const LostSubmit& c, std::ostream* out) { *out << c.name; }
 
-class LostSubmitSampleTest : public PublishJourney,
+class LostSubmitSampleTest : public LostSubmitJourney,
                              public ::testing::WithParamInterface<std::tuple<LostSubmit, bool>> {
  protected:
-  // The server's clock moves when the test says: a submit put off waits for it.
-  std::vector<std::string> serverArguments() const override { return {"--manual-clock"}; }
-
-  bool intoActivity() const { return std::get<1>(GetParam()); }
-  std::string submitAct() const { return intoActivity() ? "SjActivity/postAct" : "SjSecUserCenter/submitPost"; }
-  std::string readCall() const { return intoActivity() ? "SjActivity/actWorks" : "SjIndex/index"; }
-
-  // The square's top row as a person reads it: "发送中...", "发送失败! 重发"
-  // or "发送成功!"; "" when the app's own work is not on top.
-  std::string topRow() {
-    const auto square = std::dynamic_pointer_cast<SquareTMViewController>(tabs->selectedViewController());
-    const auto feed =
-        square ? std::dynamic_pointer_cast<BaseSquareViewController>(square->selectedViewController()) : nullptr;
-    if (!feed || feed->groupListArray().empty()) return "";
-    const auto top = SquareListItems::work(feed->groupListArray().front());
-    if (!top || !top->isFake) return "";
-    const auto row = rowIn<UITableViewCellWithAvatarFollowButton>(feed->tableView(), 0, 0);
-    if (!row) return "(no row)";
-    const bool retry = !row->reUploadButton()->isHidden();
-    return row->timeLabel()->text() + (retry ? " " + row->reUploadButton()->currentTitle().value_or("") : "");
-  }
-  std::string topRowNow() {
-    showSquare();
-    return topRow();
-  }
-  // The submits the server was asked: those it carried out, and those lost on their way in.
-  std::size_t submits() const {
-    return sampleServer.timesLogged("POST " + submitAct() + " ") +
-           sampleServer.timesLogged(submitAct() + " lost on its way in");
-  }
+  bool intoActivity() const override { return std::get<1>(GetParam()); }
   // The new work sent from a new compose screen; "替换" when the question comes.
   void sendANewWork(bool questionComes) {
     const auto compose = openCompose(intoActivity());
@@ -121,12 +81,6 @@ class LostSubmitSampleTest : public PublishJourney,
     }
     ASSERT_FALSE(navigation->presentedViewController()) << "the compose screen closed\n" << shown();
     ASSERT_TRUE(tickUntil([this] { return worksOfXiaoMingWith(kNewText) == 1; })) << shown();
-  }
-  void tapRetry() {
-    showSquare();
-    ASSERT_TRUE(Finger::tap("重发")) << Finger::lastError() << "\n" << shown();
-    RunLoopTesting::runUntilIdle();
-    ASSERT_TRUE(tickUntil([this] { return topRow() == "发送成功!"; })) << topRow() << "\n" << shown();
   }
 };
 
@@ -146,16 +100,9 @@ TEST_P(LostSubmitSampleTest, TheServerHoldsOneCopyAndTheScreenSaysSo) {
   ASSERT_TRUE(sampleServer.fail(submitAct(), "once+" + delay + (c.made ? "drop" : "lose")));
   publish(kPhotos, kText, intoActivity());
   if (c.readFails) {
-    // The app's clock moves on until the server puts the submit off (the
-    // submit stays out meanwhile); then the read after it is lost (twice: a
-    // read is asked again once), and the submit ends.
-    const auto putOff = [this] { return sampleServer.timesLogged("delaying " + submitAct()) > 0; };
-    for (int round = 0; round < 30 && !putOff(); ++round) {
-      RunLoopTesting::advance(UploadRequests::kTickInterval);
-      RunLoopTesting::waitUntil([&] { return putOff() || HTTPRequestManager::postsInFlight() == 0; },
-                                kPatienceSeconds);
-    }
-    ASSERT_TRUE(putOff()) << sampleServer.logText();
+    // The submit put off; then the read after it is lost (twice: a read is
+    // asked again once), and the submit ends.
+    ASSERT_NO_FATAL_FAILURE(waitUntilTheSubmitIsPutOff());
     ASSERT_TRUE(sampleServer.fail(readCall(), "times:2+lose"));
     ASSERT_TRUE(sampleServer.advanceClock(kSubmitDelay));
   }

@@ -41,6 +41,8 @@ using Ids = std::vector<std::string>;
 
 constexpr const char* kPhoto = "uploadImg";
 constexpr const char* kModule = "SjSecUserCenter";
+// The text of the works sent.
+constexpr const char* kContent = "#人像# 看海";
 
 std::vector<std::string> attachIds() {
   std::vector<std::string> ids;
@@ -63,15 +65,29 @@ class PendingWorkTest : public ComposeTest {
                                                 {"attach_id", std::to_string(id)}}})}});
   }
   static Reply refused(const std::string& info) { return Reply::json({{"status", 0}, {"error_info", info}}); }
+  // A work entry as a list of works gives it: by user `owner` (the signed-in
+  // user is "7"), named by the entry's uid or, when `ownerInUserInfoOnly`,
+  // only by its userInfo; with `content` and `photos` photos.
+  static Value workEntry(const std::string& id, const std::string& owner, std::size_t photos,
+                         const std::string& content = kContent, bool ownerInUserInfoOnly = false) {
+    Value images = Value::array();
+    for (std::size_t i = 0; i < photos; ++i) images.push_back({{"img_url", "/p" + std::to_string(i) + ".jpg"}});
+    Value entry = {{"feed_id", "f" + id}, {"source", {{"id", id}, {"content", content}, {"dataList", images}}}};
+    if (ownerInUserInfoOnly) {
+      entry["userInfo"] = {{"user_id", owner}, {"user_name", "someone"}};
+    } else {
+      entry["uid"] = owner;
+    }
+    return entry;
+  }
+  static Reply worksPage(const Value& list) {
+    return Reply::json({{"status", 1}, {"data", {{"feedList", list}, {"total_page", 1}, {"total_count", list.size()}}}});
+  }
   // A page of the signed-in user's works, each of `send`'s text and one photo.
   static Reply ownWorks(const std::vector<std::string>& ids) {
     Value list = Value::array();
-    for (const auto& id : ids) {
-      list.push_back({{"feed_id", "f" + id},
-                      {"uid", "7"},
-                      {"source", {{"id", id}, {"content", "#人像# 看海"}, {"dataList", Value::array({{{"img_url", "/p.jpg"}}})}}}});
-    }
-    return Reply::json({{"status", 1}, {"data", {{"feedList", list}, {"total_page", 1}, {"total_count", ids.size()}}}});
+    for (const auto& id : ids) list.push_back(workEntry(id, "7", 1));
+    return worksPage(list);
   }
 
   void answerPhoto(std::size_t i, Reply reply) {
@@ -94,9 +110,9 @@ class PendingWorkTest : public ComposeTest {
     return all;
   }
 
-  bool send(std::size_t photos, bool square = true) {
+  bool send(std::size_t photos, bool square = true, const std::string& content = kContent) {
     PendingWork::Work work;
-    work.content = "#人像# 看海";
+    work.content = content;
     work.tags = "人像|";
     work.SQU = square;
     if (!square) work.actID = "88";
@@ -157,8 +173,8 @@ class PendingWorkTest : public ComposeTest {
     RunLoopTesting::runUntilIdle();
   }
   // Sends; its replies come and the clock ticks once. Whether it started.
-  bool sendAndTick(std::size_t photos, bool square = true) {
-    if (!send(photos, square)) return false;
+  bool sendAndTick(std::size_t photos, bool square = true, const std::string& content = kContent) {
+    if (!send(photos, square, content)) return false;
     settle();
     tick();
     return true;
@@ -449,6 +465,71 @@ TEST_P(PendingWorkCase, PublishesOnceAndLosesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Uploads, PendingWorkCase, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<UploadCase>& info) { return std::string(info.param.name); });
+
+// A submit whose reply is lost, and the read after it holds one work the
+// read before it did not: the sender's with the work's text (blanks at either
+// end aside) and photo count is the one the lost submit made; another
+// user's, or the sender's with another number of photos or another text, is
+// not, and the work fails ("网络连接失败!") until "重发" submits it again, once.
+struct LostSubmitRead {
+  std::string name;
+  bool square;
+  // The one work the read after the lost reply holds.
+  Value entry;
+  bool isTheWork;
+  // The work's text as sent.
+  std::string sent = kContent;
+};
+
+void PrintTo(const LostSubmitRead& c, std::ostream* out) { *out << c.name; }
+
+std::vector<LostSubmitRead> lostSubmitReads() {
+  std::vector<LostSubmitRead> cases;
+  for (const bool square : {true, false}) {
+    const std::string place = square ? "ToTheSquare" : "IntoAnActivity";
+    const auto add = [&](const std::string& name, Value entry, bool isTheWork, std::string sent = kContent) {
+      cases.push_back({name + place, square, std::move(entry), isTheWork, std::move(sent)});
+    };
+    const std::string text = kContent;
+    add("TheSendersWork", PendingWorkTest::workEntry("500", "7", 1), true);
+    add("TheSendersWorkNamedInItsUserInfo", PendingWorkTest::workEntry("500", "7", 1, text, true), true);
+    add("TheSendersWorkWithBlanksAroundItsText", PendingWorkTest::workEntry("500", "7", 1, "  " + text + "\n"), true);
+    add("TheSendersWorkStoredWithoutTheBlanksSent", PendingWorkTest::workEntry("500", "7", 1), true, " " + text + "\n\n");
+    add("AnotherUsersWork", PendingWorkTest::workEntry("500", "8", 1), false);
+    add("AnotherUsersWorkNamedInItsUserInfo", PendingWorkTest::workEntry("500", "8", 1, text, true), false);
+    add("TheSendersWorkWithAnotherPhotoCount", PendingWorkTest::workEntry("500", "7", 2), false);
+    add("TheSendersWorkWithAnotherText", PendingWorkTest::workEntry("500", "7", 1, "#人像# 看山"), false);
+  }
+  return cases;
+}
+
+class LostSubmitReadTest : public PendingWorkTest, public ::testing::WithParamInterface<LostSubmitRead> {};
+
+TEST_P(LostSubmitReadTest, OnlyTheSendersWorkWithItsTextAndPhotoCountIsTakenForIt) {
+  const LostSubmitRead& c = GetParam();
+  answerPhoto(0, accepted(0, 100));
+  afterTheSubmit(Reply::unanswered(), {worksPage(Value::array({c.entry}))}, c.square);
+  server.reply(c.square ? kModule : "SjActivity", c.square ? "submitPost" : "postAct", Value{{"status", 1}});
+  ASSERT_TRUE(sendAndTick(1, c.square, c.sent));
+  settle();
+  if (c.isTheWork) {
+    EXPECT_EQ(seenToasts(), std::vector<std::string>{});
+    EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFinished);
+  } else {
+    EXPECT_EQ(seenToasts(), std::vector<std::string>{"网络连接失败!"});
+    ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed) << "not taken for the work";
+    retryTheFailure();
+    settle();
+    EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFinished);
+  }
+  Ids submitted;
+  for (const auto& post : submits()) submitted.push_back(post.field("attach_ids"));
+  EXPECT_EQ(submitted, c.isTheWork ? Ids{"100"} : (Ids{"100", "100"})) << "submitted again only when not found";
+  EXPECT_EQ(posted(ZavoUploadDidFinishNotification).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reads, LostSubmitReadTest, ::testing::ValuesIn(lostSubmitReads()),
+                         [](const ::testing::TestParamInfo<LostSubmitRead>& info) { return info.param.name; });
 
 }  // namespace
 

@@ -1,0 +1,310 @@
+// Words whose reply is lost while someone else writes the very same words
+// into the same list, against the built sample server, by finger: 小明
+// comments on the square's newest work from its comment bar, or answers 阿青
+// in their chat opened from the message centre; his write is put off on the
+// server while 阿青 writes the same words there (a comment on that work, a
+// message in that conversation); then his write is carried out with its reply
+// lost, or is lost on its way in. Her entry is never taken for his: the
+// screen shows his words sent only when the server holds his own entry, and
+// otherwise says it failed and keeps them in the field; 发送 again sends them.
+// The same when the read after his lost reply is lost too and she writes the
+// words before he sends again: the read made before that send does not take
+// hers for his earlier one.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/frame/views/DigButton.h"
+#include "app/frame/views/SquCommentTableViewCell.h"
+#include "app/frame/views/UITableViewCellWithDigButton.h"
+#include "app/frame/views/ZavoAtTextView.h"
+#include "app/messages/ChatTableViewController.h"
+#include "app/messages/MessageViewController.h"
+#include "app/works/AllSquareViewController.h"
+#include "platform/net/HTTPRequestManager.h"
+#include "platform/services/MessageInputView.h"
+#include "platform/services/MessageTableViewCell.h"
+#include "platform/ui/Finger.h"
+#include "platform/ui/LinkLabel.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITextView.h"
+#include "tests/app/base/UserInput.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/works/SquareFeedTestSupport.h"
+#include "tests/support/Patience.h"
+
+// Named, so that these helpers never meet a batch neighbour's of the same name.
+namespace SentWordsOwnerSampleTests {
+
+namespace {
+
+// 小明's conversation with 阿青 (user 2), and the last message the message
+// centre shows on its row.
+constexpr const char* kConversation = "1";
+constexpr const char* kItsLastMessage = "期待你的作品";
+
+class SentWordsOwnerSampleTest : public SquareFeedTest {
+ public:
+  void SetUp() override {
+    SquareFeedTest::SetUp();
+    // The manual clock lets 小明's write wait on the server while 阿青 writes.
+    ASSERT_NO_FATAL_FAILURE(serveSignedIn(sampleServer, &token, "13800000001", "sample1", {"--manual-clock"}));
+    const auto aQing = sampleServer.signIn("13800000002", "sample2");
+    ASSERT_TRUE(aQing);
+    theirToken = aQing->token;
+    // The square and the message centre, as the tab bar shows them.
+    feed = AllSquareViewController::init();
+    tabs = std::make_shared<UITabBarController>();
+    tabs->setViewControllers({feed, MessageViewController::init()});
+    navigation->pushViewController_animated(tabs, false);
+    waitForReplies();
+  }
+  void TearDown() override {
+    HTTPRequestManager::shutdownNetworking();
+    SquareFeedTest::TearDown();
+  }
+
+  // ---- The square's comment bar, on its newest work
+
+  void showSquare() {
+    ASSERT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(0))) << Finger::lastError();
+    waitForReplies();
+    ASSERT_FALSE(feed->groupListArray().empty());
+    groupId = SquareListItems::groupID(feed->groupListArray()[0]);
+  }
+  template <class Cell>
+  std::vector<std::shared_ptr<Cell>> cardRows() const {
+    std::vector<std::shared_ptr<Cell>> found;
+    const auto table = feed->tableView();
+    for (long row = 0; row < table->numberOfRowsInSection(0); ++row) {
+      if (auto cell = rowIn<Cell>(table, 0, row)) found.push_back(cell);
+    }
+    return found;
+  }
+  void commentAndTapSend(const std::string& words) {
+    const auto actions = cardRows<UITableViewCellWithDigButton>();
+    ASSERT_EQ(actions.size(), 1u);
+    ASSERT_TRUE(Finger::tap(actions[0]->commentButton())) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    if (!words.empty()) {
+      ASSERT_TRUE(feed->textView()->type(words));
+    }
+    RunLoopTesting::advance(0.5);
+    ASSERT_TRUE(Finger::tap(feed->sendBtn())) << Finger::lastError();
+  }
+  // The comment lines under the card that show `words`.
+  int commentLinesWith(const std::string& words) const {
+    int shown = 0;
+    for (const auto& line : cardRows<SquCommentTableViewCell>()) {
+      if (line->textForSquCommet()->text().ends_with(" : " + words)) ++shown;
+    }
+    return shown;
+  }
+  // The work's comments with `words` by user `uid`, as the server holds them.
+  int storedComments(const std::string& uid, const std::string& words) const {
+    int held = 0;
+    const Value comments = SampleServerProcess::dataOf(sampleServer.postAs(
+        token, "SjSqu", "comment_squ_list", {{"group_id", groupId}, {"page", "1"}, {"limit", "100"}}));
+    for (const auto& entry : comments.value("user_list", Value::array())) {
+      if (entry.value("uid", "") == uid && entry.value("content", "") == words) ++held;
+    }
+    return held;
+  }
+
+  // ---- The chat with 阿青, opened from the message centre
+
+  void openChat() {
+    ASSERT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(1))) << Finger::lastError();
+    waitForReplies();
+    ASSERT_TRUE(Finger::tap(kItsLastMessage)) << Finger::lastError();
+    for (int hop = 0; hop < 20 && HTTPRequestManager::postsInFlight() > 0; ++hop) waitForReplies();
+    chat = std::dynamic_pointer_cast<ChatTableViewController>(navigation->topViewController());
+    ASSERT_TRUE(chat);
+  }
+  void messageAndTapSend(const std::string& words) {
+    if (!words.empty()) {
+      ASSERT_TRUE(UserInput::typeInto(chat->messageInputView()->inputTextView(), words));
+    }
+    ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
+  }
+  // The drawn bubbles of 小明's own (on his side) that show `words`.
+  int ownBubblesWith(const std::string& words) const {
+    const auto table = chat->messageTableView();
+    int shown = 0;
+    for (long row = 0; row < table->numberOfRowsInSection(0); ++row) {
+      const auto path = NSIndexPath::indexPathForRow_inSection(row, 0);
+      table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+      table->layoutIfNeeded();
+      const auto cell = std::dynamic_pointer_cast<MessageTableViewCell>(table->cellForRowAtIndexPath(path));
+      if (cell && cell->message() && cell->message()->bubbleMessageType() == BubbleMessageTypeSending &&
+          cell->bubbleTextView()->text() == words) {
+        ++shown;
+      }
+    }
+    return shown;
+  }
+  // The conversation's messages with `words`, as the server holds them:
+  // 小明's own (mine), or 阿青's.
+  int storedMessages(bool mine, const std::string& words) const {
+    const Value reply = sampleServer.postAs(token, "SjUserCenter", "message_detail",
+                                            {{"list_id", kConversation}, {"page", "1"}, {"limit", "100"}});
+    int held = 0;
+    for (const auto& message : SampleServerProcess::dataOf(reply).value("message_detail_list", Value::array())) {
+      if (message.value("is_me_send", 0) == (mine ? 1 : 0) && message.value("content", "") == words) ++held;
+    }
+    return held;
+  }
+
+  // Lets 小明's write wait on the server (`outcome` put off on its clock);
+  // once it is there, `meanwhile` runs, then the write ends.
+  void putOffTheWrite(const std::string& writeAct, const std::string& outcome, const std::function<void()>& tapSend,
+                      const std::function<void()>& meanwhile) {
+    ASSERT_TRUE(sampleServer.fail(writeAct, "once+delay:1+" + outcome));
+    const std::size_t waiting = sampleServer.timesLogged("delaying ");
+    tapSend();
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return sampleServer.timesLogged("delaying ") > waiting; },
+                                          kPatienceSeconds))
+        << "the write reaches the server";
+    meanwhile();
+    ASSERT_TRUE(sampleServer.advanceClock(1));
+    waitForReplies();
+    RunLoopTesting::advance(0.5);
+  }
+
+  SampleServerProcess sampleServer;
+  std::string token;
+  std::string theirToken;
+  std::shared_ptr<AllSquareViewController> feed;
+  std::string groupId;
+  std::shared_ptr<ChatTableViewController> chat;
+};
+
+using T = SentWordsOwnerSampleTest;
+
+// A screen that sends words into a list 阿青 writes into too.
+struct WordsScreen {
+  const char* name;
+  // The write's and the list read's actions, for the server's switches.
+  const char* writeAct;
+  const char* readAct;
+  const char* words;
+  const char* failure;
+  std::function<void(T&)> open;
+  // Types `words` into the field (after what it holds) and taps 发送.
+  std::function<void(T&, const std::string& words)> typeAndTapSend;
+  // 阿青 writes `words` into the list.
+  std::function<void(T&, const std::string& words)> theyWrite;
+  std::function<int(const T&, const std::string& words)> ownDrawn;
+  std::function<int(const T&, bool mine, const std::string& words)> stored;
+  std::function<std::string(const T&)> field;
+};
+
+const std::vector<WordsScreen>& wordsScreens() {
+  static const std::vector<WordsScreen> all{
+      {"SquareComment", "add_comment", "comment_squ_list", "好光线·", "评论失败",
+       [](T& t) { ASSERT_NO_FATAL_FAILURE(t.showSquare()); },
+       [](T& t, const std::string& words) { ASSERT_NO_FATAL_FAILURE(t.commentAndTapSend(words)); },
+       [](T& t, const std::string& words) {
+         EXPECT_EQ(SampleServerProcess::statusOf(t.sampleServer.postAs(
+                       t.theirToken, "SjSqu", "add_comment",
+                       {{"content", words}, {"source_table", "squgrouppic"}, {"source_id", t.groupId}})),
+                   1);
+       },
+       [](const T& t, const std::string& words) { return t.commentLinesWith(words); },
+       [](const T& t, bool mine, const std::string& words) { return t.storedComments(mine ? "1" : "2", words); },
+       [](const T& t) { return t.feed->textView()->text(); }},
+      {"Chat", "message_send", "message_detail", "明天几点·", "网络连接失败！",
+       [](T& t) { ASSERT_NO_FATAL_FAILURE(t.openChat()); },
+       [](T& t, const std::string& words) { ASSERT_NO_FATAL_FAILURE(t.messageAndTapSend(words)); },
+       [](T& t, const std::string& words) {
+         EXPECT_EQ(SampleServerProcess::statusOf(t.sampleServer.postAs(
+                       t.theirToken, "SjUserCenter", "message_send", {{"content", words}, {"list_id", kConversation}})),
+                   1);
+       },
+       [](const T& t, const std::string& words) { return t.ownBubblesWith(words); },
+       [](const T& t, bool mine, const std::string& words) { return t.storedMessages(mine, words); },
+       [](const T& t) { return t.chat->messageInputView()->inputTextView()->text(); }},
+  };
+  return all;
+}
+
+// How 小明's write ends while 阿青 writes the same words.
+struct Meanwhile {
+  const char* name;
+  // The write's outcome on the server: "drop" (stored, the reply lost) or
+  // "lose" (lost on its way in).
+  const char* outcome;
+  // The read after the lost reply is lost too, and 阿青 writes after it
+  // (before 小明 sends again); else she writes while his write waits.
+  bool readBackLost;
+};
+
+constexpr Meanwhile kMeanwhile[] = {
+    {"his lost on its way in while she writes the same words", "lose", false},
+    {"his stored, its reply lost, while she writes the same words", "drop", false},
+    {"his lost on its way in and the read after it lost; she writes the same words before he sends again", "lose",
+     true},
+};
+
+class SameWordsByAnotherSampleTest : public SentWordsOwnerSampleTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(SameWordsByAnotherSampleTest, TheirEntryIsNeverTakenForHis) {
+  const WordsScreen& screen = wordsScreens()[GetParam()];
+  ASSERT_NO_FATAL_FAILURE(screen.open(*this));
+  int round = 0;
+  for (const auto& c : kMeanwhile) {
+    SCOPED_TRACE(std::string(screen.name) + ": " + c.name);
+    const std::string words = screen.words + std::to_string(++round);
+    const bool stored = std::string(c.outcome) == "drop";
+    ASSERT_NO_FATAL_FAILURE(putOffTheWrite(
+        screen.writeAct, c.outcome, [&] { screen.typeAndTapSend(*this, words); },
+        [&] {
+          if (c.readBackLost) {
+            ASSERT_TRUE(sampleServer.fail(screen.readAct, "times:2+drop"));
+          } else {
+            screen.theyWrite(*this, words);
+          }
+        }));
+    if (c.readBackLost) {
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{screen.failure}) << "nothing could be told";
+      RunLoopTesting::advance(3);
+      screen.theyWrite(*this, words);
+    } else if (stored) {
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{}) << "his words the server holds are no failure";
+      EXPECT_EQ(screen.field(*this), "") << "sent: the field is cleared";
+    } else {
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{screen.failure}) << "hers are not his";
+      EXPECT_EQ(screen.field(*this), words) << "the words stay to be sent again";
+    }
+    EXPECT_EQ(screen.ownDrawn(*this, words), stored && !c.readBackLost ? 1 : 0);
+    EXPECT_EQ(screen.stored(*this, true, words), stored ? 1 : 0);
+    EXPECT_EQ(screen.stored(*this, false, words), 1) << "hers";
+
+    if (!stored) {
+      // 发送 again, with the words the field kept: they go.
+      RunLoopTesting::advance(3);
+      ASSERT_NO_FATAL_FAILURE(screen.typeAndTapSend(*this, ""));
+      waitForReplies();
+      RunLoopTesting::advance(0.5);
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
+      EXPECT_EQ(screen.field(*this), "");
+      EXPECT_EQ(screen.ownDrawn(*this, words), 1) << "shown once";
+      EXPECT_EQ(screen.stored(*this, true, words), 1) << "his, held once";
+    }
+    RunLoopTesting::advance(3);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SameWordsByAnotherSampleTest, ::testing::Range<std::size_t>(0, wordsScreens().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(wordsScreens()[info.param].name);
+                         });
+
+}  // namespace
+
+}  // namespace SentWordsOwnerSampleTests

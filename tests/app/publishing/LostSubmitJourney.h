@@ -1,0 +1,49 @@
+#pragma once
+// A work whose submit's reply is lost, against the built sample server on its
+// manual clock, by finger: where the submit goes (the square, or 小明's
+// activity 山野晨光), the square's top row as a person reads it, "重发"
+// tapped there, the submits the server was asked, and works published
+// beside the app's as another client would (another user, or 小明 from
+// another phone).
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "tests/app/publishing/PublishJourneyTestSupport.h"
+
+class LostSubmitJourney : public PublishJourney {
+ protected:
+  // 小明's activity 山野晨光, the one "上传作品" opens.
+  static constexpr const char* kActivityId = "3";
+
+  // The server's clock moves when the test says: a submit put off waits for it.
+  std::vector<std::string> serverArguments() const override { return {"--manual-clock"}; }
+
+  // Whether the work goes into the activity; else to the square.
+  virtual bool intoActivity() const = 0;
+  std::string submitAct() const;
+  // The read of the works the submit files its work among.
+  std::string readCall() const;
+
+  // The square's top row as a person reads it: "发送中...", "发送失败! 重发"
+  // or "发送成功!"; "" when the app's own work is not on top.
+  std::string topRow();
+  // The same with the square tab chosen first.
+  std::string topRowNow();
+  // The submits the server was asked: those it carried out, and those lost
+  // on their way in (the app's and those of publishAs alike).
+  std::size_t submits() const;
+  // "重发" tapped on the square, until its top row says "发送成功!".
+  void tapRetry();
+  // Moves the app's clock on until the server has put the app's submit off
+  // (its switch says "delay:..."); the submit stays out meanwhile.
+  void waitUntilTheSubmitIsPutOff();
+
+  // Publishes a work of `photos` new photos with `text` for the session of
+  // `token`, where the app's work goes, as another client would; its id.
+  std::string publishAs(const std::string& token, std::size_t photos, const std::string& text) const;
+  // The works of user `userId` with `text` (as stored) and `photos` photos
+  // where the app's work goes, as the server holds them.
+  std::size_t worksHeld(const std::string& userId, const std::string& text, std::size_t photos) const;
+};
