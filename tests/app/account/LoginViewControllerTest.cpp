@@ -259,7 +259,8 @@ TEST_F(LoginViewControllerTest, TheReturnKeyLogsInAndOnlyOneLoginRunsAtATime) {
   ASSERT_TRUE(server.waitForRequests("SjUser", "authorize", 1));
 
   ASSERT_TRUE(screen->password()->type("\n"));
-  screen->login(*screen->loginButton());
+  // A finger on 登录 meanwhile asks nothing more.
+  Finger::tap(screen->loginButton());
   RunLoopTesting::runUntilIdle();
   server.release("reply");
   waitForReplies();
