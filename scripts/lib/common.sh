@@ -20,6 +20,19 @@ ZAVO_PACKAGES=(
 
 zavo_log() { printf '==> %s\n' "$*" >&2; }
 
+# The words to put before a program a script starts from its own process (in
+# the foreground or with &, not from a subshell or a pipeline): the program
+# ends (SIGTERM) when the script ends, however it ends, kill -9 included, so
+# no sample server or app outlives the run or the test that started it. The
+# kernel sends the signal once the program's parent is gone (setpriv
+# --pdeathsig); the check after it ends a program whose script was gone before
+# the signal was set. The program keeps its process id ($!) and its status.
+if command -v setpriv >/dev/null 2>&1; then
+  ZAVO_CHILD=(setpriv --pdeathsig TERM -- bash -c '[ "$PPID" = "$1" ] || exit 143; shift; exec "$@"' zavo-child "$BASHPID")
+else
+  ZAVO_CHILD=()
+fi
+
 # zavo_install_packages PKG...: apt-get install of those not yet installed.
 zavo_install_packages() {
   local missing=() p
