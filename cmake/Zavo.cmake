@@ -123,7 +123,7 @@ function(zavo_test_suite name folder)
     return()
   endif()
   add_executable(${name}_tests ${sources})
-  target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} zavo_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} zavo_testsupport zavo_testmain GTest::gtest GTest::gmock)
   zavo_warnings(${name}_tests)
   zavo_precompile(${name}_tests TESTS)
   set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ${ZAVO_UNITY_TESTS}

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,9 +9,8 @@
 #include <csignal>
 #include <vector>
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Patience.h"
-
-extern char** environ;
 
 namespace {
 
@@ -32,27 +30,22 @@ bool ShellSession::start(const std::string& app, const std::string& settingsPath
     if (error) *error = "no pipes";
     return false;
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, toShell[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fromShell[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   // Every reply the server gives is waited for, however busy the machine.
   std::vector<std::string> arguments = {app, "--shell", "--reply-wait", patienceArgument()};
   arguments.insert(arguments.end(), shellOptions.begin(), shellOptions.end());
   arguments.insert(arguments.end(), {"--settings", settingsPath, "--data-dir", dataDir});
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const int spawned = posix_spawn(&pid_, app.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  std::string problem;
+  pid_ = ChildProcess::start(arguments,
+                             {ChildProcess::descriptor(STDIN_FILENO, toShell[0]),
+                              ChildProcess::descriptor(STDOUT_FILENO, fromShell[1]),
+                              ChildProcess::file(STDERR_FILENO, logPath, O_WRONLY | O_CREAT | O_TRUNC)},
+                             &problem);
   close(toShell[0]);
   close(fromShell[1]);
   input_ = toShell[1];
   output_ = fromShell[0];
-  if (spawned != 0) {
-    pid_ = -1;
-    if (error) *error = "could not start " + app;
+  if (pid_ < 0) {
+    if (error) *error = "could not start " + app + ": " + problem;
     return false;
   }
   return true;

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,9 +39,8 @@
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/frame/AppProcess.h"
 #include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/PatientClient.h"
-
-extern char** environ;
 
 namespace {
 
@@ -61,21 +59,14 @@ class ShellApp {
   ShellApp(const std::string& settings, const std::string& dataDir, const std::string& output) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (output + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
     const std::string app = AppProcess::appPath();
     // The shell's own short reply wait: the server holds photos here, and a
     // held request would hold every command as long as the wait.
-    std::vector<std::string> arguments = {app, "--shell", "--settings", settings, "--data-dir", dataDir};
-    std::vector<char*> argv;
-    for (auto& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, app.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = ChildProcess::start({app, "--shell", "--settings", settings, "--data-dir", dataDir},
+                               {ChildProcess::descriptor(STDIN_FILENO, ends[0]),
+                                ChildProcess::file(STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC),
+                                ChildProcess::file(STDERR_FILENO, output + ".log", O_WRONLY | O_CREAT | O_TRUNC)},
+                               nullptr);
     close(ends[0]);
     input_ = ends[1];
   }

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Patience.h"
 #include "tests/support/PatientClient.h"
 
@@ -177,10 +177,6 @@ bool SampleServerProcess::start(std::string* error, const std::vector<std::strin
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return fail("no pipe");
   output_ = pipeEnds[0];
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, logPath().c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
   const std::string program = BuildPaths::sampleServer();
   std::vector<std::string> arguments = {program, "--port", "0"};
   if (!temporaryFolder_) {
@@ -194,25 +190,19 @@ bool SampleServerProcess::start(std::string* error, const std::vector<std::strin
   arguments.push_back("--password-rounds");
   arguments.push_back(std::to_string(passwordRounds_));
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
   // With a temporary folder of its own, the server picks its data folder there.
   std::vector<std::string> environment;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     if (!temporaryFolder_ || !std::string_view(*variable).starts_with("TMPDIR=")) environment.emplace_back(*variable);
   }
   if (temporaryFolder_) environment.push_back("TMPDIR=" + *temporaryFolder_);
-  std::vector<char*> envp;
-  for (auto& variable : environment) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  std::string problem;
+  pid_ = ChildProcess::start(arguments,
+                             {ChildProcess::descriptor(STDOUT_FILENO, pipeEnds[1]),
+                              ChildProcess::file(STDERR_FILENO, logPath(), O_WRONLY | O_CREAT | O_APPEND, 0600)},
+                             &problem, environment);
   close(pipeEnds[1]);
-  if (spawned != 0) {
-    pid_ = -1;
-    return fail("cannot start " + program);
-  }
+  if (pid_ < 0) return fail("cannot start " + program + ": " + problem);
 
   std::string output;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kPatienceSeconds);

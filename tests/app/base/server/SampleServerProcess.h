@@ -1,7 +1,9 @@
 #pragma once
 // The built zavo-sample-server, started on a free port with a data folder of
-// its own for one test and stopped (by its process id) when the test ends.
-// Its log goes to "server.log" beside its data folder.
+// its own for one test and stopped (by its process id) when the test ends;
+// when the test process ends without stopping it (a crash, SIGKILL), the
+// kernel ends the server with it (tests/support/ChildProcess.h). Its log goes
+// to "server.log" beside its data folder.
 
 #include <sys/types.h>
 
@@ -42,6 +44,8 @@ class SampleServerProcess {
   // --settings; answers `path`.
   std::string writeAppSettings(const std::string& path) const;
   std::string logPath() const;
+  // The running server's process id (-1 when none runs).
+  pid_t pid() const { return pid_; }
   // How long the server keeps an SMS code good (its --code-lifetime); set
   // before start. 0 makes every code expired when it is checked.
   void setCodeLifetime(double seconds) { codeLifetime_ = seconds; }

@@ -1,0 +1,106 @@
+#include "tests/support/ChildProcess.h"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+extern char** environ;
+
+namespace ChildProcess {
+
+namespace {
+
+// Between fork and exec the child of a test with threads may only make
+// async-signal-safe calls: everything it reads is made before the fork. A
+// failure there is written to `report` (its errno and what failed) and ends
+// the child; an exec that succeeds closes `report` unwritten.
+[[noreturn]] void failInChild(int report, int step) {
+  const int codes[2] = {step, errno};
+  [[maybe_unused]] const ssize_t written = write(report, codes, sizeof codes);
+  _exit(127);
+}
+
+enum Step { kWatch, kStream, kExec };
+
+[[noreturn]] void runChild(pid_t parent, int report, const std::vector<Stream>& streams, char* const* argv,
+                           char* const* envp) {
+  // Set first, then checked: a parent gone before the prctl would never send it.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) failInChild(report, kWatch);
+  if (getppid() != parent) _exit(127);
+  for (const Stream& stream : streams) {
+    int from = stream.descriptor;
+    if (from < 0) {
+      from = open(stream.path.c_str(), stream.flags | O_CLOEXEC, stream.mode);
+      if (from < 0) failInChild(report, kStream);
+    }
+    if (from == stream.target) {
+      // dup2 onto itself keeps close-on-exec; the child needs it open.
+      if (fcntl(from, F_SETFD, 0) != 0) failInChild(report, kStream);
+    } else if (dup2(from, stream.target) < 0) {
+      failInChild(report, kStream);
+    }
+  }
+  execve(argv[0], argv, envp);
+  failInChild(report, kExec);
+}
+
+}  // namespace
+
+Stream descriptor(int target, int descriptor) { return Stream{target, descriptor, {}, 0, 0}; }
+
+Stream file(int target, std::string path, int flags, mode_t mode) {
+  return Stream{target, -1, std::move(path), flags, mode};
+}
+
+pid_t start(const std::vector<std::string>& arguments, const std::vector<Stream>& streams, std::string* error,
+            const std::optional<std::vector<std::string>>& environment) {
+  const auto fail = [&](std::string reason) {
+    if (error) *error = std::move(reason);
+    return pid_t{-1};
+  };
+  if (arguments.empty()) return fail("no program");
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> variables = environment.value_or(std::vector<std::string>{});
+  std::vector<char*> envp;
+  if (environment) {
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+  }
+  char* const* childEnvironment = environment ? envp.data() : environ;
+
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return fail("no pipe");
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) runChild(parent, report[1], streams, argv.data(), childEnvironment);
+  close(report[1]);
+  if (pid < 0) {
+    close(report[0]);
+    return fail(std::string("cannot fork: ") + std::strerror(errno));
+  }
+  int codes[2] = {0, 0};
+  ssize_t got = 0;
+  do {
+    got = read(report[0], codes, sizeof codes);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  if (got <= 0) return pid;
+  // It ended before its program ran: reap it and say why.
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  const char* what = codes[0] == kWatch    ? "cannot watch its parent"
+                     : codes[0] == kStream ? "cannot set up its descriptors"
+                                           : "cannot run";
+  return fail(arguments[0] + ": " + what + ": " + std::strerror(codes[1]));
+}
+
+}  // namespace ChildProcess
