@@ -5,6 +5,7 @@
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/ItemState.h"
+#include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/CoreDataManager.h"
@@ -124,6 +125,13 @@ void MessageViewController::viewDidLoad() {
   center.addObserver(shared_from_this(), NEW_NOTIFICATION, [weak](const NSNotification& note) {
     if (const auto self = weak.lock()) self->getNotify(note);
   });
+  // A conversation the server no longer lists for the user, deleted here or
+  // found so by a later read after a deletion whose answer was lost.
+  center.addObserver(shared_from_this(), PublicMethod::kConversationDeletedNotification,
+                     [weak](const NSNotification& note) {
+                       const auto self = weak.lock();
+                       if (self && note.object.is_string()) self->removeConversation(note.object.get<std::string>());
+                     });
   // The table is placed below the top bar by hand.
   setAutomaticallyAdjustsScrollViewInsets(false);
 }
@@ -297,14 +305,15 @@ void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITab
   parameters["listId"] = listId;
   // One deletion at a time for a conversation: a second swipe while one is
   // out asks nothing.
-  auto ticket = WritesInFlight::begin(WritesInFlight::conversationDeletion(listId));
+  const std::string item = WritesInFlight::conversationDeletion(listId);
+  auto ticket = WritesInFlight::begin(item);
   if (!ticket) return;
-  // The row goes once the server no longer holds the conversation; the list
-  // may have been reloaded meanwhile, so the conversation is found again by
-  // its id.
-  const auto weak = weakSelf();
-  const auto gone = [weak, listId] {
-    if (const auto self = weak.lock()) self->removeConversation(listId);
+  // The row goes once the server no longer holds the conversation: the
+  // broadcast reaches this screen (the list may have been reloaded
+  // meanwhile, so the conversation is found again by its id).
+  const auto gone = [item, listId] {
+    WritesInFlight::settleUnknown(item);
+    PublicMethod::postConversationDeleted(listId);
   };
   ServerCall::post(
       "SjOther", "delMsgList", parameters, IndicatorUse::OffOnReply,
@@ -321,18 +330,25 @@ void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITab
         Alert::showAlert(reason.empty() ? kDeleteFailed : reason);
         if (ItemState::saysGone(reason, ItemState::Deleted::Conversation)) gone();
       },
-      [ticket, gone, listId](const NSError& error) {
+      [ticket, gone, item, listId](const NSError& error) {
         LOG_INFO("conversation deletion not answered: {}", error.localizedDescription);
         // The server may have deleted it before the answer was lost: the
         // list says, a second swipe asking nothing meanwhile, and only a
-        // conversation still listed failed.
-        ItemState::askConversationListed(listId, [ticket, gone](std::optional<bool> listed) {
+        // conversation still listed failed. When the list cannot be read
+        // either, the deletion is kept until a read of the list, or of the
+        // conversation, tells how it ended.
+        ItemState::askConversationListed(listId, [ticket, gone, item, listId](std::optional<bool> listed) {
           ticket->end();
           if (listed == false) {
             gone();
-          } else {
-            ItemState::sayFailed();
+            return;
           }
+          if (listed) {
+            WritesInFlight::settleUnknown(item);
+          } else {
+            WritesInFlight::keepUnknown(item, ItemState::conversationDeletionFacts(listId));
+          }
+          ItemState::sayFailed();
         });
       });
 }

@@ -5,8 +5,10 @@
 // server's order, 40 a page (pull down for page 1, pull up for the next),
 // each opening its chat; a left swipe on a conversation shows its "删除"
 // button, and a tap on it asks the server to delete the conversation (the
-// row goes once the server has taken it). "发起聊天" presents the person
-// picker and opens a chat with the person picked.
+// row goes once the server has taken it, with
+// PublicMethod::kConversationDeletedNotification, which a later read also
+// posts when the answer was lost). "发起聊天" presents the person picker and
+// opens a chat with the person picked.
 //
 // Page 1 is asked again every time the screen shows; the rows follow every
 // NEW_NOTIFICATION, and "gotosquar" switches the tab bar to the square. A

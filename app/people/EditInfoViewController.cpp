@@ -4,6 +4,7 @@
 
 #include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
@@ -24,7 +25,6 @@
 namespace {
 
 constexpr const char* kAnalyticsPage = "编辑详细页面";
-constexpr const char* kChangeSucceed = "changesucceed";
 
 bool composingChinese(const UITextInput& input) {
   return UITextInputMode::currentInputMode()->primaryLanguage() == "zh-Hans" && input.markedTextRange().has_value();
@@ -169,12 +169,13 @@ void EditInfoViewController::done() {
       std::static_pointer_cast<EditInfoViewController>(shared_from_this());
   const bool name = editType_ == EditInfoTypeName;
   const std::string sent = form[name ? "user_name" : "descry"].get<std::string>();
+  const ItemState::ProfileEdit edit = name ? ItemState::ProfileEdit::name(sent) : ItemState::ProfileEdit::intro(sent);
   // Stored: the other screens read the profile again and this one goes;
   // else the words stay to be saved again.
   const auto settle = [weak](bool stored) {
     const auto screen = weak.lock();
     if (stored) {
-      NSNotificationCenter::defaultCenter().postNotificationName(kChangeSucceed);
+      PublicMethod::postProfileChanged();
       if (screen) {
         if (auto nav = screen->navigationController()) nav->popViewControllerAnimated(true);
       }
@@ -182,19 +183,27 @@ void EditInfoViewController::done() {
     if (screen && screen->saveItem_) screen->saveItem_->setEnabled(true);
   };
   PublicMethod::editPersonalInfoWithParameters_responseBlock(
-      form, [settle, name, sent](bool success, const std::string& text) {
+      form, [settle, edit](bool success, const std::string& text) {
         if (ItemState::failedRequest(success, text)) {
           // The server may have stored the words before its answer was lost:
           // the profile says, 保存 waiting meanwhile, and only words it does
-          // not hold failed.
-          ItemState::askOwnProfile([settle, name, sent](std::optional<ItemState::Profile> profile) {
-            const bool stored = profile && (name ? profile->userName : profile->descr) == sent;
+          // not hold failed. When it cannot be read either, the edit is kept
+          // until a read of the profile, on any screen, tells how it ended.
+          ItemState::askOwnProfile([settle, edit](std::optional<ItemState::Profile> profile) {
+            const bool stored = profile && edit.heldBy(*profile);
+            if (profile) {
+              WritesInFlight::settleUnknown(edit.item());
+            } else {
+              WritesInFlight::keepUnknown(edit.item(), edit.facts());
+            }
             if (!stored) ItemState::sayFailed();
             settle(stored);
           });
           return;
         }
-        // A refusal always has a text.
+        // A refusal always has a text, and says nothing of an earlier edit
+        // whose answer was lost; a taken one holds these words now.
+        if (success) WritesInFlight::settleUnknown(edit.item());
         if (!success) Alert::showAlert(text);
         settle(success);
       });

@@ -6,6 +6,7 @@
 #include "app/base/server/ListEntries.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
+#include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -445,16 +446,18 @@ void EditPersonalInfoViewController::done() {
     popSelf();
     return;
   }
-  if (!avatarUnsettled_ && avatarPath_) {
+  // The avatar the server holds is asked first when it is not known yet, or
+  // when an earlier upload's ending is unknown (this picture's, lost with
+  // the read after it, or one from another visit or run): the picture may
+  // be there already, and a new one is told apart only from what is held
+  // now.
+  const auto kept = WritesInFlight::unknownWrite(ItemState::ProfileEdit::avatar("").item());
+  if (!avatarUnsettled_ && !kept && avatarPath_) {
     uploadAvatar(base64);
     return;
   }
-  // The profile is asked first when the last upload of this picture lost its
-  // answer and no read could tell then whether the server took it (it may
-  // hold it already), or when the avatar the server holds is not known yet
-  // (a lost answer could not be told apart).
   const auto weak = weakSelf();
-  ItemState::askOwnProfile([weak, base64](std::optional<ItemState::Profile> profile) {
+  ItemState::askOwnProfile([weak, base64, kept](std::optional<ItemState::Profile> profile) {
     const auto screen = weak.lock();
     if (!screen) return;
     if (!profile) {
@@ -462,7 +465,11 @@ void EditPersonalInfoViewController::done() {
       if (screen->doneItem_) screen->doneItem_->setEnabled(true);
       return;
     }
-    if (screen->avatarUnsettled_ && profile->avatar != screen->avatarPath_.value_or(profile->avatar)) {
+    // The read settles what was kept (ItemStateUnknownProfile) once this
+    // answer is in; this picture was sent already when it is the one the
+    // server took.
+    const auto before = kept ? Reading::editableText(kept->facts, "before") : screen->avatarPath_.value_or("");
+    if (screen->avatarUnsettled_ && ItemState::ProfileEdit::avatar(before).heldBy(*profile)) {
       screen->tookAvatar(profile->avatar);
       return;
     }
@@ -484,19 +491,27 @@ void EditPersonalInfoViewController::uploadAvatar(const std::string& base64) {
   const auto weak = weakSelf();
   // The avatar the server held before (known by now): one it holds after a
   // lost answer that differs is this picture.
-  const std::string before = avatarPath_.value_or("");
+  const ItemState::ProfileEdit edit = ItemState::ProfileEdit::avatar(avatarPath_.value_or(""));
   // "完成" waits for the answer; a picture the server did not take may be
   // sent again.
-  PublicMethod::editPersonalInfoWithParameters_responseBlock(form, [weak, before](bool success,
-                                                                                  const std::string& text) {
+  PublicMethod::editPersonalInfoWithParameters_responseBlock(form, [weak, edit](bool success,
+                                                                                const std::string& text) {
     if (ItemState::failedRequest(success, text)) {
       // The server may have stored the picture before its answer was lost:
       // the profile says, 完成 waiting meanwhile, and only a picture it does
-      // not hold failed.
-      ItemState::askOwnProfile([weak, before](std::optional<ItemState::Profile> profile) {
+      // not hold failed. When it cannot be read either, the upload is kept
+      // until a read of the profile, on any screen, tells how it ended.
+      ItemState::askOwnProfile([weak, edit](std::optional<ItemState::Profile> profile) {
+        if (profile) {
+          WritesInFlight::settleUnknown(edit.item());
+        } else {
+          WritesInFlight::keepUnknown(edit.item(), edit.facts());
+        }
+        const bool took = profile && edit.heldBy(*profile);
+        if (took) PublicMethod::postProfileChanged();
         const auto screen = weak.lock();
         if (!screen) return;
-        if (profile && profile->avatar != before) {
+        if (took) {
           screen->tookAvatar(profile->avatar);
           return;
         }
@@ -514,6 +529,10 @@ void EditPersonalInfoViewController::uploadAvatar(const std::string& base64) {
       if (screen && screen->doneItem_) screen->doneItem_->setEnabled(true);
       return;
     }
+    // Taken: the server holds a new avatar, whatever became of an earlier
+    // upload; every screen that shows it reads it again.
+    WritesInFlight::settleUnknown(edit.item());
+    PublicMethod::postProfileChanged();
     if (screen) screen->popSelf();
   });
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "app/base/server/PublicMethod.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/ZavoAlertView.h"
 #include "platform/ui/UIActionSheet.h"
@@ -40,7 +41,8 @@ class EditPersonalInfoViewController : public UIViewController,
                                        public UIActionSheetDelegate,
                                        public ZavoAlertViewDelegate {
  public:
-  static constexpr const char* kChangeSucceed = "changesucceed";
+  // PublicMethod::kProfileChangedNotification, by its old name.
+  static constexpr const char* kChangeSucceed = PublicMethod::kProfileChangedNotification;
   static constexpr const char* kSavedAvatarFile = "savedAvatar.jpg";
   static constexpr const char* kSavedPostFile = "savedPost.jpg";
   static constexpr std::size_t kNicknameCap = 13;

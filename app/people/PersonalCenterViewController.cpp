@@ -228,8 +228,8 @@ void PersonalCenterViewController::requestProfile(bool firstPage) {
         // The header's buttons wait for a profile, whichever load brought it.
         self->loadFinished_ = true;
         self->tableView()->reloadData();
-        if (!firstPage) return;
-        // The publishing row shows the kept name: a reply without one keeps
+        // The publishing row shows the kept name, as every load brings it (a
+        // new name is read again after an edit): a reply without one keeps
         // the last, rather than an empty row.
         if (self->user_ && self->user_->userName) {
           const std::string path = Path::dataDirectory() + "/" + kSavedNameFile;

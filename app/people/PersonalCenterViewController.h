@@ -25,6 +25,7 @@
 
 #include "app/base/model/SquareObject.h"
 #include "app/base/model/UserObject.h"
+#include "app/base/server/PublicMethod.h"
 #include "app/people/WorkCards.h"
 #include "app/works/WorkLikes.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
@@ -56,7 +57,8 @@ class PersonalCenterViewController : public UIViewController,
   static constexpr int kPageLimit = 18;
   static constexpr const char* kPageName = "自己个人中心";
   static constexpr const char* kGoToSquareNotification = "gotosquar";
-  static constexpr const char* kChangeSucceedNotification = "changesucceed";
+  // PublicMethod::kProfileChangedNotification, by its old name.
+  static constexpr const char* kChangeSucceedNotification = PublicMethod::kProfileChangedNotification;
   static constexpr const char* kSavedNameFile = "savedName.txt";
   static constexpr const char* kSavedAvatarFile = "savedAvatar.jpg";
   static constexpr const char* kSavedCoverFile = "savedPost.jpg";

@@ -39,7 +39,7 @@
 
 namespace {
 
-constexpr const char* kChangeSucceed = "changesucceed";
+constexpr const char* kChangeSucceed = PublicMethod::kProfileChangedNotification;
 constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
 constexpr const char* kCover = "bg123.jpg";
 constexpr NSInteger kViewerCancelTag = 103;

@@ -216,8 +216,11 @@ void CommentViewController::viewDidLoad() {
   center.addObserver(self, UIKeyboardWillHideNotification, [weak](const NSNotification& note) {
     if (const auto screen = weak.lock()) screen->keyboardWillHide(note);
   });
-  DeleteItem::observe(self, [weak](const std::string&) {
-    if (const auto screen = weak.lock()) screen->pop();
+  // The list goes with its own work only: a deletion settled late (its
+  // answer was lost) may come while another work's comments show.
+  DeleteItem::observe(self, [weak](const std::string& groupId) {
+    const auto screen = weak.lock();
+    if (screen && screen->contentObject_ && screen->contentObject_->groupID == groupId) screen->pop();
   });
 
   commentCurrentPage_ = 1;

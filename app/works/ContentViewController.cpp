@@ -101,8 +101,11 @@ void ContentViewController::observeOnce() {
   center.addObserver(self(), UIKeyboardWillHideNotification, [weak](const NSNotification& note) {
     if (const auto page = weak.lock()) page->keyboardWillHide(note);
   });
-  DeleteItem::observe(self(), [weak](const std::string&) {
-    if (const auto page = weak.lock()) page->pop();
+  // The page goes with its own work only: a deletion settled late (its
+  // answer was lost) may come while another work's page shows.
+  DeleteItem::observe(self(), [weak](const std::string& groupId) {
+    const auto page = weak.lock();
+    if (page && page->content().groupID == groupId) page->pop();
   });
   WorkLikes::observe(self(), [weak](const WorkLikes::LikeChange& change) {
     if (const auto page = weak.lock()) page->applyLike(change);

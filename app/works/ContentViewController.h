@@ -127,7 +127,7 @@ class ContentViewController : public UIViewController,
   void prepareData();
   void setupUI();
   void setupSubview();
-  // Takes the page off the stack; every DELETESUCCEED does it.
+  // Takes the page off the stack; a DELETESUCCEED of its work does it.
   void pop();
   // Replaces the work with the notification's object; nothing registers it.
   void getContent(const NSNotification& note);

@@ -149,6 +149,11 @@ bool saysGone(const std::string& refusal, Deleted item);
 void askWorkListed(const std::string& groupId, bool activityWork,
                    std::function<void(std::optional<bool> listed)> answered);
 
+// What a deletion whose ending stays unknown keeps to be settled
+// (WritesInFlight::deletion, conversationDeletion; see ItemStateUnknownDeletions.cpp).
+Value workDeletionFacts(const std::string& groupId, bool activityWork);
+Value conversationDeletionFacts(const std::string& listId);
+
 // Whether the signed-in user's conversation `listId` is still in their list
 // (SjUserCenter/message_list, its pages from the first until it shows, or
 // the last page has been read): nullopt when a page fails or is refused, or
@@ -172,6 +177,27 @@ struct Profile {
 // SjUserCenter/user_profile with the token alone; a reply about another
 // user than the one signed in counts as no answer.
 void askOwnProfile(std::function<void(std::optional<Profile>)> answered);
+
+// An edit of one field of the own profile: the name or intro asked for
+// (`field` "user_name" or "descr", `value` the text sent), or a new avatar
+// (`field` "user_avatar", `before` the avatar's path the server held when
+// it was sent: any other path is the new picture).
+struct ProfileEdit {
+  std::string field;
+  std::string value;
+  std::string before;
+
+  static ProfileEdit name(const std::string& sent) { return {"user_name", sent, ""}; }
+  static ProfileEdit intro(const std::string& sent) { return {"descr", sent, ""}; }
+  static ProfileEdit avatar(const std::string& before) { return {"user_avatar", "", before}; }
+  // WritesInFlight's item, and what is kept of an edit whose ending stays
+  // unknown (ItemStateUnknownProfile.cpp settles it).
+  std::string item() const { return WritesInFlight::profileField(field); }
+  Value facts() const;
+  // Whether the profile holds the edit: the text as sent (the server may
+  // keep it without the blanks at its ends), or an avatar other than `before`.
+  bool heldBy(const Profile& profile) const;
+};
 
 // ---- Writes whose ending is unknown (WritesInFlight::keepUnknown)
 //

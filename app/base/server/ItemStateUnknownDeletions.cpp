@@ -1,11 +1,144 @@
 // A work's and a conversation's deletion whose ending is unknown, settled by
 // the reads that list the item (or say it has gone).
+//
+// A work: its detail (SjSqu/detail, SjActivity/actGroupDetails) answered
+// says it is there; refused as gone ("作品不存在"), it was deleted, and
+// every screen drops it (PublicMethod::postWorkDeleted). A feed page
+// (SjIndex/index: the square's feeds, one's own works, a person's) that
+// lists it says it is there too. A feed page without it says nothing: a
+// list leaves works out for reasons of its own (another page, another
+// person's or an activity's works, a work the server does not show in
+// lists), and the detail, read again whenever a screen appears, tells.
+//
+// A conversation: a page of the user's list (SjUserCenter/message_list)
+// that lists it says the deletion did not happen; the whole list on one page
+// without it, or a walk through every page (the read made again), says it
+// did, and the message centre drops it (PublicMethod::postConversationDeleted).
+// The conversation's own read (message_detail) refused as gone says so too;
+// answered, it says nothing: a server may keep a conversation's messages
+// for its partner, and for the user, once it has left the user's list.
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/ItemStateUnknownKinds.h"
+#include "app/base/server/PublicMethod.h"
+#include "platform/foundation/Log.h"
 
 namespace ItemState::UnknownKinds {
 
-const Kind kDeletion{"delete", nullptr, nullptr};
-const Kind kConversationDeletion{"delete-conversation", nullptr, nullptr};
+namespace {
+
+std::string fact(const UnknownWrite& write, std::string_view key) {
+  return Reading::plain(write.facts, key).value_or("");
+}
+
+// The list under `key` of an answered page, or nullptr.
+const Value* listIn(const HeardRead& read, std::string_view key) {
+  if (!read.envelope.succeeded()) return nullptr;
+  const Value* data = read.envelope.dataDictionary();
+  const Value* list = data != nullptr ? findKey(*data, key) : nullptr;
+  return list != nullptr && list->is_array() ? list : nullptr;
+}
+
+// ---- A work
+
+void settleWork(const UnknownWrite& write, bool deleted) {
+  const std::string groupId = fact(write, "group_id");
+  LOG_INFO("work {}: a read says its deletion {}", groupId, deleted ? "was carried out" : "was not");
+  WritesInFlight::settleUnknown(write.item);
+  if (deleted) PublicMethod::postWorkDeleted(groupId);
+}
+
+void heardWork(const UnknownWrite& write, const HeardRead& read) {
+  const std::string groupId = fact(write, "group_id");
+  if (groupId.empty()) return;
+  const bool detail =
+      (read.mod == "SjSqu" && read.act == "detail") || (read.mod == "SjActivity" && read.act == "actGroupDetails");
+  if (detail) {
+    if (Reading::plain(read.form, "group_id") != groupId) return;
+    if (read.envelope.succeeded()) {
+      if (read.envelope.dataDictionary() != nullptr) settleWork(write, false);
+    } else if (saysGone(read.envelope.errorInfo(), Deleted::Work)) {
+      settleWork(write, true);
+    }
+    return;
+  }
+  if (read.mod != "SjIndex" || read.act != "index") return;
+  const Value* list = listIn(read, "feedList");
+  if (list == nullptr) return;
+  for (const Value& entry : *list) {
+    const Value* source = Reading::dictionaryMember(entry, "source");
+    if (source != nullptr && Reading::plain(*source, "id") == groupId) {
+      settleWork(write, false);
+      return;
+    }
+  }
+}
+
+void readWorkAgain(const UnknownWrite& write, std::function<void()> done) {
+  askWorkListed(fact(write, "group_id"), Reading::boolean(write.facts, "activity_work"),
+                [done = std::move(done)](std::optional<bool>) { done(); });
+}
+
+// ---- A conversation
+
+// Settles the conversation's deletion, when it is still kept (a walk's end
+// may come after one of its pages settled it).
+void settleConversation(const std::string& item, const std::string& listId, bool deleted) {
+  if (!WritesInFlight::unknownWrite(item)) return;
+  LOG_INFO("conversation {}: a read says its deletion {}", listId, deleted ? "was carried out" : "was not");
+  WritesInFlight::settleUnknown(item);
+  if (deleted) PublicMethod::postConversationDeleted(listId);
+}
+
+void heardConversation(const UnknownWrite& write, const HeardRead& read) {
+  const std::string listId = fact(write, "list_id");
+  if (listId.empty() || read.mod != "SjUserCenter") return;
+  if (read.act == "message_detail") {
+    if (Reading::plain(read.form, "list_id") == listId && !read.envelope.succeeded() &&
+        saysGone(read.envelope.errorInfo(), Deleted::Conversation)) {
+      settleConversation(write.item, listId, true);
+    }
+    return;
+  }
+  if (read.act != "message_list") return;
+  const Value* list = listIn(read, "message_list");
+  if (list == nullptr) return;
+  for (const Value& entry : *list) {
+    if (Reading::plain(entry, "list_id") == listId) {
+      settleConversation(write.item, listId, false);
+      return;
+    }
+  }
+  // Without it: only the whole list tells (its first page, with no page
+  // after it).
+  const long long page = findKey(read.form, "page") != nullptr ? Reading::integer(read.form, "page") : 1;
+  const long long pages = Reading::integer(*read.envelope.dataDictionary(), "total_page");
+  if (page <= 1 && pages <= 1) settleConversation(write.item, listId, true);
+}
+
+void readConversationAgain(const UnknownWrite& write, std::function<void()> done) {
+  const std::string listId = fact(write, "list_id");
+  askConversationListed(listId, [item = write.item, listId, done = std::move(done)](std::optional<bool> listed) {
+    // Each page settled it when it listed the conversation; a walk to the
+    // end of the list without it tells that the deletion was carried out.
+    if (listed) settleConversation(item, listId, *listed == false);
+    done();
+  });
+}
+
+}  // namespace
+
+const Kind kDeletion{"delete", heardWork, readWorkAgain};
+const Kind kConversationDeletion{"delete-conversation", heardConversation, readConversationAgain};
 
 }  // namespace ItemState::UnknownKinds
+
+namespace ItemState {
+
+Value workDeletionFacts(const std::string& groupId, bool activityWork) {
+  return {{"group_id", groupId}, {"activity_work", activityWork}};
+}
+
+Value conversationDeletionFacts(const std::string& listId) { return {{"list_id", listId}}; }
+
+}  // namespace ItemState

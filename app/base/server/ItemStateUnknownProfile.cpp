@@ -1,10 +1,63 @@
 // An edit of the signed-in user's profile whose ending is unknown, settled
-// by a read of the own profile.
+// by a read of the own profile (SjUserCenter/user_profile answered about the
+// signed-in user, from whichever screen: 我的, 基本信息, the own profile
+// page, or the read made again as a screen appears). It holds the edit:
+// every screen that shows the name, intro or avatar reads the profile again
+// (PublicMethod::postProfileChanged). It holds something else: the edit did
+// not happen, and the screens already show what the server holds.
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/ItemStateUnknownKinds.h"
+#include "app/base/server/PublicMethod.h"
+#include "app/base/storage/SignedInAccount.h"
+#include "app/base/util/Additions.h"
+#include "platform/foundation/Log.h"
 
-namespace ItemState::UnknownKinds {
+namespace ItemState {
 
-const Kind kProfileField{"profile", nullptr, nullptr};
+Value ProfileEdit::facts() const { return {{"field", field}, {"value", value}, {"before", before}}; }
 
-}  // namespace ItemState::UnknownKinds
+bool ProfileEdit::heldBy(const Profile& profile) const {
+  if (field == "user_avatar") return profile.avatar != before;
+  const std::string& held = field == "user_name" ? profile.userName : profile.descr;
+  return held == value || held == Additions::trim(value);
+}
+
+namespace UnknownKinds {
+
+namespace {
+
+ProfileEdit editOf(const UnknownWrite& write) {
+  return {Reading::plain(write.facts, "field").value_or(""), Reading::editableText(write.facts, "value"),
+          Reading::editableText(write.facts, "before")};
+}
+
+void heardProfile(const UnknownWrite& write, const HeardRead& read) {
+  if (read.mod != "SjUserCenter" || read.act != "user_profile" || !read.envelope.succeeded()) return;
+  const Value* data = read.envelope.dataDictionary();
+  const std::optional<std::string> me = SignedInAccount::userId();
+  // Only a reply about the signed-in user, with the field in it.
+  const ProfileEdit edit = editOf(write);
+  if (data == nullptr || !me || me->empty() || Reading::plain(*data, "user_id") != me ||
+      findKey(*data, edit.field) == nullptr) {
+    return;
+  }
+  const Profile profile{Reading::editableText(*data, "user_name"), Reading::editableText(*data, "descr"),
+                        Reading::plain(*data, "user_avatar").value_or("")};
+  const bool held = edit.heldBy(profile);
+  LOG_INFO("profile {}: a read says the edit {}", edit.field, held ? "was stored" : "was not");
+  WritesInFlight::settleUnknown(write.item);
+  if (held) PublicMethod::postProfileChanged();
+}
+
+void readProfileAgain(const UnknownWrite&, std::function<void()> done) {
+  askOwnProfile([done = std::move(done)](std::optional<Profile>) { done(); });
+}
+
+}  // namespace
+
+const Kind kProfileField{"profile", heardProfile, readProfileAgain};
+
+}  // namespace UnknownKinds
+
+}  // namespace ItemState

@@ -113,6 +113,12 @@ class PublicMethod {
   // avtar_file_extension "jpg", or user_name, or descry): (YES, "成功！") or
   // (NO, error_info as text); a failed request (NO, "") without a toast.
   static void editPersonalInfoWithParameters_responseBlock(const Value& parameters, ResponseBlock response);
+  // kProfileChangedNotification (no object): the server holds a new name,
+  // intro or avatar of the signed-in user; every screen that shows them
+  // reads the profile again. Posted by the editors once the server holds the
+  // edit, and by ItemState when a read settles an edit whose answer was lost.
+  static constexpr const char* kProfileChangedNotification = "changesucceed";
+  static void postProfileChanged();
   // SjOther/isBindingMoblie with the stored access_token: (tel, YES) for a
   // bound number, ("", NO) for none, data that is not a dictionary, a
   // refusal or a transport failure (with the toast). Never touches the
@@ -125,6 +131,18 @@ class PublicMethod {
   // (NO, "") without a toast: the caller reads whether the work is still
   // there before it says anything. The indicator goes off on the reply.
   static void deleteItemWithParameters_responseBlock(const Value& parameters, ResponseBlock response);
+  // kWorkDeletedNotification (object: the work's group id as text): the
+  // server no longer holds the work; every screen that shows it drops it (a
+  // work's own page closes). Posted once a deletion is taken, or a read finds
+  // the work gone after a deletion whose answer was lost (DeleteItem,
+  // ItemState).
+  static constexpr const char* kWorkDeletedNotification = "DELETESUCCEED";
+  static void postWorkDeleted(const std::string& groupId);
+  // kConversationDeletedNotification (object: the conversation's list id as
+  // text): the signed-in user's conversation has left their list on the
+  // server; the message centre drops its row. Posted as the work's.
+  static constexpr const char* kConversationDeletedNotification = "ZavoConversationDidDeleteNotification";
+  static void postConversationDeleted(const std::string& listId);
   // SjUserCenter/at_me_list (messageType 0: data.at_me_list, @-me notices),
   // comment_me_list (1) or digg_me_list (2) (both: data.comment_me_list,
   // comment and like notices), with access_token, page, limit. Only entries

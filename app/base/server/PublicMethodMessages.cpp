@@ -8,6 +8,7 @@
 #include "app/base/util/Alert.h"
 #include "app/base/util/SafeStringForKey.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NSNotificationCenter.h"
 
 namespace {
 
@@ -47,6 +48,14 @@ void PublicMethod::deleteItemWithParameters_responseBlock(const Value& parameter
         // found the work still there (DeleteItem::sendDeletion).
         if (response) response(false, std::string());
       });
+}
+
+void PublicMethod::postWorkDeleted(const std::string& groupId) {
+  NSNotificationCenter::defaultCenter().postNotificationName(kWorkDeletedNotification, groupId);
+}
+
+void PublicMethod::postConversationDeleted(const std::string& listId) {
+  NSNotificationCenter::defaultCenter().postNotificationName(kConversationDeletedNotification, listId);
 }
 
 void PublicMethod::getAtMeListWithParameters_act_messageType_competionBlock_responseBlock_infoBlock(

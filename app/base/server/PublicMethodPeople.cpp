@@ -155,6 +155,10 @@ void PublicMethod::editPersonalInfoWithParameters_responseBlock(const Value& par
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 
+void PublicMethod::postProfileChanged() {
+  NSNotificationCenter::defaultCenter().postNotificationName(kProfileChangedNotification);
+}
+
 void PublicMethod::isBindingMobilePhoneWithCompetionBlock(BindingBlock completion) {
   Value parameters = Value::object();
   SignedInAccount::addToken(parameters);

@@ -14,7 +14,7 @@ std::string DeleteItem::deletedGroupID(const NSNotification& note) {
 void DeleteItem::observe(const std::shared_ptr<void>& observer,
                          std::function<void(const std::string& groupId)> deleted) {
   NSNotificationCenter::defaultCenter().addObserver(
-      observer, kDeleteSucceededNotification,
+      observer, PublicMethod::kWorkDeletedNotification,
       [deleted = std::move(deleted)](const NSNotification& note) { deleted(deletedGroupID(note)); });
 }
 
@@ -37,24 +37,28 @@ void DeleteItem::alertView_clickedButtonAtIndex(UIAlertView&, NSInteger buttonIn
 void DeleteItem::alertView_didDismissWithButtonIndex(UIAlertView&, NSInteger) { keptWhileAsking_.reset(); }
 
 void DeleteItem::sendDeletion(const std::string& groupId, const std::string& appRowId, bool activityWork) {
-  auto ticket = WritesInFlight::begin(WritesInFlight::deletion(groupId));
+  const std::string item = WritesInFlight::deletion(groupId);
+  auto ticket = WritesInFlight::begin(item);
   if (!ticket) return;
   const Value parameters{{"access_token", SignedInAccount::token()}, {"group_id", groupId}, {"app_row_id", appRowId}};
-  // The work leaves every screen once the server no longer holds it.
-  const auto gone = [groupId] {
-    NSNotificationCenter::defaultCenter().postNotificationName(kDeleteSucceededNotification, groupId);
-  };
   PublicMethod::deleteItemWithParameters_responseBlock(
-      parameters, [ticket, groupId, activityWork, gone](bool success, const std::string& text) {
+      parameters, [ticket, item, groupId, activityWork](bool success, const std::string& text) {
         if (ItemState::failedRequest(success, text)) {
           // The server may have deleted the work before its answer was
           // lost: a read says whether it is still there, a second delete
           // asking nothing meanwhile, and only a work still held failed.
-          ItemState::askWorkListed(groupId, activityWork, [ticket, gone](std::optional<bool> listed) {
+          // When the read fails too, the deletion is kept until a read of
+          // the work, from any screen, tells how it ended.
+          ItemState::askWorkListed(groupId, activityWork, [ticket, item, groupId, activityWork](std::optional<bool> listed) {
             ticket->end();
+            if (listed) {
+              WritesInFlight::settleUnknown(item);
+            } else {
+              WritesInFlight::keepUnknown(item, ItemState::workDeletionFacts(groupId, activityWork));
+            }
             if (listed == false) {
               Alert::showAlert(kDeletedToast);
-              gone();
+              PublicMethod::postWorkDeleted(groupId);
             } else {
               ItemState::sayFailed();
             }
@@ -64,7 +68,10 @@ void DeleteItem::sendDeletion(const std::string& groupId, const std::string& app
         ticket->end();
         // A refusal always has a text; one that says the work is not there
         // (deleted by a call whose answer was lost) has done what was asked.
+        // Either tells how the work stands; another refusal does not.
+        const bool gone = success || ItemState::saysGone(text, ItemState::Deleted::Work);
+        if (gone) WritesInFlight::settleUnknown(item);
         if (!success) Alert::showAlert(text);
-        if (success || ItemState::saysGone(text, ItemState::Deleted::Work)) gone();
+        if (gone) PublicMethod::postWorkDeleted(groupId);
       });
 }

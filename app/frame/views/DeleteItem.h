@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "app/base/server/PublicMethod.h"
 #include "app/frame/views/ForwardingActivity.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UIAlertView.h"
@@ -16,7 +17,8 @@
 class DeleteItem : public ForwardingActivity, public UIAlertViewDelegate {
  public:
   static constexpr const char* kType = "deleteItem";
-  static constexpr const char* kDeleteSucceededNotification = "DELETESUCCEED";
+  // PublicMethod::kWorkDeletedNotification ("DELETESUCCEED"), by its old name.
+  static constexpr const char* kDeleteSucceededNotification = PublicMethod::kWorkDeletedNotification;
   // What a deletion the server took says (the server-call layer's toast on
   // its answer).
   static constexpr const char* kDeletedToast = "删除成功！";
@@ -52,6 +54,9 @@ class DeleteItem : public ForwardingActivity, public UIAlertViewDelegate {
   // read (ItemState::askWorkListed; `activityWork` for a work inside an
   // activity), the work still counting as out: a work the server no
   // longer holds is broadcast after "删除成功！", else "网络连接失败!".
+  // When that read fails too, the deletion's ending is unknown and is kept
+  // (WritesInFlight::deletion) until a read of the work tells it: the work
+  // then leaves every screen, or stays where the server still holds it.
   static void sendDeletion(const std::string& groupId, const std::string& appRowId, bool activityWork);
 
   void performActivity() override;

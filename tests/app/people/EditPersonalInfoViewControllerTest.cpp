@@ -302,6 +302,9 @@ TEST_F(EditPersonalInfoViewControllerTest, APickedAvatarIsKeptWholeAndSentAtMost
     EXPECT_TRUE(editor->doneItem()->isEnabled());
 
     server.reply("SjUserCenter", "edit_profile", success(Value::object()));
+    // The profile as read again once the server holds the new avatar.
+    server.replyByDefault("SjUserCenter", "user_profile", success(profile("小明", "")));
+    const std::size_t told = posted("changesucceed").size();
     ASSERT_TRUE(Finger::tap("完成"));
     waitForReplies();
     const auto files = sent("SjUserCenter", "edit_profile", "avatar_file");
@@ -314,7 +317,8 @@ TEST_F(EditPersonalInfoViewControllerTest, APickedAvatarIsKeptWholeAndSentAtMost
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->size(), CGSizeMake(c.side, c.side));
     EXPECT_NE(top(), editor);
-    EXPECT_TRUE(posted("changesucceed").empty());
+    // Every screen that shows the avatar (我的's header) reads it again.
+    EXPECT_EQ(posted("changesucceed").size(), told + 1);
   }
 }
 
@@ -369,7 +373,7 @@ TEST_F(EditPersonalInfoViewControllerTest, ASecondDoneAfterALostReplyAsksBeforeS
 
     Value now = profile("小明", "");
     now["user_avatar"] = c.held;
-    server.reply("SjUserCenter", "user_profile", success(now));
+    server.replyByDefault("SjUserCenter", "user_profile", success(now));
     server.reply("SjUserCenter", "edit_profile", success(Value::object()));
     ASSERT_TRUE(Finger::tap("完成"));
     waitForReplies();

@@ -464,7 +464,11 @@ TEST_F(CommentViewControllerTest, ScrollingOrTappingUnderTheBarClosesTheKeyboard
 
 TEST_F(CommentViewControllerTest, ADeletedWorkTakesTheListAway) {
   const auto screen = open(kSquareWork, comments(1, 1));
+  // Another work's deletion (settled late, its answer lost) leaves the list.
   NSNotificationCenter::defaultCenter().postNotificationName(DeleteItem::kDeleteSucceededNotification, "other");
+  RunLoopTesting::advance(1);
+  EXPECT_EQ(top(), screen);
+  NSNotificationCenter::defaultCenter().postNotificationName(DeleteItem::kDeleteSucceededNotification, kGroup);
   RunLoopTesting::advance(1);
   EXPECT_NE(top(), screen);
 
@@ -472,7 +476,7 @@ TEST_F(CommentViewControllerTest, ADeletedWorkTakesTheListAway) {
   const auto again = open(kSquareWork, comments(1, 1));
   const auto above = std::make_shared<UIViewController>();
   push(above);
-  NSNotificationCenter::defaultCenter().postNotificationName(DeleteItem::kDeleteSucceededNotification, "other");
+  NSNotificationCenter::defaultCenter().postNotificationName(DeleteItem::kDeleteSucceededNotification, kGroup);
   RunLoopTesting::advance(1);
   EXPECT_EQ(top(), above);
   const auto& stack = navigation->viewControllers();

@@ -321,10 +321,15 @@ TEST_F(ContentViewControllerTest, TappingACommentPrefillsAReplyAndRecordsItsAuth
   EXPECT_EQ(page->toCommentId(), "c1");
 }
 
-TEST_F(ContentViewControllerTest, AnyDeletionTakesThePageOffTheStack) {
+// A deletion settled late (its answer was lost) may come while another
+// work's page shows: only the deleted work's page goes.
+TEST_F(ContentViewControllerTest, ItsWorksDeletionTakesThePageOffTheStackAndAnothersLeavesIt) {
   scriptComments("SjSqu", "comment_squ_list", 0, 0, 0);
   const auto page = open(squareWork(0), true);
   NSNotificationCenter::defaultCenter().postNotificationName("DELETESUCCEED", Value("another-work"));
+  waitForReplies();
+  EXPECT_EQ(top(), page) << "another work's deletion";
+  NSNotificationCenter::defaultCenter().postNotificationName("DELETESUCCEED", Value("g1"));
   waitForReplies();
   EXPECT_NE(top(), page);
   EXPECT_EQ(navigation->viewControllers().size(), 1u);
