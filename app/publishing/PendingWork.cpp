@@ -202,7 +202,7 @@ bool PendingWork::send(const Work& given, std::vector<std::shared_ptr<UIImage>> 
   work.photoCount = photos.size();
   work.owner = viewer;
   // A new work: nothing of it was submitted yet.
-  work.earlierWorks.reset();
+  work.worksBefore.reset();
   work.endingUnknown = false;
   // A source for every photo, or none: a work is made again whole or not at all.
   if (work.sources.size() != photos.size()) work.sources.clear();
@@ -565,7 +565,7 @@ void PendingWork::tick() {
   std::uint64_t attemptId = 0;
   bool announce = false;
   bool readFirst = false;
-  SubmittedWorks::Looked looked;
+  Probe probe;
   {
     const std::lock_guard files(filesMutex_);
     const std::lock_guard lock(mutex_);
@@ -590,10 +590,10 @@ void PendingWork::tick() {
       attemptId = attemptId_;
       // The first submit notes the works already there; one after a submit
       // whose ending is unknown asks whether that one made the work.
-      readFirst = !work_->earlierWorks || work_->endingUnknown;
+      readFirst = !work_->worksBefore || work_->endingUnknown;
       if (readFirst) {
         phase_ = Phase::Checking;
-        looked = lookedLocked();
+        probe = probeLocked();
       } else {
         beginSubmitLocked();
       }
@@ -605,7 +605,7 @@ void PendingWork::tick() {
     return;
   }
   if (readFirst) {
-    readBack(workId, attemptId, Check::BeforeSubmit, form, looked);
+    readBack(workId, attemptId, Check::BeforeSubmit, form, probe);
   } else {
     submit(workId, attemptId, form);
   }
@@ -635,7 +635,7 @@ void PendingWork::submit(std::uint64_t workId, std::uint64_t attemptId, const Va
 void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, SubmitEnd end, const std::string& toast,
                             const Value& form) {
   bool announce = false;
-  SubmittedWorks::Looked looked;
+  Probe probe;
   {
     const std::lock_guard files(filesMutex_);
     const std::lock_guard lock(mutex_);
@@ -654,7 +654,7 @@ void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, Submi
       case SubmitEnd::Lost:
         // The record still says the ending is unknown until the read tells.
         phase_ = Phase::Checking;
-        looked = lookedLocked();
+        probe = probeLocked();
         break;
     }
   }
@@ -668,14 +668,14 @@ void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, Submi
       return;
     case SubmitEnd::Lost:
       LOG_INFO("the submit's reply was lost: the works the server holds are read to see whether it made the work");
-      readBack(workId, attemptId, Check::LostReply, form, looked);
+      readBack(workId, attemptId, Check::LostReply, form, probe);
       return;
   }
 }
 
-SubmittedWorks::Looked PendingWork::lookedLocked() const {
-  return {work_ ? work_->owner : std::string(), work_ ? work_->content : std::string(),
-          work_ ? work_->photoCount : 0};
+PendingWork::Probe PendingWork::probeLocked() const {
+  if (!work_) return {};
+  return {{work_->owner, work_->content, work_->photoCount}, work_->worksBefore, work_->endingUnknown};
 }
 
 void PendingWork::checkAtStartLocked() {
@@ -683,14 +683,14 @@ void PendingWork::checkAtStartLocked() {
   const std::weak_ptr<PendingWork> weak = weak_from_this();
   // Made while the files are held: the read goes out from the main loop.
   DispatchQueue::main()->async([weak, workId = workId_, attemptId = attemptId_, form = formLocked(),
-                                looked = lookedLocked()] {
-    if (const auto self = weak.lock()) self->readBack(workId, attemptId, Check::AtStart, form, looked);
+                                probe = probeLocked()] {
+    if (const auto self = weak.lock()) self->readBack(workId, attemptId, Check::AtStart, form, probe);
   });
 }
 
 bool PendingWork::readBackBeforeReplacing(std::function<void(bool known)> settled) {
   Value form;
-  SubmittedWorks::Looked looked;
+  Probe probe;
   std::uint64_t workId = 0;
   std::uint64_t attemptId = 0;
   {
@@ -700,27 +700,33 @@ bool PendingWork::readBackBeforeReplacing(std::function<void(bool known)> settle
     phase_ = Phase::Checking;
     replacingSettled_ = std::move(settled);
     form = formLocked();
-    looked = lookedLocked();
+    probe = probeLocked();
     workId = workId_;
     attemptId = attemptId_;
   }
   LOG_INFO("the waiting work's last submit ended unknown: the server is read before a new work replaces it");
   NSNotificationCenter::defaultCenter().postNotificationName(ZavoPendingWorkDidChangeNotification);
-  readBack(workId, attemptId, Check::BeforeReplacing, form, looked);
+  readBack(workId, attemptId, Check::BeforeReplacing, form, probe);
   return true;
 }
 
 void PendingWork::readBack(std::uint64_t workId, std::uint64_t attemptId, Check why, const Value& form,
-                           const SubmittedWorks::Looked& looked) {
+                           const Probe& probe) {
   const auto self = shared_from_this();
-  SubmittedWorks::read(form, looked, [self, workId, attemptId, why, form](const SubmittedWorks::Read& read) {
+  auto answered = [self, workId, attemptId, why, form](const SubmittedWorks::Read& read) {
     self->checked(workId, attemptId, why, form, read);
-  });
+  };
+  if (probe.endingUnknown) {
+    SubmittedWorks::readEnding(form, probe.looked, probe.before, std::move(answered));
+  } else {
+    SubmittedWorks::readBefore(form, std::move(answered));
+  }
 }
 
 void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check why, const Value& form,
                           const SubmittedWorks::Read& read) {
-  enum class Next { Nothing, Published, Submit, NotMade, ReadFailed };
+  using SubmittedWorks::Told;
+  enum class Next { Nothing, Published, Submit, NotMade, ReadFailed, NotKnown };
   Next next = Next::Nothing;
   bool announce = false;
   std::function<void(bool)> settled;
@@ -730,25 +736,30 @@ void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check w
     if (why == Check::BeforeReplacing) settled = std::exchange(replacingSettled_, {});
     if (workId == workId_ && attemptId == attemptId_ && phase_ == Phase::Checking && work_) {
       announce = visibleLocked();
-      if (!read.ids) {
-        // Nothing can be told: the ending stays as it was.
-        phase_ = Phase::Failed;
-        next = Next::ReadFailed;
-      } else if (work_->endingUnknown &&
-                 SubmittedWorks::holdsNewOne(work_->earlierWorks.value_or(SubmittedWorks::Ids{}), *read.ids)) {
-        publishedLocked();
-        next = Next::Published;
-      } else {
-        if (!work_->earlierWorks) work_->earlierWorks = *read.ids;
-        if (why == Check::BeforeSubmit) {
-          beginSubmitLocked();
-          next = Next::Submit;
-        } else {
-          work_->endingUnknown = false;
-          writeRecordLocked();
+      switch (read.told) {
+        case Told::Failed:
+        case Told::NotKnown:
+          // Nothing can be told: the ending stays as it was.
           phase_ = Phase::Failed;
-          next = Next::NotMade;
-        }
+          next = read.told == Told::Failed ? Next::ReadFailed : Next::NotKnown;
+          break;
+        case Told::Made:
+          publishedLocked();
+          next = Next::Published;
+          break;
+        case Told::Before:
+        case Told::NotMade:
+          if (read.told == Told::Before) work_->worksBefore = read.before;
+          work_->endingUnknown = false;
+          if (why == Check::BeforeSubmit) {
+            beginSubmitLocked();
+            next = Next::Submit;
+          } else {
+            writeRecordLocked();
+            phase_ = Phase::Failed;
+            next = Next::NotMade;
+          }
+          break;
       }
     }
   }
@@ -771,17 +782,33 @@ void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check w
       }
       break;
     case Next::ReadFailed:
-      LOG_WARN("the works the server holds could not be read; the work waits for 重发, its ending unknown");
+    case Next::NotKnown: {
+      const bool failed = next == Next::ReadFailed;
+      if (failed) {
+        LOG_WARN("the works the server holds could not be read; the work waits for 重发, its ending unknown");
+      } else {
+        LOG_WARN("the works the server holds cannot tell whether the lost submit made the work; it waits for 重发, "
+                 "its ending unknown");
+      }
+      // A lost submit's own failure is its connection's; after that, what
+      // the read met, or that nothing could be told.
+      std::string toast = FailureToast::kNetworkFailure;
+      if (why != Check::LostReply) {
+        toast = failed ? (read.refusal.empty() ? FailureToast::kNetworkFailure : read.refusal) : kEndingNotKnownToast;
+      }
       if (why == Check::AtStart || why == Check::BeforeReplacing) {
-        if (announce && why == Check::BeforeReplacing) Alert::showAlert(FailureToast::kNetworkFailure);
+        if (announce && why == Check::BeforeReplacing) Alert::showAlert(toast);
         if (announce) NSNotificationCenter::defaultCenter().postNotificationName(ZavoPendingWorkDidChangeNotification);
       } else {
-        postFailure(read.refusal.empty() ? FailureToast::kNetworkFailure : read.refusal, form, announce);
+        postFailure(toast, form, announce);
       }
       break;
+    }
   }
   // A work that failed while its account is away waits for it.
-  if (!announce && (next == Next::NotMade || next == Next::ReadFailed)) followSignedInAccount();
+  if (!announce && (next == Next::NotMade || next == Next::ReadFailed || next == Next::NotKnown)) {
+    followSignedInAccount();
+  }
   if (settled) settled(next == Next::Published || next == Next::NotMade);
 }
 

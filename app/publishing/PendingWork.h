@@ -21,17 +21,18 @@
 // notification) and posts nothing after that.
 //
 // A submit whose reply is lost may have made the work: before the first
-// submit the works the server holds where it files the work are read and
-// the sender's ones with the work's text and photo count noted in the record
-// (SubmittedWorks); before each submit the record says its ending is
-// unknown. After a lost reply the same read tells: a work with that text and
-// photo count that was not there before is this one, published, and its
-// store goes; none means it was not made ("网络连接失败!", waiting for
-// "重发"). When that read fails too the ending stays unknown, and the server
-// is read again first at the next start, on "重发" and before a new send may
-// replace the work, so no work is ever shown failed while the server holds
-// it, nor sent twice. A read that fails before the first submit keeps the
-// submit from going (nothing could tell a lost reply's ending then).
+// submit the first page of the works the server holds where it files the work
+// is read and noted in the record (SubmittedWorks); before each submit the
+// record says its ending is unknown. After a lost reply the works are read
+// again, down to those noted: a work of the sender's with that text and photo
+// count, filed there, above them is this one, published, and its store goes;
+// none means it was not made ("网络连接失败!", waiting for "重发"). When that
+// read fails too, or cannot come down to the works noted, the ending stays
+// unknown, and the server is read again first at the next start, on "重发"
+// and before a new send may replace the work, so no work is ever shown failed
+// while the server holds it, nor sent twice. A read that fails before the
+// first submit keeps the submit from going (nothing could tell a lost reply's
+// ending then).
 //
 // A work is its sender's. Only while that account is signed in does anything
 // show it (state, snapshot, toasts, upload broadcasts) or can it be retried.
@@ -106,10 +107,10 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
     std::vector<PhotoSource> sources;
     // The user id of the account that sent it (set by send).
     std::string owner;
-    // Set by the coordinator, kept in the record: the works that could have
-    // been this one (the sender's, with its text and photo count) that the
-    // server held before its first submit; nothing until that read.
-    std::optional<SubmittedWorks::Ids> earlierWorks;
+    // Set by the coordinator, kept in the record: the works the server held
+    // where the work goes before its first submit (the first page of them,
+    // SubmittedWorks::Before); nothing until that read.
+    std::optional<SubmittedWorks::Before> worksBefore;
     // A submit went out and how it ended is not known (its reply was lost,
     // or the app ended meanwhile, and no read has told since).
     bool endingUnknown = false;
@@ -176,6 +177,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // A send while another account's work cannot be moved out of the way (its
   // files could not be parked): that work is kept, and this send waits.
   static constexpr const char* kCannotMakeRoomToast = "发送失败，请稍后重试";
+  // "重发", or a send that would replace the work, while the works the server
+  // holds answer but cannot tell whether the work's last submit made it.
+  static constexpr const char* kEndingNotKnownToast = "发送失败，请稍后重试";
 
   // The coordinator of the app; made (and restored from the data folder) on
   // first use, which the app makes at launch. It follows the signed-in
@@ -316,13 +320,21 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   void submit(std::uint64_t workId, std::uint64_t attemptId, const Value& form);
   void submitted(std::uint64_t workId, std::uint64_t attemptId, SubmitEnd end, const std::string& toast,
                  const Value& form);
-  // Lock held: what the current work is looked for by among the server's works.
-  SubmittedWorks::Looked lookedLocked() const;
+  // What a read of the works the server holds goes by: the work looked for,
+  // the works there before its first submit, and whether its last submit's
+  // ending is unknown (the read tells it) or not (the read notes the works
+  // there before).
+  struct Probe {
+    SubmittedWorks::Looked looked;
+    std::optional<SubmittedWorks::Before> before;
+    bool endingUnknown = false;
+  };
+  // Lock held: the current work's.
+  Probe probeLocked() const;
   // Lock held, the work found at start with its ending unknown: the read
   // goes out from the main loop.
   void checkAtStartLocked();
-  void readBack(std::uint64_t workId, std::uint64_t attemptId, Check why, const Value& form,
-                const SubmittedWorks::Looked& looked);
+  void readBack(std::uint64_t workId, std::uint64_t attemptId, Check why, const Value& form, const Probe& probe);
   void checked(std::uint64_t workId, std::uint64_t attemptId, Check why, const Value& form,
                const SubmittedWorks::Read& read);
   // Both locks held: the server holds the current work; it leaves, its store with it.

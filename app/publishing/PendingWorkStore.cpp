@@ -31,10 +31,10 @@ Value recordOf(const PendingWork::Work& work, bool stored) {
   }
   fields[kStoredKey] = stored;
   fields[kOwnerKey] = work.owner;
-  if (work.earlierWorks) {
+  if (work.worksBefore) {
     Value ids = Value::array();
-    for (const auto& id : *work.earlierWorks) ids.push_back(id);
-    fields[kEarlierWorksKey] = std::move(ids);
+    for (const auto& id : work.worksBefore->ids) ids.push_back(id);
+    fields[kWorksBeforeKey] = {{"ids", std::move(ids)}, {"wholeList", work.worksBefore->wholeList}};
   }
   if (work.endingUnknown) fields[kEndingUnknownKey] = true;
   return fields;
@@ -62,12 +62,21 @@ std::optional<PendingWork::Work> workOf(const Value& fields) {
     }
     if (work.sources.size() != work.photoCount) work.sources.clear();
   }
-  if (const auto earlier = fields.find(kEarlierWorksKey); earlier != fields.end() && earlier->is_array()) {
-    SubmittedWorks::Ids ids;
-    for (const auto& id : *earlier) {
-      if (id.is_string()) ids.push_back(id.get<std::string>());
+  if (const auto before = fields.find(kWorksBeforeKey);
+      before != fields.end() && before->is_object() && before->contains("ids") && (*before)["ids"].is_array()) {
+    // Whole or not at all: a work left out would read as one made since.
+    SubmittedWorks::Before noted;
+    bool whole = true;
+    for (const auto& id : (*before)["ids"]) {
+      if (id.is_string()) {
+        noted.ids.push_back(id.get<std::string>());
+      } else {
+        whole = false;
+      }
     }
-    work.earlierWorks = std::move(ids);
+    const auto wholeList = before->find("wholeList");
+    noted.wholeList = wholeList != before->end() && wholeList->is_boolean() && wholeList->get<bool>();
+    if (whole) work.worksBefore = std::move(noted);
   }
   if (const auto unknown = fields.find(kEndingUnknownKey); unknown != fields.end()) {
     work.endingUnknown = unknown->is_boolean() && unknown->get<bool>();

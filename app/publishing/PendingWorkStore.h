@@ -31,9 +31,13 @@ inline constexpr const char* kStoredKey = "stored";
 // an earlier version.
 inline constexpr const char* kOwnerKey = "owner";
 // The record's keys of what its submits left to tell (PendingWork::Work's
-// earlierWorks and endingUnknown); absent in a record of an earlier
-// version, and in one whose work was never submitted.
-inline constexpr const char* kEarlierWorksKey = "earlierWorks";
+// worksBefore, {"ids": [...], "wholeList": bool}, and endingUnknown); absent
+// in a record of an earlier version, and in one whose work was never
+// submitted. An earlier version noted only the works of the same text and
+// photo count under "earlierWorks", which says nothing of where the works
+// there before end: it is not read, so such a record's unknown ending stays
+// unknown, and its next submit notes the works there first.
+inline constexpr const char* kWorksBeforeKey = "worksBefore";
 inline constexpr const char* kEndingUnknownKey = "submitEndingUnknown";
 
 // The record of `work`: text, tags, square or activity, photo count, where

@@ -109,12 +109,12 @@ std::optional<std::string> UploadRequests::activityOf(const Value& form) {
   return SafeStringForKey::safeStringForKey(form, "actID");
 }
 
-void UploadRequests::readWorks(const Value& form, ReplyHandler onReply, FailureHandler onFailure) {
+void UploadRequests::readWorks(const Value& form, int page, ReplyHandler onReply, FailureHandler onFailure) {
   const bool square = SafeStringForKey::safeStringForKey(form, "type") == kSquareType;
   const WorksRead call = worksReadOf(form);
   Value read = Value::object();
   read["access_token"] = SafeStringForKey::safeStringForKey(form, "access_token");
-  read["page"] = "1";
+  read["page"] = std::to_string(page);
   read["limit"] = std::to_string(kWorksReadLimit);
   if (square) {
     read["flagStyle"] = "5";

@@ -40,6 +40,12 @@ class UploadRequests {
   static constexpr const char* kActivityType = "activity";
   // How many of the latest works the read of a submit's works asks for.
   static constexpr int kWorksReadLimit = 30;
+  // The most pages one read of a submit's works goes through (see
+  // SubmittedWorks): each is a request the work's row waits on, "发送中...",
+  // and 300 works newer than the work where it goes (the sender's own, or an
+  // activity's) is far more than a lost reply normally sees before it is
+  // settled; a read that goes further tells nothing.
+  static constexpr int kWorksReadPages = 10;
 
   // "postImage.sqlite" in the data folder: the pending list (PendingWork owns it).
   static std::string pendingDatabasePath();
@@ -69,9 +75,10 @@ class UploadRequests {
   // Where a submit of `form` files its work: the activity's id, or nothing
   // for the square. The finish and failure broadcasts carry the form.
   static std::optional<std::string> activityOf(const Value& form);
-  // Reads those works with the session of a submit's form. A read: sent
-  // again once when its connection closes unanswered.
-  static void readWorks(const Value& form, ReplyHandler onReply, FailureHandler onFailure);
+  // Reads page `page` (kWorksReadLimit works a page, newest first) of those
+  // works with the session of a submit's form. A read: sent again once when
+  // its connection closes unanswered.
+  static void readWorks(const Value& form, int page, ReplyHandler onReply, FailureHandler onFailure);
   // POSTs the form to SjSecUserCenter/submitPost when its type is "squ",
   // else to SjActivity/postAct.
   static void submit(const Value& form, ReplyHandler onReply, FailureHandler onFailure);

@@ -60,7 +60,16 @@ void LostSubmitJourney::waitUntilTheSubmitIsPutOff() {
   ASSERT_TRUE(putOff()) << sampleServer.logText();
 }
 
+std::optional<std::string> LostSubmitJourney::place() const {
+  return intoActivity() ? std::optional<std::string>(kActivityId) : std::nullopt;
+}
+
 std::string LostSubmitJourney::publishAs(const std::string& token, std::size_t photos, const std::string& text) const {
+  return publishIn(place(), token, photos, text);
+}
+
+std::string LostSubmitJourney::publishIn(const std::optional<std::string>& activity, const std::string& token,
+                                         std::size_t photos, const std::string& text) const {
   std::string attachIds;
   for (std::size_t i = 0; i < photos; ++i) {
     const Value uploaded = sampleServer.postAs(
@@ -73,30 +82,40 @@ std::string LostSubmitJourney::publishAs(const std::string& token, std::size_t p
     attachIds += (attachIds.empty() ? "" : ",") + accepted[0].value("attach_id", "");
   }
   Value form = {{"attach_ids", attachIds}, {"content", text}, {"title", ""}, {"tags", ""}};
-  if (intoActivity()) {
+  if (activity) {
     form["type"] = UploadRequests::kActivityType;
-    form["actID"] = kActivityId;
+    form["actID"] = *activity;
   } else {
     form["type"] = UploadRequests::kSquareType;
   }
-  const Value reply = intoActivity() ? sampleServer.postAs(token, "SjActivity", "postAct", form)
-                                     : sampleServer.postAs(token, "SjSecUserCenter", "submitPost", form);
+  const Value reply = activity ? sampleServer.postAs(token, "SjActivity", "postAct", form)
+                               : sampleServer.postAs(token, "SjSecUserCenter", "submitPost", form);
   EXPECT_EQ(SampleServerProcess::statusOf(reply), 1) << toJSON(reply);
   return SampleServerProcess::dataOf(reply).value("group_id", "");
 }
 
+void LostSubmitJourney::deleteAs(const std::string& token, const std::string& groupId) const {
+  const Value reply = sampleServer.postAs(token, "SjOther", "delWorks", {{"group_id", groupId}});
+  EXPECT_EQ(SampleServerProcess::statusOf(reply), 1) << toJSON(reply);
+}
+
 std::size_t LostSubmitJourney::worksHeld(const std::string& userId, const std::string& text,
                                          std::size_t photos) const {
+  return worksHeldIn(place(), userId, text, photos);
+}
+
+std::size_t LostSubmitJourney::worksHeldIn(const std::optional<std::string>& activity, const std::string& userId,
+                                           const std::string& text, std::size_t photos) const {
   const auto session = sampleServer.signIn("13800000001", "sample1");
   if (!session) return 0;
   const Value feed = sampleServer.postAs(session->token, "SjIndex", "index",
-                                         {{"flagStyle", "5"}, {"other_uid", userId}, {"page", "1"}, {"limit", "100"}});
+                                         {{"flagStyle", "5"}, {"other_uid", userId}, {"page", "1"}, {"limit", "1000"}});
   std::size_t works = 0;
   for (const auto& entry : SampleServerProcess::dataOf(feed).value("feedList", Value::array())) {
     const Value source = entry.value("source", Value::object());
     if (entry.value("group_descr", "") != text) continue;
     if (source.value("dataList", Value::array()).size() != photos) continue;
-    if (source.value("act_id", "") != (intoActivity() ? kActivityId : "")) continue;
+    if (source.value("act_id", "") != activity.value_or("")) continue;
     ++works;
   }
   return works;

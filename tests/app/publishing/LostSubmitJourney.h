@@ -7,6 +7,7 @@
 // another phone).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,20 @@ class LostSubmitJourney : public PublishJourney {
   // (its switch says "delay:..."); the submit stays out meanwhile.
   void waitUntilTheSubmitIsPutOff();
 
+  // Where the app's work goes: its activity, or nothing for the square.
+  std::optional<std::string> place() const;
   // Publishes a work of `photos` new photos with `text` for the session of
   // `token`, where the app's work goes, as another client would; its id.
   std::string publishAs(const std::string& token, std::size_t photos, const std::string& text) const;
+  // The same into `activity`, or to the square when none.
+  std::string publishIn(const std::optional<std::string>& activity, const std::string& token, std::size_t photos,
+                        const std::string& text) const;
+  // Deletes work `groupId` for the session of `token` (its author's), as another client would.
+  void deleteAs(const std::string& token, const std::string& groupId) const;
   // The works of user `userId` with `text` (as stored) and `photos` photos
   // where the app's work goes, as the server holds them.
   std::size_t worksHeld(const std::string& userId, const std::string& text, std::size_t photos) const;
+  // The same in `activity`, or in the square when none.
+  std::size_t worksHeldIn(const std::optional<std::string>& activity, const std::string& userId,
+                          const std::string& text, std::size_t photos) const;
 };

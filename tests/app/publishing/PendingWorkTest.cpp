@@ -17,6 +17,7 @@
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/publishing/UploadRequests.h"
+#include "platform/foundation/AtomicFile.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/image/ImageRepresentation.h"
@@ -80,8 +81,16 @@ class PendingWorkTest : public ComposeTest {
     }
     return entry;
   }
-  static Reply worksPage(const Value& list) {
-    return Reply::json({{"status", 1}, {"data", {{"feedList", list}, {"total_page", 1}, {"total_count", list.size()}}}});
+  // The entry filed in activity `activity` ("" the square), as lists name it.
+  static Value filedIn(Value entry, const std::string& activity) {
+    entry["source"]["act_id"] = activity;
+    entry["app_row_table"] = activity.empty() ? "squgrouppic" : "activitygrouppic";
+    return entry;
+  }
+  // A page of a list of works `pages` pages long.
+  static Reply worksPage(const Value& list, int pages = 1) {
+    return Reply::json(
+        {{"status", 1}, {"data", {{"feedList", list}, {"total_page", pages}, {"total_count", list.size()}}}});
   }
   // A page of the signed-in user's works, each of `send`'s text and one photo.
   static Reply ownWorks(const std::vector<std::string>& ids) {
@@ -147,9 +156,9 @@ class PendingWorkTest : public ComposeTest {
   void collectToasts() {
     if (!window) return;
     for (const auto& box : window->subviews()) {
-      if (box->subviews().size() != 1 || seenBoxes_.contains(box.get())) continue;
+      if (box->subviews().size() != 1 || seenBoxes_.contains(box)) continue;
       if (const auto label = std::dynamic_pointer_cast<UILabel>(box->subviews().front())) {
-        seenBoxes_.insert(box.get());
+        seenBoxes_.insert(box);
         seenToasts_.push_back(label->text());
       }
     }
@@ -211,7 +220,8 @@ class PendingWorkTest : public ComposeTest {
   }
 
  private:
-  std::set<const void*> seenBoxes_;
+  // Kept, so that a box gone from the window never lends its address to a later one.
+  std::set<std::shared_ptr<UIView>> seenBoxes_;
   std::vector<std::string> seenToasts_;
   std::shared_ptr<int> listener_ = std::make_shared<int>(0);
   std::mutex orderMutex_;
@@ -499,6 +509,18 @@ std::vector<LostSubmitRead> lostSubmitReads() {
     add("AnotherUsersWorkNamedInItsUserInfo", PendingWorkTest::workEntry("500", "8", 1, text, true), false);
     add("TheSendersWorkWithAnotherPhotoCount", PendingWorkTest::workEntry("500", "7", 2), false);
     add("TheSendersWorkWithAnotherText", PendingWorkTest::workEntry("500", "7", 1, "#人像# 看山"), false);
+    // Where it is filed, when the entry says so: the square (no activity, or
+    // activity "0"), or the work's activity "88".
+    const auto own = [] { return PendingWorkTest::workEntry("500", "7", 1); };
+    add("TheSendersWorkFiledWhereItGoes", PendingWorkTest::filedIn(own(), square ? "" : "88"), true);
+    add("TheSendersWorkFiledElsewhere", PendingWorkTest::filedIn(own(), square ? "88" : ""), false);
+    if (square) {
+      Value noActivity = own();
+      noActivity["source"]["act_id"] = "0";
+      add("TheSendersWorkNamingActivityZero", noActivity, true);
+    } else {
+      add("TheSendersWorkFiledInAnotherActivity", PendingWorkTest::filedIn(own(), "89"), false);
+    }
   }
   return cases;
 }
@@ -530,6 +552,172 @@ TEST_P(LostSubmitReadTest, OnlyTheSendersWorkWithItsTextAndPhotoCountIsTakenForI
 
 INSTANTIATE_TEST_SUITE_P(Reads, LostSubmitReadTest, ::testing::ValuesIn(lostSubmitReads()),
                          [](const ::testing::TestParamInfo<LostSubmitRead>& info) { return info.param.name; });
+
+// A submit whose reply is lost, its works read back page by page: a work is
+// the lost submit's only when it lies above the works the read before the
+// first submit saw (newer than all of them) and is none of them. The read
+// goes on until it meets one of those; when it does not within the pages a
+// read may take, or the list ends without one while the first read did not
+// see the whole list, the ending stays unknown: the work waits for "重发",
+// which submits nothing while the ending stays unknown.
+enum class Told { Made, NotMade, Unknown };
+
+struct LostSubmitPages {
+  const char* name;
+  // The read before the first submit.
+  std::function<Reply()> before;
+  // The pages the read after the lost reply gets, in order.
+  std::function<std::vector<Reply>()> after;
+  Told told;
+};
+
+void PrintTo(const LostSubmitPages& c, std::ostream* out) { *out << c.name; }
+
+// `count` works of another user, named by `prefix` and their place.
+Value othersWorks(const std::string& prefix, std::size_t count) {
+  Value list = Value::array();
+  for (std::size_t i = 1; i <= count; ++i) {
+    list.push_back(PendingWorkTest::workEntry(prefix + std::to_string(i), "8", 1, "#风景# 别人的"));
+  }
+  return list;
+}
+
+// `first` with `rest` after it.
+Value followedBy(Value first, const Value& rest) {
+  for (const auto& entry : rest) first.push_back(entry);
+  return first;
+}
+
+// The work the lost submit made.
+Value theWork() { return Value::array({PendingWorkTest::workEntry("500", "7", 1)}); }
+
+const LostSubmitPages kPages[] = {
+    {"TheWorkOnThePageAfterThirtyOthers", [] { return PendingWorkTest::worksPage(othersWorks("b", 30), 2); },
+     [] {
+       return std::vector<Reply>{PendingWorkTest::worksPage(othersWorks("n", 30), 3),
+                                 PendingWorkTest::worksPage(followedBy(theWork(), othersWorks("b", 29)), 3)};
+     },
+     Told::Made},
+    {"NothingAboveTheWorksSeenBeforeThirtyOthers", [] { return PendingWorkTest::worksPage(othersWorks("b", 30), 2); },
+     [] {
+       return std::vector<Reply>{PendingWorkTest::worksPage(othersWorks("n", 30), 3),
+                                 PendingWorkTest::worksPage(othersWorks("b", 30), 3)};
+     },
+     Told::NotMade},
+    // The sender's work "300" with the same text and photo count lay beyond
+    // the first read's page; works seen then were deleted since.
+    {"AnEarlierIdenticalWorkBelowTheWorksSeenBefore",
+     [] { return PendingWorkTest::worksPage(othersWorks("b", 30), 2); },
+     [] {
+       Value page = othersWorks("b", 27);
+       page.push_back(PendingWorkTest::workEntry("300", "7", 1));
+       return std::vector<Reply>{PendingWorkTest::worksPage(page, 2)};
+     },
+     Told::NotMade},
+    {"TheWorksSeenBeforeBeyondThePagesAReadTakes", [] { return PendingWorkTest::worksPage(othersWorks("b", 30), 2); },
+     [] {
+       std::vector<Reply> pages;
+       for (int page = 1; page <= UploadRequests::kWorksReadPages; ++page) {
+         const Value others = othersWorks("n" + std::to_string(page) + "-", 30);
+         pages.push_back(PendingWorkTest::worksPage(page == 2 ? followedBy(theWork(), others) : others, 40));
+       }
+       return pages;
+     },
+     Told::Unknown},
+    // Every work the first read saw is gone, and it did not see the whole
+    // list: "500" may be an older work of the same text and photo count.
+    {"EveryWorkSeenBeforeIsGone", [] { return PendingWorkTest::worksPage(othersWorks("b", 30), 2); },
+     [] { return std::vector<Reply>{PendingWorkTest::worksPage(followedBy(theWork(), othersWorks("x", 2)), 1)}; },
+     Told::Unknown},
+    {"EveryWorkSeenBeforeIsGoneFromTheWholeList", [] { return PendingWorkTest::worksPage(othersWorks("b", 3), 1); },
+     [] { return std::vector<Reply>{PendingWorkTest::worksPage(followedBy(theWork(), othersWorks("x", 2)), 1)}; },
+     Told::Made},
+};
+
+class LostSubmitPagesTest : public PendingWorkTest, public ::testing::WithParamInterface<LostSubmitPages> {};
+
+TEST_P(LostSubmitPagesTest, AWorkIsTheLostSubmitsOnlyAboveTheWorksSeenBefore) {
+  const LostSubmitPages& c = GetParam();
+  answerPhoto(0, accepted(0, 100));
+  server.reply("SjIndex", "index", c.before());
+  const std::vector<Reply> after = c.after();
+  afterTheSubmit(Reply::unanswered(), after);
+  server.reply(kModule, "submitPost", Value{{"status", 1}});
+  ASSERT_TRUE(sendAndTick(1));
+  settle();
+  EXPECT_EQ(server.requests("SjIndex", "index").size(), 1 + after.size()) << "page after page, each once";
+  for (std::size_t i = 1; i < server.requests("SjIndex", "index").size(); ++i) {
+    EXPECT_EQ(server.requests("SjIndex", "index")[i].field("page"), std::to_string(i));
+  }
+  switch (c.told) {
+    case Told::Made:
+      EXPECT_EQ(seenToasts(), std::vector<std::string>{});
+      EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFinished);
+      break;
+    case Told::NotMade:
+      EXPECT_EQ(seenToasts(), std::vector<std::string>{"网络连接失败!"});
+      ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+      EXPECT_FALSE(PendingWork::shared()->work()->endingUnknown);
+      retryTheFailure();
+      settle();
+      EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFinished);
+      break;
+    case Told::Unknown:
+      EXPECT_EQ(seenToasts(), std::vector<std::string>{"网络连接失败!"});
+      ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+      EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown);
+      // "重发" reads again (the list now answers empty): still nothing tells.
+      retryTheFailure();
+      settle();
+      EXPECT_EQ(seenToasts(), (std::vector<std::string>{"网络连接失败!", PendingWork::kEndingNotKnownToast}));
+      EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+      EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown);
+      break;
+  }
+  EXPECT_EQ(submits().size(), c.told == Told::NotMade ? 2u : 1u) << "submitted again only when not made";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, LostSubmitPagesTest, ::testing::ValuesIn(kPages),
+                         [](const ::testing::TestParamInfo<LostSubmitPages>& info) { return info.param.name; });
+
+// A record an earlier version wrote after a lost submit whose ending is
+// unknown names only the works of the same text and photo count it saw
+// before ("earlierWorks"), not where the works seen before end: a work of
+// that text and count the server shows now may be an older one, so the
+// ending stays unknown, at start and on "重发", and nothing is submitted again.
+TEST_F(PendingWorkTest, AnEarlierVersionsRecordOfAnUnknownEndingIsNeverSettledByGuess) {
+  answerPhoto(0, accepted(0, 100));
+  afterTheSubmit(Reply::unanswered(), {Reply::status(500)});
+  ASSERT_TRUE(sendAndTick(1));
+  settle();
+  ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+  ASSERT_TRUE(PendingWork::shared()->work()->endingUnknown);
+  const auto text = NSFileManager::defaultManager()->stringWithContentsOfFile(PendingWork::workFilePath());
+  const auto read = text ? parseJSON(*text) : std::nullopt;
+  ASSERT_TRUE(read && read->is_object());
+  const Value& record = *read;
+  Value earlierVersion = Value::object();
+  for (const char* key :
+       {"content", "tags", "SQU", "photoCount", "sources", "stored", "owner", "submitEndingUnknown"}) {
+    if (record.contains(key)) earlierVersion[key] = record[key];
+  }
+  earlierVersion["earlierWorks"] = Value::array();
+  ASSERT_TRUE(AtomicFile::write(PendingWork::workFilePath(), toJSON(earlierVersion)));
+  server.replyByDefault("SjIndex", "index", ownWorks({"500"}));
+
+  PendingWork::resetForTesting();
+  PendingWork::shared();
+  settle();
+  EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed) << "not taken for published at start";
+  ASSERT_TRUE(PendingWork::shared()->work());
+  EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown);
+  retryTheFailure();
+  settle();
+  EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed) << "nor on \"重发\"";
+  EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown);
+  EXPECT_EQ(seenToasts(), (std::vector<std::string>{"网络连接失败!", PendingWork::kEndingNotKnownToast}));
+  EXPECT_EQ(submits().size(), 1u) << "nothing submitted again";
+}
 
 }  // namespace
 

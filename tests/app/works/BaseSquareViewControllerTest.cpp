@@ -13,6 +13,7 @@
 #include "app/frame/views/MoreTableViewCell.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/UIActivityIndicatorView.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
 #include "tests/app/base/TimeCases.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
