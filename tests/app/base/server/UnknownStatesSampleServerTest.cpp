@@ -38,6 +38,8 @@
 #include "app/frame/views/ZavoAtLabel.h"
 #include "app/frame/views/SelfTableViewCell.h"
 #include "app/messages/ZavoNotificationCenter.h"
+#include "app/base/model/ReadingRules.h"
+#include "app/base/model/SourceObject.h"
 #include "app/people/PersonalCenterViewController.h"
 #include "app/people/PersonalProfileHeaderView.h"
 #include "app/people/PersonalProfileTableViewController.h"
@@ -283,6 +285,28 @@ class UnknownStatesSampleServerTest : public ScreenDriversTest {
     ASSERT_TRUE(row);
     ASSERT_NO_FATAL_FAILURE(tap(row->avatar()));
     ASSERT_TRUE(std::dynamic_pointer_cast<PersonalProfileTableViewController>(top())) << ScreenDump::describe(window);
+  }
+
+  // The work's like among 我的's works, as the page keeps it for its cards.
+  std::string likeOnMe(const std::string& groupId) {
+    const auto me = std::dynamic_pointer_cast<PersonalCenterViewController>(
+        tabBar->viewControllers()[ZavoTabBarController::MeTab]);
+    if (!me) return "(no page)";
+    for (const auto& work : me->groupListArray()) {
+      if (!work || !work->source || work->source->gruopID != groupId) continue;
+      const Value& counts = work->feed_data_count;
+      return std::string(Reading::boolean(counts, "is_digged") ? "liked " : "not liked ") +
+             Reading::plain(counts, "digg_count").value_or("?");
+    }
+    return "(not listed)";
+  }
+
+  void pullDownMe() {
+    const auto me = std::dynamic_pointer_cast<PersonalCenterViewController>(
+        tabBar->viewControllers()[ZavoTabBarController::MeTab]);
+    ASSERT_TRUE(me);
+    pullDown(*me->tableView());
+    settle();
   }
 
   // 我的's 关注 count, as drawn.
@@ -558,7 +582,11 @@ struct Kind {
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> all = {
       {"Like", "add_digg", "detail", "detail,SjIndex/index", WritesInFlight::like(kStreetFeed),
-       [](T& t) { ASSERT_NO_FATAL_FAILURE(t.showLatest()); },
+       [](T& t) {
+         // 我的, whose works hold the work, drawn first: they must follow the settle.
+         ASSERT_NO_FATAL_FAILURE(t.tab(ZavoTabBarController::MeTab));
+         ASSERT_NO_FATAL_FAILURE(t.showLatest());
+       },
        [](T& t) { ASSERT_TRUE(Finger::tap(t.squareLikeButton(kStreetWork))) << Finger::lastError(); },
        [](T& t) { return t.likeOnSquare(kStreetWork); }, [](const T& t) { return t.likeHeld(kStreetWork); },
        "not liked 3", "liked 4",
@@ -572,7 +600,7 @@ const std::vector<Kind>& kinds() {
          ASSERT_NO_FATAL_FAILURE(t.tab(ZavoTabBarController::ActivitiesTab));
          ASSERT_NO_FATAL_FAILURE(t.tab(ZavoTabBarController::SquareTab));
        },
-       [](T&) {}},
+       [](T& t) { EXPECT_EQ(t.likeOnMe(kStreetWork), t.likeHeld(kStreetWork)) << "我的's works"; }},
       {"Follow", "add_interest", "user_profile", "user_profile,SjIndex/index", WritesInFlight::follow(kLuna),
        [](T& t) {
          // 我的 drawn first, so that its count must follow the settle.
@@ -705,10 +733,11 @@ INSTANTIATE_TEST_SUITE_P(EveryKindAndEnding, UnknownEndingTest,
 
 
 // A list whose entries state the item settles it too, while the item's own
-// read still fails: 我的's works (the work's like, which the square's row
-// then shows), the square's feed pulled down (its publisher's follow, which
-// 我的 then counts), the activities tab refreshed (the join, which the
-// activity's tile shows). Each list draws that very state as it stands.
+// read still fails: 我的's works pulled down (the work's like, which the
+// square's row then shows), the square's feed pulled down (its publisher's
+// follow, which 我的 then counts), the activities tab refreshed (the join,
+// which the activity's tile shows). Each list draws that very state as it
+// stands.
 TEST_F(UnknownStatesSampleServerTest, AListThatStatesTheItemSettlesItWhileItsOwnReadStillFails) {
   const struct {
     std::size_t kind;
@@ -720,6 +749,7 @@ TEST_F(UnknownStatesSampleServerTest, AListThatStatesTheItemSettlesItWhileItsOwn
       {0,
        [](T& t) {
          ASSERT_NO_FATAL_FAILURE(t.tab(ZavoTabBarController::MeTab));
+         ASSERT_NO_FATAL_FAILURE(t.pullDownMe());
          ASSERT_NO_FATAL_FAILURE(t.tab(ZavoTabBarController::SquareTab));
        },
        [](T& t) { return t.likeOnSquare(kStreetWork); }, [](const T& t) { return t.likeHeld(kStreetWork); }},
