@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/activities/ActivityChange.h"
 #include "app/base/model/HuoDongObject.h"
+#include "app/base/server/ActivityChange.h"
 #include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/WritesInFlight.h"
@@ -52,13 +52,20 @@ void send(UIButton& button, const std::shared_ptr<HuoDongObject>& activity, std:
   WaitingControl::follow(button, WritesInFlight::join(id));
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"actID", id}};
   PublicMethod::joinActivityWithParameters_responseBlock(
-      parameters, [ticket, activity, changed = std::move(changed)](bool taken, const std::string& text) {
+      parameters, [ticket, activity, id, changed = std::move(changed)](bool taken, const std::string& text) {
         if (ItemState::failedRequest(taken, text)) {
           // The server may have taken the join before its answer was lost:
           // the activity's state says, every join button of it waiting
           // meanwhile, and only a join the server does not hold failed.
-          askState(activity, changed, [ticket, activity](bool answered) {
+          askState(activity, changed, [ticket, activity, id](bool answered) {
             ticket->end();
+            if (answered) {
+              WritesInFlight::settleUnknown(WritesInFlight::join(id));
+            } else {
+              // Nobody knows yet: kept for the account until a read of the
+              // activity, on any screen, tells (ItemState's join kind).
+              WritesInFlight::keepUnknown(WritesInFlight::join(id), {{"activity_id", id}});
+            }
             if (answered && activity->self_activityRelationship != ActivityRelationshipNotJoined) {
               Alert::showAlert(kJoinSucceeded);
             } else {
@@ -76,6 +83,8 @@ void send(UIButton& button, const std::shared_ptr<HuoDongObject>& activity, std:
           askState(activity, changed);
           return;
         }
+        // The server holds the join: one whose ending was unknown is settled.
+        WritesInFlight::settleUnknown(WritesInFlight::join(id));
         Alert::showAlert(kJoinSucceeded);
         activity->self_activityRelationship = activity->relationAfterJoining();
         // Every other record of the activity (the other pages' tiles, the

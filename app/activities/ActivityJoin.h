@@ -14,7 +14,10 @@
 //   every join button of the activity keeps waiting while the activity's
 //   state is read again, then shows the relation the server holds, with
 //   "申请参加成功！" when it holds the join, else "网络连接失败!" (also when
-//   the read fails too), and may be tapped again;
+//   the read fails too), and may be tapped again; when that read fails too,
+//   nobody knows yet whether the server holds the join: it is kept for the
+//   account (WritesInFlight::keepUnknown) until a read of the activity on
+//   any screen tells, or a later join's answer does;
 // - whatever the answer, the activity's state is asked for again
 //   (SjActivity/actInfo) and taken into the record, and `changed` runs once
 //   more: the tile or page shows the activity as the server holds it (a

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/activities/ActivityChange.h"
 #include "app/activities/DetailViewController.h"
 #include "app/activities/GalleryTileFilling.h"
 #include "app/activities/ZZGallerySliderCell.h"
 #include "app/activities/ZZGallerySliderLayout.h"
+#include "app/base/server/ActivityChange.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"

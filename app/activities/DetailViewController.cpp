@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "app/activities/ActivityChange.h"
 #include "app/activities/ActivityJoin.h"
 #include "app/activities/CommentInputBar.h"
 #include "app/activities/PerCtrTableViewCell.h"
 #include "app/activities/WorkSharing.h"
 #include "app/activities/ZavoFanTableViewCell.h"
+#include "app/base/server/ActivityChange.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -137,6 +137,16 @@ void DetailViewController::viewDidLoad() {
   // A work liked or unliked on another screen shows so here too.
   WorkLikes::observe(shared_from_this(), [weak](const WorkLikes::LikeChange& change) {
     if (const auto self = weak.lock()) self->applyLike(change);
+  });
+  // The activity's state (a join) or a participant's review learnt on
+  // another screen, or by a read that settled a write whose ending was
+  // unknown, shows here too.
+  center.addObserver(shared_from_this(), ActivityChange::kActivityChangedNotification,
+                     [weak](const NSNotification& note) {
+                       if (const auto self = weak.lock()) self->applyActivityChange(note);
+                     });
+  ActivityChange::observeParticipants(shared_from_this(), [weak](const ActivityChange::ParticipantChange& change) {
+    if (const auto self = weak.lock()) self->applyParticipantChange(change);
   });
   prepareData();
   setAutomaticallyAdjustsScrollViewInsets(false);

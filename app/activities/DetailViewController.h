@@ -20,6 +20,7 @@
 #include "app/base/model/HuoDongObject.h"
 #include "app/base/model/SquareObject.h"
 #include "app/base/model/UserObject.h"
+#include "app/base/server/ActivityChange.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
 #include "app/frame/views/FollowToggle.h"
@@ -202,6 +203,11 @@ class DetailViewController : public UIViewController,
   // A like or unlike the server holds, sent from any screen: the work shows
   // it on the works tab (a like this page sent itself is shown already).
   void applyLike(const WorkLikes::LikeChange& change);
+  // The activity's state told by another screen or a read (a join): the
+  // header shows it, unless the page shows it already.
+  void applyActivityChange(const NSNotification& note);
+  // A participant's review as the server holds it: their row shows it.
+  void applyParticipantChange(const ActivityChange::ParticipantChange& change);
   std::shared_ptr<UIView> worksToggleHeader(UITableView& tableView);
   // Works tab rows.
   NSInteger worksSections() const;

@@ -177,6 +177,24 @@ void DetailViewController::applyFollowing(const FollowToggle::FollowingChange& c
   if (works || participants) tableView()->reloadData();
 }
 
+void DetailViewController::applyActivityChange(const NSNotification& note) {
+  const auto changed = ActivityChange::activityOf(note);
+  if (!changed || !huodong_ || changed->activity_id.value_or("") != activityID_) return;
+  const HuoDongObject& shown = *huodong_;
+  // This page's own read posts what it has just drawn.
+  if (shown.self_activityRelationship == changed->self_activityRelationship &&
+      shown.time_status == changed->time_status && shown.status == changed->status &&
+      shown.joinedNumber == changed->joinedNumber && shown.joinedPhotoNumber == changed->joinedPhotoNumber) {
+    return;
+  }
+  huodong_->takeStateOf(*changed);
+  tableView()->reloadData();
+}
+
+void DetailViewController::applyParticipantChange(const ActivityChange::ParticipantChange& change) {
+  if (huodong_ && change.applyTo(activityID_, huodong_->joinedArray) && status_ == 1) tableView()->reloadData();
+}
+
 void DetailViewController::showOwnLike(SquareObject& work) {
   if (counterValue(work, "is_digged") == 0) {
     // The viewer's own entry goes, wherever it stands among the likers.

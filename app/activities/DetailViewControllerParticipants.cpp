@@ -10,6 +10,7 @@
 
 #include "app/activities/DetailViewController.h"
 #include "app/activities/ZavoFanTableViewCell.h"
+#include "app/base/server/ActivityChange.h"
 #include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/WritesInFlight.h"
@@ -176,10 +177,15 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
   // How the review ends: both buttons, wherever the row is drawn now, take
   // taps again and, when the server's state of the participant is known, the
   // row shows it.
-  auto settle = [ticket, weak, participant, row](std::optional<ParticipantStatus> status) {
+  const std::string activityId = text(huodong_->activity_id);
+  auto settle = [ticket, weak, participant, row, item, activityId, userId](std::optional<ParticipantStatus> status) {
     ticket->end();
     if (!status) return;
+    // Known now: a review of the participant whose ending was unknown is
+    // settled, and every participants list of the activity shows it.
+    WritesInFlight::settleUnknown(item);
     participant->userStatus = *status;
+    ActivityChange::postParticipant({activityId, userId, *status});
     const auto self = weak.lock();
     if (!self || self->status_ != 1) return;
     // The list may have been reloaded meanwhile; redraw the row only while it still holds this participant.
@@ -188,16 +194,26 @@ void DetailViewController::reviewParticipant(UIButton& sender, bool pass) {
       self->tableView()->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(row, 1)},
                                                                  UITableViewRowAnimation::Automatic);
   };
-  auto answer = [settle, pass, asked, activityId = text(huodong_->activity_id), userId](bool success,
-                                                                                      const std::string& reason) {
+  auto answer = [settle, pass, asked, activityId, userId, item](bool success, const std::string& reason) {
     if (ItemState::failedRequest(success, reason)) {
       // The server may have taken the review before its answer was lost:
       // the participant list says how the person stands, the buttons
       // waiting meanwhile, and only a review it does not hold failed.
-      ItemState::askParticipant(activityId, userId, [settle, asked](std::optional<ParticipantStatus> status) {
-        if (status != asked) ItemState::sayFailed();
-        settle(status);
-      });
+      ItemState::lookUpParticipant(
+          activityId, userId, [settle, asked, item, activityId, userId](std::optional<ItemState::Participant> found) {
+            const auto status = found && found->listed ? std::optional(found->status) : std::nullopt;
+            if (status != asked) ItemState::sayFailed();
+            if (!found) {
+              // Nobody knows yet: kept for the account until a page of the
+              // participants, on any screen, lists them (ItemState's review kind).
+              WritesInFlight::keepUnknown(item,
+                                          {{"activity_id", activityId}, {"user_id", userId}, {"status", asked}});
+            } else if (!found->listed) {
+              // Not in the activity (any more): no review of them is held.
+              WritesInFlight::settleUnknown(item);
+            }
+            settle(status);
+          });
       return;
     }
     if (success) {

@@ -9,6 +9,7 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/ServerOperation.h"
+#include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Alert.h"
@@ -214,7 +215,11 @@ void DiscoverInterstTableViewController::sendFollows(const std::set<std::string>
   const auto weak = weakSelf();
   ServerCall::post(
       "SjUser", "add_interest", form, IndicatorUse::OffAfterCallbacks,
-      [weak](const ReplyEnvelope& envelope) {
+      [weak, ids](const ReplyEnvelope& envelope) {
+        // Taken, the server holds them: follows whose ending was unknown are settled.
+        if (envelope.succeeded()) {
+          for (const auto& id : ids) WritesInFlight::settleUnknown(WritesInFlight::follow(id));
+        }
         const auto self = weak.lock();
         if (!self) return;
         self->setWaiting(false);
@@ -233,6 +238,16 @@ void DiscoverInterstTableViewController::readBackFollows(const std::set<std::str
   ItemState::askFollowingEach(
       std::vector<std::string>(ids.begin(), ids.end()),
       [weak, ids, sendRest](std::optional<std::set<std::string>> followed) {
+        // Each follow asked is kept for the account until a read of the
+        // person, on any screen, tells (ItemState's follow kind); read, the
+        // server has said how each stands.
+        for (const auto& id : ids) {
+          if (followed) {
+            WritesInFlight::settleUnknown(WritesInFlight::follow(id));
+          } else {
+            WritesInFlight::keepUnknown(WritesInFlight::follow(id), {{"user_id", id}, {"follow", true}});
+          }
+        }
         const auto self = weak.lock();
         if (!self) return;
         if (!followed) {

@@ -50,9 +50,13 @@ class WBMessageObject;
 class WXMediaMessage;
 class ZavoAtTextView;
 class ZavoEmojiKeyboardView;
-namespace WorkLikes {
+namespace Likes {
 struct LikedWork;
 struct LikeChange;
+}  // namespace Likes
+namespace WorkLikes {
+using Likes::LikeChange;
+using Likes::LikedWork;
 }  // namespace WorkLikes
 
 class ContentViewController : public UIViewController,

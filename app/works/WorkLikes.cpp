@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "app/base/model/SourceObject.h"
 #include "app/base/model/WorkTables.h"
 #include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
@@ -14,7 +13,6 @@
 #include "app/base/util/SafeStringForKey.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/WaitingControl.h"
-#include "platform/foundation/NSNotificationCenter.h"
 
 namespace WorkLikes {
 
@@ -24,86 +22,9 @@ bool likedNow(const SquareObject& work) {
   return boolValue(Value(SafeStringForKey::safeStringForKey(work.feed_data_count, "is_digged")));
 }
 
-std::string textOf(const Value& object, const char* key) {
-  const Value* value = findKey(object, key);
-  return value && value->is_string() ? value->get<std::string>() : std::string();
-}
-
-// Tells every screen what the server holds of the work.
-void tell(const LikeChange& change) {
-  NSNotificationCenter::defaultCenter().postNotificationName(kLikeChangedNotification, change.toValue());
-}
-
 }  // namespace
 
 Before remember(const SquareObject& work) { return {work.feed_data_count, work.likeArray}; }
-
-LikedWork likedWork(const SquareObject& work) {
-  return {work.feedID.value_or(""),
-          work.source && work.source->gruopID ? *work.source->gruopID : work.app_row_id.value_or(""),
-          work.app_row_table.value_or("") == WorkTables::kActivity};
-}
-
-Value LikeChange::toValue() const {
-  Value object = {{"feed_id", work.feedId},
-                  {"group_id", work.groupId},
-                  {"activity_work", work.activityWork},
-                  {"liked", liked}};
-  if (count) object["digg_count"] = *count;
-  return object;
-}
-
-LikeChange LikeChange::fromNotification(const NSNotification& note) {
-  LikeChange change;
-  change.work.feedId = textOf(note.object, "feed_id");
-  change.work.groupId = textOf(note.object, "group_id");
-  const auto flag = [&note](const char* key) {
-    const Value* value = findKey(note.object, key);
-    return value && value->is_boolean() && value->get<bool>();
-  };
-  change.work.activityWork = flag("activity_work");
-  change.liked = flag("liked");
-  if (const Value* count = findKey(note.object, "digg_count")) change.count = CountText::digits(*count);
-  return change;
-}
-
-bool LikeChange::concerns(const LikedWork& shown) const {
-  if (!work.feedId.empty() && shown.feedId == work.feedId) return true;
-  return !work.groupId.empty() && shown.groupId == work.groupId && shown.activityWork == work.activityWork;
-}
-
-bool LikeChange::concerns(const SquareObject& shown) const { return !shown.isFake && concerns(likedWork(shown)); }
-
-bool LikeChange::applyTo(SquareObject& shown, const std::function<void(SquareObject&)>& showLike) const {
-  if (!concerns(shown)) return false;
-  bool changed = false;
-  if (likedNow(shown) != liked) {
-    shown.feed_data_count["is_digged"] = liked ? "1" : "0";
-    if (showLike) showLike(shown);
-    changed = true;
-  }
-  const Value* shownCount = findKey(shown.feed_data_count, "digg_count");
-  if (count && (!shownCount || CountText::digits(*shownCount) != count)) {
-    shown.feed_data_count["digg_count"] = *count;
-    changed = true;
-  }
-  return changed;
-}
-
-bool LikeChange::applyTo(const std::vector<std::shared_ptr<SquareObject>>& works,
-                         const std::function<void(SquareObject&)>& showLike) const {
-  bool changed = false;
-  for (const auto& shown : works) {
-    if (shown && applyTo(*shown, showLike)) changed = true;
-  }
-  return changed;
-}
-
-void observe(const std::shared_ptr<void>& observer, std::function<void(const LikeChange&)> changed) {
-  NSNotificationCenter::defaultCenter().addObserver(
-      observer, kLikeChangedNotification,
-      [changed = std::move(changed)](const NSNotification& note) { changed(LikeChange::fromNotification(note)); });
-}
 
 bool saysAlreadySo(const std::string& refusal, bool liked) {
   constexpr std::array<std::string_view, 2> notLiked = {"未赞", "已取消"};
@@ -135,6 +56,12 @@ void settle(std::shared_ptr<WriteTicket> ticket, bool taken, const std::string& 
     ItemState::askWork(work.groupId, work.activityWork, std::move(answered));
   };
   write.isAsked = [liked](const ItemState::Work& server) { return server.liked == liked; };
+  // What ItemState's like kind needs to settle it when its ending stays unknown.
+  write.item = WritesInFlight::like(work.feedId);
+  write.facts = {{"feed_id", work.feedId},
+                 {"group_id", work.groupId},
+                 {"activity_work", work.activityWork},
+                 {"liked", liked}};
   ItemState::settleWrite<ItemState::Work>(
       taken, text, std::move(write),
       [work, liked, settled = std::move(settled)](const ItemState::Ending<ItemState::Work>& ending) {
@@ -143,9 +70,9 @@ void settle(std::shared_ptr<WriteTicket> ticket, bool taken, const std::string& 
         // opened meanwhile took from the sender's records.
         if (settled) settled({ending.held, ending.read});
         if (ending.read) {
-          tell({work, ending.read->liked, CountText::digits(ending.read->likeCount)});
+          Likes::tell({work, ending.read->liked, CountText::digits(ending.read->likeCount)});
         } else {
-          tell({work, ending.held ? liked : !liked, std::nullopt});
+          Likes::tell({work, ending.held ? liked : !liked, std::nullopt});
         }
       });
 }

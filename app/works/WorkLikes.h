@@ -41,11 +41,11 @@
 
 #include "app/base/model/SquareObject.h"
 #include "app/base/server/ItemState.h"
+#include "app/base/server/LikeChange.h"
 #include "platform/foundation/Value.h"
 
 class DigButton;
 class WriteTicket;
-struct NSNotification;
 
 namespace WorkLikes {
 
@@ -74,48 +74,15 @@ struct Settled {
   std::optional<ItemState::Work> server;
 };
 
-// A work as its like call names it: its feed id (the call's feed_id), its
-// group id (its detail's) and whether it lives in an activity's table.
-struct LikedWork {
-  std::string feedId;
-  std::string groupId;
-  bool activityWork = false;
-};
-// A listed work's names, as WorkLikes::send reads them.
-LikedWork likedWork(const SquareObject& work);
-
-// The like the server holds for the signed-in user, told to every screen
-// that shows the work once a like's call has ended, however it ended
-// (kLikeChangedNotification): the work, its state, and the server's like
-// count when a read of the work gave one.
-struct LikeChange {
-  LikedWork work;
-  bool liked = false;
-  std::optional<std::string> count;
-
-  Value toValue() const;
-  static LikeChange fromNotification(const NSNotification& note);
-  // Whether the change is of this work: the same feed id, else the same
-  // group id in the same kind of table.
-  bool concerns(const LikedWork& shown) const;
-  bool concerns(const SquareObject& work) const;
-  // Gives a listed work the change: when it shows the other state it takes
-  // this one (is_digged) and `showLike` runs, the screen's own update after
-  // a like of its own (the count by one through the count rule, the
-  // signed-in user into or out of the likers); a count the server gave is
-  // then the work's. A work already so keeps its count and likers, so the
-  // screen that sent the like never applies it twice. Answers whether the
-  // work changed.
-  bool applyTo(SquareObject& work, const std::function<void(SquareObject&)>& showLike) const;
-  // The same for every work listed (null entries skipped); answers whether any changed.
-  bool applyTo(const std::vector<std::shared_ptr<SquareObject>>& works,
-               const std::function<void(SquareObject&)>& showLike) const;
-};
-
-inline constexpr const char* kLikeChangedNotification = "ZavoLikeDidChangeNotification";
-
-// Calls `changed` with every like change told, for as long as `observer` lives.
-void observe(const std::shared_ptr<void>& observer, std::function<void(const LikeChange&)> changed);
+// A work as its like call names it, and the like the server holds, told to
+// every screen that shows the work once a like's call has ended, however it
+// ended (kLikeChangedNotification): their home is the server-call layer,
+// whose reads settle a like whose ending was unknown (Likes).
+using Likes::kLikeChangedNotification;
+using Likes::LikeChange;
+using Likes::LikedWork;
+using Likes::likedWork;
+using Likes::observe;
 
 // Settles the answer to a like (`liked`) or an unlike of `work`, as
 // described above, through ItemState::settleWrite: shows a refusal's text,

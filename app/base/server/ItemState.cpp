@@ -22,6 +22,10 @@ struct Following {
   bool followed = false;
 };
 
+struct Joining {
+  ActivityRelationship relation = ActivityRelationshipNotJoined;
+};
+
 // Reads one state: `answered` gets what `parse` makes of the reply's data,
 // or nullopt when the read is refused, fails, or says nothing of the state.
 // Quiet: the caller says what happened once it knows.
@@ -166,6 +170,22 @@ void askFollowing(const std::string& userId, std::function<void(std::optional<bo
       });
 }
 
+void askJoined(const std::string& activityId, std::function<void(std::optional<ActivityRelationship>)> answered) {
+  LOG_INFO("the join of activity {} is read again: the answer to it was lost", activityId);
+  Value form = signedInForm();
+  form["actId"] = activityId;
+  readState<Joining>(
+      "SjActivity", "actInfo", std::move(form),
+      [activityId](const Value& data) -> std::shared_ptr<Joining> {
+        if (Reading::plain(data, "activity_id") != activityId || !findKey(data, "loginAndActRelation")) return nullptr;
+        return std::make_shared<Joining>(Joining{Reading::integer(data, "loginAndActRelation")});
+      },
+      [answered = std::move(answered)](std::optional<Joining> state) {
+        if (!answered) return;
+        answered(state ? std::optional(state->relation) : std::nullopt);
+      });
+}
+
 void askFollowingEach(const std::vector<std::string>& userIds,
                       std::function<void(std::optional<std::set<std::string>> followed)> answered) {
   if (userIds.empty()) {
@@ -229,6 +249,13 @@ void askConversationListed(const std::string& listId, std::function<void(std::op
 
 void askParticipant(const std::string& activityId, const std::string& userId,
                     std::function<void(std::optional<ParticipantStatus>)> answered) {
+  lookUpParticipant(activityId, userId, [answered = std::move(answered)](std::optional<Participant> found) {
+    answered(found && found->listed ? std::optional(found->status) : std::nullopt);
+  });
+}
+
+void lookUpParticipant(const std::string& activityId, const std::string& userId,
+                       std::function<void(std::optional<Participant>)> answered) {
   LOG_INFO("participant {} of activity {} is read again: the answer to the review was lost", userId, activityId);
   auto read = std::make_shared<PagedRead>();
   read->mod = "SjActivity";
@@ -241,11 +268,17 @@ void askParticipant(const std::string& activityId, const std::string& userId,
     return user != nullptr && Reading::plain(*user, "user_id") == userId && findKey(entry, "userStatus");
   };
   walkFrom(std::move(read), 1, [answered = std::move(answered)](const Lookup& found) {
-    if (found.outcome != Lookup::Outcome::Listed) {
-      answered(std::nullopt);
-      return;
+    switch (found.outcome) {
+      case Lookup::Outcome::Listed:
+        answered(Participant{true, HuodongMFObject::parsehuodongMFObjectWithDictionary(found.entry)->userStatus});
+        return;
+      case Lookup::Outcome::NotListed:
+        answered(Participant{});
+        return;
+      case Lookup::Outcome::Unknown:
+        answered(std::nullopt);
+        return;
     }
-    answered(HuodongMFObject::parsehuodongMFObjectWithDictionary(found.entry)->userStatus);
   });
 }
 

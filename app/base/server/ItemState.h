@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/model/HuoDongObject.h"
 #include "app/base/model/HuodongMFObject.h"
 #include "app/base/server/ReplyEnvelope.h"
 #include "app/base/server/WritesInFlight.h"
@@ -125,6 +126,11 @@ void askWork(const std::string& groupId, bool activityWork, std::function<void(s
 // its is_followed). A reply about another user counts as no answer.
 void askFollowing(const std::string& userId, std::function<void(std::optional<bool> followed)> answered);
 
+// The signed-in user's relation to activity `activityId` (SjActivity/actInfo,
+// its loginAndActRelation); a reply about another activity, or one without
+// the relation, counts as no answer.
+void askJoined(const std::string& activityId, std::function<void(std::optional<ActivityRelationship>)> answered);
+
 // Which of `userIds` the signed-in user follows, each read as askFollowing
 // reads it (all at once); nullopt when any of the reads has no answer.
 void askFollowingEach(const std::vector<std::string>& userIds,
@@ -165,6 +171,15 @@ void askConversationListed(const std::string& listId, std::function<void(std::op
 // no page lists them.
 void askParticipant(const std::string& activityId, const std::string& userId,
                     std::function<void(std::optional<ParticipantStatus>)> answered);
+
+// The same walk, telling a list that does not hold them (every page read)
+// from one that could not be read: nullopt only for the latter.
+struct Participant {
+  bool listed = false;
+  ParticipantStatus status = ParticipantStatusPending;
+};
+void lookUpParticipant(const std::string& activityId, const std::string& userId,
+                       std::function<void(std::optional<Participant>)> answered);
 
 // The signed-in user's profile as the server holds it.
 struct Profile {

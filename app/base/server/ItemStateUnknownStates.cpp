@@ -1,40 +1,231 @@
 // A like's, a follow's, a join's and a review's unknown ending, settled by
 // the reads of the item's state.
+//
+// Which reads tell: the item's own read (a work's detail, a person's
+// profile, an activity's record, the activity's participants), and the
+// lists whose entries state the signed-in user's relation to each item
+// listed, which the rows draw as it stands (a feed page's works, with
+// their like and their publisher's follow; the activity lists, with the
+// relation to each). A list page that does not list the item tells nothing.
 
+#include <string_view>
+
+#include "app/base/model/HuoDongObject.h"
 #include "app/base/model/ReadingRules.h"
+#include "app/base/server/ActivityChange.h"
 #include "app/base/server/ItemStateUnknownKinds.h"
+#include "app/base/server/LikeChange.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/util/CountText.h"
 
 namespace ItemState::UnknownKinds {
 
 namespace {
 
-// A person's profile (SjUserCenter/user_profile) says whether the signed-in
-// user follows them: every screen that shows the person hears it, and the
-// count of those followed is read again when the follow asked for is held.
-void heardFollow(const UnknownWrite& write, const HeardRead& read) {
-  if (read.mod != "SjUserCenter" || read.act != "user_profile" || !read.envelope.succeeded()) return;
+bool is(const HeardRead& read, std::string_view mod, std::string_view act) {
+  return read.mod == mod && read.act == act;
+}
+
+std::string fact(const UnknownWrite& write, std::string_view key) {
+  return Reading::plain(write.facts, key).value_or("");
+}
+
+// The list under `key` of a read's data, when the read was taken.
+const Value* listIn(const HeardRead& read, std::string_view key) {
+  if (!read.envelope.succeeded()) return nullptr;
   const Value* data = read.envelope.dataDictionary();
-  const std::string userId = Reading::plain(write.facts, "user_id").value_or("");
-  if (data == nullptr || userId.empty() || Reading::plain(*data, "user_id") != userId ||
-      findKey(*data, "is_followed") == nullptr) {
-    return;
+  const Value* list = data != nullptr ? findKey(*data, key) : nullptr;
+  return list != nullptr && list->is_array() ? list : nullptr;
+}
+
+// The works of a feed page: the square's feeds and a person's works
+// (SjIndex/index) and an activity's works (SjActivity/actWorks). Each entry
+// is the work as it stands for the signed-in user: its like
+// (feed_data_count.is_digged, which its like button draws) and its
+// publisher's follow (userInfo.is_followed, which its "+关注" draws).
+const Value* feedWorks(const HeardRead& read) {
+  if (!is(read, "SjIndex", "index") && !is(read, "SjActivity", "actWorks")) return nullptr;
+  return listIn(read, "feedList");
+}
+
+// ---- A work's like
+
+// Its detail, or a feed page's entry for it (by feed id, else by group id in
+// the same kind of table): whether the signed-in user likes it, and its
+// count; nullopt when the read does not say.
+std::optional<Likes::LikeChange> likeIn(const HeardRead& read, const Likes::LikedWork& work) {
+  const Value* data = read.envelope.succeeded() ? read.envelope.dataDictionary() : nullptr;
+  const bool detail = work.activityWork ? is(read, "SjActivity", "actGroupDetails") : is(read, "SjSqu", "detail");
+  if (detail && data != nullptr) {
+    if (Reading::plain(read.form, "group_id") != work.groupId) return std::nullopt;
+    if (const auto said = Reading::plain(*data, "group_id"); said && *said != work.groupId) return std::nullopt;
+    const Value* counts = Reading::dictionaryMember(*data, "group_data");
+    if (counts == nullptr || findKey(*counts, "is_digged") == nullptr) return std::nullopt;
+    return Likes::LikeChange{work, Reading::boolean(*counts, "is_digged"),
+                             CountText::digits(Reading::plain(*counts, "digg_count"))};
   }
-  const bool followed = Reading::boolean(*data, "is_followed");
+  const Value* works = feedWorks(read);
+  if (works == nullptr) return std::nullopt;
+  for (const Value& entry : *works) {
+    if (!entry.is_object()) continue;
+    const bool sameFeed = !work.feedId.empty() && Reading::plain(entry, "feed_id") == work.feedId;
+    const bool sameGroup =
+        !work.groupId.empty() &&
+        (Reading::plain(entry, "group_id") == work.groupId || Reading::plain(entry, "app_row_id") == work.groupId) &&
+        (Reading::plain(entry, "app_row_table") == "activitygrouppic") == work.activityWork;
+    if (!sameFeed && !sameGroup) continue;
+    const Value* counts = Reading::dictionaryMember(entry, "feed_data_count");
+    if (counts == nullptr || findKey(*counts, "is_digged") == nullptr) return std::nullopt;
+    return Likes::LikeChange{work, Reading::boolean(*counts, "is_digged"),
+                             CountText::digits(Reading::plain(*counts, "digg_count"))};
+  }
+  return std::nullopt;
+}
+
+Likes::LikedWork likedWorkOf(const UnknownWrite& write) {
+  return {fact(write, "feed_id"), fact(write, "group_id"), Reading::boolean(write.facts, "activity_work")};
+}
+
+// Settled either way: every screen that shows the work shows the like the
+// server holds and its count (a screen that read it shows it already).
+void heardLike(const UnknownWrite& write, const HeardRead& read) {
+  const auto change = likeIn(read, likedWorkOf(write));
+  if (!change) return;
   WritesInFlight::settleUnknown(write.item);
-  PublicMethod::postFollowingChange(userId, followed, followed == Reading::boolean(write.facts, "follow"));
+  Likes::tell(*change);
+}
+
+void readLikeAgain(const UnknownWrite& write, std::function<void()> done) {
+  const auto work = likedWorkOf(write);
+  askWork(work.groupId, work.activityWork, [done = std::move(done)](std::optional<Work>) { done(); });
+}
+
+// ---- A person's follow
+
+// Their profile (SjUserCenter/user_profile about them), or a feed page's
+// work they published: whether the signed-in user follows them.
+std::optional<bool> followIn(const HeardRead& read, const std::string& userId) {
+  if (userId.empty() || !read.envelope.succeeded()) return std::nullopt;
+  const auto stated = [&userId](const Value& user) -> std::optional<bool> {
+    if (Reading::plain(user, "user_id") != userId || findKey(user, "is_followed") == nullptr) return std::nullopt;
+    return Reading::boolean(user, "is_followed");
+  };
+  if (is(read, "SjUserCenter", "user_profile")) {
+    const Value* data = read.envelope.dataDictionary();
+    return data != nullptr ? stated(*data) : std::nullopt;
+  }
+  const Value* works = feedWorks(read);
+  if (works == nullptr) return std::nullopt;
+  for (const Value& entry : *works) {
+    const Value* publisher = entry.is_object() ? Reading::dictionaryMember(entry, "userInfo") : nullptr;
+    if (publisher == nullptr) continue;
+    if (const auto followed = stated(*publisher)) return followed;
+  }
+  return std::nullopt;
+}
+
+// Every screen that shows the person hears it, and the count of those
+// followed is read again when the follow asked for is held.
+void heardFollow(const UnknownWrite& write, const HeardRead& read) {
+  const std::string userId = fact(write, "user_id");
+  const auto followed = followIn(read, userId);
+  if (!followed) return;
+  WritesInFlight::settleUnknown(write.item);
+  PublicMethod::postFollowingChange(userId, *followed, *followed == Reading::boolean(write.facts, "follow"));
 }
 
 void readFollowAgain(const UnknownWrite& write, std::function<void()> done) {
-  askFollowing(Reading::plain(write.facts, "user_id").value_or(""),
-               [done = std::move(done)](std::optional<bool>) { done(); });
+  askFollowing(fact(write, "user_id"), [done = std::move(done)](std::optional<bool>) { done(); });
+}
+
+// ---- An activity's join
+
+// The activity's record (SjActivity/actInfo about it), or its entry in an
+// activity list (SjActivity/index, oldIndex): the record, when it states
+// the signed-in user's relation (loginAndActRelation).
+std::shared_ptr<HuoDongObject> activityIn(const HeardRead& read, const std::string& activityId) {
+  if (activityId.empty()) return nullptr;
+  const auto stated = [&activityId](const Value& record) -> std::shared_ptr<HuoDongObject> {
+    if (!record.is_object() || Reading::plain(record, "activity_id") != activityId ||
+        findKey(record, "loginAndActRelation") == nullptr) {
+      return nullptr;
+    }
+    return HuoDongObject::parseHuoDongWithDictionary(record);
+  };
+  if (is(read, "SjActivity", "actInfo")) {
+    const Value* data = read.envelope.succeeded() ? read.envelope.dataDictionary() : nullptr;
+    return data != nullptr ? stated(*data) : nullptr;
+  }
+  if (!is(read, "SjActivity", "index") && !is(read, "SjActivity", "oldIndex")) return nullptr;
+  const Value* activities = listIn(read, "act_list");
+  if (activities == nullptr) return nullptr;
+  for (const Value& entry : *activities) {
+    if (auto activity = stated(entry)) return activity;
+  }
+  return nullptr;
+}
+
+// Held when the server lists the user as having joined (waiting, passed or
+// since rejected), failed when not joined; either way every tile and page
+// of the activity takes the state the server gave.
+void heardJoin(const UnknownWrite& write, const HeardRead& read) {
+  const auto activity = activityIn(read, fact(write, "activity_id"));
+  if (!activity) return;
+  WritesInFlight::settleUnknown(write.item);
+  ActivityChange::post(*activity);
+}
+
+void readJoinAgain(const UnknownWrite& write, std::function<void()> done) {
+  askJoined(fact(write, "activity_id"), [done = std::move(done)](std::optional<ActivityRelationship>) { done(); });
+}
+
+// ---- A participant's review
+
+// A page of the activity's participants (SjActivity/addActZavofan) that
+// lists them: their status.
+std::optional<ParticipantStatus> statusIn(const HeardRead& read, const std::string& activityId,
+                                          const std::string& userId) {
+  if (!is(read, "SjActivity", "addActZavofan") || Reading::plain(read.form, "actId") != activityId) {
+    return std::nullopt;
+  }
+  const Value* participants = listIn(read, "user_list");
+  if (participants == nullptr) return std::nullopt;
+  for (const Value& entry : *participants) {
+    const Value* user = entry.is_object() ? Reading::dictionaryMember(entry, "userInfo") : nullptr;
+    if (user == nullptr || Reading::plain(*user, "user_id") != userId || findKey(entry, "userStatus") == nullptr) {
+      continue;
+    }
+    return Reading::integer(entry, "userStatus");
+  }
+  return std::nullopt;
+}
+
+// Held when the participant stands as asked, failed otherwise; either way
+// every participants list of the activity shows how they stand.
+void heardReview(const UnknownWrite& write, const HeardRead& read) {
+  const std::string activityId = fact(write, "activity_id");
+  const std::string userId = fact(write, "user_id");
+  const auto status = statusIn(read, activityId, userId);
+  if (!status) return;
+  WritesInFlight::settleUnknown(write.item);
+  ActivityChange::postParticipant({activityId, userId, *status});
+}
+
+// A walk through every page that does not list them tells too: nobody's
+// review is held in an activity they are not in.
+void readReviewAgain(const UnknownWrite& write, std::function<void()> done) {
+  lookUpParticipant(fact(write, "activity_id"), fact(write, "user_id"),
+                    [item = write.item, done = std::move(done)](std::optional<Participant> found) {
+                      if (found && !found->listed) WritesInFlight::settleUnknown(item);
+                      done();
+                    });
 }
 
 }  // namespace
 
-const Kind kLike{"like", nullptr, nullptr};
+const Kind kLike{"like", heardLike, readLikeAgain};
 const Kind kFollow{"follow", heardFollow, readFollowAgain};
-const Kind kJoin{"join", nullptr, nullptr};
-const Kind kReview{"review", nullptr, nullptr};
+const Kind kJoin{"join", heardJoin, readJoinAgain};
+const Kind kReview{"review", heardReview, readReviewAgain};
 
 }  // namespace ItemState::UnknownKinds

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "app/base/server/WritesInFlight.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -212,6 +213,10 @@ TEST_F(DiscoverInterstTableViewControllerTest, WhenTheReadFailsTooTheNextTapRead
   EXPECT_EQ(toasts(), std::vector<std::string>{"网络连接失败!"});
   EXPECT_TRUE(page->nextItem()->isEnabled());
   EXPECT_EQ(interestToggle(*page, 0)->digStatus(), 1);
+  // Nobody knows yet: each follow is kept for the account, until a read of
+  // the person on any screen tells (also after a relaunch).
+  EXPECT_TRUE(WritesInFlight::unknownWrite(WritesInFlight::follow("11")));
+  EXPECT_TRUE(WritesInFlight::unknownWrite(WritesInFlight::follow("12")));
 
   // The server had made one of the two follows: the next tap reads first
   // and asks only for the other.
@@ -231,6 +236,7 @@ TEST_F(DiscoverInterstTableViewControllerTest, WhenTheReadFailsTooTheNextTapRead
   EXPECT_EQ(server.requests("SjUserCenter", "user_profile").size(), readsBefore + 2);
   EXPECT_EQ(order.back(), "follow 12") << testing::PrintToString(order);
   EXPECT_TRUE(std::dynamic_pointer_cast<ZavoTabBarController>(top()));
+  EXPECT_TRUE(WritesInFlight::unknownWrites().empty()) << "the reads and the answer have settled both";
 }
 
 TEST_F(DiscoverInterstTableViewControllerTest, WhileTheFollowIsOutNothingOnThePageTakesTaps) {

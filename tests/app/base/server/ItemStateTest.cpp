@@ -130,6 +130,18 @@ TEST_F(ItemStateTest, AParticipantShowsAsTheListSays) {
   EXPECT_EQ(answerOf<ParticipantStatus>([](auto answered) { ItemState::askParticipant("7", "9", answered); }),
             std::nullopt)
       << "one the list does not hold is not known";
+
+  // The walk itself tells a list that does not hold them from one that
+  // could not be read.
+  const auto lookedUp = [this](const Reply& reply) {
+    server.reply("SjActivity", "addActZavofan", reply);
+    const auto found = answerOf<ItemState::Participant>(
+        [](auto answered) { ItemState::lookUpParticipant("7", "9", answered); });
+    return found ? (found->listed ? "listed" : "not listed") : "unknown";
+  };
+  EXPECT_EQ(lookedUp(Reply::json(participants)), std::string("not listed"));
+  EXPECT_EQ(lookedUp(Reply::status(500)), std::string("unknown"));
+  EXPECT_EQ(lookedUp(Reply::json({{"status", 0}, {"error_info", "系统繁忙"}})), std::string("unknown"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include "app/activities/ActivityChange.h"
+#include "app/base/server/ActivityChange.h"
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -41,6 +42,34 @@ bool applyTo(const NSNotification& note, const std::vector<std::shared_ptr<HuoDo
     applied = true;
   }
   return applied;
+}
+
+bool ParticipantChange::applyTo(const std::string& shownActivityId,
+                                const std::vector<std::shared_ptr<HuodongMFObject>>& participants) const {
+  if (shownActivityId.empty() || shownActivityId != activityId) return false;
+  bool changed = false;
+  for (const auto& participant : participants) {
+    if (!participant || !participant->user || participant->user->user_id != userId) continue;
+    if (participant->userStatus == status) continue;
+    participant->userStatus = status;
+    changed = true;
+  }
+  return changed;
+}
+
+void postParticipant(const ParticipantChange& change) {
+  NSNotificationCenter::defaultCenter().postNotificationName(
+      kParticipantChangedNotification,
+      Value{{"activity_id", change.activityId}, {"user_id", change.userId}, {"status", change.status}});
+}
+
+void observeParticipants(const std::shared_ptr<void>& observer,
+                         std::function<void(const ParticipantChange&)> changed) {
+  NSNotificationCenter::defaultCenter().addObserver(
+      observer, kParticipantChangedNotification, [changed = std::move(changed)](const NSNotification& note) {
+        changed({Reading::plain(note.object, "activity_id").value_or(""),
+                 Reading::plain(note.object, "user_id").value_or(""), Reading::integer(note.object, "status")});
+      });
 }
 
 }  // namespace ActivityChange
