@@ -9,6 +9,7 @@
 #include "app/activities/WorkSharing.h"
 #include "app/activities/ZavoFanTableViewCell.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/SentWords.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/CountText.h"
@@ -137,6 +138,11 @@ void DetailViewController::viewDidLoad() {
   // A work liked or unliked on another screen shows so here too.
   WorkLikes::observe(shared_from_this(), [weak](const WorkLikes::LikeChange& change) {
     if (const auto self = weak.lock()) self->applyLike(change);
+  });
+  // A comment found held after its ending was unknown shows here too.
+  SentWords::observeHeld(shared_from_this(), [weak](const SentWords::Held& held) {
+    const auto self = weak.lock();
+    return self && self->showHeldWords(held);
   });
   prepareData();
   setAutomaticallyAdjustsScrollViewInsets(false);

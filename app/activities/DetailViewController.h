@@ -33,6 +33,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIViewController.h"
 
+namespace SentWords {
+struct Held;
+}  // namespace SentWords
 class BlurModalView;
 class CommentInputBar;
 class MenuItem;
@@ -202,6 +205,11 @@ class DetailViewController : public UIViewController,
   // A like or unlike the server holds, sent from any screen: the work shows
   // it on the works tab (a like this page sent itself is shown already).
   void applyLike(const WorkLikes::LikeChange& change);
+  // Words found held in a work's comments after their ending was unknown
+  // (SentWords::observeHeld): the work's card lists the comment with the
+  // server's count, and the bar lets go of the words it still holds.
+  // Whether the page lists the work.
+  bool showHeldWords(const SentWords::Held& held);
   std::shared_ptr<UIView> worksToggleHeader(UITableView& tableView);
   // Works tab rows.
   NSInteger worksSections() const;

@@ -22,7 +22,11 @@ using Reply = LoopbackServer::Reply;
 using SentWords::Entry;
 using SentWords::Page;
 
-Page page(std::vector<Entry> entries) { return Page{std::move(entries), std::nullopt}; }
+Page page(std::vector<Entry> entries) {
+  Page read;
+  read.entries = std::move(entries);
+  return read;
+}
 
 TEST(SentWordsMatchTest, AnEntryCountsOnlyWhenItIsTheUsersOwnWithTheWordsAndNewSinceTheSend) {
   const std::string words = "好的";
@@ -227,7 +231,7 @@ TEST_F(SentWordsTest, ASendWhoseEndingIsUnknownIsLookedForBeforeTheNextOne) {
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->held);
     EXPECT_EQ(toastTexts(window), std::vector<std::string>{"评论失败"});
-    EXPECT_TRUE(SentWords::isUnconfirmed(SentWords::commentsOf("g1", false).place, "拍得真好"));
+    EXPECT_TRUE(SentWords::isUnknown(SentWords::commentsOf("g1", false).place, "拍得真好"));
     RunLoopTesting::advance(3);
 
     if (c.then == Then::OtherAccount) signInAs("token-5", "5");
@@ -243,7 +247,7 @@ TEST_F(SentWordsTest, ASendWhoseEndingIsUnknownIsLookedForBeforeTheNextOne) {
       ASSERT_TRUE(next->server) << "the page that told";
       EXPECT_EQ(next->server->totalCount, "2");
     }
-    EXPECT_EQ(SentWords::isUnconfirmed(SentWords::commentsOf("g1", false).place, "拍得真好"), c.stillUnconfirmed);
+    EXPECT_EQ(SentWords::isUnknown(SentWords::commentsOf("g1", false).place, "拍得真好"), c.stillUnconfirmed);
     RunLoopTesting::advance(3);
   }
   signInAs(kToken, kUserId);
