@@ -259,11 +259,12 @@ bool tellHeld(const Held& held) {
 }
 
 // What a read of the place's first page, made after the send was kept,
-// tells of it. Held: every screen that shows the place is told, and once one
-// has shown it (or the send that read it is told) it is forgotten; until
-// then it is kept as found. Not there, by a page that reaches back past the
-// send: it failed for certain, and is forgotten.
-Told settleFrom(const Kept& kept, const Page& page, bool readBeforeASend) {
+// tells of it. Held: every screen that shows the place is told, and once
+// one has shown it (or the send that read it is told) it is forgotten;
+// until then it is kept as found. Not there, by a page of the place's own
+// list (`tellsAbsence`) that reaches back past the send: it failed for
+// certain, and is forgotten.
+Told settleFrom(const Kept& kept, const Page& page, bool readBeforeASend, bool tellsAbsence = true) {
   if (const auto entry = newEntryWith(kept.before, page, kept.words)) {
     Held held{kept.place, kept.words, entry->id, page.totalCount};
     held.place.learn(Place::conversation(page.listId, page.partner));
@@ -279,7 +280,7 @@ Told settleFrom(const Kept& kept, const Page& page, bool readBeforeASend) {
     }
     return Told::Held;
   }
-  if (reachesBack(kept.before, page)) {
+  if (tellsAbsence && reachesBack(kept.before, page)) {
     LOG_INFO("{}: a read reaching back past the send does not hold the words: they did not go", kept.item);
     WritesInFlight::settleUnknown(kept.item);
     return Told::NotHeld;
@@ -348,18 +349,24 @@ void heardWords(const UnknownWrite& write, const ItemState::HeardRead& read) {
     heardConversations(*kept, read);
     return;
   }
-  const ListRead& list = listReadOf(kept->place);
-  if (read.mod != list.mod || read.act != list.act || !asksFirstPage(read.form)) return;
-  auto page = pageIn(read.envelope, list, read.form);
-  if (!page) return;
+  if (!asksFirstPage(read.form)) return;
   if (kept->place.kind == Place::Kind::Comments) {
-    if (Reading::plain(read.form, "group_id") != kept->place.groupId) return;
-  } else if (!kept->place.sameAs(Place::conversation(page->listId, page->partner))) {
-    // A conversation's read names both its ids (the list id it asks for,
-    // the partner its message_info names): the send is found by either.
+    // The work's comments as the other table's list shows them (a work's
+    // page reads its own table's): they may show the words, but what they
+    // do not show says nothing of the list the words went into.
+    const Place other = Place::comments(kept->place.groupId, !kept->place.activityTable);
+    const bool same = read.mod == listReadOf(kept->place).mod && read.act == listReadOf(kept->place).act;
+    const bool otherTable = read.mod == listReadOf(other).mod && read.act == listReadOf(other).act;
+    if ((!same && !otherTable) || Reading::plain(read.form, "group_id") != kept->place.groupId) return;
+    const auto page = pageIn(read.envelope, listReadOf(kept->place), read.form);
+    if (page) settleFrom(*kept, *page, false, same);
     return;
   }
-  settleFrom(*kept, *page, false);
+  if (read.mod != kMessages.mod || read.act != kMessages.act) return;
+  const auto page = pageIn(read.envelope, kMessages, read.form);
+  // A conversation's read names both its ids (the list id it asks for, the
+  // partner its message_info names): the send is found by either.
+  if (page && kept->place.sameAs(Place::conversation(page->listId, page->partner))) settleFrom(*kept, *page, false);
 }
 
 void readWordsAgain(const UnknownWrite& write, std::function<void()> done) {
