@@ -1515,8 +1515,10 @@ TEST_P(ReadBackFailsTest, SentAgainTheWordsAreHeldOnceWhateverTheLostSendDid) {
 // screen that sent them shows them as a taken send does (the bubble or the
 // comment once, the count as the server's, the field cleared), with no
 // second send; not there, the words stay in the field and are no longer
-// awaited. The compose screen's reply shows none of the work's comments:
-// its words are not read again so, and wait for its own next send.
+// awaited. The compose screen's reply shows none of the work's comments
+// (and is covered while they are read): found there, the words are kept as
+// found and wait for its own next send, which sends nothing (the test
+// above).
 TEST_P(ReadBackFailsTest, WordsALaterReadFindsShowAsSentOnTheScreenThatSentThem) {
   const Control& c = controls()[GetParam()];
   openControl(c);
@@ -1530,7 +1532,7 @@ TEST_P(ReadBackFailsTest, WordsALaterReadFindsShowAsSentOnTheScreenThatSentThem)
   const std::string taken = c.shown(*this);
   leave();
 
-  const bool readAgain = c.id != "ReplyComposeScreen";
+  const bool showsTheList = c.id != "ReplyComposeScreen";
   for (const bool stored : {true, false}) {
     SCOPED_TRACE(c.id + (stored ? ": the lost send was stored" : ": the lost send was not stored"));
     openControl(c);
@@ -1559,7 +1561,7 @@ TEST_P(ReadBackFailsTest, WordsALaterReadFindsShowAsSentOnTheScreenThatSentThem)
     settleAll();
     EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u) << "nothing is sent again";
     EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
-    if (!readAgain) {
+    if (!showsTheList) {
       EXPECT_EQ(c.shown(*this), unknown) << "the reply waits for its own next send";
     } else if (stored && !c.readsAfterEveryAnswer) {
       EXPECT_EQ(c.shown(*this), taken) << "shown once, as a taken send shows them";
