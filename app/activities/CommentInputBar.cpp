@@ -2,10 +2,12 @@
 
 #include "app/base/util/TextCap.h"
 #include "app/base/model/SquareObject.h"
+#include "app/base/server/SentWords.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/KeyboardBand.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
+#include "app/people/WorkCards.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "platform/image/UIImage.h"
@@ -201,6 +203,11 @@ void CommentInputBar::sendComment() {
 
 void CommentInputBar::restoreText(const std::string& text) {
   if (textView_->text().empty()) textView_->setText(text);
+}
+
+void CommentInputBar::letGoOf(const SentWords::Held& held) {
+  if (!commentWork_ || !held.isCommentOn(WorkCards::groupID(*commentWork_))) return;
+  if (SentWords::sameWords(textView_->text(), held.words)) textView_->setText("");
 }
 
 void CommentInputBar::ZavoEmojiKeyboardView_didSelectEmoji(ZavoEmojiKeyboardView&, const std::string& emoji) {

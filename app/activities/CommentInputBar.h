@@ -26,6 +26,9 @@
 #include "platform/ui/UITextViewDelegate.h"
 #include "platform/ui/UITypes.h"
 
+namespace SentWords {
+struct Held;
+}  // namespace SentWords
 class DigButton;
 class SquareObject;
 class UIButton;
@@ -60,6 +63,10 @@ class CommentInputBar : public UITextViewDelegate,
   // Puts a text that failed to go back in the field, unless something new
   // has been typed there since.
   void restoreText(const std::string& text);
+  // Words found held in a work's comments after their ending was unknown
+  // (SentWords::observeHeld): the field is cleared when it still holds them
+  // for that work.
+  void letGoOf(const SentWords::Held& held);
   // Hides the bar; a non-empty text goes to onSend, then the field is cleared.
   void sendComment();
   void changeKeyBoard();

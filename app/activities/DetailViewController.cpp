@@ -9,6 +9,7 @@
 #include "app/activities/ZavoFanTableViewCell.h"
 #include "app/base/server/ActivityChange.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/SentWords.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/CountText.h"
@@ -147,6 +148,11 @@ void DetailViewController::viewDidLoad() {
                      });
   ActivityChange::observeParticipants(shared_from_this(), [weak](const ActivityChange::ParticipantChange& change) {
     if (const auto self = weak.lock()) self->applyParticipantChange(change);
+  });
+  // A comment found held after its ending was unknown shows here too.
+  SentWords::observeHeld(shared_from_this(), [weak](const SentWords::Held& held) {
+    const auto self = weak.lock();
+    return self && self->showHeldWords(held);
   });
   prepareData();
   setAutomaticallyAdjustsScrollViewInsets(false);

@@ -34,6 +34,9 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/UIViewController.h"
 
+namespace SentWords {
+struct Held;
+}  // namespace SentWords
 class BlurModalView;
 class CommentInputBar;
 class MenuItem;
@@ -208,6 +211,11 @@ class DetailViewController : public UIViewController,
   void applyActivityChange(const NSNotification& note);
   // A participant's review as the server holds it: their row shows it.
   void applyParticipantChange(const ActivityChange::ParticipantChange& change);
+  // Words found held in a work's comments after their ending was unknown
+  // (SentWords::observeHeld): the work's card lists the comment with the
+  // server's count, and the bar lets go of the words it still holds.
+  // Whether the page lists the work.
+  bool showHeldWords(const SentWords::Held& held);
   std::shared_ptr<UIView> worksToggleHeader(UITableView& tableView);
   // Works tab rows.
   NSInteger worksSections() const;

@@ -280,6 +280,16 @@ void DetailViewController::sendWorkComment(const std::shared_ptr<SquareObject>& 
                     });
 }
 
+bool DetailViewController::showHeldWords(const SentWords::Held& held) {
+  bool changed = false;
+  for (const auto& work : works()) {
+    if (work) changed = WorkCards::showHeldComment(*work, held) || changed;
+  }
+  if (inputBar_) inputBar_->letGoOf(held);
+  if (changed) tableView()->reloadData();
+  return changed;
+}
+
 void DetailViewController::handlerUploadStart(const NSNotification&) { StatusBarNotification::showWithStatus("发送中..."); }
 
 void DetailViewController::handlerUploadProgress(const NSNotification& note) {

@@ -1,5 +1,6 @@
 #include "app/messages/ChatTableViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/base/server/FailureToast.h"
@@ -15,6 +16,7 @@
 #include "app/people/PersonalProfileTableViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/image/UIImage.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/UIApplication.h"
@@ -84,6 +86,12 @@ void ChatTableViewController::viewDidLoad() {
         self->showOwnAvatarAddress();
       },
       nullptr);
+  // Words of this conversation found held after their ending was unknown,
+  // by whichever read: shown here too.
+  SentWords::observeHeld(shared_from_this(), [weak](const SentWords::Held& held) {
+    const auto self = weak.lock();
+    return self && self->showHeld(held);
+  });
   chatRead_.setAskAgain([weak] {
     if (const auto self = weak.lock()) self->loadDataSource();
   });
@@ -193,8 +201,10 @@ void ChatTableViewController::loadMoreMessagesScrollTotop() {
 }
 
 std::optional<std::string> ChatTableViewController::partnerID() const {
-  // The user the screen was opened for, else the one the first reply named.
+  // The user the screen was opened for (or the one its opener named), else
+  // the one the first reply named.
   if (userID_) return userID_;
+  if (partner_ && !partner_->empty()) return partner_;
   if (findKey(messageInfo_, "to_user_id")) return SafeStringForKey::safeStringForKey(messageInfo_, "to_user_id");
   return std::nullopt;
 }
@@ -328,8 +338,9 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
   CommentSend::sendHolding(std::move(sending), send, [weak, message, typed](const SentWords::Ending& end) {
     const auto self = weak.lock();
     // Not sent: the typed text stays in the input bar for another try (the
-    // toast has shown).
-    if (!self || !end.held) return;
+    // toast has shown). Found held from an earlier send: the chat has been
+    // told, and shows it.
+    if (!self || !end.held || end.told) return;
     self->addMessage(message);
     // The bar is cleared unless something else has been typed there since.
     const auto input = self->messageInputView();
@@ -343,29 +354,55 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
 }
 
 SentWords::List ChatTableViewController::latestMessages() const {
-  // The conversation with the partner is one place however it is reached
-  // (from the list by its id, or begun for the person), so that a message
-  // whose ending is unknown is looked for wherever it is sent again.
-  const std::optional<std::string> partner = partnerID();
-  if (!userID_ || (!listID_.empty() && listID_ != kNewChatListID)) {
-    auto list = SentWords::conversation(listID_);
-    if (partner && !partner->empty()) list.place = SentWords::conversationWith(*partner);
-    return list;
-  }
+  // The conversation is one place however the chat was opened: by its list
+  // id, with the partner as far as the chat knows them (a message whose
+  // ending is unknown is found by either).
+  const std::string partner = partnerID().value_or("");
+  if (hasConversation()) return SentWords::conversation(listID_, partner);
   // A chat begun for a person: the conversation the message went into, if
   // the server holds one with them by now.
   const std::string person = *userID_;
-  return {SentWords::conversationWith(person), [person](std::function<void(std::optional<SentWords::Page>)> answered) {
-            ConversationList::lookUpListIdWithPartner(person, [answered](ConversationList::Lookup found) {
+  return {SentWords::Place::conversation("", person),
+          [person](std::function<void(std::optional<SentWords::Page>)> answered) {
+            ConversationList::lookUpListIdWithPartner(person, [answered, person](ConversationList::Lookup found) {
               if (found.failed) {
                 answered(std::nullopt);
               } else if (!found.listId) {
-                answered(SentWords::Page{});
+                // No conversation yet: an empty list, and all of it.
+                SentWords::Page none;
+                none.wholeList = true;
+                none.partner = person;
+                answered(std::move(none));
               } else {
-                SentWords::conversation(*found.listId).latest(answered);
+                SentWords::conversation(*found.listId, person).latest(answered);
               }
             });
           }};
+}
+
+bool ChatTableViewController::hasConversation() const {
+  return !listID_.empty() && listID_ != kNewChatListID;
+}
+
+bool ChatTableViewController::showHeld(const SentWords::Held& held) {
+  if (!held.isInConversation(hasConversation() ? listID_ : std::string(), partnerID().value_or(""))) return false;
+  // Drawn already when the chat's own read of the conversation listed it.
+  const bool listed = !held.entryId.empty() &&
+                      std::any_of(messageDetailList_.begin(), messageDetailList_.end(),
+                                  [&held](const auto& detail) { return detail && detail->message_id == held.entryId; });
+  if (!listed) {
+    auto message = ChatMessage::initWithText_sender_timestamp(held.words, "", Clock::now());
+    message->setAvatar(ownAvatarPicture());
+    message->setAvatarUrl(ownAvatarAddress());
+    message->setBubbleMessageType(BubbleMessageTypeSending);
+    addMessage(message);
+  }
+  // The words went: the bar that still holds them is cleared.
+  const auto input = messageInputView();
+  if (input && SentWords::sameWords(input->inputTextView()->text(), held.words)) {
+    finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
+  }
+  return true;
 }
 
 void ChatTableViewController::didSelectedAvatarOnMessage_atIndexPath(const std::shared_ptr<ChatMessage>& message,

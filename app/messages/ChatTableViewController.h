@@ -14,8 +14,12 @@
 // pushes the screen on the root navigation stack. Server answers that come
 // after the screen is gone change nothing. A message whose answer was lost is
 // shown as sent only when the conversation holds it (SentWords: nothing goes
-// while the conversation cannot be read first, and one whose ending stayed
-// unknown is looked for there before it is sent again). A first
+// while the conversation cannot be read first). One whose ending stayed
+// unknown is kept for the account until a read of the conversation tells
+// it: the chat knows the conversation by its list id and by its partner
+// (the opener names them when it knows them, else the first reply does),
+// so however the chat is opened again it finds it, and once held the
+// message shows here (and leaves the bar that still holds it). A first
 // page that fails (refused, lost or unreadable) leaves "加载失败，点此重试" in
 // the empty chat; a tap on it asks again.
 
@@ -50,6 +54,9 @@ class ChatTableViewController : public MessageTableViewController {
   const std::string& listID() const { return listID_; }
   // None when the screen was opened by list id.
   const std::optional<std::string>& userID() const { return userID_; }
+  // The partner of a chat opened by list id, when the opener knows them
+  // (the conversation list's record names them).
+  void setPartnerID(const std::string& partner) { partner_ = partner; }
   int pageLimit() const { return pageLimit_; }
   int currentPage() const { return currentPage_; }
   int totalPage() const { return totalPage_; }
@@ -105,9 +112,16 @@ class ChatTableViewController : public MessageTableViewController {
   std::optional<std::string> partnerID() const;
   // The conversation a message goes into, for SentWords.
   SentWords::List latestMessages() const;
+  // The chat reads a conversation the server holds (not a new chat's "-1").
+  bool hasConversation() const;
+  // Words of this conversation found held after their ending was unknown:
+  // their bubble (unless the chat's own read listed them), and the bar
+  // cleared when it still holds them; false for another conversation.
+  bool showHeld(const SentWords::Held& held);
 
   std::string listID_;
   std::optional<std::string> userID_;
+  std::optional<std::string> partner_;
   std::string userName_;
   std::shared_ptr<UserObject> user_;
   int pageLimit_ = kPageLimit;

@@ -418,6 +418,9 @@ void MessageViewController::openConversation(std::size_t index) {
   if (index >= messageListArray_.size()) return;
   const Value& conversation = messageListArray_[index];
   auto chat = ChatTableViewController::initWithListID(text(conversation, "list_id"));
+  // The chat knows its conversation by the partner too (a message whose
+  // ending is unknown is found by either).
+  chat->setPartnerID(text(conversation, "to_user", "to_user_id"));
   chat->setUserName(partnerName(conversation));
   if (const auto navigation = navigationController()) navigation->pushViewController_animated(chat, true);
 }
@@ -441,6 +444,7 @@ void MessageViewController::SearchTableViewController_DidSelectedInfo(SearchTabl
   const auto known = ConversationList::listIdWithPartner(messageListArray_, userId);
   auto chat =
       known ? ChatTableViewController::initWithListID(*known) : ChatTableViewController::initWithToUserID(userId);
+  if (known) chat->setPartnerID(userId);
   chat->setUserName(text(selectedInfo, "title"));
   if (const auto navigation = navigationController()) navigation->pushViewController_animated(chat, false);
   picker.dismissViewControllerAnimated_completion(true);

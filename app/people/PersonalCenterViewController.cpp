@@ -8,6 +8,7 @@
 #include "app/activities/WorkSharing.h"
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/SentWords.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -129,6 +130,10 @@ void PersonalCenterViewController::viewDidLoad() {
   });
   WorkLikes::observe(shared_from_this(), [weak](const WorkLikes::LikeChange& change) {
     if (const auto self = weak.lock()) self->applyLike(change);
+  });
+  SentWords::observeHeld(shared_from_this(), [weak](const SentWords::Held& held) {
+    const auto self = weak.lock();
+    return self && self->showHeldWords(held);
   });
 }
 

@@ -37,6 +37,9 @@
 #include "platform/ui/UIViewController.h"
 
 struct NSNotification;
+namespace SentWords {
+struct Held;
+}  // namespace SentWords
 class CommentInputBar;
 class DigButton;
 class PersonalProfileHeaderView;
@@ -142,6 +145,11 @@ class PersonalCenterViewController : public UIViewController,
   // A like or unlike the server holds, sent from any screen: the work's card
   // or tile shows it (a like this screen sent itself is shown already).
   void applyLike(const WorkLikes::LikeChange& change);
+  // Words found held in a work's comments after their ending was unknown
+  // (SentWords::observeHeld): the work's card lists the comment with the
+  // server's count, and the bar lets go of the words it still holds.
+  // Whether the page lists the work.
+  bool showHeldWords(const SentWords::Held& held);
   // Redraws the card at that index (the whole table when it is -1).
   void reloadWork(NSInteger index);
   void sendComment(const std::shared_ptr<SquareObject>& work, const std::string& text);

@@ -89,6 +89,16 @@ void PersonalCenterViewController::applyLike(const WorkLikes::LikeChange& change
   }
 }
 
+bool PersonalCenterViewController::showHeldWords(const SentWords::Held& held) {
+  bool changed = false;
+  for (const auto& work : groupListArray_) {
+    if (work) changed = WorkCards::showHeldComment(*work, held) || changed;
+  }
+  if (commentBar_) commentBar_->letGoOf(held);
+  if (changed) reloadWork(-1);
+  return changed;
+}
+
 void PersonalCenterViewController::reloadWork(NSInteger index) {
   const NSInteger section = index + 1;
   const auto sections = numberOfSectionsInTableView(*tableView()).value_or(1);

@@ -38,6 +38,9 @@ class UIImageView;
 class UITableView;
 class UserObject;
 struct NSNotification;
+namespace SentWords {
+struct Held;
+}  // namespace SentWords
 
 class PersonalProfileTableViewController : public UIViewController,
                                            public UITableViewDataSource,
@@ -93,6 +96,11 @@ class PersonalProfileTableViewController : public UIViewController,
   // A like or unlike the server holds, sent from any screen: the work's card
   // or tile shows it (a like this page sent itself is shown already).
   void applyLike(const WorkLikes::LikeChange& change);
+  // Words found held in a work's comments after their ending was unknown
+  // (SentWords::observeHeld): the work's card lists the comment with the
+  // server's count, and the bar lets go of the words it still holds.
+  // Whether the page lists the work.
+  bool showHeldWords(const SentWords::Held& held);
   void sendMessage(UIControl& sender);
   void follow(UIControl& sender);
   void editInfo(UIControl& sender);

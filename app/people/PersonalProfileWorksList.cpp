@@ -144,6 +144,16 @@ void sendComment(PersonalProfileTableViewController& page, const std::shared_ptr
 
 }  // namespace
 
+bool PersonalProfileTableViewController::showHeldWords(const SentWords::Held& held) {
+  bool changed = false;
+  for (const auto& work : groupListArray_) {
+    if (work) changed = WorkCards::showHeldComment(*work, held) || changed;
+  }
+  if (const auto& bar = worksOf(*this).bar) bar->letGoOf(held);
+  if (changed) reloadCard(*this, -1);
+  return changed;
+}
+
 void PersonalProfileTableViewController::setupWorksList() {
   auto& state = worksOf(*this);
   const auto self = std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
@@ -193,6 +203,10 @@ void PersonalProfileTableViewController::setupWorksList() {
   state.bar = CommentInputBar::initWithHostView(view());
   state.bar->setOnSend([weak](const std::shared_ptr<SquareObject>& work, const std::string& text) {
     if (const auto page = weak.lock()) sendComment(*page, work, text);
+  });
+  SentWords::observeHeld(self, [weak](const SentWords::Held& held) {
+    const auto page = weak.lock();
+    return page && page->showHeldWords(held);
   });
   state.sharing = WorkSharing::initWithWorks([weak] {
     const auto page = weak.lock();

@@ -235,9 +235,25 @@ bool settleComment(const std::shared_ptr<SquareObject>& work, const AddedComment
                    const SentWords::Ending& end) {
   if (end.held && !end.server) return false;
   if (work) {
-    if (!end.held) undoComment(*work, added);
+    // Told: the card shows the earlier comment found held (showHeldComment)
+    // in place of the one added for this send.
+    if (!end.held || end.told) undoComment(*work, added);
     CommentSend::showServerCount(*work, end);
   }
+  return true;
+}
+
+bool showHeldComment(SquareObject& work, const SentWords::Held& held) {
+  if (work.isFake || !held.isCommentOn(groupID(work))) return false;
+  // A card read from the server since lists it already.
+  if (!CommentSend::lists(work.commentArray, held)) {
+    const auto added = applyComment(work, SignedInAccount::userName().value_or(""), held.words);
+    if (added.comment) {
+      added.comment->user->user_id = SignedInAccount::userId();
+      added.comment->commentInfo = {{"comment_id", held.entryId}, {"content", held.words}};
+    }
+  }
+  if (held.totalCount) work.feed_data_count["comment_count"] = *held.totalCount;
   return true;
 }
 

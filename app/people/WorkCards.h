@@ -97,10 +97,16 @@ AddedComment applyComment(SquareObject& work, const std::string& selfName, const
 void undoComment(SquareObject& work, const AddedComment& added);
 // The card of a comment sent (CommentSend) once it has settled: taken as
 // sent, it stands as shown, and false says there is nothing to redraw; one
-// that did not go is taken back; after a lost answer the count is the one
-// the server read. A null work is a card no longer shown.
+// that did not go is taken back, and so is one whose earlier send was found
+// held (the card shows that one: showHeldComment); after a lost answer the
+// count is the one the server read. A null work is a card no longer shown.
 bool settleComment(const std::shared_ptr<SquareObject>& work, const AddedComment& added,
                    const SentWords::Ending& end);
+// Words found held in the work's comments after their ending was unknown
+// (SentWords::observeHeld): the card lists the comment once (unless its read
+// listed it already) and counts what the server counts. False for a card of
+// another work.
+bool showHeldComment(SquareObject& work, const SentWords::Held& held);
 // The form of a comment on `work` sent as a square comment (activity works
 // too), with the signed-in user's token.
 Value squareCommentParameters(const SquareObject& work, const std::string& text);

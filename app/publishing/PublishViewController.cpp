@@ -1,6 +1,7 @@
 #include "app/publishing/PublishViewController.h"
 
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/SentWords.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -179,6 +180,10 @@ void PublishViewController::viewWillAppear(bool animated) {
   center.addObserver(observer, UIKeyboardWillHideNotification, route(&PublishViewController::keyboardWillHide));
   center.addObserver(observer, UIKeyboardWillChangeFrameNotification,
                      route(&PublishViewController::keyboardWillChangeFrame));
+  SentWords::observeHeld(observer, [weak = weak_from_this()](const SentWords::Held& held) {
+    const auto self = selfOf(weak);
+    return self && self->showHeldWords(held);
+  });
 }
 
 void PublishViewController::viewDidAppear(bool animated) {

@@ -36,6 +36,9 @@ class UIView;
 class ZavoAtTextView;
 class ZavoEmojiKeyboardView;
 struct NSNotification;
+namespace SentWords {
+struct Held;
+}  // namespace SentWords
 
 enum PublishType : long long {
   PublishTypeWork = 0,
@@ -227,6 +230,17 @@ class PublishViewController : public UIViewController,
   // sends nothing and keeps the screen.
   void askToReplaceFailedWork();
   void sendText();
+  // What a comment or reply sends for `text` (a reply to a comment names
+  // its author first).
+  std::string textContent(const std::string& text) const;
+  // The work a comment or reply joins.
+  std::string commentedWork() const;
+  // A comment or reply that went: the screen closes.
+  void closeSent();
+  // Words found held in the work's comments after their ending was unknown
+  // (SentWords::observeHeld): the screen that still holds them closes
+  // (true: the person has seen them go).
+  bool showHeldWords(const SentWords::Held& held);
   std::string tagsFromBoard();
 
   PublishType publishType_ = PublishTypeWork;
@@ -239,6 +253,7 @@ class PublishViewController : public UIViewController,
   std::optional<std::string> commentedWork_;
   std::string userNmae_;
   bool isCommentOtherComment_ = false;
+  bool closedSent_ = false;
   bool isToolAccessoryViewHidden_ = false;
   std::vector<std::shared_ptr<UIImage>> imageArray_;
   std::vector<PickedPhotoInfo> assetArray_;

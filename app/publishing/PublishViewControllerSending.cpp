@@ -169,8 +169,7 @@ void PublishViewController::sendText() {
   const std::string text = textView()->text();
   Value form = Value::object();
   form["access_token"] = SignedInAccount::token();
-  std::string content = text;
-  if (publishType_ == PublishTypeComment && isCommentOtherComment_) content = "回复@" + userNmae_ + " ：" + text;
+  const std::string content = textContent(text);
   form["content"] = content;
   form["source_table"] = WorkTables::kSquare;
   form["source_id"] = sourceID_;
@@ -189,12 +188,7 @@ void PublishViewController::sendText() {
   if (sendItem_) sendItem_->setEnabled(false);
   const std::weak_ptr<UIViewController> weak = weak_from_this();
   const auto close = [weak] {
-    const auto self = screenOf(weak);
-    if (!self) return;
-    const auto closing = self->navigationController()
-                             ? std::static_pointer_cast<UIViewController>(self->navigationController())
-                             : std::static_pointer_cast<UIViewController>(self);
-    closing->dismissViewControllerAnimated_completion(true);
+    if (const auto self = screenOf(weak)) self->closeSent();
   };
   if (publishType_ == PublishTypeForward) {
     ServerCall::post(
@@ -215,7 +209,7 @@ void PublishViewController::sendText() {
     // A reply whose answer is lost may be stored already: the work's comments
     // say so before the screen closes or says it failed.
     SentWords::Send sending;
-    sending.into = SentWords::commentsOf(commentedWork_.value_or(sourceID_), false);
+    sending.into = SentWords::commentsOf(commentedWork(), false);
     sending.words = content;
     sending.write = [form](ResponseBlock answered) {
       ServerCall::post(
@@ -235,4 +229,32 @@ void PublishViewController::sendText() {
     });
   }
   textView()->resignFirstResponder();
+}
+
+std::string PublishViewController::textContent(const std::string& text) const {
+  if (publishType_ == PublishTypeComment && isCommentOtherComment_) return "回复@" + userNmae_ + " ：" + text;
+  return text;
+}
+
+std::string PublishViewController::commentedWork() const { return commentedWork_.value_or(sourceID_); }
+
+void PublishViewController::closeSent() {
+  // Once: the words found held close it, and so does the send that found them.
+  if (closedSent_) return;
+  closedSent_ = true;
+  const auto closing = navigationController() ? std::static_pointer_cast<UIViewController>(navigationController())
+                                              : shared_from_this();
+  closing->dismissViewControllerAnimated_completion(true);
+}
+
+bool PublishViewController::showHeldWords(const SentWords::Held& held) {
+  // A comment or reply whose words went after all, while the screen still
+  // holds them: it closes as a sent one does.
+  if (publishType_ == PublishTypeWork || publishType_ == PublishTypeForward || closedSent_) return false;
+  if (!held.isCommentOn(commentedWork()) || !SentWords::sameWords(textContent(textView()->text()), held.words)) {
+    return false;
+  }
+  LOG_INFO("the words of this reply are on the server: the screen closes");
+  closeSent();
+  return true;
 }

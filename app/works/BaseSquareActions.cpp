@@ -191,6 +191,19 @@ void BaseSquareViewController::sendComment() {
   textView_->setText("");
 }
 
+bool BaseSquareViewController::showHeldWords(const SentWords::Held& held) {
+  bool changed = false;
+  for (const auto& item : groupListArray_) {
+    if (const auto work = SquareListItems::work(item)) changed = WorkCards::showHeldComment(*work, held) || changed;
+  }
+  if (commentWork_ && textView_ && held.isCommentOn(WorkCards::groupID(*commentWork_)) &&
+      SentWords::sameWords(textView_->text(), held.words)) {
+    textView_->setText("");
+  }
+  if (changed && tableView_) tableView_->reloadData();
+  return changed;
+}
+
 void BaseSquareViewController::follow(UIControl& sender) {
   const auto work = workAt(sender.tag());
   if (!work || !work->user) return;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/SentWords.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -80,6 +81,10 @@ void BaseSquareViewController::viewDidLoad() {
                      route(&BaseSquareViewController::followingChanged));
   WorkLikes::observe(self, [weak](const WorkLikes::LikeChange& change) {
     if (const auto s = weak.lock()) s->applyLike(change);
+  });
+  SentWords::observeHeld(self, [weak](const SentWords::Held& held) {
+    const auto s = weak.lock();
+    return s && s->showHeldWords(held);
   });
   // The upload handlers hop to the main loop themselves: the start comes from the upload queue.
   center.addObserver(self, ZavoUploadDidStartNotification, route(&BaseSquareViewController::handlerUploadStart));

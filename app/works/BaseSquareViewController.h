@@ -47,6 +47,9 @@
 #include "platform/ui/UIViewController.h"
 
 struct NSNotification;
+namespace SentWords {
+struct Held;
+}  // namespace SentWords
 class NSTimer;
 class PopMenu;
 class UIButton;
@@ -156,6 +159,11 @@ class BaseSquareViewController : public UIViewController,
   // A like or unlike the server holds, sent from any screen: every row of
   // the work shows it (a like this feed sent itself is shown already).
   void applyLike(const WorkLikes::LikeChange& change);
+  // Words found held in a work's comments after their ending was unknown
+  // (SentWords::observeHeld): every card of the work shows the comment and
+  // the server's count, and the bar lets go of the words it still holds.
+  // Whether the feed lists the work.
+  bool showHeldWords(const SentWords::Held& held);
   // Replaces the list (the feed's own records).
   void getSquArray(std::vector<SquareListItem> list);
   void getZavofanArray(std::vector<std::shared_ptr<ZavoFanObject>> list);

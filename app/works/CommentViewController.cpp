@@ -222,6 +222,10 @@ void CommentViewController::viewDidLoad() {
     const auto screen = weak.lock();
     if (screen && screen->contentObject_ && screen->contentObject_->groupID == groupId) screen->pop();
   });
+  SentWords::observeHeld(self, [weak](const SentWords::Held& held) {
+    const auto screen = weak.lock();
+    return screen && screen->showHeldWords(held);
+  });
 
   commentCurrentPage_ = 1;
   commentTotalPage_ = 1;
@@ -422,12 +426,32 @@ void CommentViewController::sendComment() {
   parameters["to_uid"] = owner ? value(owner->user_id) : "";
   const auto weak = weakSelf();
   CommentSend::send(parameters, sendBtn(), [weak, text](const SentWords::Ending& end) {
-    if (end.held) return;
     const auto self = weak.lock();
+    if (!self) return;
+    if (end.held) {
+      // Sent: first in the list, as the server lists it (one found held from
+      // an earlier send has been put there already).
+      if (end.told) return;
+      if (!self->commentArray_) self->commentArray_.emplace();
+      self->commentArray_->insert(self->commentArray_->begin(), CommentSend::ownComment(text, ""));
+      self->tableView()->reloadData();
+      return;
+    }
     // The words come back, unless new ones are being typed.
-    if (self && self->textView()->text().empty()) self->textView()->setText(text);
+    if (self->textView()->text().empty()) self->textView()->setText(text);
   });
   textView()->setText("");
+}
+
+bool CommentViewController::showHeldWords(const SentWords::Held& held) {
+  if (!contentObject_ || !held.isCommentOn(value(contentObject_->groupID))) return false;
+  if (!commentArray_) commentArray_.emplace();
+  // Once, whether or not the list's own read listed it (a first page read
+  // later replaces the list).
+  const bool added = CommentSend::showFirst(*commentArray_, held);
+  if (SentWords::sameWords(textView()->text(), held.words)) textView()->setText("");
+  if (added) tableView()->reloadData();
+  return true;
 }
 
 // ---- Input bar and keyboards

@@ -25,6 +25,9 @@
 #include "platform/ui/UIViewController.h"
 
 class NSNotification;
+namespace SentWords {
+struct Held;
+}  // namespace SentWords
 class UIButton;
 class UITableView;
 class UIView;
@@ -85,6 +88,10 @@ class CommentViewController : public UIViewController,
   void PullDown();
   void PushUp();
   void sendComment();
+  // Words found held in this work's comments after their ending was unknown
+  // (SentWords::observeHeld): listed first, once, and gone from the bar.
+  // Whether it is this work.
+  bool showHeldWords(const SentWords::Held& held);
   void changeKeyBoard();
   void hideButtonPanel();
   void downKeyboard();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/SentWords.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/DeleteItem.h"
@@ -109,6 +110,10 @@ void ContentViewController::observeOnce() {
   });
   WorkLikes::observe(self(), [weak](const WorkLikes::LikeChange& change) {
     if (const auto page = weak.lock()) page->applyLike(change);
+  });
+  SentWords::observeHeld(self(), [weak](const SentWords::Held& held) {
+    const auto page = weak.lock();
+    return page && page->showHeldWords(held);
   });
 }
 

@@ -50,6 +50,9 @@ class WBMessageObject;
 class WXMediaMessage;
 class ZavoAtTextView;
 class ZavoEmojiKeyboardView;
+namespace SentWords {
+struct Held;
+}  // namespace SentWords
 namespace Likes {
 struct LikedWork;
 struct LikeChange;
@@ -179,6 +182,11 @@ class ContentViewController : public UIViewController,
   // A like or unlike of this work the server holds, sent from any screen:
   // the page shows it (a like this page sent itself is shown already).
   void applyLike(const WorkLikes::LikeChange& change);
+  // Words found held in this work's comments after their ending was unknown
+  // (SentWords::observeHeld), by whichever read: the comment listed once,
+  // the count as the server's, and the bar let go of the words.
+  // Whether it is this work.
+  bool showHeldWords(const SentWords::Held& held);
   // A like driven by a toggle's state; no control calls it.
   void forward(DigButton& sender);
   void changeKeyBoard();

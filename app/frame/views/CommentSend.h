@@ -10,11 +10,13 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/base/model/WorkTables.h"
 #include "app/base/server/SentWords.h"
 #include "platform/foundation/Value.h"
 
+class CommentObject;
 class SquareObject;
 class UIControl;
 
@@ -35,5 +37,16 @@ void sendHolding(SentWords::Send sending, const std::shared_ptr<UIControl>& cont
 // After a read of the work's comments: its comment_count as the server
 // counts them (when the read gave a count).
 void showServerCount(SquareObject& work, const SentWords::Ending& end);
+
+// ---- Comments found held after their ending was unknown (SentWords::observeHeld)
+
+// Whether `comments` (a list read from the server) hold the comment.
+bool lists(const std::vector<std::shared_ptr<CommentObject>>& comments, const SentWords::Held& held);
+// A comment of the signed-in user's as a list shows it, with its words and
+// its id ("" when not known).
+std::shared_ptr<CommentObject> ownComment(const std::string& words, const std::string& id);
+// Puts the comment first among `comments` (newest first) unless they list
+// it already; answers whether it was added.
+bool showFirst(std::vector<std::shared_ptr<CommentObject>>& comments, const SentWords::Held& held);
 
 }  // namespace CommentSend

@@ -3,15 +3,18 @@
 // without it); after a failed request it is read again, and the words count
 // as sent only when the signed-in user's entry with them is new on it. A
 // refusal reads nothing; a failure that cannot be told says it failed, once,
-// and is remembered until a later read before a send answers for it.
+// and is kept in the account's ledger until a read of its list, from any
+// screen or before the next send, tells how it ended.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/ServerCall.h"
 #include "app/base/server/SentWords.h"
 #include "app/base/storage/SignedInAccount.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "tests/app/base/server/OperationTestSupport.h"
 
 namespace SentWordsTests {
@@ -22,7 +25,11 @@ using Reply = LoopbackServer::Reply;
 using SentWords::Entry;
 using SentWords::Page;
 
-Page page(std::vector<Entry> entries) { return Page{std::move(entries), std::nullopt}; }
+Page page(std::vector<Entry> entries) {
+  Page read;
+  read.entries = std::move(entries);
+  return read;
+}
 
 TEST(SentWordsMatchTest, AnEntryCountsOnlyWhenItIsTheUsersOwnWithTheWordsAndNewSinceTheSend) {
   const std::string words = "好的";
@@ -227,7 +234,7 @@ TEST_F(SentWordsTest, ASendWhoseEndingIsUnknownIsLookedForBeforeTheNextOne) {
     ASSERT_TRUE(first);
     EXPECT_FALSE(first->held);
     EXPECT_EQ(toastTexts(window), std::vector<std::string>{"评论失败"});
-    EXPECT_TRUE(SentWords::isUnconfirmed(SentWords::commentsOf("g1", false).place, "拍得真好"));
+    EXPECT_TRUE(SentWords::isUnknown(SentWords::commentsOf("g1", false).place, "拍得真好"));
     RunLoopTesting::advance(3);
 
     if (c.then == Then::OtherAccount) signInAs("token-5", "5");
@@ -243,10 +250,180 @@ TEST_F(SentWordsTest, ASendWhoseEndingIsUnknownIsLookedForBeforeTheNextOne) {
       ASSERT_TRUE(next->server) << "the page that told";
       EXPECT_EQ(next->server->totalCount, "2");
     }
-    EXPECT_EQ(SentWords::isUnconfirmed(SentWords::commentsOf("g1", false).place, "拍得真好"), c.stillUnconfirmed);
+    EXPECT_EQ(SentWords::isUnknown(SentWords::commentsOf("g1", false).place, "拍得真好"), c.stillUnconfirmed);
     RunLoopTesting::advance(3);
   }
   signInAs(kToken, kUserId);
+}
+
+// A comment whose ending is unknown, then a read of a list that any screen
+// makes: only the first page of the work's own comments, or of the other
+// table's list for the same work, counts; the words there are held (every
+// screen that shows the list is told, and with none showing them they stay
+// kept, as found, for the next send), and only the work's own list, reaching
+// back past the send, says they did not go.
+TEST_F(SentWordsTest, AReadOfTheListFromAnyScreenTellsTheEnding) {
+  const Value earlier = byUserInfo("c1", kUserId, "拍得真好");
+  const Value stored = byUserInfo("c9", kUserId, "拍得真好");
+  Value others = Value::array();
+  for (int i = 0; i < 30; ++i) others.push_back(byUserInfo("o" + std::to_string(i), "2", "好"));
+  const auto page = [](std::vector<Value> entries, int totalPage) {
+    Value list = commentList(std::move(entries));
+    list["total_page"] = totalPage;
+    list["total_count"] = 99;
+    return list;
+  };
+  enum class Ending { Held, NotHeld, Unknown };
+  const struct {
+    const char* name;
+    const char* mod;
+    const char* act;
+    Value form;
+    Value reply;
+    Ending ending;
+  } cases[] = {
+      {"its own list, the words there", "SjSqu", "comment_squ_list", {{"group_id", "g1"}, {"page", "1"}, {"limit", "10"}},
+       page({stored, earlier}, 3), Ending::Held},
+      {"its own list without a page asked, the words there", "SjSqu", "comment_squ_list", {{"group_id", "g1"}},
+       page({stored, earlier}, 3), Ending::Held},
+      {"its own list, reaching back to the earlier comment, without them", "SjSqu", "comment_squ_list",
+       {{"group_id", "g1"}, {"page", "1"}}, page({earlier}, 3), Ending::NotHeld},
+      {"its own list, the whole of it, without them", "SjSqu", "comment_squ_list", {{"group_id", "g1"}, {"page", "1"}},
+       commentList({}), Ending::NotHeld},
+      {"its own list, thirty others: cannot tell", "SjSqu", "comment_squ_list", {{"group_id", "g1"}, {"page", "1"}},
+       page(std::vector<Value>(others.begin(), others.end()), 3), Ending::Unknown},
+      {"the other table's list, the words there", "SjActivity", "comment_act_list", {{"group_id", "g1"}},
+       page({stored, earlier}, 1), Ending::Held},
+      {"the other table's list, the whole of it, without them: says nothing", "SjActivity", "comment_act_list",
+       {{"group_id", "g1"}}, commentList({earlier}), Ending::Unknown},
+      {"another page of its own list", "SjSqu", "comment_squ_list", {{"group_id", "g1"}, {"page", "2"}},
+       page({stored, earlier}, 3), Ending::Unknown},
+      {"another work's list", "SjSqu", "comment_squ_list", {{"group_id", "g2"}, {"page", "1"}},
+       page({stored, earlier}, 1), Ending::Unknown},
+  };
+  const auto place = SentWords::commentsOf("g1", false).place;
+  auto& center = NSNotificationCenter::defaultCenter();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    SentWords::resetForTesting();
+    server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({earlier})));
+    server.reply("SjSqu", "add_comment", Reply::unanswered());
+    server.reply("SjSqu", "comment_squ_list", Reply::status(500));
+    ASSERT_TRUE(sendComment("拍得真好"));
+    ASSERT_TRUE(SentWords::isUnknown(place, "拍得真好"));
+    RunLoopTesting::advance(3);
+
+    center.setRecording(true);
+    (void)center.takeRecorded();
+    server.reply(c.mod, c.act, Replies::success(c.reply));
+    Value form = c.form;
+    form["access_token"] = kToken;
+    bool answered = false;
+    ServerCall::post(
+        c.mod, c.act, form, IndicatorUse::Untouched, [&answered](const ReplyEnvelope&) { answered = true; },
+        [&answered](const NSError&) { answered = true; });
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&answered] { return answered; }, kPatienceSeconds));
+    settle();
+    std::vector<NSNotification> told;
+    for (auto& note : center.takeRecorded()) {
+      if (note.name == SentWords::kWordsHeldNotification) told.push_back(std::move(note));
+    }
+    center.setRecording(false);
+    ASSERT_EQ(told.size(), c.ending == Ending::Held ? 1u : 0u);
+    EXPECT_EQ(SentWords::isUnknown(place, "拍得真好"), c.ending == Ending::Unknown);
+    if (c.ending != Ending::Held) continue;
+    const auto held = SentWords::Held::fromNotification(told[0]);
+    EXPECT_TRUE(held.isCommentOn("g1"));
+    EXPECT_EQ(held.words, "拍得真好");
+    EXPECT_EQ(held.entryId, "c9");
+    EXPECT_EQ(held.totalCount, "99") << "the server's count";
+    // No screen showed them: kept as found, and the next send of the same
+    // words shows them as sent and sends nothing.
+    EXPECT_TRUE(SentWords::isKept(place, "拍得真好"));
+    server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({stored, earlier})));
+    const auto next = sendComment("拍得真好");
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->held);
+    EXPECT_TRUE(next->told);
+    EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), 1u) << "nothing sent again";
+    EXPECT_FALSE(SentWords::isKept(place, "拍得真好"));
+    RunLoopTesting::advance(3);
+  }
+}
+
+// A message kept by the partner alone (a chat begun for a person whose
+// conversation was not found yet) is found by a read of the conversation's
+// messages, which names the partner in message_info; one kept by the list
+// id alone, by the list id of a read that names no partner. A first message
+// kept without a list id did not go when the whole conversation list has
+// none with the partner.
+TEST_F(SentWordsTest, AConversationIsFoundByItsListIdOrItsPartner) {
+  const auto messages = [](const std::string& partner) {
+    Value list = Value::array();
+    list.push_back({{"message_id", "m9"}, {"content", "晚上见"}, {"is_me_send", 1}});
+    Value page = {{"message_detail_list", list}, {"total_page", 1}, {"total_count", 1}};
+    if (!partner.empty()) page["message_info"] = {{"to_user_id", partner}, {"list_id", "7"}};
+    return page;
+  };
+  const Value noConversation = {{"message_list", Value::array()}, {"total_page", 1}, {"total_count", 0}};
+  const struct {
+    const char* name;
+    SentWords::Place kept;
+    const char* mod;
+    const char* act;
+    Value form;
+    Value reply;
+    bool stillKept;
+  } cases[] = {
+      {"kept by the partner, read by the list id naming them", SentWords::Place::conversation("", "5"), "SjUserCenter",
+       "message_detail", {{"list_id", "7"}, {"page", "1"}}, messages("5"), false},
+      {"kept by the partner, read of another partner's conversation", SentWords::Place::conversation("", "5"),
+       "SjUserCenter", "message_detail", {{"list_id", "8"}, {"page", "1"}}, messages("6"), true},
+      {"kept by the list id, read by it without a partner", SentWords::Place::conversation("7", ""), "SjUserCenter",
+       "message_detail", {{"list_id", "7"}, {"page", "1"}}, messages(""), false},
+      {"kept by the partner, no conversation with them at all", SentWords::Place::conversation("", "5"),
+       "SjUserCenter", "message_list", {{"page", "1"}}, noConversation, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    SentWords::resetForTesting();
+    // The write's answer is lost, and so is the read after it.
+    auto reads = std::make_shared<int>(0);
+    SentWords::Send send;
+    send.into = {c.kept, [reads](std::function<void(std::optional<Page>)> answered) {
+                   if (++*reads > 1) {
+                     answered(std::nullopt);
+                     return;
+                   }
+                   Page none;
+                   none.wholeList = true;
+                   answered(none);
+                 }};
+    send.words = "晚上见";
+    send.write = [](ResponseBlock answered) {
+      PublicMethod::sendMSGWithParameters_act_responseBlock({{"access_token", kToken}, {"content", "晚上见"}},
+                                                           "message_create", std::move(answered));
+    };
+    send.failure = "网络连接失败！";
+    server.reply("SjUserCenter", "message_create", Reply::unanswered());
+    ASSERT_TRUE(sent(std::move(send)));
+    ASSERT_TRUE(SentWords::isUnknown(c.kept, "晚上见"));
+    RunLoopTesting::advance(3);
+
+    server.reply(c.mod, c.act, Replies::success(c.reply));
+    Value form = c.form;
+    form["access_token"] = kToken;
+    bool answered = false;
+    ServerCall::post(
+        c.mod, c.act, form, IndicatorUse::Untouched, [&answered](const ReplyEnvelope&) { answered = true; },
+        [&answered](const NSError&) { answered = true; });
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&answered] { return answered; }, kPatienceSeconds));
+    settle();
+    EXPECT_EQ(SentWords::isUnknown(c.kept, "晚上见"), c.stillKept);
+    RunLoopTesting::advance(3);
+  }
 }
 
 TEST_F(SentWordsTest, ConversationsAndActivityWorksAreReadFromTheirOwnLists) {

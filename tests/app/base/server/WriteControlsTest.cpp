@@ -1439,7 +1439,9 @@ class ReadBackFailsTest : public WriteControlsTest {
 // whether the server holds them, so the field keeps them (the failure toast
 // once), and 发送 again reads the list first. The server ends holding them
 // once, whether the lost send stored them or not, and the screen shows them
-// once, as a taken send does.
+// once, as a taken send does. A page that reads its list again after every
+// answer (the work's page) finds stored words there at once: shown as sent,
+// gone from the field, nothing more to send.
 TEST_P(ReadBackFailsTest, SentAgainTheWordsAreHeldOnceWhateverTheLostSendDid) {
   const Control& c = controls()[GetParam()];
   // What a taken send shows.
@@ -1473,6 +1475,14 @@ TEST_P(ReadBackFailsTest, SentAgainTheWordsAreHeldOnceWhateverTheLostSendDid) {
     settleAll();
     EXPECT_EQ(toastTexts(window), c.lostToasts.value_or(std::vector<std::string>{kNetwork}));
     EXPECT_EQ(c.shown(*this).find("waiting"), std::string::npos) << "发送 takes taps again: " << c.shown(*this);
+    if (stored && c.readsAfterEveryAnswer) {
+      // The page's own read after the answer lists the words: they are
+      // shown as sent, and leave the field.
+      EXPECT_EQ(c.shown(*this), taken) << "shown once, as a taken send shows them";
+      EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u);
+      leave();
+      continue;
+    }
     EXPECT_NE(c.shown(*this).find("\"" + c.words + "\""), std::string::npos)
         << "the field keeps the words: " << c.shown(*this);
 
@@ -1495,6 +1505,70 @@ TEST_P(ReadBackFailsTest, SentAgainTheWordsAreHeldOnceWhateverTheLostSendDid) {
     EXPECT_EQ(server.requests(c.mod, c.act).size(), stored ? 1u : 2u) << "the server holds the words once";
     EXPECT_EQ(c.shown(*this), taken) << "shown once, as a taken send shows them";
     EXPECT_EQ(toastTexts(window), c.takenToasts);
+    leave();
+  }
+}
+
+// Words whose reply is lost and whose read-back fails too, then a read of
+// the list from another screen: the person opens one on top and comes back
+// (every screen's appearance reads such words again). Found there, the
+// screen that sent them shows them as a taken send does (the bubble or the
+// comment once, the count as the server's, the field cleared), with no
+// second send; not there, the words stay in the field and are no longer
+// awaited. The compose screen's reply shows none of the work's comments
+// (and is covered while they are read): found there, the words are kept as
+// found and wait for its own next send, which sends nothing (the test
+// above).
+TEST_P(ReadBackFailsTest, WordsALaterReadFindsShowAsSentOnTheScreenThatSentThem) {
+  const Control& c = controls()[GetParam()];
+  openControl(c);
+  if (HasFatalFailure()) return;
+  server.reply(c.mod, c.act, success(Value::object()));
+  c.serverState(*this, true);
+  server.release("read");
+  ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+  ASSERT_TRUE(writeWent(c));
+  settleAll();
+  const std::string taken = c.shown(*this);
+  leave();
+
+  const bool showsTheList = c.id != "ReplyComposeScreen";
+  for (const bool stored : {true, false}) {
+    SCOPED_TRACE(c.id + (stored ? ": the lost send was stored" : ": the lost send was not stored"));
+    openControl(c);
+    if (HasFatalFailure()) return;
+    server.replyByDefault(c.readMod, c.readAct, success(c.wordsPage(stored)));
+    server.reply(c.readMod, c.readAct, success(c.wordsPage(false)));
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    server.replyWhen(
+        c.mod, c.act, [writes](const LoopbackServer::Request&) { return ++*writes == 1; }, Reply::unanswered());
+    // The one read after the lost reply fails; later ones answer.
+    auto failed = std::make_shared<std::atomic<bool>>(false);
+    server.replyWhen(
+        c.readMod, c.readAct,
+        [writes, failed](const LoopbackServer::Request&) { return writes->load() > 0 && !failed->exchange(true); },
+        Reply::status(500));
+    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+    ASSERT_TRUE(writeWent(c));
+    settleAll();
+    EXPECT_EQ(toastTexts(window), c.lostToasts.value_or(std::vector<std::string>{kNetwork}));
+    const std::string unknown = c.shown(*this);
+
+    // Another screen on top, and back.
+    rootStack()->pushViewController_animated(std::make_shared<UIViewController>(), false);
+    settleAll();
+    rootStack()->popViewControllerAnimated(false);
+    settleAll();
+    EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u) << "nothing is sent again";
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
+    if (!showsTheList) {
+      EXPECT_EQ(c.shown(*this), unknown) << "the reply waits for its own next send";
+    } else if (stored && !c.readsAfterEveryAnswer) {
+      EXPECT_EQ(c.shown(*this), taken) << "shown once, as a taken send shows them";
+    } else if (!stored) {
+      EXPECT_EQ(c.shown(*this), unknown) << "not there: the words stay to be sent";
+      EXPECT_NE(unknown.find("\"" + c.words + "\""), std::string::npos) << unknown;
+    }
     leave();
   }
 }

@@ -1,0 +1,81 @@
+#pragma once
+// What the tests of words sent against the built sample server share: user
+// 1 (小明) signed in with the server's own session, the server on its manual
+// clock (a write can wait there while the read after it is switched to
+// fail), the square's latest feed with its first work, chats and the
+// message centre, and readers of what is drawn (bubbles, a card's comment
+// lines and count) and of what the server holds.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/messages/ChatTableViewController.h"
+#include "app/messages/MessageViewController.h"
+#include "app/works/AllSquareViewController.h"
+#include "tests/app/base/server/SampleServerProcess.h"
+#include "tests/app/works/SquareFeedTestSupport.h"
+
+class SentWordsSampleServerTest : public SquareFeedTest {
+ public:
+  void SetUp() override;
+  void TearDown() override;
+
+  // ---- The square's latest feed, whose first work is commented on
+
+  void showSquare();
+  // The drawn cells of the work's rows (section 0) of kind `Cell`, each
+  // scrolled into view.
+  template <class Cell>
+  std::vector<std::shared_ptr<Cell>> cardRows() const {
+    std::vector<std::shared_ptr<Cell>> found;
+    const auto table = feed->tableView();
+    for (long row = 0; row < table->numberOfRowsInSection(0); ++row) {
+      if (auto cell = rowIn<Cell>(table, 0, row)) found.push_back(cell);
+    }
+    return found;
+  }
+  // A finger on the card's 评论 and, when given, the words typed into the
+  // bar that rises (after what it holds).
+  void raiseCommentBar(const std::string& words);
+  // The comment lines under the card that show `words`.
+  int commentLinesWith(const std::string& words) const;
+  // The count on the card's 评论, as drawn.
+  std::string drawnCommentCount() const;
+  // Work `groupId`'s comments as the server holds them: the signed-in
+  // user's with `words`, and the total.
+  int storedComments(const std::string& words) const { return storedCommentsOn(groupId, words); }
+  int storedCommentsOn(const std::string& group, const std::string& words) const;
+  std::string storedCommentCount() const { return storedCommentCountOf(groupId); }
+  std::string storedCommentCountOf(const std::string& group) const;
+  Value commentsHeld(const std::string& group) const;
+
+  // ---- Chats
+
+  void openChat(const std::shared_ptr<ChatTableViewController>& opened, const std::string& name);
+  // The chat's drawn bubbles that show `words`, each row scrolled into view.
+  static int bubblesWith(const std::shared_ptr<ChatTableViewController>& shown, const std::string& words);
+  int bubblesWith(const std::string& words) const { return bubblesWith(chat, words); }
+  // The user's messages with `words` in the conversation with `partner`, as
+  // the server holds them (none while there is no conversation).
+  int storedMessages(const std::string& partner, const std::string& words) const;
+
+  // ---- Losing the reply and the read after it
+
+  // Lets the write wait on the server (its outcome delayed on the manual
+  // clock), and once it is there switches `readAct` to lose its next two
+  // replies (a lost read is asked once more), then lets the write end.
+  void loseTheReadAfter(const std::string& writeAct, const std::string& outcome, const std::string& readAct,
+                        const std::function<void()>& tapSend);
+
+  // Every request answered, also those the answers sent.
+  static void answerAll();
+
+  SampleServerProcess sampleServer;
+  std::string token;
+  std::shared_ptr<AllSquareViewController> feed;
+  std::shared_ptr<SquareObject> work;
+  std::string groupId;
+  std::shared_ptr<ChatTableViewController> chat;
+};
