@@ -53,7 +53,7 @@ void readUnknownAgain() {
     if (kind == nullptr || kind->readAgain == nullptr) continue;
     const std::string out = account + "/" + write.item;
     if (!readsOut().insert(out).second) continue;
-    LOG_INFO("{}: its write's ending is unknown, so it is read again", write.item);
+    LOG_DEBUG("{}: its write's ending is unknown: its kind may read it again", write.item);
     kind->readAgain(write, [out] { readsOut().erase(out); });
   }
 }
