@@ -1,6 +1,7 @@
 #include <set>
 #include <string>
 
+#include "app/base/model/ReadingRules.h"
 #include "app/base/server/ItemState.h"
 #include "app/base/server/ItemStateUnknownKinds.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -11,6 +12,21 @@
 namespace ItemState {
 
 namespace UnknownKinds {
+
+bool is(const HeardRead& read, std::string_view mod, std::string_view act) {
+  return read.mod == mod && read.act == act;
+}
+
+std::string fact(const UnknownWrite& write, std::string_view key) {
+  return Reading::plain(write.facts, key).value_or("");
+}
+
+const Value* listIn(const HeardRead& read, std::string_view key) {
+  if (!read.envelope.succeeded()) return nullptr;
+  const Value* data = read.envelope.dataDictionary();
+  const Value* list = data != nullptr ? findKey(*data, key) : nullptr;
+  return list != nullptr && list->is_array() ? list : nullptr;
+}
 
 const Kind* kindOf(const std::string& item) {
   static const Kind* const kAll[] = {&kLike,     &kFollow,               &kJoin,          &kReview,

@@ -27,18 +27,6 @@ namespace ItemState::UnknownKinds {
 
 namespace {
 
-std::string fact(const UnknownWrite& write, std::string_view key) {
-  return Reading::plain(write.facts, key).value_or("");
-}
-
-// The list under `key` of an answered page, or nullptr.
-const Value* listIn(const HeardRead& read, std::string_view key) {
-  if (!read.envelope.succeeded()) return nullptr;
-  const Value* data = read.envelope.dataDictionary();
-  const Value* list = data != nullptr ? findKey(*data, key) : nullptr;
-  return list != nullptr && list->is_array() ? list : nullptr;
-}
-
 // ---- A work
 
 void settleWork(const UnknownWrite& write, bool deleted) {
@@ -51,8 +39,7 @@ void settleWork(const UnknownWrite& write, bool deleted) {
 void heardWork(const UnknownWrite& write, const HeardRead& read) {
   const std::string groupId = fact(write, "group_id");
   if (groupId.empty()) return;
-  const bool detail =
-      (read.mod == "SjSqu" && read.act == "detail") || (read.mod == "SjActivity" && read.act == "actGroupDetails");
+  const bool detail = is(read, "SjSqu", "detail") || is(read, "SjActivity", "actGroupDetails");
   if (detail) {
     if (Reading::plain(read.form, "group_id") != groupId) return;
     if (read.envelope.succeeded()) {
@@ -62,7 +49,7 @@ void heardWork(const UnknownWrite& write, const HeardRead& read) {
     }
     return;
   }
-  if (read.mod != "SjIndex" || read.act != "index") return;
+  if (!is(read, "SjIndex", "index")) return;
   const Value* list = listIn(read, "feedList");
   if (list == nullptr) return;
   for (const Value& entry : *list) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "app/base/server/ItemState.h"
 #include "app/base/server/WritesInFlight.h"
@@ -25,6 +26,13 @@ struct Kind {
   // read's does.
   void (*readAgain)(const UnknownWrite& write, std::function<void()> done);
 };
+
+// What the kinds read alike: whether a read is (mod, act); a fact of the
+// write as a plain text ("" when it has none); the list under `key` of a
+// read's data when the read was taken (nullptr otherwise).
+bool is(const HeardRead& read, std::string_view mod, std::string_view act);
+std::string fact(const UnknownWrite& write, std::string_view key);
+const Value* listIn(const HeardRead& read, std::string_view key);
 
 // The kind of `item`, or nullptr for one no kind settles.
 const Kind* kindOf(const std::string& item);

@@ -28,12 +28,12 @@ namespace UnknownKinds {
 namespace {
 
 ProfileEdit editOf(const UnknownWrite& write) {
-  return {Reading::plain(write.facts, "field").value_or(""), Reading::editableText(write.facts, "value"),
+  return {fact(write, "field"), Reading::editableText(write.facts, "value"),
           Reading::editableText(write.facts, "before")};
 }
 
 void heardProfile(const UnknownWrite& write, const HeardRead& read) {
-  if (read.mod != "SjUserCenter" || read.act != "user_profile" || !read.envelope.succeeded()) return;
+  if (!is(read, "SjUserCenter", "user_profile") || !read.envelope.succeeded()) return;
   const Value* data = read.envelope.dataDictionary();
   const std::optional<std::string> me = SignedInAccount::userId();
   // Only a reply about the signed-in user, with the field in it.

@@ -22,22 +22,6 @@ namespace ItemState::UnknownKinds {
 
 namespace {
 
-bool is(const HeardRead& read, std::string_view mod, std::string_view act) {
-  return read.mod == mod && read.act == act;
-}
-
-std::string fact(const UnknownWrite& write, std::string_view key) {
-  return Reading::plain(write.facts, key).value_or("");
-}
-
-// The list under `key` of a read's data, when the read was taken.
-const Value* listIn(const HeardRead& read, std::string_view key) {
-  if (!read.envelope.succeeded()) return nullptr;
-  const Value* data = read.envelope.dataDictionary();
-  const Value* list = data != nullptr ? findKey(*data, key) : nullptr;
-  return list != nullptr && list->is_array() ? list : nullptr;
-}
-
 // The works of a feed page: the square's feeds and a person's works
 // (SjIndex/index) and an activity's works (SjActivity/actWorks). Each entry
 // is the work as it stands for the signed-in user: its like
