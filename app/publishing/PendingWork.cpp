@@ -222,9 +222,10 @@ bool PendingWork::send(const Work& given, std::vector<std::shared_ptr<UIImage>> 
       // whether this send replaces it (the compose screen asks).
       LOG_INFO("send held: the account's parked work came back and waits for 重发");
       return false;
-    } else if (work_ && phase_ == Phase::Failed && work_->endingUnknown) {
+    } else if (work_ && phase_ == Phase::Failed && work_->endingUnknown && untoldWorkId_ != workId_) {
       // The server may hold the waiting work: it is read first
-      // (readBackBeforeReplacing), so that no send replaces a published work.
+      // (readBackFirst), so that no send replaces a published work. One whose
+      // ending no read can tell is replaced: the user answered the question.
       LOG_INFO("send held: the waiting work's last submit ended unknown; the server is asked first");
       return false;
     } else if (!busyLocked()) {
@@ -405,6 +406,11 @@ bool PendingWork::retry(std::uint64_t workId) {
   {
     const std::lock_guard lock(mutex_);
     if (!visibleLocked() || workId != workId_ || phase_ != Phase::Failed) return false;
+    if (work_->endingUnknown && untoldWorkId_ == workId_) {
+      // The server may hold it, and nothing can tell: only the user sends it again.
+      LOG_INFO("retry refused: the last submit's ending cannot be told; resendNotKnowing sends it");
+      return false;
+    }
     attemptId_ = nextId();
     firstAttempt_ = false;
     if (!storeReady_) {
@@ -433,6 +439,26 @@ bool PendingWork::retry(std::uint64_t workId) {
   }
   sendPhotos(workId, attemptId, indices, startObject, nullptr);
   return true;
+}
+
+bool PendingWork::resendNotKnowing(std::uint64_t workId) {
+  {
+    const std::lock_guard files(filesMutex_);
+    const std::lock_guard lock(mutex_);
+    if (!visibleLocked() || workId != workId_ || phase_ != Phase::Failed || !inFlight_.empty() ||
+        !work_->endingUnknown || untoldWorkId_ != workId_) {
+      return false;
+    }
+    // The user chose to send it again: what the last submit did is let go,
+    // and the works there now are noted before the next submit, so that its
+    // own lost reply can be told.
+    LOG_WARN("pending work: sent again by the user's choice, though its last submit's ending cannot be told");
+    work_->endingUnknown = false;
+    work_->worksBefore.reset();
+    untoldWorkId_ = 0;
+    writeRecordLocked();
+  }
+  return retry(workId);
 }
 
 void PendingWork::beginAttemptLocked(const std::vector<std::size_t>& indices) {
@@ -688,25 +714,34 @@ void PendingWork::checkAtStartLocked() {
   });
 }
 
-bool PendingWork::readBackBeforeReplacing(std::function<void(bool known)> settled) {
+bool PendingWork::endingCannotBeTold() const {
+  const std::lock_guard lock(mutex_);
+  return visibleLocked() && phase_ == Phase::Failed && inFlight_.empty() && work_->endingUnknown &&
+         untoldWorkId_ == workId_;
+}
+
+bool PendingWork::readBackFirst(std::function<void(ReadBack told)> settled) {
   Value form;
   Probe probe;
   std::uint64_t workId = 0;
   std::uint64_t attemptId = 0;
   {
     const std::lock_guard lock(mutex_);
-    if (!visibleLocked() || phase_ != Phase::Failed || !inFlight_.empty() || !work_->endingUnknown) return false;
+    if (!visibleLocked() || phase_ != Phase::Failed || !inFlight_.empty() || !work_->endingUnknown ||
+        untoldWorkId_ == workId_) {
+      return false;
+    }
     attemptId_ = nextId();
     phase_ = Phase::Checking;
-    replacingSettled_ = std::move(settled);
+    askedSettled_ = std::move(settled);
     form = formLocked();
     probe = probeLocked();
     workId = workId_;
     attemptId = attemptId_;
   }
-  LOG_INFO("the waiting work's last submit ended unknown: the server is read before a new work replaces it");
+  LOG_INFO("the waiting work's last submit ended unknown: the server is read before the user's next step");
   NSNotificationCenter::defaultCenter().postNotificationName(ZavoPendingWorkDidChangeNotification);
-  readBack(workId, attemptId, Check::BeforeReplacing, form, probe);
+  readBack(workId, attemptId, Check::Asked, form, probe);
   return true;
 }
 
@@ -729,19 +764,24 @@ void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check w
   enum class Next { Nothing, Published, Submit, NotMade, ReadFailed, NotKnown };
   Next next = Next::Nothing;
   bool announce = false;
-  std::function<void(bool)> settled;
+  std::function<void(ReadBack)> settled;
   {
     const std::lock_guard files(filesMutex_);
     const std::lock_guard lock(mutex_);
-    if (why == Check::BeforeReplacing) settled = std::exchange(replacingSettled_, {});
+    if (why == Check::Asked) settled = std::exchange(askedSettled_, {});
     if (workId == workId_ && attemptId == attemptId_ && phase_ == Phase::Checking && work_) {
       announce = visibleLocked();
       switch (read.told) {
         case Told::Failed:
-        case Told::NotKnown:
-          // Nothing can be told: the ending stays as it was.
+          // Nothing was told: the ending stays as it was.
           phase_ = Phase::Failed;
-          next = read.told == Told::Failed ? Next::ReadFailed : Next::NotKnown;
+          next = Next::ReadFailed;
+          break;
+        case Told::NotKnown:
+          // No read will tell: none is made again, the user decides.
+          phase_ = Phase::Failed;
+          untoldWorkId_ = workId_;
+          next = Next::NotKnown;
           break;
         case Told::Made:
           publishedLocked();
@@ -751,6 +791,7 @@ void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check w
         case Told::NotMade:
           if (read.told == Told::Before) work_->worksBefore = read.before;
           work_->endingUnknown = false;
+          untoldWorkId_ = 0;
           if (why == Check::BeforeSubmit) {
             beginSubmitLocked();
             next = Next::Submit;
@@ -791,13 +832,14 @@ void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check w
                  "its ending unknown");
       }
       // A lost submit's own failure is its connection's; after that, what
-      // the read met, or that nothing could be told.
+      // the read met, or that nothing could be told. The screen that asked
+      // for the read asks the user what nothing could tell.
       std::string toast = FailureToast::kNetworkFailure;
       if (why != Check::LostReply) {
         toast = failed ? (read.refusal.empty() ? FailureToast::kNetworkFailure : read.refusal) : kEndingNotKnownToast;
       }
-      if (why == Check::AtStart || why == Check::BeforeReplacing) {
-        if (announce && why == Check::BeforeReplacing) Alert::showAlert(toast);
+      if (why == Check::AtStart || why == Check::Asked) {
+        if (announce && why == Check::Asked && failed) Alert::showAlert(toast);
         if (announce) NSNotificationCenter::defaultCenter().postNotificationName(ZavoPendingWorkDidChangeNotification);
       } else {
         postFailure(toast, form, announce);
@@ -809,7 +851,19 @@ void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check w
   if (!announce && (next == Next::NotMade || next == Next::ReadFailed || next == Next::NotKnown)) {
     followSignedInAccount();
   }
-  if (settled) settled(next == Next::Published || next == Next::NotMade);
+  if (!settled) return;
+  switch (next) {
+    case Next::Published:
+    case Next::NotMade:
+      settled(ReadBack::Known);
+      break;
+    case Next::NotKnown:
+      settled(ReadBack::NotKnown);
+      break;
+    default:
+      settled(ReadBack::Failed);
+      break;
+  }
 }
 
 void PendingWork::publishedLocked() {

@@ -27,12 +27,16 @@
 // again, down to those noted: a work of the sender's with that text and photo
 // count, filed there, above them is this one, published, and its store goes;
 // none means it was not made ("网络连接失败!", waiting for "重发"). When that
-// read fails too, or cannot come down to the works noted, the ending stays
-// unknown, and the server is read again first at the next start, on "重发"
-// and before a new send may replace the work, so no work is ever shown failed
-// while the server holds it, nor sent twice. A read that fails before the
-// first submit keeps the submit from going (nothing could tell a lost reply's
-// ending then).
+// read fails too, the ending stays unknown, and the server is read again
+// first at the next start, on "重发" and before a new send may replace the
+// work, so no work is ever shown failed while the server holds it, nor sent
+// twice. When a read answers but cannot come down to the works noted, no
+// read will tell (for this run, or until the work comes back at a sign-in):
+// none is made again, and the user decides, never blocked: a new send may
+// replace the work (the compose screen asks), and "重发" sends it again only
+// through resendNotKnowing (the square asks first). A read that fails before
+// the first submit keeps the submit from going (nothing could tell a lost
+// reply's ending then).
 //
 // A work is its sender's. Only while that account is signed in does anything
 // show it (state, snapshot, toasts, upload broadcasts) or can it be retried.
@@ -177,9 +181,22 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // A send while another account's work cannot be moved out of the way (its
   // files could not be parked): that work is kept, and this send waits.
   static constexpr const char* kCannotMakeRoomToast = "发送失败，请稍后重试";
-  // "重发", or a send that would replace the work, while the works the server
-  // holds answer but cannot tell whether the work's last submit made it.
+  // A "重发" that met a read which answers but cannot tell whether the work's
+  // last submit made it, without asking first (readBackFirst): nothing is
+  // submitted; the next "重发" asks (endingCannotBeTold).
   static constexpr const char* kEndingNotKnownToast = "发送失败，请稍后重试";
+
+  // How the read before the user's next step ended (readBackFirst).
+  enum class ReadBack {
+    // The ending is known now: the work was published, or it waits for
+    // "重发" with nothing made.
+    Known,
+    // The works the server holds answered but cannot tell: the user decides
+    // (endingCannotBeTold).
+    NotKnown,
+    // The read failed too (its failure toast shown); the ending stays unknown.
+    Failed,
+  };
 
   // The coordinator of the app; made (and restored from the data folder) on
   // first use, which the app makes at launch. It follows the signed-in
@@ -206,9 +223,15 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // answers true the work's record is written.
   bool send(const Work& work, std::vector<std::shared_ptr<UIImage>> photos);
   // "重发" on the placeholder of work `workId`: a new attempt, when that work
-  // is the one waiting. Ignored (false) while an attempt runs, or for any
-  // other work.
+  // is the one waiting. Ignored (false) while an attempt runs, for any other
+  // work, and while its ending cannot be told (only resendNotKnowing sends
+  // what may be on the server already).
   bool retry(std::uint64_t workId);
+  // "重发" chosen by the user for work `workId`, whose last submit's ending
+  // cannot be told: the unknown ending is let go (the works there now are
+  // read before the submit, as for a first one) and a new attempt starts.
+  // False, nothing changed, for any other work or state.
+  bool resendNotKnowing(std::uint64_t workId);
   // The signed-in account changed (log-out, sign-in): a waiting work of
   // another account is parked, the signed-in account's parked work comes
   // back. A running attempt of the account that left goes on, unless the
@@ -229,13 +252,16 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // replace it, so the compose screen asks first.
   bool waitsForRetry() const;
   // The waiting work's last submit ended unknown: reads what the server holds
-  // before a new send may replace it, and answers true. Its row shows it
-  // sending meanwhile, and a send is refused. `settled` runs on the main loop
-  // with true when the ending is known now (the work was published, or waits
-  // for "重发" with nothing made), false when the read failed too (its
-  // failure toast shown). Answers false, running nothing, when no such work
-  // waits.
-  bool readBackBeforeReplacing(std::function<void(bool known)> settled);
+  // before a new send may replace it or "重发" goes on, and answers true. Its
+  // row shows it sending meanwhile, and a send is refused. `settled` runs on
+  // the main loop with how the read ended. Answers false, running nothing,
+  // when no such work waits, or when a read found already that its ending
+  // cannot be told (endingCannotBeTold: no read is made again).
+  bool readBackFirst(std::function<void(ReadBack told)> settled);
+  // The waiting work's last submit ended unknown and a read found that what
+  // the server holds cannot tell: a send may replace it (after the user's
+  // answer), and "重发" goes only through resendNotKnowing.
+  bool endingCannotBeTold() const;
   std::optional<Work> work() const;
 
   // Any thread: the files of the pending work (store, journals, record,
@@ -268,8 +294,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
     LostReply,
     // Found at start (or coming back at sign-in) with its ending unknown.
     AtStart,
-    // Before a new send may replace it.
-    BeforeReplacing,
+    // Before a new send may replace it, or before "重发" goes on: the screen
+    // that asked takes what it tells.
+    Asked,
   };
   enum class SubmitEnd { Accepted, Refused, Lost };
   struct Outcome;
@@ -386,6 +413,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // The session of the work's account, for its requests once that account
   // has signed out; in memory only, while the work is pending.
   std::string ownerToken_;
-  // Told how the read before a replacing send ended.
-  std::function<void(bool known)> replacingSettled_;
+  // Told how the read a screen asked for ended (readBackFirst).
+  std::function<void(ReadBack told)> askedSettled_;
+  // The work whose ending a read found cannot be told (0: none); work ids
+  // are new with each work, so another work never inherits it.
+  std::uint64_t untoldWorkId_ = 0;
 };

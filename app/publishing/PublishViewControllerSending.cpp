@@ -102,15 +102,18 @@ void PublishViewController::askToReplaceFailedWork() {
   // which only the user may decide.
   hideKeyboard();
   const std::weak_ptr<UIViewController> weak = weak_from_this();
-  const bool reading = PendingWork::shared()->readBackBeforeReplacing([weak](bool known) {
+  // A waiting work that the server may hold is read first; one whose ending
+  // no read can tell is not read again, and the question comes at once.
+  const bool reading = PendingWork::shared()->readBackFirst([weak](PendingWork::ReadBack told) {
     const auto self = screenOf(weak);
     if (!self) return;
     if (self->sendItem_) self->sendItem_->setEnabled(true);
     // The read failed too: nothing is sent, everything stays on the screen.
-    if (!known) return;
+    if (told == PendingWork::ReadBack::Failed) return;
     if (PendingWork::shared()->waitsForRetry()) {
+      // Nothing made by it, or nothing can tell: the user decides.
       self->askToReplaceFailedWork();
-    } else {
+    } else if (told == PendingWork::ReadBack::Known) {
       // The server held the waiting work: this one replaces nothing.
       self->handOverWork();
     }

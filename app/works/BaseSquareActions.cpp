@@ -348,6 +348,10 @@ std::shared_ptr<WXMediaMessage> BaseSquareViewController::getMediaMessage(NSInte
 }
 
 void BaseSquareViewController::alertView_clickedButtonAtIndex(UIAlertView& alertView, NSInteger buttonIndex) {
+  if (&alertView == resendQuestion_.lock().get()) {
+    resendAnswered(buttonIndex, alertView.firstOtherButtonIndex());
+    return;
+  }
   if (buttonIndex == 0) return;
   const auto work = workAt(alertView.tag());
   if (!work) return;

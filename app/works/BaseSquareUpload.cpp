@@ -86,11 +86,49 @@ void BaseSquareViewController::dismissProgressViews() {
 UploadStatus BaseSquareViewController::uploadStatus() const { return PendingWork::shared()->status(); }
 
 void BaseSquareViewController::reupload(std::uint64_t workId) {
+  const auto pending = PendingWork::shared();
+  const bool waits = pending->stateOf(workId) == PendingWork::WorkState::Failed;
+  if (waits && pending->endingCannotBeTold()) {
+    // The server may hold it already and nothing can tell: the user decides.
+    askToResend(workId);
+    return;
+  }
+  // A work whose last submit ended unknown: what the server holds is read
+  // first (the row shows it sending), and "重发" goes on as it tells.
+  const auto weak = weakSelf();
+  const bool reading = waits && pending->readBackFirst([weak, workId](PendingWork::ReadBack told) {
+    const auto self = weak.lock();
+    if (!self) return;
+    if (told == PendingWork::ReadBack::NotKnown) {
+      self->reloadPlaceholders();
+      self->askToResend(workId);
+    } else if (told == PendingWork::ReadBack::Known) {
+      // Not made: sent now (published: nothing waits, nothing is sent).
+      self->reupload(workId);
+    }
+  });
   // Only the row's own work, and only while it waits: the coordinator ignores
   // a second tap, or a tap on another feed, while an attempt runs. Its state
   // changes at once, so the row shows the upload before anything is sent
   // (a failure found at once then turns it back); its start broadcast
   // reaches every feed.
-  if (PendingWork::shared()->retry(workId)) doneUpload_ = false;
+  if (reading || pending->retry(workId)) doneUpload_ = false;
+  reloadPlaceholders();
+}
+
+void BaseSquareViewController::askToResend(std::uint64_t workId) {
+  resendWorkId_ = workId;
+  const auto question = UIAlertView::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles(
+      kResendQuestionTitle, kResendQuestionMessage,
+      std::static_pointer_cast<BaseSquareViewController>(shared_from_this()), std::string(kKeepWaiting),
+      {kResendAnyway});
+  resendQuestion_ = question;
+  question->show();
+}
+
+void BaseSquareViewController::resendAnswered(NSInteger buttonIndex, NSInteger resendIndex) {
+  resendQuestion_.reset();
+  if (buttonIndex != resendIndex) return;
+  if (PendingWork::shared()->resendNotKnowing(resendWorkId_)) doneUpload_ = false;
   reloadPlaceholders();
 }

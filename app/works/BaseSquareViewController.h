@@ -85,6 +85,12 @@ class BaseSquareViewController : public UIViewController,
   static constexpr const char* kGoToSquareNotification = "gotosquar";
   static constexpr const char* kGetAddBookInfoNotification = "GetAddBookInfoNotification";
   static constexpr const char* kUploadFinishNotification = "UploadFinish";
+  // Asked on "重发" of a work whose last submit may have made it, when what
+  // the server holds cannot tell: "重发" sends it all the same, "取消" keeps it.
+  static constexpr const char* kResendQuestionTitle = "这个作品可能已发送成功";
+  static constexpr const char* kResendQuestionMessage = "重发可能会多出一份";
+  static constexpr const char* kKeepWaiting = "取消";
+  static constexpr const char* kResendAnyway = "重发";
   enum PublishType : long { PublishTypeNone = 0, PublishTypeComment = 1, PublishTypeLike = 2 };
 
   static std::shared_ptr<BaseSquareViewController> init();
@@ -255,7 +261,9 @@ class BaseSquareViewController : public UIViewController,
   // Redraws the placeholders once a work cut short at start has its photos again.
   void handlerPendingWorkChange(const NSNotification& note);
   // "重发" on the placeholder of work `workId`: asks the pending-work
-  // coordinator for a new attempt of that work.
+  // coordinator for a new attempt of that work; one whose last submit ended
+  // unknown is read first, and one whose ending cannot be told is sent only
+  // when the user answers kResendAnyway.
   void reupload(std::uint64_t workId);
   void deleteItem() {}
 
@@ -302,6 +310,9 @@ class BaseSquareViewController : public UIViewController,
   void shareToWeChat(NSInteger section, int scene);
 
   void dismissProgressViews();
+  // Asks whether work `workId`, which the server may hold already, is sent again.
+  void askToResend(std::uint64_t workId);
+  void resendAnswered(NSInteger buttonIndex, NSInteger resendIndex);
 
   unsigned long style_ = 0;
   std::vector<std::shared_ptr<ZavoFanObject>> zavofanArray_;
@@ -335,6 +346,9 @@ class BaseSquareViewController : public UIViewController,
   bool doneUpload_ = true;
   bool shouldShowUploadView_ = false;
   std::optional<Value> reuploadParameter_;
+  // The question askToResend shows, and the work it asks about.
+  std::weak_ptr<UIAlertView> resendQuestion_;
+  std::uint64_t resendWorkId_ = 0;
   bool hasSavedPath_ = false;
   std::shared_ptr<SquareObject> commentWork_;
   bool iskeyBoard_ = true;

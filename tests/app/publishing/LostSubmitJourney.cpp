@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "app/publishing/UploadRequests.h"
@@ -42,6 +44,17 @@ std::string LostSubmitJourney::topRowNow() {
 std::size_t LostSubmitJourney::submits() const {
   return sampleServer.timesLogged("POST " + submitAct() + " ") +
          sampleServer.timesLogged(submitAct() + " lost on its way in");
+}
+
+std::size_t LostSubmitJourney::worksReads() const {
+  const std::string call = "POST " + readCall() + " ";
+  const std::string limit = "\"limit\":\"" + std::to_string(UploadRequests::kWorksReadLimit) + "\"";
+  std::size_t reads = 0;
+  std::istringstream log(sampleServer.logText());
+  for (std::string line; std::getline(log, line);) {
+    if (line.find(call) != std::string::npos && line.find(limit) != std::string::npos) ++reads;
+  }
+  return reads;
 }
 
 void LostSubmitJourney::tapRetry() {

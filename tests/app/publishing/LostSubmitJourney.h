@@ -37,6 +37,10 @@ class LostSubmitJourney : public PublishJourney {
   std::size_t submits() const;
   // "重发" tapped on the square, until its top row says "发送成功!".
   void tapRetry();
+  // The reads of the works where the submit files its work that the app made
+  // to tell a submit's ending (kWorksReadLimit works a page), one request a
+  // page, as the server logged them.
+  std::size_t worksReads() const;
   // Moves the app's clock on until the server has put the app's submit off
   // (its switch says "delay:..."); the submit stays out meanwhile.
   void waitUntilTheSubmitIsPutOff();

@@ -558,8 +558,10 @@ INSTANTIATE_TEST_SUITE_P(Reads, LostSubmitReadTest, ::testing::ValuesIn(lostSubm
 // first submit saw (newer than all of them) and is none of them. The read
 // goes on until it meets one of those; when it does not within the pages a
 // read may take, or the list ends without one while the first read did not
-// see the whole list, the ending stays unknown: the work waits for "重发",
-// which submits nothing while the ending stays unknown.
+// see the whole list, the ending stays unknown and no read will tell: the
+// work waits, "重发" submits nothing and reads nothing again, and only the
+// user's choice (resendNotKnowing, which the square asks for) sends it again,
+// noting the works there now first.
 enum class Told { Made, NotMade, Unknown };
 
 struct LostSubmitPages {
@@ -662,19 +664,34 @@ TEST_P(LostSubmitPagesTest, AWorkIsTheLostSubmitsOnlyAboveTheWorksSeenBefore) {
       settle();
       EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFinished);
       break;
-    case Told::Unknown:
+    case Told::Unknown: {
       EXPECT_EQ(seenToasts(), std::vector<std::string>{"网络连接失败!"});
       ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
       EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown);
-      // "重发" reads again (the list now answers empty): still nothing tells.
-      retryTheFailure();
-      settle();
-      EXPECT_EQ(seenToasts(), (std::vector<std::string>{"网络连接失败!", PendingWork::kEndingNotKnownToast}));
+      EXPECT_TRUE(PendingWork::shared()->endingCannotBeTold());
+      const std::size_t reads = server.requests("SjIndex", "index").size();
+      EXPECT_FALSE(retryThePendingWork()) << "\"重发\" alone may make a second copy";
+      EXPECT_FALSE(PendingWork::shared()->readBackFirst([](PendingWork::ReadBack) {
+        ADD_FAILURE() << "no read is made again";
+      }));
+      tick();
+      EXPECT_EQ(server.requests("SjIndex", "index").size(), reads) << "nothing read again";
+      EXPECT_EQ(submits().size(), 1u);
       EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
-      EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown);
+      // The user's choice: the works there now (the list answers empty) are
+      // noted, and the work is submitted again.
+      ASSERT_TRUE(PendingWork::shared()->resendNotKnowing(PendingWork::shared()->snapshot()->workId));
+      RunLoopTesting::runUntilIdle();
+      tick();
+      settle();
+      EXPECT_EQ(server.requests("SjIndex", "index").size(), reads + 1) << "page 1, before the submit";
+      EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFinished);
+      EXPECT_EQ(seenToasts(), std::vector<std::string>{"网络连接失败!"});
       break;
+    }
   }
-  EXPECT_EQ(submits().size(), c.told == Told::NotMade ? 2u : 1u) << "submitted again only when not made";
+  EXPECT_EQ(submits().size(), c.told == Told::Made ? 1u : 2u)
+      << "submitted again only when not made, or when the user chose to";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, LostSubmitPagesTest, ::testing::ValuesIn(kPages),
@@ -684,7 +701,8 @@ INSTANTIATE_TEST_SUITE_P(Pages, LostSubmitPagesTest, ::testing::ValuesIn(kPages)
 // unknown names only the works of the same text and photo count it saw
 // before ("earlierWorks"), not where the works seen before end: a work of
 // that text and count the server shows now may be an older one, so the
-// ending stays unknown, at start and on "重发", and nothing is submitted again.
+// ending stays unknown, nothing is read for it at start, and "重发" submits
+// nothing: only the user's choice sends it again.
 TEST_F(PendingWorkTest, AnEarlierVersionsRecordOfAnUnknownEndingIsNeverSettledByGuess) {
   answerPhoto(0, accepted(0, 100));
   afterTheSubmit(Reply::unanswered(), {Reply::status(500)});
@@ -705,17 +723,45 @@ TEST_F(PendingWorkTest, AnEarlierVersionsRecordOfAnUnknownEndingIsNeverSettledBy
   ASSERT_TRUE(AtomicFile::write(PendingWork::workFilePath(), toJSON(earlierVersion)));
   server.replyByDefault("SjIndex", "index", ownWorks({"500"}));
 
+  const std::size_t reads = server.requests("SjIndex", "index").size();
+
   PendingWork::resetForTesting();
   PendingWork::shared();
   settle();
   EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed) << "not taken for published at start";
   ASSERT_TRUE(PendingWork::shared()->work());
   EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown);
+  EXPECT_TRUE(PendingWork::shared()->endingCannotBeTold());
+  EXPECT_EQ(server.requests("SjIndex", "index").size(), reads) << "nothing a read finds can tell it";
+  EXPECT_FALSE(retryThePendingWork()) << "nor settled by \"重发\"";
+  tick();
+  EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+  EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown);
+  EXPECT_EQ(seenToasts(), std::vector<std::string>{"网络连接失败!"});
+  EXPECT_EQ(submits().size(), 1u) << "nothing submitted again";
+}
+
+// "重发" of a work whose lost submit's read failed reads first; when that read
+// answers but cannot tell (every work seen before is gone from a list that was
+// not whole), nothing is submitted, and no later "重发" reads again or submits.
+TEST_F(PendingWorkTest, ARetryWhoseReadCannotTellSubmitsNothing) {
+  answerPhoto(0, accepted(0, 100));
+  server.reply("SjIndex", "index", worksPage(othersWorks("b", 30), 2));
+  afterTheSubmit(Reply::unanswered(),
+                 {Reply::status(500), worksPage(followedBy(theWork(), othersWorks("x", 2)), 1)});
+  ASSERT_TRUE(sendAndTick(1));
+  settle();
+  ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+  EXPECT_FALSE(PendingWork::shared()->endingCannotBeTold()) << "the read failed: it may tell next time";
   retryTheFailure();
   settle();
-  EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed) << "nor on \"重发\"";
-  EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown);
+  EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
   EXPECT_EQ(seenToasts(), (std::vector<std::string>{"网络连接失败!", PendingWork::kEndingNotKnownToast}));
+  EXPECT_TRUE(PendingWork::shared()->endingCannotBeTold());
+  const std::size_t reads = server.requests("SjIndex", "index").size();
+  EXPECT_FALSE(retryThePendingWork());
+  tick();
+  EXPECT_EQ(server.requests("SjIndex", "index").size(), reads) << "nothing read again";
   EXPECT_EQ(submits().size(), 1u) << "nothing submitted again";
 }
 
