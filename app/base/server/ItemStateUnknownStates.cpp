@@ -7,6 +7,8 @@
 // listed, which the rows draw as it stands (a feed page's works, with
 // their like and their publisher's follow; the activity lists, with the
 // relation to each). A list page that does not list the item tells nothing.
+// A like of a work whose own detail is refused as gone is let go: nothing
+// is left to tell, and no appearance reads it again.
 
 #include <string_view>
 
@@ -70,10 +72,24 @@ Likes::LikedWork likedWorkOf(const UnknownWrite& write) {
   return {fact(write, "feed_id"), fact(write, "group_id"), Reading::boolean(write.facts, "activity_work")};
 }
 
+// Whether the read is the work's own detail refused as gone: no like of it
+// is left to tell.
+bool saysWorkGone(const HeardRead& read, const Likes::LikedWork& work) {
+  const bool detail = work.activityWork ? is(read, "SjActivity", "actGroupDetails") : is(read, "SjSqu", "detail");
+  return detail && !read.envelope.succeeded() && Reading::plain(read.form, "group_id") == work.groupId &&
+         saysGone(read.envelope.errorInfo(), Deleted::Work);
+}
+
 // Settled either way: every screen that shows the work shows the like the
-// server holds and its count (a screen that read it shows it already).
+// server holds and its count (a screen that read it shows it already). A
+// work gone is let go, with nothing to tell.
 void heardLike(const UnknownWrite& write, const HeardRead& read) {
-  const auto change = likeIn(read, likedWorkOf(write));
+  const auto work = likedWorkOf(write);
+  if (saysWorkGone(read, work)) {
+    WritesInFlight::settleUnknown(write.item);
+    return;
+  }
+  const auto change = likeIn(read, work);
   if (!change) return;
   WritesInFlight::settleUnknown(write.item);
   Likes::tell(*change);
