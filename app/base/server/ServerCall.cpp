@@ -96,8 +96,11 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
         answer(call, sentFor, indicator, [&] {
           if (onReply) onReply(*envelope);
           // Whichever screen read it, a read tells how its items stand now:
-          // a write whose ending was unknown may be settled by it.
-          if (reads) ItemState::heardRead({mod, act, parameters, *envelope, postNumber});
+          // a write whose ending was unknown may be settled by it. Only a
+          // read made for the account signed in (with its token; one of an
+          // earlier sign-in is dropped above) states the account's relation
+          // to them: one made with no one signed in tells nothing of it.
+          if (reads && sentFor) ItemState::heardRead({mod, act, parameters, *envelope, postNumber});
         });
       },
       failOrRefuse, reads ? HTTPRequestManager::FormKind::Read : HTTPRequestManager::FormKind::Write);

@@ -17,6 +17,7 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/WritesInFlight.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "tests/app/frame/FrameTestSupport.h"
 
 namespace {
@@ -30,9 +31,11 @@ class UnknownStatesTest : public FrameTest {
     signIn();
   }
 
-  // Posts the read as any screen does, with `reply` as the server's answer.
-  void read(const std::string& mod, const std::string& act, const Value& form, const Reply& reply) {
+  // Posts the read as any screen does (with the signed-in account's token),
+  // with `reply` as the server's answer.
+  void read(const std::string& mod, const std::string& act, Value form, const Reply& reply) {
     server.reply(mod, act, reply);
+    SignedInAccount::addToken(form);
     ServerCall::post(mod, act, form, IndicatorUse::Untouched, nullptr, nullptr);
     waitForReplies();
   }
@@ -183,6 +186,28 @@ TEST_F(UnknownStatesTest, AReadThatStatesTheItemSettlesItAndOneThatCannotTellKee
     EXPECT_EQ(told(kind, before), c.told);
     WritesInFlight::settleUnknown(c.item);
   }
+}
+
+// A read made for no account (with no one signed in, so without a token)
+// states nobody's like or follow, though its answer comes once the account
+// has signed in again: it settles nothing of the account's.
+TEST_F(UnknownStatesTest, AReadMadeForNoAccountSettlesNothing) {
+  const std::string item = WritesInFlight::like("f5");
+  WritesInFlight::keepUnknown(item, {{"feed_id", "f5"}, {"group_id", "5"}, {"activity_work", false}, {"liked", true}});
+  const std::size_t before = posted(Likes::kLikeChangedNotification).size();
+  SignedInAccount::signOut();
+  server.reply("SjSqu", "detail", ok(detail("5", 0, 3)).heldUntil("answer"));
+  bool answered = false;
+  ServerCall::post("SjSqu", "detail", {{"group_id", "5"}}, IndicatorUse::Untouched,
+                   [&answered](const ReplyEnvelope&) { answered = true; }, nullptr);
+  signIn();
+  ASSERT_TRUE(WritesInFlight::unknownWrite(item)) << "the account's own, found again";
+  server.release("answer");
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&answered] { return answered; }, kPatienceSeconds));
+  waitForReplies();
+  EXPECT_TRUE(WritesInFlight::unknownWrite(item)) << "kept";
+  EXPECT_EQ(posted(Likes::kLikeChangedNotification).size(), before) << "nothing told";
+  WritesInFlight::settleUnknown(item);
 }
 
 // A like of a work the server says is gone (its own detail refused as such)
