@@ -118,6 +118,18 @@ class SampleServerProcess {
   bool fail(const std::string& acts, const std::string& outcome) const;
   // Moves the server's clock on; it must have been started with --manual-clock.
   bool advanceClock(double seconds) const;
+  // A write put off on the server (started with --manual-clock): `tapWrite`
+  // sends the write `writeAct`, which waits on the server's clock (the main
+  // loop pumped until it is there); then `meanwhile` runs, and the write ends
+  // as `outcome` says ("drop": carried out, its reply lost; "lose": lost on
+  // its way in). False, with the reason in `error`, when a step fails.
+  bool putOffTheWrite(const std::string& writeAct, const std::string& outcome, const std::function<void()>& tapWrite,
+                      const std::function<void()>& meanwhile, std::string* error = nullptr) const;
+  // The same with `readAct` switched, while the write waits, to lose its next
+  // two replies (a lost read is asked once more): "reply lost and read-back
+  // failed".
+  bool loseTheReadAfter(const std::string& writeAct, const std::string& outcome, const std::string& readAct,
+                        const std::function<void()>& tapWrite, std::string* error = nullptr) const;
 
  private:
   void stop(int signal);

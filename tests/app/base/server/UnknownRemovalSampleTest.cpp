@@ -199,19 +199,10 @@ class UnknownRemovalSampleTest : public PublishJourney,
   // clock), and once it is there switches `readAct` to lose its next two
   // replies (a lost read is asked once more), then lets the write end.
   void loseTheReadAfter(const Journey& journey, const std::string& outcome) {
-    ASSERT_TRUE(sampleServer.fail(journey.writeAct, "once+delay:1+" + outcome));
-    const std::size_t waiting = sampleServer.timesLogged("delaying ");
-    ASSERT_NO_FATAL_FAILURE(journey.tap(*this));
-    ASSERT_TRUE(RunLoopTesting::waitUntil(
-        [&] {
-          RunLoopTesting::runUntilIdle();
-          return sampleServer.timesLogged("delaying ") > waiting ||
-                 sampleServer.timesLogged(std::string(journey.writeAct) + " lost on its way in") > 0;
-        },
-        kPatienceSeconds))
-        << "the write reaches the server";
-    ASSERT_TRUE(sampleServer.fail(journey.readAct, "times:2+drop"));
-    ASSERT_TRUE(sampleServer.advanceClock(1));
+    std::string error;
+    ASSERT_TRUE(sampleServer.loseTheReadAfter(
+        journey.writeAct, outcome, journey.readAct, [&] { ASSERT_NO_FATAL_FAILURE(journey.tap(*this)); }, &error))
+        << error;
     settle();
     RunLoopTesting::advance(0.5);
     settle();

@@ -147,10 +147,7 @@ class UnknownWordsTest : public SentWordsSampleServerTest {
     RunLoopTesting::advance(1);
     answerAll();
     ASSERT_FALSE(SignedInAccount::isSignedIn());
-    const auto session = sampleServer.signIn("13800000001", "sample1");
-    ASSERT_TRUE(session);
-    token = session->token;
-    signIn(session->token, session->userId);
+    ASSERT_NO_FATAL_FAILURE(signInWithSession(sampleServer, &token));
   }
 
   // ---- The chat
