@@ -88,6 +88,31 @@ class SentWordsTest : public OperationTest {
   static void signInAs(const std::string& token, const std::string& userId) {
     SignedInAccount::store(Value{{"access_token", token}, {"user_id", userId}}, {"access_token", "user_id"});
   }
+  // "晚上见" sent as a message (SjUserCenter/`act`) into `place`, whose page
+  // read before it is `before`: its answer lost and the read after it too,
+  // so that its ending is unknown and it is kept. Wrap in
+  // ASSERT_NO_FATAL_FAILURE.
+  void keepUnknownMessage(const SentWords::Place& place, const Page& before, const std::string& act) {
+    auto reads = std::make_shared<int>(0);
+    SentWords::Send send;
+    send.into = {place, [reads, before](std::function<void(std::optional<Page>)> answered) {
+                   if (++*reads > 1) {
+                     answered(std::nullopt);
+                     return;
+                   }
+                   answered(before);
+                 }};
+    send.words = "晚上见";
+    send.write = [act](ResponseBlock answered) {
+      PublicMethod::sendMSGWithParameters_act_responseBlock({{"access_token", kToken}, {"content", "晚上见"}}, act,
+                                                           std::move(answered));
+    };
+    send.failure = "网络连接失败！";
+    server.reply("SjUserCenter", act, Reply::unanswered());
+    ASSERT_TRUE(sent(std::move(send)));
+    ASSERT_TRUE(SentWords::isUnknown(place, "晚上见"));
+    RunLoopTesting::advance(3);
+  }
   // A read of `mod`/`act` with `form` (and the signed-in token) as any
   // screen makes it, answered with `reply`'s data; waits until answered.
   void readAsAScreenDoes(const char* mod, const char* act, Value form, const Reply& reply) {
@@ -393,28 +418,10 @@ TEST_F(SentWordsTest, AConversationIsFoundByItsListIdOrItsPartner) {
     SCOPED_TRACE(c.name);
     server.reset();
     SentWords::resetForTesting();
-    // The write's answer is lost, and so is the read after it.
-    auto reads = std::make_shared<int>(0);
-    SentWords::Send send;
-    send.into = {c.kept, [reads](std::function<void(std::optional<Page>)> answered) {
-                   if (++*reads > 1) {
-                     answered(std::nullopt);
-                     return;
-                   }
-                   Page none;
-                   none.wholeList = true;
-                   answered(none);
-                 }};
-    send.words = "晚上见";
-    send.write = [](ResponseBlock answered) {
-      PublicMethod::sendMSGWithParameters_act_responseBlock({{"access_token", kToken}, {"content", "晚上见"}},
-                                                           "message_create", std::move(answered));
-    };
-    send.failure = "网络连接失败！";
-    server.reply("SjUserCenter", "message_create", Reply::unanswered());
-    ASSERT_TRUE(sent(std::move(send)));
-    ASSERT_TRUE(SentWords::isUnknown(c.kept, "晚上见"));
-    RunLoopTesting::advance(3);
+    // No conversation with the partner yet: the whole of it is empty.
+    Page none;
+    none.wholeList = true;
+    ASSERT_NO_FATAL_FAILURE(keepUnknownMessage(c.kept, none, "message_create"));
 
     ASSERT_NO_FATAL_FAILURE(readAsAScreenDoes(c.mod, c.act, c.form, Replies::success(c.reply)));
     EXPECT_EQ(SentWords::isUnknown(c.kept, "晚上见"), c.stillKept);
@@ -456,26 +463,7 @@ TEST_F(SentWordsTest, WordsIntoAListThatIsGoneAreLetGo) {
     SCOPED_TRACE(c.name);
     server.reset();
     SentWords::resetForTesting();
-    // The write's answer is lost, and so is the read after it.
-    auto reads = std::make_shared<int>(0);
-    SentWords::Send send;
-    send.into = {c.kept, [reads](std::function<void(std::optional<Page>)> answered) {
-                   if (++*reads > 1) {
-                     answered(std::nullopt);
-                     return;
-                   }
-                   answered(page({{"m1", false, "早"}}));
-                 }};
-    send.words = "晚上见";
-    send.write = [](ResponseBlock answered) {
-      PublicMethod::sendMSGWithParameters_act_responseBlock({{"access_token", kToken}, {"content", "晚上见"}},
-                                                           "message_send", std::move(answered));
-    };
-    send.failure = "网络连接失败！";
-    server.reply("SjUserCenter", "message_send", Reply::unanswered());
-    ASSERT_TRUE(sent(std::move(send)));
-    ASSERT_TRUE(SentWords::isUnknown(c.kept, "晚上见"));
-    RunLoopTesting::advance(3);
+    ASSERT_NO_FATAL_FAILURE(keepUnknownMessage(c.kept, page({{"m1", false, "早"}}), "message_send"));
 
     ASSERT_NO_FATAL_FAILURE(readAsAScreenDoes(c.mod, c.act, c.form, Replies::refusal(c.refusal)));
     EXPECT_EQ(SentWords::isKept(c.kept, "晚上见"), !c.letGo);

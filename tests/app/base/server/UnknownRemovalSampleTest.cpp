@@ -61,6 +61,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "tests/app/base/UserInput.h"
+#include "tests/app/people/AvatarCamera.h"
 #include "tests/app/publishing/PublishJourneyTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -490,24 +491,12 @@ Journey avatar() {
   j.item = WritesInFlight::profileField("user_avatar");
   j.open = [](T& t) {
     t.avatarBefore = t.ownProfile().value("user_avatar", "");
-    UIImagePickerController::setSourceTypeAvailable(UIImagePickerControllerSourceType::Camera, true);
-    UIImagePickerController::setCameraPicture(
-        UIImage::imageWithPixels(60, 60, CGPixelFormat::RGBA8Premultiplied, Bytes(60 * 60 * 4, 0x80)));
     ASSERT_NO_FATAL_FAILURE(t.tapTab(ZavoTabBarController::MeTab));
     ASSERT_NO_FATAL_FAILURE(openProfileEditor(t));
     const auto editor = std::dynamic_pointer_cast<EditPersonalInfoViewController>(t.navigation->topViewController());
     // The avatar's sheet, 拍照, the picture taken.
-    const auto row = std::dynamic_pointer_cast<TableViewCellWithAvatar>(
-        editor->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
-    ASSERT_TRUE(row);
-    ASSERT_TRUE(Finger::tap(row->avatar())) << Finger::lastError();
-    RunLoopTesting::advance(0.3);
-    ASSERT_TRUE(Finger::tap("拍照")) << Finger::lastError();
-    RunLoopTesting::advance(1);
-    const auto picker = std::dynamic_pointer_cast<UIImagePickerController>(editor->presentedViewController());
-    ASSERT_TRUE(picker) << t.shown();
-    ASSERT_TRUE(picker->takePicture());
-    RunLoopTesting::advance(1);
+    ASSERT_TRUE(editor) << t.shown();
+    ASSERT_NO_FATAL_FAILURE(takeAvatarWithCamera(*editor)) << t.shown();
     t.settle();
   };
   j.tap = [](T&) { ASSERT_TRUE(Finger::tap("完成")) << Finger::lastError(); };

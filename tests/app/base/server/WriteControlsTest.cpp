@@ -96,6 +96,7 @@
 #include "platform/ui/UITextView.h"
 #include "tests/app/activities/ActivitiesTestSupport.h"
 #include "tests/app/base/UserInput.h"
+#include "tests/app/people/AvatarCamera.h"
 #include "tests/app/frame/views/FollowScreens.h"
 #include "tests/app/works/LikeScreens.h"
 #include "tests/support/Patience.h"
@@ -1045,27 +1046,10 @@ void addProfileEdits(std::vector<Control>& all) {
   avatar.id = "EditAvatar";
   avatar.mod = "SjUserCenter";
   avatar.act = "edit_profile";
-  avatar.open = [](T& t) {
-    UIImagePickerController::setSourceTypeAvailable(UIImagePickerControllerSourceType::Camera, true);
-    UIImagePickerController::setCameraPicture(
-        UIImage::imageWithPixels(60, 60, CGPixelFormat::RGBA8Premultiplied, Bytes(60 * 60 * 4, 0x80)));
-    t.show(EditPersonalInfoViewController::init());
-  };
+  avatar.open = [](T& t) { t.show(EditPersonalInfoViewController::init()); };
   // A picture taken with the camera from the avatar's sheet.
   avatar.prepare = [](T& t) {
-    const auto editor = t.shownAs<EditPersonalInfoViewController>();
-    editor->tableView()->layoutIfNeeded();
-    const auto row = std::dynamic_pointer_cast<TableViewCellWithAvatar>(
-        editor->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
-    ASSERT_TRUE(row);
-    ASSERT_TRUE(Finger::tap(row->avatar())) << Finger::lastError();
-    RunLoopTesting::advance(0.3);
-    ASSERT_TRUE(Finger::tap("拍照")) << Finger::lastError();
-    RunLoopTesting::advance(1);
-    const auto picker = std::dynamic_pointer_cast<UIImagePickerController>(editor->presentedViewController());
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(picker->takePicture());
-    RunLoopTesting::advance(1);
+    ASSERT_NO_FATAL_FAILURE(takeAvatarWithCamera(*t.shownAs<EditPersonalInfoViewController>()));
     RunLoopTesting::runUntilIdle();
   };
   avatar.tap = [](T&) { return Finger::tap("完成"); };
