@@ -96,6 +96,10 @@ std::string SampleServerProcess::tokenOf(const std::string& account, const std::
   return session ? session->token : "";
 }
 
+std::string SampleServerProcess::tokenOfSampleUser(int user) const {
+  return tokenOf("1380000000" + std::to_string(user), "sample" + std::to_string(user));
+}
+
 Value SampleServerProcess::postAs(const std::string& token, const std::string& mod, const std::string& act,
                                   Value fields) const {
   fields["access_token"] = token;

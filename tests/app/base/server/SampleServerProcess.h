@@ -85,6 +85,9 @@ class SampleServerProcess {
   std::optional<Session> signIn(const std::string& account, const std::string& password) const;
   // The token of a sign-in, or "" when it was refused.
   std::string tokenOf(const std::string& account, const std::string& password) const;
+  // The same for sample user `user` of the world the server starts with (1
+  // to 9: 1380000000<user>, password "sample<user>").
+  std::string tokenOfSampleUser(int user) const;
   // `post` for the session of `token` (its access_token).
   Value postAs(const std::string& token, const std::string& mod, const std::string& act, Value fields) const;
   // The user id a token speaks for (its own profile), or "" when none.
