@@ -44,12 +44,10 @@ void heardWork(const UnknownWrite& write, const HeardRead& read) {
   // A group id names a work in its own table: the other table's work of
   // that id (its detail, a feed entry filed there) is another work.
   const bool activityWork = Reading::boolean(write.facts, "activity_work");
-  const bool detail = activityWork ? is(read, "SjActivity", "actGroupDetails") : is(read, "SjSqu", "detail");
-  if (detail) {
-    if (Reading::plain(read.form, "group_id") != groupId) return;
+  if (isDetailOf(read, groupId, activityWork)) {
     if (read.envelope.succeeded()) {
       if (read.envelope.dataDictionary() != nullptr) settleWork(write, false);
-    } else if (saysGone(read.envelope.errorInfo(), Deleted::Work)) {
+    } else if (saysWorkGone(read, groupId, activityWork)) {
       settleWork(write, true);
     }
     return;

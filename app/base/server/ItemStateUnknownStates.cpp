@@ -41,9 +41,7 @@ const Value* feedWorks(const HeardRead& read) {
 // count; nullopt when the read does not say.
 std::optional<Likes::LikeChange> likeIn(const HeardRead& read, const Likes::LikedWork& work) {
   const Value* data = read.envelope.succeeded() ? read.envelope.dataDictionary() : nullptr;
-  const bool detail = work.activityWork ? is(read, "SjActivity", "actGroupDetails") : is(read, "SjSqu", "detail");
-  if (detail && data != nullptr) {
-    if (Reading::plain(read.form, "group_id") != work.groupId) return std::nullopt;
+  if (isDetailOf(read, work.groupId, work.activityWork) && data != nullptr) {
     if (const auto said = Reading::plain(*data, "group_id"); said && *said != work.groupId) return std::nullopt;
     const Value* counts = Reading::dictionaryMember(*data, "group_data");
     if (counts == nullptr || findKey(*counts, "is_digged") == nullptr) return std::nullopt;
@@ -72,20 +70,13 @@ Likes::LikedWork likedWorkOf(const UnknownWrite& write) {
   return {fact(write, "feed_id"), fact(write, "group_id"), Reading::boolean(write.facts, "activity_work")};
 }
 
-// Whether the read is the work's own detail refused as gone: no like of it
-// is left to tell.
-bool saysWorkGone(const HeardRead& read, const Likes::LikedWork& work) {
-  const bool detail = work.activityWork ? is(read, "SjActivity", "actGroupDetails") : is(read, "SjSqu", "detail");
-  return detail && !read.envelope.succeeded() && Reading::plain(read.form, "group_id") == work.groupId &&
-         saysGone(read.envelope.errorInfo(), Deleted::Work);
-}
-
 // Settled either way: every screen that shows the work shows the like the
 // server holds and its count (a screen that read it shows it already). A
 // work gone is let go, with nothing to tell.
 void heardLike(const UnknownWrite& write, const HeardRead& read) {
   const auto work = likedWorkOf(write);
-  if (saysWorkGone(read, work)) {
+  // The work's own detail refused as gone: no like of it is left to tell.
+  if (saysWorkGone(read, work.groupId, work.activityWork)) {
     WritesInFlight::settleUnknown(write.item);
     return;
   }
