@@ -683,7 +683,11 @@ TEST_P(UnknownEndingTest, IsKeptUntilAReadSettlesItAndEveryScreenShowsWhatTheSer
       ASSERT_NO_FATAL_FAILURE(kind.throughAnotherScreen(*this));
       break;
     case Settled::Relaunch:
+      // The reads the last screens make as the app ends are lost with it.
+      ASSERT_TRUE(sampleServer.fail(kind.readsOfIt, "drop"));
       relaunch();
+      answered();
+      ASSERT_TRUE(sampleServer.fail(kind.readsOfIt, "none"));
       EXPECT_TRUE(kept(kind.item)) << "the relaunched app finds it in the account's file";
       ASSERT_NO_FATAL_FAILURE(launch());
       ASSERT_NO_FATAL_FAILURE(kind.open(*this));
