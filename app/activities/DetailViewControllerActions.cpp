@@ -281,10 +281,7 @@ void DetailViewController::sendWorkComment(const std::shared_ptr<SquareObject>& 
 }
 
 bool DetailViewController::showHeldWords(const SentWords::Held& held) {
-  bool changed = false;
-  for (const auto& work : works()) {
-    if (work) changed = WorkCards::showHeldComment(*work, held) || changed;
-  }
+  const bool changed = WorkCards::showHeldComment(works(), held);
   if (inputBar_) inputBar_->letGoOf(held);
   if (changed) tableView()->reloadData();
   return changed;

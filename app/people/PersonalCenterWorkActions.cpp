@@ -90,10 +90,7 @@ void PersonalCenterViewController::applyLike(const WorkLikes::LikeChange& change
 }
 
 bool PersonalCenterViewController::showHeldWords(const SentWords::Held& held) {
-  bool changed = false;
-  for (const auto& work : groupListArray_) {
-    if (work) changed = WorkCards::showHeldComment(*work, held) || changed;
-  }
+  const bool changed = WorkCards::showHeldComment(groupListArray_, held);
   if (commentBar_) commentBar_->letGoOf(held);
   if (changed) reloadWork(-1);
   return changed;

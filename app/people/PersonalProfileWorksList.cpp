@@ -145,10 +145,7 @@ void sendComment(PersonalProfileTableViewController& page, const std::shared_ptr
 }  // namespace
 
 bool PersonalProfileTableViewController::showHeldWords(const SentWords::Held& held) {
-  bool changed = false;
-  for (const auto& work : groupListArray_) {
-    if (work) changed = WorkCards::showHeldComment(*work, held) || changed;
-  }
+  const bool changed = WorkCards::showHeldComment(groupListArray_, held);
   if (const auto& bar = worksOf(*this).bar) bar->letGoOf(held);
   if (changed) reloadCard(*this, -1);
   return changed;

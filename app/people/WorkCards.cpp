@@ -257,6 +257,14 @@ bool showHeldComment(SquareObject& work, const SentWords::Held& held) {
   return true;
 }
 
+bool showHeldComment(const std::vector<std::shared_ptr<SquareObject>>& works, const SentWords::Held& held) {
+  bool shows = false;
+  for (const auto& work : works) {
+    if (work) shows = showHeldComment(*work, held) || shows;
+  }
+  return shows;
+}
+
 bool likedBy(const SquareObject& work, const std::optional<std::string>& name) {
   const std::string wanted = text(name);
   return std::any_of(work.likeArray.begin(), work.likeArray.end(), [&](const std::shared_ptr<UserObject>& liker) {

@@ -107,6 +107,9 @@ bool settleComment(const std::shared_ptr<SquareObject>& work, const AddedComment
 // listed it already) and counts what the server counts. False for a card of
 // another work.
 bool showHeldComment(SquareObject& work, const SentWords::Held& held);
+// The same for every card a screen lists (null entries skipped): whether any
+// is of the work, so that the screen redraws them and counts as showing it.
+bool showHeldComment(const std::vector<std::shared_ptr<SquareObject>>& works, const SentWords::Held& held);
 // The form of a comment on `work` sent as a square comment (activity works
 // too), with the signed-in user's token.
 Value squareCommentParameters(const SquareObject& work, const std::string& text);

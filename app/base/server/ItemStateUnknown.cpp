@@ -28,6 +28,16 @@ const Value* listIn(const HeardRead& read, std::string_view key) {
   return list != nullptr && list->is_array() ? list : nullptr;
 }
 
+bool isDetailOf(const HeardRead& read, const std::string& groupId, bool activityWork) {
+  const bool detail = activityWork ? is(read, "SjActivity", "actGroupDetails") : is(read, "SjSqu", "detail");
+  return detail && !groupId.empty() && Reading::plain(read.form, "group_id") == groupId;
+}
+
+bool saysWorkGone(const HeardRead& read, const std::string& groupId, bool activityWork) {
+  return isDetailOf(read, groupId, activityWork) && !read.envelope.succeeded() &&
+         saysGone(read.envelope.errorInfo(), Deleted::Work);
+}
+
 const Kind* kindOf(const std::string& item) {
   static const Kind* const kAll[] = {&kLike,     &kFollow,               &kJoin,          &kReview,
                                      &kDeletion, &kConversationDeletion, &kProfileField, &kWords};

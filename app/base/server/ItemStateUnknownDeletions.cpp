@@ -1,8 +1,9 @@
 // A work's and a conversation's deletion whose ending is unknown, settled by
 // the reads that list the item (or say it has gone).
 //
-// A work: its detail (SjSqu/detail, SjActivity/actGroupDetails) answered
-// says it is there; refused as gone ("作品不存在"), it was deleted, and
+// A work: its detail (SjSqu/detail, or SjActivity/actGroupDetails for a work
+// inside an activity: the other table's work of that id is another work)
+// answered says it is there; refused as gone ("作品不存在"), it was deleted, and
 // every screen drops it (PublicMethod::postWorkDeleted). A feed page
 // (SjIndex/index: the square's feeds, one's own works, a person's) that
 // lists it says it is there too. A feed page without it says nothing: a
@@ -19,6 +20,7 @@
 // for its partner, and for the user, once it has left the user's list.
 
 #include "app/base/model/ReadingRules.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/ItemStateUnknownKinds.h"
 #include "app/base/server/PublicMethod.h"
 #include "platform/foundation/Log.h"
@@ -39,12 +41,13 @@ void settleWork(const UnknownWrite& write, bool deleted) {
 void heardWork(const UnknownWrite& write, const HeardRead& read) {
   const std::string groupId = fact(write, "group_id");
   if (groupId.empty()) return;
-  const bool detail = is(read, "SjSqu", "detail") || is(read, "SjActivity", "actGroupDetails");
-  if (detail) {
-    if (Reading::plain(read.form, "group_id") != groupId) return;
+  // A group id names a work in its own table: the other table's work of
+  // that id (its detail, a feed entry filed there) is another work.
+  const bool activityWork = Reading::boolean(write.facts, "activity_work");
+  if (isDetailOf(read, groupId, activityWork)) {
     if (read.envelope.succeeded()) {
       if (read.envelope.dataDictionary() != nullptr) settleWork(write, false);
-    } else if (saysGone(read.envelope.errorInfo(), Deleted::Work)) {
+    } else if (saysWorkGone(read, groupId, activityWork)) {
       settleWork(write, true);
     }
     return;
@@ -54,7 +57,8 @@ void heardWork(const UnknownWrite& write, const HeardRead& read) {
   if (list == nullptr) return;
   for (const Value& entry : *list) {
     const Value* source = Reading::dictionaryMember(entry, "source");
-    if (source != nullptr && Reading::plain(*source, "id") == groupId) {
+    const bool sameTable = (Reading::plain(entry, "app_row_table") == WorkTables::kActivity) == activityWork;
+    if (source != nullptr && sameTable && Reading::plain(*source, "id") == groupId) {
       settleWork(write, false);
       return;
     }

@@ -29,10 +29,16 @@ struct Kind {
 
 // What the kinds read alike: whether a read is (mod, act); a fact of the
 // write as a plain text ("" when it has none); the list under `key` of a
-// read's data when the read was taken (nullptr otherwise).
+// read's data when the read was taken (nullptr otherwise); a work's detail.
 bool is(const HeardRead& read, std::string_view mod, std::string_view act);
 std::string fact(const UnknownWrite& write, std::string_view key);
 const Value* listIn(const HeardRead& read, std::string_view key);
+// Whether a read is the detail of work `groupId` in its own table
+// (SjSqu/detail, or SjActivity/actGroupDetails for a work inside an
+// activity: the other table's work of that id is another work), answered or not.
+bool isDetailOf(const HeardRead& read, const std::string& groupId, bool activityWork);
+// Whether a read is that detail refused as gone ("作品不存在").
+bool saysWorkGone(const HeardRead& read, const std::string& groupId, bool activityWork);
 
 // The kind of `item`, or nullptr for one no kind settles.
 const Kind* kindOf(const std::string& item);

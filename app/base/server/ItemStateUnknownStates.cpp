@@ -7,6 +7,8 @@
 // listed, which the rows draw as it stands (a feed page's works, with
 // their like and their publisher's follow; the activity lists, with the
 // relation to each). A list page that does not list the item tells nothing.
+// A like of a work whose own detail is refused as gone is let go: nothing
+// is left to tell, and no appearance reads it again.
 
 #include <string_view>
 
@@ -39,9 +41,7 @@ const Value* feedWorks(const HeardRead& read) {
 // count; nullopt when the read does not say.
 std::optional<Likes::LikeChange> likeIn(const HeardRead& read, const Likes::LikedWork& work) {
   const Value* data = read.envelope.succeeded() ? read.envelope.dataDictionary() : nullptr;
-  const bool detail = work.activityWork ? is(read, "SjActivity", "actGroupDetails") : is(read, "SjSqu", "detail");
-  if (detail && data != nullptr) {
-    if (Reading::plain(read.form, "group_id") != work.groupId) return std::nullopt;
+  if (isDetailOf(read, work.groupId, work.activityWork) && data != nullptr) {
     if (const auto said = Reading::plain(*data, "group_id"); said && *said != work.groupId) return std::nullopt;
     const Value* counts = Reading::dictionaryMember(*data, "group_data");
     if (counts == nullptr || findKey(*counts, "is_digged") == nullptr) return std::nullopt;
@@ -71,9 +71,16 @@ Likes::LikedWork likedWorkOf(const UnknownWrite& write) {
 }
 
 // Settled either way: every screen that shows the work shows the like the
-// server holds and its count (a screen that read it shows it already).
+// server holds and its count (a screen that read it shows it already). A
+// work gone is let go, with nothing to tell.
 void heardLike(const UnknownWrite& write, const HeardRead& read) {
-  const auto change = likeIn(read, likedWorkOf(write));
+  const auto work = likedWorkOf(write);
+  // The work's own detail refused as gone: no like of it is left to tell.
+  if (saysWorkGone(read, work.groupId, work.activityWork)) {
+    WritesInFlight::settleUnknown(write.item);
+    return;
+  }
+  const auto change = likeIn(read, work);
   if (!change) return;
   WritesInFlight::settleUnknown(write.item);
   Likes::tell(*change);

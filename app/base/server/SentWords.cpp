@@ -342,9 +342,27 @@ void heardConversations(const Kept& kept, const ItemState::HeardRead& read) {
   }
 }
 
+// Whether the read is the place's own list refused as gone (the work's
+// comments, the conversation's messages): no words are left to tell of.
+bool saysListGone(const Kept& kept, const ItemState::HeardRead& read) {
+  const ListRead& own = listReadOf(kept.place);
+  if (read.envelope.succeeded() || read.mod != own.mod || read.act != own.act) return false;
+  if (kept.place.kind == Place::Kind::Comments) {
+    return Reading::plain(read.form, "group_id") == kept.place.groupId &&
+           ItemState::saysGone(read.envelope.errorInfo(), ItemState::Deleted::Work);
+  }
+  return !kept.place.listId.empty() && Reading::plain(read.form, "list_id") == kept.place.listId &&
+         ItemState::saysGone(read.envelope.errorInfo(), ItemState::Deleted::Conversation);
+}
+
 void heardWords(const UnknownWrite& write, const ItemState::HeardRead& read) {
   const auto kept = keptOf(write);
   if (!kept) return;
+  if (saysListGone(*kept, read)) {
+    LOG_INFO("{}: the server says its list is gone: let go", kept->item);
+    WritesInFlight::settleUnknown(kept->item);
+    return;
+  }
   if (kept->place.kind == Place::Kind::Conversation && read.mod == "SjUserCenter" && read.act == "message_list") {
     heardConversations(*kept, read);
     return;

@@ -28,6 +28,9 @@
 // - not held, by a page that reaches back past the write (it lists an entry
 //   of the page before, or the whole list): it failed for certain and is
 //   forgotten; the words stay where they are;
+// - the place's own list refused as gone (the work's comments "作品不存在",
+//   the conversation's messages "会话不存在"): nothing is left to tell, and
+//   it is let go, so that no appearance reads it again;
 // - a page that cannot tell leaves it kept.
 //
 // The read before the next send into the place settles it the same way:

@@ -80,10 +80,12 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
       if (onReply) onReply(*refusal);
     });
   };
+  // A read's form is kept for ItemState::heardRead; a write's (a photo's
+  // upload among them) is not held twice while it is out.
   ZavoHTTPRequestManager::manager()->POSTSharingReply(
       PublicMethod::getPortPostAddressWithMod_act(mod, act), parameters,
-      [mod = std::string(mod), act = std::string(act), call, sentFor, indicator, onReply, fail, parameters, postNumber,
-       reads](const std::shared_ptr<const Value>& shared) {
+      [mod = std::string(mod), act = std::string(act), call, sentFor, indicator, onReply, fail,
+       form = reads ? parameters : Value(), postNumber, reads](const std::shared_ptr<const Value>& shared) {
         const Value& reply = *shared;
         const auto envelope = ReplyEnvelope::fromReplyTo(mod, act, shared);
         if (!envelope) {
@@ -96,8 +98,11 @@ void ServerCall::post(std::string_view mod, std::string_view act, const Value& p
         answer(call, sentFor, indicator, [&] {
           if (onReply) onReply(*envelope);
           // Whichever screen read it, a read tells how its items stand now:
-          // a write whose ending was unknown may be settled by it.
-          if (reads) ItemState::heardRead({mod, act, parameters, *envelope, postNumber});
+          // a write whose ending was unknown may be settled by it. Only a
+          // read made for the account signed in (with its token; one of an
+          // earlier sign-in is dropped above) states the account's relation
+          // to them: one made with no one signed in tells nothing of it.
+          if (reads && sentFor) ItemState::heardRead({mod, act, form, *envelope, postNumber});
         });
       },
       failOrRefuse, reads ? HTTPRequestManager::FormKind::Read : HTTPRequestManager::FormKind::Write);

@@ -28,9 +28,11 @@
 // screens or the store of the next. Requests without a token (sign-in,
 // sign-up, password reset, version check) are always answered.
 //
-// Every answered read (a reply with a status, taken or refused) is also
-// told to ItemState::heardRead once its handler has run, so that a write
-// whose ending was unknown is settled by whichever screen reads its item.
+// Every answered read (a reply with a status, taken or refused) made with
+// the signed-in account's token is also told to ItemState::heardRead once
+// its handler has run, so that a write whose ending was unknown is settled
+// by whichever screen reads its item (a read made with no one signed in
+// states no account's relation to anything, and tells it nothing).
 
 #include <cstdint>
 #include <functional>

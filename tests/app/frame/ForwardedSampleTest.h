@@ -39,11 +39,9 @@ class ForwardedSampleTest : public PeopleTest {
 
   // Signs in as sample user `account` (13800000001 / sample1, ...).
   void signInAs(int account) {
-    const auto session =
-        sampleServer.signIn("138000000" + std::string(account < 10 ? "0" : "") + std::to_string(account),
-                            "sample" + std::to_string(account));
-    ASSERT_TRUE(session) << "user " << account << " could not sign in";
-    signIn(session->token, session->userId);
+    ASSERT_NO_FATAL_FAILURE(signInWithSession(
+        sampleServer, nullptr, "138000000" + std::string(account < 10 ? "0" : "") + std::to_string(account),
+        "sample" + std::to_string(account)));
   }
   // The replies and the second of animations and pictures that follow.
   void settle() {

@@ -89,6 +89,11 @@ void FrameTest::serveSignedIn(SampleServerProcess& sampleServer, std::string* to
   std::string error;
   ASSERT_TRUE(sampleServer.start(&error, serverArguments)) << error;
   sampleServer.serveApp(dataRoot_->path());
+  ASSERT_NO_FATAL_FAILURE(signInWithSession(sampleServer, token, account, password));
+}
+
+void FrameTest::signInWithSession(const SampleServerProcess& sampleServer, std::string* token,
+                                  const std::string& account, const std::string& password) {
   const auto session = sampleServer.signIn(account, password);
   ASSERT_TRUE(session) << account << " could not sign in";
   if (token) *token = session->token;

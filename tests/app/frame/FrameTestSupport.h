@@ -36,6 +36,11 @@ class FrameTest : public AppTest {
   void serveSignedIn(SampleServerProcess& sampleServer, std::string* token = nullptr,
                      const std::string& account = "13800000001", const std::string& password = "sample1",
                      const std::vector<std::string>& serverArguments = {});
+  // Signs the app in with a new session of the running sample server's for
+  // `account` (what a sign-in stores); answers the session's token. Wrap in
+  // ASSERT_NO_FATAL_FAILURE: a failure ends the test.
+  static void signInWithSession(const SampleServerProcess& sampleServer, std::string* token = nullptr,
+                                const std::string& account = "13800000001", const std::string& password = "sample1");
   // The notifications of that name posted since the test began.
   std::vector<NSNotification> posted(const std::string& name);
   // The screen on top of a window's root navigation stack.

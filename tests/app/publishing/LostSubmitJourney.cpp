@@ -6,10 +6,12 @@
 
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
+#include "app/publishing/PendingWork.h"
 #include "app/publishing/UploadRequests.h"
 #include "app/works/BaseSquareViewController.h"
 #include "app/works/SquareListItem.h"
 #include "app/works/SquareTMViewController.h"
+#include "platform/foundation/NSFileManager.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UIButton.h"
@@ -71,6 +73,28 @@ void LostSubmitJourney::waitUntilTheSubmitIsPutOff() {
     RunLoopTesting::waitUntil([&] { return putOff() || HTTPRequestManager::postsInFlight() == 0; }, kPatienceSeconds);
   }
   ASSERT_TRUE(putOff()) << sampleServer.logText();
+}
+
+void LostSubmitJourney::publishWithTheSubmitPutOff(std::size_t photos, const std::string& text, double delay,
+                                                   bool made) {
+  ASSERT_TRUE(sampleServer.fail(submitAct(), "once+delay:" + std::to_string(static_cast<int>(delay)) + "+" +
+                                                 (made ? "drop" : "lose")));
+  publish(photos, text, intoActivity());
+  ASSERT_NO_FATAL_FAILURE(waitUntilTheSubmitIsPutOff());
+}
+
+void LostSubmitJourney::waitForSubmits(std::size_t count) {
+  ASSERT_TRUE(tickUntil([this, count] {
+    return submits() == count && PendingWork::shared()->status() != UploadStatusUploading;
+  })) << sampleServer.logText();
+}
+
+void LostSubmitJourney::expectNothingWaits() {
+  const std::string top = topRowNow();
+  EXPECT_TRUE(top.empty() || top == "发送成功!") << top << "\n" << shown();
+  EXPECT_EQ(shown().find("发送失败!"), std::string::npos) << shown();
+  EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::workFilePath()))
+      << "nothing waits to be sent";
 }
 
 std::optional<std::string> LostSubmitJourney::place() const {

@@ -6,9 +6,12 @@
 // beside the app's as another client would (another user, or 小明 from
 // another phone).
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/app/publishing/PublishJourneyTestSupport.h"
@@ -44,6 +47,18 @@ class LostSubmitJourney : public PublishJourney {
   // Moves the app's clock on until the server has put the app's submit off
   // (its switch says "delay:..."); the submit stays out meanwhile.
   void waitUntilTheSubmitIsPutOff();
+  // Publishes a work of `photos` photos with `text` where the work goes, its
+  // submit put off on the server's clock for `delay` seconds and then ended
+  // as `made` says (carried out with its reply lost, or lost on its way in);
+  // returns once the server has put it off. Wrap in ASSERT_NO_FATAL_FAILURE.
+  void publishWithTheSubmitPutOff(std::size_t photos, const std::string& text, double delay, bool made);
+  // Moves the clock on until the server was asked `count` submits in all and
+  // the app's work is no longer being sent. Wrap in ASSERT_NO_FATAL_FAILURE.
+  void waitForSubmits(std::size_t count);
+  // Nothing of the app's work is left waiting: the square's top row shows the
+  // work sent or none of the app's, no row says "发送失败!", and no record
+  // waits to be sent (EXPECTs).
+  void expectNothingWaits();
 
   // Where the app's work goes: its activity, or nothing for the square.
   std::optional<std::string> place() const;
@@ -61,4 +76,19 @@ class LostSubmitJourney : public PublishJourney {
   // The same in `activity`, or in the square when none.
   std::size_t worksHeldIn(const std::optional<std::string>& activity, const std::string& userId,
                           const std::string& text, std::size_t photos) const;
+};
+
+// A table of lost-submit cases (each with its `name`), each run with the work
+// going into the activity and to the square.
+template <class Case>
+class LostSubmitCases : public LostSubmitJourney, public ::testing::WithParamInterface<std::tuple<Case, bool>> {
+ public:
+  // The case's name and where the work goes: "...IntoAnActivity", "...ToTheSquare".
+  static std::string caseName(const ::testing::TestParamInfo<std::tuple<Case, bool>>& info) {
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "IntoAnActivity" : "ToTheSquare");
+  }
+
+ protected:
+  bool intoActivity() const override { return std::get<1>(this->GetParam()); }
+  const Case& theCase() const { return std::get<0>(this->GetParam()); }
 };

@@ -53,14 +53,10 @@ const LookalikeCase kCases[] = {
 
 void PrintTo(const LookalikeCase& c, std::ostream* out) { *out << c.name; }
 
-class LostSubmitLookalikeSampleTest : public LostSubmitJourney,
-                                      public ::testing::WithParamInterface<std::tuple<LookalikeCase, bool>> {
- protected:
-  bool intoActivity() const override { return std::get<1>(GetParam()); }
-};
+using LostSubmitLookalikeSampleTest = LostSubmitCases<LookalikeCase>;
 
 TEST_P(LostSubmitLookalikeSampleTest, OnlyTheSendersWorkOfItsPhotoCountIsTakenForTheLostOne) {
-  const LookalikeCase& c = std::get<0>(GetParam());
+  const LookalikeCase& c = theCase();
   const bool anotherUsers = c.lookalike == Lookalike::AnotherUsers;
   const auto lookalikeSession =
       anotherUsers ? sampleServer.signIn("13800000004", "sample4") : sampleServer.signIn("13800000001", "sample1");
@@ -70,17 +66,12 @@ TEST_P(LostSubmitLookalikeSampleTest, OnlyTheSendersWorkOfItsPhotoCountIsTakenFo
   logIn("13800000001", "sample1");
   const std::size_t submitsBefore = submits();
 
-  ASSERT_TRUE(sampleServer.fail(submitAct(), "once+delay:" + std::to_string(static_cast<int>(kSubmitDelay)) + "+" +
-                                                 (c.made ? "drop" : "lose")));
-  publish(kPhotos, kText, intoActivity());
-  ASSERT_NO_FATAL_FAILURE(waitUntilTheSubmitIsPutOff());
+  ASSERT_NO_FATAL_FAILURE(publishWithTheSubmitPutOff(kPhotos, kText, kSubmitDelay, c.made));
   ASSERT_FALSE(publishAs(lookalikeSession->token, lookalikePhotos, kText).empty());
   ASSERT_EQ(worksHeld(lookalikeOwner, kText, lookalikePhotos), 1u);
   ASSERT_TRUE(sampleServer.advanceClock(kSubmitDelay));
   // The app's submit and the other work's.
-  ASSERT_TRUE(tickUntil([this, submitsBefore] {
-    return submits() == submitsBefore + 2 && PendingWork::shared()->status() != UploadStatusUploading;
-  })) << sampleServer.logText();
+  ASSERT_NO_FATAL_FAILURE(waitForSubmits(submitsBefore + 2));
   settle();
 
   EXPECT_EQ(topRowNow(), c.made ? "发送成功!" : "发送失败! 重发") << shown();
@@ -92,19 +83,11 @@ TEST_P(LostSubmitLookalikeSampleTest, OnlyTheSendersWorkOfItsPhotoCountIsTakenFo
   EXPECT_EQ(submits(), submitsBefore + 2 + (c.made ? 0 : 1)) << "\"重发\" submits once, and only when it was not made";
   EXPECT_EQ(worksHeld(kXiaoMing, kText, kPhotos), 1u) << "one copy of the work";
   EXPECT_EQ(worksHeld(lookalikeOwner, kText, lookalikePhotos), 1u) << "the other work as it was";
-  const std::string top = topRowNow();
-  EXPECT_TRUE(top.empty() || top == "发送成功!") << top << "\n" << shown();
-  EXPECT_EQ(shown().find("发送失败!"), std::string::npos) << shown();
-  EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::workFilePath()))
-      << "nothing waits to be sent";
+  expectNothingWaits();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lookalikes, LostSubmitLookalikeSampleTest,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<LookalikeCase, bool>>& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "IntoAnActivity" : "ToTheSquare");
-                         });
+INSTANTIATE_TEST_SUITE_P(Lookalikes, LostSubmitLookalikeSampleTest, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
+                         LostSubmitLookalikeSampleTest::caseName);
 
 }  // namespace
 

@@ -65,10 +65,8 @@ const MeanwhileCase kCases[] = {
 
 void PrintTo(const MeanwhileCase& c, std::ostream* out) { *out << c.name; }
 
-class LostSubmitMeanwhileSampleTest : public LostSubmitJourney,
-                                      public ::testing::WithParamInterface<std::tuple<MeanwhileCase, bool>> {
+class LostSubmitMeanwhileSampleTest : public LostSubmitCases<MeanwhileCase> {
  protected:
-  bool intoActivity() const override { return std::get<1>(GetParam()); }
   // Where the work filed elsewhere goes.
   std::optional<std::string> elsewhere() const {
     return intoActivity() ? std::nullopt : std::optional<std::string>(kActivityId);
@@ -76,7 +74,7 @@ class LostSubmitMeanwhileSampleTest : public LostSubmitJourney,
 };
 
 TEST_P(LostSubmitMeanwhileSampleTest, RetrySubmitsOnlyAWorkTheServerDidNotMake) {
-  const MeanwhileCase& c = std::get<0>(GetParam());
+  const MeanwhileCase& c = theCase();
   // 小明 on another phone, and Luna.
   const auto xiaoMing = sampleServer.signIn("13800000001", "sample1");
   const auto luna = sampleServer.signIn("13800000004", "sample4");
@@ -97,17 +95,12 @@ TEST_P(LostSubmitMeanwhileSampleTest, RetrySubmitsOnlyAWorkTheServerDidNotMake) 
   logIn("13800000001", "sample1");
   const std::size_t submitsBefore = submits();
 
-  ASSERT_TRUE(sampleServer.fail(submitAct(), "once+delay:" + std::to_string(static_cast<int>(kSubmitDelay)) + "+" +
-                                                 (c.made ? "drop" : "lose")));
-  publish(kPhotos, kText, intoActivity());
   // The submit put off; then the read after it is lost (twice: a read is
   // asked again once), and the submit ends.
-  ASSERT_NO_FATAL_FAILURE(waitUntilTheSubmitIsPutOff());
+  ASSERT_NO_FATAL_FAILURE(publishWithTheSubmitPutOff(kPhotos, kText, kSubmitDelay, c.made));
   ASSERT_TRUE(sampleServer.fail(readCall(), "times:2+lose"));
   ASSERT_TRUE(sampleServer.advanceClock(kSubmitDelay));
-  ASSERT_TRUE(tickUntil([this, submitsBefore] {
-    return submits() == submitsBefore + 1 && PendingWork::shared()->status() != UploadStatusUploading;
-  })) << sampleServer.logText();
+  ASSERT_NO_FATAL_FAILURE(waitForSubmits(submitsBefore + 1));
   settle();
   ASSERT_EQ(topRowNow(), "发送失败! 重发") << shown();
   ASSERT_TRUE(PendingWork::shared()->work() && PendingWork::shared()->work()->endingUnknown);
@@ -138,19 +131,11 @@ TEST_P(LostSubmitMeanwhileSampleTest, RetrySubmitsOnlyAWorkTheServerDidNotMake) 
   if (c.meanwhile == Meanwhile::SameWorkFiledElsewhere) {
     EXPECT_EQ(worksHeldIn(elsewhere(), kXiaoMing, kText, kPhotos), 1u) << "the work filed elsewhere as it was";
   }
-  const std::string top = topRowNow();
-  EXPECT_TRUE(top.empty() || top == "发送成功!") << top << "\n" << shown();
-  EXPECT_EQ(shown().find("发送失败!"), std::string::npos) << shown();
-  EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::workFilePath()))
-      << "nothing waits to be sent";
+  expectNothingWaits();
 }
 
-INSTANTIATE_TEST_SUITE_P(Meanwhile, LostSubmitMeanwhileSampleTest,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<MeanwhileCase, bool>>& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "IntoAnActivity" : "ToTheSquare");
-                         });
+INSTANTIATE_TEST_SUITE_P(Meanwhile, LostSubmitMeanwhileSampleTest, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
+                         LostSubmitMeanwhileSampleTest::caseName);
 
 }  // namespace
 

@@ -60,10 +60,8 @@ const LostSubmit kCases[] = {
 
 void PrintTo(const LostSubmit& c, std::ostream* out) { *out << c.name; }
 
-class LostSubmitSampleTest : public LostSubmitJourney,
-                             public ::testing::WithParamInterface<std::tuple<LostSubmit, bool>> {
+class LostSubmitSampleTest : public LostSubmitCases<LostSubmit> {
  protected:
-  bool intoActivity() const override { return std::get<1>(GetParam()); }
   // The new work sent from a new compose screen; "替换" when the question comes.
   void sendANewWork(bool questionComes) {
     const auto compose = openCompose(intoActivity());
@@ -85,7 +83,7 @@ class LostSubmitSampleTest : public LostSubmitJourney,
 };
 
 TEST_P(LostSubmitSampleTest, TheServerHoldsOneCopyAndTheScreenSaysSo) {
-  const LostSubmit& c = std::get<0>(GetParam());
+  const LostSubmit& c = theCase();
   logIn("13800000001", "sample1");
   std::size_t earlier = 0;
   if (c.sameWorkBefore) {
@@ -106,9 +104,7 @@ TEST_P(LostSubmitSampleTest, TheServerHoldsOneCopyAndTheScreenSaysSo) {
     ASSERT_TRUE(sampleServer.fail(readCall(), "times:2+lose"));
     ASSERT_TRUE(sampleServer.advanceClock(kSubmitDelay));
   }
-  ASSERT_TRUE(tickUntil([this, submitsBefore] { return submits() == submitsBefore + 1 && PendingWork::shared()->status() !=
-                                                                              UploadStatusUploading; }))
-      << sampleServer.logText();
+  ASSERT_NO_FATAL_FAILURE(waitForSubmits(submitsBefore + 1));
   settle();
   const bool published = c.made && !c.readFails;
   EXPECT_EQ(topRowNow(), published ? "发送成功!" : "发送失败! 重发") << shown();
@@ -142,18 +138,11 @@ TEST_P(LostSubmitSampleTest, TheServerHoldsOneCopyAndTheScreenSaysSo) {
   // Another submit only for a work the server did not make, or for the new work.
   const std::size_t more = c.then == Then::Replace ? 1 : (c.made ? 0 : 1);
   EXPECT_EQ(submits(), submitsBefore + 1 + more);
-  const std::string top = topRowNow();
-  EXPECT_TRUE(top.empty() || top == "发送成功!") << top << "\n" << shown();
-  EXPECT_EQ(shown().find("发送失败!"), std::string::npos) << shown();
-  EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::workFilePath()))
-      << "nothing waits to be sent";
+  expectNothingWaits();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, LostSubmitSampleTest, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<LostSubmit, bool>>& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "IntoAnActivity" : "ToTheSquare");
-                         });
+                         LostSubmitSampleTest::caseName);
 
 }  // namespace
 

@@ -89,10 +89,8 @@ const Untold kCases[] = {
 
 void PrintTo(const Untold& c, std::ostream* out) { *out << c.name; }
 
-class LostSubmitUntoldSampleTest : public LostSubmitJourney,
-                                   public ::testing::WithParamInterface<std::tuple<Untold, bool>> {
+class LostSubmitUntoldSampleTest : public LostSubmitCases<Untold> {
  protected:
-  bool intoActivity() const override { return std::get<1>(GetParam()); }
 
   // Who fills the list the read looks at: 小明 himself from another phone
   // for the square (his own works), Luna for the activity.
@@ -138,7 +136,7 @@ class LostSubmitUntoldSampleTest : public LostSubmitJourney,
 };
 
 TEST_P(LostSubmitUntoldSampleTest, ThePersonIsNeverBlockedAndChoosesWhatIsSent) {
-  const Untold& c = std::get<0>(GetParam());
+  const Untold& c = theCase();
   // A full page of works before the first submit, so that it is not the whole list.
   std::vector<std::string> seenBefore;
   if (c.cause == Cause::WorksSeenBeforeDeleted) seenBefore = fill(kPage, "先来的第");
@@ -160,10 +158,7 @@ TEST_P(LostSubmitUntoldSampleTest, ThePersonIsNeverBlockedAndChoosesWhatIsSent) 
   logIn("13800000001", "sample1");
   const std::size_t submitsBefore = submits();
 
-  ASSERT_TRUE(sampleServer.fail(submitAct(), "once+delay:" + std::to_string(static_cast<int>(kSubmitDelay)) + "+" +
-                                                 (c.made ? "drop" : "lose")));
-  publish(kPhotos, kText, intoActivity());
-  ASSERT_NO_FATAL_FAILURE(waitUntilTheSubmitIsPutOff());
+  ASSERT_NO_FATAL_FAILURE(publishWithTheSubmitPutOff(kPhotos, kText, kSubmitDelay, c.made));
   if (c.found == Found::AfterTheLostReply) {
     makeTheCause();
   } else {
@@ -256,19 +251,11 @@ TEST_P(LostSubmitUntoldSampleTest, ThePersonIsNeverBlockedAndChoosesWhatIsSent) 
       break;
     }
   }
-  const std::string top = topRowNow();
-  EXPECT_TRUE(top.empty() || top == "发送成功!") << top << "\n" << shown();
-  EXPECT_EQ(shown().find("发送失败!"), std::string::npos) << shown();
-  EXPECT_FALSE(NSFileManager::defaultManager()->fileExistsAtPath(PendingWork::workFilePath()))
-      << "nothing waits to be sent";
+  expectNothingWaits();
 }
 
-INSTANTIATE_TEST_SUITE_P(Untold, LostSubmitUntoldSampleTest,
-                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<Untold, bool>>& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) ? "IntoAnActivity" : "ToTheSquare");
-                         });
+INSTANTIATE_TEST_SUITE_P(Untold, LostSubmitUntoldSampleTest, ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Bool()),
+                         LostSubmitUntoldSampleTest::caseName);
 
 }  // namespace
 

@@ -29,10 +29,10 @@ class SampleServerConversationsTest : public testing::Test {
   void SetUp() override {
     std::string problem;
     ASSERT_TRUE(server.start(&problem)) << problem;
-    xiaoming = server.tokenOf("13800000001", "sample1");
-    aqing = server.tokenOf("13800000002", "sample2");
-    lin = server.tokenOf("13800000003", "sample3");
-    luna = server.tokenOf("13800000004", "sample4");
+    xiaoming = server.tokenOfSampleUser(1);
+    aqing = server.tokenOfSampleUser(2);
+    lin = server.tokenOfSampleUser(3);
+    luna = server.tokenOfSampleUser(4);
     ASSERT_FALSE(xiaoming.empty() || aqing.empty() || lin.empty() || luna.empty());
   }
 

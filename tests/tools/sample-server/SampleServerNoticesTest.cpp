@@ -35,9 +35,7 @@ class SampleServerNoticesTest : public testing::Test {
     ASSERT_TRUE(server.start(&problem)) << problem;
   }
 
-  std::string tokenOf(int user) const {
-    return server.tokenOf("1380000000" + std::to_string(user), "sample" + std::to_string(user));
-  }
+  std::string tokenOf(int user) const { return server.tokenOfSampleUser(user); }
   Value notices(const std::string& token, const List& list) const {
     const Value page = dataOf(server.postAs(token, "SjUserCenter", list.act, {{"page", "1"}, {"limit", "50"}}));
     return page.value(list.key, Value::array());

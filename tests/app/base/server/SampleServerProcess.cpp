@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
@@ -95,6 +96,10 @@ std::string SampleServerProcess::tokenOf(const std::string& account, const std::
   return session ? session->token : "";
 }
 
+std::string SampleServerProcess::tokenOfSampleUser(int user) const {
+  return tokenOf("1380000000" + std::to_string(user), "sample" + std::to_string(user));
+}
+
 Value SampleServerProcess::postAs(const std::string& token, const std::string& mod, const std::string& act,
                                   Value fields) const {
   fields["access_token"] = token;
@@ -164,6 +169,38 @@ bool SampleServerProcess::fail(const std::string& acts, const std::string& outco
 
 bool SampleServerProcess::advanceClock(double seconds) const {
   return control("/sample/clock", "advance=" + std::to_string(seconds));
+}
+
+bool SampleServerProcess::putOffTheWrite(const std::string& writeAct, const std::string& outcome,
+                                         const std::function<void()>& tapWrite, const std::function<void()>& meanwhile,
+                                         std::string* error) const {
+  const auto fail = [error](std::string reason) {
+    if (error) *error = std::move(reason);
+    return false;
+  };
+  if (!this->fail(writeAct, "once+delay:1+" + outcome)) return fail("the server does not take the switch of " + writeAct);
+  const std::size_t waiting = timesLogged("delaying ");
+  tapWrite();
+  const bool arrived = RunLoopTesting::waitUntil(
+      [&] {
+        RunLoopTesting::runUntilIdle();
+        return timesLogged("delaying ") > waiting;
+      },
+      kPatienceSeconds);
+  if (!arrived) return fail("the write " + writeAct + " does not reach the server");
+  meanwhile();
+  if (!advanceClock(1)) return fail("the server's clock does not move (is it on --manual-clock?)");
+  return true;
+}
+
+bool SampleServerProcess::loseTheReadAfter(const std::string& writeAct, const std::string& outcome,
+                                           const std::string& readAct, const std::function<void()>& tapWrite,
+                                           std::string* error) const {
+  bool switched = false;
+  const bool done = putOffTheWrite(
+      writeAct, outcome, tapWrite, [&] { switched = fail(readAct, "times:2+drop"); }, error);
+  if (done && !switched && error) *error = "the server does not take the switch of " + readAct;
+  return done && switched;
 }
 
 bool SampleServerProcess::start(std::string* error, const std::vector<std::string>& extraArguments) {

@@ -85,6 +85,9 @@ class SampleServerProcess {
   std::optional<Session> signIn(const std::string& account, const std::string& password) const;
   // The token of a sign-in, or "" when it was refused.
   std::string tokenOf(const std::string& account, const std::string& password) const;
+  // The same for sample user `user` of the world the server starts with (1
+  // to 9: 1380000000<user>, password "sample<user>").
+  std::string tokenOfSampleUser(int user) const;
   // `post` for the session of `token` (its access_token).
   Value postAs(const std::string& token, const std::string& mod, const std::string& act, Value fields) const;
   // The user id a token speaks for (its own profile), or "" when none.
@@ -118,6 +121,18 @@ class SampleServerProcess {
   bool fail(const std::string& acts, const std::string& outcome) const;
   // Moves the server's clock on; it must have been started with --manual-clock.
   bool advanceClock(double seconds) const;
+  // A write put off on the server (started with --manual-clock): `tapWrite`
+  // sends the write `writeAct`, which waits on the server's clock (the main
+  // loop pumped until it is there); then `meanwhile` runs, and the write ends
+  // as `outcome` says ("drop": carried out, its reply lost; "lose": lost on
+  // its way in). False, with the reason in `error`, when a step fails.
+  bool putOffTheWrite(const std::string& writeAct, const std::string& outcome, const std::function<void()>& tapWrite,
+                      const std::function<void()>& meanwhile, std::string* error = nullptr) const;
+  // The same with `readAct` switched, while the write waits, to lose its next
+  // two replies (a lost read is asked once more): "reply lost and read-back
+  // failed".
+  bool loseTheReadAfter(const std::string& writeAct, const std::string& outcome, const std::string& readAct,
+                        const std::function<void()>& tapWrite, std::string* error = nullptr) const;
 
  private:
   void stop(int signal);

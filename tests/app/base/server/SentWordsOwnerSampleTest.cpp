@@ -18,25 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/views/DigButton.h"
-#include "app/frame/views/SquCommentTableViewCell.h"
-#include "app/frame/views/UITableViewCellWithDigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/messages/ChatTableViewController.h"
 #include "app/messages/MessageViewController.h"
 #include "app/works/AllSquareViewController.h"
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/services/MessageInputView.h"
-#include "platform/services/MessageTableViewCell.h"
 #include "platform/ui/Finger.h"
-#include "platform/ui/LinkLabel.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITextView.h"
 #include "tests/app/base/UserInput.h"
-#include "tests/app/base/server/SampleServerProcess.h"
-#include "tests/app/works/SquareFeedTestSupport.h"
-#include "tests/support/Patience.h"
+#include "tests/app/base/server/SentWordsSampleServerSupport.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
 namespace SentWordsOwnerSampleTests {
@@ -46,14 +39,15 @@ namespace {
 // 小明's conversation with 阿青 (user 2), and the last message the message
 // centre shows on its row.
 constexpr const char* kConversation = "1";
+constexpr const char* kPartner = "2";
 constexpr const char* kItsLastMessage = "期待你的作品";
 
-class SentWordsOwnerSampleTest : public SquareFeedTest {
+class SentWordsOwnerSampleTest : public SentWordsSampleServerTest {
  public:
   void SetUp() override {
-    SquareFeedTest::SetUp();
-    // The manual clock lets 小明's write wait on the server while 阿青 writes.
-    ASSERT_NO_FATAL_FAILURE(serveSignedIn(sampleServer, &token, "13800000001", "sample1", {"--manual-clock"}));
+    // 小明 signed in, the server on its manual clock, so that his write can
+    // wait there while 阿青 writes.
+    ASSERT_NO_FATAL_FAILURE(SentWordsSampleServerTest::SetUp());
     const auto aQing = sampleServer.signIn("13800000002", "sample2");
     ASSERT_TRUE(aQing);
     theirToken = aQing->token;
@@ -64,61 +58,23 @@ class SentWordsOwnerSampleTest : public SquareFeedTest {
     navigation->pushViewController_animated(tabs, false);
     waitForReplies();
   }
-  void TearDown() override {
-    HTTPRequestManager::shutdownNetworking();
-    SquareFeedTest::TearDown();
-  }
 
-  // ---- The square's comment bar, on its newest work
+  // ---- The square's comment bar, on its newest work, from the square's tab
 
-  void showSquare() {
+  void showSquareTab() {
     ASSERT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(0))) << Finger::lastError();
     waitForReplies();
     ASSERT_FALSE(feed->groupListArray().empty());
     groupId = SquareListItems::groupID(feed->groupListArray()[0]);
   }
-  template <class Cell>
-  std::vector<std::shared_ptr<Cell>> cardRows() const {
-    std::vector<std::shared_ptr<Cell>> found;
-    const auto table = feed->tableView();
-    for (long row = 0; row < table->numberOfRowsInSection(0); ++row) {
-      if (auto cell = rowIn<Cell>(table, 0, row)) found.push_back(cell);
-    }
-    return found;
-  }
   void commentAndTapSend(const std::string& words) {
-    const auto actions = cardRows<UITableViewCellWithDigButton>();
-    ASSERT_EQ(actions.size(), 1u);
-    ASSERT_TRUE(Finger::tap(actions[0]->commentButton())) << Finger::lastError();
-    RunLoopTesting::advance(1);
-    if (!words.empty()) {
-      ASSERT_TRUE(feed->textView()->type(words));
-    }
-    RunLoopTesting::advance(0.5);
+    ASSERT_NO_FATAL_FAILURE(raiseCommentBar(words));
     ASSERT_TRUE(Finger::tap(feed->sendBtn())) << Finger::lastError();
-  }
-  // The comment lines under the card that show `words`.
-  int commentLinesWith(const std::string& words) const {
-    int shown = 0;
-    for (const auto& line : cardRows<SquCommentTableViewCell>()) {
-      if (line->textForSquCommet()->text().ends_with(" : " + words)) ++shown;
-    }
-    return shown;
-  }
-  // The work's comments with `words` by user `uid`, as the server holds them.
-  int storedComments(const std::string& uid, const std::string& words) const {
-    int held = 0;
-    const Value comments = SampleServerProcess::dataOf(sampleServer.postAs(
-        token, "SjSqu", "comment_squ_list", {{"group_id", groupId}, {"page", "1"}, {"limit", "100"}}));
-    for (const auto& entry : comments.value("user_list", Value::array())) {
-      if (entry.value("uid", "") == uid && entry.value("content", "") == words) ++held;
-    }
-    return held;
   }
 
   // ---- The chat with 阿青, opened from the message centre
 
-  void openChat() {
+  void openTheirChat() {
     ASSERT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(1))) << Finger::lastError();
     waitForReplies();
     ASSERT_TRUE(Finger::tap(kItsLastMessage)) << Finger::lastError();
@@ -132,56 +88,19 @@ class SentWordsOwnerSampleTest : public SquareFeedTest {
     }
     ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
   }
-  // The drawn bubbles of 小明's own (on his side) that show `words`.
-  int ownBubblesWith(const std::string& words) const {
-    const auto table = chat->messageTableView();
-    int shown = 0;
-    for (long row = 0; row < table->numberOfRowsInSection(0); ++row) {
-      const auto path = NSIndexPath::indexPathForRow_inSection(row, 0);
-      table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
-      table->layoutIfNeeded();
-      const auto cell = std::dynamic_pointer_cast<MessageTableViewCell>(table->cellForRowAtIndexPath(path));
-      if (cell && cell->message() && cell->message()->bubbleMessageType() == BubbleMessageTypeSending &&
-          cell->bubbleTextView()->text() == words) {
-        ++shown;
-      }
-    }
-    return shown;
-  }
-  // The conversation's messages with `words`, as the server holds them:
-  // 小明's own (mine), or 阿青's.
-  int storedMessages(bool mine, const std::string& words) const {
-    const Value reply = sampleServer.postAs(token, "SjUserCenter", "message_detail",
-                                            {{"list_id", kConversation}, {"page", "1"}, {"limit", "100"}});
-    int held = 0;
-    for (const auto& message : SampleServerProcess::dataOf(reply).value("message_detail_list", Value::array())) {
-      if (message.value("is_me_send", 0) == (mine ? 1 : 0) && message.value("content", "") == words) ++held;
-    }
-    return held;
-  }
 
   // Lets 小明's write wait on the server (`outcome` put off on its clock);
   // once it is there, `meanwhile` runs, then the write ends.
   void putOffTheWrite(const std::string& writeAct, const std::string& outcome, const std::function<void()>& tapSend,
                       const std::function<void()>& meanwhile) {
-    ASSERT_TRUE(sampleServer.fail(writeAct, "once+delay:1+" + outcome));
-    const std::size_t waiting = sampleServer.timesLogged("delaying ");
-    tapSend();
-    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return sampleServer.timesLogged("delaying ") > waiting; },
-                                          kPatienceSeconds))
-        << "the write reaches the server";
-    meanwhile();
-    ASSERT_TRUE(sampleServer.advanceClock(1));
+    std::string error;
+    ASSERT_TRUE(sampleServer.putOffTheWrite(writeAct, outcome, tapSend, meanwhile, &error)) << error;
     waitForReplies();
     RunLoopTesting::advance(0.5);
   }
 
-  SampleServerProcess sampleServer;
-  std::string token;
   std::string theirToken;
-  std::shared_ptr<AllSquareViewController> feed;
-  std::string groupId;
-  std::shared_ptr<ChatTableViewController> chat;
+  std::shared_ptr<UITabBarController> tabs;
 };
 
 using T = SentWordsOwnerSampleTest;
@@ -207,7 +126,7 @@ struct WordsScreen {
 const std::vector<WordsScreen>& wordsScreens() {
   static const std::vector<WordsScreen> all{
       {"SquareComment", "add_comment", "comment_squ_list", "好光线·", "评论失败",
-       [](T& t) { ASSERT_NO_FATAL_FAILURE(t.showSquare()); },
+       [](T& t) { ASSERT_NO_FATAL_FAILURE(t.showSquareTab()); },
        [](T& t, const std::string& words) { ASSERT_NO_FATAL_FAILURE(t.commentAndTapSend(words)); },
        [](T& t, const std::string& words) {
          EXPECT_EQ(SampleServerProcess::statusOf(t.sampleServer.postAs(
@@ -216,10 +135,12 @@ const std::vector<WordsScreen>& wordsScreens() {
                    1);
        },
        [](const T& t, const std::string& words) { return t.commentLinesWith(words); },
-       [](const T& t, bool mine, const std::string& words) { return t.storedComments(mine ? "1" : "2", words); },
+       [](const T& t, bool mine, const std::string& words) {
+         return t.storedCommentsOn(t.groupId, words, mine ? "1" : "2");
+       },
        [](const T& t) { return t.feed->textView()->text(); }},
       {"Chat", "message_send", "message_detail", "明天几点·", "网络连接失败！",
-       [](T& t) { ASSERT_NO_FATAL_FAILURE(t.openChat()); },
+       [](T& t) { ASSERT_NO_FATAL_FAILURE(t.openTheirChat()); },
        [](T& t, const std::string& words) { ASSERT_NO_FATAL_FAILURE(t.messageAndTapSend(words)); },
        [](T& t, const std::string& words) {
          EXPECT_EQ(SampleServerProcess::statusOf(t.sampleServer.postAs(
@@ -227,7 +148,7 @@ const std::vector<WordsScreen>& wordsScreens() {
                    1);
        },
        [](const T& t, const std::string& words) { return t.ownBubblesWith(words); },
-       [](const T& t, bool mine, const std::string& words) { return t.storedMessages(mine, words); },
+       [](const T& t, bool mine, const std::string& words) { return t.storedMessages(kPartner, words, mine); },
        [](const T& t) { return t.chat->messageInputView()->inputTextView()->text(); }},
   };
   return all;

@@ -65,12 +65,13 @@ std::string SentWordsSampleServerTest::drawnCommentCount() const {
   return first == std::string::npos ? "" : title.substr(first, title.find_last_not_of(' ') - first + 1);
 }
 
-int SentWordsSampleServerTest::storedCommentsOn(const std::string& group, const std::string& words) const {
-  int own = 0;
+int SentWordsSampleServerTest::storedCommentsOn(const std::string& group, const std::string& words,
+                                                const std::string& uid) const {
+  int held = 0;
   for (const auto& entry : commentsHeld(group).value("user_list", Value::array())) {
-    if (entry.value("uid", "") == "1" && entry.value("content", "") == words) ++own;
+    if (entry.value("uid", "") == uid && entry.value("content", "") == words) ++held;
   }
-  return own;
+  return held;
 }
 
 std::string SentWordsSampleServerTest::storedCommentCountOf(const std::string& group) const {
@@ -93,7 +94,7 @@ void SentWordsSampleServerTest::openChat(const std::shared_ptr<ChatTableViewCont
 }
 
 int SentWordsSampleServerTest::bubblesWith(const std::shared_ptr<ChatTableViewController>& shown,
-                                           const std::string& words) {
+                                           const std::string& words, bool ownOnly) {
   const auto table = shown->messageTableView();
   int count = 0;
   for (long row = 0; row < table->numberOfRowsInSection(0); ++row) {
@@ -101,12 +102,14 @@ int SentWordsSampleServerTest::bubblesWith(const std::shared_ptr<ChatTableViewCo
     table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
     table->layoutIfNeeded();
     const auto cell = std::dynamic_pointer_cast<MessageTableViewCell>(table->cellForRowAtIndexPath(path));
-    if (cell && cell->bubbleTextView()->text() == words) ++count;
+    if (!cell || cell->bubbleTextView()->text() != words) continue;
+    if (!ownOnly || (cell->message() && cell->message()->bubbleMessageType() == BubbleMessageTypeSending)) ++count;
   }
   return count;
 }
 
-int SentWordsSampleServerTest::storedMessages(const std::string& partner, const std::string& words) const {
+int SentWordsSampleServerTest::storedMessages(const std::string& partner, const std::string& words,
+                                              bool mine) const {
   std::string listId;
   const Value conversations =
       SampleServerProcess::dataOf(sampleServer.postAs(token, "SjUserCenter", "message_list", {{"page", "1"}}));
@@ -120,19 +123,13 @@ int SentWordsSampleServerTest::storedMessages(const std::string& partner, const 
                                           {{"list_id", listId}, {"page", "1"}, {"limit", "100"}});
   int count = 0;
   for (const auto& message : SampleServerProcess::dataOf(reply).value("message_detail_list", Value::array())) {
-    if (message.value("is_me_send", 0) == 1 && message.value("content", "") == words) ++count;
+    if (message.value("is_me_send", 0) == (mine ? 1 : 0) && message.value("content", "") == words) ++count;
   }
   return count;
 }
 
 void SentWordsSampleServerTest::loseTheReadAfter(const std::string& writeAct, const std::string& outcome,
                                                  const std::string& readAct, const std::function<void()>& tapSend) {
-  ASSERT_TRUE(sampleServer.fail(writeAct, "once+delay:1+" + outcome));
-  const std::size_t waiting = sampleServer.timesLogged("delaying ");
-  tapSend();
-  ASSERT_TRUE(
-      RunLoopTesting::waitUntil([&] { return sampleServer.timesLogged("delaying ") > waiting; }, kPatienceSeconds))
-      << "the write reaches the server";
-  ASSERT_TRUE(sampleServer.fail(readAct, "times:2+drop"));
-  ASSERT_TRUE(sampleServer.advanceClock(1));
+  std::string error;
+  ASSERT_TRUE(sampleServer.loseTheReadAfter(writeAct, outcome, readAct, tapSend, &error)) << error;
 }

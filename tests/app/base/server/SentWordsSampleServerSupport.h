@@ -44,9 +44,9 @@ class SentWordsSampleServerTest : public SquareFeedTest {
   // The count on the card's 评论, as drawn.
   std::string drawnCommentCount() const;
   // Work `groupId`'s comments as the server holds them: the signed-in
-  // user's with `words`, and the total.
+  // user's with `words` (or user `uid`'s), and the total.
   int storedComments(const std::string& words) const { return storedCommentsOn(groupId, words); }
-  int storedCommentsOn(const std::string& group, const std::string& words) const;
+  int storedCommentsOn(const std::string& group, const std::string& words, const std::string& uid = "1") const;
   std::string storedCommentCount() const { return storedCommentCountOf(groupId); }
   std::string storedCommentCountOf(const std::string& group) const;
   Value commentsHeld(const std::string& group) const;
@@ -54,18 +54,23 @@ class SentWordsSampleServerTest : public SquareFeedTest {
   // ---- Chats
 
   void openChat(const std::shared_ptr<ChatTableViewController>& opened, const std::string& name);
-  // The chat's drawn bubbles that show `words`, each row scrolled into view.
-  static int bubblesWith(const std::shared_ptr<ChatTableViewController>& shown, const std::string& words);
+  // The chat's drawn bubbles that show `words`, each row scrolled into view:
+  // all of them, or only the user's own (on the sending side).
+  static int bubblesWith(const std::shared_ptr<ChatTableViewController>& shown, const std::string& words,
+                         bool ownOnly = false);
   int bubblesWith(const std::string& words) const { return bubblesWith(chat, words); }
-  // The user's messages with `words` in the conversation with `partner`, as
-  // the server holds them (none while there is no conversation).
-  int storedMessages(const std::string& partner, const std::string& words) const;
+  int ownBubblesWith(const std::string& words) const { return bubblesWith(chat, words, true); }
+  // The messages with `words` in the conversation with `partner`, as the
+  // server holds them (none while there is no conversation): the user's own,
+  // or (`mine` false) the partner's.
+  int storedMessages(const std::string& partner, const std::string& words, bool mine = true) const;
 
   // ---- Losing the reply and the read after it
 
   // Lets the write wait on the server (its outcome delayed on the manual
   // clock), and once it is there switches `readAct` to lose its next two
-  // replies (a lost read is asked once more), then lets the write end.
+  // replies (a lost read is asked once more), then lets the write end
+  // (SampleServerProcess::loseTheReadAfter).
   void loseTheReadAfter(const std::string& writeAct, const std::string& outcome, const std::string& readAct,
                         const std::function<void()>& tapSend);
 

@@ -88,6 +88,43 @@ class SentWordsTest : public OperationTest {
   static void signInAs(const std::string& token, const std::string& userId) {
     SignedInAccount::store(Value{{"access_token", token}, {"user_id", userId}}, {"access_token", "user_id"});
   }
+  // "晚上见" sent as a message (SjUserCenter/`act`) into `place`, whose page
+  // read before it is `before`: its answer lost and the read after it too,
+  // so that its ending is unknown and it is kept. Wrap in
+  // ASSERT_NO_FATAL_FAILURE.
+  void keepUnknownMessage(const SentWords::Place& place, const Page& before, const std::string& act) {
+    auto reads = std::make_shared<int>(0);
+    SentWords::Send send;
+    send.into = {place, [reads, before](std::function<void(std::optional<Page>)> answered) {
+                   if (++*reads > 1) {
+                     answered(std::nullopt);
+                     return;
+                   }
+                   answered(before);
+                 }};
+    send.words = "晚上见";
+    send.write = [act](ResponseBlock answered) {
+      PublicMethod::sendMSGWithParameters_act_responseBlock({{"access_token", kToken}, {"content", "晚上见"}}, act,
+                                                           std::move(answered));
+    };
+    send.failure = "网络连接失败！";
+    server.reply("SjUserCenter", act, Reply::unanswered());
+    ASSERT_TRUE(sent(std::move(send)));
+    ASSERT_TRUE(SentWords::isUnknown(place, "晚上见"));
+    RunLoopTesting::advance(3);
+  }
+  // A read of `mod`/`act` with `form` (and the signed-in token) as any
+  // screen makes it, answered with `reply`'s data; waits until answered.
+  void readAsAScreenDoes(const char* mod, const char* act, Value form, const Reply& reply) {
+    server.reply(mod, act, reply);
+    form["access_token"] = kToken;
+    bool answered = false;
+    ServerCall::post(
+        mod, act, form, IndicatorUse::Untouched, [&answered](const ReplyEnvelope&) { answered = true; },
+        [&answered](const NSError&) { answered = true; });
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&answered] { return answered; }, kPatienceSeconds));
+    settle();
+  }
   static Value commentList(std::vector<Value> entries) {
     Value list = Value::array();
     for (auto& entry : entries) list.push_back(std::move(entry));
@@ -316,15 +353,7 @@ TEST_F(SentWordsTest, AReadOfTheListFromAnyScreenTellsTheEnding) {
 
     center.setRecording(true);
     (void)center.takeRecorded();
-    server.reply(c.mod, c.act, Replies::success(c.reply));
-    Value form = c.form;
-    form["access_token"] = kToken;
-    bool answered = false;
-    ServerCall::post(
-        c.mod, c.act, form, IndicatorUse::Untouched, [&answered](const ReplyEnvelope&) { answered = true; },
-        [&answered](const NSError&) { answered = true; });
-    ASSERT_TRUE(RunLoopTesting::waitUntil([&answered] { return answered; }, kPatienceSeconds));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(readAsAScreenDoes(c.mod, c.act, c.form, Replies::success(c.reply)));
     std::vector<NSNotification> told;
     for (auto& note : center.takeRecorded()) {
       if (note.name == SentWords::kWordsHeldNotification) told.push_back(std::move(note));
@@ -389,39 +418,55 @@ TEST_F(SentWordsTest, AConversationIsFoundByItsListIdOrItsPartner) {
     SCOPED_TRACE(c.name);
     server.reset();
     SentWords::resetForTesting();
-    // The write's answer is lost, and so is the read after it.
-    auto reads = std::make_shared<int>(0);
-    SentWords::Send send;
-    send.into = {c.kept, [reads](std::function<void(std::optional<Page>)> answered) {
-                   if (++*reads > 1) {
-                     answered(std::nullopt);
-                     return;
-                   }
-                   Page none;
-                   none.wholeList = true;
-                   answered(none);
-                 }};
-    send.words = "晚上见";
-    send.write = [](ResponseBlock answered) {
-      PublicMethod::sendMSGWithParameters_act_responseBlock({{"access_token", kToken}, {"content", "晚上见"}},
-                                                           "message_create", std::move(answered));
-    };
-    send.failure = "网络连接失败！";
-    server.reply("SjUserCenter", "message_create", Reply::unanswered());
-    ASSERT_TRUE(sent(std::move(send)));
-    ASSERT_TRUE(SentWords::isUnknown(c.kept, "晚上见"));
-    RunLoopTesting::advance(3);
+    // No conversation with the partner yet: the whole of it is empty.
+    Page none;
+    none.wholeList = true;
+    ASSERT_NO_FATAL_FAILURE(keepUnknownMessage(c.kept, none, "message_create"));
 
-    server.reply(c.mod, c.act, Replies::success(c.reply));
-    Value form = c.form;
-    form["access_token"] = kToken;
-    bool answered = false;
-    ServerCall::post(
-        c.mod, c.act, form, IndicatorUse::Untouched, [&answered](const ReplyEnvelope&) { answered = true; },
-        [&answered](const NSError&) { answered = true; });
-    ASSERT_TRUE(RunLoopTesting::waitUntil([&answered] { return answered; }, kPatienceSeconds));
-    settle();
+    ASSERT_NO_FATAL_FAILURE(readAsAScreenDoes(c.mod, c.act, c.form, Replies::success(c.reply)));
     EXPECT_EQ(SentWords::isUnknown(c.kept, "晚上见"), c.stillKept);
+    RunLoopTesting::advance(3);
+  }
+}
+
+// Words into a list the server says is gone (a work's own comments refused
+// as "作品不存在", a conversation's messages as "会话不存在") have nothing
+// left to tell: they are let go, and no screen's appearance reads them
+// again. A refusal that says nothing of the list, or one about another
+// list, keeps them.
+TEST_F(SentWordsTest, WordsIntoAListThatIsGoneAreLetGo) {
+  const auto comments = SentWords::commentsOf("g1", false).place;
+  const auto conversation = SentWords::Place::conversation("7", "5");
+  const struct {
+    const char* name;
+    const SentWords::Place& kept;
+    const char* mod;
+    const char* act;
+    Value form;
+    const char* refusal;
+    bool letGo;
+  } cases[] = {
+      {"the work's comments: gone", comments, "SjSqu", "comment_squ_list", {{"group_id", "g1"}, {"page", "1"}},
+       "作品不存在", true},
+      {"the work's comments: busy", comments, "SjSqu", "comment_squ_list", {{"group_id", "g1"}, {"page", "1"}},
+       "系统繁忙", false},
+      {"the other table's work of that id: gone", comments, "SjActivity", "comment_act_list",
+       {{"group_id", "g1"}, {"page", "1"}}, "作品不存在", false},
+      {"another work's comments: gone", comments, "SjSqu", "comment_squ_list", {{"group_id", "g2"}, {"page", "1"}},
+       "作品不存在", false},
+      {"the conversation's messages: gone", conversation, "SjUserCenter", "message_detail",
+       {{"list_id", "7"}, {"page", "1"}}, "会话不存在", true},
+      {"another conversation's messages: gone", conversation, "SjUserCenter", "message_detail",
+       {{"list_id", "8"}, {"page", "1"}}, "会话不存在", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    SentWords::resetForTesting();
+    ASSERT_NO_FATAL_FAILURE(keepUnknownMessage(c.kept, page({{"m1", false, "早"}}), "message_send"));
+
+    ASSERT_NO_FATAL_FAILURE(readAsAScreenDoes(c.mod, c.act, c.form, Replies::refusal(c.refusal)));
+    EXPECT_EQ(SentWords::isKept(c.kept, "晚上见"), !c.letGo);
     RunLoopTesting::advance(3);
   }
 }

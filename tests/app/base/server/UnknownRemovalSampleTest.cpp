@@ -61,6 +61,7 @@
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"
 #include "tests/app/base/UserInput.h"
+#include "tests/app/people/AvatarCamera.h"
 #include "tests/app/publishing/PublishJourneyTestSupport.h"
 #include "tests/support/Patience.h"
 
@@ -199,19 +200,10 @@ class UnknownRemovalSampleTest : public PublishJourney,
   // clock), and once it is there switches `readAct` to lose its next two
   // replies (a lost read is asked once more), then lets the write end.
   void loseTheReadAfter(const Journey& journey, const std::string& outcome) {
-    ASSERT_TRUE(sampleServer.fail(journey.writeAct, "once+delay:1+" + outcome));
-    const std::size_t waiting = sampleServer.timesLogged("delaying ");
-    ASSERT_NO_FATAL_FAILURE(journey.tap(*this));
-    ASSERT_TRUE(RunLoopTesting::waitUntil(
-        [&] {
-          RunLoopTesting::runUntilIdle();
-          return sampleServer.timesLogged("delaying ") > waiting ||
-                 sampleServer.timesLogged(std::string(journey.writeAct) + " lost on its way in") > 0;
-        },
-        kPatienceSeconds))
-        << "the write reaches the server";
-    ASSERT_TRUE(sampleServer.fail(journey.readAct, "times:2+drop"));
-    ASSERT_TRUE(sampleServer.advanceClock(1));
+    std::string error;
+    ASSERT_TRUE(sampleServer.loseTheReadAfter(
+        journey.writeAct, outcome, journey.readAct, [&] { ASSERT_NO_FATAL_FAILURE(journey.tap(*this)); }, &error))
+        << error;
     settle();
     RunLoopTesting::advance(0.5);
     settle();
@@ -499,24 +491,12 @@ Journey avatar() {
   j.item = WritesInFlight::profileField("user_avatar");
   j.open = [](T& t) {
     t.avatarBefore = t.ownProfile().value("user_avatar", "");
-    UIImagePickerController::setSourceTypeAvailable(UIImagePickerControllerSourceType::Camera, true);
-    UIImagePickerController::setCameraPicture(
-        UIImage::imageWithPixels(60, 60, CGPixelFormat::RGBA8Premultiplied, Bytes(60 * 60 * 4, 0x80)));
     ASSERT_NO_FATAL_FAILURE(t.tapTab(ZavoTabBarController::MeTab));
     ASSERT_NO_FATAL_FAILURE(openProfileEditor(t));
     const auto editor = std::dynamic_pointer_cast<EditPersonalInfoViewController>(t.navigation->topViewController());
     // The avatar's sheet, 拍照, the picture taken.
-    const auto row = std::dynamic_pointer_cast<TableViewCellWithAvatar>(
-        editor->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
-    ASSERT_TRUE(row);
-    ASSERT_TRUE(Finger::tap(row->avatar())) << Finger::lastError();
-    RunLoopTesting::advance(0.3);
-    ASSERT_TRUE(Finger::tap("拍照")) << Finger::lastError();
-    RunLoopTesting::advance(1);
-    const auto picker = std::dynamic_pointer_cast<UIImagePickerController>(editor->presentedViewController());
-    ASSERT_TRUE(picker) << t.shown();
-    ASSERT_TRUE(picker->takePicture());
-    RunLoopTesting::advance(1);
+    ASSERT_TRUE(editor) << t.shown();
+    ASSERT_NO_FATAL_FAILURE(takeAvatarWithCamera(*editor)) << t.shown();
     t.settle();
   };
   j.tap = [](T&) { ASSERT_TRUE(Finger::tap("完成")) << Finger::lastError(); };

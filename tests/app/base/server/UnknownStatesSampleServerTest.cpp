@@ -150,14 +150,8 @@ class UnknownStatesSampleServerTest : public ScreenDriversTest {
   // the write ends as `outcome` says.
   void loseTheReadAfter(const std::string& writeAct, const std::string& outcome, const std::string& readAct,
                         const std::function<void()>& tapWrite) {
-    ASSERT_TRUE(sampleServer.fail(writeAct, "once+delay:1+" + outcome));
-    const std::size_t waiting = sampleServer.timesLogged("delaying ");
-    tapWrite();
-    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return sampleServer.timesLogged("delaying ") > waiting; },
-                                          kPatienceSeconds))
-        << "the write reaches the server";
-    ASSERT_TRUE(sampleServer.fail(readAct, "times:2+drop"));
-    ASSERT_TRUE(sampleServer.advanceClock(1));
+    std::string error;
+    ASSERT_TRUE(sampleServer.loseTheReadAfter(writeAct, outcome, readAct, tapWrite, &error)) << error;
     settle();
   }
 
@@ -183,10 +177,7 @@ class UnknownStatesSampleServerTest : public ScreenDriversTest {
     ASSERT_NO_FATAL_FAILURE(tapText("退出当前账号"));
     ASSERT_FALSE(SignedInAccount::isSignedIn());
     tabBar.reset();
-    const auto session = sampleServer.signIn("13800000001", "sample1");
-    ASSERT_TRUE(session);
-    token = session->token;
-    signIn(session->token, session->userId);
+    ASSERT_NO_FATAL_FAILURE(signInWithSession(sampleServer, &token));
   }
 
   // ---- The square's latest feed
@@ -692,7 +683,11 @@ TEST_P(UnknownEndingTest, IsKeptUntilAReadSettlesItAndEveryScreenShowsWhatTheSer
       ASSERT_NO_FATAL_FAILURE(kind.throughAnotherScreen(*this));
       break;
     case Settled::Relaunch:
+      // The reads the last screens make as the app ends are lost with it.
+      ASSERT_TRUE(sampleServer.fail(kind.readsOfIt, "drop"));
       relaunch();
+      answered();
+      ASSERT_TRUE(sampleServer.fail(kind.readsOfIt, "none"));
       EXPECT_TRUE(kept(kind.item)) << "the relaunched app finds it in the account's file";
       ASSERT_NO_FATAL_FAILURE(launch());
       ASSERT_NO_FATAL_FAILURE(kind.open(*this));

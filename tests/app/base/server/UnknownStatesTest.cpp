@@ -17,6 +17,7 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/WritesInFlight.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "tests/app/frame/FrameTestSupport.h"
 
 namespace {
@@ -30,9 +31,11 @@ class UnknownStatesTest : public FrameTest {
     signIn();
   }
 
-  // Posts the read as any screen does, with `reply` as the server's answer.
-  void read(const std::string& mod, const std::string& act, const Value& form, const Reply& reply) {
+  // Posts the read as any screen does (with the signed-in account's token),
+  // with `reply` as the server's answer.
+  void read(const std::string& mod, const std::string& act, Value form, const Reply& reply) {
     server.reply(mod, act, reply);
+    SignedInAccount::addToken(form);
     ServerCall::post(mod, act, form, IndicatorUse::Untouched, nullptr, nullptr);
     waitForReplies();
   }
@@ -182,6 +185,104 @@ TEST_F(UnknownStatesTest, AReadThatStatesTheItemSettlesItAndOneThatCannotTellKee
     EXPECT_EQ(WritesInFlight::unknownWrite(c.item).has_value(), !settles);
     EXPECT_EQ(told(kind, before), c.told);
     WritesInFlight::settleUnknown(c.item);
+  }
+}
+
+// A read made for no account (with no one signed in, so without a token)
+// states nobody's like or follow, though its answer comes once the account
+// has signed in again: it settles nothing of the account's.
+TEST_F(UnknownStatesTest, AReadMadeForNoAccountSettlesNothing) {
+  const std::string item = WritesInFlight::like("f5");
+  WritesInFlight::keepUnknown(item, {{"feed_id", "f5"}, {"group_id", "5"}, {"activity_work", false}, {"liked", true}});
+  const std::size_t before = posted(Likes::kLikeChangedNotification).size();
+  SignedInAccount::signOut();
+  server.reply("SjSqu", "detail", ok(detail("5", 0, 3)).heldUntil("answer"));
+  bool answered = false;
+  ServerCall::post("SjSqu", "detail", {{"group_id", "5"}}, IndicatorUse::Untouched,
+                   [&answered](const ReplyEnvelope&) { answered = true; }, nullptr);
+  signIn();
+  ASSERT_TRUE(WritesInFlight::unknownWrite(item)) << "the account's own, found again";
+  server.release("answer");
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&answered] { return answered; }, kPatienceSeconds));
+  waitForReplies();
+  EXPECT_TRUE(WritesInFlight::unknownWrite(item)) << "kept";
+  EXPECT_EQ(posted(Likes::kLikeChangedNotification).size(), before) << "nothing told";
+  WritesInFlight::settleUnknown(item);
+}
+
+// A like of a work the server says is gone (its own detail refused as such)
+// has nothing left to tell: it is let go, with nothing told, and no screen's
+// appearance reads it again; the other table's work of that id says nothing.
+TEST_F(UnknownStatesTest, ALikeOfAWorkThatIsGoneIsLetGo) {
+  const Reply gone = Reply::json({{"status", 0}, {"error_info", "作品不存在"}});
+  const std::string item = WritesInFlight::like("f5");
+  const struct {
+    const char* name;
+    const char* mod;
+    const char* act;
+    bool settled;
+  } cases[] = {
+      {"its own detail says it is gone", "SjSqu", "detail", true},
+      {"the activity's work of that id is gone", "SjActivity", "actGroupDetails", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = posted(Likes::kLikeChangedNotification).size();
+    WritesInFlight::keepUnknown(item, {{"feed_id", "f5"}, {"group_id", "5"}, {"activity_work", false}, {"liked", true}});
+    read(c.mod, c.act, {{"group_id", "5"}}, gone);
+    EXPECT_EQ(WritesInFlight::unknownWrite(item).has_value(), !c.settled);
+    EXPECT_EQ(posted(Likes::kLikeChangedNotification).size(), before) << "nothing to tell";
+    WritesInFlight::settleUnknown(item);
+  }
+}
+
+// A work's deletion names the work by its group id in its own table (a
+// square work's, or one inside an activity): a read of the same id in the
+// other table is another work, and tells nothing of this one; neither does a
+// feed entry filed in the other table.
+TEST_F(UnknownStatesTest, AWorksDeletionIsToldOnlyByReadsOfItsOwnTable) {
+  const Reply gone = Reply::json({{"status", 0}, {"error_info", "作品不存在"}});
+  const Value work = {{"group_id", "5"}, {"group_data", {{"digg_count", "1"}}}};
+  const auto feedWith = [](const std::string& table) {
+    return ok({{"feedList", Value::array({{{"feed_id", "f5"},
+                                           {"app_row_id", "5"},
+                                           {"app_row_table", table},
+                                           {"source", {{"id", "5"}}}}})},
+               {"total_page", 1}});
+  };
+  const struct {
+    const char* name;
+    bool activityWork;
+    const char* mod;
+    const char* act;
+    Reply reply;
+    // Settled, and whether every screen was told the work is gone.
+    bool settled;
+    bool gone;
+  } cases[] = {
+      {"an activity work: its own detail says it is gone", true, "SjActivity", "actGroupDetails", gone, true, true},
+      {"an activity work: its own detail answers", true, "SjActivity", "actGroupDetails", ok(work), true, false},
+      {"an activity work: the square's work of that id is gone", true, "SjSqu", "detail", gone, false, false},
+      {"an activity work: the square's work of that id answers", true, "SjSqu", "detail", ok(work), false, false},
+      {"an activity work: a feed lists it in its table", true, "SjIndex", "index", feedWith("activitygrouppic"), true,
+       false},
+      {"an activity work: a feed lists the square's work of that id", true, "SjIndex", "index",
+       feedWith("squgrouppic"), false, false},
+      {"a square work: its own detail says it is gone", false, "SjSqu", "detail", gone, true, true},
+      {"a square work: the activity's work of that id is gone", false, "SjActivity", "actGroupDetails", gone, false,
+       false},
+      {"a square work: a feed lists the activity's work of that id", false, "SjIndex", "index",
+       feedWith("activitygrouppic"), false, false},
+  };
+  const std::string item = WritesInFlight::deletion("5");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t before = posted(PublicMethod::kWorkDeletedNotification).size();
+    WritesInFlight::keepUnknown(item, ItemState::workDeletionFacts("5", c.activityWork));
+    read(c.mod, c.act, {{"group_id", "5"}, {"page", "1"}}, c.reply);
+    EXPECT_EQ(WritesInFlight::unknownWrite(item).has_value(), !c.settled);
+    EXPECT_EQ(posted(PublicMethod::kWorkDeletedNotification).size(), before + (c.gone ? 1 : 0));
+    WritesInFlight::settleUnknown(item);
   }
 }
 

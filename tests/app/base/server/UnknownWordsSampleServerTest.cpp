@@ -147,10 +147,7 @@ class UnknownWordsTest : public SentWordsSampleServerTest {
     RunLoopTesting::advance(1);
     answerAll();
     ASSERT_FALSE(SignedInAccount::isSignedIn());
-    const auto session = sampleServer.signIn("13800000001", "sample1");
-    ASSERT_TRUE(session);
-    token = session->token;
-    signIn(session->token, session->userId);
+    ASSERT_NO_FATAL_FAILURE(signInWithSession(sampleServer, &token));
   }
 
   // ---- The chat
@@ -180,6 +177,22 @@ class UnknownWordsTest : public SentWordsSampleServerTest {
     EXPECT_EQ(bar(), words) << "the words stay to be sent again";
     EXPECT_EQ(bubblesWith(words), 0);
     RunLoopTesting::advance(3);
+  }
+  // The chat opened again while its conversation cannot be read, the words
+  // not shown: once its failed read's toast has gone and the conversation
+  // reads again, the same words sent from the bar end held once by the
+  // server and shown once, the bar cleared, nothing said. Wrap in
+  // ASSERT_NO_FATAL_FAILURE.
+  void sendOnceTheReadAnswers(const std::string& partner, const std::string& words) {
+    EXPECT_EQ(bubblesWith(words), 0);
+    RunLoopTesting::advance(3);
+    ASSERT_TRUE(sampleServer.fail("message_detail", "none"));
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(words));
+    answerAll();
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
+    EXPECT_EQ(storedMessages(partner, words), 1) << "held once";
+    EXPECT_EQ(bubblesWith(words), 1) << "shown once";
+    EXPECT_EQ(bar(), "");
   }
   // The texts of the chat's messages, top to bottom.
   std::vector<std::string> messageTexts() const {
@@ -235,15 +248,7 @@ TEST_P(ChatAfterAnUnknownEndingTest, EndsAsTheServerHoldsIt) {
       ASSERT_NO_FATAL_FAILURE(back());
       ASSERT_NO_FATAL_FAILURE(openFromList("3"));
       EXPECT_NE(ScreenDump::describe(window).find("加载失败，点此重试"), std::string::npos);
-      EXPECT_EQ(bubblesWith(words), 0);
-      RunLoopTesting::advance(3);
-      ASSERT_TRUE(sampleServer.fail("message_detail", "none"));
-      ASSERT_NO_FATAL_FAILURE(typeAndSend(words));
-      answerAll();
-      EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
-      EXPECT_EQ(storedMessages("3", words), 1) << "held once";
-      EXPECT_EQ(bubblesWith(words), 1) << "shown once";
-      EXPECT_EQ(bar(), "");
+      ASSERT_NO_FATAL_FAILURE(sendOnceTheReadAnswers("3", words));
       break;
     }
     case Then::OpenedAgainAndSentAgain: {
@@ -350,16 +355,7 @@ TEST_P(OnePlacePerConversationTest, TheSameWordsSentAgainAnotherWayAreFound) {
   ASSERT_NO_FATAL_FAILURE(leaveEverything());
   ASSERT_TRUE(sampleServer.fail("message_detail", "drop"));
   ASSERT_NO_FATAL_FAILURE(open(c.again, c));
-  EXPECT_EQ(bubblesWith(words), 0);
-  // The failed read's toast goes.
-  RunLoopTesting::advance(3);
-  ASSERT_TRUE(sampleServer.fail("message_detail", "none"));
-  ASSERT_NO_FATAL_FAILURE(typeAndSend(words));
-  answerAll();
-  EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
-  EXPECT_EQ(storedMessages(c.partner, words), 1) << "held once";
-  EXPECT_EQ(bubblesWith(words), 1) << "shown once";
-  EXPECT_EQ(bar(), "");
+  ASSERT_NO_FATAL_FAILURE(sendOnceTheReadAnswers(c.partner, words));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, OnePlacePerConversationTest, ::testing::Range<std::size_t>(0, std::size(kChatWays)),

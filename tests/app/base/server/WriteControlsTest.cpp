@@ -96,6 +96,7 @@
 #include "platform/ui/UITextView.h"
 #include "tests/app/activities/ActivitiesTestSupport.h"
 #include "tests/app/base/UserInput.h"
+#include "tests/app/people/AvatarCamera.h"
 #include "tests/app/frame/views/FollowScreens.h"
 #include "tests/app/works/LikeScreens.h"
 #include "tests/support/Patience.h"
@@ -1045,27 +1046,10 @@ void addProfileEdits(std::vector<Control>& all) {
   avatar.id = "EditAvatar";
   avatar.mod = "SjUserCenter";
   avatar.act = "edit_profile";
-  avatar.open = [](T& t) {
-    UIImagePickerController::setSourceTypeAvailable(UIImagePickerControllerSourceType::Camera, true);
-    UIImagePickerController::setCameraPicture(
-        UIImage::imageWithPixels(60, 60, CGPixelFormat::RGBA8Premultiplied, Bytes(60 * 60 * 4, 0x80)));
-    t.show(EditPersonalInfoViewController::init());
-  };
+  avatar.open = [](T& t) { t.show(EditPersonalInfoViewController::init()); };
   // A picture taken with the camera from the avatar's sheet.
   avatar.prepare = [](T& t) {
-    const auto editor = t.shownAs<EditPersonalInfoViewController>();
-    editor->tableView()->layoutIfNeeded();
-    const auto row = std::dynamic_pointer_cast<TableViewCellWithAvatar>(
-        editor->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 0)));
-    ASSERT_TRUE(row);
-    ASSERT_TRUE(Finger::tap(row->avatar())) << Finger::lastError();
-    RunLoopTesting::advance(0.3);
-    ASSERT_TRUE(Finger::tap("拍照")) << Finger::lastError();
-    RunLoopTesting::advance(1);
-    const auto picker = std::dynamic_pointer_cast<UIImagePickerController>(editor->presentedViewController());
-    ASSERT_TRUE(picker);
-    ASSERT_TRUE(picker->takePicture());
-    RunLoopTesting::advance(1);
+    ASSERT_NO_FATAL_FAILURE(takeAvatarWithCamera(*t.shownAs<EditPersonalInfoViewController>()));
     RunLoopTesting::runUntilIdle();
   };
   avatar.tap = [](T&) { return Finger::tap("完成"); };
@@ -1433,6 +1417,43 @@ class ReadBackFailsTest : public WriteControlsTest {
     RunLoopTesting::advance(1);
     waitForReplies();
   }
+  // What the control shows once a send of its words is taken, read on a
+  // fresh screen that is left again. Wrap in ASSERT_NO_FATAL_FAILURE.
+  void takenShows(const Control& c, std::string* taken) {
+    ASSERT_NO_FATAL_FAILURE(openControl(c));
+    server.reply(c.mod, c.act, success(Value::object()));
+    c.serverState(*this, true);
+    server.release("read");
+    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+    ASSERT_TRUE(writeWent(c));
+    settleAll();
+    *taken = c.shown(*this);
+    leave();
+  }
+  // The control's screen afresh, and its words sent with the reply lost and
+  // the read after it failing too (every read after the write, or only the
+  // first when `laterReadsAnswer`); the list then holds the words when
+  // `stored`. The failure toast has shown. Wrap in ASSERT_NO_FATAL_FAILURE.
+  void loseTheSendAndTheReadAfter(const Control& c, bool stored, bool laterReadsAnswer) {
+    ASSERT_NO_FATAL_FAILURE(openControl(c));
+    // The page before the first send; from then on what the server holds.
+    server.replyByDefault(c.readMod, c.readAct, success(c.wordsPage(stored)));
+    server.reply(c.readMod, c.readAct, success(c.wordsPage(false)));
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    server.replyWhen(
+        c.mod, c.act, [writes](const LoopbackServer::Request&) { return ++*writes == 1; }, Reply::unanswered());
+    auto failed = std::make_shared<std::atomic<bool>>(false);
+    server.replyWhen(
+        c.readMod, c.readAct,
+        [writes, failed, laterReadsAnswer](const LoopbackServer::Request&) {
+          return writes->load() > 0 && (!laterReadsAnswer || !failed->exchange(true));
+        },
+        Reply::status(500));
+    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+    ASSERT_TRUE(writeWent(c));
+    settleAll();
+    EXPECT_EQ(toastTexts(window), c.lostToasts.value_or(std::vector<std::string>{kNetwork}));
+  }
 };
 
 // Words whose reply is lost and whose read-back fails too: nobody can tell
@@ -1444,36 +1465,13 @@ class ReadBackFailsTest : public WriteControlsTest {
 // gone from the field, nothing more to send.
 TEST_P(ReadBackFailsTest, SentAgainTheWordsAreHeldOnceWhateverTheLostSendDid) {
   const Control& c = controls()[GetParam()];
-  // What a taken send shows.
-  openControl(c);
-  if (HasFatalFailure()) return;
-  server.reply(c.mod, c.act, success(Value::object()));
-  c.serverState(*this, true);
-  server.release("read");
-  ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
-  ASSERT_TRUE(writeWent(c));
-  settleAll();
-  const std::string taken = c.shown(*this);
-  leave();
+  std::string taken;
+  ASSERT_NO_FATAL_FAILURE(takenShows(c, &taken));
 
   for (const bool stored : {true, false}) {
     SCOPED_TRACE(c.id + (stored ? ": the lost send was stored" : ": the lost send was not stored"));
-    openControl(c);
-    if (HasFatalFailure()) return;
-    // The page before the first send; from then on what the server holds.
-    server.replyByDefault(c.readMod, c.readAct, success(c.wordsPage(stored)));
-    server.reply(c.readMod, c.readAct, success(c.wordsPage(false)));
-    auto writes = std::make_shared<std::atomic<int>>(0);
-    server.replyWhen(
-        c.mod, c.act, [writes](const LoopbackServer::Request&) { return ++*writes == 1; }, Reply::unanswered());
-    // The read after the lost reply fails.
-    server.replyWhen(
-        c.readMod, c.readAct, [writes](const LoopbackServer::Request&) { return writes->load() > 0; },
-        Reply::status(500));
-    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
-    ASSERT_TRUE(writeWent(c));
-    settleAll();
-    EXPECT_EQ(toastTexts(window), c.lostToasts.value_or(std::vector<std::string>{kNetwork}));
+    // Every read after the lost reply fails.
+    ASSERT_NO_FATAL_FAILURE(loseTheSendAndTheReadAfter(c, stored, false));
     EXPECT_EQ(c.shown(*this).find("waiting"), std::string::npos) << "发送 takes taps again: " << c.shown(*this);
     if (stored && c.readsAfterEveryAnswer) {
       // The page's own read after the answer lists the words: they are
@@ -1521,37 +1519,14 @@ TEST_P(ReadBackFailsTest, SentAgainTheWordsAreHeldOnceWhateverTheLostSendDid) {
 // above).
 TEST_P(ReadBackFailsTest, WordsALaterReadFindsShowAsSentOnTheScreenThatSentThem) {
   const Control& c = controls()[GetParam()];
-  openControl(c);
-  if (HasFatalFailure()) return;
-  server.reply(c.mod, c.act, success(Value::object()));
-  c.serverState(*this, true);
-  server.release("read");
-  ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
-  ASSERT_TRUE(writeWent(c));
-  settleAll();
-  const std::string taken = c.shown(*this);
-  leave();
+  std::string taken;
+  ASSERT_NO_FATAL_FAILURE(takenShows(c, &taken));
 
   const bool showsTheList = c.id != "ReplyComposeScreen";
   for (const bool stored : {true, false}) {
     SCOPED_TRACE(c.id + (stored ? ": the lost send was stored" : ": the lost send was not stored"));
-    openControl(c);
-    if (HasFatalFailure()) return;
-    server.replyByDefault(c.readMod, c.readAct, success(c.wordsPage(stored)));
-    server.reply(c.readMod, c.readAct, success(c.wordsPage(false)));
-    auto writes = std::make_shared<std::atomic<int>>(0);
-    server.replyWhen(
-        c.mod, c.act, [writes](const LoopbackServer::Request&) { return ++*writes == 1; }, Reply::unanswered());
     // The one read after the lost reply fails; later ones answer.
-    auto failed = std::make_shared<std::atomic<bool>>(false);
-    server.replyWhen(
-        c.readMod, c.readAct,
-        [writes, failed](const LoopbackServer::Request&) { return writes->load() > 0 && !failed->exchange(true); },
-        Reply::status(500));
-    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
-    ASSERT_TRUE(writeWent(c));
-    settleAll();
-    EXPECT_EQ(toastTexts(window), c.lostToasts.value_or(std::vector<std::string>{kNetwork}));
+    ASSERT_NO_FATAL_FAILURE(loseTheSendAndTheReadAfter(c, stored, true));
     const std::string unknown = c.shown(*this);
 
     // Another screen on top, and back.
