@@ -450,7 +450,18 @@ void MessageViewController::SearchTableViewController_DidSelectedInfo(SearchTabl
   picker.dismissViewControllerAnimated_completion(true);
 }
 
-void MessageViewController::getNotify(const NSNotification&) { tableView()->reloadData(); }
+void MessageViewController::getNotify(const NSNotification&) {
+  // New counts redraw the notice rows' dots where they stand: a reload would
+  // put away the 删除 a finger has just swiped out on a conversation.
+  const auto table = tableView();
+  for (NSInteger row = 0; row < static_cast<NSInteger>(staticCellArray_.size()); ++row) {
+    const auto cell = std::dynamic_pointer_cast<UITableViewCellWithRedTip>(
+        table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, NoticeSection)));
+    if (!cell) continue;
+    cell->setTipCount(storedCount(row));
+    cell->setNeedsLayout();
+  }
+}
 
 void MessageViewController::gotosquar(const NSNotification&) {
   if (const auto tabs = tabBarController()) tabs->setSelectedIndex(0);

@@ -10,8 +10,9 @@
 // posts when the answer was lost). "发起聊天" presents the person picker and
 // opens a chat with the person picked.
 //
-// Page 1 is asked again every time the screen shows; the rows follow every
-// NEW_NOTIFICATION, and "gotosquar" switches the tab bar to the square. A
+// Page 1 is asked again every time the screen shows; the notice rows' dots
+// follow every NEW_NOTIFICATION in place (a 删除 swiped out stays), and
+// "gotosquar" switches the tab bar to the square. A
 // page-1 reply replaces the whole list; a later page is appended, and a
 // failed one (toasted) is asked again next time. A page 1 that fails (or
 // whose reply cannot be read) is toasted and leaves the list as it was;
@@ -73,6 +74,7 @@ class MessageViewController : public UIViewController,
   void setNavBarButton();
   // "发起聊天": presents the person picker.
   void sendMessage();
+  // The poller's new counts: the notice rows' dots, in place.
   void getNotify(const NSNotification& note);
   void gotosquar(const NSNotification& note);
 

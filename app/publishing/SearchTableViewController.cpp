@@ -196,13 +196,9 @@ void SearchTableViewController::tableView_didSelectRowAtIndexPath(UITableView& t
 }
 
 std::vector<Value> SearchTableViewController::filter(const std::vector<Value>& entries, const std::string& searchText) {
-  const std::string trimmed = Text::stringByTrimmingWhitespaceAndNewlines(searchText);
-  if (trimmed.empty()) return entries;
-  std::vector<std::string> words;
-  for (auto& word : Text::componentsSeparatedByString(trimmed, " ")) {
-    // Two blanks in a row leave an empty word, which asks for nothing.
-    if (!word.empty()) words.push_back(std::move(word));
-  }
+  // Words apart by any blank, the full-width one of a Chinese keyboard too.
+  const std::vector<std::string> words = Text::wordsSeparatedByWhitespace(searchText);
+  if (words.empty()) return entries;
   std::vector<Value> matches;
   for (const auto& entry : entries) {
     const std::string title = SafeStringForKey::safeStringForKey(entry, "title");

@@ -216,6 +216,24 @@ std::string stringByTrimmingWhitespaceAndNewlines(std::string_view text) {
   return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
 }
 
+std::vector<std::string> wordsSeparatedByWhitespace(std::string_view text) {
+  const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+  const auto n = static_cast<int32_t>(text.size());
+  std::vector<std::string> words;
+  int32_t start = 0;
+  int32_t i = 0;
+  while (i < n) {
+    const int32_t at = i;
+    UChar32 c = 0;
+    U8_NEXT(s, i, n, c);
+    if (c < 0 || !u_isUWhiteSpace(c)) continue;
+    if (at > start) words.emplace_back(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+    start = i;
+  }
+  if (n > start) words.emplace_back(text.substr(static_cast<std::size_t>(start)));
+  return words;
+}
+
 bool hasPrefix(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 bool hasSuffix(std::string_view text, std::string_view suffix) {

@@ -46,6 +46,9 @@ std::string stringByReplacingOccurrencesOfString(std::string_view text, std::str
                                                  std::string_view replacement);
 // "a##b" split by "#" gives "a", "", "b"; an empty separator gives the text.
 std::vector<std::string> componentsSeparatedByString(std::string_view text, std::string_view separator);
+// The words between runs of Unicode white space ("a　b  c" gives "a", "b",
+// "c"); a text of white space alone gives none.
+std::vector<std::string> wordsSeparatedByWhitespace(std::string_view text);
 // Trims Unicode white space and line breaks at both ends.
 std::string stringByTrimmingWhitespaceAndNewlines(std::string_view text);
 bool hasPrefix(std::string_view text, std::string_view prefix);

@@ -249,7 +249,9 @@ std::vector<std::string> SampleData::tagsOf(const std::string& content) {
   while (open != std::string::npos) {
     const std::size_t close = content.find('#', open + 1);
     if (close == std::string::npos) break;
-    if (close > open + 1) tags.push_back(content.substr(open + 1, close - open - 1));
+    // A tag is what shows between its marks: "# 夜景 #" is "夜景", "# #" none.
+    std::string tag = SampleTexts::trimmed(content.substr(open + 1, close - open - 1));
+    if (!tag.empty()) tags.push_back(std::move(tag));
     open = content.find('#', close + 1);
   }
   return tags;

@@ -178,7 +178,8 @@ class SampleData {
   SampleActivity* activity(const std::string& activityId);
   const SampleActivity* activity(const std::string& activityId) const;
   SampleConversation* conversation(const std::string& listId);
-  // The #tags# of a text, in order, without their marks.
+  // The #tags# of a text, in order, without their marks or the blanks inside
+  // them; a blank pair of marks is none.
   static std::vector<std::string> tagsOf(const std::string& content);
   // Every picture path of the data set with the number drawn on it (uploads
   // are served from their files instead).

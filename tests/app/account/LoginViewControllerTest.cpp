@@ -288,10 +288,20 @@ TEST_F(LoginViewControllerTest, LeadsToSignUpAndToFindingThePassword) {
   EXPECT_TRUE(std::dynamic_pointer_cast<FindPasswordViewController>(root->topViewController()));
   root->popViewControllerAnimated(false);
 
-  UIAlertView alert;
-  screen->alertView_clickedButtonAtIndex(alert, 0);
+  // A two-button alert answered by the screen: its second button finds the
+  // password, the first leaves the screen as it is.
+  const auto ask = [this] {
+    UIAlertView::initWithTitle_message_delegate_cancelButtonTitle_otherButtonTitles("", "忘记密码?", screen, "取消",
+                                                                                   {"找回密码"})
+        ->show();
+    RunLoopTesting::runUntilIdle();
+  };
+  ask();
+  ASSERT_TRUE(Finger::tap("取消")) << Finger::lastError();
+  RunLoopTesting::runUntilIdle();
   EXPECT_EQ(root->topViewController(), screen);
-  screen->alertView_clickedButtonAtIndex(alert, 1);
+  ask();
+  ASSERT_TRUE(Finger::tap("找回密码")) << Finger::lastError();
   RunLoopTesting::runUntilIdle();
   EXPECT_TRUE(std::dynamic_pointer_cast<FindPasswordViewController>(root->topViewController()));
 }

@@ -400,6 +400,29 @@ TEST_F(MessageViewControllerTest, ABroadcastOfNewCountsRedrawsTheNoticeRows) {
   EXPECT_EQ(dot(noticeRow(1)), "9");
 }
 
+TEST_F(MessageViewControllerTest, ANewCountArrivingWhileADeleteShowsLeavesItThereToTap) {
+  answerPageOne(Value::array({conversation("5", "阿青", "0"), conversation("6", "林间拍客", "0")}), 1);
+  centre = showCentre();
+  const auto table = centre->tableView();
+  const auto row = NSIndexPath::indexPathForRow_inSection(1, 1);
+  ASSERT_TRUE(table->swipeLeftOnRowAtIndexPath(row));
+  ASSERT_EQ(table->indexPathForDeleteConfirmation(), row);
+
+  // The poll answers between the swipe and the tap.
+  server.reply("SjUserCenter", "get_new_notify",
+               success({{"new_notify", "4"}, {"new_at", "0"}, {"new_comment", "4"}, {"new_digg", "0"}}));
+  ZavoNotificationCenter::startPostNotification();
+  waitForReplies();
+  EXPECT_EQ(dot(noticeRow(1)), "4");
+  EXPECT_EQ(table->indexPathForDeleteConfirmation(), row);
+
+  server.reply("SjOther", "delMsgList", success(Value::object()));
+  ASSERT_TRUE(Finger::tap("删除")) << Finger::lastError();
+  waitForReplies();
+  EXPECT_EQ(sent("SjOther", "delMsgList", "listId"), (std::vector<std::string>{"6"}));
+  EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"5"}));
+}
+
 TEST_F(MessageViewControllerTest, ThePublishedBroadcastSwitchesToTheSquare) {
   centre = showCentre();
   NSNotificationCenter::defaultCenter().postNotificationName(MessageViewController::kGoToSquareNotification);

@@ -209,6 +209,8 @@ TEST_F(SearchTableViewControllerTest, SearchKeepsNamesHoldingEveryWordInAnyCase)
       {" 小明 ", {"小明 Lee"}},
       {"\u3000小明\u3000", {"小明 Lee"}},
       {"Bob\t", {"Bob"}},
+      // The full-width blank of a Chinese keyboard parts words too.
+      {"小明\u3000lee", {"小明 Lee"}},
       {"\u3000 ", {"Anna Lee", "lee ann", "Bob", "小明 Lee", ""}},
       {"zz", {}},
   };

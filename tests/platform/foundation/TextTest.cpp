@@ -97,6 +97,15 @@ TEST(TextEditing, ReplaceSplitTrim) {
       {" a ", "a"}, {"  \n", ""}, {"\t\r\na b\n", "a b"}, {"\u3000全角\u3000", "全角"}, {"\u00a0x\u2028", "x"}, {"", ""},
   };
   for (const auto& [text, expected] : trims) EXPECT_EQ(stringByTrimmingWhitespaceAndNewlines(text), expected) << text;
+
+  const std::pair<std::string, std::vector<std::string>> words[] = {
+      {" 老周  胶片 ", {"老周", "胶片"}},
+      {"老周\u3000胶片", {"老周", "胶片"}},
+      {"\t老周\n", {"老周"}},
+      {"\u3000 ", {}},
+      {"", {}},
+  };
+  for (const auto& [text, expected] : words) EXPECT_EQ(wordsSeparatedByWhitespace(text), expected) << text;
 }
 
 TEST(TextPredicates, PrefixSuffixAsciiCase) {

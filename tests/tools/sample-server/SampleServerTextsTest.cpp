@@ -275,6 +275,27 @@ TEST_F(SampleServerTextsTest, SearchWordsWithBlanksAtTheirEndsFindWhatTheWordsAl
   EXPECT_EQ(status(server.postAs(xiaoming, "SjOther", "searchUserName", {{"keyWords", "  " + fifty + "  "}})), 1);
 }
 
+// A tag is what shows between its marks: "# 蓝调时刻 #" is found by
+// "蓝调时刻", and a pair of marks round blanks alone is no tag.
+TEST_F(SampleServerTextsTest, ATagIsWhatShowsBetweenItsMarksWithoutItsBlanks) {
+  const Value uploaded =
+      server.postAs(xiaoming, "SjSecUserCenter", "uploadImg", {{"photos[0][file_code]", photoCode(60)}});
+  ASSERT_EQ(status(uploaded), 1) << toJSON(uploaded);
+  const std::string attach = uploaded["data"].at(0).value("attach_id", "");
+  const std::string made =
+      dataOf(server.postAs(xiaoming, "SjSecUserCenter", "submitPost",
+                           {{"attach_ids", attach}, {"content", "# 蓝调时刻 # 江边\u3000# \u3000 #"}}))
+          .value("group_id", "");
+  ASSERT_FALSE(made.empty());
+  const auto search = [&](const char* act, const std::string& words) {
+    return dataOf(server.postAs(xiaoming, "SjOther", act, {{"keyWords", words}, {"page", "1"}, {"limit", "50"}}));
+  };
+  const Value found = search("searchKeyWorks", "蓝调时刻");
+  ASSERT_EQ(found.value("dataList", Value::array()).size(), 1u) << toJSON(found);
+  EXPECT_EQ(found["dataList"].at(0).value("group_id", ""), made);
+  EXPECT_EQ(search("searchKeyWorks", "# 蓝调时刻 #"), found);
+}
+
 // Comments and messages of blanks alone are empty ones; a control
 // character or bytes that are no UTF-8 go into no text, while tabs and line
 // breaks are a text's own.
