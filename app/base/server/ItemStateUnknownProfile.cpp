@@ -6,6 +6,8 @@
 // (PublicMethod::postProfileChanged). It holds something else: the edit did
 // not happen, and the screens already show what the server holds.
 
+#include <cstdint>
+
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/ItemStateUnknownKinds.h"
 #include "app/base/server/PublicMethod.h"
@@ -47,7 +49,12 @@ void heardProfile(const UnknownWrite& write, const HeardRead& read) {
   const bool held = edit.heldBy(profile);
   LOG_INFO("profile {}: a read says the edit {}", edit.field, held ? "was stored" : "was not");
   WritesInFlight::settleUnknown(write.item);
-  if (held) PublicMethod::postProfileChanged();
+  // One read that shows two edits held (the name and the intro) tells the
+  // screens once.
+  static std::uint64_t toldFor = 0;
+  if (!held || toldFor == read.postNumber) return;
+  toldFor = read.postNumber;
+  PublicMethod::postProfileChanged();
 }
 
 void readProfileAgain(const UnknownWrite&, std::function<void()> done) {

@@ -286,4 +286,21 @@ TEST_F(UnknownStatesTest, AWorksDeletionIsToldOnlyByReadsOfItsOwnTable) {
   }
 }
 
+TEST_F(UnknownStatesTest, OneProfileReadThatHoldsTwoEditsTellsTheScreensOnce) {
+  const auto name = ItemState::ProfileEdit::name("夜行者");
+  const auto intro = ItemState::ProfileEdit::intro("夜里也拍");
+  WritesInFlight::keepUnknown(name.item(), name.facts());
+  WritesInFlight::keepUnknown(intro.item(), intro.facts());
+  const std::size_t before = posted(PublicMethod::kProfileChangedNotification).size();
+  const Value profile = {{"user_id", "1"}, {"user_name", "夜行者"}, {"descr", "夜里也拍"}, {"user_avatar", ""}};
+  read("SjUserCenter", "user_profile", {{"user_id", "1"}}, ok(profile));
+  EXPECT_TRUE(WritesInFlight::unknownWrites().empty());
+  EXPECT_EQ(posted(PublicMethod::kProfileChangedNotification).size(), before + 1);
+
+  // The next read that holds an edit tells them again.
+  WritesInFlight::keepUnknown(intro.item(), intro.facts());
+  read("SjUserCenter", "user_profile", {{"user_id", "1"}}, ok(profile));
+  EXPECT_EQ(posted(PublicMethod::kProfileChangedNotification).size(), before + 2);
+}
+
 }  // namespace
