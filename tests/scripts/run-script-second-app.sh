@@ -31,6 +31,8 @@ fail() {
 # The sample server a first scripts/run would have started, ending with this
 # test however it ends (ZAVO_CHILD).
 source "$root/scripts/lib/common.sh"
+# Its output file is there before it is: the wait below reads it at once.
+: >"$work/server-out.txt"
 ${ZAVO_CHILD[@]+"${ZAVO_CHILD[@]}"} "$ZAVO_BUILD/tools/sample-server/zavo-sample-server" --port 0 --host 127.0.0.1 --data-dir "$work/world" \
   >"$work/server-out.txt" 2>"$work/server-log.txt" &
 server_pid=$!
