@@ -60,8 +60,8 @@ Value signedInForm() {
 // does not say how the like stands.
 std::shared_ptr<Work> workState(const Value& data) {
   const Value* counts = Reading::dictionaryMember(data, "group_data");
-  if (!counts || !findKey(*counts, "is_digged")) return nullptr;
-  return std::make_shared<Work>(Work{Reading::boolean(*counts, "is_digged"), Reading::plain(*counts, "digg_count")});
+  const auto like = counts != nullptr ? likeIn(*counts) : std::nullopt;
+  return like ? std::make_shared<Work>(*like) : nullptr;
 }
 
 // A work's detail, the one read of how a work stands: SjSqu/detail, or
@@ -161,8 +161,8 @@ void askFollowing(const std::string& userId, std::function<void(std::optional<bo
   readState<Following>(
       "SjUserCenter", "user_profile", std::move(form),
       [userId](const Value& data) -> std::shared_ptr<Following> {
-        if (Reading::plain(data, "user_id").value_or("") != userId || !findKey(data, "is_followed")) return nullptr;
-        return std::make_shared<Following>(Following{Reading::boolean(data, "is_followed")});
+        const auto followed = followedIn(data, userId);
+        return followed ? std::make_shared<Following>(Following{*followed}) : nullptr;
       },
       [answered = std::move(answered)](std::optional<Following> state) {
         if (!answered) return;
@@ -177,8 +177,8 @@ void askJoined(const std::string& activityId, std::function<void(std::optional<A
   readState<Joining>(
       "SjActivity", "actInfo", std::move(form),
       [activityId](const Value& data) -> std::shared_ptr<Joining> {
-        if (Reading::plain(data, "activity_id") != activityId || !findKey(data, "loginAndActRelation")) return nullptr;
-        return std::make_shared<Joining>(Joining{Reading::integer(data, "loginAndActRelation")});
+        const auto relation = relationIn(data, activityId);
+        return relation ? std::make_shared<Joining>(Joining{*relation}) : nullptr;
       },
       [answered = std::move(answered)](std::optional<Joining> state) {
         if (!answered) return;
@@ -220,13 +220,7 @@ void askWorkListed(const std::string& groupId, bool activityWork,
   const DetailRead read = workDetail(groupId, activityWork);
   ServerCall::post(
       read.mod, read.act, read.form, IndicatorUse::OffOnReply,
-      [answered](const ReplyEnvelope& envelope) {
-        if (envelope.succeeded()) {
-          answered(envelope.dataDictionary() != nullptr ? std::optional(true) : std::nullopt);
-        } else {
-          answered(saysGone(envelope.errorInfo(), Deleted::Work) ? std::optional(false) : std::nullopt);
-        }
-      },
+      [answered](const ReplyEnvelope& envelope) { answered(workListedIn(envelope)); },
       [answered](const NSError&) { answered(std::nullopt); });
 }
 
@@ -263,10 +257,7 @@ void lookUpParticipant(const std::string& activityId, const std::string& userId,
   read->form = signedInForm();
   read->form["actId"] = activityId;
   read->listKey = "user_list";
-  read->matches = [userId](const Value& entry) {
-    const Value* user = Reading::dictionaryMember(entry, "userInfo");
-    return user != nullptr && Reading::plain(*user, "user_id") == userId && findKey(entry, "userStatus");
-  };
+  read->matches = [userId](const Value& entry) { return isParticipantEntry(entry, userId); };
   walkFrom(std::move(read), 1, [answered = std::move(answered)](const Lookup& found) {
     switch (found.outcome) {
       case Lookup::Outcome::Listed:
@@ -289,11 +280,41 @@ void askOwnProfile(std::function<void(std::optional<Profile>)> answered) {
       "SjUserCenter", "user_profile", signedInForm(),
       [me](const Value& data) -> std::shared_ptr<Profile> {
         if (me && Reading::plain(data, "user_id") != me) return nullptr;
-        return std::make_shared<Profile>(Profile{Reading::editableText(data, "user_name"),
-                                                 Reading::editableText(data, "descr"),
-                                                 Reading::plain(data, "user_avatar").value_or("")});
+        return std::make_shared<Profile>(profileIn(data));
       },
       std::move(answered));
+}
+
+std::optional<Work> likeIn(const Value& counts) {
+  if (!findKey(counts, "is_digged")) return std::nullopt;
+  return Work{Reading::boolean(counts, "is_digged"), Reading::plain(counts, "digg_count")};
+}
+
+std::optional<bool> followedIn(const Value& user, const std::string& userId) {
+  if (Reading::plain(user, "user_id").value_or("") != userId || !findKey(user, "is_followed")) return std::nullopt;
+  return Reading::boolean(user, "is_followed");
+}
+
+std::optional<ActivityRelationship> relationIn(const Value& record, const std::string& activityId) {
+  if (Reading::plain(record, "activity_id") != activityId || !findKey(record, "loginAndActRelation")) {
+    return std::nullopt;
+  }
+  return Reading::integer(record, "loginAndActRelation");
+}
+
+bool isParticipantEntry(const Value& entry, const std::string& userId) {
+  const Value* user = Reading::dictionaryMember(entry, "userInfo");
+  return user != nullptr && Reading::plain(*user, "user_id") == userId && findKey(entry, "userStatus");
+}
+
+Profile profileIn(const Value& data) {
+  return {Reading::editableText(data, "user_name"), Reading::editableText(data, "descr"),
+          Reading::plain(data, "user_avatar").value_or("")};
+}
+
+std::optional<bool> workListedIn(const ReplyEnvelope& envelope) {
+  if (envelope.succeeded()) return envelope.dataDictionary() != nullptr ? std::optional(true) : std::nullopt;
+  return saysGone(envelope.errorInfo(), Deleted::Work) ? std::optional(false) : std::nullopt;
 }
 
 }  // namespace ItemState

@@ -193,6 +193,28 @@ struct Profile {
 // user than the one signed in counts as no answer.
 void askOwnProfile(std::function<void(std::optional<Profile>)> answered);
 
+// ---- What a reply states of an item
+//
+// The reads made again after a lost answer (above) and the reads any screen
+// makes (heardRead, below) take a state out of a reply alike.
+
+// A work's like as its counters state it (a detail's group_data, a feed
+// entry's feed_data_count); nullopt when they leave is_digged out.
+std::optional<Work> likeIn(const Value& counts);
+// Whether the signed-in user follows `userId`, as a record of that user
+// states it (is_followed); nullopt for another user or none stated.
+std::optional<bool> followedIn(const Value& user, const std::string& userId);
+// The signed-in user's relation to activity `activityId`, as its record
+// states it (loginAndActRelation); nullopt for another activity or none stated.
+std::optional<ActivityRelationship> relationIn(const Value& record, const std::string& activityId);
+// Whether an entry of an activity's participants is `userId`'s, with their status.
+bool isParticipantEntry(const Value& entry, const std::string& userId);
+// The profile a reply's data holds.
+Profile profileIn(const Value& data);
+// What a work's detail reply says of the work: there (true), gone as
+// saysGone reads the refusal (false), or nothing (nullopt).
+std::optional<bool> workListedIn(const ReplyEnvelope& envelope);
+
 // An edit of one field of the own profile: the name or intro asked for
 // (`field` "user_name" or "descr", `value` the text sent), or a new avatar
 // (`field` "user_avatar", `before` the avatar's path the server held when

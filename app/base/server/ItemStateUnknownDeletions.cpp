@@ -45,11 +45,7 @@ void heardWork(const UnknownWrite& write, const HeardRead& read) {
   // that id (its detail, a feed entry filed there) is another work.
   const bool activityWork = Reading::boolean(write.facts, "activity_work");
   if (isDetailOf(read, groupId, activityWork)) {
-    if (read.envelope.succeeded()) {
-      if (read.envelope.dataDictionary() != nullptr) settleWork(write, false);
-    } else if (saysWorkGone(read, groupId, activityWork)) {
-      settleWork(write, true);
-    }
+    if (const auto listed = workListedIn(read.envelope)) settleWork(write, !*listed);
     return;
   }
   if (!is(read, "SjIndex", "index")) return;

@@ -44,9 +44,7 @@ void heardProfile(const UnknownWrite& write, const HeardRead& read) {
       findKey(*data, edit.field) == nullptr) {
     return;
   }
-  const Profile profile{Reading::editableText(*data, "user_name"), Reading::editableText(*data, "descr"),
-                        Reading::plain(*data, "user_avatar").value_or("")};
-  const bool held = edit.heldBy(profile);
+  const bool held = edit.heldBy(profileIn(*data));
   LOG_INFO("profile {}: a read says the edit {}", edit.field, held ? "was stored" : "was not");
   WritesInFlight::settleUnknown(write.item);
   // One read that shows two edits held (the name and the intro) tells the

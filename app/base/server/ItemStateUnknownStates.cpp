@@ -14,6 +14,7 @@
 
 #include "app/base/model/HuoDongObject.h"
 #include "app/base/model/ReadingRules.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/ActivityChange.h"
 #include "app/base/server/ItemStateUnknownKinds.h"
 #include "app/base/server/LikeChange.h"
@@ -40,13 +41,16 @@ const Value* feedWorks(const HeardRead& read) {
 // the same kind of table): whether the signed-in user likes it, and its
 // count; nullopt when the read does not say.
 std::optional<Likes::LikeChange> likeIn(const HeardRead& read, const Likes::LikedWork& work) {
+  // The like its counters state, with the count as digits.
+  const auto stated = [&work](const Value* counts) -> std::optional<Likes::LikeChange> {
+    const auto like = counts != nullptr ? ItemState::likeIn(*counts) : std::nullopt;
+    if (!like) return std::nullopt;
+    return Likes::LikeChange{work, like->liked, CountText::digits(like->likeCount)};
+  };
   const Value* data = read.envelope.succeeded() ? read.envelope.dataDictionary() : nullptr;
   if (isDetailOf(read, work.groupId, work.activityWork) && data != nullptr) {
     if (const auto said = Reading::plain(*data, "group_id"); said && *said != work.groupId) return std::nullopt;
-    const Value* counts = Reading::dictionaryMember(*data, "group_data");
-    if (counts == nullptr || findKey(*counts, "is_digged") == nullptr) return std::nullopt;
-    return Likes::LikeChange{work, Reading::boolean(*counts, "is_digged"),
-                             CountText::digits(Reading::plain(*counts, "digg_count"))};
+    return stated(Reading::dictionaryMember(*data, "group_data"));
   }
   const Value* works = feedWorks(read);
   if (works == nullptr) return std::nullopt;
@@ -56,12 +60,9 @@ std::optional<Likes::LikeChange> likeIn(const HeardRead& read, const Likes::Like
     const bool sameGroup =
         !work.groupId.empty() &&
         (Reading::plain(entry, "group_id") == work.groupId || Reading::plain(entry, "app_row_id") == work.groupId) &&
-        (Reading::plain(entry, "app_row_table") == "activitygrouppic") == work.activityWork;
+        (Reading::plain(entry, "app_row_table") == WorkTables::kActivity) == work.activityWork;
     if (!sameFeed && !sameGroup) continue;
-    const Value* counts = Reading::dictionaryMember(entry, "feed_data_count");
-    if (counts == nullptr || findKey(*counts, "is_digged") == nullptr) return std::nullopt;
-    return Likes::LikeChange{work, Reading::boolean(*counts, "is_digged"),
-                             CountText::digits(Reading::plain(*counts, "digg_count"))};
+    return stated(Reading::dictionaryMember(entry, "feed_data_count"));
   }
   return std::nullopt;
 }
@@ -97,20 +98,16 @@ void readLikeAgain(const UnknownWrite& write, std::function<void()> done) {
 // work they published: whether the signed-in user follows them.
 std::optional<bool> followIn(const HeardRead& read, const std::string& userId) {
   if (userId.empty() || !read.envelope.succeeded()) return std::nullopt;
-  const auto stated = [&userId](const Value& user) -> std::optional<bool> {
-    if (Reading::plain(user, "user_id") != userId || findKey(user, "is_followed") == nullptr) return std::nullopt;
-    return Reading::boolean(user, "is_followed");
-  };
   if (is(read, "SjUserCenter", "user_profile")) {
     const Value* data = read.envelope.dataDictionary();
-    return data != nullptr ? stated(*data) : std::nullopt;
+    return data != nullptr ? followedIn(*data, userId) : std::nullopt;
   }
   const Value* works = feedWorks(read);
   if (works == nullptr) return std::nullopt;
   for (const Value& entry : *works) {
     const Value* publisher = entry.is_object() ? Reading::dictionaryMember(entry, "userInfo") : nullptr;
     if (publisher == nullptr) continue;
-    if (const auto followed = stated(*publisher)) return followed;
+    if (const auto followed = followedIn(*publisher, userId)) return followed;
   }
   return std::nullopt;
 }
@@ -137,11 +134,7 @@ void readFollowAgain(const UnknownWrite& write, std::function<void()> done) {
 std::shared_ptr<HuoDongObject> activityIn(const HeardRead& read, const std::string& activityId) {
   if (activityId.empty()) return nullptr;
   const auto stated = [&activityId](const Value& record) -> std::shared_ptr<HuoDongObject> {
-    if (!record.is_object() || Reading::plain(record, "activity_id") != activityId ||
-        findKey(record, "loginAndActRelation") == nullptr) {
-      return nullptr;
-    }
-    return HuoDongObject::parseHuoDongWithDictionary(record);
+    return relationIn(record, activityId) ? HuoDongObject::parseHuoDongWithDictionary(record) : nullptr;
   };
   if (is(read, "SjActivity", "actInfo")) {
     const Value* data = read.envelope.succeeded() ? read.envelope.dataDictionary() : nullptr;
@@ -182,11 +175,7 @@ std::optional<ParticipantStatus> statusIn(const HeardRead& read, const std::stri
   const Value* participants = listIn(read, "user_list");
   if (participants == nullptr) return std::nullopt;
   for (const Value& entry : *participants) {
-    const Value* user = entry.is_object() ? Reading::dictionaryMember(entry, "userInfo") : nullptr;
-    if (user == nullptr || Reading::plain(*user, "user_id") != userId || findKey(entry, "userStatus") == nullptr) {
-      continue;
-    }
-    return Reading::integer(entry, "userStatus");
+    if (isParticipantEntry(entry, userId)) return Reading::integer(entry, "userStatus");
   }
   return std::nullopt;
 }

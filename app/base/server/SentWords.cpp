@@ -342,11 +342,16 @@ void heardConversations(const Kept& kept, const ItemState::HeardRead& read) {
   }
 }
 
+// Whether a read is of `list`.
+bool isListRead(const ItemState::HeardRead& read, const ListRead& list) {
+  return ItemState::UnknownKinds::is(read, list.mod, list.act);
+}
+
 // Whether the read is the place's own list refused as gone (the work's
 // comments, the conversation's messages): no words are left to tell of.
 bool saysListGone(const Kept& kept, const ItemState::HeardRead& read) {
   const ListRead& own = listReadOf(kept.place);
-  if (read.envelope.succeeded() || read.mod != own.mod || read.act != own.act) return false;
+  if (read.envelope.succeeded() || !isListRead(read, own)) return false;
   if (kept.place.kind == Place::Kind::Comments) {
     return Reading::plain(read.form, "group_id") == kept.place.groupId &&
            ItemState::saysGone(read.envelope.errorInfo(), ItemState::Deleted::Work);
@@ -363,7 +368,8 @@ void heardWords(const UnknownWrite& write, const ItemState::HeardRead& read) {
     WritesInFlight::settleUnknown(kept->item);
     return;
   }
-  if (kept->place.kind == Place::Kind::Conversation && read.mod == "SjUserCenter" && read.act == "message_list") {
+  if (kept->place.kind == Place::Kind::Conversation &&
+      ItemState::UnknownKinds::is(read, "SjUserCenter", "message_list")) {
     heardConversations(*kept, read);
     return;
   }
@@ -373,14 +379,14 @@ void heardWords(const UnknownWrite& write, const ItemState::HeardRead& read) {
     // page reads its own table's): they may show the words, but what they
     // do not show says nothing of the list the words went into.
     const Place other = Place::comments(kept->place.groupId, !kept->place.activityTable);
-    const bool same = read.mod == listReadOf(kept->place).mod && read.act == listReadOf(kept->place).act;
-    const bool otherTable = read.mod == listReadOf(other).mod && read.act == listReadOf(other).act;
+    const bool same = isListRead(read, listReadOf(kept->place));
+    const bool otherTable = isListRead(read, listReadOf(other));
     if ((!same && !otherTable) || Reading::plain(read.form, "group_id") != kept->place.groupId) return;
     const auto page = pageIn(read.envelope, listReadOf(kept->place), read.form);
     if (page) settleFrom(*kept, *page, false, same);
     return;
   }
-  if (read.mod != kMessages.mod || read.act != kMessages.act) return;
+  if (!isListRead(read, kMessages)) return;
   const auto page = pageIn(read.envelope, kMessages, read.form);
   // A conversation's read names both its ids (the list id it asks for, the
   // partner its message_info names): the send is found by either.

@@ -100,6 +100,12 @@ void writeUnknownWrites(const LoadedUnknownWrites& loaded) {
   }
 }
 
+// The kept write of `item` among `writes`, or their end.
+template <class Writes>
+auto keptWrite(Writes& writes, const std::string& item) {
+  return std::find_if(writes.begin(), writes.end(), [&item](const UnknownWrite& kept) { return kept.item == item; });
+}
+
 // The signed-in account's writes, read from its file when the account (or
 // the data folder) has changed since they were last read.
 LoadedUnknownWrites& currentUnknownWrites() {
@@ -150,9 +156,7 @@ void WritesInFlight::keepUnknown(const std::string& item, Value facts) {
   if (loaded.file.empty()) return;
   LOG_INFO("{}: the ending of its write is unknown; kept until a read tells it", item);
   UnknownWrite write{item, std::move(facts), ServerCall::postsSoFar()};
-  const auto same = std::find_if(loaded.writes.begin(), loaded.writes.end(),
-                                 [&item](const UnknownWrite& kept) { return kept.item == item; });
-  if (same != loaded.writes.end()) loaded.writes.erase(same);
+  if (const auto same = keptWrite(loaded.writes, item); same != loaded.writes.end()) loaded.writes.erase(same);
   loaded.writes.push_back(std::move(write));
   writeUnknownWrites(loaded);
 }
@@ -161,16 +165,14 @@ std::vector<UnknownWrite> WritesInFlight::unknownWrites() { return currentUnknow
 
 std::optional<UnknownWrite> WritesInFlight::unknownWrite(const std::string& item) {
   const auto& writes = currentUnknownWrites().writes;
-  const auto found =
-      std::find_if(writes.begin(), writes.end(), [&item](const UnknownWrite& kept) { return kept.item == item; });
+  const auto found = keptWrite(writes, item);
   if (found == writes.end()) return std::nullopt;
   return *found;
 }
 
 void WritesInFlight::settleUnknown(const std::string& item) {
   auto& loaded = currentUnknownWrites();
-  const auto found = std::find_if(loaded.writes.begin(), loaded.writes.end(),
-                                  [&item](const UnknownWrite& kept) { return kept.item == item; });
+  const auto found = keptWrite(loaded.writes, item);
   if (found == loaded.writes.end()) return;
   LOG_INFO("{}: a read has told how its write ended", item);
   loaded.writes.erase(found);
