@@ -4,6 +4,7 @@
 // password as a slow salted hash. Generic: keys come from callers.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/foundation/Error.h"
@@ -16,6 +17,9 @@ constexpr std::size_t kAESBlockSize = 16;
 // 48 bytes.
 Bytes sha384(std::string_view data);
 Bytes sha384(const Bytes& data);
+
+// The bytes in lowercase hexadecimal, two digits a byte.
+std::string hex(const Bytes& bytes);
 
 // PBKDF2 with HMAC-SHA-256: `length` bytes derived from the password and salt
 // in `iterations` rounds.

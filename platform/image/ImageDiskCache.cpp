@@ -16,16 +16,6 @@
 
 namespace {
 
-std::string hex(const Bytes& bytes, std::size_t count) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (std::size_t i = 0; i < std::min(count, bytes.size()); ++i) {
-    out += kDigits[bytes[i] >> 4];
-    out += kDigits[bytes[i] & 0xF];
-  }
-  return out;
-}
-
 // Stamps the file with the run loop's clock, so ages follow the manual clock in tests.
 void stampNow(const std::string& path) {
   const double now = Clock::now();
@@ -41,7 +31,7 @@ ImageDiskCache::ImageDiskCache(std::string directory, long long limitBytes, doub
     : directory_(std::move(directory)), limit_(limitBytes), maxAge_(maxAgeSeconds) {}
 
 std::string ImageDiskCache::pathForKey(const std::string& key) const {
-  return NSStringByAppendingPathComponent(directory_, hex(Crypto::sha384(key), 32));
+  return NSStringByAppendingPathComponent(directory_, Crypto::hex(Crypto::sha384(key)).substr(0, 64));
 }
 
 bool ImageDiskCache::expired(double storedAt) const { return Clock::now() - storedAt > maxAge_; }

@@ -33,17 +33,6 @@ Bytes randomBytes(std::size_t count) {
   return out;
 }
 
-std::string hex(const Bytes& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const auto byte : bytes) {
-    out.push_back(kDigits[byte >> 4]);
-    out.push_back(kDigits[byte & 0xF]);
-  }
-  return out;
-}
-
 Bytes unhex(const std::string& text) {
   Bytes out;
   if (text.size() % 2 != 0) return out;
@@ -67,7 +56,7 @@ bool sameBytes(const Bytes& a, const Bytes& b) {
 
 }  // namespace
 
-std::string randomHex(std::size_t bytes) { return hex(randomBytes(bytes)); }
+std::string randomHex(std::size_t bytes) { return Crypto::hex(randomBytes(bytes)); }
 
 std::uint32_t randomBelow(std::uint32_t bound) {
   // The largest multiple of bound that fits; draws above it are thrown back.
@@ -82,14 +71,14 @@ std::uint32_t randomBelow(std::uint32_t bound) {
 
 std::string newToken() { return randomHex(16); }
 
-std::string tokenDigest(const std::string& token) { return hex(Crypto::sha384(token)); }
+std::string tokenDigest(const std::string& token) { return Crypto::hex(Crypto::sha384(token)); }
 
 void setPasswordRounds(int count) { rounds = count; }
 
 std::string passwordRecord(const std::string& password) {
   const Bytes salt = randomBytes(16);
-  return std::string(kScheme) + "$" + std::to_string(rounds) + "$" + hex(salt) + "$" +
-         hex(Crypto::pbkdf2SHA256(password, salt, rounds));
+  return std::string(kScheme) + "$" + std::to_string(rounds) + "$" + Crypto::hex(salt) + "$" +
+         Crypto::hex(Crypto::pbkdf2SHA256(password, salt, rounds));
 }
 
 bool passwordMatches(const std::string& record, const std::string& password) {

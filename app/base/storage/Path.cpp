@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <mutex>
 
 #include "platform/foundation/Crypto.h"
@@ -87,13 +86,7 @@ std::string accountName(const std::string& userId) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
   });
   if (plain) return "u" + userId;
-  std::string name = "x";
-  static constexpr char kDigits[] = "0123456789abcdef";
-  for (const std::uint8_t byte : Crypto::sha384(userId)) {
-    name += kDigits[byte >> 4];
-    name += kDigits[byte & 15];
-  }
-  return name;
+  return "x" + Crypto::hex(Crypto::sha384(userId));
 }
 
 }  // namespace Path

@@ -18,6 +18,12 @@ TEST(Crypto, Sha384KnownAnswer) {
   EXPECT_EQ(Crypto::sha384(Bytes{}).size(), 48u);
 }
 
+TEST(Crypto, HexIsLowercaseTwoDigitsAByte) {
+  EXPECT_EQ(Crypto::hex(Bytes{0x00, 0x0f, 0xa5, 0xff}), "000fa5ff");
+  EXPECT_EQ(Crypto::hex(Bytes{}), "");
+  EXPECT_EQ(hex(Crypto::hex(Crypto::sha384("abc"))), Crypto::sha384("abc"));
+}
+
 TEST(Crypto, Pbkdf2KnownAnswer) {
   EXPECT_EQ(Crypto::pbkdf2SHA256("passwd", bytes("salt"), 1, 64),
             hex("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
