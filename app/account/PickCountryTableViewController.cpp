@@ -95,29 +95,30 @@ void PickCountryTableViewController::resetSearch() {
   keys_.insert(keys_.end(), letters.begin(), letters.end());
 }
 
+void PickCountryTableViewController::keepEntriesWith(const std::string& term) {
+  std::vector<std::string> kept;
+  for (const auto& key : keys_) {
+    if (key == UITableViewIndexSearch) continue;
+    Value& section = names_[key];
+    if (!section.is_array()) continue;
+    Value matching = Value::array();
+    for (const auto& entry : section) {
+      if (entry.is_string() && Text::containsString(entry.get<std::string>(), term, Text::NSCaseInsensitiveSearch)) {
+        matching.push_back(entry);
+      }
+    }
+    section = std::move(matching);
+    if (!section.empty()) kept.push_back(key);
+  }
+  keys_ = std::move(kept);
+}
+
 void PickCountryTableViewController::handleSearchForTerm(const std::string& typed) {
   resetSearch();
   // Blanks at the ends of what is typed are no part of it: blanks alone
   // search for nothing and leave every entry shown.
   const std::string term = Text::stringByTrimmingWhitespaceAndNewlines(typed);
-  if (!term.empty()) {
-    std::vector<std::string> kept;
-    for (const auto& key : keys_) {
-      if (key == UITableViewIndexSearch) continue;
-      Value& section = names_[key];
-      if (!section.is_array()) continue;
-      Value matching = Value::array();
-      for (const auto& entry : section) {
-        if (entry.is_string() &&
-            Text::containsString(entry.get<std::string>(), term, Text::NSCaseInsensitiveSearch)) {
-          matching.push_back(entry);
-        }
-      }
-      section = std::move(matching);
-      if (!section.empty()) kept.push_back(key);
-    }
-    keys_ = std::move(kept);
-  }
+  if (!term.empty()) keepEntriesWith(term);
   if (!table_) return;
   table_->reloadData();
   // The list opens scrolled past its first rows; the matches start at the top,

@@ -42,6 +42,8 @@ class PickCountryTableViewController : public UIViewController,
   // Keeps the entries that contain the term (without the blanks at its
   // ends), ignoring case, and reloads; a term of blanks keeps every entry.
   void handleSearchForTerm(const std::string& term);
+  // Leaves the sections and entries that hold `term`, in any case.
+  void keepEntriesWith(const std::string& term);
   // Pops the picker (the back button, and the end of a selection).
   void clickLeftButton();
 
