@@ -59,13 +59,9 @@ void send(UIButton& button, const std::shared_ptr<HuoDongObject>& activity, std:
           // meanwhile, and only a join the server does not hold failed.
           askState(activity, changed, [ticket, activity, id](bool answered) {
             ticket->end();
-            if (answered) {
-              WritesInFlight::settleUnknown(WritesInFlight::join(id));
-            } else {
-              // Nobody knows yet: kept for the account until a read of the
-              // activity, on any screen, tells (ItemState's join kind).
-              WritesInFlight::keepUnknown(WritesInFlight::join(id), {{"activity_id", id}});
-            }
+            // Nobody knows yet: kept for the account until a read of the
+            // activity, on any screen, tells (ItemState's join kind).
+            WritesInFlight::readBackEnded(WritesInFlight::join(id), answered, {{"activity_id", id}});
             if (answered && activity->self_activityRelationship != ActivityRelationshipNotJoined) {
               Alert::showAlert(kJoinSucceeded);
             } else {

@@ -343,11 +343,7 @@ void MessageViewController::tableView_commitEditingStyle_forRowAtIndexPath(UITab
             gone();
             return;
           }
-          if (listed) {
-            WritesInFlight::settleUnknown(item);
-          } else {
-            WritesInFlight::keepUnknown(item, ItemState::conversationDeletionFacts(listId));
-          }
+          WritesInFlight::readBackEnded(item, listed.has_value(), ItemState::conversationDeletionFacts(listId));
           ItemState::sayFailed();
         });
       });

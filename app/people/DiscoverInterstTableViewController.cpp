@@ -242,11 +242,8 @@ void DiscoverInterstTableViewController::readBackFollows(const std::set<std::str
         // person, on any screen, tells (ItemState's follow kind); read, the
         // server has said how each stands.
         for (const auto& id : ids) {
-          if (followed) {
-            WritesInFlight::settleUnknown(WritesInFlight::follow(id));
-          } else {
-            WritesInFlight::keepUnknown(WritesInFlight::follow(id), {{"user_id", id}, {"follow", true}});
-          }
+          WritesInFlight::readBackEnded(WritesInFlight::follow(id), followed.has_value(),
+                                        {{"user_id", id}, {"follow", true}});
         }
         const auto self = weak.lock();
         if (!self) return;

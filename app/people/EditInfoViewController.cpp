@@ -191,11 +191,7 @@ void EditInfoViewController::done() {
           // until a read of the profile, on any screen, tells how it ended.
           ItemState::askOwnProfile([settle, edit](std::optional<ItemState::Profile> profile) {
             const bool stored = profile && edit.heldBy(*profile);
-            if (profile) {
-              WritesInFlight::settleUnknown(edit.item());
-            } else {
-              WritesInFlight::keepUnknown(edit.item(), edit.facts());
-            }
+            WritesInFlight::readBackEnded(edit.item(), profile.has_value(), edit.facts());
             if (!stored) ItemState::sayFailed();
             settle(stored);
           });

@@ -502,11 +502,7 @@ void EditPersonalInfoViewController::uploadAvatar(const std::string& base64) {
       // not hold failed. When it cannot be read either, the upload is kept
       // until a read of the profile, on any screen, tells how it ended.
       ItemState::askOwnProfile([weak, edit](std::optional<ItemState::Profile> profile) {
-        if (profile) {
-          WritesInFlight::settleUnknown(edit.item());
-        } else {
-          WritesInFlight::keepUnknown(edit.item(), edit.facts());
-        }
+        WritesInFlight::readBackEnded(edit.item(), profile.has_value(), edit.facts());
         const bool took = profile && edit.heldBy(*profile);
         if (took) PublicMethod::postProfileChanged();
         const auto screen = weak.lock();

@@ -94,13 +94,7 @@ void settleWrite(bool taken, const std::string& text, StateWrite<State> write,
                     end = std::move(end)](std::optional<State> state) {
       const bool held = state && isAsked(*state);
       if (!held) sayFailed();
-      if (!item.empty()) {
-        if (state) {
-          WritesInFlight::settleUnknown(item);
-        } else {
-          WritesInFlight::keepUnknown(item, facts);
-        }
-      }
+      if (!item.empty()) WritesInFlight::readBackEnded(item, state.has_value(), facts);
       end({held, held, std::move(state)});
     });
     return;

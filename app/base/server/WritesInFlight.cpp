@@ -179,4 +179,12 @@ void WritesInFlight::settleUnknown(const std::string& item) {
   writeUnknownWrites(loaded);
 }
 
+void WritesInFlight::readBackEnded(const std::string& item, bool told, Value facts) {
+  if (told) {
+    settleUnknown(item);
+  } else {
+    keepUnknown(item, std::move(facts));
+  }
+}
+
 void WritesInFlight::forgetLoadedForTesting() { loadedUnknownWrites() = LoadedUnknownWrites(); }

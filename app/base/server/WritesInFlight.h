@@ -91,6 +91,10 @@ class WritesInFlight {
   static std::optional<UnknownWrite> unknownWrite(const std::string& item);
   // A read has told its ending: the write is forgotten.
   static void settleUnknown(const std::string& item);
+  // The read made after a write's answer was lost: when it `told` how the
+  // item stands, an unknown write of it kept earlier is settled; when it
+  // failed too, the write is kept with `facts` (keepUnknown).
+  static void readBackEnded(const std::string& item, bool told, Value facts);
   // Where the signed-in account's unknown writes are kept ("" with no one
   // signed in).
   static std::string unknownWritesFile();

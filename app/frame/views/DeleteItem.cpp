@@ -51,11 +51,8 @@ void DeleteItem::sendDeletion(const std::string& groupId, const std::string& app
           // the work, from any screen, tells how it ended.
           ItemState::askWorkListed(groupId, activityWork, [ticket, item, groupId, activityWork](std::optional<bool> listed) {
             ticket->end();
-            if (listed) {
-              WritesInFlight::settleUnknown(item);
-            } else {
-              WritesInFlight::keepUnknown(item, ItemState::workDeletionFacts(groupId, activityWork));
-            }
+            WritesInFlight::readBackEnded(item, listed.has_value(),
+                                          ItemState::workDeletionFacts(groupId, activityWork));
             if (listed == false) {
               Alert::showAlert(kDeletedToast);
               PublicMethod::postWorkDeleted(groupId);
