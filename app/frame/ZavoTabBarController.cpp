@@ -85,6 +85,9 @@ void ZavoTabBarController::observe() {
   center.addObserver(self, ZavoUploadDidProgressingNotification, onMain(&ZavoTabBarController::handlerUploadProgress));
   center.addObserver(self, ZavoUploadDidFinishNotification, onMain(&ZavoTabBarController::handlerUploadFinish));
   center.addObserver(self, ZavoUploadDidFailNotification, onMain(&ZavoTabBarController::handlerUploadFail));
+  // A read may end the pending work without an upload broadcast (found made and gone since).
+  center.addObserver(self, ZavoPendingWorkDidChangeNotification,
+                     onMain(&ZavoTabBarController::handlerPendingWorkChange));
 }
 
 bool ZavoTabBarController::tabBarController_shouldSelectViewController(
@@ -104,6 +107,9 @@ void ZavoTabBarController::handlerUploadStart(const NSNotification&) { uploadSta
 void ZavoTabBarController::handlerUploadProgress(const NSNotification&) { uploadStatus_ = UploadStatusUploading; }
 void ZavoTabBarController::handlerUploadFinish(const NSNotification&) { uploadStatus_ = UploadStatusFinished; }
 void ZavoTabBarController::handlerUploadFail(const NSNotification&) { uploadStatus_ = UploadStatusFailed; }
+void ZavoTabBarController::handlerPendingWorkChange(const NSNotification&) {
+  uploadStatus_ = PendingWork::shared()->status();
+}
 
 void ZavoTabBarController::getNotigy(const NSNotification& note) {
   const auto& items = tabBar()->items();

@@ -38,6 +38,7 @@ class ZavoTabBarController : public UITabBarController,
   void handlerUploadProgress(const NSNotification& note);
   void handlerUploadFinish(const NSNotification& note);
   void handlerUploadFail(const NSNotification& note);
+  void handlerPendingWorkChange(const NSNotification& note);
 
   // NEW_NOTIFICATION: the badges of the messages and me tabs.
   void getNotigy(const NSNotification& note);

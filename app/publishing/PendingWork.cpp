@@ -5,6 +5,7 @@
 
 #include "app/base/model/ImageObject.h"
 #include "app/base/server/FailureToast.h"
+#include "app/base/server/ServerCall.h"
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -41,6 +42,21 @@ bool isAttachmentId(const std::string& text) {
 
 std::string attachIdOf(const std::shared_ptr<ImageObject>& row) { return row ? row->attatch_id.value_or("0") : "0"; }
 
+// A submit refused because the server made a work of these photos already
+// (an earlier submit, whose reply was lost) and that work is gone, or its
+// photos were published: sent again, it can never be taken.
+bool saysMadeAlready(const std::string& refusal) {
+  return ItemState::saysGone(refusal, ItemState::Deleted::Work) || refusal.find("已发布过") != std::string::npos;
+}
+
+// The broadcast of a published work: the submitted form, with the id of the
+// work the server made when it is known (a list that shows it already then
+// drops the work's placeholder).
+Value publishedForm(Value form, const std::string& groupId) {
+  if (!groupId.empty()) form["group_id"] = groupId;
+  return form;
+}
+
 }  // namespace
 
 struct PendingWork::Outcome {
@@ -54,6 +70,18 @@ std::shared_ptr<PendingWork> PendingWork::shared() {
   if (!sharedWork) {
     sharedWork = std::make_shared<PendingWork>();
     sharedWork->restore();
+    // Whichever screen reads a list of works, it may tell how a lost submit ended.
+    static bool hearing = false;
+    if (!std::exchange(hearing, true)) {
+      ItemState::hearReads([](const ItemState::HeardRead& read) {
+        std::shared_ptr<PendingWork> work;
+        {
+          const std::lock_guard lock(sharedMutex);
+          work = sharedWork;
+        }
+        if (work) work->heard(read);
+      });
+    }
     const std::weak_ptr<PendingWork> weak = sharedWork;
     NSNotificationCenter::defaultCenter().addObserver(sharedWork, SignedInAccount::kDidChangeNotification,
                                                       [weak](const NSNotification&) {
@@ -126,7 +154,8 @@ PendingWork::WorkState PendingWork::stateOf(std::uint64_t workId) const {
     if (!visibleLocked()) return WorkState::Dropped;
     return phase_ == Phase::Failed ? WorkState::Failed : WorkState::Sending;
   }
-  return published_.contains(workId) ? WorkState::Published : WorkState::Dropped;
+  if (published_.contains(workId)) return WorkState::Published;
+  return gone_.contains(workId) ? WorkState::Gone : WorkState::Dropped;
 }
 
 std::optional<PendingWork::Snapshot> PendingWork::snapshot() const {
@@ -650,8 +679,11 @@ void PendingWork::submit(std::uint64_t workId, std::uint64_t attemptId, const Va
   UploadRequests::submit(
       form,
       [self, workId, attemptId, form](const ReplyEnvelope& envelope) {
-        self->submitted(workId, attemptId, envelope.succeeded() ? SubmitEnd::Accepted : SubmitEnd::Refused,
-                        envelope.errorInfo(), form);
+        const bool taken = envelope.succeeded();
+        const Value* data = taken ? envelope.dataDictionary() : nullptr;
+        const std::string made = data != nullptr ? SafeStringForKey::safeStringForKey(*data, "group_id") : "";
+        self->submitted(workId, attemptId, taken ? SubmitEnd::Accepted : SubmitEnd::Refused, envelope.errorInfo(),
+                        publishedForm(form, made));
       },
       [self, workId, attemptId, form](const NSError&) {
         self->submitted(workId, attemptId, SubmitEnd::Lost, FailureToast::kNetworkFailure, form);
@@ -672,6 +704,12 @@ void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, Submi
         publishedLocked();
         break;
       case SubmitEnd::Refused:
+        if (saysMadeAlready(toast)) {
+          // An earlier submit made it, and no read found it since: it was
+          // deleted. The person's deletion stands; nothing is sent again.
+          goneLocked();
+          break;
+        }
         // The server answered: it made nothing.
         work_->endingUnknown = false;
         writeRecordLocked();
@@ -681,6 +719,7 @@ void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, Submi
         // The record still says the ending is unknown until the read tells.
         phase_ = Phase::Checking;
         probe = probeLocked();
+        unknownSince_ = ServerCall::postsSoFar();
         break;
     }
   }
@@ -689,6 +728,15 @@ void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, Submi
       announcePublished(form, announce);
       return;
     case SubmitEnd::Refused:
+      if (saysMadeAlready(toast)) {
+        LOG_INFO("the submit was refused as made already (\"{}\"): the work an earlier submit made has gone", toast);
+        setIndicator(false);
+        if (announce) {
+          Alert::showAlert(toast);
+          NSNotificationCenter::defaultCenter().postNotificationName(ZavoPendingWorkDidChangeNotification);
+        }
+        return;
+      }
       postFailure(toast.empty() ? FailureToast::kNetworkFailure : toast, form, announce);
       if (!announce) followSignedInAccount();
       return;
@@ -809,7 +857,7 @@ void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check w
       break;
     case Next::Published:
       LOG_INFO("the server holds the work its lost submit made: published");
-      announcePublished(form, announce);
+      announcePublished(publishedForm(form, read.made), announce);
       break;
     case Next::Submit:
       submit(workId, attemptId, form);
@@ -868,6 +916,15 @@ void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check w
 
 void PendingWork::publishedLocked() {
   published_.insert(workId_);
+  leaveLocked();
+}
+
+void PendingWork::goneLocked() {
+  gone_.insert(workId_);
+  leaveLocked();
+}
+
+void PendingWork::leaveLocked() {
   stopTimerLocked();
   phase_ = Phase::None;
   work_.reset();
@@ -877,6 +934,47 @@ void PendingWork::publishedLocked() {
   inFlight_.clear();
   workId_ = nextId();
   removeStore();
+}
+
+void PendingWork::heard(const ItemState::HeardRead& read) {
+  using SubmittedWorks::Told;
+  Value form;
+  SubmittedWorks::Read told;
+  {
+    const std::lock_guard files(filesMutex_);
+    const std::lock_guard lock(mutex_);
+    // Only a work waiting with its ending unknown (a read of its own under
+    // way tells it itself), by a read posted once its submit's reply was
+    // lost: one posted before may have reached the server before the submit.
+    if (!visibleLocked() || phase_ != Phase::Failed || !work_->endingUnknown || !work_->worksBefore ||
+        read.postNumber <= unknownSince_) {
+      return;
+    }
+    form = formLocked();
+    const SubmittedWorks::Looked looked{work_->owner, work_->content, work_->photoCount};
+    told = SubmittedWorks::toldByList(read.mod, read.act, read.form, read.envelope, looked,
+                                      UploadRequests::activityOf(form), *work_->worksBefore);
+    switch (told.told) {
+      case Told::Made:
+        publishedLocked();
+        break;
+      case Told::NotMade:
+        work_->endingUnknown = false;
+        untoldWorkId_ = 0;
+        writeRecordLocked();
+        break;
+      default:
+        return;
+    }
+  }
+  if (told.told == Told::Made) {
+    LOG_INFO("{}/{} lists the work the lost submit made ({}): published", read.mod, read.act, told.made);
+    announcePublished(publishedForm(form, told.made), true);
+  } else {
+    LOG_INFO("{}/{} reaches below the works there before without the lost submit's work: it waits for 重发",
+             read.mod, read.act);
+    NSNotificationCenter::defaultCenter().postNotificationName(ZavoPendingWorkDidChangeNotification);
+  }
 }
 
 void PendingWork::announcePublished(const Value& form, bool announce) {

@@ -78,6 +78,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/server/ItemState.h"
 #include "app/base/server/ReplyEnvelope.h"
 #include "app/publishing/SubmittedWorks.h"
 #include "app/publishing/UploadNotifications.h"
@@ -155,6 +156,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
     Failed,
     // The server took it: "发送成功!".
     Published,
+    // A submit was refused because an earlier one had made the work from
+    // these photos, and it has gone since (deleted): nothing is left to send.
+    Gone,
     // Replaced by another work, or not the signed-in account's: nothing to retry.
     Dropped,
   };
@@ -366,6 +370,15 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
                const SubmittedWorks::Read& read);
   // Both locks held: the server holds the current work; it leaves, its store with it.
   void publishedLocked();
+  // Both locks held: the server made the current work with an earlier submit
+  // and it has gone since; it leaves, its store with it.
+  void goneLocked();
+  // Both locks held: the current work leaves, its store with it.
+  void leaveLocked();
+  // Any answered read of a screen (ItemState::heardRead): a list of works
+  // that tells how a lost submit ended (SubmittedWorks::toldByList) settles
+  // the waiting work as the read after the lost reply would have.
+  void heard(const ItemState::HeardRead& read);
   void announcePublished(const Value& form, bool announce);
   // Both locks held: rewrites the current work's record where the upload reads it.
   void writeRecordLocked() const;
@@ -406,6 +419,12 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   bool firstAttempt_ = false;
   // Works of this run that the server took.
   std::set<std::uint64_t> published_;
+  // Works of this run made by an earlier submit and gone since.
+  std::set<std::uint64_t> gone_;
+  // ServerCall's post count when the last submit's reply was lost: only a
+  // read posted after it may tell how it ended (0: the work was found at
+  // start, its submit of an earlier run).
+  std::uint64_t unknownSince_ = 0;
   // Photo index -> the attempt whose request for it has not answered.
   std::map<std::size_t, std::uint64_t> inFlight_;
   std::shared_ptr<NSTimer> timer_;

@@ -57,9 +57,11 @@ struct Walk {
   std::optional<std::string> activity;
   Before before;
   std::function<void(const Read& read)> answered;
-  // A work looked for was seen above the works there before.
-  bool seen = false;
+  // The first work looked for seen above the works there before.
+  std::string seen;
 };
+
+Read endedWith(const std::string& seen) { return {seen.empty() ? Told::NotMade : Told::Made, {}, {}, seen}; }
 
 void walk(std::shared_ptr<Walk> state, int page) {
   const Value& form = state->form;
@@ -77,23 +79,22 @@ void walk(std::shared_ptr<Walk> state, int page) {
           if (std::find(before.begin(), before.end(), entry.id) != before.end()) {
             // Down to the works there before: what lies above them tells.
             LOG_INFO("the works read come down to those there before the first submit on page {}", page);
-            state->answered({state->seen ? Told::Made : Told::NotMade, {}, {}});
+            state->answered(endedWith(state->seen));
             return;
           }
-          if (entry.looked) state->seen = true;
+          if (entry.looked && state->seen.empty()) state->seen = entry.id;
         }
         if (taken->last) {
           // Every work there before is gone: the list tells only when their
           // page was the whole list, so that every work now is newer.
           LOG_INFO("the works read end on page {} without any of those there before the first submit", page);
-          const Told told = state->seen ? Told::Made : Told::NotMade;
-          state->answered({state->before.wholeList ? told : Told::NotKnown, {}, {}});
+          state->answered(state->before.wholeList ? endedWith(state->seen) : Read{Told::NotKnown, {}, {}, {}});
           return;
         }
         if (page >= UploadRequests::kWorksReadPages) {
           LOG_WARN("the works read do not come down to those there before the first submit within {} pages",
                    UploadRequests::kWorksReadPages);
-          state->answered({Told::NotKnown, {}, {}});
+          state->answered({Told::NotKnown, {}, {}, {}});
           return;
         }
         walk(state, page + 1);
@@ -130,7 +131,7 @@ void readBefore(const Value& form, std::function<void(const Read& read)> answere
           answered(failed(envelope));
           return;
         }
-        Read read{Told::Before, {{}, taken->last}, {}};
+        Read read{Told::Before, {{}, taken->last}, {}, {}};
         for (const auto& entry : taken->entries) read.before.ids.push_back(entry.id);
         LOG_INFO("{} works there before the first submit{}", read.before.ids.size(),
                  read.before.wholeList ? ", the whole list" : "");
@@ -144,12 +145,71 @@ void readEnding(const Value& form, const Looked& looked, const std::optional<Bef
   if (!before) {
     // An earlier version's record: nothing says where the works there before end.
     LOG_WARN("the works there before the first submit are not known: the lost submit's ending cannot be told");
-    answerLater(std::move(answered), {Told::NotKnown, {}, {}});
+    answerLater(std::move(answered), {Told::NotKnown, {}, {}, {}});
     return;
   }
   auto state =
-      std::make_shared<Walk>(Walk{form, looked, UploadRequests::activityOf(form), *before, std::move(answered)});
+      std::make_shared<Walk>(Walk{form, looked, UploadRequests::activityOf(form), *before, std::move(answered), {}});
   walk(std::move(state), 1);
+}
+
+namespace {
+
+// How a list a screen reads holds the works: newest first, and whether it
+// holds every work a submit filed in `activity` (nothing: the square) by
+// `owner` could make.
+struct ListKind {
+  // A list of works at all.
+  bool works = false;
+  bool newestFirst = false;
+  bool holdsEvery = false;
+};
+
+ListKind kindOf(std::string_view mod, std::string_view act, const Value& form, const std::string& owner,
+                const std::optional<std::string>& activity) {
+  const auto field = [&form](std::string_view key) { return Reading::plain(form, key).value_or(""); };
+  if (mod == "SjIndex" && act == "index") {
+    // 1 every work, 5 a person's own (the signed-in one's without other_uid),
+    // 9 the works of those followed, newest first; 14 the hottest.
+    const std::string style = field("flagStyle");
+    const std::string person = field("other_uid");
+    const bool own = style == "5" && (person.empty() || person == owner);
+    return {true, style == "1" || style == "5" || style == "9", style == "1" || own};
+  }
+  if (mod == "SjActivity" && act == "actWorks") {
+    return {true, true, activity && field("actId") == *activity};
+  }
+  return {};
+}
+
+}  // namespace
+
+Read toldByList(std::string_view mod, std::string_view act, const Value& form, const ReplyEnvelope& envelope,
+                const Looked& looked, const std::optional<std::string>& activity, const Before& before) {
+  const Read notKnown{Told::NotKnown, {}, {}, {}};
+  const ListKind kind = kindOf(mod, act, form, looked.owner, activity);
+  if (!kind.works || (!kind.newestFirst && !before.wholeList)) return notKnown;
+  // A form without a page asks for the first.
+  const int page = static_cast<int>(std::max(1LL, Reading::integer(form, "page")));
+  const bool firstPage = page == 1;
+  const auto taken = pageOf(envelope, std::string(mod), std::string(act), page, looked, activity);
+  if (!taken) return notKnown;
+  std::string seen;
+  for (const auto& entry : taken->entries) {
+    if (std::find(before.ids.begin(), before.ids.end(), entry.id) != before.ids.end()) {
+      // Below this one lie older works only: what lies above it tells.
+      if (!kind.newestFirst) continue;
+      if (!seen.empty()) return endedWith(seen);
+      return kind.holdsEvery && firstPage ? endedWith("") : notKnown;
+    }
+    if (!entry.looked) continue;
+    // None of the works there before: newer than all of them, when they were the whole list.
+    if (before.wholeList) return endedWith(entry.id);
+    if (seen.empty()) seen = entry.id;
+  }
+  // The whole list without it, when the works there before were the whole list too.
+  if (kind.newestFirst && kind.holdsEvery && firstPage && taken->last && before.wholeList) return endedWith("");
+  return notKnown;
 }
 
 }  // namespace SubmittedWorks

@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/base/server/ReplyEnvelope.h"
@@ -84,6 +85,8 @@ struct Read {
   Told told = Told::Failed;
   Before before;
   std::string refusal;
+  // Told::Made: the id of the work found.
+  std::string made;
 };
 
 // Reads the first page of the works where a submit of `form` files its work
@@ -96,5 +99,18 @@ void readBefore(const Value& form, std::function<void(const Read& read)> answere
 // (none known: Told::NotKnown, nothing read), and answers on the main loop.
 void readEnding(const Value& form, const Looked& looked, const std::optional<Before>& before,
                 std::function<void(const Read& read)> answered);
+
+// What a list of works that any screen read tells of a lost submit, by the
+// rule of the reads above: the square's feeds and a person's works
+// (SjIndex/index by flagStyle) and an activity's works (SjActivity/actWorks),
+// `form` the read's own. Made: a work looked for lies above one of the works
+// there before in a list ordered newest first (so it is newer than they), or
+// anywhere when those were the whole list. NotMade: the first page of a list
+// that holds every work the submit could have made (every work, or the
+// sender's own; the activity's for an activity), newest first, reaches one
+// of the works there before without it, or (those being the whole list)
+// ends without it. Any other read tells nothing: Told::NotKnown.
+Read toldByList(std::string_view mod, std::string_view act, const Value& form, const ReplyEnvelope& envelope,
+                const Looked& looked, const std::optional<std::string>& activity, const Before& before);
 
 }  // namespace SubmittedWorks

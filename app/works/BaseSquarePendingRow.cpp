@@ -1,5 +1,7 @@
 #include "app/works/BaseSquareViewController.h"
 
+#include <algorithm>
+
 #include "app/base/server/PublicMethod.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -46,6 +48,7 @@ const char* stateText(PendingWork::WorkState state) {
       return "发送成功!";
     case PendingWork::WorkState::Failed:
     case PendingWork::WorkState::Dropped:
+    case PendingWork::WorkState::Gone:
       break;
   }
   return "发送失败!";
@@ -138,6 +141,24 @@ void BaseSquareViewController::refreshPendingCovers() {
   for (const auto& [section, work] : placeholders()) {
     if (work->pendingWorkId == pending->workId && !work->localCover) work->localCover = pending->cover;
   }
+}
+
+bool BaseSquareViewController::dropSettledPlaceholders(const std::string& listedGroupId) {
+  const auto listed = [&listedGroupId](const SquareListItem& item) {
+    const auto work = SquareListItems::work(item);
+    return work && !work->isFake && work->source && work->source->gruopID == listedGroupId;
+  };
+  const bool shown = !listedGroupId.empty() && std::any_of(groupListArray_.begin(), groupListArray_.end(), listed);
+  const auto pending = PendingWork::shared();
+  const auto dropped = std::erase_if(groupListArray_, [&pending, shown](const SquareListItem& item) {
+    const auto work = SquareListItems::work(item);
+    if (!work || !work->isFake) return false;
+    const auto state = pending->stateOf(work->pendingWorkId);
+    return state == PendingWork::WorkState::Gone || (shown && state == PendingWork::WorkState::Published);
+  });
+  if (dropped == 0) return false;
+  groupListCount_ = std::min(groupListCount_, static_cast<long long>(groupListArray_.size()));
+  return true;
 }
 
 void BaseSquareViewController::reloadPlaceholders() {

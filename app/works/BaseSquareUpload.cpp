@@ -1,5 +1,6 @@
 #include "app/works/BaseSquareViewController.h"
 
+#include "app/base/util/SafeStringForKey.h"
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/ZavoProgressView.h"
 #include "platform/foundation/Dispatch.h"
@@ -41,8 +42,10 @@ void BaseSquareViewController::handlerUploadFinish(const NSNotification& note) {
     });
     return;
   }
-  // The coordinator has removed the pending work; the feed only redraws.
+  // The coordinator has removed the pending work; the feed only redraws,
+  // without the placeholder when it lists the work itself (a read found it).
   NSNotificationCenter::defaultCenter().postNotificationName(kUploadFinishNotification);
+  dropSettledPlaceholders(SafeStringForKey::safeStringForKey(note.object, "group_id"));
   doneUpload_ = true;
   if (tableView_) tableView_->reloadData();
   dismissProgressViews();
@@ -68,6 +71,11 @@ void BaseSquareViewController::handlerPendingWorkChange(const NSNotification&) {
   // upload broadcast: nothing shows uploading once none runs.
   doneUpload_ = uploadStatus() != UploadStatusUploading;
   refreshPendingCovers();
+  // A work found made and deleted since leaves.
+  if (dropSettledPlaceholders("")) {
+    if (tableView_) tableView_->reloadData();
+    return;
+  }
   reloadPlaceholders();
 }
 

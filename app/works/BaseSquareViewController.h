@@ -284,6 +284,11 @@ class BaseSquareViewController : public UIViewController,
   void endRefreshing();
   // Redraws every placeholder section.
   void reloadPlaceholders();
+  // Drops the placeholders of works that left unpublished by this run and
+  // gone (PendingWork::WorkState::Gone), and those of published works when
+  // this list shows the work itself (`listedGroupId`; "" for none), so that
+  // each work shows once. Answers whether any went.
+  bool dropSettledPlaceholders(const std::string& listedGroupId);
   // Gives placeholders of the pending work its cover once its photos are stored.
   void refreshPendingCovers();
   // The placeholder rows listed now, with their sections, top to bottom.

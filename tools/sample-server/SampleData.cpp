@@ -359,6 +359,8 @@ const SampleWork* SampleData::publishWork(const std::string& userId, const std::
   if (earlierWorks.size() == 1 && !earlierWorks.begin()->empty()) {
     SampleWork* earlier = work(*earlierWorks.begin());
     if (earlier && earlier->photos.size() == chosen.size()) return earlier;
+    // The work these photos made was deleted: it stays so.
+    if (!earlier) return refuse("作品已被删除");
   }
   if (earlierWorks.size() > 1 || !earlierWorks.contains("")) return refuse("图片已发布过");
   SampleWork work;

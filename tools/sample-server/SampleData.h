@@ -223,8 +223,8 @@ class SampleData {
   // A new work of the attachments (ids as uploaded), at the head of the list.
   // Attachments are single-use: ids that all went into one earlier work
   // answer that work and make none (a submit sent again after its reply was
-  // lost); null with the refusal's text when an id is unknown, another
-  // user's, or in another work.
+  // lost), or refuse it as deleted when that work is gone; null with the
+  // refusal's text when an id is unknown, another user's, or in another work.
   const SampleWork* publishWork(const std::string& userId, const std::string& content,
                                 const std::vector<std::string>& attachmentIds, const std::string& activityId,
                                 std::string* refusal = nullptr);

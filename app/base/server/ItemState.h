@@ -259,6 +259,11 @@ struct HeardRead {
 // tells its ending. Main loop.
 void heardRead(const HeardRead& read);
 
+// Another owner of a write whose ending may be unknown (publishing's lost
+// submit, which keeps its own record) hears every answered read too, after
+// the kept writes. Main loop; kept for the run.
+void hearReads(std::function<void(const HeardRead& read)> listener);
+
 // Reads every unknown write of the signed-in account again, one read at a
 // time for each (a read still out is not asked again): the answers settle
 // them through heardRead. Runs whenever a screen appears.

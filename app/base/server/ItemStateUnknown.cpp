@@ -1,5 +1,7 @@
+#include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/ItemState.h"
@@ -60,7 +62,14 @@ std::set<std::string>& readsOut() {
   return *out;
 }
 
+std::vector<std::function<void(const HeardRead& read)>>& readListeners() {
+  static NoDestructor<std::vector<std::function<void(const HeardRead& read)>>> listeners;
+  return *listeners;
+}
+
 }  // namespace
+
+void hearReads(std::function<void(const HeardRead& read)> listener) { readListeners().push_back(std::move(listener)); }
 
 void heardRead(const HeardRead& read) {
   watchUnknownWrites();
@@ -70,6 +79,9 @@ void heardRead(const HeardRead& read) {
     const auto* kind = UnknownKinds::kindOf(write.item);
     if (kind != nullptr && kind->heard != nullptr) kind->heard(write, read);
   }
+  // From a copy: a listener may add another.
+  const auto listeners = readListeners();
+  for (const auto& listener : listeners) listener(read);
 }
 
 void readUnknownAgain() {

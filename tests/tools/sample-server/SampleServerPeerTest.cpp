@@ -321,6 +321,12 @@ TEST_F(SampleServerPeerTest, AttachmentsGoIntoOneWorkOnly) {
   const Value next = server.postAs(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", c}, {"content", "新作品"}});
   EXPECT_EQ(status(next), 1);
   EXPECT_NE(dataOf(next).value("group_id", ""), work) << "an unused photo makes a new work";
+
+  // Deleted, the work is not made again of its photos.
+  ASSERT_EQ(status(server.postAs(mine, "SjOther", "delWorks", {{"group_id", work}})), 1);
+  const Value again = server.postAs(mine, "SjSecUserCenter", "submitPost", {{"attach_ids", a + "," + b}, {"content", "同一作品"}});
+  EXPECT_EQ(refusal(again), "作品已被删除") << toJSON(again);
+  EXPECT_TRUE(worksOfUser1Reading(mine, "同一作品").empty());
 }
 
 TEST_F(SampleServerPeerTest, ADroppedReplyLeavesTheCallCarriedOut) {
