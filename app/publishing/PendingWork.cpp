@@ -49,14 +49,6 @@ bool saysMadeAlready(const std::string& refusal) {
   return ItemState::saysGone(refusal, ItemState::Deleted::Work) || refusal.find("已发布过") != std::string::npos;
 }
 
-// The broadcast of a published work: the submitted form, with the id of the
-// work the server made when it is known (a list that shows it already then
-// drops the work's placeholder).
-Value publishedForm(Value form, const std::string& groupId) {
-  if (!groupId.empty()) form["group_id"] = groupId;
-  return form;
-}
-
 }  // namespace
 
 struct PendingWork::Outcome {
@@ -156,6 +148,12 @@ PendingWork::WorkState PendingWork::stateOf(std::uint64_t workId) const {
   }
   if (published_.contains(workId)) return WorkState::Published;
   return gone_.contains(workId) ? WorkState::Gone : WorkState::Dropped;
+}
+
+std::string PendingWork::publishedAs(std::uint64_t workId) const {
+  const std::lock_guard lock(mutex_);
+  const auto found = published_.find(workId);
+  return found == published_.end() ? "" : found->second;
 }
 
 std::optional<PendingWork::Snapshot> PendingWork::snapshot() const {
@@ -683,15 +681,15 @@ void PendingWork::submit(std::uint64_t workId, std::uint64_t attemptId, const Va
         const Value* data = taken ? envelope.dataDictionary() : nullptr;
         const std::string made = data != nullptr ? SafeStringForKey::safeStringForKey(*data, "group_id") : "";
         self->submitted(workId, attemptId, taken ? SubmitEnd::Accepted : SubmitEnd::Refused, envelope.errorInfo(),
-                        publishedForm(form, made));
+                        form, made);
       },
       [self, workId, attemptId, form](const NSError&) {
-        self->submitted(workId, attemptId, SubmitEnd::Lost, FailureToast::kNetworkFailure, form);
+        self->submitted(workId, attemptId, SubmitEnd::Lost, FailureToast::kNetworkFailure, form, "");
       });
 }
 
 void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, SubmitEnd end, const std::string& toast,
-                            const Value& form) {
+                            const Value& form, const std::string& made) {
   bool announce = false;
   Probe probe;
   {
@@ -701,7 +699,7 @@ void PendingWork::submitted(std::uint64_t workId, std::uint64_t attemptId, Submi
     announce = visibleLocked();
     switch (end) {
       case SubmitEnd::Accepted:
-        publishedLocked();
+        publishedLocked(made);
         break;
       case SubmitEnd::Refused:
         if (saysMadeAlready(toast)) {
@@ -832,7 +830,7 @@ void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check w
           next = Next::NotKnown;
           break;
         case Told::Made:
-          publishedLocked();
+          publishedLocked(read.made);
           next = Next::Published;
           break;
         case Told::Before:
@@ -857,7 +855,7 @@ void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check w
       break;
     case Next::Published:
       LOG_INFO("the server holds the work its lost submit made: published");
-      announcePublished(publishedForm(form, read.made), announce);
+      announcePublished(form, announce);
       break;
     case Next::Submit:
       submit(workId, attemptId, form);
@@ -914,8 +912,8 @@ void PendingWork::checked(std::uint64_t workId, std::uint64_t attemptId, Check w
   }
 }
 
-void PendingWork::publishedLocked() {
-  published_.insert(workId_);
+void PendingWork::publishedLocked(const std::string& made) {
+  published_[workId_] = made;
   leaveLocked();
 }
 
@@ -956,7 +954,7 @@ void PendingWork::heard(const ItemState::HeardRead& read) {
                                       UploadRequests::activityOf(form), *work_->worksBefore);
     switch (told.told) {
       case Told::Made:
-        publishedLocked();
+        publishedLocked(told.made);
         break;
       case Told::NotMade:
         work_->endingUnknown = false;
@@ -969,7 +967,7 @@ void PendingWork::heard(const ItemState::HeardRead& read) {
   }
   if (told.told == Told::Made) {
     LOG_INFO("{}/{} lists the work the lost submit made ({}): published", read.mod, read.act, told.made);
-    announcePublished(publishedForm(form, told.made), true);
+    announcePublished(form, true);
   } else {
     LOG_INFO("{}/{} reaches below the works there before without the lost submit's work: it waits for 重发",
              read.mod, read.act);

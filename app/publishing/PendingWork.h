@@ -36,7 +36,11 @@
 // replace the work (the compose screen asks), and "重发" sends it again only
 // through resendNotKnowing (the square asks first). A read that fails before
 // the first submit keeps the submit from going (nothing could tell a lost
-// reply's ending then).
+// reply's ending then). Meanwhile any screen's read of a list of works
+// (ItemState::hearReads) that tells by the same rule settles it as well:
+// published, or not made and sent by the next "重发" at once. A submit
+// refused because its photos made a work that has gone since ends the work:
+// it was made, and deleted before any read found it.
 //
 // A work is its sender's. Only while that account is signed in does anything
 // show it (state, snapshot, toasts, upload broadcasts) or can it be retried.
@@ -250,6 +254,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   WorkState stateOf(std::uint64_t workId) const;
   // The pending work; nothing when none is.
   std::optional<Snapshot> snapshot() const;
+  // The group id of the server's work that work `workId` of this run was
+  // published as; "" when it was not, or the server did not say.
+  std::string publishedAs(std::uint64_t workId) const;
   // A send would be refused now.
   bool busy() const;
   // A failed work waits for "重发" with nothing in flight: a send would
@@ -349,8 +356,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   // Both locks held: the submit goes next, and the record says its ending is unknown until it is told.
   void beginSubmitLocked();
   void submit(std::uint64_t workId, std::uint64_t attemptId, const Value& form);
+  // `made`: the group id an accepted submit's reply names.
   void submitted(std::uint64_t workId, std::uint64_t attemptId, SubmitEnd end, const std::string& toast,
-                 const Value& form);
+                 const Value& form, const std::string& made);
   // What a read of the works the server holds goes by: the work looked for,
   // the works there before its first submit, and whether its last submit's
   // ending is unknown (the read tells it) or not (the read notes the works
@@ -368,8 +376,9 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   void readBack(std::uint64_t workId, std::uint64_t attemptId, Check why, const Value& form, const Probe& probe);
   void checked(std::uint64_t workId, std::uint64_t attemptId, Check why, const Value& form,
                const SubmittedWorks::Read& read);
-  // Both locks held: the server holds the current work; it leaves, its store with it.
-  void publishedLocked();
+  // Both locks held: the server holds the current work (`made`: its group
+  // id, "" when not known); it leaves, its store with it.
+  void publishedLocked(const std::string& made);
   // Both locks held: the server made the current work with an earlier submit
   // and it has gone since; it leaves, its store with it.
   void goneLocked();
@@ -417,8 +426,8 @@ class PendingWork : public std::enable_shared_from_this<PendingWork> {
   std::map<std::uint64_t, std::string> parkedStorings_;
   // The running attempt is the work's first, begun by its send.
   bool firstAttempt_ = false;
-  // Works of this run that the server took.
-  std::set<std::uint64_t> published_;
+  // Works of this run that the server took -> the group id it gave them ("" when not known).
+  std::map<std::uint64_t, std::string> published_;
   // Works of this run made by an earlier submit and gone since.
   std::set<std::uint64_t> gone_;
   // ServerCall's post count when the last submit's reply was lost: only a

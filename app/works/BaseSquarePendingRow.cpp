@@ -143,18 +143,20 @@ void BaseSquareViewController::refreshPendingCovers() {
   }
 }
 
-bool BaseSquareViewController::dropSettledPlaceholders(const std::string& listedGroupId) {
-  const auto listed = [&listedGroupId](const SquareListItem& item) {
-    const auto work = SquareListItems::work(item);
-    return work && !work->isFake && work->source && work->source->gruopID == listedGroupId;
+bool BaseSquareViewController::dropSettledPlaceholders() {
+  const auto listed = [this](const std::string& groupId) {
+    return !groupId.empty() && std::any_of(groupListArray_.begin(), groupListArray_.end(), [&groupId](const auto& item) {
+             const auto work = SquareListItems::work(item);
+             return work && !work->isFake && work->source && work->source->gruopID == groupId;
+           });
   };
-  const bool shown = !listedGroupId.empty() && std::any_of(groupListArray_.begin(), groupListArray_.end(), listed);
   const auto pending = PendingWork::shared();
-  const auto dropped = std::erase_if(groupListArray_, [&pending, shown](const SquareListItem& item) {
+  const auto dropped = std::erase_if(groupListArray_, [&](const SquareListItem& item) {
     const auto work = SquareListItems::work(item);
     if (!work || !work->isFake) return false;
     const auto state = pending->stateOf(work->pendingWorkId);
-    return state == PendingWork::WorkState::Gone || (shown && state == PendingWork::WorkState::Published);
+    return state == PendingWork::WorkState::Gone ||
+           (state == PendingWork::WorkState::Published && listed(pending->publishedAs(work->pendingWorkId)));
   });
   if (dropped == 0) return false;
   groupListCount_ = std::min(groupListCount_, static_cast<long long>(groupListArray_.size()));

@@ -1,6 +1,5 @@
 #include "app/works/BaseSquareViewController.h"
 
-#include "app/base/util/SafeStringForKey.h"
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/ZavoProgressView.h"
 #include "platform/foundation/Dispatch.h"
@@ -45,7 +44,7 @@ void BaseSquareViewController::handlerUploadFinish(const NSNotification& note) {
   // The coordinator has removed the pending work; the feed only redraws,
   // without the placeholder when it lists the work itself (a read found it).
   NSNotificationCenter::defaultCenter().postNotificationName(kUploadFinishNotification);
-  dropSettledPlaceholders(SafeStringForKey::safeStringForKey(note.object, "group_id"));
+  dropSettledPlaceholders();
   doneUpload_ = true;
   if (tableView_) tableView_->reloadData();
   dismissProgressViews();
@@ -72,7 +71,7 @@ void BaseSquareViewController::handlerPendingWorkChange(const NSNotification&) {
   doneUpload_ = uploadStatus() != UploadStatusUploading;
   refreshPendingCovers();
   // A work found made and deleted since leaves.
-  if (dropSettledPlaceholders("")) {
+  if (dropSettledPlaceholders()) {
     if (tableView_) tableView_->reloadData();
     return;
   }

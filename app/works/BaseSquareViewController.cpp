@@ -15,6 +15,7 @@
 #include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/MoreTableViewCell.h"
 #include "app/frame/views/ZavoAtTextView.h"
+#include "app/publishing/PendingWork.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
@@ -389,9 +390,13 @@ void BaseSquareViewController::getAddBookArray(const NSNotification& note) {
 }
 
 void BaseSquareViewController::deletePullDown(const std::string& deleted) {
-  std::erase_if(groupListArray_, [&deleted](const SquareListItem& item) {
+  const auto pending = PendingWork::shared();
+  std::erase_if(groupListArray_, [&deleted, &pending](const SquareListItem& item) {
     const auto work = SquareListItems::work(item);
-    return work && !work->isFake && work->source && work->source->gruopID == deleted;
+    if (!work) return false;
+    // A placeholder of the work this run published goes with it.
+    if (work->isFake) return !deleted.empty() && pending->publishedAs(work->pendingWorkId) == deleted;
+    return work->source && work->source->gruopID == deleted;
   });
   if (tableView_) tableView_->reloadData();
 }

@@ -284,11 +284,10 @@ class BaseSquareViewController : public UIViewController,
   void endRefreshing();
   // Redraws every placeholder section.
   void reloadPlaceholders();
-  // Drops the placeholders of works that left unpublished by this run and
-  // gone (PendingWork::WorkState::Gone), and those of published works when
-  // this list shows the work itself (`listedGroupId`; "" for none), so that
-  // each work shows once. Answers whether any went.
-  bool dropSettledPlaceholders(const std::string& listedGroupId);
+  // Drops the placeholders of works made earlier and gone since
+  // (PendingWork::WorkState::Gone), and those of published works that this
+  // list shows itself, so that each work shows once. Answers whether any went.
+  bool dropSettledPlaceholders();
   // Gives placeholders of the pending work its cover once its photos are stored.
   void refreshPendingCovers();
   // The placeholder rows listed now, with their sections, top to bottom.

@@ -16,30 +16,36 @@
 // And a work made by a lost submit and deleted since (from another phone)
 // before any read found it: "重发" is refused by the server as deleted, and
 // the work ends there, its row gone, instead of waiting for a "重发" that
-// can never be taken.
+// can never be taken; one found by 我的 and deleted there leaves no row.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "app/activities/ActivityTimelineViewController.h"
 #include "app/activities/DetailViewController.h"
 #include "app/activities/LatestActivityViewController.h"
 #include "app/activities/ZZGallerySliderCell.h"
 #include "app/frame/ZavoTabBarController.h"
+#include "app/frame/views/SelfTableViewCell.h"
 #include "app/people/PersonalCenterViewController.h"
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/PublishViewController.h"
 #include "app/works/BaseSquareViewController.h"
+#include "app/works/ContentViewController.h"
 #include "app/works/SquareListItem.h"
 #include "app/works/SquareTMViewController.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/UICollectionView.h"
 #include "platform/ui/Refresh.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBar.h"
 #include "tests/app/activities/ActivitiesTestSupport.h"
+#include "tests/app/base/UserInput.h"
 #include "tests/app/publishing/LostSubmitJourney.h"
 
 // Named, so that these helpers never meet a batch neighbour's of the same name.
@@ -351,6 +357,49 @@ TEST_P(LostSubmitDeletedSampleTest, RetryEndsAWorkMadeAndDeletedSince) {
   settle();
   EXPECT_TRUE(std::dynamic_pointer_cast<UINavigationController>(navigation->presentedViewController()))
       << "the compose screen is up " << testing::PrintToString(toasts());
+}
+
+// The issue's own journey: the work found by 我的, then deleted there by
+// finger; the square keeps no row of it, and nothing asks for "重发".
+TEST_P(LostSubmitDeletedSampleTest, SettledByMineThenDeletedThereLeavesNoRow) {
+  logIn("13800000001", "sample1");
+  const std::size_t submitsBefore = submits();
+  ASSERT_NO_FATAL_FAILURE(publishWithTheEndingLost(true));
+  ASSERT_EQ(readMine(), 1u);
+  EXPECT_EQ(topRowNow(), "发送成功!") << shown();
+
+  // 我的: the work's tile, its page's "..." menu, 删除, 确认.
+  letToastsGo();
+  ASSERT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(ZavoTabBarController::MeTab))) << Finger::lastError();
+  settle();
+  const auto centre = std::dynamic_pointer_cast<PersonalCenterViewController>(tabs->selectedViewController());
+  ASSERT_TRUE(centre);
+  const auto& works = centre->groupListArray();
+  const auto work = std::find_if(works.begin(), works.end(), isTheWork);
+  ASSERT_NE(work, works.end());
+  centre->tableView()->layoutIfNeeded();
+  const auto grid = std::dynamic_pointer_cast<SelfTableViewCell>(
+      centre->tableView()->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(0, 1)));
+  ASSERT_TRUE(grid) << shown();
+  ASSERT_TRUE(grid->collectionView()->tapItemAtIndexPath(
+      NSIndexPath::indexPathForItem_inSection(static_cast<NSInteger>(work - works.begin()), 0)))
+      << Finger::lastError();
+  RunLoopTesting::advance(1);
+  settle();
+  ASSERT_TRUE(std::dynamic_pointer_cast<ContentViewController>(navigation->topViewController())) << shown();
+  ASSERT_TRUE(UserInput::tapPicture("3dot"));
+  ASSERT_TRUE(Finger::tap("删除")) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  ASSERT_TRUE(Finger::tapAlertButton("确认")) << Finger::lastError();
+  settle();
+  RunLoopTesting::advance(1);
+  settle();
+  ASSERT_EQ(worksHeld(kXiaoMing, kText, kPhotos), 0u) << "deleted";
+
+  EXPECT_EQ(topRowNow(), "") << "the square keeps no row of a deleted work\n" << shown();
+  EXPECT_EQ(shown().find("重发"), std::string::npos) << shown();
+  EXPECT_EQ(submits(), submitsBefore + 1);
+  expectNothingWaits();
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, LostSubmitDeletedSampleTest, ::testing::Bool(),
