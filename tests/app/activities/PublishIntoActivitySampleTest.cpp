@@ -51,33 +51,6 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class PublishIntoActivitySampleTest : public PublishJourney, public ::testing::WithParamInterface<Case> {
  protected:
-  // The activities tab in front, its latest activities shown.
-  std::shared_ptr<LatestActivityViewController> showActivities() {
-    letToastsGo();
-    EXPECT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(ZavoTabBarController::ActivitiesTab)))
-        << Finger::lastError();
-    RunLoopTesting::advance(1);
-    settle();
-    const auto timeline = std::dynamic_pointer_cast<ActivityTimelineViewController>(tabs->selectedViewController());
-    return timeline ? timeline->latestVC() : nullptr;
-  }
-  // The activity's page, opened from its tile.
-  std::shared_ptr<DetailViewController> openPage() {
-    const auto tile = firstActivityTile(showActivities());
-    EXPECT_TRUE(tile && tile->nameTitle()->text() == "山野晨光") << shown();
-    if (!tile) return nullptr;
-    tapTile(tile);
-    return std::dynamic_pointer_cast<DetailViewController>(navigation->topViewController());
-  }
-  // A finger on the tile's name: the tile opens its page (its centre holds
-  // the "上传作品" button).
-  void tapTile(const std::shared_ptr<ZZGallerySliderCell>& tile) {
-    const auto name = tile->nameTitle();
-    const CGPoint point = name->convertPoint_toView(CGPointMake(CGRectGetMidX(name->bounds()),
-                                                                CGRectGetMidY(name->bounds())), nullptr);
-    ASSERT_TRUE(Finger::tap(point, tile->window())) << Finger::lastError();
-    settle();
-  }
   PerCtrTableViewCell& header(const std::shared_ptr<DetailViewController>& page) {
     page->tableView()->setContentOffset(CGPointMake(0, 0));
     page->tableView()->layoutIfNeeded();
@@ -157,7 +130,7 @@ TEST_P(PublishIntoActivitySampleTest, ThePagesWorksAreTheServersAfterThePublish)
   if (start == Start::GalleryTile) {
     publish(1, kText, true);
   } else {
-    page = openPage();
+    page = openActivityPage();
     ASSERT_TRUE(page) << shown();
     ASSERT_EQ(gridPictures(page).size(), 1u);
     if (start == Start::ParticipantsTab) showTab(page, false);

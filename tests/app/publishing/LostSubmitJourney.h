@@ -20,6 +20,12 @@ class LostSubmitJourney : public PublishJourney {
  protected:
   // 小明's activity 山野晨光, the one "上传作品" opens.
   static constexpr const char* kActivityId = "3";
+  // 小明's user id.
+  static constexpr const char* kXiaoMing = "1";
+  // How long (on the server's manual clock) the app's submit is put off, so
+  // that what else happens meanwhile (the read after it switched to fail,
+  // another work published) comes first.
+  static constexpr double kSubmitDelay = 60;
 
   // The server's clock moves when the test says: a submit put off waits for it.
   std::vector<std::string> serverArguments() const override { return {"--manual-clock"}; }

@@ -23,11 +23,7 @@ namespace {
 
 constexpr const char* kText = "#人像# 同样的文字";
 constexpr std::size_t kPhotos = 2;
-constexpr const char* kXiaoMing = "1";
 constexpr const char* kLuna = "4";
-// How long (on the server's manual clock) the app's submit is put off while
-// the other work is published.
-constexpr double kSubmitDelay = 60;
 
 enum class Lookalike {
   // Luna's, with the same text and photo count.

@@ -30,10 +30,6 @@ namespace {
 
 constexpr const char* kText = "#人像# 等回音的作品";
 constexpr std::size_t kPhotos = 2;
-constexpr const char* kXiaoMing = "1";
-// How long (on the server's manual clock) the app's submit is put off, so the
-// read after it can be made to fail.
-constexpr double kSubmitDelay = 60;
 // The works a read of the works asks for at once.
 constexpr std::size_t kPage = 30;
 // The works above the old identical one deleted, so that it moves among the

@@ -27,9 +27,6 @@ namespace {
 constexpr const char* kText = "#人像# 回复丢了的作品";
 constexpr const char* kNewText = "#街拍# 下一个作品";
 constexpr std::size_t kPhotos = 2;
-// How long (on the server's manual clock) the lost submit is put off, so the
-// read after it can be made to fail first.
-constexpr double kSubmitDelay = 60;
 
 enum class Then { Relaunch, Retry, Replace };
 

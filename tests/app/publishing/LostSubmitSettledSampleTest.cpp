@@ -22,10 +22,7 @@
 
 #include <algorithm>
 
-#include "app/activities/ActivityTimelineViewController.h"
 #include "app/activities/DetailViewController.h"
-#include "app/activities/LatestActivityViewController.h"
-#include "app/activities/ZZGallerySliderCell.h"
 #include "app/frame/ZavoTabBarController.h"
 #include "app/frame/views/SelfTableViewCell.h"
 #include "app/people/PersonalCenterViewController.h"
@@ -44,7 +41,6 @@
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UITabBar.h"
-#include "tests/app/activities/ActivitiesTestSupport.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/app/publishing/LostSubmitJourney.h"
 
@@ -55,10 +51,6 @@ namespace {
 
 constexpr const char* kText = "#人像# 别处读到的作品";
 constexpr std::size_t kPhotos = 2;
-constexpr const char* kXiaoMing = "1";
-// How long (on the server's manual clock) the app's submit is put off, so the
-// read after it can be made to fail.
-constexpr double kSubmitDelay = 60;
 // A full first page of a read of the works where the submit goes.
 constexpr std::size_t kFullPage = UploadRequests::kWorksReadLimit;
 
@@ -197,23 +189,7 @@ class LostSubmitSettling : public LostSubmitJourney {
   // 山野晨光's page opened from its tile (its works tab shows first); how
   // often its works show the work. Back to the activities tab after.
   std::size_t readActivityWorks() {
-    letToastsGo();
-    EXPECT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(ZavoTabBarController::ActivitiesTab)))
-        << Finger::lastError();
-    RunLoopTesting::advance(1);
-    settle();
-    const auto timeline = std::dynamic_pointer_cast<ActivityTimelineViewController>(tabs->selectedViewController());
-    const auto tile = firstActivityTile(timeline ? timeline->latestVC() : nullptr);
-    EXPECT_TRUE(tile && tile->nameTitle()->text() == "山野晨光") << shown();
-    if (!tile) return 0;
-    // A finger on the tile's name (its centre holds "上传作品").
-    const auto name = tile->nameTitle();
-    const CGPoint point = name->convertPoint_toView(
-        CGPointMake(CGRectGetMidX(name->bounds()), CGRectGetMidY(name->bounds())), nullptr);
-    EXPECT_TRUE(Finger::tap(point, tile->window())) << Finger::lastError();
-    RunLoopTesting::advance(1);
-    settle();
-    const auto page = std::dynamic_pointer_cast<DetailViewController>(navigation->topViewController());
+    const auto page = openActivityPage();
     EXPECT_TRUE(page) << shown();
     if (!page || !page->huodong()) return 0;
     std::size_t shows = 0;

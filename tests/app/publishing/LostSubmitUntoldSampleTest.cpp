@@ -37,9 +37,6 @@ namespace {
 constexpr const char* kText = "#人像# 说不清的作品";
 constexpr const char* kNewText = "#街拍# 替换它的作品";
 constexpr std::size_t kPhotos = 2;
-constexpr const char* kXiaoMing = "1";
-// How long (on the server's manual clock) the app's submit is put off.
-constexpr double kSubmitDelay = 60;
 // The works one page of a read holds, and the most works a read goes through.
 constexpr std::size_t kPage = UploadRequests::kWorksReadLimit;
 constexpr std::size_t kMostRead = kPage * UploadRequests::kWorksReadPages;

@@ -5,6 +5,10 @@
 
 #include "app/account/LoginViewController.h"
 #include "app/account/TypeTextField.h"
+#include "app/activities/ActivityTimelineViewController.h"
+#include "app/activities/DetailViewController.h"
+#include "app/activities/LatestActivityViewController.h"
+#include "app/activities/ZZGallerySliderCell.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/frame/SettingTableViewController.h"
 #include "app/frame/ZavoTabBarController.h"
@@ -27,8 +31,10 @@
 #include "platform/ui/PhotoLibraryFolder.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/UICollectionView.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITableView.h"
+#include "tests/app/activities/ActivitiesTestSupport.h"
 #include "tests/app/base/UserInput.h"
 #include "tests/support/Patience.h"
 
@@ -150,6 +156,31 @@ void PublishJourney::showSquare() {
   letToastsGo();
   ASSERT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(ZavoTabBarController::SquareTab))) << Finger::lastError();
   settle();
+}
+
+std::shared_ptr<LatestActivityViewController> PublishJourney::showActivities() {
+  letToastsGo();
+  EXPECT_TRUE(Finger::tap(tabs->tabBar()->buttonAtIndex(ZavoTabBarController::ActivitiesTab))) << Finger::lastError();
+  RunLoopTesting::advance(1);
+  settle();
+  const auto timeline = std::dynamic_pointer_cast<ActivityTimelineViewController>(tabs->selectedViewController());
+  return timeline ? timeline->latestVC() : nullptr;
+}
+
+void PublishJourney::tapTile(const std::shared_ptr<ZZGallerySliderCell>& tile) {
+  const auto name = tile->nameTitle();
+  const CGPoint point = name->convertPoint_toView(
+      CGPointMake(CGRectGetMidX(name->bounds()), CGRectGetMidY(name->bounds())), nullptr);
+  ASSERT_TRUE(Finger::tap(point, tile->window())) << Finger::lastError();
+  settle();
+}
+
+std::shared_ptr<DetailViewController> PublishJourney::openActivityPage() {
+  const auto tile = firstActivityTile(showActivities());
+  EXPECT_TRUE(tile && tile->nameTitle()->text() == "山野晨光") << shown();
+  if (!tile) return nullptr;
+  tapTile(tile);
+  return std::dynamic_pointer_cast<DetailViewController>(navigation->topViewController());
 }
 
 bool PublishJourney::tickUntil(const std::function<bool()>& done) {

@@ -14,7 +14,10 @@
 #include "tests/app/account/AccountTestSupport.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 
+class DetailViewController;
+class LatestActivityViewController;
 class PublishViewController;
+class ZZGallerySliderCell;
 class ZavoTabBarController;
 
 class PublishJourney : public AccountTest {
@@ -38,6 +41,14 @@ class PublishJourney : public AccountTest {
   void publish(std::size_t photos, const std::string& text, bool intoActivity = false);
   // The square tab in front, as a finger chooses it.
   void showSquare();
+  // The activities tab in front, its latest activities shown.
+  std::shared_ptr<LatestActivityViewController> showActivities();
+  // A finger on a tile's name: the tile opens its activity's page (its
+  // centre holds the "上传作品" button).
+  void tapTile(const std::shared_ptr<ZZGallerySliderCell>& tile);
+  // 小明's 山野晨光's page, opened from its tile on the activities tab (its
+  // works tab shows first).
+  std::shared_ptr<DetailViewController> openActivityPage();
   // Ticks the manual clock while the app waits on real replies, until `done`.
   bool tickUntil(const std::function<bool()>& done);
   // Real time, until the server's log says it holds `count` photos.
