@@ -120,12 +120,24 @@ class PersonsFoldersUntouched : public testing::Environment {
     for (const auto& [folder, before] : state().watched) {
       const std::string changed = changes(before, listing(folder));
       if (!changed.empty()) {
-        ADD_FAILURE() << "the tests wrote into the person's data folder " << folder
-                      << " (every test must use a data root of its own):" << changed;
+        ADD_FAILURE() << "the person's data folder " << folder
+                      << " changed while the tests ran (every test must use a data root of its own; or did"
+                         " another program write there meanwhile?):"
+                      << changed;
       }
     }
   }
 };
+
+// A new folder "<name>-XXXXXX" in `parent`; ends the program when none can be made.
+std::string madeFolder(const fs::path& parent, const char* name) {
+  std::string pattern = (parent / (std::string(name) + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    std::perror(("zavo tests: no folder for the data roots in " + parent.string()).c_str());
+    std::exit(1);
+  }
+  return pattern;
+}
 
 }  // namespace
 
@@ -133,21 +145,17 @@ void install() {
   State& s = state();
   if (!s.folder.empty()) return;
   const char* parent = std::getenv(kProgramFolderVariable);
-  if (parent != nullptr && *parent != '\0' && fs::is_directory(parent)) {
-    s.folder = parent;
-    s.folder = freshFolder("program");
+  std::error_code failed;
+  if (parent != nullptr && *parent != '\0' && fs::is_directory(parent, failed)) {
+    s.folder = madeFolder(parent, "program");
   } else {
     // The person's folders: the default data root in this environment, and
     // the one under the home folder when $ZAVO_DATA_DIR moved it elsewhere.
     const std::string chosen = Settings::defaults().dataRoot;
     ::unsetenv(kVariable);
     for (const std::string& folder : {chosen, Settings::defaults().dataRoot}) s.watched[folder] = listing(folder);
-    std::string pattern = (fs::temp_directory_path() / "zavo-tests-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      std::perror("zavo tests: no temporary folder for the data roots");
-      std::exit(1);
-    }
-    s.folder = pattern;
+    const fs::path temporary = fs::temp_directory_path(failed);
+    s.folder = madeFolder(failed ? fs::path("/tmp") : temporary, "zavo-tests");
     std::atexit(removeProgramFolder);
     ::setenv(kProgramFolderVariable, s.folder.c_str(), 1);
     testing::AddGlobalTestEnvironment(new PersonsFoldersUntouched);

@@ -122,7 +122,7 @@ TEST(TestDataRootTest, AWriteIntoThePersonsFolderFailsTheRunAndTestsKeepingToThe
     const std::string said = readAll(output);
     EXPECT_EQ(status, c.status) << c.probe << "\n" << said;
     if (c.said != nullptr) {
-      EXPECT_NE(said.find("the tests wrote into the person's data folder " + home + "/.local/share/zavo"),
+      EXPECT_NE(said.find("the person's data folder " + home + "/.local/share/zavo changed while the tests ran"),
                 std::string::npos)
           << c.probe << "\n" << said;
       EXPECT_NE(said.find(c.said), std::string::npos) << c.probe << "\n" << said;
