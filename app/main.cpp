@@ -21,6 +21,7 @@
 #include "app/frame/AppShell.h"
 #include "app/frame/AppTour.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ProcessExit.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/net/HTTPRequestManager.h"
@@ -58,7 +59,8 @@ constexpr const char* kUsage =
     "  --settings PATH    the settings file (JSON); without it $ZAVO_SETTINGS, else the\n"
     "                     built-in defaults (the product server over https)\n"
     "  --data-dir FOLDER  where the app keeps its preferences, caches and store\n"
-    "                     (overrides the settings' dataRoot)\n"
+    "                     (overrides the settings' dataRoot; without either,\n"
+    "                     $ZAVO_DATA_DIR, else ~/.local/share/zavo)\n"
     "  --help             show this text\n"
     "\n"
     "Pointing the app at another server: write a settings file such as\n"
@@ -182,8 +184,7 @@ int main(int argc, char** argv) {
   // A queue's own run loop may still be running on its thread (an upload
   // whose photos never all answered keeps its 2-second timer): destroying
   // the shared objects under it at exit corrupted the heap. The store was
-  // closed on terminate; leave without running the destructors.
-  std::cout.flush();
-  std::fflush(nullptr);
-  std::_Exit(status);
+  // closed on terminate; leave without running the destructors (a sanitized
+  // build checks for leaks first).
+  ProcessExit::withoutTeardown(status);
 }

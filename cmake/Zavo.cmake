@@ -130,7 +130,11 @@ function(zavo_test_suite name folder)
                                                  UNITY_BUILD_BATCH_SIZE ${ZAVO_UNITY_BATCH_SIZE})
   # Test names carry their module ("app.LoginViewControllerTest.SignsIn"), so
   # one module's tests can be picked with -R '^app\.'.
+  # Listing the app's two thousand tests takes about 4 s under the
+  # sanitizers on a busy machine, near CMake's default limit of 5: a
+  # minute is allowed.
   set(discovery DISCOVERY_MODE PRE_TEST
+                DISCOVERY_TIMEOUT 60
                 TEST_PREFIX "${name}."
                 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   # One variable only: the discovery writes each element of a property's

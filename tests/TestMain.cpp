@@ -1,4 +1,5 @@
-// The test programs' main: GoogleTest's, with SIGPIPE caught. A test writes
+// The test programs' main: GoogleTest's, with every test in a data root of
+// its own (TestDataRoot), never the person's, and SIGPIPE caught. A test writes
 // to the programs it starts (the app's commands) and to sockets of servers it
 // may have ended; a write to one that has gone must be an error the test
 // reports (EPIPE), never the test process's silent death, which would leave
@@ -12,6 +13,8 @@
 
 #include <csignal>
 
+#include "tests/support/TestDataRoot.h"
+
 namespace {
 
 void takeBrokenPipe(int) {}
@@ -19,6 +22,8 @@ void takeBrokenPipe(int) {}
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First: it sets the environment, which no thread may be reading yet.
+  TestDataRoot::install();
   struct sigaction brokenPipe{};
   brokenPipe.sa_handler = takeBrokenPipe;
   brokenPipe.sa_flags = SA_RESTART;

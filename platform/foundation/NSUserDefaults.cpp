@@ -38,7 +38,8 @@ std::string asidePathFor(const std::string& path) {
 std::shared_ptr<NSUserDefaults> NSUserDefaults::standardUserDefaults() {
   const std::lock_guard lock(standardMutex());
   auto& slot = standardSlot();
-  if (!slot) slot = initWithPath(standardPath());
+  // Read again when the data root has changed since: never another root's file.
+  if (const std::string path = standardPath(); !slot || slot->path_ != path) slot = initWithPath(path);
   return slot;
 }
 

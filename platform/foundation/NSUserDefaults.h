@@ -20,10 +20,11 @@
 
 class NSUserDefaults {
  public:
-  // The app's store, read from the file under the data root at first use.
+  // The app's store, read from the file under the data root in force at
+  // first use, and again whenever that root has changed.
   static std::shared_ptr<NSUserDefaults> standardUserDefaults();
   // Drops the shared store so the next standardUserDefaults() reads the file
-  // again (a relaunch in tests; also after the data root changes).
+  // again (a relaunch in tests).
   static void resetStandardUserDefaults();
   // A store kept in the file at `path`.
   static std::shared_ptr<NSUserDefaults> initWithPath(const std::string& path);

@@ -48,6 +48,11 @@ std::string homeFolder() {
   return "/tmp";
 }
 
+std::string defaultDataRoot() {
+  if (const char* chosen = std::getenv("ZAVO_DATA_DIR"); chosen != nullptr && *chosen != '\0') return chosen;
+  return homeFolder() + "/.local/share/zavo";
+}
+
 std::mutex& sharedMutex() {
   static std::mutex m;
   return m;
@@ -122,7 +127,7 @@ Settings Settings::defaults() {
   s.weiboRedirectURI = "https://api.weibo.example/oauth2/default.html";
   s.crashReportAppId = "900017342";
   s.storePageURL = "https://apps.zavo.example/app/zavo";
-  s.dataRoot = homeFolder() + "/.local/share/zavo";
+  s.dataRoot = defaultDataRoot();
   return s;
 }
 

@@ -33,7 +33,8 @@ struct Settings {
   std::string crashReportAppId;
   // The app's page in the store.
   std::string storePageURL;
-  // Folder under which the app's caches, documents and support files live.
+  // Folder under which the app's caches, documents and support files live:
+  // by default $ZAVO_DATA_DIR when set, else ~/.local/share/zavo.
   std::string dataRoot;
   // Image decoding refuses pictures declaring more pixels than this.
   long long maxImagePixels = 50'000'000;

@@ -5,9 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
+
+#include "tests/support/TestDataRoot.h"
 
 extern char** environ;
 
@@ -49,7 +54,35 @@ enum Step { kWatch, kStream, kExec };
   failInChild(report, kExec);
 }
 
+// The app keeps its data under $ZAVO_DATA_DIR unless told a folder: a child
+// gets a fresh one of its own, never the test program's, unless the caller
+// chose another.
+void giveDataRootOfItsOwn(std::vector<std::string>& variables) {
+  const std::string own = TestDataRoot::forChild();
+  if (own.empty()) return;
+  const std::string prefix = std::string(TestDataRoot::kVariable) + "=";
+  const char* inherited = std::getenv(TestDataRoot::kVariable);
+  const std::string programs = prefix + (inherited ? inherited : "");
+  const bool chosen = std::any_of(variables.begin(), variables.end(), [&](const std::string& variable) {
+    return variable.starts_with(prefix) && variable != programs;
+  });
+  if (chosen) return;
+  std::erase_if(variables, [&](const std::string& variable) { return variable.starts_with(prefix); });
+  variables.push_back(prefix + own);
+}
+
 }  // namespace
+
+std::vector<std::string> environment(const std::vector<std::string>& dropped, const std::vector<std::string>& added) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view entry = *variable;
+    const std::string_view name = entry.substr(0, entry.find('='));
+    if (std::find(dropped.begin(), dropped.end(), name) == dropped.end()) variables.emplace_back(entry);
+  }
+  variables.insert(variables.end(), added.begin(), added.end());
+  return variables;
+}
 
 Stream descriptor(int target, int descriptor) { return Stream{target, descriptor, {}, 0, 0}; }
 
@@ -68,13 +101,12 @@ pid_t start(const std::vector<std::string>& arguments, const std::vector<Stream>
   std::vector<char*> argv;
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  std::vector<std::string> variables = environment.value_or(std::vector<std::string>{});
+  std::vector<std::string> variables = environment ? *environment : ChildProcess::environment();
+  giveDataRootOfItsOwn(variables);
   std::vector<char*> envp;
-  if (environment) {
-    for (auto& variable : variables) envp.push_back(variable.data());
-    envp.push_back(nullptr);
-  }
-  char* const* childEnvironment = environment ? envp.data() : environ;
+  for (auto& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  char* const* childEnvironment = envp.data();
 
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return fail("no pipe");

@@ -27,10 +27,17 @@ struct Stream {
 Stream descriptor(int target, int descriptor);
 Stream file(int target, std::string path, int flags, mode_t mode = 0644);
 
+// The test's own environment without the variables named in `dropped`, then
+// `added` ("NAME=value" each): an environment for start() that changes a few.
+std::vector<std::string> environment(const std::vector<std::string>& dropped = {},
+                                     const std::vector<std::string>& added = {});
+
 // Starts `arguments[0]` (a path; no search) with `arguments`, its
 // descriptors set up from `streams` in order, with `environment`
-// ("NAME=value" each) or else the test's own. Its process id for the caller
-// to wait on, or -1 with the reason in `error` when it could not start.
+// ("NAME=value" each) or else the test's own. Either way the child's
+// $ZAVO_DATA_DIR is a fresh folder of its own (TestDataRoot), unless
+// `environment` names another. Its process id for the caller to wait on, or
+// -1 with the reason in `error` when it could not start.
 pid_t start(const std::vector<std::string>& arguments, const std::vector<Stream>& streams, std::string* error,
             const std::optional<std::vector<std::string>>& environment = std::nullopt);
 

@@ -382,6 +382,8 @@ std::string LoopbackServer::imageHost() const { return "http://127.0.0.1:" + std
 
 Settings LoopbackServer::settings() const {
   Settings settings = Settings::defaults();
+  // The test's own data root stays.
+  settings.dataRoot = Settings::shared().dataRoot;
   settings.serverAddress = baseAddress();
   settings.imageHost = imageHost();
   // The app waits for this server as long as the suite waits for anything.

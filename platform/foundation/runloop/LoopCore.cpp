@@ -5,7 +5,6 @@
 #include <cmath>
 #include <ctime>
 #include <functional>
-#include <limits>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -17,7 +16,6 @@
 
 namespace {
 
-constexpr NSTimeInterval kNever = std::numeric_limits<NSTimeInterval>::infinity();
 // Longest single wait; loops look again after it even if nobody woke them.
 constexpr double kMaxWaitSeconds = 3600;
 
@@ -211,7 +209,7 @@ bool LoopCore::runDue() {
       std::lock_guard lock(mutex_);
       auto bestTimer = timers_.end();
       auto bestDelayed = delayed_.end();
-      NSTimeInterval bestDue = kNever;
+      NSTimeInterval bestDue = Scheduler::kNever;
       std::uint64_t bestSeq = 0;
       const auto better = [&](NSTimeInterval due, std::uint64_t seq) {
         return due < bestDue || (due == bestDue && seq < bestSeq);
@@ -332,7 +330,7 @@ void LoopCore::waitLocked(std::unique_lock<std::mutex>& lock, double realSeconds
     // real moment to wake at; under the manual clock only advance() moves it.
     NSTimeInterval until = earliestLocked();
     if (!endsWhenEmpty_) until = std::min(until, deadline_);
-    if (until != kNever) wait = std::min(wait, std::max(0.0, until - scheduler.now()));
+    if (until != Scheduler::kNever) wait = std::min(wait, std::max(0.0, until - scheduler.now()));
   }
   waiting_ = true;
   scheduler.bump();
@@ -394,7 +392,7 @@ NSTimeInterval LoopCore::earliestDue() const {
 
 NSTimeInterval LoopCore::earliestOneShotDue(NSTimeInterval longestDelay) const {
   std::lock_guard lock(mutex_);
-  NSTimeInterval due = kNever;
+  NSTimeInterval due = Scheduler::kNever;
   for (const auto& t : timers_) {
     const auto& impl = t->impl();
     if (!impl.repeats && impl.interval <= longestDelay && impl.valid.load()) due = std::min(due, impl.fireDate.load());
@@ -410,7 +408,7 @@ bool LoopCore::hasWorkLocked() const {
 }
 
 NSTimeInterval LoopCore::earliestLocked() const {
-  NSTimeInterval due = kNever;
+  NSTimeInterval due = Scheduler::kNever;
   for (const auto& t : timers_) {
     if (t->impl().valid.load()) due = std::min(due, t->impl().fireDate.load());
   }

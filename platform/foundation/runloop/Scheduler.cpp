@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <limits>
 
 #include "platform/foundation/NoDestructor.h"
 #include "platform/foundation/runloop/LoopCore.h"
@@ -11,7 +10,6 @@
 
 namespace {
 
-constexpr NSTimeInterval kNever = std::numeric_limits<NSTimeInterval>::infinity();
 // A barrier that has not settled after this long is reported and given up,
 // so a stuck background block fails a test instead of hanging it.
 constexpr auto kBarrierGuard = std::chrono::seconds(60);

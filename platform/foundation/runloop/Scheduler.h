@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,8 @@ class Scheduler {
   // Items due within this much of a moment count as due then, so sums of
   // fractional intervals land on the step they were meant for.
   static constexpr NSTimeInterval kEpsilon = 1e-6;
+  // The due time of what is never due.
+  static constexpr NSTimeInterval kNever = std::numeric_limits<NSTimeInterval>::infinity();
 
   static Scheduler& instance();
   Scheduler();

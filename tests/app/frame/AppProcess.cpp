@@ -24,12 +24,12 @@ std::string readFile(const std::string& path) {
 }
 
 int run(std::vector<std::string> arguments, const std::string& inputPath, const std::string& outputPath,
-        const std::string& logPath, int limitSeconds) {
+        const std::string& logPath, int limitSeconds, const std::optional<std::vector<std::string>>& environment) {
   const pid_t pid = ChildProcess::start(arguments,
                                         {ChildProcess::file(STDIN_FILENO, inputPath, O_RDONLY),
                                          ChildProcess::file(STDOUT_FILENO, outputPath, O_WRONLY | O_CREAT | O_TRUNC),
                                          ChildProcess::file(STDERR_FILENO, logPath, O_WRONLY | O_CREAT | O_TRUNC)},
-                                        nullptr);
+                                        nullptr, environment);
   if (pid < 0) return -2;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
   int status = 0;

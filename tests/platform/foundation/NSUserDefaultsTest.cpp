@@ -55,6 +55,27 @@ TEST_F(NSUserDefaultsTest, RelaunchKeepsEveryValueAndItsKind) {
   EXPECT_EQ(store->dataForKey("token bytes"), (Bytes{0x0a, 0x1b, 0x00, 0xff}));
 }
 
+// The shared store is the data root's in force: a change of root (with no
+// reset) reads that root's file, and going back finds the first one's values.
+TEST_F(NSUserDefaultsTest, TheStandardStoreIsTheOneOfTheDataRootInForce) {
+  NSUserDefaults::standardUserDefaults()->setObject_forKey("first", "k");
+  const std::string firstFile = NSUserDefaults::standardPath();
+  {
+    TempFolder second;
+    Settings settings = Settings::shared();
+    const std::string first = settings.dataRoot;
+    settings.dataRoot = second.path();
+    Settings::set(settings);
+    EXPECT_FALSE(NSUserDefaults::standardUserDefaults()->objectForKey("k")) << "another root's file is not read";
+    NSUserDefaults::standardUserDefaults()->setObject_forKey("second", "k");
+    EXPECT_TRUE(std::filesystem::exists(second / "Library/Preferences/preferences.json"));
+    settings.dataRoot = first;
+    Settings::set(settings);
+  }
+  EXPECT_EQ(NSUserDefaults::standardUserDefaults()->stringForKey("k"), "first");
+  EXPECT_EQ(NSUserDefaults::standardPath(), firstFile);
+}
+
 TEST_F(NSUserDefaultsTest, FileIsPrivateToTheUser) {
   NSUserDefaults::standardUserDefaults()->setObject_forKey("v", "k");
   struct stat st {};

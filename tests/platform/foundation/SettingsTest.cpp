@@ -3,33 +3,46 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "TempFolder.h"
 
 namespace {
 
+// Sets an environment variable (nullptr: unsets it), or puts it back.
+void setVariable(const char* name, const char* value) {
+  if (value == nullptr) {
+    unsetenv(name);
+  } else {
+    setenv(name, value, 1);
+  }
+}
+
 class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Settings::shared();
-    if (const char* env = std::getenv("ZAVO_SETTINGS")) savedEnv_ = env;
+    for (const char* name : kVariables) {
+      const char* value = std::getenv(name);
+      savedVariables_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
     unsetenv("ZAVO_SETTINGS");
   }
   void TearDown() override {
     Settings::set(saved_);
-    if (savedEnv_.empty()) {
-      unsetenv("ZAVO_SETTINGS");
-    } else {
-      setenv("ZAVO_SETTINGS", savedEnv_.c_str(), 1);
-    }
+    for (const auto& [name, value] : savedVariables_) setVariable(name, value ? value->c_str() : nullptr);
   }
 
   TempFolder folder_;
 
  private:
+  static constexpr const char* kVariables[] = {"ZAVO_SETTINGS", "ZAVO_DATA_DIR", "HOME"};
   Settings saved_;
-  std::string savedEnv_;
+  std::vector<std::pair<const char*, std::optional<std::string>>> savedVariables_;
 };
 
 TEST_F(SettingsTest, DefaultsHaveTheFormsTheOutsideServicesExpect) {
@@ -45,11 +58,33 @@ TEST_F(SettingsTest, DefaultsHaveTheFormsTheOutsideServicesExpect) {
       {s.weiboAppKey, R"([0-9]{10})"},
       {s.weiboCallbackPrefix, R"(wb[0-9]{12})"},
       {s.crashReportAppId, R"([0-9]{9})"},
-      {s.dataRoot, R"(/.+/\.local/share/zavo)"},
   };
   for (const auto& [value, form] : cases) EXPECT_TRUE(std::regex_match(value, std::regex(form))) << value;
   EXPECT_EQ(s.keyPhrase.size(), 14u);
   EXPECT_FALSE(s.appValue.empty());
+}
+
+// The data root is $ZAVO_DATA_DIR when it names a folder, else the one under
+// the home folder; a settings file's dataRoot wins over both.
+TEST_F(SettingsTest, TheDefaultDataRootIsZavoDataDirElseUnderTheHomeFolder) {
+  const struct {
+    const char* name;
+    const char* dataDir;
+    const char* expected;
+  } cases[] = {
+      {"unset", nullptr, "/home/someone/.local/share/zavo"},
+      {"empty", "", "/home/someone/.local/share/zavo"},
+      {"a folder", "/srv/zavo-data", "/srv/zavo-data"},
+  };
+  setenv("HOME", "/home/someone", 1);
+  for (const auto& c : cases) {
+    setVariable("ZAVO_DATA_DIR", c.dataDir);
+    EXPECT_EQ(Settings::defaults().dataRoot, c.expected) << c.name;
+    const std::string path = folder_.write("plain.json", R"({"appValue": "x"})");
+    EXPECT_EQ(Settings::loadFile(path, nullptr).value().dataRoot, c.expected) << c.name << ": a file without one";
+    const std::string chosen = folder_.write("chosen.json", R"({"dataRoot": "/from/the/file"})");
+    EXPECT_EQ(Settings::loadFile(chosen, nullptr).value().dataRoot, "/from/the/file") << c.name;
+  }
 }
 
 TEST_F(SettingsTest, FileOverridesOnlyTheFieldsItNamesAndBecomesShared) {

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -25,8 +24,6 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Patience.h"
 #include "tests/support/PatientClient.h"
-
-extern char** environ;
 
 namespace {
 
@@ -228,11 +225,8 @@ bool SampleServerProcess::start(std::string* error, const std::vector<std::strin
   arguments.push_back(std::to_string(passwordRounds_));
   arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
   // With a temporary folder of its own, the server picks its data folder there.
-  std::vector<std::string> environment;
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    if (!temporaryFolder_ || !std::string_view(*variable).starts_with("TMPDIR=")) environment.emplace_back(*variable);
-  }
-  if (temporaryFolder_) environment.push_back("TMPDIR=" + *temporaryFolder_);
+  const auto environment = temporaryFolder_ ? ChildProcess::environment({"TMPDIR"}, {"TMPDIR=" + *temporaryFolder_})
+                                            : ChildProcess::environment();
   std::string problem;
   pid_ = ChildProcess::start(arguments,
                              {ChildProcess::descriptor(STDOUT_FILENO, pipeEnds[1]),
