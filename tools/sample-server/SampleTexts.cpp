@@ -126,25 +126,7 @@ bool isControl(UChar32 point, Kind kind) {
 }  // namespace
 
 std::string trimmed(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  std::int32_t start = 0;
-  while (start < length) {
-    std::int32_t next = start;
-    UChar32 point = 0;
-    U8_NEXT(bytes, next, length, point);
-    if (point < 0 || !isBlankPoint(point)) break;
-    start = next;
-  }
-  std::int32_t end = length;
-  while (end > start) {
-    std::int32_t previous = end;
-    UChar32 point = 0;
-    U8_PREV(bytes, 0, previous, point);
-    if (point < 0 || !isBlankPoint(point)) break;
-    end = previous;
-  }
-  return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+  return Text::stringByTrimmingCharacters(text, [](char32_t point) { return isBlankPoint(static_cast<UChar32>(point)); });
 }
 
 bool isBlank(std::string_view text) { return comparedForm(text, true).empty(); }
