@@ -103,8 +103,7 @@ void FindPasswordSetp3ViewController::handleReply(const std::shared_ptr<UIContro
     return;
   }
   Alert::showAlert(envelope.errorInfo());
-  const Value* errorId = findKey(envelope.reply(), "error_id");
-  if (!errorId || integerValue(*errorId) != kCodeRefusedErrorId) return;
+  if (!envelope.hasErrorId(kCodeRefusedErrorId)) return;
   // The code was refused: back to step 2 to ask for another.
   const std::weak_ptr<FindPasswordSetp3ViewController> weak =
       std::static_pointer_cast<FindPasswordSetp3ViewController>(shared_from_this());

@@ -7,6 +7,7 @@
 #include "app/account/SignUpViewController.h"
 #include "app/account/SignedInState.h"
 #include "app/account/TypeTextField.h"
+#include "app/base/server/ReplyEnvelope.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -159,7 +160,7 @@ void LoginViewController::handleReply(const std::shared_ptr<UIControl>& sender, 
   sender->setEnabled(true);
   LOG_INFO("{} login reply {}", static_cast<const void*>(this), envelope.reply());
   if (!envelope.succeeded()) {
-    Alert::showAlert(kRefusedToast);
+    Alert::showAlert(refusalText(envelope));
     return;
   }
   // Accepted without the token and user id it signs in with: the reply is a
@@ -169,6 +170,14 @@ void LoginViewController::handleReply(const std::shared_ptr<UIControl>& sender, 
     return;
   }
   if (auto nav = navigationController()) nav->pushViewController_animated(ZavoTabBarController::init(), true);
+}
+
+std::string LoginViewController::refusalText(const ReplyEnvelope& envelope) {
+  // Any refusal reads as a wrong password, which tells nobody whether the
+  // account exists; a held sign-in says so, or the right password would
+  // read as wrong too.
+  const std::string held = ReplyEnvelope::messageText(envelope.reply(), "error_info");
+  return envelope.hasErrorId(kHeldErrorId) && !held.empty() ? held : kRefusedToast;
 }
 
 void LoginViewController::signUp(UIControl&) {

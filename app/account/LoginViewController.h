@@ -3,7 +3,10 @@
 // "LoginViewController". A successful login stores access_token, user_id,
 // user_name and user_avatar (in that order) in the encrypted preferences,
 // starts the unread poll and pushes a new main tab bar; one accepted
-// without its token or user id stores nothing and says the network failed. While a login runs
+// without its token or user id (or with an id no account has) stores nothing
+// and says the network failed. A refusal reads "登录名或密码错误", unless the
+// server holds the account's sign-in after too many wrong passwords, which
+// shows the server's text (how long). While a login runs
 // the login button is disabled (titled "登录中") and a second login does not
 // start. It also leads to sign-up and to finding a lost password.
 
@@ -28,6 +31,9 @@ class LoginViewController : public UIViewController, public UITextFieldDelegate,
   static constexpr std::size_t kPasswordCap = 16;
   static constexpr const char* kRefusedToast = "登录名或密码错误";
   static constexpr const char* kOfflineToast = "网络连接失败!";
+  // The error_id of a refusal while the account's sign-in is held after too
+  // many wrong passwords: its error_info is shown instead of kRefusedToast.
+  static constexpr long long kHeldErrorId = 116;
 
   // From its layout file; callers push it on the root navigation stack.
   static std::shared_ptr<LoginViewController> init();
@@ -72,6 +78,8 @@ class LoginViewController : public UIViewController, public UITextFieldDelegate,
 
  private:
   void handleReply(const std::shared_ptr<UIControl>& sender, const class ReplyEnvelope& envelope);
+  // What a refused sign-in shows.
+  static std::string refusalText(const ReplyEnvelope& envelope);
 
   std::weak_ptr<TypeTextField> account_;
   std::weak_ptr<TypeTextField> password_;

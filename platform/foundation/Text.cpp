@@ -195,6 +195,10 @@ std::vector<std::string> componentsSeparatedByString(std::string_view text, std:
 }
 
 std::string stringByTrimmingWhitespaceAndNewlines(std::string_view text) {
+  return stringByTrimmingCharacters(text, [](char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0; });
+}
+
+std::string stringByTrimmingCharacters(std::string_view text, const std::function<bool(char32_t)>& trims) {
   const auto* s = reinterpret_cast<const uint8_t*>(text.data());
   const auto n = static_cast<int32_t>(text.size());
   int32_t start = 0;
@@ -202,7 +206,7 @@ std::string stringByTrimmingWhitespaceAndNewlines(std::string_view text) {
     int32_t next = start;
     UChar32 c = 0;
     U8_NEXT(s, next, n, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    if (c < 0 || !trims(static_cast<char32_t>(c))) break;
     start = next;
   }
   int32_t end = n;
@@ -210,7 +214,7 @@ std::string stringByTrimmingWhitespaceAndNewlines(std::string_view text) {
     int32_t previous = end;
     UChar32 c = 0;
     U8_PREV(s, 0, previous, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) break;
+    if (c < 0 || !trims(static_cast<char32_t>(c))) break;
     end = previous;
   }
   return std::string(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));

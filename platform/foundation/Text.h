@@ -51,6 +51,9 @@ std::vector<std::string> componentsSeparatedByString(std::string_view text, std:
 std::vector<std::string> wordsSeparatedByWhitespace(std::string_view text);
 // Trims Unicode white space and line breaks at both ends.
 std::string stringByTrimmingWhitespaceAndNewlines(std::string_view text);
+// Trims the characters `trims` answers true for at both ends; bytes that are
+// no UTF-8 stop the trimming there.
+std::string stringByTrimmingCharacters(std::string_view text, const std::function<bool(char32_t)>& trims);
 bool hasPrefix(std::string_view text, std::string_view prefix);
 bool hasSuffix(std::string_view text, std::string_view suffix);
 bool canBeConvertedToASCII(std::string_view text);

@@ -41,11 +41,24 @@ void UIScrollView::setContentSize(CGSize size) {
   if (contentSize_ == size) return;
   contentSize_ = size;
   setNeedsLayout();
+  keepOffsetWithinContent();
 }
 
 void UIScrollView::setContentInset(UIEdgeInsets insets) {
   contentInset_ = insets;
   setNeedsLayout();
+  keepOffsetWithinContent();
+}
+
+void UIScrollView::boundsSizeDidChange() { keepOffsetWithinContent(); }
+
+void UIScrollView::keepOffsetWithinContent() {
+  if (tracking_ || dragging_ || decelerating_ || zooming_) return;
+  const CGPoint offset = contentOffset(), end = maximumContentOffset();
+  if (offset.x <= end.x && offset.y <= end.y) return;
+  // Null while a subclass is still being made, which no delegate hears yet.
+  const auto keep = weak_from_this().lock();
+  moveContentOffset(CGPointMake(std::min(offset.x, end.x), std::min(offset.y, end.y)));
 }
 
 CGPoint UIScrollView::minimumContentOffset() const { return CGPointMake(-contentInset_.left, -contentInset_.top); }
@@ -191,6 +204,8 @@ bool UIScrollView::drag(CGPoint offset, CGPoint velocity) {
   const CGFloat pull = RefreshControl::pullDistance;
   if (refreshHeader_ && ScrollEdge::reachedStart(offset.y, top.y - pull)) refreshHeader_->beginRefreshing();
   if (refreshFooter_ && ScrollEdge::reachedEnd(offset.y, end.y + pull)) refreshFooter_->beginRefreshing();
+  // What the delegate changed while the finger held the content.
+  keepOffsetWithinContent();
   layoutIfNeeded();
   return true;
 }
@@ -207,6 +222,7 @@ bool UIScrollView::pinch(CGFloat factor) {
   if (s != zoomScale_) applyZoom(view, s);
   zooming_ = false;
   if (auto d = delegate()) d->scrollViewDidEndZooming_withView_atScale(*this, view, zoomScale_);
+  keepOffsetWithinContent();
   layoutIfNeeded();
   return true;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A scroll view: its bounds' origin is the content offset. Content size,
 // insets, paging, bounce and zoom are real state; the delegate (held weakly)
-// hears every offset change.
+// hears every offset change. Content that shrinks under the offset (a list
+// whose rows go, a tab with fewer of them), insets that shrink or a view that
+// grows bring an offset past the end back to the end, as on the phone, so a
+// list is never left scrolled past its content.
 //
 // A finger is simulated by the drivers, which run the delegate callbacks in
 // the platform's order: scrollTo (a drag that stops exactly at an offset),
@@ -149,9 +152,15 @@ class UIScrollView : public UIView {
   // Moves the bounds and tells the delegate.
   void moveContentOffset(CGPoint offset);
   CGPoint clampedOffset(CGPoint offset) const;
+  void boundsSizeDidChange() override;
 
  private:
   void applyZoom(const std::shared_ptr<UIView>& view, CGFloat scale);
+  // As the platform does when the content, the insets or the view's size
+  // change under the offset: an offset past the end of the content comes
+  // back to the end, unless a finger holds the content (its release settles
+  // it). Before the start it stays: a pull or a screen's own offset there.
+  void keepOffsetWithinContent();
   CGPoint pagedOffset(CGPoint start, CGPoint offset, CGPoint velocity) const;
 
   CGSize contentSize_;

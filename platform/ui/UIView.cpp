@@ -140,6 +140,7 @@ void UIView::setTransform(const CGAffineTransform& t) {
 
 void UIView::sizeChanged(CGSize oldSize) {
   setNeedsLayout();
+  boundsSizeDidChange();
   if (!autoresizesSubviews_) return;
   const auto children = subviews_;
   for (const auto& child : children) child->autoresize(oldSize, bounds_.size);

@@ -207,6 +207,9 @@ class UIView : public UIResponder {
  protected:
   // The layout step of a pass: the owning screen's will/did layout around layoutSubviews.
   void runLayout();
+  // The bounds' size changed (by the frame or the bounds), after the view
+  // noted it needs a layout and before its subviews are resized.
+  virtual void boundsSizeDidChange() {}
 
  private:
   void recordChange(const char* key, CAValue from, CAValue to);

@@ -9,6 +9,7 @@
 #include "platform/foundation/PrivateFiles.h"
 #include "tools/sample-server/SampleClock.h"
 #include "tools/sample-server/SamplePhone.h"
+#include "tools/sample-server/SamplePasswordTries.h"
 #include "tools/sample-server/SampleSecrets.h"
 #include "tools/sample-server/SampleTexts.h"
 
@@ -217,6 +218,7 @@ bool SampleData::passwordMatches(const SampleUser& user, const std::string& pass
 
 void SampleData::setPassword(SampleUser& user, const std::string& password) {
   user.passwordRecord = SampleSecrets::passwordRecord(password);
+  SamplePasswordTries::forget(user.user_id);
   std::erase_if(sessions, [&](const auto& session) { return session.second == user.user_id; });
 }
 

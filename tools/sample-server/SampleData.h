@@ -167,7 +167,8 @@ class SampleData {
   // The user signed in with this number, in any spelling SamplePhone accepts.
   SampleUser* userWithNumber(const std::string& number);
   bool passwordMatches(const SampleUser& user, const std::string& password) const;
-  // A new password; every session of the user ends with the old one.
+  // A new password; every session of the user ends with the old one, and its
+  // count of wrong passwords starts afresh.
   void setPassword(SampleUser& user, const std::string& password);
   SampleUser* user(const std::string& userId);
   const SampleUser* user(const std::string& userId) const;

@@ -167,9 +167,4 @@ bool check(const std::string& number, const std::string& code) {
   return false;
 }
 
-ServerReply refusalWithId(const std::string& message, int errorId) {
-  return ServerReply::bytes(toJSON(Value{{"status", 0}, {"error_info", message}, {"error_id", errorId}}),
-                            "text/html; charset=utf-8");
-}
-
 }  // namespace SampleSms

@@ -70,7 +70,4 @@ Value sentData(const Sending& sending, Value extra = Value::object());
 // Whether `code` is the current code of `number`, within its tries and time.
 bool check(const std::string& number, const std::string& code);
 
-// A refusal that also names an error number ({"status":0,"error_info","error_id"}).
-ServerReply refusalWithId(const std::string& message, int errorId);
-
 }  // namespace SampleSms

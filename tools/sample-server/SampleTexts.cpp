@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -32,6 +33,12 @@ std::vector<UChar32> codePoints(std::string_view text) {
 
 bool has(UChar32 point, UProperty property) { return u_hasBinaryProperty(point, property) != 0; }
 bool isInvisible(UChar32 point) { return has(point, UCHAR_DEFAULT_IGNORABLE_CODE_POINT); }
+
+// Characters that draw nothing, though ICU counts them neither as white space
+// nor as ignorable: the braille pattern blank (a cell without dots), the
+// musical null notehead and the Khitan filler. They read as blanks.
+bool drawsNothing(UChar32 point) { return point == 0x2800 || point == 0x1D159 || point == 0x16FE4; }
+bool isBlankPoint(UChar32 point) { return u_isUWhiteSpace(point) || drawsNothing(point); }
 bool isTag(UChar32 point) { return point >= 0xE0020 && point <= 0xE007F; }
 
 // Whether the joiner at `at` joins two pictographs into one emoji (👩‍🎨): the
@@ -79,7 +86,9 @@ icu::UnicodeString withoutInvisibles(std::string_view text, Keep keep) {
     bool stays = !isInvisible(point);
     if (!stays && keep == Keep::Shown) stays = has(point, UCHAR_BIDI_CONTROL) || partOfEmoji(points, at);
     if (!stays && keep == Keep::Compared) stays = point == kJoiner && joinsEmoji(points, at);
-    if (stays) kept.append(point);
+    if (!stays) continue;
+    // Compared, a character that draws nothing is a blank like any other.
+    kept.append(keep == Keep::Compared && drawsNothing(point) ? UChar32{u' '} : point);
   }
   return kept;
 }
@@ -116,7 +125,9 @@ bool isControl(UChar32 point, Kind kind) {
 
 }  // namespace
 
-std::string trimmed(std::string_view text) { return Text::stringByTrimmingWhitespaceAndNewlines(text); }
+std::string trimmed(std::string_view text) {
+  return Text::stringByTrimmingCharacters(text, [](char32_t point) { return isBlankPoint(static_cast<UChar32>(point)); });
+}
 
 bool isBlank(std::string_view text) { return comparedForm(text, true).empty(); }
 
@@ -132,9 +143,40 @@ bool nameHolds(std::string_view name, std::string_view words) {
   return !held.empty() && comparedForm(name, true).find(held) != std::string::npos;
 }
 
+std::vector<std::string> mentionedNames(std::string_view text) {
+  // The app's own scan, mark for mark: its enders are ASCII, so the bytes of
+  // UTF-8 text read as its UTF-16 units do.
+  constexpr std::string_view kMentionEnders = " @\n";
+  constexpr std::string_view kTagEnders = "# \n";
+  const auto endOf = [&](std::size_t start, std::string_view enders) {
+    const std::size_t found = text.find_first_of(enders, start + 1);
+    return found == std::string_view::npos ? text.size() : found;
+  };
+  std::vector<std::string> names;
+  const std::size_t length = text.size();
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] == '@' && i + 1 < length && kMentionEnders.find(text[i + 1]) == std::string_view::npos) {
+      const std::size_t end = endOf(i, kMentionEnders);
+      names.emplace_back(text.substr(i + 1, end - i - 1));
+      if (end == length) break;
+      i = end - 1;
+    }
+    // A tag takes in an "@" before its closing mark: "#光@影#" names no one.
+    if (text[i] == '#' && (i + 1 == length || text[i + 1] != '#')) {
+      const std::size_t end = endOf(i, kTagEnders);
+      if (end == length) break;
+      i = end - 1;
+    }
+  }
+  return names;
+}
+
 bool mentions(std::string_view text, std::string_view name) {
   const std::string shown = comparedForm(name, true);
-  return !shown.empty() && comparedForm(text, false).find("@" + shown) != std::string::npos;
+  if (shown.empty()) return false;
+  const auto named = mentionedNames(text);
+  return std::any_of(named.begin(), named.end(),
+                     [&](const std::string& mentioned) { return comparedForm(mentioned, true) == shown; });
 }
 
 bool showsWhole(std::string_view text, Kind kind) {

@@ -1,8 +1,11 @@
 #pragma once
 // How the sample server reads a text it is sent: as the app shows it. Blanks
 // at either end (Unicode white space and line breaks, the full-width space
-// too) show as nothing, so a name is kept without them and two names that
-// differ only by them are one name; a text of blanks alone is an empty one.
+// too, and the characters that draw nothing though they are neither: the
+// braille pattern blank U+2800 and its like) show as nothing, so a name is
+// kept without them and two names that differ only by them are one name; a
+// text of blanks alone is an empty one. Inside a name such a character is
+// compared as a space, which it shows as.
 // Invisible format characters (ICU's Default_Ignorable_Code_Point: the
 // zero-width space, non-joiner and joiner, the word joiner, the byte-order
 // mark, soft hyphens, fillers, variation selectors...) show as nothing
@@ -23,6 +26,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace SampleTexts {
 
@@ -39,7 +43,12 @@ bool sameName(std::string_view a, std::string_view b);
 // Whether a name holds `words` as both show (a search by name); blank words
 // are held by none.
 bool nameHolds(std::string_view name, std::string_view words);
-// Whether `text` mentions the name ("@name" as both show).
+// The names the "@" mentions of a text name, as the app links them where it
+// shows the text: "@" followed by a name up to a space, another "@", a line
+// feed or the end ("abc@阿青.com" names "阿青.com"; an "@" with nothing after
+// it names no one), none inside a #tag#.
+std::vector<std::string> mentionedNames(std::string_view text);
+// Whether `text` mentions the name: one of its mentioned names reads as it.
 bool mentions(std::string_view text, std::string_view name);
 
 enum class Kind {

@@ -8,6 +8,11 @@ ServerReply ServerReply::refusal(const std::string& message) {
   return ServerReply{200, "text/html; charset=utf-8", toJSON(Value{{"status", 0}, {"error_info", message}})};
 }
 
+ServerReply ServerReply::refusalWithId(const std::string& message, int errorId) {
+  return ServerReply{200, "text/html; charset=utf-8",
+                     toJSON(Value{{"status", 0}, {"error_info", message}, {"error_id", errorId}})};
+}
+
 ServerReply ServerReply::bytes(std::string body, std::string contentType) {
   return ServerReply{200, std::move(contentType), std::move(body)};
 }

@@ -15,6 +15,9 @@ struct ServerReply {
   static ServerReply envelope(const Value& data, const std::string& info = "");
   // {"status":0,"error_info":message}
   static ServerReply refusal(const std::string& message);
+  // {"status":0,"error_info":message,"error_id":errorId}: a refusal the app
+  // tells apart by its number.
+  static ServerReply refusalWithId(const std::string& message, int errorId);
   static ServerReply bytes(std::string body, std::string contentType);
   static ServerReply notFound();
 };

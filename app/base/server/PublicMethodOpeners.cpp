@@ -137,7 +137,10 @@ void PublicMethod::pushToPersonalProfileTableViewControllerWithCustom_userName(b
         }
         const std::string id = ReplyEnvelope::receivedText(*data, "user_id");
         LOG_INFO("profile of {} opened (user {})", userName, id);
-        push(PersonalProfileTableViewController::initWithCustom_withUserID(custom, id));
+        // A name spelled otherwise may still read as the reader's own (a
+        // blank that draws nothing after it): the id the server found tells.
+        const bool other = custom && id != SignedInAccount::userId();
+        push(PersonalProfileTableViewController::initWithCustom_withUserID(other, id));
       },
       [userName](const NSError& error) {
         LOG_WARN("profile of {} not opened: {}", userName, error.description());

@@ -85,6 +85,11 @@ std::string ReplyEnvelope::errorInfo() const {
   return text;
 }
 
+bool ReplyEnvelope::hasErrorId(long long id) const {
+  const Value* errorId = findKey(*reply_, "error_id");
+  return errorId != nullptr && integerValue(*errorId) == id;
+}
+
 std::string ReplyEnvelope::receivedText(const Value& dictionary, std::string_view key) {
   const Value* value = findKey(dictionary, key);
   if (value == nullptr || value->is_null()) return {};

@@ -57,6 +57,9 @@ class ReplyEnvelope {
   // it never passes without a word nor reads as a lost connection.
   std::string info() const;
   std::string errorInfo() const;
+  // Whether the reply names the refusal `id` as its error_id (a number or a
+  // decimal text), by which a screen tells one refusal from the others.
+  bool hasErrorId(long long id) const;
 
   // A member "as received", held as text: "" when absent or null, a text as
   // it is, anything else by its description.

@@ -1,5 +1,6 @@
 #include "app/base/storage/SignedInAccount.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string_view>
 
@@ -71,7 +72,14 @@ std::optional<std::string> SignedInAccount::userAvatar() {
 bool SignedInAccount::isSignedIn() { return accessToken().has_value(); }
 
 bool SignedInAccount::isSignIn(const Value& data) {
-  return Reading::identifier(data, PreferenceKeys::kAccessToken) && Reading::identifier(data, PreferenceKeys::kUserId);
+  const auto user = Reading::identifier(data, PreferenceKeys::kUserId);
+  return Reading::identifier(data, PreferenceKeys::kAccessToken) && user && isAccountId(*user);
+}
+
+bool SignedInAccount::isAccountId(std::string_view id) {
+  // Written as the server writes ids: no sign, no leading zero, no point.
+  if (id.empty() || id.size() > kLongestAccountId || id.front() == '0') return false;
+  return std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool SignedInAccount::store(const Value& data, std::initializer_list<const char*> keys) {

@@ -21,6 +21,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -45,8 +46,15 @@ class SignedInAccount {
 
   // Whether a sign-in or sign-up reply's `data` signs someone in: it holds
   // an access_token and a user_id the server really handed out (each an
-  // identifier, Reading::identifier).
+  // identifier, Reading::identifier), the id one an account can have
+  // (isAccountId).
   static bool isSignIn(const Value& data);
+  // Whether an id, as a reply holds it, can be an account's: a whole number
+  // from 1, in decimal digits without a sign, a leading zero or blanks, at
+  // most 18 of them (so it fits a 64-bit integer). 0, which reads as no one,
+  // is not.
+  static bool isAccountId(std::string_view id);
+  static constexpr std::size_t kLongestAccountId = 18;
 
   // Stores each key's value of a sign-in or sign-up reply's `data` (null as
   // the empty text, the name read as a name, the others as plain texts), in

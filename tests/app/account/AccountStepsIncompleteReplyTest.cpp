@@ -1,7 +1,7 @@
 // Every account step that hands a token or an id from its reply to the next
 // step, accepted (status 1) without it: no data at all, data of another
 // kind, or the member missing, null, a list, a dictionary, an empty or blank
-// text, a placeholder or a boolean. Such a reply is a failed one, as a
+// text, a placeholder or a boolean, or a user id no account has (0 among them). Such a reply is a failed one, as a
 // person meets it: the screen stays and says the network failed, nothing of
 // a sign-in is stored and the unread poll does not start, and the button
 // takes the same tap again, which goes on once the server answers well.
@@ -90,6 +90,20 @@ std::vector<Shape> shapesOf(const Step& step) {
       Value data = step.good;
       data[member] = w.value;
       shapes.push_back({member + "_" + w.name, accepted(data)});
+    }
+    if (member != "user_id") continue;
+    // An id no account has reads as no one, as a missing one does.
+    const struct {
+      const char* name;
+      Value value;
+    } noAccount[] = {
+        {"Zero", 0},          {"ZeroText", "0"},  {"Negative", -9},         {"LeadingZero", "09"},
+        {"Fraction", "9.5"},  {"Letters", "u9"},  {"Blanks", " 9 "},        {"PastInt64", "99999999999999999999"},
+    };
+    for (const auto& n : noAccount) {
+      Value data = step.good;
+      data[member] = n.value;
+      shapes.push_back({member + "_" + n.name, accepted(data)});
     }
   }
   return shapes;

@@ -1,6 +1,7 @@
 // Sign-in and the unread poll against the built sample server: its sample
-// accounts, its refusal of a wrong password, device tokens, and counters
-// that move only with what other users do.
+// accounts, its refusal of a wrong password and its hold after too many,
+// device tokens, and counters that move only with what other users do. The
+// server's clock moves only when a test moves it.
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ class SampleSignInTest : public FrameTest {
   void SetUp() override {
     FrameTest::SetUp();
     std::string problem;
-    ASSERT_TRUE(sampleServer.start(&problem)) << problem;
+    ASSERT_TRUE(sampleServer.start(&problem, {"--manual-clock"})) << problem;
     Settings settings = sampleServer.settings();
     Settings::set(settings);
     window = showKeyWindow();
@@ -65,6 +66,34 @@ TEST_F(SampleSignInTest, AWrongPasswordIsRefusedAndASampleAccountSignsIn) {
   EXPECT_EQ(EncryptedPreferences::decryptedValueForKey("user_id"), "3");
   EXPECT_EQ(EncryptedPreferences::decryptedValueForKey("user_name"), "林间拍客");
   EXPECT_TRUE(EncryptedPreferences::decryptedValueForKey("access_token"));
+  EXPECT_TRUE(std::dynamic_pointer_cast<ZavoTabBarController>(root->topViewController()));
+}
+
+// Five wrong passwords in a row hold the account's sign-in: the screen says
+// so and for how long (not that the right password is wrong), and the right
+// password signs in once the server's clock has passed the hold.
+TEST_F(SampleSignInTest, TooManyWrongPasswordsHoldTheSignInAndTheScreenSaysForHowLong) {
+  const auto toastAfter = [&](const std::string& account, const std::string& password) {
+    logIn(account, password);
+    const auto toasts = toastTexts(window);
+    RunLoopTesting::advance(2);
+    return toasts;
+  };
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(toastAfter("13800000004", "guess" + std::to_string(i)),
+              std::vector<std::string>{LoginViewController::kRefusedToast})
+        << i;
+  }
+  const std::vector<std::string> held = {"密码错误次数过多，请15分钟后再试"};
+  EXPECT_EQ(toastAfter("Luna_摄影", "guess5"), held) << "the fifth, by name";
+  EXPECT_EQ(toastAfter("13800000004", "sample4"), held) << "the right password while held";
+  EXPECT_FALSE(EncryptedPreferences::decryptedValueForKey("access_token"));
+  EXPECT_EQ(root->topViewController(), screen);
+  EXPECT_TRUE(screen->loginButton()->isEnabled());
+
+  ASSERT_TRUE(sampleServer.advanceClock(15 * 60));
+  logIn("13800000004", "sample4");
+  EXPECT_EQ(EncryptedPreferences::decryptedValueForKey("user_id"), "4");
   EXPECT_TRUE(std::dynamic_pointer_cast<ZavoTabBarController>(root->topViewController()));
 }
 

@@ -395,9 +395,13 @@ TEST_F(PersonalCenterTest, FailedNextPageIsAskedAgain) {
   ASSERT_TRUE(Refresh::pullUp(*centre->tableView()));
   settle();
   const auto pages = server.requests("SjIndex", "index");
-  ASSERT_EQ(pages.size(), 3u);
+  ASSERT_GE(pages.size(), 3u);
   EXPECT_EQ(pages[2].field("page"), "2");
   EXPECT_EQ(groups(*centre), (std::vector<std::string>{"g1", "g2"}));
+  // Still at its end with a page left (its load-more line gone, the list
+  // comes back within what it holds), the list goes on by itself.
+  ASSERT_EQ(pages.size(), 4u);
+  EXPECT_EQ(pages[3].field("page"), "3");
 }
 
 TEST_F(PersonalCenterTest, FailedFirstPageStillEndsTheLoad) {

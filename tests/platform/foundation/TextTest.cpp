@@ -97,6 +97,12 @@ TEST(TextEditing, ReplaceSplitTrim) {
       {" a ", "a"}, {"  \n", ""}, {"\t\r\na b\n", "a b"}, {"\u3000全角\u3000", "全角"}, {"\u00a0x\u2028", "x"}, {"", ""},
   };
   for (const auto& [text, expected] : trims) EXPECT_EQ(stringByTrimmingWhitespaceAndNewlines(text), expected) << text;
+  // Any characters a caller names; bytes that are no UTF-8 stop the trimming.
+  const auto dotsOrBlanks = [](char32_t c) { return c == U'·' || c == U' '; };
+  const std::pair<std::string, std::string> trimmedOf[] = {
+      {"·· 阿青 ·", "阿青"}, {"·\xff·阿青", "\xff·阿青"}, {"阿·青", "阿·青"}, {" · ", ""},
+  };
+  for (const auto& [text, expected] : trimmedOf) EXPECT_EQ(stringByTrimmingCharacters(text, dotsOrBlanks), expected) << text;
 
   const std::pair<std::string, std::vector<std::string>> words[] = {
       {" 老周  胶片 ", {"老周", "胶片"}},

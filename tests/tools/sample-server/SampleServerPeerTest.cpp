@@ -1,6 +1,6 @@
 // The built sample server probed over HTTP as a stranger on the machine would:
 // sessions cannot be guessed and end with a password reset, codes cannot be
-// asked for without limit, a number is one account however it is spelled, a
+// asked for nor passwords guessed without limit, a number is one account however it is spelled, a
 // submit sent again after its reply was lost makes no second work, a call
 // whose reply it drops is still carried out, and its files are its user's
 // alone. Time is the server's manual clock, moved by the
@@ -224,6 +224,66 @@ TEST_F(SampleServerPeerTest, ANewCodeInTheSameHourBringsNoFreshTries) {
   ASSERT_EQ(status(askResetCode(number)), 1) << "a new hour, new tries";
   EXPECT_EQ(status(resetPassword(number, server.smsCode(number).value_or(""), "fresh-pass")), 1);
   EXPECT_EQ(server.tokenOf(number, "taken-over"), "");
+}
+
+// Wrong passwords are limited for each account, by its number and its name
+// alike: the fifth in a row holds its sign-in for 15 minutes of the server's
+// clock, the right password too, while other accounts go on; the hold's end
+// or a right password starts the count afresh.
+TEST_F(SampleServerPeerTest, WrongPasswordsInARowHoldTheAccountsSignInForAWhile) {
+  enum class Ends { SignedIn, Wrong, Held };
+  const struct {
+    const char* what;
+    double advance;  // seconds the clock moves first
+    const char* account;
+    const char* password;
+    Ends ends;
+    const char* held;  // the hold's text
+  } steps[] = {
+      {"a first wrong password", 0, "13800000004", "guess1", Ends::Wrong, nullptr},
+      {"the right one starts the count afresh", 0, "13800000004", "sample4", Ends::SignedIn, nullptr},
+      {"a wrong one", 0, "13800000004", "guess1", Ends::Wrong, nullptr},
+      {"a second, by name", 0, "Luna_摄影", "guess2", Ends::Wrong, nullptr},
+      {"a third, the number spelled otherwise", 0, "+86 138 0000 0004", "guess3", Ends::Wrong, nullptr},
+      {"another account's wrong one counts for that one", 0, "13800000005", "guess", Ends::Wrong, nullptr},
+      {"a fourth", 30, "13800000004", "guess4", Ends::Wrong, nullptr},
+      {"the fifth in a row", 0, "13800000004", "guess5", Ends::Held, "密码错误次数过多，请15分钟后再试"},
+      {"the right password while held", 0, "13800000004", "sample4", Ends::Held, "请15分钟后再试"},
+      {"by name while held", 0, "Luna_摄影", "sample4", Ends::Held, "请15分钟后再试"},
+      {"another account goes on", 0, "13800000005", "sample5", Ends::SignedIn, nullptr},
+      {"near the hold's end", 14 * 60 + 1, "13800000004", "sample4", Ends::Held, "请1分钟后再试"},
+      {"after the hold a wrong one is only wrong", 59, "13800000004", "guess6", Ends::Wrong, nullptr},
+      {"and the right one signs in", 0, "13800000004", "sample4", Ends::SignedIn, nullptr},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.advance > 0) {
+      ASSERT_TRUE(server.advanceClock(step.advance));
+    }
+    const Value reply = server.post("SjUser", "authorize", {{"user", step.account}, {"password", step.password}});
+    switch (step.ends) {
+      case Ends::SignedIn:
+        EXPECT_EQ(status(reply), 1) << toJSON(reply);
+        EXPECT_FALSE(dataOf(reply).value("access_token", "").empty());
+        break;
+      case Ends::Wrong:
+        EXPECT_EQ(refusal(reply), "用户名或密码错误") << toJSON(reply);
+        EXPECT_FALSE(reply.contains("error_id"));
+        break;
+      case Ends::Held:
+        EXPECT_EQ(status(reply), 0);
+        EXPECT_NE(refusal(reply).find(step.held), std::string::npos) << refusal(reply);
+        EXPECT_EQ(reply.value("error_id", 0), 116) << "the app tells a hold from a wrong password by it";
+        break;
+    }
+  }
+
+  // A new password, by the account's code, starts the count afresh too.
+  for (int i = 0; i < 5; ++i) server.post("SjUser", "authorize", {{"user", "13800000006"}, {"password", "guess"}});
+  ASSERT_EQ(server.tokenOf("13800000006", "sample6"), "") << "held";
+  ASSERT_EQ(status(askResetCode("13800000006")), 1);
+  ASSERT_EQ(status(resetPassword("13800000006", server.smsCode("13800000006").value_or(""), "fresh-pass")), 1);
+  EXPECT_EQ(server.whoIs(server.tokenOf("13800000006", "fresh-pass")), "6");
 }
 
 TEST_F(SampleServerPeerTest, ANumberIsOneAccountHoweverItIsSpelled) {

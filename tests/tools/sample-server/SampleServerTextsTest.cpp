@@ -1,12 +1,13 @@
 // The built sample server judges a name, a text and a picture as the app
-// shows them: a name with blanks at its ends or invisible characters inside
-// is that name (kept without them, and refused where another user has it),
-// an emoji joined by a joiner is a name kept whole, every call that looks a
-// name up reads it as it shows, a name or a comment or message of blanks
-// alone is an empty one, a control character, a direction mark or bytes that
-// are no UTF-8 never go into a name, search words count without the blanks
-// at their ends, and an avatar that is no picture is refused by every call
-// that takes one. Whatever it refuses leaves its world as it was, and its
+// shows them: a name with blanks at its ends (characters that draw nothing,
+// as the braille blank, among them) or invisible characters inside is that
+// name (kept without them, and refused where another user has it), an emoji
+// joined by a joiner is a name kept whole, every call that looks a name up
+// reads it as it shows, a mention names whom the app's link names, a name or
+// a comment or message of blanks alone is an empty one, a control character,
+// a direction mark or bytes that are no UTF-8 never go into a name, search
+// words count without the blanks at their ends, and an avatar that is no
+// picture is refused by every call that takes one. Whatever it refuses leaves its world as it was, and its
 // own calls read back what it held before.
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -113,6 +115,13 @@ TEST_F(SampleServerTextsTest, ANameIsJudgedAsTheAppShowsItAndNothingRefusedIsKep
       {"阿青 with a soft hyphen inside", "阿\u00ad青", "昵称已存在", "该昵称已被使用"},
       {"阿青 with a variation selector after her", "阿青\ufe0f", "昵称已存在", "该昵称已被使用"},
       {"阿青 after a byte-order mark and a blank, before a zero-width space", "\ufeff 阿青\u200b", "昵称已存在", "该昵称已被使用"},
+      {"阿青 with a braille blank after her", "阿青\u2800", "昵称已存在", "该昵称已被使用"},
+      {"阿青 between braille blanks and a full-width blank", "\u2800\u3000阿青\u2800\u2800", "昵称已存在",
+       "该昵称已被使用"},
+      {"阿青 after a Khitan filler", "\U00016FE4阿青", "昵称已存在", "该昵称已被使用"},
+      {"a braille blank alone", "\u2800", "昵称不能为空", "请输入昵称"},
+      {"a musical null notehead, a Khitan filler and a braille blank", "\U0001D159\U00016FE4\u2800", "昵称不能为空",
+       "请输入昵称"},
       {"阿青 with a left-to-right mark inside", "阿\u200e青", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
       {"阿青 with a right-to-left mark inside", "阿\u200f青", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
       {"阿青 with an Arabic letter mark inside", "阿\u061c青", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
@@ -236,6 +245,56 @@ TEST_F(SampleServerTextsTest, AnEmojiWithAJoinerIsANameKeptWholeAndEveryLookupRe
       << "an @name mention: " << toJSON(mentions);
 }
 
+// A mention is "@" and the name up to a space, another "@", a line feed or
+// the end, as the app links it where it shows the text, compared as names
+// are: 阿青 hears of a comment (her unread mentions, her @我的) exactly when
+// a tap on its link would open her profile.
+TEST_F(SampleServerTextsTest, AMentionNamesWhomTheAppsLinkNames) {
+  const std::string lin = server.tokenOf("13800000003", "sample3");
+  ASSERT_FALSE(lin.empty());
+  const struct {
+    const char* what;
+    std::string content;
+    // The name the app's link in it names; nothing where it links no name.
+    std::optional<std::string> linked;
+    bool hers;
+  } cases[] = {
+      {"her name and a greeting", "@阿青 你好", "阿青", true},
+      {"a longer name that starts with hers", "@阿青的朋友 你好", "阿青的朋友", false},
+      {"an address", "邮件 abc@阿青.com", "阿青.com", false},
+      {"her name and a braille blank, which reads as a blank", "@阿青\u2800 看这里", "阿青\u2800", true},
+      {"her name before a line break", "看\n@阿青\n这里", "阿青", true},
+      {"her name before another mention", "@阿青@小明 看", "阿青", true},
+      {"her name after an @ alone", "@@阿青", "阿青", true},
+      {"her name after a tag", "#风光# @阿青", "阿青", true},
+      {"an @ and a space", "@ 阿青", std::nullopt, false},
+      {"an @ inside a tag", "#风光@阿青# 好看", std::nullopt, false},
+      {"a full-width space, which does not end a link", "@阿青\u3000你好", "阿青\u3000你好", false},
+  };
+  const auto unreadMentions = [&] {
+    const Value counts = dataOf(server.postAs(aqing, "SjUserCenter", "get_new_notify", Value::object()));
+    return std::stoll(counts.value("new_at", "-1"));
+  };
+  // Read once: reading her mentions clears their count.
+  dataOf(server.postAs(aqing, "SjUserCenter", "at_me_list", {{"page", "1"}, {"limit", "50"}}));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.linked) {
+      EXPECT_EQ(profile(xiaoming, {{"user_name", *c.linked}}).value("user_id", "") == "2", c.hers)
+          << "the app's link opens her profile";
+    }
+    const long long before = unreadMentions();
+    ASSERT_EQ(status(server.postAs(lin, "SjSqu", "add_comment",
+                                   {{"source_id", "4"}, {"to_uid", "0"}, {"content", c.content}})),
+              1);
+    EXPECT_EQ(unreadMentions() - before, c.hers ? 1 : 0);
+    const Value list = dataOf(server.postAs(aqing, "SjUserCenter", "at_me_list", {{"page", "1"}, {"limit", "50"}}))
+                           .value("at_me_list", Value::array());
+    EXPECT_EQ(std::any_of(list.begin(), list.end(), [&](const Value& n) { return n.value("content", "") == c.content; }),
+              c.hers);
+  }
+}
+
 // Search words with blanks at their ends (spaces, the full-width space, a
 // tab) find what the words alone find, in the search by name and by tag and
 // in a tag's count; words of blanks alone look for no name.
@@ -310,6 +369,8 @@ TEST_F(SampleServerTextsTest, ABlankOrUnshowableTextIsRefusedAndNothingOfItIsKep
       {"a comment of blanks and a line break", "add_comment", {{"source_id", "4"}, {"to_uid", "0"}}, "  \n ",
        "评论内容不能为空"},
       {"a comment of full-width blanks", "add_comment", {{"source_id", "4"}, {"to_uid", "0"}}, "\u3000\u3000",
+       "评论内容不能为空"},
+      {"a comment of braille blanks", "add_comment", {{"source_id", "4"}, {"to_uid", "0"}}, "\u2800 \u2800",
        "评论内容不能为空"},
       {"a comment with a NUL", "add_comment", {{"source_id", "4"}, {"to_uid", "0"}}, std::string("好\0看", 5),
        "评论含有无法显示的字符"},

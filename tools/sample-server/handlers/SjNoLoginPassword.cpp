@@ -36,7 +36,7 @@ ServerReply resetCode(const Call& call, SampleData& data) {
 
 ServerReply newPassword(const Call& call, SampleData& data) {
   SampleUser* user = data.userWithNumber(call.field("tel"));
-  if (!user) return SampleSms::refusalWithId("验证码错误或已过期", kCodeRefused);
+  if (!user) return ServerReply::refusalWithId("验证码错误或已过期", kCodeRefused);
   const std::string password = call.field("pwd");
   if (password != call.field("rePwd")) return ServerReply::refusal("两次密码不一致");
   if (password.size() < 6) return ServerReply::refusal("密码不足六位");
@@ -46,7 +46,7 @@ ServerReply newPassword(const Call& call, SampleData& data) {
     LOG_INFO("password reset of user {} sent again: answered as done", user->user_id);
     return ServerReply::envelope(Value::object(), "修改成功");
   }
-  if (!SampleSms::check(user->mobile, code)) return SampleSms::refusalWithId("验证码错误或已过期", kCodeRefused);
+  if (!SampleSms::check(user->mobile, code)) return ServerReply::refusalWithId("验证码错误或已过期", kCodeRefused);
   data.setPassword(*user, password);
   doneResets().remember(user->mobile, code);
   return ServerReply::envelope(Value::object(), "修改成功");

@@ -1,13 +1,15 @@
 // Module SjUser, actions authorize (sign-in with an account's number, in any
-// spelling SamplePhone accepts, or name and its password; each sign-in opens
-// a new session with a fresh random token) and reDeviceTokens (the push token
-// of a signed-in device). The push tokens are kept for the run only.
+// spelling SamplePhone accepts, or name and its password, within the limit of
+// wrong passwords, SamplePasswordTries; each sign-in opens a new session with
+// a fresh random token) and reDeviceTokens (the push token of a signed-in
+// device). The push tokens are kept for the run only.
 
 #include <map>
 #include <string>
 
 #include "platform/foundation/Log.h"
 #include "tools/sample-server/Router.h"
+#include "tools/sample-server/SamplePasswordTries.h"
 
 namespace {
 
@@ -25,8 +27,11 @@ SampleUser* accountNamed(const std::string& account, SampleData& data) {
 
 ServerReply authorize(const Call& call, SampleData& data) {
   SampleUser* user = accountNamed(call.field("user"), data);
-  // One answer for an unknown account and a wrong password.
-  if (!user || !data.passwordMatches(*user, call.field("password"))) return ServerReply::refusal("用户名或密码错误");
+  if (!user) return ServerReply::refusal(SamplePasswordTries::kWrongPassword);
+  // A held account tries no password, the right one neither.
+  if (auto held = SamplePasswordTries::holdOf(user->user_id)) return *held;
+  if (!data.passwordMatches(*user, call.field("password"))) return SamplePasswordTries::wrong(user->user_id);
+  SamplePasswordTries::forget(user->user_id);
   if (call.field("rewrite") == "1" && !call.field("mobile_token").empty()) {
     deviceTokens()[user->user_id] = call.field("mobile_token");
   }

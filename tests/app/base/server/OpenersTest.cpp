@@ -48,6 +48,7 @@ class OpenersTest : public AppTest {
     delegate->window_->setRootViewController(navigation);
     UIApplication::sharedApplication().setDelegate(delegate);
     EncryptedPreferences::setEncryptedValue_forKey("token-abc", "access_token");
+    EncryptedPreferences::setEncryptedValue_forKey("42", "user_id");
   }
   void TearDown() override {
     ModalAlert::dismissAllForTesting();
@@ -191,10 +192,14 @@ TEST_F(OpenersTest, ProfileByNameIsPushedWithTheRepliedUserId) {
     Reply reply;
     std::optional<std::string> userId;
     std::vector<std::string> toasts;
+    // The reader's own id came back for a name spelled otherwise: their own page.
+    bool own = false;
   } cases[] = {
       {"someone else", true, Reply::json({{"status", 1}, {"data", {{"user_id", "7"}, {"user_name", "阿青"}}}}), "7",
        {}},
       {"oneself, id as a number", false, Reply::json({{"status", 1}, {"data", {{"user_id", 42}}}}), "42", {}},
+      {"oneself by a name that reads as one's own", true,
+       Reply::json({{"status", 1}, {"data", {{"user_id", "42"}, {"user_name", "阿青"}}}}), "42", {}, true},
       {"unknown name", true, Reply::json({{"status", 1}, {"data", {{"user_name", "阿青"}}}}), std::nullopt,
        {PublicMethod::kProfileNotOpened}},
       {"null id", true, Reply::json({{"status", 1}, {"data", {{"user_id", nullptr}}}}), std::nullopt,
@@ -238,7 +243,7 @@ TEST_F(OpenersTest, ProfileByNameIsPushedWithTheRepliedUserId) {
     const auto profile = std::dynamic_pointer_cast<PersonalProfileTableViewController>(screens[0]);
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->userID(), *c.userId);
-    EXPECT_EQ(profile->isCustom(), c.custom);
+    EXPECT_EQ(profile->isCustom(), c.custom && !c.own);
   }
 }
 

@@ -12,9 +12,13 @@ class ScrollLog : public UIScrollViewDelegate {
  public:
   std::vector<std::string> calls;
   std::function<void(CGPoint&)> adjustTarget;
+  std::function<void(UIScrollView&)> onScroll;
   std::shared_ptr<UIView> zoomView;
 
-  void scrollViewDidScroll(UIScrollView& s) override { calls.push_back("scroll " + point(s.contentOffset())); }
+  void scrollViewDidScroll(UIScrollView& s) override {
+    calls.push_back("scroll " + point(s.contentOffset()));
+    if (onScroll) onScroll(s);
+  }
   void scrollViewWillBeginDragging(UIScrollView&) override { calls.push_back("beginDrag"); }
   void scrollViewWillEndDragging_withVelocity_targetContentOffset(UIScrollView&, CGPoint v, CGPoint& target) override {
     calls.push_back("endDrag v=" + point(v) + " target=" + point(target));
@@ -97,6 +101,57 @@ TEST_F(ListTest, ScrollToLandsExactlyAndRespectsBounceAndScrollingOff) {
   f.view->setContentInset(UIEdgeInsetsMake(64, 0, 49, 0));
   EXPECT_EQ(f.view->minimumContentOffset().y, -64);
   EXPECT_EQ(f.view->maximumContentOffset().y, 2000 + 49 - 480);
+}
+
+// As on the phone, an offset left past the end of the content by a change
+// under it (the content shrinking, as a shorter tab's list; the insets
+// shrinking; the view growing) comes back to the end, and the delegate hears
+// it; an offset within the content, or before its start (a pull, a screen's
+// own), stays.
+TEST_F(ListTest, AnOffsetLeftPastTheEndOfTheContentComesBackToIt) {
+  struct Case {
+    const char* name;
+    UIEdgeInsets insets;
+    CGPoint from;
+    std::function<void(UIScrollView&)> change;
+    CGPoint rest;
+  };
+  const auto content = [](CGFloat width, CGFloat height) {
+    return [=](UIScrollView& view) { view.setContentSize(CGSizeMake(width, height)); };
+  };
+  const Case cases[] = {
+      {"the content shrinks under the offset", {}, {0, 1520}, content(320, 600), {0, 120}},
+      {"the content shrinks shorter than the view", {}, {0, 1520}, content(320, 300), {0, 0}},
+      {"shorter than the view below a bar", UIEdgeInsetsMake(64, 0, 0, 0), {0, 1520}, content(320, 300), {0, -64}},
+      {"the content shrinks and still holds the offset", {}, {0, 300}, content(320, 1000), {0, 300}},
+      {"the bottom inset goes", UIEdgeInsetsMake(0, 0, 49, 0), {0, 1569},
+       [](UIScrollView& view) { view.setContentInset(UIEdgeInsets{}); }, {0, 1520}},
+      {"the view grows", {}, {0, 1520}, [](UIScrollView& view) { view.setFrame(CGRectMake(0, 0, 320, 568)); },
+       {0, 1432}},
+      {"sideways too", {}, {1000, 0}, content(600, 2000), {280, 0}},
+      {"an offset before the start stays", {}, {0, -30}, content(320, 600), {0, -30}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.view->setContentSize(CGSizeMake(1400, 2000));
+    f.view->setContentInset(c.insets);
+    f.view->setContentOffset(c.from);
+    f.log->calls.clear();
+    c.change(*f.view);
+    EXPECT_EQ(f.view->contentOffset(), c.rest);
+    const std::vector<std::string> heard = {"scroll " + point(c.rest)};
+    EXPECT_EQ(f.log->calls, c.rest == c.from ? std::vector<std::string>{} : heard);
+  }
+
+  // While a finger holds the content it follows the finger; the release
+  // brings it within what the content has become.
+  Fixture f;
+  f.log->onScroll = [](UIScrollView& view) { view.setContentSize(CGSizeMake(320, 600)); };
+  ASSERT_TRUE(f.view->scrollTo(CGPointMake(0, 1500)));
+  EXPECT_EQ(f.view->contentOffset(), CGPointMake(0, 120));
+  EXPECT_EQ(f.log->calls.front(), "beginDrag");
+  EXPECT_EQ(f.log->calls.at(1), "scroll 0,1500") << "held where the finger is";
 }
 
 TEST_F(ListTest, PagingRestsOnMultiplesOfTheBoundsWidth) {
