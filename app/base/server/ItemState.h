@@ -132,13 +132,15 @@ void askFollowingEach(const std::vector<std::string>& userIds,
 
 // ---- Deletions, reviews and profile edits
 
-// What a deletion is about.
-enum class Deleted { Work, Conversation };
+// What a refusal may say has gone: a work, a conversation, an activity, a person.
+enum class Deleted { Work, Conversation, Activity, Person };
 
 // Whether a refusal says the item is not on the server ("作品不存在",
-// "会话不存在", as the server refuses any call about a work or conversation
-// that has gone, or the same with "已删除" / "已被删除"): a deletion
-// answered so has nothing left to do. Only the item's own words count: "用户不存在",
+// "会话不存在", "活动不存在", "用户不存在", as the server refuses any call
+// about a work, conversation, activity or person that has gone, or the same
+// with "已删除" / "已被删除"): a deletion answered so has nothing left to
+// do, and a write about it whose ending is unknown nothing left to tell.
+// Only the item's own noun counts: "用户不存在" says nothing of a work, and
 // "只能删除自己的作品" or "请先登录" leave the item where it is.
 bool saysGone(const std::string& refusal, Deleted item);
 

@@ -248,7 +248,7 @@ Journey workDeletion() {
   j.name = "WorkFromItsPage";
   j.writeAct = "delWorks";
   j.readAct = "detail";
-  j.item = WritesInFlight::deletion(kWork);
+  j.item = WritesInFlight::deletion(kWork, false);
   j.open = [](T& t) {
     ASSERT_NO_FATAL_FAILURE(t.tapTab(ZavoTabBarController::MeTab));
     const auto centre = t.centre();

@@ -449,7 +449,7 @@ using T = UnknownStatesSampleServerTest;
 TEST_F(UnknownStatesSampleServerTest, ALikeWhoseEndingIsUnknownShowsOnTheSquareOnceTheWorksPageReadsIt) {
   ASSERT_NO_FATAL_FAILURE(showLatest());
   ASSERT_EQ(likeOnSquare(kStreetWork), "not liked 3");
-  const std::string item = WritesInFlight::like(feedIdOf(kStreetWork));
+  const std::string item = WritesInFlight::like(feedIdOf(kStreetWork), false);
 
   ASSERT_NO_FATAL_FAILURE(
       loseTheReadAfter("add_digg", "drop", "detail", [&] { ASSERT_TRUE(Finger::tap(squareLikeButton(kStreetWork))); }));
@@ -572,7 +572,7 @@ struct Kind {
 
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> all = {
-      {"Like", "add_digg", "detail", "detail,SjIndex/index", WritesInFlight::like(kStreetFeed),
+      {"Like", "add_digg", "detail", "detail,SjIndex/index", WritesInFlight::like(kStreetFeed, false),
        [](T& t) {
          // 我的, whose works hold the work, drawn first: they must follow the settle.
          ASSERT_NO_FATAL_FAILURE(t.tab(ZavoTabBarController::MeTab));

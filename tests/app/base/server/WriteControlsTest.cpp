@@ -612,9 +612,10 @@ void addReviews(std::vector<Control>& all) {
   }
 }
 
-// Whether a deletion is out for the work: a second one asks nothing.
-std::string deletionOut(const std::string& groupId) {
-  return flag(WritesInFlight::isOut(WritesInFlight::deletion(groupId)), "waiting");
+// Whether a deletion is out for the work (a square work, or one inside an
+// activity): a second one asks nothing.
+std::string deletionOut(const std::string& groupId, bool activityWork = false) {
+  return flag(WritesInFlight::isOut(WritesInFlight::deletion(groupId, activityWork)), "waiting");
 }
 
 // How the server holds a work that a deletion's lost reply leaves in
@@ -675,7 +676,7 @@ void addDeletions(std::vector<Control>& all) {
   activity.tap = [](T& t) { return deleteFromCard(t.shownAs<DetailViewController>()->tableView(), 1, 2); };
   activity.shown = [](T& t) {
     return "listed " + std::to_string(t.shownAs<DetailViewController>()->huodong()->groupListArray.size()) +
-           deletionOut("1");
+           deletionOut("1", true);
   };
   activity.refusedToast = "删除失败";
   // A work inside an activity is read by its own detail.
