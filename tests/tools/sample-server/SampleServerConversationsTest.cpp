@@ -149,7 +149,6 @@ TEST_P(ConversationDeletionTest, ADeletionIsTheDeletersAloneAndANewMessageBrings
   EXPECT_EQ(std::count(deletersList.begin(), deletersList.end(), c.listId), 0) << "gone from the deleter's list";
   EXPECT_EQ(std::stoll(unreadMessages(deleter)), unreadBefore - unreadInIt)
       << "none of the messages the deletion hid counts unread";
-  EXPECT_TRUE(messagesIn(deleter, c.listId).empty()) << "with its messages";
   const auto othersList = listIdsOf(other);
   EXPECT_EQ(std::count(othersList.begin(), othersList.end(), c.listId), 1) << "the other keeps it";
   EXPECT_EQ(messagesIn(other, c.listId), everyMessage) << "and every message";
@@ -172,6 +171,7 @@ TEST_P(ConversationDeletionTest, ADeletionIsTheDeletersAloneAndANewMessageBrings
     EXPECT_EQ(back.value("new_message_count", ""), "1") << "the new message alone is unread";
     EXPECT_EQ(std::stoll(unreadMessages(deleter)), unreadBefore - unreadInIt + 1);
   }
+  // Read by the deleter only now: reading marks what it shows read.
   EXPECT_EQ(messagesIn(deleter, c.listId), std::vector<std::string>{text})
       << "what the deleter deleted stays deleted";
   auto whole = everyMessage;

@@ -300,7 +300,9 @@ TEST_F(UnknownStatesTest, EveryKindLetsGoWhenItsItemIsGone) {
       EXPECT_EQ(posted(broadcasts[i]).size(), before[i] + (due ? 1 : 0)) << broadcasts[i];
     }
     if (std::string(c.told) == PublicMethod::kConversationDeletedNotification) {
-      EXPECT_EQ(posted(c.told).back().object, Value("7")) << "the conversation asked about is the one deleted";
+      const auto told = posted(c.told);
+      EXPECT_TRUE(!told.empty() && told.back().object == Value("7"))
+          << "the conversation asked about is the one deleted";
     }
     WritesInFlight::settleUnknown(c.item);
   }
