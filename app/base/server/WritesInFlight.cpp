@@ -262,7 +262,7 @@ std::function<void(bool told)> WritesInFlight::beginReadAgain(const std::string&
     if (told) times.wait = kReadAgainPace.least;
     times.nextAt = Clock::now() + times.wait;
     if (!told) times.wait = std::min(times.wait * 2, kReadAgainPace.most);
-    LOG_DEBUG("{}: read again ({}); next at the earliest in {} s", item, told ? "told" : "not told",
+    LOG_DEBUG("{}: read again ({}); next at the earliest in {:.0f} s", item, told ? "told" : "not told",
               times.nextAt - Clock::now());
   };
 }
