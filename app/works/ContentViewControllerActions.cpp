@@ -132,7 +132,7 @@ void ContentViewController::showCommentArea(bool comment) {
   likeButton_->setHidden(comment);
   if (comment) return;
   likeButton_->setDigStatus(content().isDiged ? 1 : 0);
-  WaitingControl::follow(*likeButton_, WritesInFlight::like(content().appRowID.value_or("")));
+  WaitingControl::follow(*likeButton_, WorkLikes::item(likedWork()));
 }
 
 std::shared_ptr<ZavoEmojiKeyboardView> ContentViewController::emojiView() {
@@ -342,7 +342,7 @@ void ContentViewController::likeGroup() {
   const bool liked = likeButton_->digStatus() == 1;
   // One call at a time for the work: the button takes no taps until the
   // answer, and a button of the same work elsewhere asks nothing meanwhile.
-  auto ticket = WritesInFlight::begin(WritesInFlight::like(work.appRowID.value_or("")));
+  auto ticket = WritesInFlight::begin(WorkLikes::item(likedWork()));
   if (!ticket) {
     likeButton_->setDigStatus(liked ? 0 : 1);
     return;
@@ -353,7 +353,7 @@ void ContentViewController::likeGroup() {
   showOwnLike(liked);
   reloadListSection();
   showCounts();
-  WaitingControl::follow(*likeButton_, WritesInFlight::like(work.appRowID.value_or("")));
+  WaitingControl::follow(*likeButton_, WorkLikes::item(likedWork()));
   const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                             {"feed_id", work.appRowID.value_or("")}};
   const std::weak_ptr<ContentViewController> weak = self();
@@ -390,7 +390,9 @@ void ContentViewController::likeGroup() {
 
 void ContentViewController::forward(DigButton& sender) {
   const bool liked = sender.digStatus() == 1;
-  auto ticket = WritesInFlight::begin(WritesInFlight::like(content().appRowID.value_or("")));
+  // Liked through the square's call, as a square work.
+  const WorkLikes::LikedWork named{content().appRowID.value_or(""), content().groupID.value_or(""), false};
+  auto ticket = WritesInFlight::begin(WorkLikes::item(named));
   if (!ticket) {
     sender.setDigStatus(liked ? 0 : 1);
     return;
@@ -400,9 +402,7 @@ void ContentViewController::forward(DigButton& sender) {
   const std::weak_ptr<ContentViewController> weak = self();
   PublicMethod::likeAGruopWithParameters_aAct_responseBlock(
       parameters, liked ? "add_digg" : "del_digg",
-      [ticket, weak, liked, named = WorkLikes::LikedWork{content().appRowID.value_or(""),
-                                                         content().groupID.value_or(""), false}](
-          bool success, const std::string& text) {
+      [ticket, weak, liked, named](bool success, const std::string& text) {
         WorkLikes::settle(ticket, success, text, liked, named, [weak, liked](const WorkLikes::Settled& end) {
           const auto page = weak.lock();
           if (!page) return;

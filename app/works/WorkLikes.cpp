@@ -35,16 +35,16 @@ bool saysAlreadySo(const std::string& refusal, bool liked) {
   return liked && mentions("已赞");
 }
 
-bool isOut(const std::string& feedId) { return WritesInFlight::isOut(WritesInFlight::like(feedId)); }
+std::string item(const LikedWork& work) { return WritesInFlight::like(work.feedId, work.activityWork); }
 
-bool isOut(const SquareObject& work) { return isOut(work.feedID.value_or("")); }
+bool isOut(const SquareObject& work) { return WritesInFlight::isOut(item(likedWork(work))); }
 
 void showOn(DigButton& button, const SquareObject& work) { showOn(button, work, likedNow(work)); }
 
 void showOn(DigButton& button, const SquareObject& work, bool liked) {
   button.setDigStatus(liked ? 1 : 0);
   // Waiting while the work's call is out, with the look of the state it now shows.
-  WaitingControl::follow(button, WritesInFlight::like(work.feedID.value_or("")));
+  WaitingControl::follow(button, item(likedWork(work)));
 }
 
 void settle(std::shared_ptr<WriteTicket> ticket, bool taken, const std::string& text, bool liked,
@@ -57,7 +57,7 @@ void settle(std::shared_ptr<WriteTicket> ticket, bool taken, const std::string& 
   };
   write.isAsked = [liked](const ItemState::Work& server) { return server.liked == liked; };
   // What ItemState's like kind needs to settle it when its ending stays unknown.
-  write.item = WritesInFlight::like(work.feedId);
+  write.item = item(work);
   write.facts = {{"feed_id", work.feedId},
                  {"group_id", work.groupId},
                  {"activity_work", work.activityWork},
@@ -81,7 +81,8 @@ void send(DigButton& button, const std::shared_ptr<SquareObject>& work, Call cal
           const std::function<void()>& showLocally, std::function<void()> redraw) {
   if (!work) return;
   const bool liked = button.digStatus() == 1;
-  auto ticket = WritesInFlight::begin(WritesInFlight::like(work->feedID.value_or("")));
+  // One call at a time for the work as every row draws it (showOn).
+  auto ticket = WritesInFlight::begin(item(likedWork(*work)));
   if (!ticket) {
     // The work's call is out: this tap asks nothing.
     button.setDigStatus(liked ? 0 : 1);

@@ -96,9 +96,12 @@ using Likes::observe;
 void settle(std::shared_ptr<WriteTicket> ticket, bool taken, const std::string& text, bool liked,
             const LikedWork& work, std::function<void(const Settled&)> settled);
 
-// Whether a like or unlike of the work (by its feed id) is out.
+// The work's item in WritesInFlight (its like's call, its kept ending): by
+// its table and feed id.
+std::string item(const LikedWork& work);
+
+// Whether a like or unlike of the work is out.
 bool isOut(const SquareObject& work);
-bool isOut(const std::string& feedId);
 
 // Draws the work's like on its button: liked or not, and waiting (no taps)
 // while its call is out.

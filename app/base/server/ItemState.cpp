@@ -210,8 +210,17 @@ void askFollowingEach(const std::vector<std::string>& userIds,
 }
 
 bool saysGone(const std::string& refusal, Deleted item) {
-  if (item == Deleted::Work) return mentionsAny(refusal, {"作品不存在", "作品已删除", "作品已被删除"});
-  return mentionsAny(refusal, {"会话不存在", "会话已删除", "会话已被删除"});
+  switch (item) {
+    case Deleted::Work:
+      return mentionsAny(refusal, {"作品不存在", "作品已删除", "作品已被删除"});
+    case Deleted::Conversation:
+      return mentionsAny(refusal, {"会话不存在", "会话已删除", "会话已被删除"});
+    case Deleted::Activity:
+      return mentionsAny(refusal, {"活动不存在", "活动已删除", "活动已被删除"});
+    case Deleted::Person:
+      return mentionsAny(refusal, {"用户不存在", "用户已删除", "用户已被删除"});
+  }
+  return false;
 }
 
 void askWorkListed(const std::string& groupId, bool activityWork,

@@ -132,13 +132,15 @@ void askFollowingEach(const std::vector<std::string>& userIds,
 
 // ---- Deletions, reviews and profile edits
 
-// What a deletion is about.
-enum class Deleted { Work, Conversation };
+// What a refusal may say has gone: a work, a conversation, an activity, a person.
+enum class Deleted { Work, Conversation, Activity, Person };
 
 // Whether a refusal says the item is not on the server ("作品不存在",
-// "会话不存在", as the server refuses any call about a work or conversation
-// that has gone, or the same with "已删除" / "已被删除"): a deletion
-// answered so has nothing left to do. Only the item's own words count: "用户不存在",
+// "会话不存在", "活动不存在", "用户不存在", as the server refuses any call
+// about a work, conversation, activity or person that has gone, or the same
+// with "已删除" / "已被删除"): a deletion answered so has nothing left to
+// do, and a write about it whose ending is unknown nothing left to tell.
+// Only the item's own noun counts: "用户不存在" says nothing of a work, and
 // "只能删除自己的作品" or "请先登录" leave the item where it is.
 bool saysGone(const std::string& refusal, Deleted item);
 
@@ -236,12 +238,14 @@ struct ProfileEdit {
 // its account until a read of its item settles it: whichever screen makes
 // that read (the work's page reads the work, a profile reads the person,
 // a chat reads its messages), and whenever a screen appears (a person comes
-// back to one, or opens one), when the item is read again once. Settled,
+// back to one, or opens one), when the item is read again (at a pace that
+// bounds those reads whatever the screens do: WritesInFlight's). Settled,
 // the item's ending is told to every screen that shows it (the broadcast of
 // its kind: a like's, a follow's, a deletion's, words held ...) and the
 // write is forgotten; a read made after the write that does not hold it
 // says it failed for certain, which is forgotten too (the screens showed
-// what the server holds already).
+// what the server holds already). A read that says the item itself is gone
+// lets the write go, whenever that read was posted.
 
 // An answered read (a reply with a status, taken or refused), as the
 // server-call layer tells it.
@@ -256,7 +260,7 @@ struct HeardRead {
 
 // Every answered read, from ServerCall: each unknown write of the account
 // kept before the read was posted is shown it, and settled when the read
-// tells its ending. Main loop.
+// tells its ending; one that says the item is gone lets any go. Main loop.
 void heardRead(const HeardRead& read);
 
 // Another owner of a write whose ending may be unknown (publishing's lost
@@ -264,9 +268,10 @@ void heardRead(const HeardRead& read);
 // the kept writes. Main loop; kept for the run.
 void hearReads(std::function<void(const HeardRead& read)> listener);
 
-// Reads every unknown write of the signed-in account again, one read at a
-// time for each (a read still out is not asked again): the answers settle
-// them through heardRead. Runs whenever a screen appears.
+// Reads every unknown write of the signed-in account again whose time has
+// come (WritesInFlight::beginReadAgain: one read at a time for each, once a
+// minute at most, less while its reads fail): the answers settle them
+// through heardRead. Runs whenever a screen appears.
 void readUnknownAgain();
 
 // Makes sure screens' appearances read unknown writes again (once for the

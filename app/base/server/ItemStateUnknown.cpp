@@ -1,14 +1,13 @@
+#include <algorithm>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/ItemState.h"
 #include "app/base/server/ItemStateUnknownKinds.h"
-#include "app/base/storage/SignedInAccount.h"
+#include "app/base/server/SentWords.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/NoDestructor.h"
 #include "platform/ui/UIViewController.h"
 
 namespace ItemState {
@@ -40,6 +39,21 @@ bool saysWorkGone(const HeardRead& read, const std::string& groupId, bool activi
          saysGone(read.envelope.errorInfo(), Deleted::Work);
 }
 
+bool saysGoneBy(const HeardRead& read, std::string_view mod, std::string_view act, std::string_view key,
+                const std::string& id, Deleted item) {
+  return is(read, mod, act) && !id.empty() && Reading::plain(read.form, key) == id && !read.envelope.succeeded() &&
+         saysGone(read.envelope.errorInfo(), item);
+}
+
+bool hasIds(const UnknownWrite& write, std::initializer_list<std::string_view> keys) {
+  return std::all_of(keys.begin(), keys.end(), [&write](std::string_view key) { return !fact(write, key).empty(); });
+}
+
+std::optional<std::string> wordsItem(const UnknownWrite& write) {
+  if (!SentWords::Place::fromFacts(Reading::member(write.facts, "place"))) return std::nullopt;
+  return write.item;
+}
+
 const Kind* kindOf(const std::string& item) {
   static const Kind* const kAll[] = {&kLike,     &kFollow,               &kJoin,          &kReview,
                                      &kDeletion, &kConversationDeletion, &kProfileField, &kWords};
@@ -54,14 +68,6 @@ const Kind* kindOf(const std::string& item) {
 
 namespace {
 
-// The items a read is out for (readUnknownAgain), by the account's
-// generation (a read answered after a log-out never runs its end): one read
-// at a time for an item.
-std::set<std::string>& readsOut() {
-  static NoDestructor<std::set<std::string>> out;
-  return *out;
-}
-
 std::vector<std::function<void(const HeardRead& read)>>& readListeners() {
   static NoDestructor<std::vector<std::function<void(const HeardRead& read)>>> listeners;
   return *listeners;
@@ -75,9 +81,17 @@ void heardRead(const HeardRead& read) {
   watchUnknownWrites();
   // From a copy: settling one changes the list.
   for (const auto& write : WritesInFlight::unknownWrites()) {
-    if (write.since >= read.postNumber) continue;
     const auto* kind = UnknownKinds::kindOf(write.item);
-    if (kind != nullptr && kind->heard != nullptr) kind->heard(write, read);
+    if (kind == nullptr) continue;
+    // What is gone stays gone: a read that says so tells, whenever it went.
+    if (kind->gone != nullptr && kind->gone(write, read)) {
+      LOG_INFO("{}: the server says its item is gone: let go", write.item);
+      WritesInFlight::settleUnknown(write.item);
+      if (kind->whenGone != nullptr) kind->whenGone(write);
+      continue;
+    }
+    if (write.since >= read.postNumber) continue;
+    if (kind->heard != nullptr) kind->heard(write, read);
   }
   // From a copy: a listener may add another.
   const auto listeners = readListeners();
@@ -85,14 +99,13 @@ void heardRead(const HeardRead& read) {
 }
 
 void readUnknownAgain() {
-  const std::string account = std::to_string(SignedInAccount::generation());
   for (const auto& write : WritesInFlight::unknownWrites()) {
     const auto* kind = UnknownKinds::kindOf(write.item);
     if (kind == nullptr || kind->readAgain == nullptr) continue;
-    const std::string out = account + "/" + write.item;
-    if (!readsOut().insert(out).second) continue;
-    LOG_DEBUG("{}: its write's ending is unknown: its kind may read it again", write.item);
-    kind->readAgain(write, [out] { readsOut().erase(out); });
+    auto ended = WritesInFlight::beginReadAgain(write.item);
+    if (!ended) continue;
+    LOG_DEBUG("{}: its write's ending is unknown: its kind reads it again", write.item);
+    kind->readAgain(write, std::move(ended));
   }
 }
 

@@ -31,11 +31,10 @@ namespace {
 
 // ---- A work
 
-void settleWork(const UnknownWrite& write, bool deleted) {
-  const std::string groupId = fact(write, "group_id");
-  LOG_INFO("work {}: a read says its deletion {}", groupId, deleted ? "was carried out" : "was not");
+// The work is still there: the deletion was not carried out.
+void settleWorkThere(const UnknownWrite& write) {
+  LOG_INFO("work {}: a read says its deletion was not carried out", fact(write, "group_id"));
   WritesInFlight::settleUnknown(write.item);
-  if (deleted) PublicMethod::postWorkDeleted(groupId);
 }
 
 void heardWork(const UnknownWrite& write, const HeardRead& read) {
@@ -45,7 +44,8 @@ void heardWork(const UnknownWrite& write, const HeardRead& read) {
   // that id (its detail, a feed entry filed there) is another work.
   const bool activityWork = Reading::boolean(write.facts, "activity_work");
   if (isDetailOf(read, groupId, activityWork)) {
-    if (const auto listed = workListedIn(read.envelope)) settleWork(write, !*listed);
+    // Refused as gone, it tells whenever it went (workGone).
+    if (workListedIn(read.envelope) == true) settleWorkThere(write);
     return;
   }
   if (!is(read, "SjIndex", "index")) return;
@@ -55,15 +55,27 @@ void heardWork(const UnknownWrite& write, const HeardRead& read) {
     const Value* source = Reading::dictionaryMember(entry, "source");
     const bool sameTable = (Reading::plain(entry, "app_row_table") == WorkTables::kActivity) == activityWork;
     if (source != nullptr && sameTable && Reading::plain(*source, "id") == groupId) {
-      settleWork(write, false);
+      settleWorkThere(write);
       return;
     }
   }
 }
 
-void readWorkAgain(const UnknownWrite& write, std::function<void()> done) {
+// Its own detail refused as gone: deleted, by this call or another.
+bool workGone(const UnknownWrite& write, const HeardRead& read) {
+  return saysWorkGone(read, fact(write, "group_id"), Reading::boolean(write.facts, "activity_work"));
+}
+
+void tellWorkDeleted(const UnknownWrite& write) { PublicMethod::postWorkDeleted(fact(write, "group_id")); }
+
+void readWorkAgain(const UnknownWrite& write, std::function<void(bool)> done) {
   askWorkListed(fact(write, "group_id"), Reading::boolean(write.facts, "activity_work"),
-                [done = std::move(done)](std::optional<bool>) { done(); });
+                [done = std::move(done)](std::optional<bool> listed) { done(listed.has_value()); });
+}
+
+std::optional<std::string> workItem(const UnknownWrite& write) {
+  if (!hasIds(write, {"group_id"})) return std::nullopt;
+  return WritesInFlight::deletion(fact(write, "group_id"), Reading::boolean(write.facts, "activity_work"));
 }
 
 // ---- A conversation
@@ -79,15 +91,9 @@ void settleConversation(const std::string& item, const std::string& listId, bool
 
 void heardConversation(const UnknownWrite& write, const HeardRead& read) {
   const std::string listId = fact(write, "list_id");
-  if (listId.empty() || read.mod != "SjUserCenter") return;
-  if (read.act == "message_detail") {
-    if (Reading::plain(read.form, "list_id") == listId && !read.envelope.succeeded() &&
-        saysGone(read.envelope.errorInfo(), Deleted::Conversation)) {
-      settleConversation(write.item, listId, true);
-    }
-    return;
-  }
-  if (read.act != "message_list") return;
+  // Its messages answered say nothing; refused as gone, they tell
+  // (conversationGone).
+  if (listId.empty() || !is(read, "SjUserCenter", "message_list")) return;
   const Value* list = listIn(read, "message_list");
   if (list == nullptr) return;
   for (const Value& entry : *list) {
@@ -103,20 +109,35 @@ void heardConversation(const UnknownWrite& write, const HeardRead& read) {
   if (page <= 1 && pages <= 1) settleConversation(write.item, listId, true);
 }
 
-void readConversationAgain(const UnknownWrite& write, std::function<void()> done) {
+void readConversationAgain(const UnknownWrite& write, std::function<void(bool)> done) {
   const std::string listId = fact(write, "list_id");
   askConversationListed(listId, [item = write.item, listId, done = std::move(done)](std::optional<bool> listed) {
     // Each page settled it when it listed the conversation; a walk to the
     // end of the list without it tells that the deletion was carried out.
     if (listed) settleConversation(item, listId, *listed == false);
-    done();
+    done(listed.has_value());
   });
+}
+
+// Its messages refused as gone ("会话不存在"): deleted, which is what was asked.
+bool conversationGone(const UnknownWrite& write, const HeardRead& read) {
+  return saysGoneBy(read, "SjUserCenter", "message_detail", "list_id", fact(write, "list_id"), Deleted::Conversation);
+}
+
+void tellConversationDeleted(const UnknownWrite& write) {
+  PublicMethod::postConversationDeleted(fact(write, "list_id"));
+}
+
+std::optional<std::string> conversationItem(const UnknownWrite& write) {
+  if (!hasIds(write, {"list_id"})) return std::nullopt;
+  return WritesInFlight::conversationDeletion(fact(write, "list_id"));
 }
 
 }  // namespace
 
-const Kind kDeletion{"delete", heardWork, readWorkAgain};
-const Kind kConversationDeletion{"delete-conversation", heardConversation, readConversationAgain};
+const Kind kDeletion{"delete", heardWork, readWorkAgain, workItem, workGone, tellWorkDeleted};
+const Kind kConversationDeletion{"delete-conversation", heardConversation, readConversationAgain, conversationItem,
+                                 conversationGone, tellConversationDeleted};
 
 }  // namespace ItemState::UnknownKinds
 

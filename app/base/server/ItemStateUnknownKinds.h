@@ -6,6 +6,8 @@
 // the own profile's read, words with SentWords.
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,9 +24,20 @@ struct Kind {
   // every screen that shows the item how it stands.
   void (*heard)(const UnknownWrite& write, const HeardRead& read);
   // Asks the item's own read again (a screen has appeared); `done` runs once
-  // it has answered, whatever it said: its reply reaches heardRead as any
-  // read's does.
-  void (*readAgain)(const UnknownWrite& write, std::function<void()> done);
+  // it has ended, with whether it told how the item stands: its reply
+  // reaches heardRead as any read's does.
+  void (*readAgain)(const UnknownWrite& write, std::function<void(bool told)> done);
+  // The item a write of this kind is kept under, from its facts; nullopt when
+  // they lack what the kind reads the item by (its ids): no read could ever
+  // settle such a write.
+  std::optional<std::string> (*itemOf)(const UnknownWrite& write);
+  // Whether an answered read says the item has gone from the server (its own
+  // read refused as missing), whenever it was posted: what is gone stays
+  // gone, so the write is let go. Null for a kind that tells it in `heard`.
+  bool (*gone)(const UnknownWrite& write, const HeardRead& read) = nullptr;
+  // What every screen is told when the item has gone (a deletion: done);
+  // null for nothing.
+  void (*whenGone)(const UnknownWrite& write) = nullptr;
 };
 
 // What the kinds read alike: whether a read is (mod, act); a fact of the
@@ -39,6 +52,16 @@ const Value* listIn(const HeardRead& read, std::string_view key);
 bool isDetailOf(const HeardRead& read, const std::string& groupId, bool activityWork);
 // Whether a read is that detail refused as gone ("作品不存在").
 bool saysWorkGone(const HeardRead& read, const std::string& groupId, bool activityWork);
+// Whether a read is (mod, act) about `id` (its form's `key`), refused with
+// words that say the item is gone (ItemState::saysGone).
+bool saysGoneBy(const HeardRead& read, std::string_view mod, std::string_view act, std::string_view key,
+                const std::string& id, Deleted item);
+// Whether each of the write's facts named `keys` is a text that is not empty.
+bool hasIds(const UnknownWrite& write, std::initializer_list<std::string_view> keys);
+
+// The item words are kept under, when their facts name the place they went
+// into (SentWords::Place).
+std::optional<std::string> wordsItem(const UnknownWrite& write);
 
 // The kind of `item`, or nullptr for one no kind settles.
 const Kind* kindOf(const std::string& item);

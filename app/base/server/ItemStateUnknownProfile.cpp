@@ -55,13 +55,20 @@ void heardProfile(const UnknownWrite& write, const HeardRead& read) {
   PublicMethod::postProfileChanged();
 }
 
-void readProfileAgain(const UnknownWrite&, std::function<void()> done) {
-  askOwnProfile([done = std::move(done)](std::optional<Profile>) { done(); });
+void readProfileAgain(const UnknownWrite&, std::function<void(bool)> done) {
+  askOwnProfile([done = std::move(done)](std::optional<Profile> read) { done(read.has_value()); });
+}
+
+// One of the fields a profile read holds.
+std::optional<std::string> profileItem(const UnknownWrite& write) {
+  const std::string field = fact(write, "field");
+  if (field != "user_name" && field != "descr" && field != "user_avatar") return std::nullopt;
+  return WritesInFlight::profileField(field);
 }
 
 }  // namespace
 
-const Kind kProfileField{"profile", heardProfile, readProfileAgain};
+const Kind kProfileField{"profile", heardProfile, readProfileAgain, profileItem};
 
 }  // namespace UnknownKinds
 

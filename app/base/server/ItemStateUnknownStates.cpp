@@ -7,8 +7,10 @@
 // listed, which the rows draw as it stands (a feed page's works, with
 // their like and their publisher's follow; the activity lists, with the
 // relation to each). A list page that does not list the item tells nothing.
-// A like of a work whose own detail is refused as gone is let go: nothing
-// is left to tell, and no appearance reads it again.
+// A write about an item whose own read is refused as gone (a work's detail
+// "作品不存在", a person's profile "用户不存在", an activity's record or
+// participants "活动不存在") is let go: nothing is left to tell, and no
+// appearance reads it again.
 
 #include <string_view>
 
@@ -37,9 +39,18 @@ const Value* feedWorks(const HeardRead& read) {
 
 // ---- A work's like
 
-// Its detail, or a feed page's entry for it (by feed id, else by group id in
-// the same kind of table): whether the signed-in user likes it, and its
-// count; nullopt when the read does not say.
+// Whether a feed page's entry is a work inside an activity: as its table
+// says, else as the list it is in (an activity's works, or the square's).
+bool isActivityEntry(const HeardRead& read, const Value& entry) {
+  const std::string table = Reading::plain(entry, "app_row_table").value_or("");
+  if (table.empty()) return is(read, "SjActivity", "actWorks");
+  return table == WorkTables::kActivity;
+}
+
+// Its detail, or a feed page's entry for it (of the same table, by feed id
+// or group id: the other table's work of those ids is another work): whether
+// the signed-in user likes it, and its count; nullopt when the read does not
+// say.
 std::optional<Likes::LikeChange> likeIn(const HeardRead& read, const Likes::LikedWork& work) {
   // The like its counters state, with the count as digits.
   const auto stated = [&work](const Value* counts) -> std::optional<Likes::LikeChange> {
@@ -55,12 +66,11 @@ std::optional<Likes::LikeChange> likeIn(const HeardRead& read, const Likes::Like
   const Value* works = feedWorks(read);
   if (works == nullptr) return std::nullopt;
   for (const Value& entry : *works) {
-    if (!entry.is_object()) continue;
+    if (!entry.is_object() || isActivityEntry(read, entry) != work.activityWork) continue;
     const bool sameFeed = !work.feedId.empty() && Reading::plain(entry, "feed_id") == work.feedId;
     const bool sameGroup =
         !work.groupId.empty() &&
-        (Reading::plain(entry, "group_id") == work.groupId || Reading::plain(entry, "app_row_id") == work.groupId) &&
-        (Reading::plain(entry, "app_row_table") == WorkTables::kActivity) == work.activityWork;
+        (Reading::plain(entry, "group_id") == work.groupId || Reading::plain(entry, "app_row_id") == work.groupId);
     if (!sameFeed && !sameGroup) continue;
     return stated(Reading::dictionaryMember(entry, "feed_data_count"));
   }
@@ -72,24 +82,29 @@ Likes::LikedWork likedWorkOf(const UnknownWrite& write) {
 }
 
 // Settled either way: every screen that shows the work shows the like the
-// server holds and its count (a screen that read it shows it already). A
-// work gone is let go, with nothing to tell.
+// server holds and its count (a screen that read it shows it already).
 void heardLike(const UnknownWrite& write, const HeardRead& read) {
-  const auto work = likedWorkOf(write);
-  // The work's own detail refused as gone: no like of it is left to tell.
-  if (saysWorkGone(read, work.groupId, work.activityWork)) {
-    WritesInFlight::settleUnknown(write.item);
-    return;
-  }
-  const auto change = likeIn(read, work);
+  const auto change = likeIn(read, likedWorkOf(write));
   if (!change) return;
   WritesInFlight::settleUnknown(write.item);
   Likes::tell(*change);
 }
 
-void readLikeAgain(const UnknownWrite& write, std::function<void()> done) {
+// The work's own detail refused as gone: no like of it is left to tell.
+bool likedWorkGone(const UnknownWrite& write, const HeardRead& read) {
   const auto work = likedWorkOf(write);
-  askWork(work.groupId, work.activityWork, [done = std::move(done)](std::optional<Work>) { done(); });
+  return saysWorkGone(read, work.groupId, work.activityWork);
+}
+
+void readLikeAgain(const UnknownWrite& write, std::function<void(bool)> done) {
+  const auto work = likedWorkOf(write);
+  askWork(work.groupId, work.activityWork, [done = std::move(done)](std::optional<Work> read) { done(read.has_value()); });
+}
+
+// Its feed id names the like's call, its group id the detail it is read by.
+std::optional<std::string> likeItem(const UnknownWrite& write) {
+  if (!hasIds(write, {"feed_id", "group_id"})) return std::nullopt;
+  return WritesInFlight::like(fact(write, "feed_id"), Reading::boolean(write.facts, "activity_work"));
 }
 
 // ---- A person's follow
@@ -122,8 +137,18 @@ void heardFollow(const UnknownWrite& write, const HeardRead& read) {
   PublicMethod::postFollowingChange(userId, *followed, *followed == Reading::boolean(write.facts, "follow"));
 }
 
-void readFollowAgain(const UnknownWrite& write, std::function<void()> done) {
-  askFollowing(fact(write, "user_id"), [done = std::move(done)](std::optional<bool>) { done(); });
+// Their profile refused as gone ("用户不存在").
+bool followedGone(const UnknownWrite& write, const HeardRead& read) {
+  return saysGoneBy(read, "SjUserCenter", "user_profile", "user_id", fact(write, "user_id"), Deleted::Person);
+}
+
+void readFollowAgain(const UnknownWrite& write, std::function<void(bool)> done) {
+  askFollowing(fact(write, "user_id"), [done = std::move(done)](std::optional<bool> read) { done(read.has_value()); });
+}
+
+std::optional<std::string> followItem(const UnknownWrite& write) {
+  if (!hasIds(write, {"user_id"})) return std::nullopt;
+  return WritesInFlight::follow(fact(write, "user_id"));
 }
 
 // ---- An activity's join
@@ -159,8 +184,19 @@ void heardJoin(const UnknownWrite& write, const HeardRead& read) {
   ActivityChange::post(*activity);
 }
 
-void readJoinAgain(const UnknownWrite& write, std::function<void()> done) {
-  askJoined(fact(write, "activity_id"), [done = std::move(done)](std::optional<ActivityRelationship>) { done(); });
+// The activity's record refused as gone ("活动不存在").
+bool joinedGone(const UnknownWrite& write, const HeardRead& read) {
+  return saysGoneBy(read, "SjActivity", "actInfo", "actId", fact(write, "activity_id"), Deleted::Activity);
+}
+
+void readJoinAgain(const UnknownWrite& write, std::function<void(bool)> done) {
+  askJoined(fact(write, "activity_id"),
+            [done = std::move(done)](std::optional<ActivityRelationship> read) { done(read.has_value()); });
+}
+
+std::optional<std::string> joinItem(const UnknownWrite& write) {
+  if (!hasIds(write, {"activity_id"})) return std::nullopt;
+  return WritesInFlight::join(fact(write, "activity_id"));
 }
 
 // ---- A participant's review
@@ -193,19 +229,29 @@ void heardReview(const UnknownWrite& write, const HeardRead& read) {
 
 // A walk through every page that does not list them tells too: nobody's
 // review is held in an activity they are not in.
-void readReviewAgain(const UnknownWrite& write, std::function<void()> done) {
+void readReviewAgain(const UnknownWrite& write, std::function<void(bool)> done) {
   lookUpParticipant(fact(write, "activity_id"), fact(write, "user_id"),
                     [item = write.item, done = std::move(done)](std::optional<Participant> found) {
                       if (found && !found->listed) WritesInFlight::settleUnknown(item);
-                      done();
+                      done(found.has_value());
                     });
+}
+
+// The activity's participants refused as gone ("活动不存在").
+bool reviewedGone(const UnknownWrite& write, const HeardRead& read) {
+  return saysGoneBy(read, "SjActivity", "addActZavofan", "actId", fact(write, "activity_id"), Deleted::Activity);
+}
+
+std::optional<std::string> reviewItem(const UnknownWrite& write) {
+  if (!hasIds(write, {"activity_id", "user_id"})) return std::nullopt;
+  return WritesInFlight::review(fact(write, "activity_id"), fact(write, "user_id"));
 }
 
 }  // namespace
 
-const Kind kLike{"like", heardLike, readLikeAgain};
-const Kind kFollow{"follow", heardFollow, readFollowAgain};
-const Kind kJoin{"join", heardJoin, readJoinAgain};
-const Kind kReview{"review", heardReview, readReviewAgain};
+const Kind kLike{"like", heardLike, readLikeAgain, likeItem, likedWorkGone};
+const Kind kFollow{"follow", heardFollow, readFollowAgain, followItem, followedGone};
+const Kind kJoin{"join", heardJoin, readJoinAgain, joinItem, joinedGone};
+const Kind kReview{"review", heardReview, readReviewAgain, reviewItem, reviewedGone};
 
 }  // namespace ItemState::UnknownKinds

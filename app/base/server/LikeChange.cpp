@@ -52,8 +52,10 @@ LikeChange LikeChange::fromNotification(const NSNotification& note) {
 }
 
 bool LikeChange::concerns(const LikedWork& shown) const {
+  // The square's work and an activity's work of the same ids are two works.
+  if (shown.activityWork != work.activityWork) return false;
   if (!work.feedId.empty() && shown.feedId == work.feedId) return true;
-  return !work.groupId.empty() && shown.groupId == work.groupId && shown.activityWork == work.activityWork;
+  return !work.groupId.empty() && shown.groupId == work.groupId;
 }
 
 bool LikeChange::concerns(const SquareObject& shown) const { return !shown.isFake && concerns(likedWork(shown)); }

@@ -40,8 +40,8 @@ struct LikeChange {
 
   Value toValue() const;
   static LikeChange fromNotification(const NSNotification& note);
-  // Whether the change is of this work: the same feed id, else the same
-  // group id in the same kind of table.
+  // Whether the change is of this work: in the same kind of table (the
+  // square's, or an activity's), the same feed id, else the same group id.
   bool concerns(const LikedWork& shown) const;
   bool concerns(const SquareObject& work) const;
   // Gives a listed work the change: when it shows the other state it takes

@@ -393,14 +393,14 @@ void heardWords(const UnknownWrite& write, const ItemState::HeardRead& read) {
   if (page && kept->place.sameAs(Place::conversation(page->listId, page->partner))) settleFrom(*kept, *page, false);
 }
 
-void readWordsAgain(const UnknownWrite& write, std::function<void()> done) {
+void readWordsAgain(const UnknownWrite& write, std::function<void(bool told)> done) {
   const auto kept = keptOf(write);
   // Words found held wait for a screen of the place, or the next send.
   if (!kept || kept->heldEntry) {
-    done();
+    done(true);
     return;
   }
-  const auto answered = [done](std::optional<Page>) { done(); };
+  const auto answered = [done](std::optional<Page> page) { done(page.has_value()); };
   const Place& place = kept->place;
   if (place.kind == Place::Kind::Comments) {
     commentsOf(place.groupId, place.activityTable).latest(answered);
@@ -420,12 +420,12 @@ void readWordsAgain(const UnknownWrite& write, std::function<void()> done) {
       [done, answered, partner = place.partner](const ReplyEnvelope& envelope) {
         const auto listId = listIdWithPartner(envelope, partner);
         if (!listId) {
-          done();
+          done(envelope.succeeded());
           return;
         }
         conversation(*listId, partner).latest(answered);
       },
-      [done](const NSError&) { done(); });
+      [done](const NSError&) { done(false); });
 }
 
 }  // namespace
@@ -601,6 +601,6 @@ void resetForTesting() {
 
 namespace ItemState::UnknownKinds {
 
-const Kind kWords{"words", SentWords::heardWords, SentWords::readWordsAgain};
+const Kind kWords{"words", SentWords::heardWords, SentWords::readWordsAgain, wordsItem};
 
 }  // namespace ItemState::UnknownKinds

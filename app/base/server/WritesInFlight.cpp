@@ -1,9 +1,11 @@
 #include "app/base/server/WritesInFlight.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <vector>
 
+#include "app/base/server/ItemStateUnknownKinds.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -11,6 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
 #include "platform/foundation/NoDestructor.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace {
 
@@ -39,11 +42,23 @@ std::string accountItem(const std::string& item, std::uint64_t account = SignedI
   return std::to_string(account) + "/" + item;
 }
 
-// The unknown writes of one account, as its file holds them.
+// When an item's kept write may be read again (WritesInFlight::beginReadAgain).
+struct ReadAgainTimes {
+  bool out = false;
+  double nextAt = 0;
+  double wait = WritesInFlight::kReadAgainPace.least;
+};
+
+// The unknown writes of one account, as its file holds them, and the pace
+// of their reads made again (for this run only: a relaunch reads each at once).
 struct LoadedUnknownWrites {
   // The file they were read from ("" for no one signed in).
   std::string file;
   std::vector<UnknownWrite> writes;
+  std::map<std::string, ReadAgainTimes> readsAgain;
+  // Which loading this is: a read's ending from before a relaunch or another
+  // account's sign-in paces nothing.
+  std::uint64_t loading = 0;
 };
 
 LoadedUnknownWrites& loadedUnknownWrites() {
@@ -53,8 +68,27 @@ LoadedUnknownWrites& loadedUnknownWrites() {
 
 constexpr const char* kUnknownWritesFolder = "unknownWrites";
 
-// What the file holds, dropping what does not read as a write: a file that
-// cannot be read keeps nothing, and is named in the log.
+// The item a write is kept under, as its kind names it from its facts; nullopt
+// when no kind reads it, or its facts lack what its kind reads the item by.
+std::optional<std::string> keptName(const UnknownWrite& write) {
+  const auto* kind = ItemState::UnknownKinds::kindOf(write.item);
+  if (kind == nullptr || kind->itemOf == nullptr) return std::nullopt;
+  return kind->itemOf(write);
+}
+
+// The kept write of `item` among `writes`, or their end.
+template <class Writes>
+auto keptWrite(Writes& writes, const std::string& item) {
+  return std::find_if(writes.begin(), writes.end(), [&item](const UnknownWrite& kept) { return kept.item == item; });
+}
+
+void writeUnknownWrites(const LoadedUnknownWrites& loaded);
+
+// What the file holds, each entry under the name its facts give it (an
+// earlier version named a like by its feed id alone, a deletion by its group
+// id alone), dropping what no read could settle: a file that cannot be read
+// keeps nothing, and what is dropped is named in the log. When anything was
+// dropped or renamed the file is written again.
 std::vector<UnknownWrite> readUnknownWrites(const std::string& file) {
   std::vector<UnknownWrite> writes;
   const auto files = NSFileManager::defaultManager();
@@ -66,15 +100,36 @@ std::vector<UnknownWrite> readUnknownWrites(const std::string& file) {
     LOG_WARN("unknown writes in {} do not read, none are kept: {}", file, error.description());
     return writes;
   }
+  bool changed = false;
   for (const Value& entry : *read) {
     const Value* item = findKey(entry, "item");
     const Value* facts = findKey(entry, "facts");
-    if (item == nullptr || !item->is_string() || item->get<std::string>().empty() || facts == nullptr ||
-        !facts->is_object()) {
+    if (item == nullptr || !item->is_string() || facts == nullptr || !facts->is_object()) {
+      LOG_WARN("unknown writes in {}: an entry that is no write is dropped", file);
+      changed = true;
       continue;
     }
-    writes.push_back({item->get<std::string>(), *facts, 0});
+    UnknownWrite write{item->get<std::string>(), *facts, 0};
+    const auto name = keptName(write);
+    if (!name) {
+      LOG_WARN("unknown writes in {}: {} is dropped: no read could settle it (its kind, or the ids it needs, missing)",
+               file, write.item);
+      changed = true;
+      continue;
+    }
+    if (*name != write.item) {
+      LOG_INFO("unknown writes in {}: {} is kept as {}", file, write.item, *name);
+      write.item = *name;
+      changed = true;
+    }
+    // Two entries of one item (an old name and a new one): the later stands.
+    if (const auto same = keptWrite(writes, write.item); same != writes.end()) {
+      writes.erase(same);
+      changed = true;
+    }
+    writes.push_back(std::move(write));
   }
+  if (changed) writeUnknownWrites({file, writes, {}, 0});
   return writes;
 }
 
@@ -100,10 +155,9 @@ void writeUnknownWrites(const LoadedUnknownWrites& loaded) {
   }
 }
 
-// The kept write of `item` among `writes`, or their end.
-template <class Writes>
-auto keptWrite(Writes& writes, const std::string& item) {
-  return std::find_if(writes.begin(), writes.end(), [&item](const UnknownWrite& kept) { return kept.item == item; });
+std::uint64_t& loadings() {
+  static std::uint64_t count = 0;
+  return count;
 }
 
 // The signed-in account's writes, read from its file when the account (or
@@ -111,9 +165,9 @@ auto keptWrite(Writes& writes, const std::string& item) {
 LoadedUnknownWrites& currentUnknownWrites() {
   auto& loaded = loadedUnknownWrites();
   const std::string file = WritesInFlight::unknownWritesFile();
-  if (file != loaded.file) {
-    loaded.file = file;
-    loaded.writes = file.empty() ? std::vector<UnknownWrite>() : readUnknownWrites(file);
+  if (file != loaded.file || loaded.loading == 0) {
+    loaded = LoadedUnknownWrites{file, file.empty() ? std::vector<UnknownWrite>() : readUnknownWrites(file), {},
+                                 ++loadings()};
   }
   return loaded;
 }
@@ -154,8 +208,12 @@ std::string WritesInFlight::unknownWritesFile() {
 void WritesInFlight::keepUnknown(const std::string& item, Value facts) {
   auto& loaded = currentUnknownWrites();
   if (loaded.file.empty()) return;
-  LOG_INFO("{}: the ending of its write is unknown; kept until a read tells it", item);
   UnknownWrite write{item, std::move(facts), ServerCall::postsSoFar()};
+  if (!keptName(write)) {
+    LOG_WARN("{}: its write's ending is unknown, but no read could settle it: not kept", item);
+    return;
+  }
+  LOG_INFO("{}: the ending of its write is unknown; kept until a read tells it", item);
   if (const auto same = keptWrite(loaded.writes, item); same != loaded.writes.end()) loaded.writes.erase(same);
   loaded.writes.push_back(std::move(write));
   writeUnknownWrites(loaded);
@@ -176,6 +234,7 @@ void WritesInFlight::settleUnknown(const std::string& item) {
   if (found == loaded.writes.end()) return;
   LOG_INFO("{}: a read has told how its write ended", item);
   loaded.writes.erase(found);
+  loaded.readsAgain.erase(item);
   writeUnknownWrites(loaded);
 }
 
@@ -185,6 +244,27 @@ void WritesInFlight::readBackEnded(const std::string& item, bool told, Value fac
   } else {
     keepUnknown(item, std::move(facts));
   }
+}
+
+std::function<void(bool told)> WritesInFlight::beginReadAgain(const std::string& item) {
+  auto& loaded = currentUnknownWrites();
+  if (keptWrite(loaded.writes, item) == loaded.writes.end()) return nullptr;
+  auto& times = loaded.readsAgain[item];
+  if (times.out || Clock::now() < times.nextAt) return nullptr;
+  times.out = true;
+  return [item, loading = loaded.loading](bool told) {
+    auto& now = loadedUnknownWrites();
+    const auto found = now.readsAgain.find(item);
+    // Settled meanwhile, or read for an account (or a run) since gone.
+    if (now.loading != loading || found == now.readsAgain.end()) return;
+    ReadAgainTimes& times = found->second;
+    times.out = false;
+    if (told) times.wait = kReadAgainPace.least;
+    times.nextAt = Clock::now() + times.wait;
+    if (!told) times.wait = std::min(times.wait * 2, kReadAgainPace.most);
+    LOG_DEBUG("{}: read again ({}); next at the earliest in {:.0f} s", item, told ? "told" : "not told",
+              times.nextAt - Clock::now());
+  };
 }
 
 void WritesInFlight::forgetLoadedForTesting() { loadedUnknownWrites() = LoadedUnknownWrites(); }

@@ -27,7 +27,9 @@
 // account that made it (keepUnknown), in a file of that account's own, so
 // it outlives the run and a log-out, and no other account ever meets it,
 // until a read of its item, from any screen, tells how it ended
-// (ItemState::heardRead settles it).
+// (ItemState::heardRead settles it). Screens' appearances read it again
+// (ItemState::readUnknownAgain), paced here so that whatever the screens
+// do, an item is asked about a bounded number of times (ReadAgainPace).
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/base/model/WorkTables.h"
 #include "platform/foundation/Value.h"
 
 class WriteTicket {
@@ -67,6 +70,15 @@ struct UnknownWrite {
   std::uint64_t since = 0;
 };
 
+// How often a kept write is read again when screens appear: at most once
+// `least` seconds an item; after a read that failed (or could not tell) the
+// wait doubles, up to `most`; a read that told how the item stands brings it
+// back to `least`. On the run loop's clock.
+struct ReadAgainPace {
+  double least = 60;
+  double most = 3600;
+};
+
 class WritesInFlight {
  public:
   WritesInFlight() = delete;
@@ -84,7 +96,11 @@ class WritesInFlight {
   // ---- Writes whose ending is unknown, for the account signed in
 
   // Keeps (or replaces) the unknown write of `item` for the signed-in
-  // account, in its file. Nothing is kept with no one signed in.
+  // account, in its file. Nothing is kept with no one signed in, nor a write
+  // no read could settle: one of no kind, or whose facts lack the ids its
+  // kind reads the item by (ItemState's kinds). The file is read the same
+  // way: such an entry is dropped (and logged), and one kept by an earlier
+  // version under another name of its item takes the name its facts give.
   static void keepUnknown(const std::string& item, Value facts);
   // Every unknown write of the account signed in, oldest first.
   static std::vector<UnknownWrite> unknownWrites();
@@ -101,14 +117,27 @@ class WritesInFlight {
   // Forgets what is held in memory, as a relaunch does (the files stay).
   static void forgetLoadedForTesting();
 
-  // The items, by what they name.
-  static std::string like(const std::string& feedId) { return "like:" + feedId; }
+  // A read of `item`'s kept write made again as a screen appears: nullptr
+  // when none may go now (one is out, or the item's time under the pace has
+  // not come), else the read's ending, to be called once with whether the
+  // read told how the item stands. The reads a screen makes of its own
+  // items are not paced: they settle the write whenever they come.
+  static std::function<void(bool told)> beginReadAgain(const std::string& item);
+  static constexpr ReadAgainPace kReadAgainPace{};
+
+  // The items, by what they name. A work is named by its table and its id:
+  // a square work and a work inside an activity may have the same ids.
+  static std::string like(const std::string& feedId, bool activityWork) {
+    return std::string("like:") + tableOf(activityWork) + ":" + feedId;
+  }
   static std::string follow(const std::string& userId) { return "follow:" + userId; }
   static std::string join(const std::string& activityId) { return "join:" + activityId; }
   static std::string review(const std::string& activityId, const std::string& userId) {
     return "review:" + activityId + ":" + userId;
   }
-  static std::string deletion(const std::string& groupId) { return "delete:" + groupId; }
+  static std::string deletion(const std::string& groupId, bool activityWork) {
+    return std::string("delete:") + tableOf(activityWork) + ":" + groupId;
+  }
   static std::string conversationDeletion(const std::string& listId) { return "delete-conversation:" + listId; }
   // A field of the signed-in user's profile ("user_name", "descr", "user_avatar").
   static std::string profileField(const std::string& field) { return "profile:" + field; }
@@ -116,4 +145,7 @@ class WritesInFlight {
   static std::string words(const std::string& place) { return "words:" + place; }
   // The kind of an item: its name up to the first colon ("like", "words" ...).
   static std::string kindOf(const std::string& item) { return item.substr(0, item.find(':')); }
+
+ private:
+  static const char* tableOf(bool activityWork) { return activityWork ? WorkTables::kActivity : WorkTables::kSquare; }
 };

@@ -37,7 +37,7 @@ void DeleteItem::alertView_clickedButtonAtIndex(UIAlertView&, NSInteger buttonIn
 void DeleteItem::alertView_didDismissWithButtonIndex(UIAlertView&, NSInteger) { keptWhileAsking_.reset(); }
 
 void DeleteItem::sendDeletion(const std::string& groupId, const std::string& appRowId, bool activityWork) {
-  const std::string item = WritesInFlight::deletion(groupId);
+  const std::string item = WritesInFlight::deletion(groupId, activityWork);
   auto ticket = WritesInFlight::begin(item);
   if (!ticket) return;
   const Value parameters{{"access_token", SignedInAccount::token()}, {"group_id", groupId}, {"app_row_id", appRowId}};

@@ -187,7 +187,8 @@ std::vector<Screen> all() {
                  [](T& t) {
                    const auto page = t.shownAs<DetailViewController>();
                    tapLarge(page->tableView(), [page] { return page->largeBtn(); });
-                 }});
+                 },
+                 true});
   all.push_back({"profile page works",
                  [](T& t, bool liked) {
                    Value other = viewer();

@@ -71,6 +71,9 @@ struct Screen {
   // the list that shows the like button again.
   std::function<void(ScreenDriversTest&)> openDetailFromGrid = nullptr;
   std::function<void(ScreenDriversTest&)> showList = nullptr;
+  // The work is one inside an activity (the activity's table), not the
+  // square's: the same ids then name another work.
+  bool activityWork = false;
 };
 
 std::vector<Screen> all();

@@ -149,6 +149,9 @@ TEST_F(LikesAcrossScreensTest, EveryScreenThatShowsTheWorkShowsWhatTheServerHold
   };
   for (const auto& sender : LikeScreens::all()) {
     for (const auto& other : LikeScreens::all()) {
+      // A square work and a work inside an activity are two works, whatever
+      // their ids (the test below).
+      if (sender.activityWork != other.activityWork) continue;
       for (const auto& e : endings) {
         SCOPED_TRACE(std::string("sent from the ") + sender.name + ", shown on the " + other.name + ": " + e.name);
         resetServer();
@@ -280,8 +283,8 @@ TEST_F(LikesAcrossScreensTest, ADetailPageOpenedWhileAnUnlikeIsOutShowsWhatTheSe
 }
 
 // Which listed work a change is about: the like calls name a work by its feed
-// id; a screen that knows only its group id matches on that, but a square
-// work and an activity work may share a group id and are different works.
+// id; a screen that knows only its group id matches on that; but a square
+// work and an activity work may share either id and are different works.
 TEST(LikeChangeTest, AChangeIsAboutTheWorkOfItsFeedIdElseOfItsGroupIdInTheSameTable) {
   using WorkLikes::LikedWork;
   const struct {
@@ -290,7 +293,8 @@ TEST(LikeChangeTest, AChangeIsAboutTheWorkOfItsFeedIdElseOfItsGroupIdInTheSameTa
     LikedWork shown;
     bool concerns;
   } cases[] = {
-      {"same feed id", {"f1", "1", false}, {"f1", "9", true}, true},
+      {"same feed id", {"f1", "1", false}, {"f1", "9", false}, true},
+      {"same feed id, the other table", {"f1", "1", false}, {"f1", "9", true}, false},
       {"same group id, same table", {"", "1", true}, {"f2", "1", true}, true},
       {"same group id, the other table", {"f9", "1", false}, {"f2", "1", true}, false},
       {"another work", {"f1", "1", false}, {"f2", "2", false}, false},

@@ -1,9 +1,9 @@
 // The built sample server deletes a private conversation for the one who
-// deletes it only: it leaves their list, its messages with it, and the other
-// keeps it with every message. A message after, by either of them, brings it
-// back to the deleter's list with that message alone; the world keeps who
-// deleted what across a restart, and a world kept before reads as deleted by
-// nobody.
+// deletes it only: it leaves their list, its messages with it (those unread
+// no longer count as unread), and the other keeps it with every message. A
+// message after, by either of them, brings it back to the deleter's list
+// with that message alone (the only one unread); the world keeps who deleted
+// what across a restart, and a world kept before reads as deleted by nobody.
 
 #include <gtest/gtest.h>
 
@@ -78,68 +78,112 @@ class SampleServerConversationsTest : public testing::Test {
   std::string luna;
 };
 
-// Each of the sample set's conversations, deleted by one side, then written
+// One of the sample set's conversations, deleted by one side, then written
 // into again by the other, or by the deleter anew as the app starts a chat
 // with someone not in its list, or by the deleter into it by its id.
-TEST_F(SampleServerConversationsTest, ADeletionIsTheDeletersAloneAndANewMessageBringsTheConversationBack) {
-  const struct {
-    const char* what;
-    const std::string& deleter;
-    const std::string& other;
-    std::string listId;
-    // Who writes after the deletion, and how.
-    const std::string& writer;
-    const char* act;
-    Value fields;
-  } cases[] = {
-      {"阿青 deletes hers with 小明, he writes into it", aqing, xiaoming, "1", xiaoming, "message_send",
-       {{"list_id", "1"}}},
-      {"小明 deletes his with Luna_摄影, then writes to her anew", xiaoming, luna, "2", xiaoming, "message_create",
-       {{"to_user_id", "4"}}},
-      {"林间拍客 deletes his with 小明, then writes into it by its id", lin, xiaoming, "3", lin, "message_send",
-       {{"list_id", "3"}}},
+struct Deletion {
+  // Letters and digits only: the test's name.
+  const char* name;
+  const char* what;
+  // Sample users: the deleter, the other side, and who writes after.
+  int deleter;
+  int other;
+  std::string listId;
+  int writer;
+  const char* act;
+  Value fields;
+  // Messages to the deleter wait unread in it: the deletion hides them, and
+  // they no longer count.
+  bool unreadWaiting;
+};
+
+const std::vector<Deletion>& deletions() {
+  static const std::vector<Deletion> all = {
+      {"AqingsWithXiaoming", "阿青 deletes hers with 小明, he writes into it", 2, 1, "1", 1, "message_send",
+       {{"list_id", "1"}}, false},
+      {"XiaomingsWithLuna", "小明 deletes his with Luna_摄影, whose message he has not read, then writes to her anew", 1,
+       4, "2", 1, "message_create", {{"to_user_id", "4"}}, true},
+      {"LinsWithXiaoming", "林间拍客 deletes his with 小明, then writes into it by its id", 3, 1, "3", 3, "message_send",
+       {{"list_id", "3"}}, false},
+      {"XiaomingsWithLinUnread", "小明 deletes his with 林间拍客, whose last message he has not read; 林间拍客 writes",
+       1, 3, "3", 3, "message_send", {{"list_id", "3"}}, true},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const auto everyMessage = messagesIn(c.other, c.listId);
-    ASSERT_FALSE(everyMessage.empty());
-    const auto listed = listIdsOf(c.deleter);
-    ASSERT_TRUE(std::count(listed.begin(), listed.end(), c.listId) == 1);
-    const long long unreadInIt = std::stoll(rowOf(c.deleter, c.listId).value("new_message_count", "0"));
-    const long long unreadBefore = std::stoll(unreadMessages(c.deleter));
-
-    const Value deleted = server.postAs(c.deleter, "SjOther", "delMsgList", {{"listId", c.listId}});
-    ASSERT_EQ(status(deleted), 1) << toJSON(deleted);
-
-    const auto deletersList = listIdsOf(c.deleter);
-    EXPECT_EQ(std::count(deletersList.begin(), deletersList.end(), c.listId), 0) << "gone from the deleter's list";
-    EXPECT_TRUE(messagesIn(c.deleter, c.listId).empty()) << "with its messages";
-    EXPECT_EQ(std::stoll(unreadMessages(c.deleter)), unreadBefore - unreadInIt) << "none of them counts unread";
-    const auto othersList = listIdsOf(c.other);
-    EXPECT_EQ(std::count(othersList.begin(), othersList.end(), c.listId), 1) << "the other keeps it";
-    EXPECT_EQ(messagesIn(c.other, c.listId), everyMessage) << "and every message";
-
-    EXPECT_EQ(status(server.postAs(c.deleter, "SjOther", "delMsgList", {{"listId", c.listId}})), 1)
-        << "deleted again: done already";
-    EXPECT_EQ(messagesIn(c.other, c.listId), everyMessage);
-
-    const std::string text = std::string("删除之后：") + c.what;
-    Value fields = c.fields;
-    fields["content"] = text;
-    const Value sent = server.postAs(c.writer, "SjUserCenter", c.act, fields);
-    ASSERT_EQ(status(sent), 1) << toJSON(sent);
-    EXPECT_EQ(dataOf(sent).value("list_id", ""), c.listId) << "the same conversation goes on";
-
-    const Value back = rowOf(c.deleter, c.listId);
-    EXPECT_EQ(back.value("last_message", Value::object()).value("content", ""), text)
-        << "back in the deleter's list with the new message: " << toJSON(back);
-    EXPECT_EQ(messagesIn(c.deleter, c.listId), std::vector<std::string>{text})
-        << "what the deleter deleted stays deleted";
-    auto whole = everyMessage;
-    whole.push_back(text);
-    EXPECT_EQ(messagesIn(c.other, c.listId), whole);
-  }
+  return all;
 }
+
+class ConversationDeletionTest : public SampleServerConversationsTest,
+                                 public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  std::string tokenOf(int user) const {
+    switch (user) {
+      case 1:
+        return xiaoming;
+      case 2:
+        return aqing;
+      case 3:
+        return lin;
+      default:
+        return luna;
+    }
+  }
+};
+
+TEST_P(ConversationDeletionTest, ADeletionIsTheDeletersAloneAndANewMessageBringsTheConversationBack) {
+  const Deletion& c = deletions()[GetParam()];
+  SCOPED_TRACE(c.what);
+  const std::string deleter = tokenOf(c.deleter);
+  const std::string other = tokenOf(c.other);
+  const std::string writer = tokenOf(c.writer);
+  const auto everyMessage = messagesIn(other, c.listId);
+  ASSERT_FALSE(everyMessage.empty());
+  const auto listed = listIdsOf(deleter);
+  ASSERT_EQ(std::count(listed.begin(), listed.end(), c.listId), 1);
+  const long long unreadInIt = std::stoll(rowOf(deleter, c.listId).value("new_message_count", "0"));
+  ASSERT_EQ(unreadInIt > 0, c.unreadWaiting);
+  const long long unreadBefore = std::stoll(unreadMessages(deleter));
+
+  const Value deleted = server.postAs(deleter, "SjOther", "delMsgList", {{"listId", c.listId}});
+  ASSERT_EQ(status(deleted), 1) << toJSON(deleted);
+
+  const auto deletersList = listIdsOf(deleter);
+  EXPECT_EQ(std::count(deletersList.begin(), deletersList.end(), c.listId), 0) << "gone from the deleter's list";
+  EXPECT_EQ(std::stoll(unreadMessages(deleter)), unreadBefore - unreadInIt)
+      << "none of the messages the deletion hid counts unread";
+  const auto othersList = listIdsOf(other);
+  EXPECT_EQ(std::count(othersList.begin(), othersList.end(), c.listId), 1) << "the other keeps it";
+  EXPECT_EQ(messagesIn(other, c.listId), everyMessage) << "and every message";
+
+  EXPECT_EQ(status(server.postAs(deleter, "SjOther", "delMsgList", {{"listId", c.listId}})), 1)
+      << "deleted again: done already";
+  EXPECT_EQ(messagesIn(other, c.listId), everyMessage);
+
+  const std::string text = std::string("删除之后：") + c.what;
+  Value fields = c.fields;
+  fields["content"] = text;
+  const Value sent = server.postAs(writer, "SjUserCenter", c.act, fields);
+  ASSERT_EQ(status(sent), 1) << toJSON(sent);
+  EXPECT_EQ(dataOf(sent).value("list_id", ""), c.listId) << "the same conversation goes on";
+
+  const Value back = rowOf(deleter, c.listId);
+  EXPECT_EQ(back.value("last_message", Value::object()).value("content", ""), text)
+      << "back in the deleter's list with the new message: " << toJSON(back);
+  if (c.writer != c.deleter) {
+    EXPECT_EQ(back.value("new_message_count", ""), "1") << "the new message alone is unread";
+    EXPECT_EQ(std::stoll(unreadMessages(deleter)), unreadBefore - unreadInIt + 1);
+  }
+  // Read by the deleter only now: reading marks what it shows read.
+  EXPECT_EQ(messagesIn(deleter, c.listId), std::vector<std::string>{text})
+      << "what the deleter deleted stays deleted";
+  auto whole = everyMessage;
+  whole.push_back(text);
+  EXPECT_EQ(messagesIn(other, c.listId), whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSampleConversation, ConversationDeletionTest,
+                         ::testing::Range<std::size_t>(0, deletions().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(deletions()[info.param].name);
+                         });
 
 // Someone not in a conversation deletes nothing of it; a deletion is kept
 // with the world across a kill; a world kept before deletions were

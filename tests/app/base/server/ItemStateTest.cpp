@@ -48,16 +48,26 @@ TEST_F(ItemStateTest, OnlyTheItemsOwnWordsSayItHasGone) {
       {"作品已被删除", Deleted::Work, true},
       {"会话不存在", Deleted::Conversation, true},
       {"会话已删除", Deleted::Conversation, true},
+      {"活动不存在", Deleted::Activity, true},
+      {"该活动已被删除", Deleted::Activity, true},
+      {"用户不存在", Deleted::Person, true},
+      {"该用户不存在！", Deleted::Person, true},
       // Another item's words, or another refusal, leave it where it is.
       {"会话不存在", Deleted::Work, false},
       {"作品不存在", Deleted::Conversation, false},
       {"用户不存在", Deleted::Work, false},
+      {"用户不存在", Deleted::Activity, false},
+      {"参与者不存在", Deleted::Activity, false},
+      {"活动不存在", Deleted::Person, false},
+      {"收信人不存在", Deleted::Person, false},
       {"只能删除自己的作品", Deleted::Work, false},
       {"请先登录", Deleted::Conversation, false},
+      {"活动已结束", Deleted::Activity, false},
       {"", Deleted::Work, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ItemState::saysGone(c.refusal, c.item), c.gone) << c.refusal;
+    EXPECT_EQ(ItemState::saysGone(c.refusal, c.item), c.gone)
+        << c.refusal << " as item " << static_cast<int>(c.item);
   }
 }
 

@@ -396,6 +396,10 @@ TEST_F(SentWordsTest, AConversationIsFoundByItsListIdOrItsPartner) {
     return page;
   };
   const Value noConversation = {{"message_list", Value::array()}, {"total_page", 1}, {"total_count", 0}};
+  const Value anotherPartnersOnly = {
+      {"message_list", Value::array({{{"list_id", "8"}, {"to_user", {{"to_user_id", "6"}}}}})},
+      {"total_page", 1},
+      {"total_count", 1}};
   const struct {
     const char* name;
     SentWords::Place kept;
@@ -413,6 +417,9 @@ TEST_F(SentWordsTest, AConversationIsFoundByItsListIdOrItsPartner) {
        "message_detail", {{"list_id", "7"}, {"page", "1"}}, messages(""), false},
       {"kept by the partner, no conversation with them at all", SentWords::Place::conversation("", "5"),
        "SjUserCenter", "message_list", {{"page", "1"}}, noConversation, false},
+      {"kept by the partner, the whole list with another partner's conversation only",
+       SentWords::Place::conversation("", "5"), "SjUserCenter", "message_list", {{"page", "1"}}, anotherPartnersOnly,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -11,7 +11,8 @@
 //
 // - back on the screen beneath (我的, the message centre, 基本信息), which
 //   reads it again;
-// - that read fails too, and the read made as another screen shows settles
+// - that read fails too, and a minute later (a kept write is read again
+//   once a minute at most) the read made as another screen shows settles
 //   it: the screen beneath, not shown then, agrees once seen again;
 // - the app started again on the same data folder;
 // - 退出当前账号, another account signed in and out (it never meets the
@@ -248,7 +249,7 @@ Journey workDeletion() {
   j.name = "WorkFromItsPage";
   j.writeAct = "delWorks";
   j.readAct = "detail";
-  j.item = WritesInFlight::deletion(kWork);
+  j.item = WritesInFlight::deletion(kWork, false);
   j.open = [](T& t) {
     ASSERT_NO_FATAL_FAILURE(t.tapTab(ZavoTabBarController::MeTab));
     const auto centre = t.centre();
@@ -549,6 +550,8 @@ TEST_P(UnknownRemovalSampleTest, TheWriteIsKeptUntilAReadSettlesItAndEveryScreen
       ASSERT_NO_FATAL_FAILURE(j.comeBack(*this));
       EXPECT_TRUE(WritesInFlight::unknownWrite(j.item)) << "a failed read tells nothing";
       noMoreFailures();
+      // A minute on: a kept write is read again once a minute at most.
+      RunLoopTesting::advance(WritesInFlight::kReadAgainPace.least);
       ASSERT_NO_FATAL_FAILURE(j.elsewhere(*this));
       break;
     }

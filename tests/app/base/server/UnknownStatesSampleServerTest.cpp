@@ -449,7 +449,7 @@ using T = UnknownStatesSampleServerTest;
 TEST_F(UnknownStatesSampleServerTest, ALikeWhoseEndingIsUnknownShowsOnTheSquareOnceTheWorksPageReadsIt) {
   ASSERT_NO_FATAL_FAILURE(showLatest());
   ASSERT_EQ(likeOnSquare(kStreetWork), "not liked 3");
-  const std::string item = WritesInFlight::like(feedIdOf(kStreetWork));
+  const std::string item = WritesInFlight::like(feedIdOf(kStreetWork), false);
 
   ASSERT_NO_FATAL_FAILURE(
       loseTheReadAfter("add_digg", "drop", "detail", [&] { ASSERT_TRUE(Finger::tap(squareLikeButton(kStreetWork))); }));
@@ -572,7 +572,7 @@ struct Kind {
 
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> all = {
-      {"Like", "add_digg", "detail", "detail,SjIndex/index", WritesInFlight::like(kStreetFeed),
+      {"Like", "add_digg", "detail", "detail,SjIndex/index", WritesInFlight::like(kStreetFeed, false),
        [](T& t) {
          // 我的, whose works hold the work, drawn first: they must follow the settle.
          ASSERT_NO_FATAL_FAILURE(t.tab(ZavoTabBarController::MeTab));
@@ -733,52 +733,133 @@ INSTANTIATE_TEST_SUITE_P(EveryKindAndEnding, UnknownEndingTest,
 // follow, which 我的 then counts), the activities tab refreshed (the join,
 // which the activity's tile shows). Each list draws that very state as it
 // stands.
-TEST_F(UnknownStatesSampleServerTest, AListThatStatesTheItemSettlesItWhileItsOwnReadStillFails) {
-  const struct {
-    std::size_t kind;
-    std::function<void(T&)> readTheList;
-    // The screens that show the item afterwards, as drawn and as the server holds them.
-    std::function<std::string(T&)> shown;
-    std::function<std::string(const T&)> held;
-  } cases[] = {
-      {0,
+struct ListThatStatesIt {
+  const char* name;
+  std::size_t kind;
+  std::function<void(T&)> readTheList;
+  // The screens that show the item afterwards, as drawn and as the server holds them.
+  std::function<std::string(T&)> shown;
+  std::function<std::string(const T&)> held;
+};
+
+const std::vector<ListThatStatesIt>& listsThatStateIt() {
+  static const std::vector<ListThatStatesIt> all = {
+      {"LikeByMyWorks", 0,
        [](T& t) {
          ASSERT_NO_FATAL_FAILURE(t.tab(ZavoTabBarController::MeTab));
          ASSERT_NO_FATAL_FAILURE(t.pullDownMe());
          ASSERT_NO_FATAL_FAILURE(t.tab(ZavoTabBarController::SquareTab));
        },
        [](T& t) { return t.likeOnSquare(kStreetWork); }, [](const T& t) { return t.likeHeld(kStreetWork); }},
-      {1, [](T& t) { ASSERT_NO_FATAL_FAILURE(t.pullDownLatest()); },
+      {"FollowByTheSquaresFeed", 1, [](T& t) { ASSERT_NO_FATAL_FAILURE(t.pullDownLatest()); },
        [](T& t) {
          const std::string row = t.followOnSquare(kLunasWork);
          t.tab(ZavoTabBarController::MeTab);
          return row + ", 关注 " + t.followingOnMe();
        },
        [](const T& t) { return t.followHeld(kLuna) + ", 关注 " + t.followingHeld(); }},
-      {2,
+      {"JoinByTheActivitiesTab", 2,
        [](T& t) {
          ASSERT_NO_FATAL_FAILURE(t.back());
          ASSERT_NO_FATAL_FAILURE(t.tapAsTheShellDoes("image=refresh"));
        },
        [](T& t) { return t.joinOnTile(kCityNight); }, [](const T& t) { return t.joinHeld(kCityNight); }},
   };
-  for (const auto& c : cases) {
-    const Kind& kind = kinds()[c.kind];
-    SCOPED_TRACE(kind.name);
-    ASSERT_NO_FATAL_FAILURE(kind.open(*this));
-    ASSERT_NO_FATAL_FAILURE(
-        loseTheReadAfter(kind.writeAct, "drop", kind.readAct, [&] { kind.tapWrite(*this); }));
-    ASSERT_TRUE(kept(kind.item));
-    letToastsGo();
-    // The item's own read fails on every screen that asks it meanwhile.
-    ASSERT_TRUE(sampleServer.fail(kind.readAct, "drop"));
-    ASSERT_NO_FATAL_FAILURE(c.readTheList(*this));
-    ASSERT_TRUE(sampleServer.fail(kind.readAct, "none"));
-    EXPECT_FALSE(kept(kind.item)) << "the list has settled it";
-    EXPECT_EQ(c.shown(*this), c.held(*this));
-    letToastsGo();
-    ASSERT_NO_FATAL_FAILURE(closeAll());
+  return all;
+}
+
+class ListSettlesTest : public UnknownStatesSampleServerTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ListSettlesTest, AListThatStatesTheItemSettlesItWhileItsOwnReadStillFails) {
+  const ListThatStatesIt& c = listsThatStateIt()[GetParam()];
+  const Kind& kind = kinds()[c.kind];
+  ASSERT_NO_FATAL_FAILURE(kind.open(*this));
+  ASSERT_NO_FATAL_FAILURE(loseTheReadAfter(kind.writeAct, "drop", kind.readAct, [&] { kind.tapWrite(*this); }));
+  ASSERT_TRUE(kept(kind.item));
+  letToastsGo();
+  // The item's own read fails on every screen that asks it meanwhile.
+  ASSERT_TRUE(sampleServer.fail(kind.readAct, "drop"));
+  ASSERT_NO_FATAL_FAILURE(c.readTheList(*this));
+  ASSERT_TRUE(sampleServer.fail(kind.readAct, "none"));
+  EXPECT_FALSE(kept(kind.item)) << "the list has settled it";
+  EXPECT_EQ(c.shown(*this), c.held(*this));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryListThatStatesAnItem, ListSettlesTest,
+                         ::testing::Range<std::size_t>(0, listsThatStateIt().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(listsThatStateIt()[info.param].name);
+                         });
+
+
+// 小明 joins 城市夜色; the reply is lost, and the read after it is answered
+// that the activity is gone. Nothing is left to tell: the join is not kept,
+// and the tabs he goes through afterwards, and a relaunch, read nothing more
+// of it.
+TEST_F(UnknownStatesSampleServerTest, AJoinOfAnActivityThatIsGoneIsLetGo) {
+  const Kind& join = kinds()[2];
+  ASSERT_NO_FATAL_FAILURE(join.open(*this));
+  std::string error;
+  ASSERT_TRUE(sampleServer.putOffTheWrite(
+      join.writeAct, "drop", [&] { join.tapWrite(*this); },
+      [&] { ASSERT_TRUE(sampleServer.fail(join.readAct, "refuse:活动不存在")); }, &error))
+      << error;
+  settle();
+  EXPECT_FALSE(kept(join.item)) << "let go";
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{kFailed}) << "the join did not go";
+  letToastsGo();
+
+  const std::size_t reads = sampleServer.timesLogged("refusing SjActivity/actInfo");
+  ASSERT_NO_FATAL_FAILURE(back());
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_NO_FATAL_FAILURE(tab(ZavoTabBarController::SquareTab));
+    ASSERT_NO_FATAL_FAILURE(tab(ZavoTabBarController::ActivitiesTab));
   }
+  relaunch();
+  ASSERT_NO_FATAL_FAILURE(launch());
+  EXPECT_EQ(sampleServer.timesLogged("refusing SjActivity/actInfo"), reads) << "nothing reads it again";
+}
+
+// A join kept while every read of its activity is lost: back on the tab bar
+// and ten tab changes in a few seconds read it once (the lost read asked
+// once more); the screens
+// read it again a minute on, then only after two minutes more while the
+// reads keep failing; once they answer, the next read settles it.
+TEST_F(UnknownStatesSampleServerTest, AKeptJoinIsReadAgainOnceAMinuteAtMostWhateverTheTabsDo) {
+  const Kind& join = kinds()[2];
+  ASSERT_NO_FATAL_FAILURE(join.open(*this));
+  ASSERT_NO_FATAL_FAILURE(loseTheReadAfter(join.writeAct, "drop", join.readAct, [&] { join.tapWrite(*this); }));
+  ASSERT_TRUE(kept(join.item));
+  letToastsGo();
+  ASSERT_TRUE(sampleServer.fail(join.readAct, "drop"));
+  const auto asked = [this] { return sampleServer.timesLogged("POST SjActivity/actInfo "); };
+  const std::size_t before = asked();
+  const auto tenTabChanges = [this] {
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_NO_FATAL_FAILURE(tab(ZavoTabBarController::SquareTab));
+      ASSERT_NO_FATAL_FAILURE(tab(ZavoTabBarController::ActivitiesTab));
+    }
+  };
+
+  const NSTimeInterval start = Clock::now();
+  ASSERT_NO_FATAL_FAILURE(back());
+  ASSERT_NO_FATAL_FAILURE(tenTabChanges());
+  ASSERT_LT(Clock::now() - start, 30) << "within half a minute";
+  EXPECT_EQ(asked() - before, 2u) << "one read, asked once more when lost";
+
+  RunLoopTesting::advance(60);
+  ASSERT_NO_FATAL_FAILURE(tenTabChanges());
+  EXPECT_EQ(asked() - before, 4u) << "a minute on: one read more";
+  RunLoopTesting::advance(60);
+  ASSERT_NO_FATAL_FAILURE(tenTabChanges());
+  EXPECT_EQ(asked() - before, 4u) << "failed twice: two minutes until the next";
+
+  ASSERT_TRUE(sampleServer.fail(join.readAct, "none"));
+  RunLoopTesting::advance(60);
+  ASSERT_NO_FATAL_FAILURE(tenTabChanges());
+  EXPECT_EQ(asked() - before, 5u) << "answered at last";
+  EXPECT_FALSE(kept(join.item)) << "settled";
+  EXPECT_EQ(joinOnTile(kCityNight), joinHeld(kCityNight)) << "the tile shows what the server holds";
 }
 
 }  // namespace

@@ -612,9 +612,10 @@ void addReviews(std::vector<Control>& all) {
   }
 }
 
-// Whether a deletion is out for the work: a second one asks nothing.
-std::string deletionOut(const std::string& groupId) {
-  return flag(WritesInFlight::isOut(WritesInFlight::deletion(groupId)), "waiting");
+// Whether a deletion is out for the work (a square work, or one inside an
+// activity): a second one asks nothing.
+std::string deletionOut(const std::string& groupId, bool activityWork = false) {
+  return flag(WritesInFlight::isOut(WritesInFlight::deletion(groupId, activityWork)), "waiting");
 }
 
 // How the server holds a work that a deletion's lost reply leaves in
@@ -675,7 +676,7 @@ void addDeletions(std::vector<Control>& all) {
   activity.tap = [](T& t) { return deleteFromCard(t.shownAs<DetailViewController>()->tableView(), 1, 2); };
   activity.shown = [](T& t) {
     return "listed " + std::to_string(t.shownAs<DetailViewController>()->huodong()->groupListArray.size()) +
-           deletionOut("1");
+           deletionOut("1", true);
   };
   activity.refusedToast = "删除失败";
   // A work inside an activity is read by its own detail.
@@ -1219,7 +1220,9 @@ const std::vector<Control>& controls() {
   return all;
 }
 
-class WriteControlsTest : public LikeScreensTest, public ::testing::WithParamInterface<std::size_t> {
+// What every table below shares: the drivers, and each control's screen made
+// ready afresh. Each case is a test of its own: a control and one ending.
+class ControlsTest : public LikeScreensTest {
  protected:
   void TearDown() override {
     UIImagePickerController::resetForTesting();
@@ -1239,72 +1242,105 @@ class WriteControlsTest : public LikeScreensTest, public ::testing::WithParamInt
     c.open(*this);
     if (c.prepare) c.prepare(*this);
   }
-};
-
-enum class Ending { RefusedWithText, RefusedWithoutText, Failed, TappedTwice };
-
-TEST_P(WriteControlsTest, RefusedOrFailedItEndsAsTheServerHoldsItWithAWord) {
-  const Control& c = controls()[GetParam()];
-  const struct {
-    const char* name;
-    Ending ending;
-    Reply reply;
-  } endings[] = {
-      {"refused with a text", Ending::RefusedWithText, refusal(kServerText)},
-      // As a server refuses a body too large to take.
-      {"refused with a text and HTTP 413", Ending::RefusedWithText,
-       Reply::json({{"status", 0}, {"error_info", kServerText}}).withStatus(413)},
-      {"refused without a text (null)", Ending::RefusedWithoutText,
-       Reply::json({{"status", 0}, {"error_info", nullptr}})},
-      {"refused without a text (empty)", Ending::RefusedWithoutText, Reply::json({{"status", 0}, {"error_info", ""}})},
-      {"refused without a text (none at all)", Ending::RefusedWithoutText, Reply::json({{"status", 0}})},
-      {"failed (HTTP 500)", Ending::Failed, Reply::status(500)},
-      // A server that failed may have acted: only a read can tell.
-      {"failed (HTTP 500 with a refusal's envelope)", Ending::Failed,
-       Reply::json({{"status", 0}, {"error_info", kServerText}}).withStatus(500)},
-      {"failed (the connection closed unanswered)", Ending::Failed, Reply::unanswered()},
-      {"tapped twice, both refused", Ending::TappedTwice, refusal(kServerText)}};
-  for (const auto& e : endings) {
-    SCOPED_TRACE(c.id + ": " + e.name);
-    openControl(c);
-    if (HasFatalFailure()) return;
-    const std::string before = c.shown(*this);
-    const std::size_t readsBefore = c.readMod.empty() ? 0 : server.requests(c.readMod, c.readAct).size();
-
-    server.reply(c.mod, c.act, e.reply.heldUntil("first"));
-    server.reply(c.mod, c.act, refusal(kServerText).heldUntil("second"));
-    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
-    ASSERT_TRUE(writeWent(c)) << "the write reaches the server";
-    if (e.ending == Ending::TappedTwice) {
-      RunLoopTesting::advance(0.5);
-      // A second finger at once: it lands, or finds the control taking none.
-      (void)c.tap(*this);
-      RunLoopTesting::advance(0.5);
-      server.release("second");
-    }
-    server.release("first");
+  void settleAll() {
     waitForReplies();
     RunLoopTesting::advance(1);
     waitForReplies();
-
-    EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u) << "one call at a time for the item";
-    EXPECT_EQ(c.shown(*this), before) << "as the server holds it, the control taking taps again";
-    const std::vector<std::string> toasts = e.ending == Ending::RefusedWithoutText ? std::vector{c.refusedToast}
-                                            : e.ending == Ending::Failed           ? c.failedToasts
-                                                                                   : std::vector<std::string>{kServerText};
-    EXPECT_EQ(toastTexts(window), toasts);
-    if (!c.readMod.empty() && !c.readsAfterEveryAnswer && e.ending != Ending::Failed) {
-      EXPECT_EQ(server.requests(c.readMod, c.readAct).size(), readsBefore + c.readsBeforeWrite)
-          << "a refusal needs no read";
+  }
+  // What the control shows once its write is taken (the server then holding
+  // the item so), read on a fresh screen that is left again. Wrap in
+  // ASSERT_NO_FATAL_FAILURE.
+  void takenShows(const Control& c, std::string* taken) {
+    ASSERT_NO_FATAL_FAILURE(openControl(c));
+    server.reply(c.mod, c.act, success(Value::object()));
+    if (c.serverState) {
+      c.serverState(*this, true);
+      server.release("read");
     }
+    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+    ASSERT_TRUE(writeWent(c));
+    settleAll();
+    *taken = c.shown(*this);
     leave();
   }
+};
+
+// A control (its index among `controls()`) and a case of the test's own table.
+using ControlAndCase = std::tuple<std::size_t, std::size_t>;
+
+enum class Ending { RefusedWithText, RefusedWithoutText, Failed, TappedTwice };
+
+struct Refusal {
+  // Letters and digits only: part of the test's name.
+  const char* id;
+  Ending ending;
+  Reply reply;
+};
+
+const std::vector<Refusal>& refusals() {
+  static const std::vector<Refusal> all = {
+      {"RefusedWithAText", Ending::RefusedWithText, T::refusal(kServerText)},
+      // As a server refuses a body too large to take.
+      {"RefusedWithATextAndHTTP413", Ending::RefusedWithText,
+       Reply::json({{"status", 0}, {"error_info", kServerText}}).withStatus(413)},
+      {"RefusedWithANullText", Ending::RefusedWithoutText, Reply::json({{"status", 0}, {"error_info", nullptr}})},
+      {"RefusedWithAnEmptyText", Ending::RefusedWithoutText, Reply::json({{"status", 0}, {"error_info", ""}})},
+      {"RefusedWithNoTextAtAll", Ending::RefusedWithoutText, Reply::json({{"status", 0}})},
+      {"FailedHTTP500", Ending::Failed, Reply::status(500)},
+      // A server that failed may have acted: only a read can tell.
+      {"FailedHTTP500WithARefusalsEnvelope", Ending::Failed,
+       Reply::json({{"status", 0}, {"error_info", kServerText}}).withStatus(500)},
+      {"FailedTheConnectionClosedUnanswered", Ending::Failed, Reply::unanswered()},
+      {"TappedTwiceBothRefused", Ending::TappedTwice, T::refusal(kServerText)},
+  };
+  return all;
+}
+
+class WriteControlsTest : public ControlsTest, public ::testing::WithParamInterface<ControlAndCase> {};
+
+TEST_P(WriteControlsTest, RefusedOrFailedItEndsAsTheServerHoldsItWithAWord) {
+  const Control& c = controls()[std::get<0>(GetParam())];
+  const Refusal& e = refusals()[std::get<1>(GetParam())];
+  ASSERT_NO_FATAL_FAILURE(openControl(c));
+  const std::string before = c.shown(*this);
+  const std::size_t readsBefore = c.readMod.empty() ? 0 : server.requests(c.readMod, c.readAct).size();
+
+  server.reply(c.mod, c.act, e.reply.heldUntil("first"));
+  server.reply(c.mod, c.act, refusal(kServerText).heldUntil("second"));
+  ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+  ASSERT_TRUE(writeWent(c)) << "the write reaches the server";
+  if (e.ending == Ending::TappedTwice) {
+    RunLoopTesting::advance(0.5);
+    // A second finger at once: it lands, or finds the control taking none.
+    (void)c.tap(*this);
+    RunLoopTesting::advance(0.5);
+    server.release("second");
+  }
+  server.release("first");
+  settleAll();
+
+  EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u) << "one call at a time for the item";
+  EXPECT_EQ(c.shown(*this), before) << "as the server holds it, the control taking taps again";
+  const std::vector<std::string> toasts = e.ending == Ending::RefusedWithoutText ? std::vector{c.refusedToast}
+                                          : e.ending == Ending::Failed           ? c.failedToasts
+                                                                                 : std::vector<std::string>{kServerText};
+  EXPECT_EQ(toastTexts(window), toasts);
+  if (!c.readMod.empty() && !c.readsAfterEveryAnswer && e.ending != Ending::Failed) {
+    EXPECT_EQ(server.requests(c.readMod, c.readAct).size(), readsBefore + c.readsBeforeWrite)
+        << "a refusal needs no read";
+  }
+  leave();
 }
 
 std::string controlName(const ::testing::TestParamInfo<std::size_t>& info) { return controls()[info.param].id; }
 
-INSTANTIATE_TEST_SUITE_P(EveryWriteControl, WriteControlsTest, ::testing::Range<std::size_t>(0, controls().size()),
-                         controlName);
+INSTANTIATE_TEST_SUITE_P(EveryWriteControl, WriteControlsTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, controls().size()),
+                                            ::testing::Range<std::size_t>(0, refusals().size())),
+                         [](const ::testing::TestParamInfo<ControlAndCase>& info) {
+                           return controls()[std::get<0>(info.param)].id + "_" +
+                                  refusals()[std::get<1>(info.param)].id;
+                         });
 
 // The controls whose item's state can be read again: every like and follow,
 // and every control that sends words into a list.
@@ -1316,90 +1352,97 @@ std::vector<std::size_t> controlsWithAState() {
   return found;
 }
 
-class LostReplyTest : public WriteControlsTest {};
-
 enum class Loss { None, Done, NotDone, ReadFailsToo };
 
+struct LostReply {
+  const char* id;
+  Loss loss;
+};
+
+constexpr LostReply kLostReplies[] = {{"Taken", Loss::None},
+                                      {"LostAfterTheServerDidIt", Loss::Done},
+                                      {"LostAndNothingDone", Loss::NotDone},
+                                      {"LostAndTheReadFailsToo", Loss::ReadFailsToo}};
+
+class LostReplyTest : public ControlsTest, public ::testing::WithParamInterface<ControlAndCase> {};
+
 TEST_P(LostReplyTest, ALostReplyEndsAsTheServerHoldsTheItem) {
-  const Control& c = controls()[GetParam()];
-  const struct {
-    const char* name;
-    Loss loss;
-  } endings[] = {{"taken", Loss::None},
-                 {"the reply lost after the server did it", Loss::Done},
-                 {"the reply lost, and the server did not do it", Loss::NotDone},
-                 {"the reply lost, and the read fails too", Loss::ReadFailsToo}};
+  const Control& c = controls()[std::get<0>(GetParam())];
+  const LostReply& e = kLostReplies[std::get<1>(GetParam())];
+  // What a taken write shows, for the reply lost after the server did it.
   std::string taken;
-  for (const auto& e : endings) {
-    SCOPED_TRACE(c.id + ": " + e.name);
-    openControl(c);
-    if (HasFatalFailure()) return;
-    const std::string before = c.shown(*this);
-    const std::size_t readsBefore = server.requests(c.readMod, c.readAct).size();
-
-    if (e.loss == Loss::None) {
-      server.reply(c.mod, c.act, success(Value::object()));
-      c.serverState(*this, true);
-      server.release("read");
-    } else {
-      // The write is lost; reads after it are the ones that read back.
-      auto written = std::make_shared<std::atomic<bool>>(false);
-      server.replyWhen(
-          c.mod, c.act,
-          [written](const LoopbackServer::Request&) {
-            *written = true;
-            return true;
-          },
-          Reply::unanswered());
-      if (e.loss == Loss::ReadFailsToo) {
-        // Before any other reply to the read that follows the write; later
-        // reads find the item as it was.
-        server.replyWhen(
-            c.readMod, c.readAct, [written](const LoopbackServer::Request&) { return written->load(); },
-            Reply::status(500).heldUntil("read"));
-        c.serverState(*this, false);
-      } else {
-        c.serverState(*this, e.loss == Loss::Done);
-      }
-    }
-    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
-    ASSERT_TRUE(writeWent(c)) << "the write reaches the server";
-    if (e.loss != Loss::None) {
-      // The lost reply reaches the app on its main loop, which then reads.
-      ASSERT_TRUE(RunLoopTesting::waitUntil(
-          [&] { return server.requests(c.readMod, c.readAct).size() > readsBefore + c.readsBeforeWrite; },
-          kPatienceSeconds))
-          << "the item's state is read";
-      RunLoopTesting::advance(0.5);
-      // While the read is out the control waits: a second finger asks nothing.
-      (void)c.tap(*this);
-      RunLoopTesting::advance(0.5);
-      EXPECT_NE(c.shown(*this).find("waiting"), std::string::npos) << c.shown(*this);
-      EXPECT_EQ(toastTexts(window), std::vector<std::string>{}) << "no failure is said before the server is asked";
-      server.release("read");
-    }
-    waitForReplies();
-    RunLoopTesting::advance(1);
-    waitForReplies();
-
-    EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u) << "one call at a time, never sent again";
-    const std::string shown = c.shown(*this);
-    if (e.loss == Loss::None) {
-      taken = shown;
-      EXPECT_NE(taken, before) << "a taken write shows";
-      EXPECT_EQ(toastTexts(window), c.takenToasts);
-    } else {
-      EXPECT_EQ(shown, e.loss == Loss::Done ? taken : before) << "as the server holds it, the control taking taps";
-      // A change the server took is said as if it had answered, and is no
-      // failure.
-      EXPECT_EQ(toastTexts(window),
-                e.loss == Loss::Done ? c.takenToasts : c.lostToasts.value_or(std::vector<std::string>{kNetwork}));
-    }
-    leave();
+  if (e.loss == Loss::Done) {
+    ASSERT_NO_FATAL_FAILURE(takenShows(c, &taken));
   }
+  ASSERT_NO_FATAL_FAILURE(openControl(c));
+  const std::string before = c.shown(*this);
+  const std::size_t readsBefore = server.requests(c.readMod, c.readAct).size();
+
+  if (e.loss == Loss::None) {
+    server.reply(c.mod, c.act, success(Value::object()));
+    c.serverState(*this, true);
+    server.release("read");
+  } else {
+    // The write is lost; reads after it are the ones that read back.
+    auto written = std::make_shared<std::atomic<bool>>(false);
+    server.replyWhen(
+        c.mod, c.act,
+        [written](const LoopbackServer::Request&) {
+          *written = true;
+          return true;
+        },
+        Reply::unanswered());
+    if (e.loss == Loss::ReadFailsToo) {
+      // Before any other reply to the read that follows the write; later
+      // reads find the item as it was.
+      server.replyWhen(
+          c.readMod, c.readAct, [written](const LoopbackServer::Request&) { return written->load(); },
+          Reply::status(500).heldUntil("read"));
+      c.serverState(*this, false);
+    } else {
+      c.serverState(*this, e.loss == Loss::Done);
+    }
+  }
+  ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+  ASSERT_TRUE(writeWent(c)) << "the write reaches the server";
+  if (e.loss != Loss::None) {
+    // The lost reply reaches the app on its main loop, which then reads.
+    ASSERT_TRUE(RunLoopTesting::waitUntil(
+        [&] { return server.requests(c.readMod, c.readAct).size() > readsBefore + c.readsBeforeWrite; },
+        kPatienceSeconds))
+        << "the item's state is read";
+    RunLoopTesting::advance(0.5);
+    // While the read is out the control waits: a second finger asks nothing.
+    (void)c.tap(*this);
+    RunLoopTesting::advance(0.5);
+    EXPECT_NE(c.shown(*this).find("waiting"), std::string::npos) << c.shown(*this);
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{}) << "no failure is said before the server is asked";
+    server.release("read");
+  }
+  settleAll();
+
+  EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u) << "one call at a time, never sent again";
+  const std::string shown = c.shown(*this);
+  if (e.loss == Loss::None) {
+    EXPECT_NE(shown, before) << "a taken write shows";
+    EXPECT_EQ(toastTexts(window), c.takenToasts);
+  } else {
+    EXPECT_EQ(shown, e.loss == Loss::Done ? taken : before) << "as the server holds it, the control taking taps";
+    // A change the server took is said as if it had answered, and is no
+    // failure.
+    EXPECT_EQ(toastTexts(window),
+              e.loss == Loss::Done ? c.takenToasts : c.lostToasts.value_or(std::vector<std::string>{kNetwork}));
+  }
+  leave();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryControlWithAState, LostReplyTest, ::testing::ValuesIn(controlsWithAState()), controlName);
+INSTANTIATE_TEST_SUITE_P(EveryControlWithAState, LostReplyTest,
+                         ::testing::Combine(::testing::ValuesIn(controlsWithAState()),
+                                            ::testing::Range<std::size_t>(0, std::size(kLostReplies))),
+                         [](const ::testing::TestParamInfo<ControlAndCase>& info) {
+                           return controls()[std::get<0>(info.param)].id + "_" +
+                                  kLostReplies[std::get<1>(info.param)].id;
+                         });
 
 // The controls that send words into a list.
 std::vector<std::size_t> controlsThatSendWords() {
@@ -1410,26 +1453,8 @@ std::vector<std::size_t> controlsThatSendWords() {
   return found;
 }
 
-class ReadBackFailsTest : public WriteControlsTest {
+class WordsControlsTest : public ControlsTest {
  protected:
-  void settleAll() {
-    waitForReplies();
-    RunLoopTesting::advance(1);
-    waitForReplies();
-  }
-  // What the control shows once a send of its words is taken, read on a
-  // fresh screen that is left again. Wrap in ASSERT_NO_FATAL_FAILURE.
-  void takenShows(const Control& c, std::string* taken) {
-    ASSERT_NO_FATAL_FAILURE(openControl(c));
-    server.reply(c.mod, c.act, success(Value::object()));
-    c.serverState(*this, true);
-    server.release("read");
-    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
-    ASSERT_TRUE(writeWent(c));
-    settleAll();
-    *taken = c.shown(*this);
-    leave();
-  }
   // The control's screen afresh, and its words sent with the reply lost and
   // the read after it failing too (every read after the write, or only the
   // first when `laterReadsAnswer`); the list then holds the words when
@@ -1456,6 +1481,13 @@ class ReadBackFailsTest : public WriteControlsTest {
   }
 };
 
+// A control that sends words, and whether the lost send was stored.
+class ReadBackFailsTest : public WordsControlsTest, public ::testing::WithParamInterface<std::tuple<std::size_t, bool>> {
+ protected:
+  const Control& control() const { return controls()[std::get<0>(GetParam())]; }
+  bool stored() const { return std::get<1>(GetParam()); }
+};
+
 // Words whose reply is lost and whose read-back fails too: nobody can tell
 // whether the server holds them, so the field keeps them (the failure toast
 // once), and 发送 again reads the list first. The server ends holding them
@@ -1464,47 +1496,45 @@ class ReadBackFailsTest : public WriteControlsTest {
 // answer (the work's page) finds stored words there at once: shown as sent,
 // gone from the field, nothing more to send.
 TEST_P(ReadBackFailsTest, SentAgainTheWordsAreHeldOnceWhateverTheLostSendDid) {
-  const Control& c = controls()[GetParam()];
+  const Control& c = control();
+  const bool stored = this->stored();
   std::string taken;
   ASSERT_NO_FATAL_FAILURE(takenShows(c, &taken));
 
-  for (const bool stored : {true, false}) {
-    SCOPED_TRACE(c.id + (stored ? ": the lost send was stored" : ": the lost send was not stored"));
-    // Every read after the lost reply fails.
-    ASSERT_NO_FATAL_FAILURE(loseTheSendAndTheReadAfter(c, stored, false));
-    EXPECT_EQ(c.shown(*this).find("waiting"), std::string::npos) << "发送 takes taps again: " << c.shown(*this);
-    if (stored && c.readsAfterEveryAnswer) {
-      // The page's own read after the answer lists the words: they are
-      // shown as sent, and leave the field.
-      EXPECT_EQ(c.shown(*this), taken) << "shown once, as a taken send shows them";
-      EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u);
-      leave();
-      continue;
-    }
-    EXPECT_NE(c.shown(*this).find("\"" + c.words + "\""), std::string::npos)
-        << "the field keeps the words: " << c.shown(*this);
-
-    // 发送 again, with what the field holds.
-    const std::size_t reads = server.requests(c.readMod, c.readAct).size();
-    if (!stored) server.reply(c.mod, c.act, success(Value::object()).heldUntil("second"));
-    const auto& again = c.again ? c.again : c.tap;
-    ASSERT_TRUE(again(*this)) << "the finger reaches the control: " << Finger::lastError();
-    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return server.requests(c.readMod, c.readAct).size() > reads; },
-                                          kPatienceSeconds))
-        << "the list is read before anything is sent";
-    if (!stored) {
-      ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return server.requests(c.mod, c.act).size() == 2; },
-                                            kPatienceSeconds))
-          << "words the list does not hold are sent";
-      server.replyByDefault(c.readMod, c.readAct, success(c.wordsPage(true)));
-      server.release("second");
-    }
-    settleAll();
-    EXPECT_EQ(server.requests(c.mod, c.act).size(), stored ? 1u : 2u) << "the server holds the words once";
+  // Every read after the lost reply fails.
+  ASSERT_NO_FATAL_FAILURE(loseTheSendAndTheReadAfter(c, stored, false));
+  EXPECT_EQ(c.shown(*this).find("waiting"), std::string::npos) << "发送 takes taps again: " << c.shown(*this);
+  if (stored && c.readsAfterEveryAnswer) {
+    // The page's own read after the answer lists the words: they are
+    // shown as sent, and leave the field.
     EXPECT_EQ(c.shown(*this), taken) << "shown once, as a taken send shows them";
-    EXPECT_EQ(toastTexts(window), c.takenToasts);
+    EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u);
     leave();
+    return;
   }
+  EXPECT_NE(c.shown(*this).find("\"" + c.words + "\""), std::string::npos)
+      << "the field keeps the words: " << c.shown(*this);
+
+  // 发送 again, with what the field holds.
+  const std::size_t reads = server.requests(c.readMod, c.readAct).size();
+  if (!stored) server.reply(c.mod, c.act, success(Value::object()).heldUntil("second"));
+  const auto& again = c.again ? c.again : c.tap;
+  ASSERT_TRUE(again(*this)) << "the finger reaches the control: " << Finger::lastError();
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return server.requests(c.readMod, c.readAct).size() > reads; },
+                                        kPatienceSeconds))
+      << "the list is read before anything is sent";
+  if (!stored) {
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return server.requests(c.mod, c.act).size() == 2; },
+                                          kPatienceSeconds))
+        << "words the list does not hold are sent";
+    server.replyByDefault(c.readMod, c.readAct, success(c.wordsPage(true)));
+    server.release("second");
+  }
+  settleAll();
+  EXPECT_EQ(server.requests(c.mod, c.act).size(), stored ? 1u : 2u) << "the server holds the words once";
+  EXPECT_EQ(c.shown(*this), taken) << "shown once, as a taken send shows them";
+  EXPECT_EQ(toastTexts(window), c.takenToasts);
+  leave();
 }
 
 // Words whose reply is lost and whose read-back fails too, then a read of
@@ -1518,44 +1548,50 @@ TEST_P(ReadBackFailsTest, SentAgainTheWordsAreHeldOnceWhateverTheLostSendDid) {
 // found and wait for its own next send, which sends nothing (the test
 // above).
 TEST_P(ReadBackFailsTest, WordsALaterReadFindsShowAsSentOnTheScreenThatSentThem) {
-  const Control& c = controls()[GetParam()];
+  const Control& c = control();
+  const bool stored = this->stored();
   std::string taken;
   ASSERT_NO_FATAL_FAILURE(takenShows(c, &taken));
 
   const bool showsTheList = c.id != "ReplyComposeScreen";
-  for (const bool stored : {true, false}) {
-    SCOPED_TRACE(c.id + (stored ? ": the lost send was stored" : ": the lost send was not stored"));
-    // The one read after the lost reply fails; later ones answer.
-    ASSERT_NO_FATAL_FAILURE(loseTheSendAndTheReadAfter(c, stored, true));
-    const std::string unknown = c.shown(*this);
+  // The one read after the lost reply fails; later ones answer.
+  ASSERT_NO_FATAL_FAILURE(loseTheSendAndTheReadAfter(c, stored, true));
+  const std::string unknown = c.shown(*this);
 
-    // Another screen on top, and back.
-    rootStack()->pushViewController_animated(std::make_shared<UIViewController>(), false);
-    settleAll();
-    rootStack()->popViewControllerAnimated(false);
-    settleAll();
-    EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u) << "nothing is sent again";
-    EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
-    if (!showsTheList) {
-      EXPECT_EQ(c.shown(*this), unknown) << "the reply waits for its own next send";
-    } else if (stored && !c.readsAfterEveryAnswer) {
-      EXPECT_EQ(c.shown(*this), taken) << "shown once, as a taken send shows them";
-    } else if (!stored) {
-      EXPECT_EQ(c.shown(*this), unknown) << "not there: the words stay to be sent";
-      EXPECT_NE(unknown.find("\"" + c.words + "\""), std::string::npos) << unknown;
-    }
-    leave();
+  // Another screen on top, and back.
+  rootStack()->pushViewController_animated(std::make_shared<UIViewController>(), false);
+  settleAll();
+  rootStack()->popViewControllerAnimated(false);
+  settleAll();
+  EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u) << "nothing is sent again";
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
+  if (!showsTheList) {
+    EXPECT_EQ(c.shown(*this), unknown) << "the reply waits for its own next send";
+  } else if (stored && !c.readsAfterEveryAnswer) {
+    EXPECT_EQ(c.shown(*this), taken) << "shown once, as a taken send shows them";
+  } else if (!stored) {
+    EXPECT_EQ(c.shown(*this), unknown) << "not there: the words stay to be sent";
+    EXPECT_NE(unknown.find("\"" + c.words + "\""), std::string::npos) << unknown;
   }
+  leave();
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryControlThatSendsWords, ReadBackFailsTest,
+                         ::testing::Combine(::testing::ValuesIn(controlsThatSendWords()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, bool>>& info) {
+                           return controls()[std::get<0>(info.param)].id +
+                                  (std::get<1>(info.param) ? "_TheLostSendWasStored" : "_TheLostSendWasNotStored");
+                         });
+
+class ListUnreadBeforeTheSendTest : public WordsControlsTest, public ::testing::WithParamInterface<std::size_t> {};
 
 // The list cannot be read before the send: nothing is sent, since a lost
 // reply could then never be told from an earlier entry with the same words.
 // The failure is said once and the field keeps the words; once the list
 // reads again, 发送 sends them.
-TEST_P(ReadBackFailsTest, WhenTheListCannotBeReadFirstNothingIsSent) {
+TEST_P(ListUnreadBeforeTheSendTest, WhenTheListCannotBeReadFirstNothingIsSent) {
   const Control& c = controls()[GetParam()];
-  openControl(c);
-  if (HasFatalFailure()) return;
+  ASSERT_NO_FATAL_FAILURE(openControl(c));
   const std::string before = c.shown(*this);
   // The read before the send fails; later reads (a page that reloads its
   // list after every answer) find the list as it was.
@@ -1575,8 +1611,8 @@ TEST_P(ReadBackFailsTest, WhenTheListCannotBeReadFirstNothingIsSent) {
   EXPECT_EQ(toastTexts(window), c.takenToasts);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryControlThatSendsWords, ReadBackFailsTest, ::testing::ValuesIn(controlsThatSendWords()),
-                         controlName);
+INSTANTIATE_TEST_SUITE_P(EveryControlThatSendsWords, ListUnreadBeforeTheSendTest,
+                         ::testing::ValuesIn(controlsThatSendWords()), controlName);
 
 // The controls that know an answer saying the item already stands as asked.
 std::vector<std::size_t> controlsWithAnAlreadySo() {
@@ -1587,42 +1623,61 @@ std::vector<std::size_t> controlsWithAnAlreadySo() {
   return found;
 }
 
-class AlreadySoTest : public WriteControlsTest {};
+// A control, and whether the server answers that the item already stands as asked.
+class AlreadySoTest : public ControlsTest, public ::testing::WithParamInterface<std::tuple<std::size_t, bool>> {
+ protected:
+  // What a control shows before its tap and once the server has answered
+  // it, and the reads it made for the answer.
+  struct Answered {
+    std::string before;
+    std::string shown;
+    std::size_t reads = 0;
+    std::vector<std::string> toasts;
+  };
+  // The control tapped with the server answering `reply`. Wrap in
+  // ASSERT_NO_FATAL_FAILURE.
+  void answerWith(const Control& c, const Reply& reply, Answered* answered) {
+    ASSERT_NO_FATAL_FAILURE(openControl(c));
+    answered->before = c.shown(*this);
+    const std::size_t readsBefore = server.requests(c.readMod, c.readAct).size();
+    server.reply(c.mod, c.act, reply);
+    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+    ASSERT_TRUE(server.waitForRequests(c.mod, c.act, 1));
+    settleAll();
+    EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u);
+    answered->reads = server.requests(c.readMod, c.readAct).size() - readsBefore;
+    answered->shown = c.shown(*this);
+    answered->toasts = toastTexts(window);
+    leave();
+  }
+};
 
 // A deletion refused because the item is not there (it went with an
 // earlier call whose reply was lost), a pass of one already passed: the
 // control ends as if taken, with the server's words, and asks nothing more.
 TEST_P(AlreadySoTest, AnAnswerThatItIsAlreadySoEndsAsTaken) {
-  const Control& c = controls()[GetParam()];
-  std::string taken;
-  for (const bool already : {false, true}) {
-    SCOPED_TRACE(c.id + (already ? ": refused as already so" : ": taken"));
-    openControl(c);
-    if (HasFatalFailure()) return;
-    const std::string before = c.shown(*this);
-    const std::size_t readsBefore = server.requests(c.readMod, c.readAct).size();
-    server.reply(c.mod, c.act, already ? refusal(c.alreadySo) : success(Value::object()));
-    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
-    ASSERT_TRUE(server.waitForRequests(c.mod, c.act, 1));
-    waitForReplies();
-    RunLoopTesting::advance(1);
-    waitForReplies();
-
-    EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u);
-    EXPECT_EQ(server.requests(c.readMod, c.readAct).size(), readsBefore) << "an answer needs no read";
-    if (!already) {
-      taken = c.shown(*this);
-      EXPECT_NE(taken, before) << "a taken write shows";
-    } else {
-      EXPECT_EQ(c.shown(*this), taken) << "as taken, the control taking taps";
-      EXPECT_EQ(toastTexts(window), std::vector<std::string>{c.alreadySo});
-    }
-    leave();
+  const Control& c = controls()[std::get<0>(GetParam())];
+  const bool already = std::get<1>(GetParam());
+  Answered taken;
+  ASSERT_NO_FATAL_FAILURE(answerWith(c, success(Value::object()), &taken));
+  if (!already) {
+    EXPECT_NE(taken.shown, taken.before) << "a taken write shows";
+    EXPECT_EQ(taken.reads, 0u) << "an answer needs no read";
+    return;
   }
+  Answered refused;
+  ASSERT_NO_FATAL_FAILURE(answerWith(c, refusal(c.alreadySo), &refused));
+  EXPECT_EQ(refused.reads, 0u) << "an answer needs no read";
+  EXPECT_EQ(refused.shown, taken.shown) << "as taken, the control taking taps";
+  EXPECT_EQ(refused.toasts, std::vector<std::string>{c.alreadySo});
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDeletionAndReview, AlreadySoTest, ::testing::ValuesIn(controlsWithAnAlreadySo()),
-                         controlName);
+INSTANTIATE_TEST_SUITE_P(EveryDeletionAndReview, AlreadySoTest,
+                         ::testing::Combine(::testing::ValuesIn(controlsWithAnAlreadySo()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, bool>>& info) {
+                           return controls()[std::get<0>(info.param)].id +
+                                  (std::get<1>(info.param) ? "_RefusedAsAlreadySo" : "_Taken");
+                         });
 
 }  // namespace
 

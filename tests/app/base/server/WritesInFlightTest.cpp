@@ -1,12 +1,19 @@
 // One call at a time for an item: a second ticket is refused while the first
 // is held, and the item is free again once the answer ends it, once its
 // handler goes without running, or once another account is signed in. The
+// kept writes whose ending is unknown: one account's own, read from its file
+// as a read can settle them, and read again at a bounded pace. The
 // item's waiting has that one owner: every control bound to the item
 // (WaitingControl::follow) waits while its call is out and takes taps again
 // when it ends, wherever it is drawn.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/base/server/SentWords.h"
 #include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/WaitingControl.h"
@@ -20,13 +27,18 @@ namespace {
 class WritesInFlightTest : public FrameTest {};
 
 TEST_F(WritesInFlightTest, AnItemTakesOneCallAtATime) {
-  const std::string like = WritesInFlight::like("f1");
+  const std::string like = WritesInFlight::like("f1", false);
   auto first = WritesInFlight::begin(like);
   ASSERT_TRUE(first);
   EXPECT_TRUE(WritesInFlight::isOut(like));
   EXPECT_FALSE(WritesInFlight::begin(like)) << "a second tap asks nothing";
-  EXPECT_TRUE(WritesInFlight::begin(WritesInFlight::like("f2"))) << "another work is another item";
+  EXPECT_TRUE(WritesInFlight::begin(WritesInFlight::like("f2", false))) << "another work is another item";
+  EXPECT_TRUE(WritesInFlight::begin(WritesInFlight::like("f1", true)))
+      << "the activity's work of the same id is another work";
   EXPECT_TRUE(WritesInFlight::begin(WritesInFlight::follow("f1"))) << "a follow is another item";
+  const auto square = WritesInFlight::begin(WritesInFlight::deletion("5", false));
+  EXPECT_TRUE(square);
+  EXPECT_TRUE(WritesInFlight::begin(WritesInFlight::deletion("5", true))) << "so is its deletion";
 
   first->end();
   first->end();
@@ -47,7 +59,7 @@ TEST_F(WritesInFlightTest, ACallOutForOneAccountHoldsNothingBackForTheNext) {
 }
 
 TEST_F(WritesInFlightTest, AControlBoundToAnItemWaitsOnlyWhileACallIsOutForIt) {
-  const std::string like = WritesInFlight::like("f1");
+  const std::string like = WritesInFlight::like("f1", false);
   const auto control = [] { return UIButton::buttonWithType(UIButtonType::Custom); };
   // The page that sent the call, the square's row drawn while it was out, a
   // row of another work, a row drawn for the work and then reused for
@@ -68,14 +80,14 @@ TEST_F(WritesInFlightTest, AControlBoundToAnItemWaitsOnlyWhileACallIsOutForIt) {
   EXPECT_FALSE(underneath->isEnabled()) << "drawn before the call began, it waits once it begins";
   WaitingControl::follow(*page, like);
   WaitingControl::follow(*square, like);
-  WaitingControl::follow(*other, WritesInFlight::like("f2"));
+  WaitingControl::follow(*other, WritesInFlight::like("f2", false));
   WaitingControl::follow(*reused, like);
   closed->setEnabled(false);
   WaitingControl::follow(*closed, like);
   EXPECT_FALSE(page->isEnabled());
   EXPECT_FALSE(square->isEnabled()) << "drawn while the work's call is out";
   EXPECT_FALSE(reused->isEnabled());
-  WaitingControl::follow(*reused, WritesInFlight::like("f3"));
+  WaitingControl::follow(*reused, WritesInFlight::like("f3", false));
   EXPECT_TRUE(reused->isEnabled()) << "drawn for a work with no call out";
 
   ticket->end();
@@ -120,11 +132,11 @@ TEST_F(WritesInFlightTest, AnUnknownWriteIsKeptForItsAccountAcrossRelaunchAndLog
 
   SignedInAccount::signOut();
   EXPECT_FALSE(kept()) << "no one signed in";
-  WritesInFlight::keepUnknown(WritesInFlight::like("f1"), Value::object());
+  WritesInFlight::keepUnknown(WritesInFlight::follow("6"), {{"user_id", "6"}, {"follow", true}});
   EXPECT_TRUE(WritesInFlight::unknownWrites().empty()) << "nothing is kept for no one";
   signIn("token-2", "2");
   EXPECT_FALSE(kept()) << "another account never meets it";
-  WritesInFlight::keepUnknown(WritesInFlight::like("f2"), Value::object());
+  WritesInFlight::keepUnknown(WritesInFlight::follow("6"), {{"user_id", "6"}, {"follow", true}});
   SignedInAccount::signOut();
   signIn("token-1b", "1");
   ASSERT_TRUE(kept()) << "the same account, signed in again";
@@ -138,12 +150,13 @@ TEST_F(WritesInFlightTest, AnUnknownWriteIsKeptForItsAccountAcrossRelaunchAndLog
 
 TEST_F(WritesInFlightTest, AnUnknownWriteOfTheSameItemReplacesTheEarlierOne) {
   signIn();
-  WritesInFlight::keepUnknown(WritesInFlight::follow("5"), {{"follow", true}});
-  WritesInFlight::keepUnknown(WritesInFlight::like("f1"), {{"liked", true}});
-  WritesInFlight::keepUnknown(WritesInFlight::follow("5"), {{"follow", false}});
+  const Value like = {{"feed_id", "f1"}, {"group_id", "1"}, {"activity_work", false}, {"liked", true}};
+  WritesInFlight::keepUnknown(WritesInFlight::follow("5"), {{"user_id", "5"}, {"follow", true}});
+  WritesInFlight::keepUnknown(WritesInFlight::like("f1", false), like);
+  WritesInFlight::keepUnknown(WritesInFlight::follow("5"), {{"user_id", "5"}, {"follow", false}});
   const auto writes = WritesInFlight::unknownWrites();
   ASSERT_EQ(writes.size(), 2u);
-  EXPECT_EQ(writes[0].item, WritesInFlight::like("f1"));
+  EXPECT_EQ(writes[0].item, WritesInFlight::like("f1", false));
   EXPECT_EQ(writes[1].item, WritesInFlight::follow("5")) << "the latest last";
   EXPECT_FALSE(writes[1].facts.value("follow", true));
 }
@@ -178,6 +191,114 @@ TEST_F(WritesInFlightTest, TheUnknownWritesFileIsTheAccountsOwnAndAFileThatDoesN
     WritesInFlight::forgetLoadedForTesting();
     EXPECT_TRUE(WritesInFlight::unknownWrites().empty());
   }
+}
+
+// The ledger keeps only what a read can settle: an entry of no kind, or
+// without the ids its kind reads the item by (a like without its group id, a
+// follow of nobody), is dropped as the file is read and never kept; one kept
+// by an earlier version under the name of its id alone (a like by its feed
+// id, a deletion by its group id) takes its name with the work's table, so
+// nothing a person had kept is lost. The file is written again so.
+TEST_F(WritesInFlightTest, TheLedgerKeepsWhatAReadCanSettleUnderTheNameItsFactsGive) {
+  signIn("token", "3");
+  const std::string file = WritesInFlight::unknownWritesFile();
+  const Value like = {{"feed_id", "f1"}, {"group_id", "1"}, {"activity_work", false}, {"liked", true}};
+  Value unliked = like;
+  unliked["liked"] = false;
+  const Value words = {{"place", SentWords::Place::comments("g1", false).facts()}, {"words", "早"}};
+  const Value entries = Value::array({
+      {{"item", "like:f1"}, {"facts", like}},
+      {{"item", "delete:5"}, {"facts", {{"group_id", "5"}, {"activity_work", true}}}},
+      {{"item", "like:f2"}, {"facts", {{"feed_id", "f2"}, {"liked", true}}}},
+      {{"item", "follow:"}, {"facts", {{"user_id", ""}, {"follow", true}}}},
+      {{"item", "follow:5"}, {"facts", {{"follow", true}}}},
+      {{"item", "review:3:"}, {"facts", {{"activity_id", "3"}, {"status", 1}}}},
+      {{"item", "profile:age"}, {"facts", {{"field", "age"}, {"value", "18"}}}},
+      {{"item", "words:nowhere"}, {"facts", {{"words", "早"}}}},
+      {{"item", "poke:3"}, {"facts", Value::object()}},
+      {{"item", 7}, {"facts", Value::object()}},
+      {{"item", "join:1"}, {"facts", {{"activity_id", "1"}}}},
+      {{"item", "words:comments:SjSqu:g1"}, {"facts", words}},
+      {{"item", WritesInFlight::like("f1", false)}, {"facts", unliked}},
+  });
+  ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(
+      file.substr(0, file.rfind('/')), true));
+  ASSERT_TRUE(AtomicFile::write(file, toJSON(entries)));
+
+  const std::vector<std::string> expected = {WritesInFlight::deletion("5", true), WritesInFlight::join("1"),
+                                             "words:comments:SjSqu:g1", WritesInFlight::like("f1", false)};
+  for (const char* when : {"read from the file", "read again from the file as written back"}) {
+    SCOPED_TRACE(when);
+    WritesInFlight::forgetLoadedForTesting();
+    std::vector<std::string> items;
+    for (const auto& write : WritesInFlight::unknownWrites()) items.push_back(write.item);
+    EXPECT_EQ(items, expected);
+    const auto kept = WritesInFlight::unknownWrite(WritesInFlight::like("f1", false));
+    EXPECT_TRUE(kept && !kept->facts.value("liked", true)) << "of two entries of one like, the later stands";
+  }
+  EXPECT_EQ(NSFileManager::defaultManager()->stringWithContentsOfFile(file).value_or("").find("poke"),
+            std::string::npos);
+
+  // Nor is such a write kept in the first place.
+  WritesInFlight::keepUnknown(WritesInFlight::like("f9", false), {{"feed_id", "f9"}, {"liked", true}});
+  WritesInFlight::keepUnknown(WritesInFlight::follow(""), {{"user_id", ""}, {"follow", true}});
+  WritesInFlight::keepUnknown("poke:3", Value::object());
+  EXPECT_EQ(WritesInFlight::unknownWrites().size(), expected.size());
+}
+
+// The reads made again as screens appear are paced on the run loop's clock:
+// one at a time for an item, then not before a minute; twice as long after
+// each read that could not tell (an hour at most), a minute again after one
+// that told. A relaunch, or a new write of an item once settled, reads at once.
+TEST_F(WritesInFlightTest, AKeptWriteIsReadAgainAtMostOnceAMinuteAndLessWhileItsReadsFail) {
+  signIn();
+  const std::string item = WritesInFlight::follow("5");
+  const Value facts = {{"user_id", "5"}, {"follow", true}};
+  EXPECT_FALSE(WritesInFlight::beginReadAgain(item)) << "nothing kept, nothing read";
+  WritesInFlight::keepUnknown(item, facts);
+  const auto least = WritesInFlight::kReadAgainPace.least;
+  // Whether a read may go now; when it may, it ends as `told` says.
+  const auto readNow = [&item](bool told) {
+    auto ended = WritesInFlight::beginReadAgain(item);
+    if (ended) ended(told);
+    return static_cast<bool>(ended);
+  };
+
+  auto first = WritesInFlight::beginReadAgain(item);
+  ASSERT_TRUE(first) << "kept just now: read at the next appearance";
+  EXPECT_FALSE(WritesInFlight::beginReadAgain(item)) << "one read at a time";
+  first(false);
+  RunLoopTesting::advance(least - 1);
+  EXPECT_FALSE(readNow(false)) << "not within a minute";
+  RunLoopTesting::advance(1);
+  EXPECT_TRUE(readNow(false)) << "a minute after the first failed";
+  RunLoopTesting::advance(2 * least - 1);
+  EXPECT_FALSE(readNow(true)) << "failed twice: not within two minutes";
+  RunLoopTesting::advance(1);
+  EXPECT_TRUE(readNow(true)) << "two minutes after";
+  RunLoopTesting::advance(least);
+  EXPECT_TRUE(readNow(false)) << "a read that told brings it back to a minute";
+
+  // Failing for ever, it is still read within the hour.
+  double wait = least;
+  for (int failed = 1; failed <= 10; ++failed) {
+    RunLoopTesting::advance(wait - 1);
+    EXPECT_FALSE(readNow(false)) << failed << " failed";
+    RunLoopTesting::advance(1);
+    EXPECT_TRUE(readNow(false)) << failed << " failed";
+    wait = std::min(wait * 2, WritesInFlight::kReadAgainPace.most);
+  }
+  EXPECT_EQ(wait, 3600);
+
+  auto beforeRelaunch = WritesInFlight::beginReadAgain(item);
+  EXPECT_FALSE(beforeRelaunch);
+  WritesInFlight::forgetLoadedForTesting();
+  auto afterRelaunch = WritesInFlight::beginReadAgain(item);
+  EXPECT_TRUE(afterRelaunch) << "a relaunch reads it at once";
+  afterRelaunch(false);
+  WritesInFlight::settleUnknown(item);
+  WritesInFlight::keepUnknown(item, facts);
+  EXPECT_TRUE(readNow(false)) << "a new write of a settled item is read at once";
 }
 
 }  // namespace
