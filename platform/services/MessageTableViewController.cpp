@@ -180,6 +180,13 @@ std::shared_ptr<UITableViewCell> MessageTableViewController::tableView_cellForRo
     if (const auto path = table->indexPathForCell(tapped); path && tapped.message())
       screen->didSelectedAvatarOnMessage_atIndexPath(tapped.message(), *path);
   });
+  cell->setFailureMarkTapped([weak, weakTable](MessageTableViewCell& tapped) {
+    auto screen = std::static_pointer_cast<MessageTableViewController>(weak.lock());
+    auto table = weakTable.lock();
+    if (!screen || !table) return;
+    if (const auto path = table->indexPathForCell(tapped); path && tapped.message())
+      screen->didSelectedFailureMarkOnMessage_atIndexPath(tapped.message(), *path);
+  });
   configureCell_atIndexPath(*cell, indexPath);
   return cell;
 }
