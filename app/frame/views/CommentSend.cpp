@@ -18,6 +18,7 @@
 #include "platform/foundation/NoDestructor.h"
 #include "platform/ui/UIControl.h"
 #include "platform/ui/UITextView.h"
+#include "platform/ui/UITextViewDelegate.h"
 
 namespace CommentSend {
 
@@ -44,6 +45,13 @@ bool fits(const SentWords::Kept& kept, const KeptBar& bar) {
   return kept.form == SentWords::Form::Bar;
 }
 
+// Puts words in a bar as if typed there: the screen that owns it hears of
+// the change (its 发送 takes taps, its placeholder goes).
+void showIn(UITextView& field, const std::string& words) {
+  field.setText(words);
+  if (const auto delegate = field.delegate()) delegate->textViewDidChange(field);
+}
+
 // The newest words of the bar's place it may give back, while nothing of
 // the place is being sent.
 void fill(KeptBar& bar) {
@@ -56,7 +64,7 @@ void fill(KeptBar& bar) {
   const auto newest = std::find_if(kept.rbegin(), kept.rend(), [&bar](const auto& k) { return fits(k, bar); });
   if (newest == kept.rend()) return;
   LOG_INFO("{}: the words come back into the bar", newest->record);
-  field->setText(newest->shown());
+  showIn(*field, newest->shown());
   bar.record = newest->record;
   bar.shown = newest->shown();
 }
@@ -144,7 +152,7 @@ void offerKept(const std::shared_ptr<UITextView>& field, const SentWords::Place&
   auto& bar = keptBars()[field.get()];
   const bool another = !bar.place.sameAs(place) || bar.reply != reply;
   // Words given back for another place stay kept for it.
-  if (another && !bar.record.empty() && field->text() == bar.shown) field->setText("");
+  if (another && !bar.record.empty() && field->text() == bar.shown) showIn(*field, "");
   if (another) bar.record.clear();
   bar.field = field;
   bar.place = place;
@@ -162,7 +170,7 @@ void giveBack(const std::shared_ptr<UITextView>& field, const SentWords::Ending&
   if (!field || end.held) return;
   // Unless something else is typed there; offered back already, when the
   // words became kept while the bar was empty.
-  if (field->text().empty()) field->setText(shown);
+  if (field->text().empty()) showIn(*field, shown);
   if (field->text() != shown || end.record.empty()) return;
   const auto kept = SentWords::kept(end.record);
   if (!kept) return;

@@ -24,6 +24,11 @@ class SentWordsSampleServerTest : public SquareFeedTest {
   void SetUp() override;
   void TearDown() override;
 
+  // For the tables of places that drive the screens.
+  using SquareFeedTest::navigation;
+  using SquareFeedTest::push;
+  using SquareFeedTest::top;
+
   // ---- The square's latest feed, whose first work is commented on
 
   void showSquare();
