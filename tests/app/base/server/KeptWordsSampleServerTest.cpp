@@ -11,8 +11,12 @@
 //   again): the place shows what the server holds; words it does not hold
 //   wait there (in the bar, or in a chat as an unsent message) and go once
 //   when sent again.
+// - Another account signed in between sees none of them; signed in again,
+//   the person finds them.
 // - Others write more than a page in between: the read before the next send
-//   reads back to the page read before the first, and never sends blind.
+//   reads back to the page read before the first; past the pages it reads
+//   back it never sends blind: "这条私信可能已发送成功" (or "这条评论…") asks,
+//   "取消" keeps the words, "重发" sends them.
 // - A message arriving while the chat is open shows, before the one sent
 //   after it, and counts as read.
 // - A comment seen on an activity's list view, then the same words again: a
@@ -34,6 +38,9 @@
 #include "app/base/model/HuoDongObject.h"
 #include "app/base/model/ReadingRules.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/server/SentWords.h"
+#include "app/frame/SettingTableViewController.h"
+#include "app/frame/views/CommentSend.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
@@ -46,6 +53,7 @@
 #include "app/works/HeaderViewWith4DigButton.h"
 #include "platform/services/MessageInputView.h"
 #include "platform/ui/Finger.h"
+#include "platform/ui/ModalAlert.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextView.h"
@@ -394,6 +402,42 @@ INSTANTIATE_TEST_SUITE_P(EveryPlace, BetweenTheEndingAndTheNextSendTest,
                                   (std::get<2>(info.param) ? "_Stored" : "_NotStored");
                          });
 
+// ---- Another account signed in between
+
+class AnotherAccountBetweenTest : public KeptWordsTest, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  // 设置's 退出当前账号, then `account` signed in.
+  void signInAs(const std::string& account, const std::string& password) {
+    leaveEverything();
+    push(SettingTableViewController::initWithStyle(UITableViewStyle::Grouped));
+    ASSERT_TRUE(Finger::tap("退出当前账号")) << Finger::lastError();
+    RunLoopTesting::advance(1);
+    answerAll();
+    ASSERT_NO_FATAL_FAILURE(signInWithSession(sampleServer, &token, account, password));
+  }
+};
+
+TEST_P(AnotherAccountBetweenTest, TheWordsShowForTheirAccountOnly) {
+  const WordsPlace& place = places()[GetParam()];
+  const std::string words = "只给我自己看";
+  ASSERT_NO_FATAL_FAILURE(place.open(*this));
+  settle();
+  ASSERT_NO_FATAL_FAILURE(loseTheSend(place, words, false));
+
+  ASSERT_NO_FATAL_FAILURE(signInAs("13800000002", "sample2"));
+  ASSERT_NO_FATAL_FAILURE(place.open(*this));
+  settle();
+  EXPECT_FALSE(place.waits(*this, words)) << "阿青 never sees 小明's words";
+
+  ASSERT_NO_FATAL_FAILURE(signInAs("13800000001", "sample1"));
+  ASSERT_NO_FATAL_FAILURE(endsAsTheServerHoldsIt(place, words, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfPlace, AnotherAccountBetweenTest, ::testing::Values(1u, 3u, 4u),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(places()[info.param].name);
+                         });
+
 // ---- Others write more than a page in between
 
 class OthersWriteMoreThanAPageTest : public KeptWordsTest,
@@ -436,6 +480,50 @@ INSTANTIATE_TEST_SUITE_P(EveryPlace, OthersWriteMoreThanAPageTest,
                          [](const ::testing::TestParamInfo<std::tuple<std::size_t, bool>>& info) {
                            return std::string(places()[std::get<0>(info.param)].name) +
                                   (std::get<1>(info.param) ? "_Stored" : "_NotStored");
+                         });
+
+// ---- Others write more than what is read back: the person is asked
+
+class BeyondWhatIsReadBackTest : public KeptWordsTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(BeyondWhatIsReadBackTest, NothingIsSentUnlessThePersonChoosesToSendAgain) {
+  const WordsPlace& place = places()[GetParam()];
+  const bool chatPlace = GetParam() < 3;
+  const std::string words = "等我消息";
+  const auto other = sampleServer.signIn(place.otherAccount, place.otherPassword);
+  ASSERT_TRUE(other);
+  ASSERT_NO_FATAL_FAILURE(place.open(*this));
+  settle();
+  ASSERT_NO_FATAL_FAILURE(loseTheSend(place, words, false));
+  // More than the pages a read goes back through.
+  const int pages = SentWords::kMostPagesReadBack * SentWords::kLatestPageSize + 5;
+  for (int i = 0; i < pages; ++i) place.othersWrite(*this, other->token, "路过" + std::to_string(i));
+
+  const std::string question = chatPlace ? CommentSend::kMessageMayBeSent : CommentSend::kCommentMayBeSent;
+  const auto asked = [&] {
+    const auto alert = ModalAlert::topAlert();
+    return alert && alert->title() == question && alert->message() == CommentSend::kMayBeSentTwice;
+  };
+  ASSERT_NO_FATAL_FAILURE(place.sendAgain(*this, words));
+  settle();
+  ASSERT_TRUE(asked()) << "asked before the words go again";
+  ASSERT_TRUE(Finger::tap(CommentSend::kKeepWaiting)) << Finger::lastError();
+  settle();
+  EXPECT_EQ(place.stored(*this, words), 0) << "取消 sends nothing";
+  EXPECT_TRUE(place.waits(*this, words)) << "the words stay as they were";
+
+  ASSERT_NO_FATAL_FAILURE(place.sendAgain(*this, words));
+  settle();
+  ASSERT_TRUE(asked());
+  ASSERT_TRUE(Finger::tap(CommentSend::kSendAgain)) << Finger::lastError();
+  settle();
+  EXPECT_EQ(place.stored(*this, words), 1) << "the person's 重发 sends";
+  EXPECT_FALSE(place.waits(*this, words));
+}
+
+INSTANTIATE_TEST_SUITE_P(AChatAndACommentBar, BeyondWhatIsReadBackTest, ::testing::Values(0u, 3u),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(places()[info.param].name);
                          });
 
 // ---- A message arriving while the chat is open

@@ -123,19 +123,19 @@ int SentWordsSampleServerTest::bubblesWith(const std::shared_ptr<ChatTableViewCo
 
 namespace {
 
-// The drawn rows of the chat's unsent messages with `words`.
-std::vector<std::shared_ptr<MessageTableViewCell>> unsentRows(const std::shared_ptr<ChatTableViewController>& shown,
-                                                              const std::string& words) {
-  std::vector<std::shared_ptr<MessageTableViewCell>> rows;
+// The chat's row `row`, scrolled into view and drawn.
+std::shared_ptr<MessageTableViewCell> drawnRow(const std::shared_ptr<ChatTableViewController>& shown, long row) {
   const auto table = shown->messageTableView();
-  for (long row = 0; row < table->numberOfRowsInSection(0); ++row) {
-    const auto path = NSIndexPath::indexPathForRow_inSection(row, 0);
-    table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
-    table->layoutIfNeeded();
-    const auto cell = std::dynamic_pointer_cast<MessageTableViewCell>(table->cellForRowAtIndexPath(path));
-    if (cell && cell->bubbleTextView()->text() == words && !cell->noteLabel()->isHidden()) rows.push_back(cell);
-  }
-  return rows;
+  const auto path = NSIndexPath::indexPathForRow_inSection(row, 0);
+  table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+  table->layoutIfNeeded();
+  return std::dynamic_pointer_cast<MessageTableViewCell>(table->cellForRowAtIndexPath(path));
+}
+
+// Whether a drawn row is an unsent message with `words` (and `note`, when given).
+bool isUnsent(const std::shared_ptr<MessageTableViewCell>& cell, const std::string& words, const std::string& note) {
+  return cell && cell->bubbleTextView()->text() == words && !cell->noteLabel()->isHidden() &&
+         !cell->failureMarkButton()->isHidden() && (note.empty() || cell->noteLabel()->text() == note);
 }
 
 }  // namespace
@@ -143,18 +143,22 @@ std::vector<std::shared_ptr<MessageTableViewCell>> unsentRows(const std::shared_
 int SentWordsSampleServerTest::unsentWith(const std::shared_ptr<ChatTableViewController>& shown,
                                           const std::string& words, const std::string& note) {
   int count = 0;
-  for (const auto& cell : unsentRows(shown, words)) {
-    if (!cell->failureMarkButton()->isHidden() && (note.empty() || cell->noteLabel()->text() == note)) ++count;
+  for (long row = 0; row < shown->messageTableView()->numberOfRowsInSection(0); ++row) {
+    if (isUnsent(drawnRow(shown, row), words, note)) ++count;
   }
   return count;
 }
 
 bool SentWordsSampleServerTest::chooseOnUnsent(const std::shared_ptr<ChatTableViewController>& shown,
                                                const std::string& words, const std::string& choice) {
-  const auto rows = unsentRows(shown, words);
-  if (rows.empty() || !Finger::tap(rows.front()->failureMarkButton())) return false;
-  RunLoopTesting::advance(0.5);
-  return Finger::tap(choice);
+  for (long row = 0; row < shown->messageTableView()->numberOfRowsInSection(0); ++row) {
+    const auto cell = drawnRow(shown, row);
+    if (!isUnsent(cell, words, "")) continue;
+    if (!Finger::tap(cell->failureMarkButton())) return false;
+    RunLoopTesting::advance(0.5);
+    return Finger::tap(choice);
+  }
+  return false;
 }
 
 std::vector<std::string> SentWordsSampleServerTest::chatLines() const {
