@@ -23,8 +23,10 @@
 // holds it (SentWords: nothing goes while the conversation cannot be read
 // first). One that did not go, or whose ending stays unknown, stays the
 // person's: kept for the account (across a relaunch and a log-out) and
-// shown at the end of the chat as an unsent message, "未发送" (or "可能未发送")
-// beside a red "!" whose tap offers "重发" and "删除". The chat knows the
+// shown as an unsent message, "未发送" (or "可能未发送") beside a red "!"
+// whose tap offers "重发" and "删除"; such messages stay at the chat's end,
+// in reach, below what comes in, until sent (then in their place after what
+// came in before them) or let go. The chat knows the
 // conversation by its list id and by its partner (the opener names them
 // when it knows them, else the first reply does), so however it is opened
 // it finds them. Words the server refused stay in the bar, to be changed.
@@ -143,6 +145,9 @@ class ChatTableViewController : public MessageTableViewController {
   std::shared_ptr<ChatMessage> sentMessage(const std::string& text) const;
   // The bubble of words a send ended held with, unless a read shows them.
   void showSent(const std::string& text, const SentWords::Ending& end);
+  // A message sent or read, at the end but above the words kept for the
+  // person (which stay last, in reach).
+  void addAboveKept(const std::shared_ptr<ChatMessage>& message);
   // Puts the messages a read brought (newest first, as the server lists
   // them) among those shown, by id: a page after the first (`older`) above
   // what it does not reach, the latest page's new ones at the end.

@@ -26,7 +26,22 @@ constexpr const char* kKeptPrefix = "kept:";
 
 bool isKeptBubble(const ChatMessage& message) { return message.identifier().starts_with(kKeptPrefix); }
 
+// Where the words kept for the person begin: they stay at the chat's end,
+// in reach, below whatever comes in; a message sent or read goes above them.
+std::size_t keptTail(const std::vector<std::shared_ptr<ChatMessage>>& shown) {
+  std::size_t tail = shown.size();
+  while (tail > 0 && isKeptBubble(*shown[tail - 1])) --tail;
+  return tail;
+}
+
 }  // namespace
+
+void ChatTableViewController::addAboveKept(const std::shared_ptr<ChatMessage>& message) {
+  auto shown = messages();
+  shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(keptTail(shown)), message);
+  setMessages(std::move(shown));
+  scrollToBottomAnimated(true);
+}
 
 // ---- Sending
 
@@ -152,7 +167,7 @@ void ChatTableViewController::showSent(const std::string& text, const SentWords:
     for (const auto& entry : end.before->entries) before.push_back(entry.id);
   }
   sentBubbles_.push_back({message, std::move(before)});
-  addMessage(message);
+  addAboveKept(message);
 }
 
 bool ChatTableViewController::showHeld(const SentWords::Held& held) {
@@ -165,7 +180,7 @@ bool ChatTableViewController::showHeld(const SentWords::Held& held) {
   if (!listed) {
     auto message = sentMessage(held.words);
     message->setIdentifier(held.entryId);
-    addMessage(message);
+    addAboveKept(message);
   }
   // The words went: the bar that still holds them is cleared.
   const auto input = messageInputView();
@@ -226,8 +241,9 @@ void ChatTableViewController::mergeRead(const std::vector<std::shared_ptr<Messag
       continue;
     }
     if (!older) {
-      // Newer than all that is shown: it came in since.
-      shown.push_back(read[i]);
+      // Newer than all that is shown: it came in since (above the words
+      // kept for the person).
+      shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(keptTail(shown)), read[i]);
       atTheEnd = true;
       continue;
     }
@@ -247,8 +263,11 @@ void ChatTableViewController::mergeRead(const std::vector<std::shared_ptr<Messag
     insertOldMessages({shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(onTop)});
     return;
   }
+  // A chat read to its end stays at its end.
+  const auto table = messageTableView();
+  const bool showedTheEnd = table->contentOffset().y + table->bounds().size.height >= table->contentSize().height - 1;
   setMessages(std::move(shown));
-  if (atTheEnd) scrollToBottomAnimated(false);
+  if (atTheEnd || showedTheEnd) scrollToBottomAnimated(false);
 }
 
 void ChatTableViewController::heardConversationRead(const Value& read) {
