@@ -51,12 +51,17 @@ void MessageTableViewCell::build() {
   timestamp_->setTextAlignment(NSTextAlignment::Center);
   timestamp_->setTextColor(UIColor::grayColor());
   content->addSubview(timestamp_);
-  avatar_ = UIButton::buttonWithType(UIButtonType::Custom);
+  // A button's tap handed on through the block the cell keeps for it.
   std::weak_ptr<UIView> weak = weak_from_this();
-  avatar_->addTarget_action_forControlEvents(nullptr, "avatarTapped", UIControlEventTouchUpInside, [weak](UIControl&) {
-    auto cell = std::static_pointer_cast<MessageTableViewCell>(weak.lock());
-    if (cell && cell->avatarTapped_) cell->avatarTapped_(*cell);
-  });
+  using Tapped = std::function<void(MessageTableViewCell&)> MessageTableViewCell::*;
+  const auto handOn = [weak](UIButton& button, const char* action, Tapped tapped) {
+    button.addTarget_action_forControlEvents(nullptr, action, UIControlEventTouchUpInside, [weak, tapped](UIControl&) {
+      auto cell = std::static_pointer_cast<MessageTableViewCell>(weak.lock());
+      if (cell && (*cell).*tapped) ((*cell).*tapped)(*cell);
+    });
+  };
+  avatar_ = UIButton::buttonWithType(UIButtonType::Custom);
+  handOn(*avatar_, "avatarTapped", &MessageTableViewCell::avatarTapped_);
   content->addSubview(avatar_);
   name_ = UILabel::initWithFrame(CGRectZero);
   name_->setFont(UIFont::systemFontOfSize(12));
@@ -78,11 +83,7 @@ void MessageTableViewCell::build() {
   mark_->setTitleColor_forState(UIColor::whiteColor(), UIControlStateNormal);
   mark_->setBackgroundColor(UIColor::redColor());
   mark_->layer()->setCornerRadius(kMarkSide / 2);
-  mark_->addTarget_action_forControlEvents(nullptr, "failureMarkTapped", UIControlEventTouchUpInside,
-                                           [weak](UIControl&) {
-                                             auto cell = std::static_pointer_cast<MessageTableViewCell>(weak.lock());
-                                             if (cell && cell->markTapped_) cell->markTapped_(*cell);
-                                           });
+  handOn(*mark_, "failureMarkTapped", &MessageTableViewCell::markTapped_);
   content->addSubview(mark_);
 }
 

@@ -443,6 +443,20 @@ void letGoOfWhatItStandsFor(const Sending& sending) {
 struct Earlier {
   bool sameHeld = false;
   std::vector<Record> untold;
+
+  // What `pages` tell of an earlier send, made before one of `words`.
+  void tell(const Record& kept, const Page& pages, const std::string& words) {
+    switch (Records::settleFrom(kept, pages, true)) {
+      case Told::Held:
+        sameHeld = sameHeld || sameWordsAs(kept, words);
+        break;
+      case Told::NotHeld:
+        break;
+      case Told::Unknown:
+        untold.push_back(kept);
+        break;
+    }
+  }
 };
 
 void decide(const std::shared_ptr<Sending>& sending, Page before, const Earlier& earlier) {
@@ -523,18 +537,7 @@ void readBefore(const std::shared_ptr<Sending>& sending, std::optional<Page> bef
     if (kept.item == sending->record.item || Records::isOut(kept.item)) continue;
     if (kept.state == State::Unknown || kept.state == State::Held) told.push_back(kept);
   }
-  for (const auto& kept : told) {
-    switch (Records::settleFrom(kept, *before, true)) {
-      case Told::Held:
-        earlier->sameHeld = earlier->sameHeld || sameWordsAs(kept, sending->send.words);
-        break;
-      case Told::NotHeld:
-        break;
-      case Told::Unknown:
-        earlier->untold.push_back(kept);
-        break;
-    }
-  }
+  for (const auto& kept : told) earlier->tell(kept, *before, sending->send.words);
   if (earlier->untold.empty()) {
     decide(sending, std::move(*before), *earlier);
     return;
@@ -546,23 +549,12 @@ void readBefore(const std::shared_ptr<Sending>& sending, std::optional<Page> bef
         return std::all_of(untold.begin(), untold.end(), [&pages](const Record& kept) { return tellOf(kept, pages); });
       },
       [sending, before = *before, earlier](Page pages) {
-        std::vector<Record> still;
-        for (const auto& kept : earlier->untold) {
+        const auto untold = std::exchange(earlier->untold, {});
+        for (const auto& kept : untold) {
           // The earlier write of words sent again is judged as it was kept.
           const auto current = kept.item == sending->record.item ? std::optional(kept) : Records::record(kept.item);
-          if (!current) continue;
-          switch (Records::settleFrom(*current, pages, true)) {
-            case Told::Held:
-              earlier->sameHeld = earlier->sameHeld || sameWordsAs(kept, sending->send.words);
-              break;
-            case Told::NotHeld:
-              break;
-            case Told::Unknown:
-              still.push_back(*current);
-              break;
-          }
+          if (current) earlier->tell(*current, pages, sending->send.words);
         }
-        earlier->untold = std::move(still);
         decide(sending, before, *earlier);
       });
 }

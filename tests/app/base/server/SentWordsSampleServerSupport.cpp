@@ -278,7 +278,7 @@ void SentWordsSampleServerTest::clearBar() {
   ASSERT_TRUE(field->deleteBackward());
 }
 
-void SentWordsSampleServerTest::leaveEverything() {
+void SentWordsSampleServerTest::closeEveryScreen() {
   chat.reset();
   centre.reset();
   tabs.reset();
@@ -286,6 +286,10 @@ void SentWordsSampleServerTest::leaveEverything() {
   work.reset();
   if (navigation->presentedViewController()) navigation->dismissViewControllerAnimated_completion(false);
   navigation->popToRootViewControllerAnimated(false);
+}
+
+void SentWordsSampleServerTest::leaveEverything() {
+  closeEveryScreen();
   RunLoopTesting::advance(3);
   answerAll();
 }
@@ -299,13 +303,7 @@ void SentWordsSampleServerTest::relaunch() {
 void SentWordsSampleServerTest::killAndStartAgain() {
   // Its connections go with it: no answer runs.
   HTTPRequestManager::shutdownNetworking();
-  chat.reset();
-  centre.reset();
-  tabs.reset();
-  feed.reset();
-  work.reset();
-  if (navigation->presentedViewController()) navigation->dismissViewControllerAnimated_completion(false);
-  navigation->popToRootViewControllerAnimated(false);
+  closeEveryScreen();
   WritesInFlight::forgetLoadedForTesting();
   SentWords::forgetSendsForTesting();
   RunLoopTesting::advance(3);

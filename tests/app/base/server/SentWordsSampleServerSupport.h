@@ -127,8 +127,9 @@ class SentWordsSampleServerTest : public SquareFeedTest {
 
   // ---- The app ending
 
-  // Everything the person had open goes (and with it every screen that
-  // showed a place).
+  // Every screen the person had open goes (and with it every screen that
+  // showed a place): at once, or with what that leads to answered.
+  void closeEveryScreen();
   void leaveEverything();
   // The app ends and starts again on the same data folder: what it kept in
   // memory goes, its files stay.
