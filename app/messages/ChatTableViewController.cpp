@@ -167,8 +167,12 @@ void ChatTableViewController::loadDataSource() {
           // A refusal says why; a failure on the way has shown its toast.
           Alert::showAlert(text);
         }
-        // Words kept for the person show after what the server holds.
+        // Words kept for the person show after what the server holds, and
+        // words the server refused come back into the empty bar.
         self->showKept();
+        if (const auto shownPlace = self->place()) {
+          CommentSend::offerKept(self->messageInputView()->inputTextView(), *shownPlace);
+        }
         // A chat that could not be read says so, and a tap asks again: none
         // of what it shows was read.
         const auto& shown = self->messages();

@@ -402,6 +402,66 @@ INSTANTIATE_TEST_SUITE_P(EveryPlace, BetweenTheEndingAndTheNextSendTest,
                                   (std::get<2>(info.param) ? "_Stored" : "_NotStored");
                          });
 
+// ---- Words the server refused
+
+// Refused with the server's text, the words stay in the bar to be changed,
+// a chat's too, and come back into it after a relaunch; cleared, they are
+// let go.
+class RefusedWordsComeBackTest : public KeptWordsTest, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  std::shared_ptr<UITextView> field() {
+    if (chat) return chat->messageInputView()->inputTextView();
+    if (feed) return feed->textView();
+    const auto page = workPage(*this);
+    return page ? page->textView() : nullptr;
+  }
+};
+
+TEST_P(RefusedWordsComeBackTest, TheyStayInTheBarAcrossARelaunchUntilCleared) {
+  const WordsPlace& place = places()[GetParam()];
+  const std::string words = "这句被拒了";
+  ASSERT_NO_FATAL_FAILURE(place.open(*this));
+  settle();
+  ASSERT_TRUE(sampleServer.fail(place.writeAct, "once+refuse:内容不合适"));
+  ASSERT_NO_FATAL_FAILURE(place.typeAndSend(*this, words));
+  settle();
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{"内容不合适"});
+  ASSERT_TRUE(field());
+  EXPECT_EQ(field()->text(), words) << "to be changed there";
+  if (chat) {
+    EXPECT_EQ(unsentWith(words), 0);
+  }
+
+  relaunch();
+  ASSERT_NO_FATAL_FAILURE(place.open(*this));
+  settle();
+  if (feed) {
+    ASSERT_NO_FATAL_FAILURE(raiseTheBar(*this));
+  }
+  ASSERT_TRUE(field());
+  EXPECT_EQ(field()->text(), words) << "back in the bar after a relaunch";
+
+  // Cleared as a finger does it: let go, and not back the next time.
+  const auto bar = field();
+  ASSERT_TRUE(Finger::tap(bar)) << Finger::lastError();
+  ASSERT_TRUE(bar->setSelection(NSMakeRange(0, bar->text().size())));
+  ASSERT_TRUE(bar->deleteBackward());
+  relaunch();
+  ASSERT_NO_FATAL_FAILURE(place.open(*this));
+  settle();
+  if (feed) {
+    ASSERT_NO_FATAL_FAILURE(raiseTheBar(*this));
+  }
+  ASSERT_TRUE(field());
+  EXPECT_EQ(field()->text(), "");
+  EXPECT_EQ(place.stored(*this, words), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AChatAndCommentBars, RefusedWordsComeBackTest, ::testing::Values(0u, 3u, 4u),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(places()[info.param].name);
+                         });
+
 // ---- Another account signed in between
 
 class AnotherAccountBetweenTest : public KeptWordsTest, public ::testing::WithParamInterface<std::size_t> {
