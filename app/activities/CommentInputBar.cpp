@@ -2,7 +2,9 @@
 
 #include "app/base/util/TextCap.h"
 #include "app/base/model/SquareObject.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/SentWords.h"
+#include "app/frame/views/CommentSend.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/KeyboardBand.h"
 #include "app/frame/views/ZavoAtTextView.h"
@@ -132,6 +134,11 @@ void CommentInputBar::comment(NSInteger workIndex, std::shared_ptr<SquareObject>
   textView_->setKeyboardType(UIKeyboardType::Default);
   commentIndexButton_ = workIndex;
   commentWork_ = std::move(work);
+  // Words of this work's comments that did not go come back into the field.
+  if (commentWork_) {
+    CommentSend::offerKept(textView_, SentWords::Place::comments(WorkCards::groupID(*commentWork_),
+                                                                 commentTable_ == WorkTables::kActivity));
+  }
   textView_->becomeFirstResponder();
 }
 
@@ -201,8 +208,8 @@ void CommentInputBar::sendComment() {
   textView_->setText("");
 }
 
-void CommentInputBar::restoreText(const std::string& text) {
-  if (textView_->text().empty()) textView_->setText(text);
+void CommentInputBar::giveBack(const SentWords::Ending& end, const std::string& text) {
+  CommentSend::giveBack(textView_, end, text);
 }
 
 void CommentInputBar::letGoOf(const SentWords::Held& held) {

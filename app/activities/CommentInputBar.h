@@ -6,7 +6,9 @@
 // record, so a reload of the host's list meanwhile never moves the comment to
 // another work), and is handed that work and the text on send (`onSend`,
 // after the bar is hidden); the bar clears the field afterwards, and the host
-// puts the text back with `restoreText` when the comment fails. Editing
+// puts the text back with `giveBack` when the comment does not go. Words of
+// a work's comments that did not go (kept for the person: CommentSend) come
+// back into the empty field when it opens for that work. Editing
 // begins for a text of any length, so one typed past 140 characters can
 // still be shortened, cleared or sent; the emoji keyboard never makes a text
 // longer than 140.
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/model/WorkTables.h"
 #include "app/frame/views/ZavoEmojiKeyboardViewDelegate.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -27,6 +30,7 @@
 #include "platform/ui/UITypes.h"
 
 namespace SentWords {
+struct Ending;
 struct Held;
 }  // namespace SentWords
 class DigButton;
@@ -60,9 +64,12 @@ class CommentInputBar : public UITextViewDelegate,
 
   // Opens the system keyboard for `work`, shown at `workIndex` of the list.
   void comment(NSInteger workIndex, std::shared_ptr<SquareObject> work);
-  // Puts a text that failed to go back in the field, unless something new
-  // has been typed there since.
-  void restoreText(const std::string& text);
+  // The table the host files its works' comments under (WorkTables::kSquare
+  // unless told), which names the comments kept words go back to.
+  void setCommentTable(std::string table) { commentTable_ = std::move(table); }
+  // Puts the text of a comment that did not go back in the field, unless
+  // something new has been typed there since (CommentSend::giveBack).
+  void giveBack(const SentWords::Ending& end, const std::string& text);
   // Words found held in a work's comments after their ending was unknown
   // (SentWords::observeHeld): the field is cleared when it still holds them
   // for that work.
@@ -113,5 +120,6 @@ class CommentInputBar : public UITextViewDelegate,
   bool iskeyBoard_ = true;
   NSInteger commentIndexButton_ = 0;
   std::shared_ptr<SquareObject> commentWork_;
+  std::string commentTable_ = WorkTables::kSquare;
   SendBlock onSend_;
 };

@@ -9,6 +9,7 @@
 #include "app/activities/ZavoFanTableViewCell.h"
 #include "app/base/server/ActivityChange.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/model/WorkTables.h"
 #include "app/base/server/SentWords.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
@@ -160,6 +161,7 @@ void DetailViewController::viewDidLoad() {
   view()->addSubview(tableView());
   tableView()->setScrollsToTop(true);
   inputBar_ = CommentInputBar::initWithHostView(view());
+  inputBar_->setCommentTable(WorkTables::kActivity);
   inputBar_->setOnSend([weak](const std::shared_ptr<SquareObject>& work, const std::string& comment) {
     if (const auto self = weak.lock()) self->sendWorkComment(work, comment);
   });

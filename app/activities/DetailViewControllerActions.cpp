@@ -275,7 +275,7 @@ void DetailViewController::sendWorkComment(const std::shared_ptr<SquareObject>& 
                       const auto self = weak.lock();
                       if (!self) return;
                       // The text returns to the field to be sent again.
-                      if (!end.held && self->inputBar_) self->inputBar_->restoreText(comment);
+                      if (self->inputBar_) self->inputBar_->giveBack(end, comment);
                       self->reloadWork(work);
                     });
 }

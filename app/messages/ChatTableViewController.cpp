@@ -16,6 +16,7 @@
 #include "app/people/PersonalProfileTableViewController.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSFileManager.h"
+#include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/image/UIImage.h"
 #include "platform/services/MobClick.h"
@@ -92,6 +93,17 @@ void ChatTableViewController::viewDidLoad() {
     const auto self = weak.lock();
     return self && self->showHeld(held);
   });
+  // Every page of this conversation read for a send is shown too, and the
+  // words kept for the person show as they change.
+  NSNotificationCenter::defaultCenter().addObserver(
+      shared_from_this(), SentWords::kConversationReadNotification, [weak](const NSNotification& note) {
+        if (const auto self = weak.lock()) self->heardConversationRead(note.object);
+      });
+  SentWords::observeKept(shared_from_this(), [weak](const SentWords::Place& changed) {
+    const auto self = weak.lock();
+    const auto shown = self ? self->place() : std::nullopt;
+    if (shown && shown->sameAs(changed)) self->showKept();
+  });
   chatRead_.setAskAgain([weak] {
     if (const auto self = weak.lock()) self->loadDataSource();
   });
@@ -143,7 +155,7 @@ void ChatTableViewController::loadDataSource() {
         if (!self) return;
         self->messageDetailList_ = std::move(details);
         self->messageInfo_ = self->partnerInfo(info);
-        self->setMessages(self->getTextMessagesFromMessageInfo_detailList(self->messageInfo_, self->messageDetailList_));
+        self->mergeRead(self->messageDetailList_, self->messageInfo_, false);
         self->setLoadingMoreMessage(false);
       },
       [weak](bool success, const std::string& text) {
@@ -155,8 +167,19 @@ void ChatTableViewController::loadDataSource() {
           // A refusal says why; a failure on the way has shown its toast.
           Alert::showAlert(text);
         }
-        // A chat that could not be read says so, and a tap asks again.
-        self->chatRead_.answered(*self->messageTableView(), success, self->messages().empty());
+        // Words kept for the person show after what the server holds, and
+        // words the server refused come back into the empty bar.
+        self->showKept();
+        if (const auto shownPlace = self->place()) {
+          CommentSend::offerKept(self->messageInputView()->inputTextView(), *shownPlace);
+        }
+        // A chat that could not be read says so, and a tap asks again: none
+        // of what it shows was read.
+        const auto& shown = self->messages();
+        const bool noneRead = std::all_of(shown.begin(), shown.end(), [](const auto& message) {
+          return message->showsFailureMark() || !message->note().empty();
+        });
+        self->chatRead_.answered(*self->messageTableView(), success, noneRead);
         self->messageTableView()->reloadData();
         if (success) self->scrollToBottomAnimated(false);
         self->setLoadingMoreMessage(false);
@@ -181,7 +204,7 @@ void ChatTableViewController::loadMoreMessagesScrollTotop() {
         const auto self = weak.lock();
         if (!self) return;
         self->messageInfo_ = self->partnerInfo(info);
-        self->insertOldMessages(self->getTextMessagesFromMessageInfo_detailList(self->messageInfo_, details));
+        self->mergeRead(details, self->messageInfo_, true);
       },
       [weak](bool success, const std::string& text) {
         const auto self = weak.lock();
@@ -254,6 +277,11 @@ std::vector<std::shared_ptr<ChatMessage>> ChatTableViewController::getTextMessag
     const auto& detail = **it;
     auto message = ChatMessage::initWithText_sender_timestamp(
         detail.content.value_or(""), "", TimeText::moment(detail.send_time));
+    // Known by its id when read again; one without an id by what it is.
+    message->setIdentifier(detail.message_id && !detail.message_id->empty()
+                               ? *detail.message_id
+                               : "~" + detail.send_time.value_or("") + (detail.is_me_send ? "/me/" : "/") +
+                                     detail.content.value_or(""));
     if (detail.is_me_send) {
       // As on a message sent from here: the user's own avatar from their
       // profile (filled in when the profile comes after the page).
@@ -301,108 +329,6 @@ void ChatTableViewController::configureCell_atIndexPath(MessageTableViewCell& ce
     cell.userNameLabel()->setText(account ? account->valueForKey("user_name").value_or("") : "");
   }
   cell.userNameLabel()->setTextColor(UIColor::lightGrayColor());
-}
-
-void ChatTableViewController::didSendText_fromSender_onDate(const std::string& text, const std::string& sender,
-                                                            NSTimeInterval date) {
-  auto message = ChatMessage::initWithText_sender_timestamp(text, sender, date);
-  message->setAvatar(ownAvatarPicture());
-  message->setAvatarUrl(ownAvatarAddress());
-  message->setBubbleMessageType(BubbleMessageTypeSending);
-
-  Value parameters = signedInParameters();
-  parameters["content"] = text;
-  std::string act;
-  if (userID_) {
-    act = "message_create";
-    parameters["to_user_id"] = *userID_;
-  } else {
-    act = "message_send";
-    parameters["list_id"] = listID_;
-  }
-  // One message at a time: the text stays in the bar until the answer, and
-  // "发送" takes no taps meanwhile, so it is never sent twice. A message whose
-  // answer was lost is looked for in the conversation before the chat says
-  // it failed.
-  const auto send = messageInputView()->sendButton();
-  // The bar as it reads now (the kit sends it without its outer blanks).
-  const std::string typed = messageInputView()->inputTextView()->text();
-  const auto weak = weakSelf();
-  SentWords::Send sending;
-  sending.into = latestMessages();
-  sending.words = text;
-  sending.write = [parameters, act](ResponseBlock answered) {
-    PublicMethod::sendMSGWithParameters_act_responseBlock(parameters, act, std::move(answered));
-  };
-  sending.failure = FailureToast::kNetworkFailureFullWidth;
-  CommentSend::sendHolding(std::move(sending), send, [weak, message, typed](const SentWords::Ending& end) {
-    const auto self = weak.lock();
-    // Not sent: the typed text stays in the input bar for another try (the
-    // toast has shown). Found held from an earlier send: the chat has been
-    // told, and shows it.
-    if (!self || !end.held || end.told) return;
-    self->addMessage(message);
-    // The bar is cleared unless something else has been typed there since.
-    const auto input = self->messageInputView();
-    const bool stillTheWords = input && input->inputTextView()->text() == typed;
-    if (stillTheWords) {
-      self->finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
-    } else {
-      self->scrollToBottomAnimated(true);
-    }
-  });
-}
-
-SentWords::List ChatTableViewController::latestMessages() const {
-  // The conversation is one place however the chat was opened: by its list
-  // id, with the partner as far as the chat knows them (a message whose
-  // ending is unknown is found by either).
-  const std::string partner = partnerID().value_or("");
-  if (hasConversation()) return SentWords::conversation(listID_, partner);
-  // A chat begun for a person: the conversation the message went into, if
-  // the server holds one with them by now.
-  const std::string person = *userID_;
-  return {SentWords::Place::conversation("", person),
-          [person](std::function<void(std::optional<SentWords::Page>)> answered) {
-            ConversationList::lookUpListIdWithPartner(person, [answered, person](ConversationList::Lookup found) {
-              if (found.failed) {
-                answered(std::nullopt);
-              } else if (!found.listId) {
-                // No conversation yet: an empty list, and all of it.
-                SentWords::Page none;
-                none.wholeList = true;
-                none.partner = person;
-                answered(std::move(none));
-              } else {
-                SentWords::conversation(*found.listId, person).latest(answered);
-              }
-            });
-          }};
-}
-
-bool ChatTableViewController::hasConversation() const {
-  return !listID_.empty() && listID_ != kNewChatListID;
-}
-
-bool ChatTableViewController::showHeld(const SentWords::Held& held) {
-  if (!held.isInConversation(hasConversation() ? listID_ : std::string(), partnerID().value_or(""))) return false;
-  // Drawn already when the chat's own read of the conversation listed it.
-  const bool listed = !held.entryId.empty() &&
-                      std::any_of(messageDetailList_.begin(), messageDetailList_.end(),
-                                  [&held](const auto& detail) { return detail && detail->message_id == held.entryId; });
-  if (!listed) {
-    auto message = ChatMessage::initWithText_sender_timestamp(held.words, "", Clock::now());
-    message->setAvatar(ownAvatarPicture());
-    message->setAvatarUrl(ownAvatarAddress());
-    message->setBubbleMessageType(BubbleMessageTypeSending);
-    addMessage(message);
-  }
-  // The words went: the bar that still holds them is cleared.
-  const auto input = messageInputView();
-  if (input && SentWords::sameWords(input->inputTextView()->text(), held.words)) {
-    finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
-  }
-  return true;
 }
 
 void ChatTableViewController::didSelectedAvatarOnMessage_atIndexPath(const std::shared_ptr<ChatMessage>& message,

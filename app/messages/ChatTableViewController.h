@@ -12,16 +12,26 @@
 // id "-1" as a new chat. The opener sets
 // the other user's name, which is the title ("私信" when there is none), and
 // pushes the screen on the root navigation stack. Server answers that come
-// after the screen is gone change nothing. A message whose answer was lost is
-// shown as sent only when the conversation holds it (SentWords: nothing goes
-// while the conversation cannot be read first). One whose ending stayed
-// unknown is kept for the account until a read of the conversation tells
-// it: the chat knows the conversation by its list id and by its partner
-// (the opener names them when it knows them, else the first reply does),
-// so however the chat is opened again it finds it, and once held the
-// message shows here (and leaves the bar that still holds it). A first
-// page that fails (refused, lost or unreadable) leaves "加载失败，点此重试" in
-// the empty chat; a tap on it asks again.
+// after the screen is gone change nothing.
+//
+// The chat shows every message its reads bring, merged by message id in the
+// server's order: its own pages, and every page of the conversation read
+// for a send (the read before it, the read after a lost answer, a kept
+// send's read again: SentWords), so a message the partner wrote meanwhile
+// shows (and, read, counts as read) before the bubble sent after it. A
+// message whose answer was lost is shown as sent only when the conversation
+// holds it (SentWords: nothing goes while the conversation cannot be read
+// first). One that did not go, or whose ending stays unknown, stays the
+// person's: kept for the account (across a relaunch and a log-out) and
+// shown as an unsent message, "未发送" (or "可能未发送") beside a red "!"
+// whose tap offers "重发" and "删除"; such messages stay at the chat's end,
+// in reach, below what comes in, until sent (then in their place after what
+// came in before them) or let go. The chat knows the
+// conversation by its list id and by its partner (the opener names them
+// when it knows them, else the first reply does), so however it is opened
+// it finds them. Words the server refused stay in the bar, to be changed.
+// A first page that fails (refused, lost or unreadable) leaves
+// "加载失败，点此重试" in the empty chat; a tap on it asks again.
 
 #include <memory>
 #include <optional>
@@ -94,6 +104,16 @@ class ChatTableViewController : public MessageTableViewController {
   bool shouldPreventScrollToBottomWhileUserScrolling() override { return true; }
   void didSelectedAvatarOnMessage_atIndexPath(const std::shared_ptr<ChatMessage>& message,
                                               const NSIndexPath& indexPath) override;
+  // The unsent message's "重发" and "删除" (and "取消").
+  void didSelectedFailureMarkOnMessage_atIndexPath(const std::shared_ptr<ChatMessage>& message,
+                                                   const NSIndexPath& indexPath) override;
+
+  static constexpr const char* kUnsentNote = "未发送";
+  static constexpr const char* kMaybeUnsentNote = "可能未发送";
+  static constexpr const char* kSendingNote = "发送中...";
+  static constexpr const char* kSendAgain = "重发";
+  static constexpr const char* kDiscard = "删除";
+  static constexpr const char* kCancel = "取消";
 
  private:
   std::weak_ptr<ChatTableViewController> weakSelf();
@@ -115,9 +135,31 @@ class ChatTableViewController : public MessageTableViewController {
   // The chat reads a conversation the server holds (not a new chat's "-1").
   bool hasConversation() const;
   // Words of this conversation found held after their ending was unknown:
-  // their bubble (unless the chat's own read listed them), and the bar
+  // their bubble (unless a read of the chat listed them), and the bar
   // cleared when it still holds them; false for another conversation.
   bool showHeld(const SentWords::Held& held);
+  // The conversation as SentWords knows it (nullopt before either id is known).
+  std::optional<SentWords::Place> place() const;
+  bool isThisConversation(const std::string& listId, const std::string& partner) const;
+  // An own message shown as sent from here (taken, or found held).
+  std::shared_ptr<ChatMessage> sentMessage(const std::string& text) const;
+  // The bubble of words a send ended held with, unless a read shows them.
+  void showSent(const std::string& text, const SentWords::Ending& end);
+  // A message sent or read, at the end but above the words kept for the
+  // person (which stay last, in reach).
+  void addAboveKept(const std::shared_ptr<ChatMessage>& message);
+  // Puts the messages a read brought (newest first, as the server lists
+  // them) among those shown, by id: a page after the first (`older`) above
+  // what it does not reach, the latest page's new ones at the end.
+  void mergeRead(const std::vector<std::shared_ptr<MessageDetail>>& details, const Value& messageInfo, bool older);
+  // A page of the conversation that SentWords read.
+  void heardConversationRead(const Value& read);
+  // The unsent messages of this conversation, as kept now, at the end.
+  void showKept();
+  // The form of a message into this conversation, and its write.
+  SentWords::Send sendingOf(const std::string& text) const;
+  // "重发" of kept words.
+  void sendAgain(const std::string& record);
 
   std::string listID_;
   std::optional<std::string> userID_;
@@ -130,4 +172,14 @@ class ChatTableViewController : public MessageTableViewController {
   Value messageInfo_ = Value::object();
   std::vector<std::shared_ptr<MessageDetail>> messageDetailList_;
   ListFailureLine chatRead_{ListReadState::kFailedTapLine};
+  // Sent from here and shown before a read named them: the ids of the
+  // messages read just before each went, so that the read that lists it
+  // names the bubble rather than showing it twice.
+  struct SentBubble {
+    std::weak_ptr<ChatMessage> message;
+    std::vector<std::string> idsBefore;
+  };
+  std::vector<SentBubble> sentBubbles_;
+  // Kept words being sent again from here.
+  std::vector<std::string> sendingAgain_;
 };

@@ -125,7 +125,7 @@ void PersonalCenterViewController::sendComment(const std::shared_ptr<SquareObjec
                       if (!WorkCards::settleComment(work, added, end)) return;
                       const auto self = weak.lock();
                       if (!self) return;
-                      if (!end.held && self->commentBar_) self->commentBar_->restoreText(text);
+                      if (self->commentBar_) self->commentBar_->giveBack(end, text);
                       const auto& works = self->groupListArray_;
                       const auto at = std::find(works.begin(), works.end(), work);
                       self->reloadWork(at == works.end() ? -1 : static_cast<NSInteger>(at - works.begin()));

@@ -137,7 +137,7 @@ void sendComment(PersonalProfileTableViewController& page, const std::shared_ptr
                       const auto page = weak.lock();
                       if (!page) return;
                       // One that did not go: its text returns to the field to be sent again.
-                      if (const auto& bar = worksOf(*page).bar; bar && !end.held) bar->restoreText(text);
+                      if (const auto& bar = worksOf(*page).bar) bar->giveBack(end, text);
                       reloadCard(*page, indexOf(*page, work));
                     });
 }

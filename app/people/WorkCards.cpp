@@ -233,7 +233,7 @@ void undoComment(SquareObject& work, const AddedComment& added) {
 
 bool settleComment(const std::shared_ptr<SquareObject>& work, const AddedComment& added,
                    const SentWords::Ending& end) {
-  if (end.held && !end.server) return false;
+  if (end.held && !end.server && !end.before) return false;
   if (work) {
     // Told: the card shows the earlier comment found held (showHeldComment)
     // in place of the one added for this send.

@@ -96,10 +96,12 @@ AddedComment applyComment(SquareObject& work, const std::string& selfName, const
 // it pushed out returns at the end, and comment_count falls (never below 0).
 void undoComment(SquareObject& work, const AddedComment& added);
 // The card of a comment sent (CommentSend) once it has settled: taken as
-// sent, it stands as shown, and false says there is nothing to redraw; one
-// that did not go is taken back, and so is one whose earlier send was found
-// held (the card shows that one: showHeldComment); after a lost answer the
-// count is the one the server read. A null work is a card no longer shown.
+// sent, it stands as shown; one that did not go is taken back, and so is
+// one whose earlier send was found held (the card shows that one:
+// showHeldComment). The count is the server's: read after a lost answer,
+// else read just before the send (with this comment when taken), never a
+// count read before the send in place of one that counts it. False says
+// there is nothing to redraw. A null work is a card no longer shown.
 bool settleComment(const std::shared_ptr<SquareObject>& work, const AddedComment& added,
                    const SentWords::Ending& end);
 // Words found held in the work's comments after their ending was unknown

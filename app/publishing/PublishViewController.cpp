@@ -188,6 +188,8 @@ void PublishViewController::viewWillAppear(bool animated) {
 
 void PublishViewController::viewDidAppear(bool animated) {
   UIViewController::viewDidAppear(animated);
+  // A comment or reply that did not go comes back for the person to send.
+  offerKeptWords();
   textView()->becomeFirstResponder();
 }
 

@@ -38,6 +38,7 @@ class ZavoEmojiKeyboardView;
 struct NSNotification;
 namespace SentWords {
 struct Held;
+struct ReplyTarget;
 }  // namespace SentWords
 
 enum PublishType : long long {
@@ -235,6 +236,11 @@ class PublishViewController : public UIViewController,
   std::string textContent(const std::string& text) const;
   // The work a comment or reply joins.
   std::string commentedWork() const;
+  // Whom a reply answers: its kept words come back to the same reply only.
+  SentWords::ReplyTarget replyTarget() const;
+  // Words of this comment or reply that did not go come back into the empty
+  // field (CommentSend::offerKept).
+  void offerKeptWords();
   // A comment or reply that went: the screen closes.
   void closeSent();
   // Words found held in the work's comments after their ending was unknown

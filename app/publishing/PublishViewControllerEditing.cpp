@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/frame/views/CommentSend.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
 #include "app/publishing/ComposeTextRules.h"
@@ -329,6 +330,8 @@ void PublishViewController::cancel() {
 
 void PublishViewController::ZavoAlertView_didClickButtonForIndex(ZavoAlertView&, NSInteger index) {
   if (index != 1) return;
+  // Given up: words of a comment that did not go are the person's no more.
+  CommentSend::letGoOfKept(textView());
   if (const auto navigation = navigationController()) {
     navigation->dismissViewControllerAnimated_completion(true);
   } else {

@@ -8,6 +8,7 @@
 #include "app/base/model/WorkTables.h"
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/SentWords.h"
+#include "app/frame/views/CommentSend.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
@@ -210,10 +211,17 @@ void PublishViewController::sendText() {
         });
   } else {
     // A reply whose answer is lost may be stored already: the work's comments
-    // say so before the screen closes or says it failed.
+    // say so before the screen closes or says it failed. Words that do not go
+    // stay the person's: in this field, and back in it when the same reply
+    // is opened again.
     SentWords::Send sending;
     sending.into = SentWords::commentsOf(commentedWork(), false);
     sending.words = content;
+    sending.typed = text;
+    if (isCommentOtherComment_) {
+      sending.form = SentWords::Form::Reply;
+      sending.reply = replyTarget();
+    }
     sending.write = [form](ResponseBlock answered) {
       ServerCall::post(
           "SjSqu", "add_comment", form, IndicatorUse::OffOnReply,
@@ -223,12 +231,15 @@ void PublishViewController::sendText() {
           [answered](const NSError&) { answered(false, std::string()); });
     };
     sending.failure = FailureToast::kNetworkFailure;
-    SentWords::send(std::move(sending), [weak, close](const SentWords::Ending& end) {
+    CommentSend::sendHolding(std::move(sending), nullptr, [weak, close, text](const SentWords::Ending& end) {
       if (end.held) {
         close();
         return;
       }
-      if (const auto self = screenOf(weak); self && self->sendItem_) self->sendItem_->setEnabled(true);
+      const auto self = screenOf(weak);
+      if (!self) return;
+      CommentSend::giveBack(self->textView(), end, text);
+      if (self->sendItem_) self->sendItem_->setEnabled(true);
     });
   }
   textView()->resignFirstResponder();
@@ -240,6 +251,14 @@ std::string PublishViewController::textContent(const std::string& text) const {
 }
 
 std::string PublishViewController::commentedWork() const { return commentedWork_.value_or(sourceID_); }
+
+SentWords::ReplyTarget PublishViewController::replyTarget() const { return {sourceID_, toCommentID_, toUID_}; }
+
+void PublishViewController::offerKeptWords() {
+  if (publishType_ != PublishTypeComment) return;
+  CommentSend::offerKept(textView(), SentWords::Place::comments(commentedWork(), false),
+                         isCommentOtherComment_ ? std::optional(replyTarget()) : std::nullopt);
+}
 
 void PublishViewController::closeSent() {
   // Once: the words found held close it, and so does the send that found them.

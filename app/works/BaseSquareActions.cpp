@@ -144,6 +144,11 @@ void BaseSquareViewController::comment(UIControl& sender) {
   // The work itself, not its section: the list may be reloaded, reordered
   // or cut while the user types.
   commentWork_ = workAt(sender.tag());
+  // Words of this work's comments that did not go come back into the bar.
+  if (commentWork_) {
+    CommentSend::offerKept(textView_, CommentSend::placeOf(WorkCards::commentParameters(
+                                          *commentWork_, "", commentWork_->app_row_table.value_or(""))));
+  }
   textView_->becomeFirstResponder();
 }
 
@@ -186,7 +191,7 @@ void BaseSquareViewController::sendComment() {
     if (!self) return;
     if (self->tableView_) self->tableView_->reloadData();
     // The words come back to the bar, unless something new is being typed there.
-    if (!end.held && self->textView_ && self->textView_->text().empty()) self->textView_->setText(text);
+    CommentSend::giveBack(self->textView_, end, text);
   });
   textView_->setText("");
 }

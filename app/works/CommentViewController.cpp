@@ -245,6 +245,14 @@ void CommentViewController::viewWillAppear(bool animated) {
   MobClick::beginLogPageView(pageName());
 }
 
+void CommentViewController::viewDidAppear(bool animated) {
+  UIViewController::viewDidAppear(animated);
+  // Words of this work's comments that did not go come back into the bar.
+  if (contentObject_ && contentObject_->groupID) {
+    CommentSend::offerKept(textView(), SentWords::Place::comments(*contentObject_->groupID, activitySeed_));
+  }
+}
+
 void CommentViewController::viewWillDisappear(bool animated) {
   UIViewController::viewWillDisappear(animated);
   MobClick::endLogPageView(pageName());
@@ -438,7 +446,7 @@ void CommentViewController::sendComment() {
       return;
     }
     // The words come back, unless new ones are being typed.
-    if (self->textView()->text().empty()) self->textView()->setText(text);
+    CommentSend::giveBack(self->textView(), end, text);
   });
   textView()->setText("");
 }

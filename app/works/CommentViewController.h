@@ -83,6 +83,7 @@ class CommentViewController : public UIViewController,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
 
   void PullDown();

@@ -5,6 +5,7 @@
 
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/SentWords.h"
+#include "app/frame/views/CommentSend.h"
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/DeleteItem.h"
@@ -89,7 +90,13 @@ void ContentViewController::viewWillDisappear(bool animated) {
   MobClick::endLogPageView(analyticsPageName());
 }
 
-void ContentViewController::viewDidAppear(bool animated) { UIViewController::viewDidAppear(animated); }
+void ContentViewController::viewDidAppear(bool animated) {
+  UIViewController::viewDidAppear(animated);
+  // Words of this work's comments that did not go come back into the bar.
+  buttonPanel();
+  const std::string group = content().groupID.value_or("");
+  if (!group.empty()) CommentSend::offerKept(textView_, SentWords::Place::comments(group, !isCustom_));
+}
 
 void ContentViewController::observeOnce() {
   if (observing_) return;

@@ -264,7 +264,7 @@ void ContentViewController::sendComment() {
     const auto page = weak.lock();
     if (!page) return;
     // Words that did not go come back to the field, unless new ones are being typed.
-    if (!end.held && page->textView_->text().empty()) page->textView_->setText(text);
+    CommentSend::giveBack(page->textView_, end, text);
     page->commentState(*page->commentButton());
   });
 }

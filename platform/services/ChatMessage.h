@@ -2,7 +2,9 @@
 // One message of the chat screen kit: a text from a sender at a time (none
 // when the message came without one), the avatar shown beside it (a
 // picture, and an address loaded over it through the image cache) and its
-// side: outgoing (0) or incoming (1).
+// side: outgoing (0) or incoming (1). The screen may name it (its
+// identifier, as the server knows it) and mark a message that has not gone:
+// a short note beside the bubble ("未发送"), and a red "!" that takes taps.
 
 #include <memory>
 #include <optional>
@@ -31,6 +33,14 @@ class ChatMessage {
   void setAvatarUrl(const std::string& url) { avatarUrl_ = url; }
   BubbleMessageType bubbleMessageType() const { return type_; }
   void setBubbleMessageType(BubbleMessageType type) { type_ = type; }
+  // "" when the screen gives none.
+  const std::string& identifier() const { return identifier_; }
+  void setIdentifier(std::string identifier) { identifier_ = std::move(identifier); }
+  // "" for none.
+  const std::string& note() const { return note_; }
+  void setNote(std::string note) { note_ = std::move(note); }
+  bool showsFailureMark() const { return failureMark_; }
+  void setShowsFailureMark(bool shows) { failureMark_ = shows; }
 
  private:
   std::string text_;
@@ -39,4 +49,7 @@ class ChatMessage {
   std::shared_ptr<UIImage> avatar_;
   std::string avatarUrl_;
   BubbleMessageType type_ = BubbleMessageTypeSending;
+  std::string identifier_;
+  std::string note_;
+  bool failureMark_ = false;
 };

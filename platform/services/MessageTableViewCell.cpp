@@ -51,12 +51,17 @@ void MessageTableViewCell::build() {
   timestamp_->setTextAlignment(NSTextAlignment::Center);
   timestamp_->setTextColor(UIColor::grayColor());
   content->addSubview(timestamp_);
-  avatar_ = UIButton::buttonWithType(UIButtonType::Custom);
+  // A button's tap handed on through the block the cell keeps for it.
   std::weak_ptr<UIView> weak = weak_from_this();
-  avatar_->addTarget_action_forControlEvents(nullptr, "avatarTapped", UIControlEventTouchUpInside, [weak](UIControl&) {
-    auto cell = std::static_pointer_cast<MessageTableViewCell>(weak.lock());
-    if (cell && cell->avatarTapped_) cell->avatarTapped_(*cell);
-  });
+  using Tapped = std::function<void(MessageTableViewCell&)> MessageTableViewCell::*;
+  const auto handOn = [weak](UIButton& button, const char* action, Tapped tapped) {
+    button.addTarget_action_forControlEvents(nullptr, action, UIControlEventTouchUpInside, [weak, tapped](UIControl&) {
+      auto cell = std::static_pointer_cast<MessageTableViewCell>(weak.lock());
+      if (cell && (*cell).*tapped) ((*cell).*tapped)(*cell);
+    });
+  };
+  avatar_ = UIButton::buttonWithType(UIButtonType::Custom);
+  handOn(*avatar_, "avatarTapped", &MessageTableViewCell::avatarTapped_);
   content->addSubview(avatar_);
   name_ = UILabel::initWithFrame(CGRectZero);
   name_->setFont(UIFont::systemFontOfSize(12));
@@ -69,6 +74,17 @@ void MessageTableViewCell::build() {
   text_->setFont(UIFont::systemFontOfSize(kFontSize));
   text_->setBackgroundColor(UIColor::clearColor());
   bubble_->addSubview(text_);
+  note_ = UILabel::initWithFrame(CGRectZero);
+  note_->setFont(UIFont::systemFontOfSize(11));
+  note_->setTextColor(UIColor::grayColor());
+  content->addSubview(note_);
+  mark_ = UIButton::buttonWithType(UIButtonType::Custom);
+  mark_->setTitle_forState(kFailureMark, UIControlStateNormal);
+  mark_->setTitleColor_forState(UIColor::whiteColor(), UIControlStateNormal);
+  mark_->setBackgroundColor(UIColor::redColor());
+  mark_->layer()->setCornerRadius(kMarkSide / 2);
+  handOn(*mark_, "failureMarkTapped", &MessageTableViewCell::markTapped_);
+  content->addSubview(mark_);
 }
 
 std::shared_ptr<UITextView> MessageTableViewCell::bubbleTextView() {
@@ -89,6 +105,16 @@ std::shared_ptr<UILabel> MessageTableViewCell::timestampLabel() {
 std::shared_ptr<UIButton> MessageTableViewCell::avatarButton() {
   build();
   return avatar_;
+}
+
+std::shared_ptr<UILabel> MessageTableViewCell::noteLabel() {
+  build();
+  return note_;
+}
+
+std::shared_ptr<UIButton> MessageTableViewCell::failureMarkButton() {
+  build();
+  return mark_;
 }
 
 CGFloat MessageTableViewCell::heightForMessage(const ChatMessage& message, bool displaysTimestamp, CGFloat width) {
@@ -129,6 +155,23 @@ void MessageTableViewCell::configureWithMessage(const std::shared_ptr<ChatMessag
   text_->setFrame(CGRectMake(kBubblePadding, kBubblePadding, text.width, text.height));
   text_->setTextColor(outgoing ? UIColor::whiteColor() : UIColor::blackColor());
   text_->setText(message->text());
+  // Beside the bubble, away from the avatar, at its foot.
+  const bool marked = message->showsFailureMark();
+  mark_->setHidden(!marked);
+  note_->setHidden(message->note().empty());
+  note_->setText(message->note());
+  note_->setTextColor(marked ? UIColor::redColor() : UIColor::grayColor());
+  const CGFloat footY = y + kNameHeight + bubble.height - kMarkSide;
+  const CGFloat markX = outgoing ? bubbleX - kMargin / 2 - kMarkSide : bubbleX + bubble.width + kMargin / 2;
+  mark_->setFrame(CGRectMake(markX, footY, kMarkSide, kMarkSide));
+  note_->setTextAlignment(outgoing ? NSTextAlignment::Right : NSTextAlignment::Left);
+  if (outgoing) {
+    const CGFloat noteEnd = marked ? markX - kMargin / 2 : bubbleX - kMargin / 2;
+    note_->setFrame(CGRectMake(noteEnd - kNoteWidth, footY, kNoteWidth, kMarkSide));
+  } else {
+    const CGFloat noteStart = marked ? markX + kMarkSide + kMargin / 2 : bubbleX + bubble.width + kMargin / 2;
+    note_->setFrame(CGRectMake(noteStart, footY, kNoteWidth, kMarkSide));
+  }
   loadAvatar();
 }
 

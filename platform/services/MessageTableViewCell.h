@@ -4,7 +4,8 @@
 // sender's name and the bubble with the text, in a text view as tall as its
 // text with its insets (it has nothing to scroll, so a stroke on it moves
 // the chat). The avatar shows the message's picture until the picture at its
-// address arrives from the image cache.
+// address arrives from the image cache. A message's note and failure mark
+// (a red "!" button) sit beside its bubble, on the side away from the avatar.
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,9 @@ class MessageTableViewCell : public UITableViewCell {
   static constexpr CGFloat kNameHeight = 16;
   static constexpr CGFloat kBubblePadding = 10;
   static constexpr CGFloat kFontSize = 16;
+  static constexpr CGFloat kMarkSide = 22;
+  static constexpr CGFloat kNoteWidth = 72;
+  static constexpr const char* kFailureMark = "!";
 
   explicit MessageTableViewCell(const std::string& reuseIdentifier);
 
@@ -37,7 +41,10 @@ class MessageTableViewCell : public UITableViewCell {
   std::shared_ptr<UILabel> userNameLabel();
   std::shared_ptr<UILabel> timestampLabel();
   std::shared_ptr<UIButton> avatarButton();
+  std::shared_ptr<UILabel> noteLabel();
+  std::shared_ptr<UIButton> failureMarkButton();
   void setAvatarTapped(std::function<void(MessageTableViewCell&)> block) { avatarTapped_ = std::move(block); }
+  void setFailureMarkTapped(std::function<void(MessageTableViewCell&)> block) { markTapped_ = std::move(block); }
 
   void prepareForReuse() override;
 
@@ -51,5 +58,8 @@ class MessageTableViewCell : public UITableViewCell {
   std::shared_ptr<UILabel> name_;
   std::shared_ptr<UIView> bubble_;
   std::shared_ptr<UITextView> text_;
+  std::shared_ptr<UILabel> note_;
+  std::shared_ptr<UIButton> mark_;
   std::function<void(MessageTableViewCell&)> avatarTapped_;
+  std::function<void(MessageTableViewCell&)> markTapped_;
 };

@@ -173,13 +173,19 @@ std::shared_ptr<UITableViewCell> MessageTableViewController::tableView_cellForRo
   cell->configureWithMessage(message, shouldDisplayTimestampForRowAtIndexPath(indexPath), tableView.bounds().size.width);
   std::weak_ptr<UIViewController> weak = weak_from_this();
   std::weak_ptr<UITableView> weakTable = std::static_pointer_cast<UITableView>(tableView.shared_from_this());
-  cell->setAvatarTapped([weak, weakTable](MessageTableViewCell& tapped) {
-    auto screen = std::static_pointer_cast<MessageTableViewController>(weak.lock());
-    auto table = weakTable.lock();
-    if (!screen || !table) return;
-    if (const auto path = table->indexPathForCell(tapped); path && tapped.message())
-      screen->didSelectedAvatarOnMessage_atIndexPath(tapped.message(), *path);
-  });
+  // A tap on the row's avatar or failure mark, handed on with the row's message.
+  using Asked = void (MessageTableViewController::*)(const std::shared_ptr<ChatMessage>&, const NSIndexPath&);
+  const auto handOn = [weak, weakTable](Asked asked) {
+    return [weak, weakTable, asked](MessageTableViewCell& tapped) {
+      auto screen = std::static_pointer_cast<MessageTableViewController>(weak.lock());
+      auto table = weakTable.lock();
+      if (!screen || !table) return;
+      if (const auto path = table->indexPathForCell(tapped); path && tapped.message())
+        ((*screen).*asked)(tapped.message(), *path);
+    };
+  };
+  cell->setAvatarTapped(handOn(&MessageTableViewController::didSelectedAvatarOnMessage_atIndexPath));
+  cell->setFailureMarkTapped(handOn(&MessageTableViewController::didSelectedFailureMarkOnMessage_atIndexPath));
   configureCell_atIndexPath(*cell, indexPath);
   return cell;
 }

@@ -64,6 +64,9 @@ class MessageTableViewController : public UIViewController,
   virtual bool shouldPreventScrollToBottomWhileUserScrolling() { return false; }
   virtual void didSelectedAvatarOnMessage_atIndexPath(const std::shared_ptr<ChatMessage>& /*message*/,
                                                       const NSIndexPath& /*indexPath*/) {}
+  // A finger on a message's failure mark.
+  virtual void didSelectedFailureMarkOnMessage_atIndexPath(const std::shared_ptr<ChatMessage>& /*message*/,
+                                                           const NSIndexPath& /*indexPath*/) {}
 
   // ---- Screen and table
   void viewDidLoad() override;

@@ -8,6 +8,7 @@
 #include "app/base/server/ItemStateUnknownKinds.h"
 #include "app/base/server/SentWords.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NoDestructor.h"
 #include "platform/ui/UIViewController.h"
 
 namespace ItemState {

@@ -1,47 +1,44 @@
 #pragma once
 // Words a person sends into a list (a comment on a work, a reply, a private
-// message) whose answer may never come: the server may have stored them
-// before the connection closed, and a second send would store them twice.
-// So after a failed request the list's latest page is read, and the words
-// count as sent only when the signed-in user's entry with these words is
-// there and was not there before the send: the same page is read just
-// before the write goes, so an earlier entry with the same words (a person
-// who writes "好的" twice on purpose) is never taken for this one.
+// message) stay the person's until the server holds them or the person lets
+// them go: from the tap of "发送" the send is a record in the signed-in
+// account's ledger (WritesInFlight's file of the account: it outlives a kill,
+// a relaunch and a log-out, and no other account meets it), before anything
+// goes out. The record moves on as the send does:
 //
-// Nothing is written without that page before it: when the read before the
-// send fails, the words are not sent (the failure toast, the words kept),
-// since a lost answer could then never be told from an earlier entry.
+// - reading: the list's latest page is read before the write (a kill here
+//   leaves the words unsent: nothing was written);
+// - writing: the write is out (a kill here leaves its ending unknown);
+// - unknown: the answer was lost and the read after it failed too;
+// - held: a read found the words on the server while no screen of the place
+//   showed them (kept until one does, or the next send into the place);
+// - unsent: a read told that they did not go, the read before the send
+//   failed, or the server refused them with its text.
 //
-// A send whose ending stays unknown (its answer lost and the read after it
-// failed too) is kept for the account signed in, in its ledger of unknown
-// writes (WritesInFlight::keepUnknown: it outlives a relaunch and a log-out,
-// and no other account meets it): the words, the list's place and its page
-// as it stood before the send. Every later read of the place's first page,
-// whichever screen makes it, tells its ending (the words kind of
-// ItemState's unknown writes, at the end of SentWords.cpp):
+// A taken answer, or a read that finds the words held, removes the record.
+// Each send has its own record: two sends into one place are two records.
 //
-// - held (the signed-in user's entry with these words, blanks aside, that
-//   the page before did not hold): it is forgotten, and every screen that
-//   shows the place hears it (kWordsHeldNotification: observeHeld) and
-//   shows it: the comment or bubble drawn once, the work's comment count
-//   as the server's, and the words gone from a bar where they still wait;
-// - not held, by a page that reaches back past the write (it lists an entry
-//   of the page before, or the whole list): it failed for certain and is
-//   forgotten; the words stay where they are;
-// - the place's own list refused as gone (the work's comments "作品不存在",
-//   the conversation's messages "会话不存在"): nothing is left to tell, and
-//   it is let go, so that no appearance reads it again;
-// - a page that cannot tell leaves it kept.
+// A failed write of words may have been stored before its answer was lost,
+// and a second send would store them twice, so the words count as sent only
+// when the list holds an entry of the signed-in user with these words that
+// the page read just before the send did not (an earlier entry with the same
+// words, from a person who writes "好的" twice on purpose, is never taken
+// for this one). Nothing is written without that page before it. A read
+// that cannot tell (others wrote more than a page since) reads further back,
+// page after page, down to an entry of the page before (kMostPagesReadBack
+// pages at most); when it still cannot tell, the same words are never sent
+// blind: the person is asked (Send::ask) and only their "重发" sends.
 //
-// The read before the next send into the place settles it the same way:
-// the same words found held are shown as sent and nothing goes; other words
-// go once the earlier ones are shown. Settled, the same words again are a
-// new message and go out.
-//
-// A refusal needs no read: its text is the toast. After a failed request the
-// screen learns the ending only once the read has answered; when the words
-// are not found, or the read fails (nothing can be told), the failure toast
-// shows, once, and the screen keeps the person's words.
+// Every later read of the place, whichever screen makes it, tells the ending
+// of a kept send (the words kind of ItemState's unknown writes): held, every
+// screen that shows the place hears it (kWordsHeldNotification) and shows
+// it once, the count as the server's, the words gone from a bar where they
+// wait; not held, by a page that reaches back past the write, the words are
+// unsent and come back where their place shows (keptIn, observeKept): in a
+// bar that shows the place and is empty, in a chat as an unsent message
+// with "重发" and "删除". A read that shows the words to the person (a chat,
+// a comment list, a works list carrying each work's comments) settles their
+// record, so the same words sent after that are a new message and go.
 //
 //   SentWords::Send send;
 //   send.into = SentWords::commentsOf(groupId, false);
@@ -72,13 +69,13 @@ struct Entry {
   std::string text;
 };
 
-// The latest page of a list.
+// A page of a list (or pages read one after another, newest first).
 struct Page {
   std::vector<Entry> entries;
   // The list's total as the server counts it, when the reply gives one.
   std::optional<std::string> totalCount;
-  // The page is the whole list (its only page, or every entry the total
-  // counts): what it does not hold, the server does not hold.
+  // The pages reach the list's end from its first page: what they do not
+  // hold, the server does not hold.
   bool wholeList = false;
   // What the read told of a conversation: its list id and the partner
   // (message_info.to_user_id), "" when it did not say.
@@ -117,12 +114,11 @@ struct Place {
   // no place).
   Value facts() const;
   static std::optional<Place> fromFacts(const Value& facts);
-  // WritesInFlight's name of the place (the partner's conversation before
-  // its list id).
+  // A name of the place, for the ledger's items and the log.
   std::string key() const;
 };
 
-// Reads a list's latest page; nullopt when the read is refused or fails.
+// Reads a page of a list; nullopt when the read is refused or fails.
 // Quiet: it shows no toast.
 using PageReader = std::function<void(std::function<void(std::optional<Page>)> answered)>;
 
@@ -132,9 +128,13 @@ struct List {
   PageReader latest;
 };
 
-// How many entries a latest page holds: enough that the words stay on it
-// while others write in the moments between the send and the read.
+// How many entries a page read here holds: enough that the words stay on
+// the latest page while others write in the moments between the send and
+// the read.
 inline constexpr int kLatestPageSize = 30;
+// The pages a read that cannot tell goes back through at most (the latest
+// one included), as publishing's read-back of works does.
+inline constexpr int kMostPagesReadBack = 10;
 
 // A work's comments (SjSqu/comment_squ_list, or SjActivity/comment_act_list
 // for a work filed under an activity's table), newest first.
@@ -142,6 +142,31 @@ List commentsOf(const std::string& groupId, bool activityTable);
 // A conversation's messages by its list id (SjUserCenter/message_detail),
 // with its partner when the screen knows them.
 List conversation(const std::string& listId, const std::string& partner = "");
+// Page `page` of a place's list whose list id is known (a conversation's
+// from `listId`).
+PageReader pageOf(const Place& place, int page);
+
+// Where kept words show again when they did not go.
+enum class Form {
+  // Back in a comment bar of the place (or the chat's bar, for words the
+  // server refused: they are changed there).
+  Bar,
+  // In a chat, as an unsent message of the person's.
+  Bubble,
+  // In the compose screen of a reply to one notice (its target).
+  Reply,
+};
+
+// Whom a reply answers: the compose screen's comment form.
+struct ReplyTarget {
+  std::string sourceId;
+  std::string toCommentId;
+  std::string toUid;
+
+  bool operator==(const ReplyTarget&) const = default;
+  Value facts() const;
+  static ReplyTarget fromFacts(const Value& facts);
+};
 
 struct Send {
   List into;
@@ -151,6 +176,19 @@ struct Send {
   std::function<void(ResponseBlock answered)> write;
   // The toast when the words did not reach the server (or it cannot tell).
   std::string failure;
+  // Where the words show again should they not go, and what the field
+  // showed ("" for the words themselves: a reply's words without the
+  // "回复@name ：" the form puts before them).
+  Form form = Form::Bar;
+  std::string typed;
+  ReplyTarget reply;
+  // Asked when earlier words the same may be on the server and no read can
+  // tell: `answered(true)` sends (the person chose "重发"). Without it,
+  // nothing is sent.
+  std::function<void(std::function<void(bool send)> answered)> ask;
+  // Sends the kept words of this record again ("重发" of an unsent
+  // message) rather than making a new record.
+  std::string record;
 };
 
 struct Ending {
@@ -160,17 +198,28 @@ struct Ending {
   // The answer's text: the success text, or the refusal's (already shown);
   // empty when no answer came.
   std::string text;
-  // When a read told the ending, the page read then (its count is the server's).
+  // When a read after a lost answer told the ending, the pages read then
+  // (their count is the server's).
   std::optional<Page> server;
   // Held by an earlier send whose ending was unknown, found by the read
   // before this one (nothing was sent): every screen that shows the place,
   // the sending one too, has been told (observeHeld) and shows it already.
   bool told = false;
+  // The page read just before the write (nullopt when that read failed):
+  // its count is the server's as the words went.
+  std::optional<Page> before;
+  // Words that did not end held stay the person's: kept unsent, or with an
+  // ending still unknown (the read after a lost answer failed, or the person
+  // chose "取消" when asked); `record` names them (keptIn, discard).
+  enum class Stays { No, Unsent, Unknown };
+  Stays stays = Stays::No;
+  std::string record;
 };
 
-// Reads the latest page, sends (unless the page holds an earlier send of
-// these words whose ending was unknown), and after a failed request reads
-// the page again; `settled` runs once with the ending, on the main loop.
+// Reads the latest page, sends (unless it finds these words held from an
+// earlier send, or cannot tell and the person does not choose to send), and
+// after a failed request reads the page again; `settled` runs once with the
+// ending, on the main loop.
 void send(Send send, std::function<void(const Ending&)> settled);
 
 // Whether `after` holds the signed-in user's entry with `words` that `before`
@@ -182,6 +231,46 @@ bool holdsNewEntry(const std::optional<Page>& before, const Page& after, const s
 // Whether a bar's text is `words` (blanks around either aside): the words
 // that went wait there no longer.
 bool sameWords(const std::string& barText, const std::string& words);
+
+// ---- Words kept for the person
+
+struct Kept {
+  enum class State { Sending, Unknown, Held, Unsent };
+  // The ledger's item.
+  std::string record;
+  Place place;
+  std::string words;
+  std::string typed;
+  Form form = Form::Bar;
+  ReplyTarget reply;
+  State state = State::Unsent;
+  // Held: the entry's id on the server ("" when the list gives none).
+  std::string heldEntry;
+  // The person let them go while their ending was unknown: forgotten once a
+  // read tells (they show nowhere meanwhile).
+  bool letGo = false;
+
+  // What a field shows of them.
+  const std::string& shown() const { return typed.empty() ? words : typed; }
+  // Whether they wait to be sent again where their place shows: unsent, or
+  // with an ending unknown, and not let go.
+  bool waits() const { return !letGo && (state == State::Unsent || state == State::Unknown); }
+};
+
+// The signed-in account's kept words in `place` (the same place, by sameAs),
+// oldest first; a send still out in this run is Sending.
+std::vector<Kept> keptIn(const Place& place);
+std::optional<Kept> kept(const std::string& record);
+// The person lets kept words go (cleared from their bar, "删除" on an
+// unsent message): unsent, they are forgotten; with an ending unknown, they
+// are forgotten once a read tells it, and show nowhere meanwhile.
+void discard(const std::string& record);
+
+// Posted when kept words of a place change (kept, sent, told, let go), with
+// the place's facts.
+inline constexpr const char* kKeptWordsChangedNotification = "ZavoKeptWordsChangedNotification";
+// Calls `changed` with the place of every change, for as long as `observer` lives.
+void observeKept(const std::shared_ptr<void>& observer, std::function<void(const Place&)> changed);
 
 // ---- Words found held after their ending was unknown
 
@@ -211,15 +300,25 @@ struct Held {
 // the person has not seen them there, and sends them again only to retry.
 void observeHeld(const std::shared_ptr<void>& observer, std::function<bool(const Held&)> shows);
 
+// ---- A conversation's messages as the reads here bring them
+
+// Posted for every page of a conversation these reads bring (before a
+// send, after a lost answer, read again), so that a chat shows every
+// message read (and marked read by the server): {"list_id", "partner",
+// "page", "message_info", "message_detail_list"} as the reply gave them.
+inline constexpr const char* kConversationReadNotification = "ZavoSentWordsConversationReadNotification";
+
 // Whether a send of `words` into `place` awaits a read for the account
 // signed in (its ending is unknown).
 bool isUnknown(const Place& place, const std::string& words);
-// Whether it is kept still: unknown, or found held where no screen has
-// shown it yet.
+// Whether it is kept still: unknown, unsent, or found held where no screen
+// has shown it yet.
 bool isKept(const Place& place, const std::string& words);
 
-// Forgets every send of words of the signed-in account whose ending is
-// unknown (between cases of a test).
+// Forgets every kept send of the signed-in account (between cases of a test).
 void resetForTesting();
+// Forgets the sends out in this run, as the app's end does (the ledger's
+// file stays): a test's kill.
+void forgetSendsForTesting();
 
 }  // namespace SentWords

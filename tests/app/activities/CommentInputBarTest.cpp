@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "app/activities/CommentInputBar.h"
+
+#include "app/base/server/SentWords.h"
 #include "app/activities/DetailViewController.h"
 #include "app/base/model/HuoDongObject.h"
 #include "app/base/model/SquareObject.h"
@@ -80,10 +82,12 @@ TEST_F(CommentInputBarTest, TheBarWaitsBelowAndRidesOnTheKeyboard) {
   EXPECT_EQ(bar->commentIndexButton(), 3);
 
   // A text that did not go comes back, unless something new was typed.
-  bar->restoreText("好");
+  SentWords::Ending unsent;
+  unsent.stays = SentWords::Ending::Stays::Unsent;
+  bar->giveBack(unsent, "好");
   EXPECT_EQ(bar->textView()->text(), "好");
   bar->textView()->setText("新的");
-  bar->restoreText("好");
+  bar->giveBack(unsent, "好");
   EXPECT_EQ(bar->textView()->text(), "新的");
   bar->textView()->setText("");
   EXPECT_EQ(bar->textView()->text(), "");

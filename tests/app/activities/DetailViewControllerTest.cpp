@@ -14,6 +14,7 @@
 #include "app/activities/PerCtrTableViewCell.h"
 #include "app/activities/WorkSharing.h"
 #include "app/activities/ZavoFanTableViewCell.h"
+#include "app/base/server/SentWords.h"
 #include "app/base/storage/EncryptedPreferences.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/views/AvatarImageView.h"
@@ -629,6 +630,8 @@ TEST_F(DetailViewControllerTest, AFailedCommentShowsAsFailedAndKeepsTheText) {
                         {"offline", LoopbackServer::Reply::status(500), "评论失败"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case on its own: words an earlier one kept would come back.
+    SentWords::resetForTesting();
     WorkRecord two{"1"};
     two.comments = 2;
     open(works({two}));

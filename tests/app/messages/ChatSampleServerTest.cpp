@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/net/HTTPRequestManager.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ScreenDump.h"
@@ -64,11 +66,15 @@ TEST_F(ChatSampleServerTest, ALongConversationReadsBackToItsFirstMessageAndTakes
   ASSERT_EQ(chat->messages().size(), 46u);
   EXPECT_EQ(chat->messages().back()->text(), "下周见");
 
-  // Read again from the start, the reply is the newest message, and it is ours.
+  // Read again from the start, the reply is the newest message, and it is
+  // ours: the read names the bubble sent, which shows once among the rest.
   chat->loadDataSource();
   waitForReplies();
-  ASSERT_EQ(chat->messages().size(), 20u);
+  ASSERT_EQ(chat->messages().size(), 46u);
   EXPECT_EQ(chat->messages().back()->text(), "下周见");
+  EXPECT_FALSE(chat->messages().back()->identifier().empty()) << "named by the read";
+  const auto texts = messageTexts(chat);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "下周见"), 1);
   EXPECT_EQ(chat->messages().back()->bubbleMessageType(), BubbleMessageTypeSending);
   const std::string dump = ScreenDump::describe(window);
   EXPECT_NE(dump.find("下周见"), std::string::npos) << dump;

@@ -15,6 +15,7 @@
 #include "platform/image/ImageRepresentation.h"
 #include "platform/image/UIImage.h"
 #include "platform/net/HTTPRequestManager.h"
+#include "platform/services/MessageTableViewCell.h"
 #include "platform/services/MobClick.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/ScreenDump.h"
@@ -584,23 +585,36 @@ TEST_F(ChatTableViewControllerTest, ASentMessageIsShownOnlyWhenTheServerTookIt) 
   const auto chat = ChatTableViewController::initWithListID("7");
   open(chat);
 
-  const struct {
-    const char* name;
-    Reply reply;
-    std::vector<std::string> toasts;
-  } failures[] = {
-      {"refusal", refusal("发送太频繁"), {"发送太频繁"}},
-      {"transport failure", Reply::status(500), {"网络连接失败！"}},
+  // Refused, the words stay in the bar to be changed; not sent (the read
+  // after the failure shows the whole conversation without them), they stay
+  // the person's as an unsent message with its "!".
+  server.reply("SjUserCenter", "message_send", refusal("发送太频繁"));
+  send(chat, "晚上见");
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{"发送太频繁"});
+  EXPECT_EQ(messageTexts(chat), std::vector<std::string>{"在吗"});
+  EXPECT_EQ(chat->messageInputView()->inputTextView()->text(), "晚上见") << "kept for another try";
+  RunLoopTesting::advance(2);
+
+  server.reply("SjUserCenter", "message_send", Reply::status(500));
+  ASSERT_TRUE(Finger::tap(chat->messageInputView()->sendButton())) << Finger::lastError();
+  waitForReplies();
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{"网络连接失败！"});
+  EXPECT_EQ(messageTexts(chat), (std::vector<std::string>{"在吗", "晚上见"}));
+  EXPECT_TRUE(chat->messages().back()->showsFailureMark());
+  EXPECT_EQ(chat->messages().back()->note(), ChatTableViewController::kUnsentNote);
+  EXPECT_EQ(chat->messageInputView()->inputTextView()->text(), "") << "the words are in the unsent message";
+  RunLoopTesting::advance(2);
+  // 删除 lets them go.
+  const auto mark = [&chat] {
+    const auto table = chat->messageTableView();
+    table->layoutIfNeeded();
+    const auto cell = std::dynamic_pointer_cast<MessageTableViewCell>(
+        table->cellForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(1, 0)));
+    return cell ? cell->failureMarkButton() : nullptr;
   };
-  for (const auto& f : failures) {
-    SCOPED_TRACE(f.name);
-    server.reply("SjUserCenter", "message_send", f.reply);
-    send(chat, "晚上见");
-    EXPECT_EQ(toastTexts(window), f.toasts);
-    EXPECT_EQ(messageTexts(chat), std::vector<std::string>{"在吗"});
-    EXPECT_EQ(chat->messageInputView()->inputTextView()->text(), "晚上见") << "kept for another try";
-    RunLoopTesting::advance(2);
-  }
+  ASSERT_TRUE(Finger::tap(mark())) << Finger::lastError();
+  ASSERT_TRUE(Finger::tap(ChatTableViewController::kDiscard)) << Finger::lastError();
+  EXPECT_EQ(messageTexts(chat), std::vector<std::string>{"在吗"});
 
   server.reply("SjUserCenter", "message_send", success(Value::object()));
   send(chat, "晚上见");

@@ -3,7 +3,8 @@
 // the connection without answering, and the transport never sends it again.
 // Here the list read afterwards does not hold the words (this server changes
 // nothing by itself), so the screen says it failed, once, and the typed
-// words stay for the user to send again.
+// words stay for the user to send again: in the comment bar, and in the
+// chat as an unsent message.
 
 #include <gtest/gtest.h>
 
@@ -68,7 +69,7 @@ TEST_F(ReplyLostAfterSendingTest, ACommentIsSentOnceAndItsWordsComeBack) {
   EXPECT_EQ(screen->textView()->text(), "真好") << "the words are there to send again";
 }
 
-TEST_F(ReplyLostAfterSendingTest, AMessageIsSentOnceAndStaysInTheField) {
+TEST_F(ReplyLostAfterSendingTest, AMessageIsSentOnceAndStaysAsAnUnsentMessage) {
   server.replyByDefault("SjUserCenter", "message_detail",
                         success({{"message_info", {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", ""}}},
                         {"message_detail_list", Value::array()},
@@ -89,8 +90,10 @@ TEST_F(ReplyLostAfterSendingTest, AMessageIsSentOnceAndStaysInTheField) {
   EXPECT_EQ(sent[0].field("content"), "晚上见");
   EXPECT_TRUE(cameOnAKeptConnection(sent[0]));
   EXPECT_EQ(toastTexts(window), std::vector<std::string>{"网络连接失败！"});
-  EXPECT_TRUE(messageTexts(chat).empty()) << "not shown as sent";
-  EXPECT_EQ(field->text(), "晚上见");
+  ASSERT_EQ(messageTexts(chat), std::vector<std::string>{"晚上见"});
+  EXPECT_TRUE(chat->messages()[0]->showsFailureMark()) << "not shown as sent";
+  EXPECT_EQ(chat->messages()[0]->note(), ChatTableViewController::kUnsentNote);
+  EXPECT_EQ(field->text(), "") << "the words are in the unsent message";
 }
 
 }  // namespace ReplyLostAfterSendingTests

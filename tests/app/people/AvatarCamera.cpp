@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/frame/views/AvatarImageView.h"
 #include "app/people/EditPersonalInfoViewController.h"
 #include "app/people/TableViewCellWithAvatar.h"
 #include "platform/foundation/RunLoop.h"

@@ -696,9 +696,15 @@ TEST_F(PersonalCenterTest, LikeUpdatesTheCardAtOnce) {
 TEST_F(PersonalCenterTest, CommentIsShownAndSentAsASquareComment) {
   firstPage({entry({"f1", "g1", "activitygrouppic", "8", 0, 1})}, 1);
   server.replyByDefault("SjSqu", "add_comment", refusal("不行"));
-  // The square's list of the work's comments, read before a comment goes.
-  server.replyByDefault("SjSqu", "comment_squ_list",
-                        success({{"user_list", Value::array()}, {"total_page", 0}, {"total_count", 0}}));
+  // The square's list of the work's comments, read before a comment goes:
+  // the one the card shows, which the server counts.
+  server.replyByDefault(
+      "SjSqu", "comment_squ_list",
+      success({{"user_list", Value::array({{{"uid", "8"},
+                                            {"content", "早"},
+                                            {"comment_info", {{"comment_id", "c1"}, {"content", "早"}}}}})},
+               {"total_page", 1},
+               {"total_count", 1}}));
   show();
   centre->largeSelect();
   const auto buttons = std::dynamic_pointer_cast<UITableViewCellWithDigButton>(cell(1, 1));

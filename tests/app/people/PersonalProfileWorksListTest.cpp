@@ -9,6 +9,7 @@
 
 #include "app/activities/CommentInputBar.h"
 #include "app/base/model/SquareObject.h"
+#include "app/base/server/SentWords.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/LikeLIstTableViewCell.h"
 #include "app/frame/views/SquCommentTableViewCell.h"
@@ -217,6 +218,8 @@ TEST_F(PersonalProfileWorksListTest, AFailedCommentShowsAsFailedAndKeepsTheText)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Each case on its own: words an earlier one kept would come back.
+    SentWords::resetForTesting();
     openInLargeView();
     ASSERT_TRUE(Finger::tap(buttons(2)->commentButton()));
     page->view()->layoutIfNeeded();

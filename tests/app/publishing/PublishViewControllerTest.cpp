@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/base/server/SentWords.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/views/ZavoEmojiKeyboardView.h"
 #include "app/publishing/InnerTopicCollectionViewCell.h"
@@ -359,6 +360,8 @@ TEST_F(PublishViewControllerTest, ARefusedOrLostCommentKeepsTheTextAndEnablesSen
   for (const auto& c : cases) {
     SCOPED_TRACE(c.toast);
     resetServer();
+    // Each case on its own: words an earlier one kept would come back.
+    SentWords::resetForTesting();
     commentsReadable();
     server.reply("SjSqu", "add_comment", c.reply);
     present(PublishViewController::initForCommentWithSourceID_toCommentID_toUID("11", "22", "33"));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/base/server/SentWords.h"
 #include "app/base/util/Alert.h"
 #include "app/frame/views/DeleteItem.h"
 #include "app/frame/views/DigButton.h"
@@ -137,6 +138,8 @@ TEST_F(SquareFeedActionsTest, ALikeOrACommentTheServerDoesNotTakeLeavesTheWorkAs
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     server.reset();
+    // Each case on its own: words an earlier one kept would come back.
+    SentWords::resetForTesting();
     // Liked by the user among 3 likers for an unlike; 5 of 7 comments shown.
     Value entry = work({"1", "2", 2, 5});
     entry["feed_data_count"]["comment_count"] = "7";

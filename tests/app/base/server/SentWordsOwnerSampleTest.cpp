@@ -6,7 +6,8 @@
 // message in that conversation); then his write is carried out with its reply
 // lost, or is lost on its way in. Her entry is never taken for his: the
 // screen shows his words sent only when the server holds his own entry, and
-// otherwise says it failed and keeps them in the field; 发送 again sends them.
+// otherwise says it failed and keeps them (in the field, in a chat as an
+// unsent message); sent again (发送, or the unsent message's "重发"), they go.
 // The same when the read after his lost reply is lost too and she writes the
 // words before he sends again: the read made before that send does not take
 // hers for his earlier one.
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/frame/views/ZavoAtTextView.h"
@@ -100,7 +103,6 @@ class SentWordsOwnerSampleTest : public SentWordsSampleServerTest {
   }
 
   std::string theirToken;
-  std::shared_ptr<UITabBarController> tabs;
 };
 
 using T = SentWordsOwnerSampleTest;
@@ -121,6 +123,10 @@ struct WordsScreen {
   std::function<int(const T&, const std::string& words)> ownDrawn;
   std::function<int(const T&, bool mine, const std::string& words)> stored;
   std::function<std::string(const T&)> field;
+  // The words kept for him as they show (the field, or an unsent message).
+  std::function<int(const T&, const std::string& words)> kept;
+  // Sends what did not go again.
+  std::function<void(T&, const std::string& words)> sendAgain;
 };
 
 const std::vector<WordsScreen>& wordsScreens() {
@@ -138,7 +144,9 @@ const std::vector<WordsScreen>& wordsScreens() {
        [](const T& t, bool mine, const std::string& words) {
          return t.storedCommentsOn(t.groupId, words, mine ? "1" : "2");
        },
-       [](const T& t) { return t.feed->textView()->text(); }},
+       [](const T& t) { return t.feed->textView()->text(); },
+       [](const T& t, const std::string& words) { return t.feed->textView()->text() == words ? 1 : 0; },
+       [](T& t, const std::string&) { ASSERT_NO_FATAL_FAILURE(t.commentAndTapSend("")); }},
       {"Chat", "message_send", "message_detail", "明天几点·", "网络连接失败！",
        [](T& t) { ASSERT_NO_FATAL_FAILURE(t.openTheirChat()); },
        [](T& t, const std::string& words) { ASSERT_NO_FATAL_FAILURE(t.messageAndTapSend(words)); },
@@ -149,7 +157,11 @@ const std::vector<WordsScreen>& wordsScreens() {
        },
        [](const T& t, const std::string& words) { return t.ownBubblesWith(words); },
        [](const T& t, bool mine, const std::string& words) { return t.storedMessages(kPartner, words, mine); },
-       [](const T& t) { return t.chat->messageInputView()->inputTextView()->text(); }},
+       [](const T& t) { return t.chat->messageInputView()->inputTextView()->text(); },
+       [](const T& t, const std::string& words) { return t.unsentWith(words); },
+       [](T& t, const std::string& words) {
+         ASSERT_TRUE(T::chooseOnUnsent(t.chat, words, ChatTableViewController::kSendAgain)) << Finger::lastError();
+       }},
   };
   return all;
 }
@@ -166,64 +178,63 @@ struct Meanwhile {
 };
 
 constexpr Meanwhile kMeanwhile[] = {
-    {"his lost on its way in while she writes the same words", "lose", false},
-    {"his stored, its reply lost, while she writes the same words", "drop", false},
-    {"his lost on its way in and the read after it lost; she writes the same words before he sends again", "lose",
-     true},
+    {"HisLostOnItsWayInWhileSheWritesTheSameWords", "lose", false},
+    {"HisStoredItsReplyLostWhileSheWritesTheSameWords", "drop", false},
+    {"HisLostAndTheReadAfterItLostSheWritesTheSameWordsBeforeHeSendsAgain", "lose", true},
 };
 
-class SameWordsByAnotherSampleTest : public SentWordsOwnerSampleTest, public ::testing::WithParamInterface<std::size_t> {};
+class SameWordsByAnotherSampleTest : public SentWordsOwnerSampleTest,
+                                     public ::testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {};
 
 TEST_P(SameWordsByAnotherSampleTest, TheirEntryIsNeverTakenForHis) {
-  const WordsScreen& screen = wordsScreens()[GetParam()];
+  const WordsScreen& screen = wordsScreens()[std::get<0>(GetParam())];
+  const Meanwhile& c = kMeanwhile[std::get<1>(GetParam())];
   ASSERT_NO_FATAL_FAILURE(screen.open(*this));
-  int round = 0;
-  for (const auto& c : kMeanwhile) {
-    SCOPED_TRACE(std::string(screen.name) + ": " + c.name);
-    const std::string words = screen.words + std::to_string(++round);
-    const bool stored = std::string(c.outcome) == "drop";
-    ASSERT_NO_FATAL_FAILURE(putOffTheWrite(
-        screen.writeAct, c.outcome, [&] { screen.typeAndTapSend(*this, words); },
-        [&] {
-          if (c.readBackLost) {
-            ASSERT_TRUE(sampleServer.fail(screen.readAct, "times:2+drop"));
-          } else {
-            screen.theyWrite(*this, words);
-          }
-        }));
-    if (c.readBackLost) {
-      EXPECT_EQ(toastTexts(window), std::vector<std::string>{screen.failure}) << "nothing could be told";
-      RunLoopTesting::advance(3);
-      screen.theyWrite(*this, words);
-    } else if (stored) {
-      EXPECT_EQ(toastTexts(window), std::vector<std::string>{}) << "his words the server holds are no failure";
-      EXPECT_EQ(screen.field(*this), "") << "sent: the field is cleared";
-    } else {
-      EXPECT_EQ(toastTexts(window), std::vector<std::string>{screen.failure}) << "hers are not his";
-      EXPECT_EQ(screen.field(*this), words) << "the words stay to be sent again";
-    }
-    EXPECT_EQ(screen.ownDrawn(*this, words), stored && !c.readBackLost ? 1 : 0);
-    EXPECT_EQ(screen.stored(*this, true, words), stored ? 1 : 0);
-    EXPECT_EQ(screen.stored(*this, false, words), 1) << "hers";
-
-    if (!stored) {
-      // 发送 again, with the words the field kept: they go.
-      RunLoopTesting::advance(3);
-      ASSERT_NO_FATAL_FAILURE(screen.typeAndTapSend(*this, ""));
-      waitForReplies();
-      RunLoopTesting::advance(0.5);
-      EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
-      EXPECT_EQ(screen.field(*this), "");
-      EXPECT_EQ(screen.ownDrawn(*this, words), 1) << "shown once";
-      EXPECT_EQ(screen.stored(*this, true, words), 1) << "his, held once";
-    }
+  const std::string words = screen.words + std::to_string(std::get<1>(GetParam()));
+  const bool stored = std::string(c.outcome) == "drop";
+  ASSERT_NO_FATAL_FAILURE(putOffTheWrite(
+      screen.writeAct, c.outcome, [&] { screen.typeAndTapSend(*this, words); },
+      [&] {
+        if (c.readBackLost) {
+          ASSERT_TRUE(sampleServer.fail(screen.readAct, "times:2+drop"));
+        } else {
+          screen.theyWrite(*this, words);
+        }
+      }));
+  if (c.readBackLost) {
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{screen.failure}) << "nothing could be told";
     RunLoopTesting::advance(3);
+    screen.theyWrite(*this, words);
+  } else if (stored) {
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{}) << "his words the server holds are no failure";
+    EXPECT_EQ(screen.field(*this), "") << "sent: the field is cleared";
+  } else {
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{screen.failure}) << "hers are not his";
+    EXPECT_EQ(screen.kept(*this, words), 1) << "the words stay to be sent again";
   }
+  EXPECT_EQ(screen.ownDrawn(*this, words), stored && !c.readBackLost ? 1 : 0);
+  EXPECT_EQ(screen.stored(*this, true, words), stored ? 1 : 0);
+  EXPECT_EQ(screen.stored(*this, false, words), 1) << "hers";
+  if (stored) return;
+
+  // Sent again: they go.
+  RunLoopTesting::advance(3);
+  ASSERT_NO_FATAL_FAILURE(screen.sendAgain(*this, words));
+  waitForReplies();
+  RunLoopTesting::advance(0.5);
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
+  EXPECT_EQ(screen.field(*this), "");
+  EXPECT_EQ(screen.kept(*this, words), 0);
+  EXPECT_EQ(screen.ownDrawn(*this, words), 1) << "shown once";
+  EXPECT_EQ(screen.stored(*this, true, words), 1) << "his, held once";
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SameWordsByAnotherSampleTest, ::testing::Range<std::size_t>(0, wordsScreens().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
-                           return std::string(wordsScreens()[info.param].name);
+INSTANTIATE_TEST_SUITE_P(Screens, SameWordsByAnotherSampleTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, wordsScreens().size()),
+                                            ::testing::Range<std::size_t>(0, std::size(kMeanwhile))),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
+                           return std::string(wordsScreens()[std::get<0>(info.param)].name) + "_" +
+                                  kMeanwhile[std::get<1>(info.param)].name;
                          });
 
 }  // namespace

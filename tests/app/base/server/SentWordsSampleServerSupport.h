@@ -13,7 +13,9 @@
 
 #include "app/messages/ChatTableViewController.h"
 #include "app/messages/MessageViewController.h"
+#include "app/publishing/PublishViewController.h"
 #include "app/works/AllSquareViewController.h"
+#include "platform/ui/UITabBarController.h"
 #include "tests/app/base/server/SampleServerProcess.h"
 #include "tests/app/works/SquareFeedTestSupport.h"
 
@@ -21,6 +23,11 @@ class SentWordsSampleServerTest : public SquareFeedTest {
  public:
   void SetUp() override;
   void TearDown() override;
+
+  // For the tables of places that drive the screens.
+  using SquareFeedTest::navigation;
+  using SquareFeedTest::push;
+  using SquareFeedTest::top;
 
   // ---- The square's latest feed, whose first work is commented on
 
@@ -54,12 +61,26 @@ class SentWordsSampleServerTest : public SquareFeedTest {
   // ---- Chats
 
   void openChat(const std::shared_ptr<ChatTableViewController>& opened, const std::string& name);
-  // The chat's drawn bubbles that show `words`, each row scrolled into view:
-  // all of them, or only the user's own (on the sending side).
+  // The chat's drawn bubbles of messages shown as sent or read that show
+  // `words`, each row scrolled into view: all of them, or only the user's
+  // own (on the sending side).
   static int bubblesWith(const std::shared_ptr<ChatTableViewController>& shown, const std::string& words,
                          bool ownOnly = false);
   int bubblesWith(const std::string& words) const { return bubblesWith(chat, words); }
   int ownBubblesWith(const std::string& words) const { return bubblesWith(chat, words, true); }
+  // The chat's unsent messages with `words`, drawn with their red "!" and
+  // their note ("未发送", "可能未发送").
+  static int unsentWith(const std::shared_ptr<ChatTableViewController>& shown, const std::string& words,
+                        const std::string& note = "");
+  int unsentWith(const std::string& words, const std::string& note = "") const {
+    return unsentWith(chat, words, note);
+  }
+  // A finger on the "!" of the unsent message with `words`, then on the
+  // choice of the sheet it raises ("重发", "删除").
+  static bool chooseOnUnsent(const std::shared_ptr<ChatTableViewController>& shown, const std::string& words,
+                             const std::string& choice);
+  // The chat's texts, top to bottom, each marked "(unsent)" when it is.
+  std::vector<std::string> chatLines() const;
   // The messages with `words` in the conversation with `partner`, as the
   // server holds them (none while there is no conversation): the user's own,
   // or (`mine` false) the partner's.
@@ -77,10 +98,52 @@ class SentWordsSampleServerTest : public SquareFeedTest {
   // Every request answered, also those the answers sent.
   static void answerAll();
 
+  // ---- Getting about, as a person goes
+
+  // The message centre, as the second tab, on the root stack.
+  void showCentre();
+  // A finger on the centre's conversation with `partner`: its chat.
+  void openFromList(const std::string& partner);
+  // `userId`'s profile, and a finger on its 私信.
+  void openFromProfile(const std::string& userId);
+  // The centre's 发起聊天, and a finger on `name` among the people offered.
+  void openFromPicker(const std::string& name);
+  // A finger on the bar's back button.
+  void back();
+  // 设置's 退出当前账号, then the same account signed in again.
+  void logOutAndSignInAgain();
+  // 消息 → @我的 → the newest notice's 回复 (阿青's "谢谢 @小明" on work 6):
+  // the compose screen, its field as it opens (null when it does not).
+  std::shared_ptr<PublishViewController> replyToTheNotice();
+  bool composeShown() const { return navigation->presentedViewController() != nullptr; }
+
+  // ---- The chat's bar
+
+  // `words` typed after what the bar holds (none: what it holds), and 发送.
+  void typeAndSend(const std::string& words);
+  std::string bar() const;
+  // The bar emptied as a finger does it: everything chosen, then deleted.
+  void clearBar();
+
+  // ---- The app ending
+
+  // Every screen the person had open goes (and with it every screen that
+  // showed a place): at once, or with what that leads to answered.
+  void closeEveryScreen();
+  void leaveEverything();
+  // The app ends and starts again on the same data folder: what it kept in
+  // memory goes, its files stay.
+  void relaunch();
+  // The app is killed at once: no answer of a request still out ever
+  // reaches it (its connections go with it); then it starts again.
+  void killAndStartAgain();
+
   SampleServerProcess sampleServer;
   std::string token;
   std::shared_ptr<AllSquareViewController> feed;
   std::shared_ptr<SquareObject> work;
   std::string groupId;
   std::shared_ptr<ChatTableViewController> chat;
+  std::shared_ptr<MessageViewController> centre;
+  std::shared_ptr<UITabBarController> tabs;
 };

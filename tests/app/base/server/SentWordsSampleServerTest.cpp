@@ -2,11 +2,12 @@
 // of screen that sends them: a chat opened from its conversation, a chat
 // begun for a person (the server starts their conversation with the first
 // message), and the square's comment bar. Each ending is read from what is
-// drawn (the bubbles, the card's comment rows and its count, the field, the
-// send button) and from what the server holds: after the server stored the
-// words or lost them on the way in, with the read-back lost too, also beside
-// the same words sent just before; then 发送 again. The server ends holding
-// the words once and the screen shows them once.
+// drawn (the bubbles and unsent messages, the card's comment rows and its
+// count, the field, the send button) and from what the server holds: after
+// the server stored the words or lost them on the way in, with the read-back
+// lost too, also beside the same words sent just before; then sent again
+// (发送 with what the bar holds, or in a chat the unsent message's "重发").
+// The server ends holding the words once and the screen shows them once.
 //
 // And a comment whose reply is lost while others comment on the work: the
 // card counts the comments the server holds, not its own count plus one.
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/frame/views/DigButton.h"
@@ -49,13 +52,16 @@ struct WordsScreen {
   // The write's and the list read's actions, for the server's switches.
   const char* writeAct;
   const char* readAct;
-  // The words each round sends, with its number after them.
+  // The words each case sends, with its number after them.
   const char* words;
   // What a failure says.
   const char* failure;
   // The most characters the server keeps, and its refusal of more.
   int longest;
   const char* pastLongest;
+  // A chat keeps words that did not go as an unsent message; a comment bar
+  // keeps them in its field.
+  bool chat;
   std::function<void(T&)> open;
   // Types `words` into the field (after what it holds; nothing: what it
   // holds) and taps 发送.
@@ -86,20 +92,19 @@ const std::vector<WordsScreen>& wordsScreens() {
     };
     const auto bubbles = [](const T& t, const std::string& words) { return t.bubblesWith(words); };
     return std::vector<WordsScreen>{
-        {"Chat", "message_send", "message_detail", "到了吗·", "网络连接失败！", 1000, "私信不能超过1000个字",
+        {"Chat", "message_send", "message_detail", "到了吗·", "网络连接失败！", 1000, "私信不能超过1000个字", true,
          [](T& t) { t.openChat(ChatTableViewController::initWithListID("3"), "林间拍客"); }, chatSend(), bubbles,
          chatField, chatSendTakesTaps,
          [](const T& t, const std::string& words) { return t.storedMessages("3", words); }},
         // A chat begun for a person reads their conversation through the
         // user's conversation list.
         {"NewChat", "message_create", "message_list", "想请教胶片冲洗·", "网络连接失败！", 1000,
-         "私信不能超过1000个字",
-         [](T& t) { t.openChat(ChatTableViewController::initWithToUserID("5"), "老周的胶片"); }, chatSend(),
-         bubbles,
+         "私信不能超过1000个字", true,
+         [](T& t) { t.openChat(ChatTableViewController::initWithToUserID("5"), "老周的胶片"); }, chatSend(), bubbles,
          chatField, chatSendTakesTaps,
          [](const T& t, const std::string& words) { return t.storedMessages("5", words); }},
         {"SquareComment", "add_comment", "comment_squ_list", "光线真好·", "评论失败", 500, "评论不能超过500个字",
-         [](T& t) { ASSERT_NO_FATAL_FAILURE(t.showSquare()); },
+         false, [](T& t) { ASSERT_NO_FATAL_FAILURE(t.showSquare()); },
          [](T& t, const std::string& words) {
            ASSERT_NO_FATAL_FAILURE(t.raiseCommentBar(words));
            ASSERT_TRUE(Finger::tap(t.feed->sendBtn())) << Finger::lastError();
@@ -125,164 +130,192 @@ struct LostReply {
   bool readBackLost;
 };
 constexpr LostReply kLostReplies[] = {
-    {"stored, the reply lost", false, "drop", true, false},
-    {"lost on its way in", false, "lose", false, false},
-    {"the same words again, stored, the reply lost", true, "drop", true, false},
-    {"the same words again, lost on its way in", true, "lose", false, false},
-    {"stored, the reply and the read after it lost", false, "drop", true, true},
-    {"lost on its way in, the read after it lost", false, "lose", false, true},
-    {"the same words again, stored, the reply and the read after it lost", true, "drop", true, true},
+    {"StoredTheReplyLost", false, "drop", true, false},
+    {"LostOnItsWayIn", false, "lose", false, false},
+    {"TheSameWordsAgainStoredTheReplyLost", true, "drop", true, false},
+    {"TheSameWordsAgainLostOnItsWayIn", true, "lose", false, false},
+    {"StoredTheReplyAndTheReadAfterItLost", false, "drop", true, true},
+    {"LostOnItsWayInTheReadAfterItLost", false, "lose", false, true},
+    {"TheSameWordsAgainStoredTheReplyAndTheReadAfterItLost", true, "drop", true, true},
 };
 
 class LostWordsSampleServerTest : public SentWordsSampleServerTest,
-                                  public ::testing::WithParamInterface<std::size_t> {
+                                  public ::testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {
  protected:
-  void send(const WordsScreen& screen, const std::string& words) {
-    ASSERT_NO_FATAL_FAILURE(screen.typeAndTapSend(*this, words));
+  const WordsScreen& screen() const { return wordsScreens()[std::get<0>(GetParam())]; }
+  void send(const std::string& words) {
+    ASSERT_NO_FATAL_FAILURE(screen().typeAndTapSend(*this, words));
+    waitForReplies();
+    RunLoopTesting::advance(0.5);
+  }
+  // Sends again what did not go: 发送 with what the field holds, or in a chat
+  // the unsent message's "!" and "重发".
+  void sendAgain(const std::string& words) {
+    if (screen().chat) {
+      ASSERT_TRUE(chooseOnUnsent(chat, words, ChatTableViewController::kSendAgain)) << Finger::lastError();
+    } else {
+      ASSERT_NO_FATAL_FAILURE(screen().typeAndTapSend(*this, ""));
+    }
     waitForReplies();
     RunLoopTesting::advance(0.5);
   }
 };
 
 TEST_P(LostWordsSampleServerTest, WordsWhoseReplyIsLostAreStoredAndDrawnOnce) {
-  const WordsScreen& screen = wordsScreens()[GetParam()];
-  ASSERT_NO_FATAL_FAILURE(screen.open(*this));
-  int round = 0;
-  for (const auto& c : kLostReplies) {
-    SCOPED_TRACE(std::string(screen.name) + ": " + c.name);
-    const std::string words = screen.words + std::to_string(++round);
-    int before = 0;
-    if (c.sentBefore) {
-      ASSERT_NO_FATAL_FAILURE(send(screen, words));
-      before = 1;
-    }
-    if (c.readBackLost) {
-      ASSERT_NO_FATAL_FAILURE(loseTheReadAfter(screen.writeAct, c.outcome, screen.readAct,
-                                               [&] { screen.typeAndTapSend(*this, words); }));
-      waitForReplies();
-      RunLoopTesting::advance(0.5);
+  const WordsScreen& s = screen();
+  const LostReply& c = kLostReplies[std::get<1>(GetParam())];
+  ASSERT_NO_FATAL_FAILURE(s.open(*this));
+  const std::string words = s.words + std::to_string(std::get<1>(GetParam()));
+  int before = 0;
+  if (c.sentBefore) {
+    ASSERT_NO_FATAL_FAILURE(send(words));
+    before = 1;
+  }
+  if (c.readBackLost) {
+    ASSERT_NO_FATAL_FAILURE(
+        loseTheReadAfter(s.writeAct, c.outcome, s.readAct, [&] { s.typeAndTapSend(*this, words); }));
+    waitForReplies();
+    RunLoopTesting::advance(0.5);
+  } else {
+    ASSERT_TRUE(sampleServer.fail(s.writeAct, std::string("once+") + c.outcome));
+    ASSERT_NO_FATAL_FAILURE(send(words));
+  }
+  // Told only when the read after the lost reply found the words.
+  const bool told = c.stored && !c.readBackLost;
+  if (told) {
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{}) << "words the server holds are no failure";
+    EXPECT_EQ(s.field(*this), "") << "sent: the field is cleared";
+  } else {
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{s.failure});
+    if (s.chat) {
+      EXPECT_EQ(s.field(*this), "") << "the words are in an unsent message";
+      EXPECT_EQ(unsentWith(words, c.readBackLost ? ChatTableViewController::kMaybeUnsentNote
+                                                 : ChatTableViewController::kUnsentNote),
+                1);
     } else {
-      ASSERT_TRUE(sampleServer.fail(screen.writeAct, std::string("once+") + c.outcome));
-      ASSERT_NO_FATAL_FAILURE(send(screen, words));
+      EXPECT_EQ(s.field(*this), words) << "the words stay to be sent again";
     }
-    // Told only when the read after the lost reply found the words.
-    const bool told = c.stored && !c.readBackLost;
-    if (told) {
-      EXPECT_EQ(toastTexts(window), std::vector<std::string>{}) << "words the server holds are no failure";
-      EXPECT_EQ(screen.field(*this), "") << "sent: the field is cleared";
-    } else {
-      EXPECT_EQ(toastTexts(window), std::vector<std::string>{screen.failure});
-      EXPECT_EQ(screen.field(*this), words) << "the words stay to be sent again";
-    }
-    EXPECT_EQ(screen.drawn(*this, words), before + (told ? 1 : 0));
-    EXPECT_EQ(screen.stored(*this, words), before + (c.stored ? 1 : 0));
-    EXPECT_TRUE(screen.sendTakesTaps(*this)) << "发送 takes taps again";
+  }
+  EXPECT_EQ(s.drawn(*this, words), before + (told ? 1 : 0));
+  EXPECT_EQ(s.stored(*this, words), before + (c.stored ? 1 : 0));
+  EXPECT_TRUE(s.sendTakesTaps(*this)) << "发送 takes taps again";
+  if (told) return;
 
-    // 发送 again, with what the field holds (nothing, when the words went).
-    RunLoopTesting::advance(2);
-    ASSERT_NO_FATAL_FAILURE(send(screen, ""));
-    EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
-    EXPECT_EQ(screen.drawn(*this, words), before + 1) << "shown once";
-    EXPECT_EQ(screen.stored(*this, words), before + 1) << "held once";
-    EXPECT_EQ(screen.field(*this), "");
-    RunLoopTesting::advance(2);
+  RunLoopTesting::advance(2);
+  ASSERT_NO_FATAL_FAILURE(sendAgain(words));
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
+  EXPECT_EQ(s.drawn(*this, words), before + 1) << "shown once";
+  EXPECT_EQ(s.stored(*this, words), before + 1) << "held once";
+  EXPECT_EQ(s.field(*this), "");
+  if (s.chat) {
+    EXPECT_EQ(unsentWith(words), 0);
   }
 }
+
+std::string lostReplyName(const ::testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
+  return std::string(wordsScreens()[std::get<0>(info.param)].name) + "_" +
+         kLostReplies[std::get<1>(info.param)].name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindOfScreen, LostWordsSampleServerTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, wordsScreens().size()),
+                                            ::testing::Range<std::size_t>(0, std::size(kLostReplies))),
+                         lostReplyName);
 
 // Words the server will not keep (past their length, or a body past what it
 // takes at all, which it answers HTTP 413) are refused with its text: the
-// words stay in the field, nothing is stored or drawn, and nothing is read
-// back, since a refusal says the server did not take them.
-TEST_P(LostWordsSampleServerTest, WordsTheServerWillNotKeepAreRefusedWithItsTextAndStayInTheField) {
-  const WordsScreen& screen = wordsScreens()[GetParam()];
-  std::string pastItsLength;
-  for (int i = 0; i <= screen.longest; ++i) pastItsLength += "字";
-  // Words with blanks between them, as a long text is written.
-  std::string pastTheBodyLimit;
-  for (int i = 0; i < 20000; ++i) pastTheBodyLimit += "评论评论 ";
-  const struct {
-    const char* name;
-    const std::string& words;
-    const char* refused;
-  } cases[] = {
-      {"one character past the longest", pastItsLength, screen.pastLongest},
-      {"100,000 characters, a body of 740 KB", pastTheBodyLimit, "提交的内容过大（不能超过256KB）"},
-  };
+// words stay in the field (in a chat too: they are changed there), nothing is
+// stored or drawn, and nothing is read back, since a refusal says the server
+// did not take them.
+class RefusedWordsSampleServerTest : public SentWordsSampleServerTest,
+                                     public ::testing::WithParamInterface<std::tuple<std::size_t, bool>> {};
+
+TEST_P(RefusedWordsSampleServerTest, WordsTheServerWillNotKeepAreRefusedWithItsTextAndStayInTheField) {
+  const WordsScreen& screen = wordsScreens()[std::get<0>(GetParam())];
+  const bool pastTheBody = std::get<1>(GetParam());
+  std::string words;
+  if (pastTheBody) {
+    // Words with blanks between them, as a long text is written: 100,000
+    // characters, a body of 740 KB.
+    for (int i = 0; i < 20000; ++i) words += "评论评论 ";
+  } else {
+    for (int i = 0; i <= screen.longest; ++i) words += "字";
+  }
+  const std::string refused = pastTheBody ? "提交的内容过大（不能超过256KB）" : screen.pastLongest;
   ASSERT_NO_FATAL_FAILURE(screen.open(*this));
   const std::string read = std::string("/") + screen.readAct + " ";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(screen.name) + ": " + c.name);
-    const std::size_t readsBefore = sampleServer.timesLogged(read);
-    ASSERT_NO_FATAL_FAILURE(send(screen, c.words));
-    // Before the test's own reads of what the server holds.
-    EXPECT_EQ(sampleServer.timesLogged(read), readsBefore + 1) << "the page read before sending, and no read-back";
-    EXPECT_EQ(toastTexts(window), std::vector<std::string>{c.refused}) << "the server's text, never a failure";
-    EXPECT_EQ(screen.field(*this), c.words) << "the words stay to be shortened";
-    EXPECT_EQ(screen.drawn(*this, c.words), 0);
-    EXPECT_EQ(screen.stored(*this, c.words), 0);
-    EXPECT_TRUE(screen.sendTakesTaps(*this)) << "发送 takes taps again";
-    // The field is emptied for the next round, as a finger selects all and deletes.
-    const auto field = screen.fieldView(*this);
-    ASSERT_TRUE(field->setSelection(NSMakeRange(0, field->text().size())));
-    ASSERT_TRUE(field->deleteBackward());
-    RunLoopTesting::advance(3);
+  const std::size_t readsBefore = sampleServer.timesLogged(read);
+  ASSERT_NO_FATAL_FAILURE(screen.typeAndTapSend(*this, words));
+  waitForReplies();
+  RunLoopTesting::advance(0.5);
+  // Before the test's own reads of what the server holds.
+  EXPECT_EQ(sampleServer.timesLogged(read), readsBefore + 1) << "the page read before sending, and no read-back";
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{refused}) << "the server's text, never a failure";
+  EXPECT_EQ(screen.field(*this), words) << "the words stay to be shortened";
+  EXPECT_EQ(screen.drawn(*this, words), 0);
+  if (screen.chat) {
+    EXPECT_EQ(unsentWith(words), 0) << "changed in the bar, not sent again as they are";
   }
+  EXPECT_EQ(screen.stored(*this, words), 0);
+  EXPECT_TRUE(screen.sendTakesTaps(*this)) << "发送 takes taps again";
 }
 
-std::string screenName(const ::testing::TestParamInfo<std::size_t>& info) { return wordsScreens()[info.param].name; }
-
-INSTANTIATE_TEST_SUITE_P(EveryKindOfScreen, LostWordsSampleServerTest,
-                         ::testing::Range<std::size_t>(0, wordsScreens().size()), screenName);
+INSTANTIATE_TEST_SUITE_P(EveryKindOfScreen, RefusedWordsSampleServerTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, wordsScreens().size()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, bool>>& info) {
+                           return std::string(wordsScreens()[std::get<0>(info.param)].name) +
+                                  (std::get<1>(info.param) ? "_PastTheBodyTheServerTakes" : "_PastTheLongest");
+                         });
 
 // Another user comments on the work while the app's comment is out and its
 // reply is lost: the card's count is the server's, read back with the
 // comment, not the count the card had plus one; also when the read after the
 // lost reply fails and 发送 again finds the comment.
-TEST_F(SentWordsSampleServerTest, ACommentWhoseReplyIsLostCountsWhatOthersWroteMeanwhile) {
+class OthersCommentMeanwhileTest : public SentWordsSampleServerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(OthersCommentMeanwhileTest, ACommentWhoseReplyIsLostCountsWhatOthersWroteMeanwhile) {
+  const bool readBackLost = GetParam();
   ASSERT_NO_FATAL_FAILURE(showSquare());
   const auto other = sampleServer.signIn("13800000002", "sample2");
   ASSERT_TRUE(other);
-  const struct {
-    const char* name;
-    bool readBackLost;
-  } cases[] = {{"the reply lost", false}, {"the reply and the read after it lost, then 发送 again", true}};
-  int round = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string words = "好光线·" + std::to_string(++round);
-    const std::string countBefore = drawnCommentCount();
-    ASSERT_EQ(countBefore, storedCommentCount());
-    for (const char* theirs : {"同感", "构图很稳"}) {
-      ASSERT_EQ(SampleServerProcess::statusOf(sampleServer.postAs(
-                    other->token, "SjSqu", "add_comment",
-                    {{"content", theirs}, {"source_table", "squgrouppic"}, {"source_id", groupId}})),
-                1);
-    }
-    const auto typeAndSend = [&] {
-      raiseCommentBar(words);
-      ASSERT_TRUE(Finger::tap(feed->sendBtn())) << Finger::lastError();
-    };
-    if (c.readBackLost) {
-      ASSERT_NO_FATAL_FAILURE(loseTheReadAfter("add_comment", "drop", "comment_squ_list", typeAndSend));
-      waitForReplies();
-      EXPECT_EQ(toastTexts(window), std::vector<std::string>{"评论失败"});
-      RunLoopTesting::advance(2);
-      raiseCommentBar("");
-      ASSERT_TRUE(Finger::tap(feed->sendBtn())) << Finger::lastError();
-    } else {
-      ASSERT_TRUE(sampleServer.fail("add_comment", "once+drop"));
-      typeAndSend();
-    }
-    waitForReplies();
-    RunLoopTesting::advance(0.5);
-    EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
-    EXPECT_EQ(commentLinesWith(words), 1);
-    EXPECT_EQ(storedComments(words), 1);
-    EXPECT_EQ(drawnCommentCount(), storedCommentCount()) << "the count the server holds";
-    EXPECT_EQ(drawnCommentCount(), std::to_string(std::stoi(countBefore) + 3)) << "theirs two, and this one";
-    RunLoopTesting::advance(2);
+  const std::string words = std::string("好光线·") + (readBackLost ? "2" : "1");
+  const std::string countBefore = drawnCommentCount();
+  ASSERT_EQ(countBefore, storedCommentCount());
+  for (const char* theirs : {"同感", "构图很稳"}) {
+    ASSERT_EQ(SampleServerProcess::statusOf(sampleServer.postAs(
+                  other->token, "SjSqu", "add_comment",
+                  {{"content", theirs}, {"source_table", "squgrouppic"}, {"source_id", groupId}})),
+              1);
   }
+  const auto typeAndSend = [&] {
+    raiseCommentBar(words);
+    ASSERT_TRUE(Finger::tap(feed->sendBtn())) << Finger::lastError();
+  };
+  if (readBackLost) {
+    ASSERT_NO_FATAL_FAILURE(loseTheReadAfter("add_comment", "drop", "comment_squ_list", typeAndSend));
+    waitForReplies();
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{"评论失败"});
+    RunLoopTesting::advance(2);
+    raiseCommentBar("");
+    ASSERT_TRUE(Finger::tap(feed->sendBtn())) << Finger::lastError();
+  } else {
+    ASSERT_TRUE(sampleServer.fail("add_comment", "once+drop"));
+    typeAndSend();
+  }
+  waitForReplies();
+  RunLoopTesting::advance(0.5);
+  EXPECT_EQ(toastTexts(window), std::vector<std::string>{});
+  EXPECT_EQ(commentLinesWith(words), 1);
+  EXPECT_EQ(storedComments(words), 1);
+  EXPECT_EQ(drawnCommentCount(), storedCommentCount()) << "the count the server holds";
+  EXPECT_EQ(drawnCommentCount(), std::to_string(std::stoi(countBefore) + 3)) << "theirs two, and this one";
 }
+
+INSTANTIATE_TEST_SUITE_P(ReadBackLostOrNot, OthersCommentMeanwhileTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "TheReplyAndTheReadAfterItLostThenSentAgain"
+                                                         : "TheReplyLost");
+                         });
 
 }  // namespace
 

@@ -13,8 +13,10 @@
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/SentWords.h"
+#include "app/base/server/WritesInFlight.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/net/HTTPRequestManager.h"
 #include "tests/app/base/server/OperationTestSupport.h"
 
 namespace SentWordsTests {
@@ -333,8 +335,27 @@ TEST_F(SentWordsTest, AReadOfTheListFromAnyScreenTellsTheEnding) {
        page({stored, earlier}, 1), Ending::Held},
       {"the other table's list, the whole of it, without them: says nothing", "SjActivity", "comment_act_list",
        {{"group_id", "g1"}}, commentList({earlier}), Ending::Unknown},
-      {"another page of its own list", "SjSqu", "comment_squ_list", {{"group_id", "g1"}, {"page", "2"}},
-       page({stored, earlier}, 3), Ending::Unknown},
+      // Any page shows the words to the person; only the first tells they are not there.
+      {"another page of its own list, the words there", "SjSqu", "comment_squ_list",
+       {{"group_id", "g1"}, {"page", "2"}}, page({stored, earlier}, 3), Ending::Held},
+      {"another page of its own list, reaching back without them", "SjSqu", "comment_squ_list",
+       {{"group_id", "g1"}, {"page", "2"}}, page({earlier}, 3), Ending::Unknown},
+      // The works lists carry each work's latest comments.
+      {"a feed listing the work with the comment", "SjIndex", "index", {{"flagStyle", "1"}, {"page", "1"}},
+       {{"feedList", Value::array({{{"group_id", "g1"},
+                                    {"comment_list", Value::array({stored, earlier})},
+                                    {"feed_data_count", {{"comment_count", "99"}}}}})}},
+       Ending::Held},
+      {"an activity's works listing the work with the comment", "SjActivity", "actWorks", {{"actId", "3"}},
+       {{"feedList", Value::array({{{"group_id", "g1"},
+                                    {"comment_list", Value::array({stored})},
+                                    {"feed_data_count", {{"comment_count", "99"}}}}})}},
+       Ending::Held},
+      {"a feed listing the work without it: says nothing", "SjIndex", "index", {{"flagStyle", "1"}, {"page", "1"}},
+       {{"feedList", Value::array({{{"group_id", "g1"},
+                                    {"comment_list", Value::array({earlier})},
+                                    {"feed_data_count", {{"comment_count", "1"}}}}})}},
+       Ending::Unknown},
       {"another work's list", "SjSqu", "comment_squ_list", {{"group_id", "g2"}, {"page", "1"}},
        page({stored, earlier}, 1), Ending::Unknown},
   };
@@ -361,6 +382,12 @@ TEST_F(SentWordsTest, AReadOfTheListFromAnyScreenTellsTheEnding) {
     center.setRecording(false);
     ASSERT_EQ(told.size(), c.ending == Ending::Held ? 1u : 0u);
     EXPECT_EQ(SentWords::isUnknown(place, "拍得真好"), c.ending == Ending::Unknown);
+    if (c.ending == Ending::NotHeld) {
+      const auto kept = SentWords::keptIn(place);
+      ASSERT_EQ(kept.size(), 1u) << "the words stay the person's";
+      EXPECT_EQ(kept[0].state, SentWords::Kept::State::Unsent);
+      EXPECT_TRUE(kept[0].waits());
+    }
     if (c.ending != Ending::Held) continue;
     const auto held = SentWords::Held::fromNotification(told[0]);
     EXPECT_TRUE(held.isCommentOn("g1"));
@@ -514,6 +541,207 @@ TEST_F(SentWordsTest, ConversationsAndActivityWorksAreReadFromTheirOwnLists) {
     ASSERT_TRUE(ended);
     EXPECT_EQ(ended->held, mine);
     EXPECT_EQ(server.requests("SjUserCenter", "message_detail").back().field("list_id"), "7");
+    RunLoopTesting::advance(3);
+  }
+}
+
+// The words are the person's from the tap: a record in the account's
+// ledger before anything goes out, reading, then writing; a run that ends
+// there leaves them unsent (nothing was written) or with an ending unknown
+// (the write was out). Each send has its own record.
+TEST_F(SentWordsTest, EverySendIsKeptFromTheTapAndARunThatEndsLeavesItUnsentOrUnknown) {
+  const auto place = SentWords::commentsOf("g1", false).place;
+  const struct {
+    const char* name;
+    // The run ends while the read before is out, else while the write is.
+    bool whileReading;
+    SentWords::Kept::State after;
+  } cases[] = {{"ended while the page before is read", true, SentWords::Kept::State::Unsent},
+               {"ended while the write is out", false, SentWords::Kept::State::Unknown}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    SentWords::resetForTesting();
+    server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({})).heldUntil("read"));
+    server.reply("SjSqu", "add_comment", Replies::success(Value::object()).heldUntil("write"));
+    bool ended = false;
+    SentWords::Send send;
+    send.into = SentWords::commentsOf("g1", false);
+    send.words = "拍得真好";
+    send.write = [](ResponseBlock answered) {
+      PublicMethod::sendCommentWithParameters_responseBlock(
+          {{"access_token", SignedInAccount::token()}, {"content", "拍得真好"}, {"source_id", "g1"}},
+          std::move(answered));
+    };
+    send.failure = "评论失败";
+    SentWords::send(std::move(send), [&ended](const SentWords::Ending&) { ended = true; });
+    auto kept = SentWords::keptIn(place);
+    ASSERT_EQ(kept.size(), 1u) << "kept before the read answers";
+    EXPECT_EQ(kept[0].state, SentWords::Kept::State::Sending);
+    EXPECT_FALSE(kept[0].waits());
+    if (!c.whileReading) {
+      server.release("read");
+      ASSERT_TRUE(RunLoopTesting::waitUntil([this] { return !server.requests("SjSqu", "add_comment").empty(); },
+                                            kPatienceSeconds));
+      settle();
+    }
+    // The run ends: nothing of it goes on.
+    HTTPRequestManager::shutdownNetworking();
+    SentWords::forgetSendsForTesting();
+    WritesInFlight::forgetLoadedForTesting();
+    kept = SentWords::keptIn(place);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].state, c.after);
+    EXPECT_TRUE(kept[0].waits()) << "to be sent again where the place shows";
+    EXPECT_EQ(kept[0].words, "拍得真好");
+    EXPECT_FALSE(ended);
+    server.release("read");
+    server.release("write");
+  }
+}
+
+TEST_F(SentWordsTest, TwoSendsIntoOnePlaceAreTwoRecords) {
+  const auto place = SentWords::commentsOf("g1", false).place;
+  for (const char* words : {"第一句", "第二句"}) {
+    server.reply("SjSqu", "comment_squ_list", Reply::status(500));
+    ASSERT_TRUE(sendComment(words));
+  }
+  const auto kept = SentWords::keptIn(place);
+  ASSERT_EQ(kept.size(), 2u) << "neither replaces the other";
+  EXPECT_EQ(kept[0].words, "第一句");
+  EXPECT_EQ(kept[1].words, "第二句");
+  for (const auto& words : kept) EXPECT_EQ(words.state, SentWords::Kept::State::Unsent);
+
+  // Let go: forgotten.
+  SentWords::discard(kept[0].record);
+  ASSERT_EQ(SentWords::keptIn(place).size(), 1u);
+  // Words sent from a bar stand for the unsent words it gave back.
+  server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({})));
+  server.reply("SjSqu", "add_comment", Replies::success(Value::object()));
+  const auto other = sendComment("另一句");
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->held);
+  EXPECT_TRUE(SentWords::keptIn(place).empty());
+}
+
+// A send whose ending is unknown, then others write more than a page: the
+// read before the next send cannot tell from its first page, and reads
+// back, page after page, down to an entry of the page read before the first
+// send. When even the last page it reads cannot tell, nothing goes without
+// the person: "取消" keeps the words unknown, "重发" sends them.
+TEST_F(SentWordsTest, AReadThatCannotTellReadsFurtherBackAndElseAsksBeforeSending) {
+  const Value earlier = byUserInfo("c1", "2", "早");
+  const Value stored = byUserInfo("c9", kUserId, "拍得真好");
+  const auto others = [](int from, int count) {
+    std::vector<Value> entries;
+    for (int i = from; i < from + count; ++i) entries.push_back(byUserInfo("o" + std::to_string(i), "2", "好"));
+    return entries;
+  };
+  const auto pageOf = [](std::vector<Value> entries, int total) {
+    Value list = commentList(std::move(entries));
+    list["total_page"] = (total + SentWords::kLatestPageSize - 1) / SentWords::kLatestPageSize;
+    list["total_count"] = total;
+    return Replies::success(list);
+  };
+  enum class Asked { No, Cancel, Resend };
+  const struct {
+    const char* name;
+    // Others' comments since the first send, and whether it was stored.
+    int since;
+    bool stored;
+    Asked asked;
+    std::size_t pagesRead;
+    std::size_t writes;
+  } cases[] = {
+      {"35 since, the first stored: found on page 2, nothing sent", 35, true, Asked::No, 2, 1},
+      {"35 since, the first not stored: page 2 reaches back, sent", 35, false, Asked::No, 2, 2},
+      {"300 since: ten pages cannot tell, the person keeps waiting", 300, false, Asked::Cancel, 10, 1},
+      {"300 since: ten pages cannot tell, the person sends again", 300, false, Asked::Resend, 10, 2},
+  };
+  const auto place = SentWords::commentsOf("g1", false).place;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.reset();
+    SentWords::resetForTesting();
+    server.reply("SjSqu", "comment_squ_list", pageOf({earlier}, 1));
+    server.reply("SjSqu", "add_comment", Reply::unanswered());
+    server.reply("SjSqu", "comment_squ_list", Reply::status(500));
+    ASSERT_TRUE(sendComment("拍得真好"));
+    ASSERT_TRUE(SentWords::isUnknown(place, "拍得真好"));
+    RunLoopTesting::advance(3);
+
+    // Newest first: the others' comments, then the first send's, then the earlier one.
+    std::vector<Value> all = others(0, c.since);
+    if (c.stored) all.push_back(stored);
+    all.push_back(earlier);
+    const int total = static_cast<int>(all.size());
+    for (int page = 0; page * SentWords::kLatestPageSize < total; ++page) {
+      const auto from = all.begin() + page * SentWords::kLatestPageSize;
+      const auto to = all.begin() + std::min(total, (page + 1) * SentWords::kLatestPageSize);
+      server.reply("SjSqu", "comment_squ_list", pageOf({from, to}, total));
+    }
+    server.reply("SjSqu", "add_comment", Replies::success(Value::object()));
+    std::vector<std::string> asked;
+    SentWords::Send send;
+    send.into = SentWords::commentsOf("g1", false);
+    send.words = "拍得真好";
+    send.write = [](ResponseBlock answered) {
+      PublicMethod::sendCommentWithParameters_responseBlock(
+          {{"access_token", kToken}, {"content", "拍得真好"}, {"source_id", "g1"}}, std::move(answered));
+    };
+    send.failure = "评论失败";
+    send.ask = [&asked, &c](std::function<void(bool)> answered) {
+      asked.push_back("asked");
+      answered(c.asked == Asked::Resend);
+    };
+    const auto next = sent(std::move(send));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(asked.size(), c.asked == Asked::No ? 0u : 1u);
+    const auto reads = server.requests("SjSqu", "comment_squ_list");
+    ASSERT_EQ(reads.size(), 2 + c.pagesRead) << "the first send's two, then the pages read before the next";
+    EXPECT_EQ(reads.back().field("page"), std::to_string(c.pagesRead));
+    EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), c.writes) << "never sent blind";
+    EXPECT_EQ(next->held, c.asked != Asked::Cancel);
+    EXPECT_EQ(next->told, c.stored);
+    EXPECT_EQ(SentWords::isUnknown(place, "拍得真好"), c.asked == Asked::Cancel) << "取消 keeps them unknown";
+    if (c.asked == Asked::Cancel) {
+      EXPECT_EQ(next->stays, SentWords::Ending::Stays::Unknown);
+      EXPECT_EQ(SentWords::keptIn(place).size(), 1u) << "one record of the words";
+    }
+    RunLoopTesting::advance(3);
+  }
+}
+
+// A lost answer whose read after it finds more than a page written since the
+// page before: it reads back to tell the words there or not.
+TEST_F(SentWordsTest, TheReadAfterALostAnswerReadsBackPastOthersWords) {
+  const Value earlier = byUserInfo("c1", "2", "早");
+  const Value stored = byUserInfo("c9", kUserId, "拍得真好");
+  for (const bool wasStored : {true, false}) {
+    SCOPED_TRACE(wasStored ? "stored" : "not stored");
+    server.reset();
+    SentWords::resetForTesting();
+    std::vector<Value> all;
+    for (int i = 0; i < 40; ++i) all.push_back(byUserInfo("o" + std::to_string(i), "2", "好"));
+    if (wasStored) all.push_back(stored);
+    all.push_back(earlier);
+    const auto reply = [&all](std::size_t from, std::size_t to) {
+      Value list = commentList({all.begin() + static_cast<std::ptrdiff_t>(from),
+                                all.begin() + static_cast<std::ptrdiff_t>(std::min(to, all.size()))});
+      list["total_page"] = 2;
+      list["total_count"] = all.size();
+      return Replies::success(list);
+    };
+    server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({earlier})));
+    server.reply("SjSqu", "add_comment", Reply::unanswered());
+    server.reply("SjSqu", "comment_squ_list", reply(0, 30));
+    server.reply("SjSqu", "comment_squ_list", reply(30, 60));
+    const auto ended = sendComment("拍得真好");
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->held, wasStored);
+    EXPECT_EQ(ended->stays, wasStored ? SentWords::Ending::Stays::No : SentWords::Ending::Stays::Unsent);
+    EXPECT_EQ(server.requests("SjSqu", "comment_squ_list").size(), 3u);
+    EXPECT_EQ(toastTexts(window), wasStored ? std::vector<std::string>{} : std::vector<std::string>{"评论失败"});
     RunLoopTesting::advance(3);
   }
 }

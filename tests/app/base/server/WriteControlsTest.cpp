@@ -84,6 +84,7 @@
 #include "app/works/SquareListItem.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/image/UIImage.h"
+#include "platform/services/MessageTableViewCell.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
@@ -924,11 +925,35 @@ void addMessages(std::vector<Control>& all) {
         UserInput::typeInto(t.shownAs<ChatTableViewController>()->messageInputView()->inputTextView(), kMessage));
   };
   chat.tap = [](T& t) { return tapView(t.shownAs<ChatTableViewController>()->messageInputView()->sendButton()); };
+  // The words still the person's, wherever they wait: in the bar, or in an
+  // unsent message (a red "!" beside it) once a send did not go.
   chat.shown = [](T& t) {
     const auto screen = t.shownAs<ChatTableViewController>();
-    return "messages " + std::to_string(screen->messages().size()) + ", bar \"" +
-           screen->messageInputView()->inputTextView()->text() + "\", send " +
+    std::size_t sent = 0;
+    std::string kept = screen->messageInputView()->inputTextView()->text();
+    for (const auto& message : screen->messages()) {
+      if (message->showsFailureMark()) {
+        kept += (kept.empty() ? "" : " / ") + message->text();
+      } else {
+        ++sent;
+      }
+    }
+    return "messages " + std::to_string(sent) + ", words \"" + kept + "\", send " +
            buttonLook(screen->messageInputView()->sendButton());
+  };
+  // Again: the unsent message's "!", then "重发".
+  chat.again = [](T& t) {
+    const auto screen = t.shownAs<ChatTableViewController>();
+    const auto table = screen->messageTableView();
+    for (long row = table->numberOfRowsInSection(0) - 1; row >= 0; --row) {
+      const auto path = NSIndexPath::indexPathForRow_inSection(row, 0);
+      table->scrollToRowAtIndexPath_atScrollPosition_animated(path, UITableViewScrollPosition::Middle, false);
+      table->layoutIfNeeded();
+      const auto cell = std::dynamic_pointer_cast<MessageTableViewCell>(table->cellForRowAtIndexPath(path));
+      if (!cell || !cell->message() || !cell->message()->showsFailureMark()) continue;
+      return Finger::tap(cell->failureMarkButton()) && Finger::tap(ChatTableViewController::kSendAgain);
+    }
+    return false;
   };
   chat.refusedToast = "发送失败";
   chat.failedToasts = {"网络连接失败！"};

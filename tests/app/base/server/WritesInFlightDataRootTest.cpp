@@ -24,10 +24,10 @@ class WritesInFlightDataRootTest : public FrameTest {
 
 TEST_F(WritesInFlightDataRootTest, TheLedgerIsTheDataRootsInForceOnly) {
   const std::string first = Settings::shared().dataRoot;
-  const std::string like = WritesInFlight::like("f1");
+  const std::string like = WritesInFlight::like("f1", false);
   const std::string follow = WritesInFlight::follow("5");
   signIn("token-1", "1");
-  WritesInFlight::keepUnknown(like, {{"liked", true}});
+  WritesInFlight::keepUnknown(like, {{"feed_id", "f1"}, {"group_id", "g1"}, {"liked", true}});
   const std::string firstFile = WritesInFlight::unknownWritesFile();
   ASSERT_TRUE(firstFile.starts_with(first + "/")) << firstFile;
 
@@ -39,7 +39,7 @@ TEST_F(WritesInFlightDataRootTest, TheLedgerIsTheDataRootsInForceOnly) {
   signIn("token-1", "1");
   EXPECT_TRUE(WritesInFlight::unknownWritesFile().starts_with(second.path() + "/"));
   EXPECT_TRUE(WritesInFlight::unknownWrites().empty()) << "the same account, another data folder";
-  WritesInFlight::keepUnknown(follow, {{"follow", true}});
+  WritesInFlight::keepUnknown(follow, {{"user_id", "5"}, {"follow", true}});
   WritesInFlight::settleUnknown(like);
 
   useRoot(first);
