@@ -115,7 +115,9 @@ void BaseSquareViewController::checkOut() {
   if (head && head->isFake && PendingWork::shared()->stateOf(head->pendingWorkId) == PendingWork::WorkState::Dropped) {
     // The work on top was replaced by this one: its row shows the new one.
     groupListArray_.front() = sendContentSqu_;
-  } else if (static_cast<long long>(groupListArray_.size()) == groupListCount_) {
+  } else {
+    // On top whatever the list went through since its load (a deletion
+    // shortens it): the work's state and its 重发 are always in reach.
     groupListArray_.insert(groupListArray_.begin(), sendContentSqu_);
   }
   if (tableView_) tableView_->reloadData();

@@ -302,14 +302,26 @@ TEST_F(SquareFeedUploadTest, TheSavedNameIsShownInsteadOfTheStoredOne) {
   server.release("photo");
 }
 
-TEST_F(SquareFeedUploadTest, NoPlaceholderOnceTheListChangedSinceItsLoad) {
+// A list shortened by a deletion since its load still shows a new work on
+// top, and its 重发 when it fails.
+TEST_F(SquareFeedUploadTest, ANewWorkIsOnTopAfterADeletionShortenedTheList) {
   server.reply("SjIndex", "index", success(feedPage(works(1, 3), 1)));
   const auto feed = showFeed();
   NSNotificationCenter::defaultCenter().postNotificationName(DeleteItem::kDeleteSucceededNotification, "2");
-  answerPhoto(0, accepted(0, 100).heldUntil("photo"));
+  answerPhoto(0, refusal("图片太大"));
   send("新作品", 1);
-  EXPECT_EQ(listed(*feed), (Ids{"1", "3"}));
-  server.release("photo");
+  settle();
+  EXPECT_EQ(listed(*feed), (Ids{"pending", "1", "3"}));
+  EXPECT_EQ(stateShown(*feed), "发送失败!");
+  EXPECT_TRUE(retryShown(*feed, 0));
+  letToastsFade();
+  answerPhoto(0, accepted(0, 100));
+  server.reply("SjSecUserCenter", "submitPost", success(Value::object()));
+  tapRetry(*feed, 0);
+  settle();
+  tick();
+  EXPECT_EQ(stateShown(*feed), "发送成功!");
+  EXPECT_EQ(server.requests("SjSecUserCenter", "submitPost").size(), 1u);
 }
 
 // Published, then a second work fails: each placeholder keeps its own work's
