@@ -8,11 +8,14 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
+#include "app/base/server/ServerCall.h"
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/frame/SettingTableViewController.h"
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/UploadNotifications.h"
@@ -762,6 +765,42 @@ TEST_F(PendingWorkTest, ARetryWhoseReadCannotTellSubmitsNothing) {
   EXPECT_FALSE(retryThePendingWork());
   tick();
   EXPECT_EQ(server.requests("SjIndex", "index").size(), reads) << "nothing read again";
+  EXPECT_EQ(submits().size(), 1u) << "nothing submitted again";
+}
+
+// A list a screen asked for before the submit's reply was lost may have
+// reached the server before the submit did: answered once the work waits
+// with its ending unknown, the whole list without the work says nothing of
+// it. The ending stays unknown, and "重发" reads again and finds the work
+// the lost submit made, sending nothing twice.
+TEST_F(PendingWorkTest, AListReadOutBeforeTheLostSubmitTellsNothingOfIt) {
+  // The square's newest works, whole and empty, held while the work goes up.
+  server.replyWhen(
+      "SjIndex", "index", [](const LoopbackServer::Request& request) { return request.field("flagStyle") == "1"; },
+      worksPage(Value::array()).heldUntil("square"));
+  std::optional<HoldingReplies> holding(std::in_place);
+  Value form = {{"flagStyle", "1"}, {"page", "1"}};
+  SignedInAccount::addToken(form);
+  bool answered = false;
+  ServerCall::post("SjIndex", "index", form, IndicatorUse::Untouched,
+                   [&answered](const ReplyEnvelope&) { answered = true; }, nullptr);
+  ASSERT_TRUE(server.waitForRequests("SjIndex", "index", 1));
+
+  answerPhoto(0, accepted(0, 100));
+  afterTheSubmit(Reply::unanswered(), {Reply::status(500), ownWorks({"500"})});
+  ASSERT_TRUE(sendAndTick(1));
+  settle();
+  ASSERT_EQ(PendingWork::shared()->status(), UploadStatusFailed);
+  ASSERT_TRUE(PendingWork::shared()->work()->endingUnknown);
+
+  server.release("square");
+  holding.reset();
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&answered] { return answered; }, kPatienceSeconds));
+  settle();
+  EXPECT_TRUE(PendingWork::shared()->work()->endingUnknown) << "the square's list was out before the submit was lost";
+  retryTheFailure();
+  settle();
+  EXPECT_EQ(PendingWork::shared()->status(), UploadStatusFinished);
   EXPECT_EQ(submits().size(), 1u) << "nothing submitted again";
 }
 
