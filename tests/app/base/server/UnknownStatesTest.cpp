@@ -332,7 +332,7 @@ TEST_F(UnknownStatesTest, AReadOutBeforeTheWriteTellsNothingButThatTheItemIsGone
     SignedInAccount::addToken(form);
     ServerCall::post("SjSqu", "detail", form, IndicatorUse::Untouched,
                      [&answered](const ReplyEnvelope&) { answered = true; }, nullptr);
-    ASSERT_TRUE(server.waitForRequests("SjSqu", "detail", 1));
+    EXPECT_TRUE(server.waitForRequests("SjSqu", "detail", 1));
     WritesInFlight::keepUnknown(item, facts);
     server.release("answer");
     EXPECT_TRUE(RunLoopTesting::waitUntil([&answered] { return answered; }, kPatienceSeconds));
