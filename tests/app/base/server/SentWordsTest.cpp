@@ -160,23 +160,26 @@ TEST_F(SentWordsTest, ALostAnswerIsReadBackFromTheWorksComments) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server.reset();
-    server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({earlier})));
-    server.reply("SjSqu", "add_comment", Reply::unanswered());
-    server.reply("SjSqu", "comment_squ_list",
-                 Replies::success(c.after == earlier ? commentList({earlier}) : commentList({c.after, earlier})));
-    const auto ended = sendComment("拍得真好");
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(ended->held, c.held);
-    ASSERT_TRUE(ended->server);
-    EXPECT_EQ(ended->server->totalCount, c.after == earlier ? "1" : "2") << "the server's count";
-    EXPECT_EQ(toastTexts(window), c.held ? std::vector<std::string>{} : std::vector<std::string>{"评论失败"});
-    const auto reads = server.requests("SjSqu", "comment_squ_list");
-    ASSERT_EQ(reads.size(), 2u) << "once before the write, once after the lost answer";
-    EXPECT_EQ(reads[0].field("group_id"), "g1");
-    EXPECT_EQ(reads[0].field("page"), "1");
-    EXPECT_EQ(reads[1].field("access_token"), kToken);
-    RunLoopTesting::advance(3);
+    // A fatal failure ends this case alone; the next goes on.
+    [&] {
+      server.reset();
+      server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({earlier})));
+      server.reply("SjSqu", "add_comment", Reply::unanswered());
+      server.reply("SjSqu", "comment_squ_list",
+                   Replies::success(c.after == earlier ? commentList({earlier}) : commentList({c.after, earlier})));
+      const auto ended = sendComment("拍得真好");
+      ASSERT_TRUE(ended);
+      EXPECT_EQ(ended->held, c.held);
+      ASSERT_TRUE(ended->server);
+      EXPECT_EQ(ended->server->totalCount, c.after == earlier ? "1" : "2") << "the server's count";
+      EXPECT_EQ(toastTexts(window), c.held ? std::vector<std::string>{} : std::vector<std::string>{"评论失败"});
+      const auto reads = server.requests("SjSqu", "comment_squ_list");
+      ASSERT_EQ(reads.size(), 2u) << "once before the write, once after the lost answer";
+      EXPECT_EQ(reads[0].field("group_id"), "g1");
+      EXPECT_EQ(reads[0].field("page"), "1");
+      EXPECT_EQ(reads[1].field("access_token"), kToken);
+      RunLoopTesting::advance(3);
+    }();
   }
 }
 
@@ -206,20 +209,23 @@ TEST_F(SentWordsTest, AnAnswerNeedsNoReadAndAFailureThatCannotBeToldSaysSoOnce) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server.reset();
-    SentWords::resetForTesting();
-    server.reply("SjSqu", "comment_squ_list", c.readBefore);
-    server.reply("SjSqu", "add_comment", c.write);
-    for (const auto& reply : c.readsAfter) server.reply("SjSqu", "comment_squ_list", reply);
-    const auto ended = sendComment("拍得真好");
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(ended->held, c.held);
-    EXPECT_EQ(ended->text, c.text);
-    EXPECT_EQ(toastTexts(window), c.toasts);
-    EXPECT_EQ(server.requests("SjSqu", "comment_squ_list").size(), c.reads);
-    EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), c.writes)
-        << "never sent again, and never without the page before";
-    RunLoopTesting::advance(3);
+    // A fatal failure ends this case alone; the next goes on.
+    [&] {
+      server.reset();
+      SentWords::resetForTesting();
+      server.reply("SjSqu", "comment_squ_list", c.readBefore);
+      server.reply("SjSqu", "add_comment", c.write);
+      for (const auto& reply : c.readsAfter) server.reply("SjSqu", "comment_squ_list", reply);
+      const auto ended = sendComment("拍得真好");
+      ASSERT_TRUE(ended);
+      EXPECT_EQ(ended->held, c.held);
+      EXPECT_EQ(ended->text, c.text);
+      EXPECT_EQ(toastTexts(window), c.toasts);
+      EXPECT_EQ(server.requests("SjSqu", "comment_squ_list").size(), c.reads);
+      EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), c.writes)
+          << "never sent again, and never without the page before";
+      RunLoopTesting::advance(3);
+    }();
   }
 }
 
@@ -264,33 +270,36 @@ TEST_F(SentWordsTest, ASendWhoseEndingIsUnknownIsLookedForBeforeTheNextOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server.reset();
-    SentWords::resetForTesting();
-    server.reply("SjSqu", "comment_squ_list", without);
-    server.reply("SjSqu", "add_comment", Reply::unanswered());
-    server.reply("SjSqu", "comment_squ_list", Reply::status(500));
-    const auto first = sendComment("拍得真好");
-    ASSERT_TRUE(first);
-    EXPECT_FALSE(first->held);
-    EXPECT_EQ(toastTexts(window), std::vector<std::string>{"评论失败"});
-    EXPECT_TRUE(SentWords::isUnknown(SentWords::commentsOf("g1", false).place, "拍得真好"));
-    RunLoopTesting::advance(3);
+    // A fatal failure ends this case alone; the next goes on.
+    [&] {
+      server.reset();
+      SentWords::resetForTesting();
+      server.reply("SjSqu", "comment_squ_list", without);
+      server.reply("SjSqu", "add_comment", Reply::unanswered());
+      server.reply("SjSqu", "comment_squ_list", Reply::status(500));
+      const auto first = sendComment("拍得真好");
+      ASSERT_TRUE(first);
+      EXPECT_FALSE(first->held);
+      EXPECT_EQ(toastTexts(window), std::vector<std::string>{"评论失败"});
+      EXPECT_TRUE(SentWords::isUnknown(SentWords::commentsOf("g1", false).place, "拍得真好"));
+      RunLoopTesting::advance(3);
 
-    if (c.then == Then::OtherAccount) signInAs("token-5", "5");
-    server.reply("SjSqu", "comment_squ_list", c.readBefore);
-    if (c.writes) server.reply("SjSqu", "add_comment", Replies::success(Value::object()));
-    const auto next = sendComment(c.words, "comment_squ_list", c.work);
-    ASSERT_TRUE(next);
-    EXPECT_EQ(next->held, c.held);
-    EXPECT_EQ(toastTexts(window), c.toasts);
-    EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), c.writes ? 2u : 1u);
-    EXPECT_EQ(server.requests("SjSqu", "comment_squ_list").back().field("group_id"), c.work);
-    if (c.held && !c.writes) {
-      ASSERT_TRUE(next->server) << "the page that told";
-      EXPECT_EQ(next->server->totalCount, "2");
-    }
-    EXPECT_EQ(SentWords::isUnknown(SentWords::commentsOf("g1", false).place, "拍得真好"), c.stillUnconfirmed);
-    RunLoopTesting::advance(3);
+      if (c.then == Then::OtherAccount) signInAs("token-5", "5");
+      server.reply("SjSqu", "comment_squ_list", c.readBefore);
+      if (c.writes) server.reply("SjSqu", "add_comment", Replies::success(Value::object()));
+      const auto next = sendComment(c.words, "comment_squ_list", c.work);
+      ASSERT_TRUE(next);
+      EXPECT_EQ(next->held, c.held);
+      EXPECT_EQ(toastTexts(window), c.toasts);
+      EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), c.writes ? 2u : 1u);
+      EXPECT_EQ(server.requests("SjSqu", "comment_squ_list").back().field("group_id"), c.work);
+      if (c.held && !c.writes) {
+        ASSERT_TRUE(next->server) << "the page that told";
+        EXPECT_EQ(next->server->totalCount, "2");
+      }
+      EXPECT_EQ(SentWords::isUnknown(SentWords::commentsOf("g1", false).place, "拍得真好"), c.stillUnconfirmed);
+      RunLoopTesting::advance(3);
+    }();
   }
   signInAs(kToken, kUserId);
 }
@@ -363,48 +372,51 @@ TEST_F(SentWordsTest, AReadOfTheListFromAnyScreenTellsTheEnding) {
   auto& center = NSNotificationCenter::defaultCenter();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server.reset();
-    SentWords::resetForTesting();
-    server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({earlier})));
-    server.reply("SjSqu", "add_comment", Reply::unanswered());
-    server.reply("SjSqu", "comment_squ_list", Reply::status(500));
-    ASSERT_TRUE(sendComment("拍得真好"));
-    ASSERT_TRUE(SentWords::isUnknown(place, "拍得真好"));
-    RunLoopTesting::advance(3);
+    // A fatal failure ends this case alone; the next goes on.
+    [&] {
+      server.reset();
+      SentWords::resetForTesting();
+      server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({earlier})));
+      server.reply("SjSqu", "add_comment", Reply::unanswered());
+      server.reply("SjSqu", "comment_squ_list", Reply::status(500));
+      ASSERT_TRUE(sendComment("拍得真好"));
+      ASSERT_TRUE(SentWords::isUnknown(place, "拍得真好"));
+      RunLoopTesting::advance(3);
 
-    center.setRecording(true);
-    (void)center.takeRecorded();
-    ASSERT_NO_FATAL_FAILURE(readAsAScreenDoes(c.mod, c.act, c.form, Replies::success(c.reply)));
-    std::vector<NSNotification> told;
-    for (auto& note : center.takeRecorded()) {
-      if (note.name == SentWords::kWordsHeldNotification) told.push_back(std::move(note));
-    }
-    center.setRecording(false);
-    ASSERT_EQ(told.size(), c.ending == Ending::Held ? 1u : 0u);
-    EXPECT_EQ(SentWords::isUnknown(place, "拍得真好"), c.ending == Ending::Unknown);
-    if (c.ending == Ending::NotHeld) {
-      const auto kept = SentWords::keptIn(place);
-      ASSERT_EQ(kept.size(), 1u) << "the words stay the person's";
-      EXPECT_EQ(kept[0].state, SentWords::Kept::State::Unsent);
-      EXPECT_TRUE(kept[0].waits());
-    }
-    if (c.ending != Ending::Held) continue;
-    const auto held = SentWords::Held::fromNotification(told[0]);
-    EXPECT_TRUE(held.isCommentOn("g1"));
-    EXPECT_EQ(held.words, "拍得真好");
-    EXPECT_EQ(held.entryId, "c9");
-    EXPECT_EQ(held.totalCount, "99") << "the server's count";
-    // No screen showed them: kept as found, and the next send of the same
-    // words shows them as sent and sends nothing.
-    EXPECT_TRUE(SentWords::isKept(place, "拍得真好"));
-    server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({stored, earlier})));
-    const auto next = sendComment("拍得真好");
-    ASSERT_TRUE(next);
-    EXPECT_TRUE(next->held);
-    EXPECT_TRUE(next->told);
-    EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), 1u) << "nothing sent again";
-    EXPECT_FALSE(SentWords::isKept(place, "拍得真好"));
-    RunLoopTesting::advance(3);
+      center.setRecording(true);
+      (void)center.takeRecorded();
+      ASSERT_NO_FATAL_FAILURE(readAsAScreenDoes(c.mod, c.act, c.form, Replies::success(c.reply)));
+      std::vector<NSNotification> told;
+      for (auto& note : center.takeRecorded()) {
+        if (note.name == SentWords::kWordsHeldNotification) told.push_back(std::move(note));
+      }
+      center.setRecording(false);
+      ASSERT_EQ(told.size(), c.ending == Ending::Held ? 1u : 0u);
+      EXPECT_EQ(SentWords::isUnknown(place, "拍得真好"), c.ending == Ending::Unknown);
+      if (c.ending == Ending::NotHeld) {
+        const auto kept = SentWords::keptIn(place);
+        ASSERT_EQ(kept.size(), 1u) << "the words stay the person's";
+        EXPECT_EQ(kept[0].state, SentWords::Kept::State::Unsent);
+        EXPECT_TRUE(kept[0].waits());
+      }
+      if (c.ending != Ending::Held) return;
+      const auto held = SentWords::Held::fromNotification(told[0]);
+      EXPECT_TRUE(held.isCommentOn("g1"));
+      EXPECT_EQ(held.words, "拍得真好");
+      EXPECT_EQ(held.entryId, "c9");
+      EXPECT_EQ(held.totalCount, "99") << "the server's count";
+      // No screen showed them: kept as found, and the next send of the same
+      // words shows them as sent and sends nothing.
+      EXPECT_TRUE(SentWords::isKept(place, "拍得真好"));
+      server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({stored, earlier})));
+      const auto next = sendComment("拍得真好");
+      ASSERT_TRUE(next);
+      EXPECT_TRUE(next->held);
+      EXPECT_TRUE(next->told);
+      EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), 1u) << "nothing sent again";
+      EXPECT_FALSE(SentWords::isKept(place, "拍得真好"));
+      RunLoopTesting::advance(3);
+    }();
   }
 }
 
@@ -450,16 +462,19 @@ TEST_F(SentWordsTest, AConversationIsFoundByItsListIdOrItsPartner) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server.reset();
-    SentWords::resetForTesting();
-    // No conversation with the partner yet: the whole of it is empty.
-    Page none;
-    none.wholeList = true;
-    ASSERT_NO_FATAL_FAILURE(keepUnknownMessage(c.kept, none, "message_create"));
+    // A fatal failure ends this case alone; the next goes on.
+    [&] {
+      server.reset();
+      SentWords::resetForTesting();
+      // No conversation with the partner yet: the whole of it is empty.
+      Page none;
+      none.wholeList = true;
+      ASSERT_NO_FATAL_FAILURE(keepUnknownMessage(c.kept, none, "message_create"));
 
-    ASSERT_NO_FATAL_FAILURE(readAsAScreenDoes(c.mod, c.act, c.form, Replies::success(c.reply)));
-    EXPECT_EQ(SentWords::isUnknown(c.kept, "晚上见"), c.stillKept);
-    RunLoopTesting::advance(3);
+      ASSERT_NO_FATAL_FAILURE(readAsAScreenDoes(c.mod, c.act, c.form, Replies::success(c.reply)));
+      EXPECT_EQ(SentWords::isUnknown(c.kept, "晚上见"), c.stillKept);
+      RunLoopTesting::advance(3);
+    }();
   }
 }
 
@@ -495,13 +510,16 @@ TEST_F(SentWordsTest, WordsIntoAListThatIsGoneAreLetGo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server.reset();
-    SentWords::resetForTesting();
-    ASSERT_NO_FATAL_FAILURE(keepUnknownMessage(c.kept, page({{"m1", false, "早"}}), "message_send"));
+    // A fatal failure ends this case alone; the next goes on.
+    [&] {
+      server.reset();
+      SentWords::resetForTesting();
+      ASSERT_NO_FATAL_FAILURE(keepUnknownMessage(c.kept, page({{"m1", false, "早"}}), "message_send"));
 
-    ASSERT_NO_FATAL_FAILURE(readAsAScreenDoes(c.mod, c.act, c.form, Replies::refusal(c.refusal)));
-    EXPECT_EQ(SentWords::isKept(c.kept, "晚上见"), !c.letGo);
-    RunLoopTesting::advance(3);
+      ASSERT_NO_FATAL_FAILURE(readAsAScreenDoes(c.mod, c.act, c.form, Replies::refusal(c.refusal)));
+      EXPECT_EQ(SentWords::isKept(c.kept, "晚上见"), !c.letGo);
+      RunLoopTesting::advance(3);
+    }();
   }
 }
 
@@ -560,43 +578,46 @@ TEST_F(SentWordsTest, EverySendIsKeptFromTheTapAndARunThatEndsLeavesItUnsentOrUn
                {"ended while the write is out", false, SentWords::Kept::State::Unknown}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server.reset();
-    SentWords::resetForTesting();
-    server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({})).heldUntil("read"));
-    server.reply("SjSqu", "add_comment", Replies::success(Value::object()).heldUntil("write"));
-    bool ended = false;
-    SentWords::Send send;
-    send.into = SentWords::commentsOf("g1", false);
-    send.words = "拍得真好";
-    send.write = [](ResponseBlock answered) {
-      PublicMethod::sendCommentWithParameters_responseBlock(
-          {{"access_token", SignedInAccount::token()}, {"content", "拍得真好"}, {"source_id", "g1"}},
-          std::move(answered));
-    };
-    send.failure = "评论失败";
-    SentWords::send(std::move(send), [&ended](const SentWords::Ending&) { ended = true; });
-    auto kept = SentWords::keptIn(place);
-    ASSERT_EQ(kept.size(), 1u) << "kept before the read answers";
-    EXPECT_EQ(kept[0].state, SentWords::Kept::State::Sending);
-    EXPECT_FALSE(kept[0].waits());
-    if (!c.whileReading) {
+    // A fatal failure ends this case alone; the next goes on.
+    [&] {
+      server.reset();
+      SentWords::resetForTesting();
+      server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({})).heldUntil("read"));
+      server.reply("SjSqu", "add_comment", Replies::success(Value::object()).heldUntil("write"));
+      bool ended = false;
+      SentWords::Send send;
+      send.into = SentWords::commentsOf("g1", false);
+      send.words = "拍得真好";
+      send.write = [](ResponseBlock answered) {
+        PublicMethod::sendCommentWithParameters_responseBlock(
+            {{"access_token", SignedInAccount::token()}, {"content", "拍得真好"}, {"source_id", "g1"}},
+            std::move(answered));
+      };
+      send.failure = "评论失败";
+      SentWords::send(std::move(send), [&ended](const SentWords::Ending&) { ended = true; });
+      auto kept = SentWords::keptIn(place);
+      ASSERT_EQ(kept.size(), 1u) << "kept before the read answers";
+      EXPECT_EQ(kept[0].state, SentWords::Kept::State::Sending);
+      EXPECT_FALSE(kept[0].waits());
+      if (!c.whileReading) {
+        server.release("read");
+        ASSERT_TRUE(RunLoopTesting::waitUntil([this] { return !server.requests("SjSqu", "add_comment").empty(); },
+                                              kPatienceSeconds));
+        settle();
+      }
+      // The run ends: nothing of it goes on.
+      HTTPRequestManager::shutdownNetworking();
+      SentWords::forgetSendsForTesting();
+      WritesInFlight::forgetLoadedForTesting();
+      kept = SentWords::keptIn(place);
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(kept[0].state, c.after);
+      EXPECT_TRUE(kept[0].waits()) << "to be sent again where the place shows";
+      EXPECT_EQ(kept[0].words, "拍得真好");
+      EXPECT_FALSE(ended);
       server.release("read");
-      ASSERT_TRUE(RunLoopTesting::waitUntil([this] { return !server.requests("SjSqu", "add_comment").empty(); },
-                                            kPatienceSeconds));
-      settle();
-    }
-    // The run ends: nothing of it goes on.
-    HTTPRequestManager::shutdownNetworking();
-    SentWords::forgetSendsForTesting();
-    WritesInFlight::forgetLoadedForTesting();
-    kept = SentWords::keptIn(place);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].state, c.after);
-    EXPECT_TRUE(kept[0].waits()) << "to be sent again where the place shows";
-    EXPECT_EQ(kept[0].words, "拍得真好");
-    EXPECT_FALSE(ended);
-    server.release("read");
-    server.release("write");
+      server.release("write");
+    }();
   }
 }
 
@@ -661,54 +682,57 @@ TEST_F(SentWordsTest, AReadThatCannotTellReadsFurtherBackAndElseAsksBeforeSendin
   const auto place = SentWords::commentsOf("g1", false).place;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    server.reset();
-    SentWords::resetForTesting();
-    server.reply("SjSqu", "comment_squ_list", pageOf({earlier}, 1));
-    server.reply("SjSqu", "add_comment", Reply::unanswered());
-    server.reply("SjSqu", "comment_squ_list", Reply::status(500));
-    ASSERT_TRUE(sendComment("拍得真好"));
-    ASSERT_TRUE(SentWords::isUnknown(place, "拍得真好"));
-    RunLoopTesting::advance(3);
+    // A fatal failure ends this case alone; the next goes on.
+    [&] {
+      server.reset();
+      SentWords::resetForTesting();
+      server.reply("SjSqu", "comment_squ_list", pageOf({earlier}, 1));
+      server.reply("SjSqu", "add_comment", Reply::unanswered());
+      server.reply("SjSqu", "comment_squ_list", Reply::status(500));
+      ASSERT_TRUE(sendComment("拍得真好"));
+      ASSERT_TRUE(SentWords::isUnknown(place, "拍得真好"));
+      RunLoopTesting::advance(3);
 
-    // Newest first: the others' comments, then the first send's, then the earlier one.
-    std::vector<Value> all = others(0, c.since);
-    if (c.stored) all.push_back(stored);
-    all.push_back(earlier);
-    const int total = static_cast<int>(all.size());
-    for (int page = 0; page * SentWords::kLatestPageSize < total; ++page) {
-      const auto from = all.begin() + page * SentWords::kLatestPageSize;
-      const auto to = all.begin() + std::min(total, (page + 1) * SentWords::kLatestPageSize);
-      server.reply("SjSqu", "comment_squ_list", pageOf({from, to}, total));
-    }
-    server.reply("SjSqu", "add_comment", Replies::success(Value::object()));
-    std::vector<std::string> asked;
-    SentWords::Send send;
-    send.into = SentWords::commentsOf("g1", false);
-    send.words = "拍得真好";
-    send.write = [](ResponseBlock answered) {
-      PublicMethod::sendCommentWithParameters_responseBlock(
-          {{"access_token", kToken}, {"content", "拍得真好"}, {"source_id", "g1"}}, std::move(answered));
-    };
-    send.failure = "评论失败";
-    send.ask = [&asked, &c](std::function<void(bool)> answered) {
-      asked.push_back("asked");
-      answered(c.asked == Asked::Resend);
-    };
-    const auto next = sent(std::move(send));
-    ASSERT_TRUE(next);
-    EXPECT_EQ(asked.size(), c.asked == Asked::No ? 0u : 1u);
-    const auto reads = server.requests("SjSqu", "comment_squ_list");
-    ASSERT_EQ(reads.size(), 2 + c.pagesRead) << "the first send's two, then the pages read before the next";
-    EXPECT_EQ(reads.back().field("page"), std::to_string(c.pagesRead));
-    EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), c.writes) << "never sent blind";
-    EXPECT_EQ(next->held, c.asked != Asked::Cancel);
-    EXPECT_EQ(next->told, c.stored);
-    EXPECT_EQ(SentWords::isUnknown(place, "拍得真好"), c.asked == Asked::Cancel) << "取消 keeps them unknown";
-    if (c.asked == Asked::Cancel) {
-      EXPECT_EQ(next->stays, SentWords::Ending::Stays::Unknown);
-      EXPECT_EQ(SentWords::keptIn(place).size(), 1u) << "one record of the words";
-    }
-    RunLoopTesting::advance(3);
+      // Newest first: the others' comments, then the first send's, then the earlier one.
+      std::vector<Value> all = others(0, c.since);
+      if (c.stored) all.push_back(stored);
+      all.push_back(earlier);
+      const int total = static_cast<int>(all.size());
+      for (int page = 0; page * SentWords::kLatestPageSize < total; ++page) {
+        const auto from = all.begin() + page * SentWords::kLatestPageSize;
+        const auto to = all.begin() + std::min(total, (page + 1) * SentWords::kLatestPageSize);
+        server.reply("SjSqu", "comment_squ_list", pageOf({from, to}, total));
+      }
+      server.reply("SjSqu", "add_comment", Replies::success(Value::object()));
+      std::vector<std::string> asked;
+      SentWords::Send send;
+      send.into = SentWords::commentsOf("g1", false);
+      send.words = "拍得真好";
+      send.write = [](ResponseBlock answered) {
+        PublicMethod::sendCommentWithParameters_responseBlock(
+            {{"access_token", kToken}, {"content", "拍得真好"}, {"source_id", "g1"}}, std::move(answered));
+      };
+      send.failure = "评论失败";
+      send.ask = [&asked, &c](std::function<void(bool)> answered) {
+        asked.push_back("asked");
+        answered(c.asked == Asked::Resend);
+      };
+      const auto next = sent(std::move(send));
+      ASSERT_TRUE(next);
+      EXPECT_EQ(asked.size(), c.asked == Asked::No ? 0u : 1u);
+      const auto reads = server.requests("SjSqu", "comment_squ_list");
+      ASSERT_EQ(reads.size(), 2 + c.pagesRead) << "the first send's two, then the pages read before the next";
+      EXPECT_EQ(reads.back().field("page"), std::to_string(c.pagesRead));
+      EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), c.writes) << "never sent blind";
+      EXPECT_EQ(next->held, c.asked != Asked::Cancel);
+      EXPECT_EQ(next->told, c.stored);
+      EXPECT_EQ(SentWords::isUnknown(place, "拍得真好"), c.asked == Asked::Cancel) << "取消 keeps them unknown";
+      if (c.asked == Asked::Cancel) {
+        EXPECT_EQ(next->stays, SentWords::Ending::Stays::Unknown);
+        EXPECT_EQ(SentWords::keptIn(place).size(), 1u) << "one record of the words";
+      }
+      RunLoopTesting::advance(3);
+    }();
   }
 }
 
