@@ -420,6 +420,15 @@ class RefusedWordsComeBackTest : public KeptWordsTest, public ::testing::WithPar
 TEST_P(RefusedWordsComeBackTest, TheyStayInTheBarAcrossARelaunchUntilCleared) {
   const WordsPlace& place = places()[GetParam()];
   const std::string words = "这句被拒了";
+  // Started again and back at the place, its bar up.
+  const auto reopenAfterARelaunch = [&] {
+    relaunch();
+    ASSERT_NO_FATAL_FAILURE(place.open(*this));
+    settle();
+    if (feed) {
+      ASSERT_NO_FATAL_FAILURE(raiseTheBar(*this));
+    }
+  };
   ASSERT_NO_FATAL_FAILURE(place.open(*this));
   settle();
   ASSERT_TRUE(sampleServer.fail(place.writeAct, "once+refuse:内容不合适"));
@@ -432,12 +441,7 @@ TEST_P(RefusedWordsComeBackTest, TheyStayInTheBarAcrossARelaunchUntilCleared) {
     EXPECT_EQ(unsentWith(words), 0);
   }
 
-  relaunch();
-  ASSERT_NO_FATAL_FAILURE(place.open(*this));
-  settle();
-  if (feed) {
-    ASSERT_NO_FATAL_FAILURE(raiseTheBar(*this));
-  }
+  ASSERT_NO_FATAL_FAILURE(reopenAfterARelaunch());
   ASSERT_TRUE(field());
   EXPECT_EQ(field()->text(), words) << "back in the bar after a relaunch";
 
@@ -446,12 +450,7 @@ TEST_P(RefusedWordsComeBackTest, TheyStayInTheBarAcrossARelaunchUntilCleared) {
   ASSERT_TRUE(Finger::tap(bar)) << Finger::lastError();
   ASSERT_TRUE(bar->setSelection(NSMakeRange(0, bar->text().size())));
   ASSERT_TRUE(bar->deleteBackward());
-  relaunch();
-  ASSERT_NO_FATAL_FAILURE(place.open(*this));
-  settle();
-  if (feed) {
-    ASSERT_NO_FATAL_FAILURE(raiseTheBar(*this));
-  }
+  ASSERT_NO_FATAL_FAILURE(reopenAfterARelaunch());
   ASSERT_TRUE(field());
   EXPECT_EQ(field()->text(), "");
   EXPECT_EQ(place.stored(*this, words), 0);
