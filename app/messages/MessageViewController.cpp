@@ -90,7 +90,6 @@ std::weak_ptr<MessageViewController> MessageViewController::weakSelf() {
 void MessageViewController::prepareData() {
   staticCellArray_ = {{"message_at", "@我的"}, {"message_comment", "评论"}, {"message_like", "喜欢"}};
   messageListArray_.clear();
-  pageLimit_ = kPageLimit;
 }
 
 const std::shared_ptr<UITableView>& MessageViewController::tableView() {
@@ -139,6 +138,7 @@ void MessageViewController::viewDidLoad() {
 void MessageViewController::viewWillAppear(bool animated) {
   UIViewController::viewWillAppear(animated);
   MobClick::beginLogPageView(kPageName);
+  // The one read of this appearance.
   PullDown();
   setNavBarButton();
 }
@@ -146,11 +146,6 @@ void MessageViewController::viewWillAppear(bool animated) {
 void MessageViewController::viewDidAppear(bool animated) {
   UIViewController::viewDidAppear(animated);
   tableView()->reloadData();
-  const auto weak = weakSelf();
-  ConversationList::requestPage(1, std::nullopt, FailureToast::kNetworkFailure,
-                                [weak](std::optional<ConversationList::Page> page, const std::string& refusal) {
-                                  if (const auto self = weak.lock()) self->takeFirstPage(std::move(page), refusal);
-                                });
 }
 
 void MessageViewController::viewWillDisappear(bool animated) {
@@ -178,53 +173,55 @@ void MessageViewController::setNavBarButton() {
   item->setTitle(kTitle);
 }
 
-void MessageViewController::takeFirstPage(std::optional<ConversationList::Page> page, const std::string& refusal) {
-  if (page) {
-    currentPage_ = 1;
-    totalPage_ = page->totalPage;
-    messageListArray_ = std::move(page->records);
-  } else {
+void MessageViewController::takePage(const ListPaging::Read& read, std::optional<ConversationList::Page> page,
+                                     const std::string& refusal) {
+  if (!paging_.counts(read)) return;
+  const auto table = tableView();
+  if (!page) {
+    paging_.failed(read);
     // A failure on the way, or an unreadable reply, has shown its toast.
     Alert::showAlert(refusal);
+  } else {
+    paging_.took(read, page->records.size(), page->totalPage);
+    if (read.isFirstPage()) {
+      messageListArray_ = std::move(page->records);
+    } else {
+      ListPaging::appendNew(messageListArray_, std::move(page->records),
+                            [](const Value& entry) { return text(entry, "list_id"); });
+    }
   }
-  // A failed page leaves the list as it was; an empty one says it failed.
-  conversationsRead_.answered(*tableView(), page.has_value(), messageListArray_.empty());
-  tableView()->reloadData();
+  if (read.isFirstPage()) {
+    // A failed page leaves the list as it was; an empty one says it failed.
+    conversationsRead_.answered(*table, page.has_value(), messageListArray_.empty());
+    Refresh::headerEndRefreshing(*table);
+  }
+  Refresh::footerEndRefreshing(*table);
+  table->reloadData();
 }
 
 void MessageViewController::PullDown() {
+  // A next page on its way is dropped: the footer stops turning.
+  if (tableView_) Refresh::footerEndRefreshing(*tableView_);
+  const auto read = paging_.first();
   const auto weak = weakSelf();
-  ConversationList::requestPage(1, pageLimit_, FailureToast::kNetworkFailure,
-                                [weak](std::optional<ConversationList::Page> page, const std::string& refusal) {
-                                  const auto self = weak.lock();
-                                  if (!self) return;
-                                  self->takeFirstPage(std::move(page), refusal);
-                                  Refresh::headerEndRefreshing(*self->tableView());
+  ConversationList::requestPage(read.page, paging_.limit(), FailureToast::kNetworkFailure,
+                                [weak, read](std::optional<ConversationList::Page> page, const std::string& refusal) {
+                                  if (const auto self = weak.lock()) self->takePage(read, std::move(page), refusal);
                                 });
 }
 
 void MessageViewController::PushUp() {
-  if (currentPage_ >= totalPage_) {
+  const auto read = paging_.next();
+  if (!read) {
+    // The last page is here, or a read is on its way.
     Refresh::footerEndRefreshing(*tableView());
     return;
   }
-  ++currentPage_;
   const auto weak = weakSelf();
-  ConversationList::requestPage(currentPage_, pageLimit_, FailureToast::kNetworkFailure,
-                                [weak](std::optional<ConversationList::Page> page, const std::string& refusal) {
-                                  const auto self = weak.lock();
-                                  if (!self) return;
-                                  if (page) {
-                                    self->totalPage_ = page->totalPage;
-                                    auto& list = self->messageListArray_;
-                                    list.insert(list.end(), page->records.begin(), page->records.end());
-                                    self->tableView()->reloadData();
-                                  } else {
-                                    Alert::showAlert(refusal);
-                                    // The same page is asked for next time.
-                                    --self->currentPage_;
-                                  }
-                                  Refresh::footerEndRefreshing(*self->tableView());
+  ConversationList::requestPage(read->page, paging_.limit(), FailureToast::kNetworkFailure,
+                                [weak, read = *read](std::optional<ConversationList::Page> page,
+                                                     const std::string& refusal) {
+                                  if (const auto self = weak.lock()) self->takePage(read, std::move(page), refusal);
                                 });
 }
 
@@ -355,6 +352,8 @@ void MessageViewController::removeConversation(const std::string& listId) {
   if (found == messageListArray_.end()) return;
   const auto row = static_cast<NSInteger>(found - messageListArray_.begin());
   messageListArray_.erase(found);
+  // The server's later pages moved up by one.
+  paging_.removed(1);
   if (tableView_)
     tableView_->deleteRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(row, ConversationSection)},
                                                         UITableViewRowAnimation::Fade);

@@ -2,7 +2,8 @@
 // The message centre, tab 3. One grouped table of two sections: three fixed
 // rows that open the notice lists ("@我的", "评论", "喜欢") with the unread
 // counts the poller stored, and the user's private conversations in the
-// server's order, 40 a page (pull down for page 1, pull up for the next),
+// server's order, 40 a page asked (pull down for page 1, pull up for the next,
+// as the server pages them: ListPaging),
 // each opening its chat; a left swipe on a conversation shows its "删除"
 // button, and a tap on it asks the server to delete the conversation (the
 // row goes once the server has taken it, with
@@ -10,11 +11,12 @@
 // posts when the answer was lost). "发起聊天" presents the person picker and
 // opens a chat with the person picked.
 //
-// Page 1 is asked again every time the screen shows; the notice rows' dots
+// Page 1 is read once every time the screen shows; the notice rows' dots
 // follow every NEW_NOTIFICATION in place (a 删除 swiped out stays), and
-// "gotosquar" switches the tab bar to the square. A
-// page-1 reply replaces the whole list; a later page is appended, and a
-// failed one (toasted) is asked again next time. A page 1 that fails (or
+// "gotosquar" switches the tab bar to the square. Only the newest read's
+// answer is taken: a page-1 reply replaces the whole list; a later page adds
+// the conversations not shown yet, and a failed one (toasted) is asked again
+// next time. A page 1 that fails (or
 // whose reply cannot be read) is toasted and leaves the list as it was;
 // while it holds no conversation, "加载失败，下拉刷新重试" shows under the
 // notice rows.
@@ -25,6 +27,7 @@
 
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/ListFailureLine.h"
+#include "app/frame/views/ListPaging.h"
 #include "app/messages/ConversationList.h"
 #include "app/publishing/SearchTableViewControllerDelegate.h"
 #include "platform/foundation/Value.h"
@@ -60,16 +63,17 @@ class MessageViewController : public UIViewController,
   const std::vector<StaticCell>& staticCellArray() const { return staticCellArray_; }
   // The conversation records as the server sent them.
   const std::vector<Value>& messageListArray() const { return messageListArray_; }
-  int pageLimit() const { return pageLimit_; }
-  int currentPage() const { return currentPage_; }
-  int totalPage() const { return totalPage_; }
+  int pageLimit() const { return paging_.limit(); }
+  // The pages taken and the pages the server says there are.
+  int currentPage() const { return paging_.pagesTaken(); }
+  int totalPage() const { return paging_.totalPages(); }
   // Made on first use.
   const std::shared_ptr<UITableView>& tableView();
 
   void prepareData();
   // Reloads page 1 (pull-to-refresh, and every appearance).
   void PullDown();
-  // Appends the next page while the current one is below the last.
+  // Adds the next page while the server says there are more.
   void PushUp();
   void setNavBarButton();
   // "发起聊天": presents the person picker.
@@ -105,9 +109,10 @@ class MessageViewController : public UIViewController,
 
  private:
   std::weak_ptr<MessageViewController> weakSelf();
-  // A page-1 answer (pull-down or appearance): the page read, or nothing
-  // and the refusal's text.
-  void takeFirstPage(std::optional<ConversationList::Page> page, const std::string& refusal);
+  // The answer of `read` (the newest read): the page read, or nothing and
+  // the refusal's text.
+  void takePage(const ListPaging::Read& read, std::optional<ConversationList::Page> page,
+                const std::string& refusal);
   // The stored unread counter of a fixed row.
   static std::string storedCount(NSInteger row);
   static void resetStoredCount(NSInteger row);
@@ -119,9 +124,7 @@ class MessageViewController : public UIViewController,
   // Drops the conversation with that list id and its row (after the server
   // has taken its deletion).
   void removeConversation(const std::string& listId);
-  int pageLimit_ = kPageLimit;
-  int currentPage_ = 0;
-  int totalPage_ = 0;
+  ListPaging paging_{kPageLimit};
   std::shared_ptr<UITableView> tableView_;
   // Under the notice rows while no conversation shows and page 1 failed.
   ListFailureLine conversationsRead_;

@@ -151,6 +151,12 @@ LoopbackServer::Reply LoopbackServer::Reply::withDelay(double seconds) const {
   return copy;
 }
 
+LoopbackServer::Reply LoopbackServer::Reply::passedOn() {
+  Reply reply;
+  reply.passOn = true;
+  return reply;
+}
+
 LoopbackServer::Reply LoopbackServer::Reply::heldUntil(std::string gateName) const {
   Reply copy = *this;
   copy.gate = std::move(gateName);
@@ -298,6 +304,16 @@ struct LoopbackServer::Impl {
     const bool scripted = normalisedPath(raw.path) == "/index.php";
     std::optional<Reply> reply =
         recordAndChoose(request, [&] { return scripted ? replyFor(request) : std::optional<Reply>(); });
+    if (reply && reply->passOn) {
+      Reply held = *reply;
+      reply = forwarded(raw, request);
+      if (reply) {
+        reply->gate = held.gate;
+        reply->delaySeconds = held.delaySeconds;
+      } else {
+        reply = Reply::text("nothing to pass the request on to").withStatus(502);
+      }
+    }
     if (!reply) reply = forwarded(raw, request);
     if (!reply) {
       LOG_WARN("loopback server: no reply scripted for POST {} mod={} act={}", raw.path, request.mod, request.act);

@@ -78,6 +78,10 @@ class LoopbackServer {
     std::string gate;
     // Extra reply headers, e.g. a redirect's Location.
     Fields headers;
+    // Answered with what the server unscripted requests go to answers
+    // (forwardUnscriptedTo), asked when the request comes; a gate or a delay
+    // still holds it: a read the server answered at once, reaching the app late.
+    bool passOn = false;
 
     static Reply json(const Value& value);
     static Reply text(std::string body, std::string contentType = "text/plain; charset=utf-8");
@@ -85,6 +89,8 @@ class LoopbackServer {
     static Reply status(int statusCode);
     static Reply dropped();
     static Reply unanswered();
+    // The forwarded reply (passOn), e.g. Reply::passedOn().heldUntil("first read").
+    static Reply passedOn();
 
     Reply withStatus(int code) const;
     Reply withContentType(std::string type) const;

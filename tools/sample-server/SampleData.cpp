@@ -430,6 +430,35 @@ SampleConversation* SampleData::sendMessage(const std::string& fromId, const std
   return &*it;
 }
 
+int SampleData::fillConversations(const std::string& userId, int count) {
+  if (!user(userId)) return 0;
+  const auto listed = [&] {
+    return std::count_if(conversations.begin(), conversations.end(),
+                         [&](const SampleConversation& c) { return c.listedFor(userId); });
+  };
+  const auto talking = [&](const std::string& otherId) {
+    return std::any_of(conversations.begin(), conversations.end(),
+                       [&](const SampleConversation& c) { return c.has(userId) && c.has(otherId); });
+  };
+  // The first of them (by id) writes now, each next one half a minute
+  // earlier: they list in the order of their ids.
+  std::vector<const SampleUser*> writers;
+  for (const auto& other : users)
+    if (other.user_id != userId && !talking(other.user_id)) writers.push_back(&other);
+  const auto wanted = static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, count - listed()));
+  if (writers.size() > wanted) writers.resize(wanted);
+  const std::int64_t now = SampleClock::seconds();
+  int made = 0;
+  for (const SampleUser* writer : writers) {
+    SampleConversation conversation{nextId(), writer->user_id, userId, {}};
+    conversation.messages.push_back(
+        {nextId(), writer->user_id, "你好，我是" + writer->userName, now - 30 * static_cast<std::int64_t>(made), true});
+    conversations.push_back(std::move(conversation));
+    ++made;
+  }
+  return made;
+}
+
 bool SampleData::mentions(const std::string& content, const SampleUser& user) {
   return SampleTexts::mentions(content, user.userName);
 }

@@ -221,6 +221,11 @@ class SampleData {
   bool deleteConversation(const std::string& listId, const std::string& userId);
   // Appends to the conversation of the two users (made when there is none).
   SampleConversation* sendMessage(const std::string& fromId, const std::string& toId, const std::string& content);
+  // Gives the user `count` conversations in their list: users who do not
+  // talk with them yet, in the order of their ids, each write one unread
+  // greeting, half a minute apart from now back, until there are that many
+  // (or no one is left). Answers how many it made.
+  int fillConversations(const std::string& userId, int count);
   // A new work of the attachments (ids as uploaded), at the head of the list.
   // Attachments are single-use: ids that all went into one earlier work
   // answer that work and make none (a submit sent again after its reply was

@@ -1,6 +1,7 @@
 #include "tools/sample-server/SampleRecords.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 
 #include "platform/foundation/NSDateFormatter.h"
@@ -253,9 +254,16 @@ Value likerPage(const SampleWork& work, const SampleUser* me, const Call& call, 
           {"total_count", page.total}};
 }
 
+namespace {
+std::atomic<std::size_t> mostPerPage{0};
+}  // namespace
+
+void setMostPerPage(std::size_t most) { mostPerPage = most; }
+
 Paging paging(const Call& call, std::size_t total, std::size_t defaultLimit) {
   Paging result;
-  const std::size_t limit = number(call.field("limit"), defaultLimit);
+  std::size_t limit = number(call.field("limit"), defaultLimit);
+  if (const std::size_t most = mostPerPage; most > 0) limit = std::min(limit, most);
   result.page = number(call.field("page"), 1);
   result.total = total;
   result.totalPages = (total + limit - 1) / limit;

@@ -60,6 +60,9 @@ struct Paging {
   std::size_t page = 1;
 };
 Paging paging(const Call& call, std::size_t total, std::size_t defaultLimit = 10);
+// The most rows a page of any list holds from now on, whatever limit a call
+// asks (the server's own page size); 0, the default, caps nothing.
+void setMostPerPage(std::size_t most);
 
 // The slice of `items` the call asks for, each made into a record.
 template <class Items, class Make>

@@ -348,6 +348,11 @@ bool SampleServer::start(std::string* error) {
     return false;
   }
   if (!impl.openWorld(error)) return false;
+  if (impl.options.conversations > 0) {
+    const int made = impl.data.fillConversations("1", impl.options.conversations);
+    LOG_INFO("{} conversations made for user 1", made);
+    if (made > 0) impl.keepWorld();
+  }
   impl.pictures.drawOnRequest(impl.data.picturePaths());
   impl.pictures.drawNow(impl.data.leadPicturePaths());
 

@@ -28,6 +28,9 @@ struct SampleServerOptions {
   bool refuseLikes = false;
   // Starts with these failure switches, in order (see SampleFailures).
   std::vector<SampleFailureSwitch> failures;
+  // At start (in a new world or a kept one), 小明 (user 1) is given this many
+  // conversations (SampleData::fillConversations); 0 leaves the world alone.
+  int conversations = 0;
   // Serves POST /sample/clock (advance=SECONDS), which moves SampleClock's
   // manual clock; for tests, which start the server with --manual-clock.
   bool movableClock = false;

@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Value.h"
 #include "tools/sample-server/SampleClock.h"
+#include "tools/sample-server/SampleRecords.h"
 #include "tools/sample-server/SampleSecrets.h"
 #include "tools/sample-server/SampleServer.h"
 #include "tools/sample-server/SampleSms.h"
@@ -25,6 +26,7 @@ constexpr const char* kUsage =
     "                          [--hold-submits] [--drop-replies ACTS] [--refuse-follows]\n"
     "                          [--refuse-likes] [--fail ACTS=OUTCOME]... [--code-lifetime SECONDS]\n"
     "                          [--manual-clock] [--clock-at SECONDS] [--password-rounds N]\n"
+    "                          [--conversations N] [--page-size N]\n"
     "\n"
     "  --port N           port to listen on (default 8765; 0 picks a free one)\n"
     "  --host ADDRESS     address to listen on (default 127.0.0.1)\n"
@@ -74,6 +76,11 @@ constexpr const char* kUsage =
     "  --password-rounds N for tests: hash passwords set from now on with N PBKDF2 rounds\n"
     "                     (default 100000, as the product server; each stored password\n"
     "                     keeps its own count, so a world stays readable either way)\n"
+    "  --conversations N  小明 (13800000001) has N conversations: people who do not talk with him\n"
+    "                     yet write him a greeting each, the newest first, until his list holds N\n"
+    "                     (in a kept world too; at most one for each other user)\n"
+    "  --page-size N      every list gives at most N rows a page, whatever limit a call asks (the\n"
+    "                     server's own page size): a short list takes several pages\n"
     "  --help             show this text\n"
     "\n"
     "Serves POST index.php?app=..&mod=..&act=.. and the pictures of the sample data set\n"
@@ -159,6 +166,16 @@ int main(int argc, char** argv) {
       auto change = SampleFailureSwitch::parse(value, &problem);
       if (!change) return usageError("bad --fail " + value + ": " + problem);
       options.failures.push_back(std::move(*change));
+    } else if (flag == "--conversations") {
+      char* end = nullptr;
+      const long count = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || count < 0 || count > 100000) return usageError("bad conversation count " + value);
+      options.conversations = static_cast<int>(count);
+    } else if (flag == "--page-size") {
+      char* end = nullptr;
+      const long most = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || most < 1 || most > 100000) return usageError("bad page size " + value);
+      SampleRecords::setMostPerPage(static_cast<std::size_t>(most));
     } else if (flag == "--host") {
       options.host = value;
     } else if (flag == "--data-dir") {

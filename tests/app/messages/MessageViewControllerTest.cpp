@@ -82,9 +82,8 @@ class MessageViewControllerTest : public MessagesTest {
                                      {"total_count", 0}}));
     }
   }
-  // Page 1 answers with `list` and `totalPage` by default.
+  // The next page 1 answers with `list` and `totalPage`.
   void answerPageOne(const Value& list, int totalPage) {
-    server.replyWhen("SjUserCenter", "message_list", "page", "1", success(page(list, totalPage)));
     server.replyWhen("SjUserCenter", "message_list", "page", "1", success(page(list, totalPage)));
   }
 
@@ -116,12 +115,10 @@ TEST_F(MessageViewControllerTest, ShowsTheStoredUnreadCountsAndTheConversations)
                 1);
   centre = showCentre();
 
-  // Page 1 is asked on appearing, then once more without a page size (the two run together).
-  auto limits = sent("SjUserCenter", "message_list", "limit");
-  std::sort(limits.begin(), limits.end());
-  EXPECT_EQ(limits, (std::vector<std::string>{"(none)", "40"}));
-  EXPECT_EQ(sent("SjUserCenter", "message_list", "page"), (std::vector<std::string>{"1", "1"}));
-  EXPECT_EQ(sent("SjUserCenter", "message_list", "access_token"), (std::vector<std::string>{kToken, kToken}));
+  // Page 1 is asked once on appearing, 40 a page as every page.
+  EXPECT_EQ(sent("SjUserCenter", "message_list", "limit"), (std::vector<std::string>{"40"}));
+  EXPECT_EQ(sent("SjUserCenter", "message_list", "page"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(sent("SjUserCenter", "message_list", "access_token"), (std::vector<std::string>{kToken}));
 
   const struct {
     const char* text;
@@ -218,7 +215,7 @@ TEST_F(MessageViewControllerTest, PagesOfFortyGrowWhileBelowTheLastPage) {
 
   // On the last page a pull-up only stops the control.
   pullUp(*table);
-  EXPECT_EQ(sent("SjUserCenter", "message_list", "page"), (std::vector<std::string>{"1", "1", "2", "3"}));
+  EXPECT_EQ(sent("SjUserCenter", "message_list", "page"), (std::vector<std::string>{"1", "2", "3"}));
   EXPECT_FALSE(Refresh::isFooterRefreshing(*table));
   EXPECT_EQ(sent("SjUserCenter", "message_list", "limit").back(), "40");
 
@@ -257,7 +254,7 @@ TEST_F(MessageViewControllerTest, AFailedPageIsToastedAndAskedAgain) {
   }
   server.reply("SjUserCenter", "message_list", success(page(conversations(3, 1), 2)));
   pullUp(*centre->tableView());
-  EXPECT_EQ(sent("SjUserCenter", "message_list", "page"), (std::vector<std::string>{"1", "1", "2", "2", "2"}));
+  EXPECT_EQ(sent("SjUserCenter", "message_list", "page"), (std::vector<std::string>{"1", "2", "2", "2"}));
   EXPECT_EQ(listIds(*centre), (std::vector<std::string>{"1", "2", "3"}));
 }
 
