@@ -57,6 +57,32 @@ NoticeFields fieldsOf(const NoticeItem& notice) {
 
 std::string value(const std::optional<std::string>& text) { return text.value_or(""); }
 
+// What tells one notice from another when pages overlap: the comment's id, a
+// mention's item, author and words, a like's author and item; "" (never
+// taken for another) when the notice lacks them.
+std::string noticeKey(const NoticeItem& notice) {
+  const auto joined = [](std::initializer_list<std::string> parts) {
+    std::string key;
+    for (const auto& part : parts) {
+      if (part.empty()) return std::string();
+      key += part + '\x1f';
+    }
+    return key;
+  };
+  if (const auto* mention = std::get_if<std::shared_ptr<AtMeMessageObject>>(&notice)) {
+    const auto& m = *mention;
+    if (!m) return "";
+    return joined({"@", value(m->app_row_table), value(m->app_row_id), m->user ? value(m->user->user_id) : "",
+                   value(m->content)});
+  }
+  const auto& m = std::get<std::shared_ptr<MessageObject>>(notice);
+  if (!m) return "";
+  if (m->comment_id && !m->comment_id->empty()) return "comment" + *m->comment_id;
+  const auto& source = m->msgSource;
+  return joined({"like", m->user ? value(m->user->user_id) : "", source ? value(source->app_row_table) : "",
+                 source ? value(source->app_row_id) : ""});
+}
+
 std::string sourceField(const NoticeFields& notice, std::optional<std::string> MessageSource::*field) {
   return notice.msgSource ? value((*notice.msgSource).*field) : std::string();
 }
@@ -92,11 +118,7 @@ std::shared_ptr<AtMeCommentDigTableViewController> AtMeCommentDigTableViewContro
   return made(style, NoticeTypeDig);
 }
 
-void AtMeCommentDigTableViewController::commonInit() {
-  pageLimit_ = kPageLimit;
-  currentPage_ = 1;
-  cellList_.clear();
-}
+void AtMeCommentDigTableViewController::commonInit() { cellList_.clear(); }
 
 const char* AtMeCommentDigTableViewController::actionForType(NoticeType type) {
   switch (type) {
@@ -151,62 +173,61 @@ void AtMeCommentDigTableViewController::viewWillDisappear(bool animated) {
   MobClick::endLogPageView(pageNameForType(type_));
 }
 
-Value AtMeCommentDigTableViewController::pageParameters(int page) const {
-  Value parameters = signedInParameters();
-  parameters["limit"] = std::to_string(pageLimit_);
-  parameters["page"] = std::to_string(page);
-  return parameters;
-}
-
 void AtMeCommentDigTableViewController::PullDown() {
   LOG_DEBUG("notice list {} page 1", actionForType(type_));
-  requestPage(1, true);
+  // A next page on its way is dropped: the footer stops turning.
+  Refresh::footerEndRefreshing(*tableView());
+  requestPage(paging_.first());
 }
 
 void AtMeCommentDigTableViewController::PushUp() {
-  if (currentPage_ >= totalPage_) {
+  const auto read = paging_.next();
+  if (!read) {
     Refresh::footerEndRefreshing(*tableView());
     return;
   }
-  ++currentPage_;
-  requestPage(currentPage_, false);
+  requestPage(*read);
 }
 
-void AtMeCommentDigTableViewController::requestPage(int page, bool firstPage) {
+void AtMeCommentDigTableViewController::requestPage(const ListPaging::Read& read) {
+  Value parameters = signedInParameters();
+  paging_.addTo(parameters, read);
+  // The page's parts, until its response takes them.
+  struct Answer {
+    std::optional<std::vector<NoticeItem>> notices;
+    int totalPages = 0;
+  };
+  const auto answer = std::make_shared<Answer>();
   const auto weak = weakSelf();
   PublicMethod::getAtMeListWithParameters_act_messageType_competionBlock_responseBlock_infoBlock(
-      pageParameters(page), actionForType(type_), static_cast<int>(type_),
-      [weak, firstPage](std::optional<std::vector<NoticeItem>> notices) {
+      parameters, actionForType(type_), static_cast<int>(type_),
+      [answer](std::optional<std::vector<NoticeItem>> notices) { answer->notices = std::move(notices); },
+      [weak, read, answer](bool success, const std::string&) {
         const auto self = weak.lock();
-        if (!self || !notices) return;
+        if (!self || !self->paging_.counts(read)) return;
         const auto table = self->tableView();
-        if (firstPage) {
-          self->cellList_ = std::move(*notices);
-          self->currentPage_ = 1;
-          Refresh::headerEndRefreshing(*table);
+        if (success) {
+          auto notices = std::move(answer->notices).value_or(std::vector<NoticeItem>{});
+          self->paging_.took(read, notices.size(), answer->totalPages);
+          if (read.isFirstPage()) {
+            self->cellList_ = std::move(notices);
+          } else {
+            ListPaging::appendNew(self->cellList_, std::move(notices), noticeKey);
+          }
         } else {
-          self->cellList_.insert(self->cellList_.end(), notices->begin(), notices->end());
-          Refresh::footerEndRefreshing(*table);
+          // The same page is asked for next time.
+          self->paging_.failed(read);
         }
-        table->reloadData();
-      },
-      [weak, firstPage](bool success, const std::string&) {
-        const auto self = weak.lock();
-        if (!self) return;
-        const auto table = self->tableView();
-        if (firstPage) {
+        if (read.isFirstPage()) {
           // A failed page leaves the notices as they were; none says so.
           self->noticesRead_.answered(*table, success, self->cellList_.empty());
           Refresh::headerEndRefreshing(*table);
-          table->reloadData();
-          return;
         }
-        // The same page is asked for next time.
-        if (!success) --self->currentPage_;
         Refresh::footerEndRefreshing(*table);
+        table->reloadData();
       },
-      [weak](const std::string& totalPage, const std::string&) {
-        if (const auto self = weak.lock()) self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+      [answer](const std::string& totalPage, const std::string&) {
+        answer->totalPages = static_cast<int>(integerValue(Value(totalPage)));
       });
 }
 

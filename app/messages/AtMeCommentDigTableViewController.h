@@ -1,10 +1,11 @@
 #pragma once
 // The three notice lists of the message centre: mentions of the signed-in
 // user ("@我的"), comments on their items ("评论") and likes of them ("喜欢");
-// `type` picks the kind. Ten notices a page; the first page loads when the
-// view loads, pull-down reloads page 1, pull-up appends the next page. A
-// page 1 that fails (refused, lost or unreadable) leaves the list as it was;
-// an empty one says "加载失败，下拉刷新重试".
+// `type` picks the kind. Ten notices a page asked (ListPaging); the first
+// page loads when the view loads, pull-down reloads page 1, pull-up adds the
+// next page's notices not shown yet; only the newest read's answer is taken.
+// A page 1 that fails (refused, lost or unreadable) leaves the list as it
+// was; an empty one says "加载失败，下拉刷新重试".
 //
 // Each notice is one section of three rows: who acted (avatar, nickname,
 // time and, except for likes, a reply button that opens the compose screen
@@ -18,6 +19,7 @@
 #include "app/base/model/NoticeItem.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/ListFailureLine.h"
+#include "app/frame/views/ListPaging.h"
 #include "platform/ui/UITableViewController.h"
 
 class UIControl;
@@ -44,9 +46,10 @@ class AtMeCommentDigTableViewController : public UITableViewController, public A
 
   NoticeType type() const { return type_; }
   void setType(NoticeType type) { type_ = type; }
-  int pageLimit() const { return pageLimit_; }
-  int currentPage() const { return currentPage_; }
-  int totalPage() const { return totalPage_; }
+  int pageLimit() const { return paging_.limit(); }
+  // The pages taken and the pages the server says there are.
+  int currentPage() const { return paging_.pagesTaken(); }
+  int totalPage() const { return paging_.totalPages(); }
   const std::vector<NoticeItem>& cellList() const { return cellList_; }
 
   void commonInit();
@@ -79,8 +82,7 @@ class AtMeCommentDigTableViewController : public UITableViewController, public A
  private:
   static std::shared_ptr<AtMeCommentDigTableViewController> made(UITableViewStyle style, NoticeType type);
   std::weak_ptr<AtMeCommentDigTableViewController> weakSelf();
-  Value pageParameters(int page) const;
-  void requestPage(int page, bool firstPage);
+  void requestPage(const ListPaging::Read& read);
   std::shared_ptr<UITableViewCell> avatarRow(UITableView& tableView, const NSIndexPath& indexPath);
   std::shared_ptr<UITableViewCell> contentRow(UITableView& tableView, const NSIndexPath& indexPath);
   std::shared_ptr<UITableViewCell> referenceRow(UITableView& tableView, const NSIndexPath& indexPath);
@@ -88,9 +90,7 @@ class AtMeCommentDigTableViewController : public UITableViewController, public A
   const NoticeItem* noticeAt(NSInteger section) const;
 
   NoticeType type_ = NoticeTypeAtMe;
-  int pageLimit_ = kPageLimit;
-  int currentPage_ = 1;
-  int totalPage_ = 0;
+  ListPaging paging_{kPageLimit};
   std::vector<NoticeItem> cellList_;
   ListFailureLine noticesRead_;
 };

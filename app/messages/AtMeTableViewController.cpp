@@ -56,6 +56,19 @@ std::string text(const Value& record, const char* key) { return Reading::plain(r
 
 const Value& sourceContent(const Value& entry) { return member(member(entry, "source"), "source_content"); }
 
+// What tells one mention from another when pages overlap: the item it was
+// made in, its author and its words; "" (never taken for another) when the
+// entry lacks them.
+std::string mentionKey(const Value& entry) {
+  std::string key;
+  for (const std::string& part : {text(entry, "app_row_table"), text(entry, "app_row_id"),
+                                  text(member(entry, "user_info"), "user_id"), text(entry, "content")}) {
+    if (part.empty()) return "";
+    key += part + '\x1f';
+  }
+  return key;
+}
+
 std::string mentionText(const Value& entry) { return text(sourceContent(entry), "content"); }
 
 }  // namespace
@@ -68,10 +81,7 @@ std::weak_ptr<AtMeTableViewController> AtMeTableViewController::weakSelf() {
   return std::static_pointer_cast<AtMeTableViewController>(shared_from_this());
 }
 
-void AtMeTableViewController::prepareData() {
-  pageLimit_ = kPageLimit;
-  atMeList_.clear();
-}
+void AtMeTableViewController::prepareData() { atMeList_.clear(); }
 
 void AtMeTableViewController::setupTableView() {
   const auto table = tableView();
@@ -95,60 +105,57 @@ void AtMeTableViewController::viewDidLoad() {
   setTitle(kTitle);
 }
 
-void AtMeTableViewController::requestPage(int page, ServerOperation::RecordPageBlock answered) {
+void AtMeTableViewController::requestPage(const ListPaging::Read& read) {
   ServerOperation::RecordListOperation op;
   op.mod = "SjUserCenter";
   op.act = "at_me_list";
   SignedInAccount::addToken(op.parameters);
-  op.parameters["limit"] = std::to_string(pageLimit_);
-  op.parameters["page"] = std::to_string(page);
+  paging_.addTo(op.parameters, read);
   op.listKey = "at_me_list";
   op.rules.indicator = IndicatorUse::OffOnReply;
   // A refusal shows its text here; a failure on the way or an unreadable
   // reply says so as a lost connection does.
   op.rules.failure = ServerOperation::FailureReport::ToastThenResponse;
-  ServerOperation::recordListOperation(std::move(op), std::move(answered));
+  const auto weak = weakSelf();
+  ServerOperation::recordListOperation(
+      std::move(op), [weak, read](std::optional<ServerOperation::RecordPage> page, const std::string& refusal) {
+        const auto self = weak.lock();
+        if (!self || !self->paging_.counts(read)) return;
+        const auto table = self->tableView();
+        if (page) {
+          self->paging_.took(read, page->records.size(), page->totalPage);
+          if (read.isFirstPage()) {
+            self->atMeList_ = std::move(page->records);
+          } else {
+            ListPaging::appendNew(self->atMeList_, std::move(page->records), mentionKey);
+          }
+        } else {
+          Alert::showAlert(refusal);
+          // The same page is asked for next time.
+          self->paging_.failed(read);
+        }
+        if (read.isFirstPage()) {
+          self->mentionsRead_.answered(*table, page.has_value(), self->atMeList_.empty());
+          Refresh::headerEndRefreshing(*table);
+        }
+        Refresh::footerEndRefreshing(*table);
+        table->reloadData();
+      });
 }
 
 void AtMeTableViewController::PullDown() {
-  const auto weak = weakSelf();
-  requestPage(1, [weak](std::optional<ServerOperation::RecordPage> page, const std::string& refusal) {
-    const auto self = weak.lock();
-    if (!self) return;
-    if (page) {
-      self->currentPage_ = 1;
-      self->totalPage_ = page->totalPage;
-      self->atMeList_ = std::move(page->records);
-    } else {
-      Alert::showAlert(refusal);
-    }
-    self->mentionsRead_.answered(*self->tableView(), page.has_value(), self->atMeList_.empty());
-    self->tableView()->reloadData();
-    Refresh::headerEndRefreshing(*self->tableView());
-  });
+  // A next page on its way is dropped: the footer stops turning.
+  Refresh::footerEndRefreshing(*tableView());
+  requestPage(paging_.first());
 }
 
 void AtMeTableViewController::PushUp() {
-  if (currentPage_ >= totalPage_) {
+  const auto read = paging_.next();
+  if (!read) {
     Refresh::footerEndRefreshing(*tableView());
     return;
   }
-  ++currentPage_;
-  const auto weak = weakSelf();
-  requestPage(currentPage_, [weak](std::optional<ServerOperation::RecordPage> page, const std::string& refusal) {
-    const auto self = weak.lock();
-    if (!self) return;
-    if (page) {
-      self->totalPage_ = page->totalPage;
-      self->atMeList_.insert(self->atMeList_.end(), page->records.begin(), page->records.end());
-      self->tableView()->reloadData();
-    } else {
-      Alert::showAlert(refusal);
-      // The same page is asked for next time.
-      --self->currentPage_;
-    }
-    Refresh::footerEndRefreshing(*self->tableView());
-  });
+  requestPage(*read);
 }
 
 const Value* AtMeTableViewController::entryAt(NSInteger index) const {

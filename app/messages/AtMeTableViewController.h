@@ -1,7 +1,8 @@
 #pragma once
 // The older list of the signed-in user's mentions, titled "@我的", twenty a
-// page, straight from SjUserCenter/at_me_list with the entries kept as the
-// server sent them. Each mention is one section: who mentioned the user
+// page asked (ListPaging: a next page adds the mentions not shown yet, and
+// only the newest read's answer is taken), straight from
+// SjUserCenter/at_me_list with the entries kept as the server sent them. Each mention is one section: who mentioned the user
 // (avatar, nickname, time), the text, and the mentioned work's photos as a
 // grid (one photo full width, else thirds, at most nine) whose photos open
 // the full-screen browser. A tap on a row opens the work's detail page. A
@@ -16,6 +17,7 @@
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
 #include "app/frame/views/ListFailureLine.h"
+#include "app/frame/views/ListPaging.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
@@ -41,9 +43,10 @@ class AtMeTableViewController : public UITableViewController,
   AtMeTableViewController() : UITableViewController(UITableViewStyle::Plain) {}
 
   const std::vector<Value>& atMeList() const { return atMeList_; }
-  int pageLimit() const { return pageLimit_; }
-  int currentPage() const { return currentPage_; }
-  int totalPage() const { return totalPage_; }
+  int pageLimit() const { return paging_.limit(); }
+  // The pages taken and the pages the server says there are.
+  int currentPage() const { return paging_.pagesTaken(); }
+  int totalPage() const { return paging_.totalPages(); }
 
   void prepareData();
   void setupTableView();
@@ -85,7 +88,7 @@ class AtMeTableViewController : public UITableViewController,
 
  private:
   std::weak_ptr<AtMeTableViewController> weakSelf();
-  void requestPage(int page, ServerOperation::RecordPageBlock answered);
+  void requestPage(const ListPaging::Read& read);
   const Value* entryAt(NSInteger index) const;
   // The entry's photo paths, in order.
   std::vector<std::string> photoPaths(NSInteger index) const;
@@ -94,8 +97,6 @@ class AtMeTableViewController : public UITableViewController,
   static void placePhotosAtTop(UITableViewCellWithCollectionView& cell);
 
   std::vector<Value> atMeList_;
-  int pageLimit_ = kPageLimit;
-  int currentPage_ = 0;
-  int totalPage_ = 0;
+  ListPaging paging_{kPageLimit};
   ListFailureLine mentionsRead_;
 };

@@ -122,7 +122,7 @@ std::shared_ptr<SquareObject> BaseSquareViewController::workAt(NSInteger section
 }
 
 bool BaseSquareViewController::hasMoreSection() const {
-  return !groupListArray_.empty() && totalPage_ != 1 && currentPage_ < totalPage_;
+  return !groupListArray_.empty() && paging_.hasMore();
 }
 
 std::optional<NSInteger> BaseSquareViewController::numberOfSectionsInTableView(UITableView&) {
@@ -417,8 +417,8 @@ void BaseSquareViewController::tableView_willDisplayCell_forRowAtIndexPath(UITab
   tableView.setLayoutMargins(kNoInsets);
   cell->setSeparatorInset(kNoInsets);
   cell->setLayoutMargins(kNoInsets);
-  if (currentPage_ < totalPage_ && indexPath.section == static_cast<NSInteger>(groupListArray_.size()) - 5 &&
-      request_) {
+  // Five works before the end, or nearer when a page held fewer.
+  if (paging_.hasMore() && indexPath.section >= static_cast<NSInteger>(groupListArray_.size()) - 5 && request_) {
     PushUp();
   }
 }

@@ -110,9 +110,6 @@ void BaseSquareViewController::viewDidLoad() {
 }
 
 void BaseSquareViewController::prepareData() {
-  currentPage_ = 1;
-  pageLimit_ = kPageLimit;
-  totalPage_ = 1;
   addBookArray_.clear();
   zavofanArray_.clear();
   huodongArray_ = std::make_shared<std::vector<std::shared_ptr<HuoDongObject>>>();
@@ -157,8 +154,6 @@ void BaseSquareViewController::endRefreshing() {
 }
 
 void BaseSquareViewController::PullDown() {
-  currentPage_ = 1;
-  totalPage_ = 1;
   request_ = false;
   if (doneUpload_) {
     shouldShowUploadView_ = false;
@@ -176,44 +171,56 @@ void BaseSquareViewController::PullDown() {
   setRefreshButtonEnabled(false);
   UIApplication::sharedApplication().setNetworkActivityIndicatorVisible(true);
   view()->setUserInteractionEnabled(false);
-  requestPage(1, true);
+  // A next page on its way is dropped with its answer.
+  requestPage(paging_.first());
 }
 
 void BaseSquareViewController::PushUp() {
+  // One page at a time, while the server says there are more.
+  const auto read = paging_.next();
+  if (!read) return;
   request_ = false;
-  if (currentPage_ >= totalPage_) return;
-  currentPage_ += 1;
-  requestPage(currentPage_, false);
+  requestPage(*read);
 }
 
-void BaseSquareViewController::requestPage(std::int32_t page, bool first) {
-  const Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
-                            {"limit", std::to_string(pageLimit_)},
-                            {"page", std::to_string(page)},
-                            {"flagStyle", std::to_string(style_)}};
+void BaseSquareViewController::requestPage(const ListPaging::Read& read) {
+  Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
+                      {"flagStyle", std::to_string(style_)}};
+  paging_.addTo(parameters, read);
+  const bool first = read.isFirstPage();
   const auto weak = weakSelf();
   // Every answer ends in the response: a read list (its completion first),
   // a refusal, or a reply that could not be read or came not at all.
   const auto merged = std::make_shared<bool>(false);
-  // The number of list entries the table showed before a next page.
+  // The number of list entries the table showed before a next page, and the
+  // entries the page gave.
   const auto shownItems = std::make_shared<std::size_t>(0);
+  const auto rows = std::make_shared<std::size_t>(0);
   PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
       parameters,
-      [weak, first, merged, shownItems](std::optional<std::vector<SquareFeedItem>> items) {
+      [weak, read, first, merged, shownItems, rows](std::optional<std::vector<SquareFeedItem>> items) {
         const auto self = weak.lock();
-        if (!self) return;
+        // Only the newest read's answer is taken.
+        if (!self || !self->paging_.counts(read)) return;
         *merged = true;
         *shownItems = self->groupListArray_.size();
         std::vector<SquareFeedItem> list = items ? std::move(*items) : std::vector<SquareFeedItem>{};
+        *rows = list.size();
         if (first) {
           self->mergeFirstPage(std::move(list));
         } else {
           self->mergeNextPage(std::move(list));
         }
       },
-      [weak, first, merged, shownItems](bool success, const std::string& text) {
+      [weak, read, first, merged, shownItems, rows](bool success, const std::string& text) {
         const auto self = weak.lock();
-        if (!self) return;
+        if (!self || !self->paging_.counts(read)) return;
+        if (success) {
+          self->paging_.took(read, *rows, static_cast<int>(integerValue(Value(text))));
+        } else {
+          // The same page is asked for next time.
+          self->paging_.failed(read);
+        }
         if (success && !*merged) {
           *shownItems = self->groupListArray_.size();
           if (first) {
@@ -224,8 +231,6 @@ void BaseSquareViewController::requestPage(std::int32_t page, bool first) {
         }
         if (first) {
           if (success) {
-            self->currentPage_ = 1;
-            self->totalPage_ = static_cast<std::int32_t>(integerValue(Value(text)));
             self->isnew_ = false;
           } else if (!text.empty()) {
             // A transport failure has already shown its own toast.
@@ -239,7 +244,6 @@ void BaseSquareViewController::requestPage(std::int32_t page, bool first) {
           self->endRefreshing();
         } else if (!success) {
           if (!text.empty()) Alert::showAlert(text);
-          self->currentPage_ -= 1;
           // The "more" spinner stops, and the next scroll to the end asks
           // again. Nothing changed in the list: no reload, which would show
           // the rows near the end again and ask again at once.
@@ -305,23 +309,16 @@ void BaseSquareViewController::mergeFirstPage(std::vector<SquareFeedItem> items)
 
 void BaseSquareViewController::mergeNextPage(std::vector<SquareFeedItem> items) {
   if (!items.empty()) {
-    for (const auto& item : items) groupListArray_.push_back(toListItem(item));
-    // Pages overlap when new works arrive in between: drop a repeat that
-    // follows its twin.
-    std::size_t index = 0;
-    while (index + 1 < groupListArray_.size()) {
-      const auto here = SquareListItems::work(groupListArray_[index]);
-      const auto next = SquareListItems::work(groupListArray_[index + 1]);
-      const auto groupOf = [](const std::shared_ptr<SquareObject>& work) {
-        return work && work->source ? work->source->gruopID.value_or("") : std::string();
-      };
-      // A work without a group id is never taken for another one.
-      if (!groupOf(here).empty() && groupOf(here) == groupOf(next)) {
-        groupListArray_.erase(groupListArray_.begin() + static_cast<std::ptrdiff_t>(index) + 1);
-        continue;
-      }
-      ++index;
-    }
+    std::vector<SquareListItem> page;
+    page.reserve(items.size());
+    for (const auto& item : items) page.push_back(toListItem(item));
+    // Pages overlap when new works arrive in between: a work shown already
+    // is not shown again. Banners and a work without a group id are never
+    // taken for another.
+    ListPaging::appendNew(groupListArray_, std::move(page), [](const SquareListItem& item) {
+      const auto work = SquareListItems::work(item);
+      return work && !work->isFake && work->source ? work->source->gruopID.value_or("") : std::string();
+    });
     groupListCount_ = static_cast<long long>(groupListArray_.size());
   }
   request_ = true;
@@ -391,13 +388,18 @@ void BaseSquareViewController::getAddBookArray(const NSNotification& note) {
 
 void BaseSquareViewController::deletePullDown(const std::string& deleted) {
   const auto pending = PendingWork::shared();
-  std::erase_if(groupListArray_, [&deleted, &pending](const SquareListItem& item) {
+  std::size_t listed = 0;
+  std::erase_if(groupListArray_, [&deleted, &pending, &listed](const SquareListItem& item) {
     const auto work = SquareListItems::work(item);
     if (!work) return false;
     // A placeholder of the work this run published goes with it.
     if (work->isFake) return !deleted.empty() && pending->publishedAs(work->pendingWorkId) == deleted;
-    return work->source && work->source->gruopID == deleted;
+    const bool gone = work->source && work->source->gruopID == deleted;
+    if (gone) ++listed;
+    return gone;
   });
+  // The server's later pages moved up.
+  paging_.removed(listed);
   if (tableView_) tableView_->reloadData();
 }
 

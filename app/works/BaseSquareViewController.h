@@ -31,6 +31,7 @@
 #include "app/frame/views/BrowserDelegate.h"
 #include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/ListFailureLine.h"
+#include "app/frame/views/ListPaging.h"
 #include "app/frame/views/ZavoEmojiKeyboardViewDelegate.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/base/model/SquareFeedItem.h"
@@ -118,9 +119,10 @@ class BaseSquareViewController : public UIViewController,
   // ---- Screen state, read by the upload side and by tests
   const std::vector<SquareListItem>& groupListArray() const { return groupListArray_; }
   long long groupListCount() const { return groupListCount_; }
-  std::int32_t currentPage() const { return currentPage_; }
-  std::int32_t totalPage() const { return totalPage_; }
-  std::int32_t pageLimit() const { return pageLimit_; }
+  // The pages taken and the pages the server says there are.
+  std::int32_t currentPage() const { return paging_.pagesTaken(); }
+  std::int32_t totalPage() const { return paging_.totalPages(); }
+  std::int32_t pageLimit() const { return paging_.limit(); }
   bool isRequestDone() const { return request_; }
   bool squFinish() const { return squFinish_; }
   // Whether the feed says its first page could not be read.
@@ -272,7 +274,7 @@ class BaseSquareViewController : public UIViewController,
 
  private:
   void registerCells(UITableView& table);
-  void requestPage(std::int32_t page, bool first);
+  void requestPage(const ListPaging::Read& read);
   void mergeFirstPage(std::vector<SquareFeedItem> items);
   void mergeNextPage(std::vector<SquareFeedItem> items);
   // Shows the works a next page added after the first `shownItems` entries.
@@ -336,9 +338,8 @@ class BaseSquareViewController : public UIViewController,
 
   std::vector<SquareListItem> groupListArray_;
   long long groupListCount_ = 0;
-  std::int32_t currentPage_ = 1;
-  std::int32_t totalPage_ = 1;
-  std::int32_t pageLimit_ = kPageLimit;
+  // Every read of the feed, 10 a page asked; only the newest is taken.
+  ListPaging paging_{kPageLimit};
   bool request_ = false;
   bool squFinish_ = false;
   ListFailureLine feedRead_;

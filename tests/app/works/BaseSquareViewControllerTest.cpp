@@ -26,17 +26,21 @@ class BaseSquareViewControllerTest : public SquareFeedTest {};
 
 TEST_F(BaseSquareViewControllerTest, FirstPageAsksForItsStyleAndReplacesTheList) {
   server.reply("SjIndex", "index", success(feedPage(works(1, 2), 3)));
+  // Two works leave the end of the list in view: the next page is asked at
+  // once, at the same size.
+  server.reply("SjIndex", "index", success(feedPage(Value::array(), 3)));
   const auto feed = showFeed();
-  EXPECT_EQ(lastFields("SjIndex", "index"),
-            (std::map<std::string, std::string>{
-                {"access_token", kToken}, {"limit", "10"}, {"page", "1"}, {"flagStyle", "14"}}));
+  EXPECT_EQ(server.requests("SjIndex", "index").front().form(),
+            (Value{{"access_token", kToken}, {"flagStyle", "14"}, {"page", "1"}, {"limit", "10"}}));
+  EXPECT_EQ(sent("SjIndex", "index", "page"), (Ids{"1", "2"}));
+  EXPECT_EQ(sent("SjIndex", "index", "limit"), (Ids{"10", "10"}));
   EXPECT_EQ(listed(*feed), (Ids{"1", "2"}));
   EXPECT_EQ(feed->totalPage(), 3);
   EXPECT_TRUE(refreshButton->isEnabled());
   EXPECT_TRUE(feed->view()->isUserInteractionEnabled());
   EXPECT_FALSE(Refresh::isHeaderRefreshing(*feed->tableView()));
-  // Two works and the "more" section.
-  EXPECT_EQ(feed->tableView()->numberOfSections(), 3);
+  // An empty page ends the list: two works and no "more" section.
+  EXPECT_EQ(feed->tableView()->numberOfSections(), 2);
 
   server.reply("SjIndex", "index", success(feedPage(works(5, 1), 1)));
   pullDown(*feed->tableView());
@@ -135,7 +139,7 @@ TEST_F(BaseSquareViewControllerTest, TheActivityOfTheLaunchGoesThirdBesideTheFee
 }
 
 TEST_F(BaseSquareViewControllerTest, EmptyOrFailedFirstPageKeepsTheList) {
-  server.reply("SjIndex", "index", success(feedPage(works(1, 2), 4)));
+  server.reply("SjIndex", "index", success(feedPage(works(1, 2), 1)));
   const auto feed = showFeed();
 
   server.reply("SjIndex", "index", success(feedPage(Value::array(), 4)));
@@ -147,7 +151,8 @@ TEST_F(BaseSquareViewControllerTest, EmptyOrFailedFirstPageKeepsTheList) {
   pullDown(*feed->tableView());
   EXPECT_EQ(listed(*feed), (Ids{"1", "2"}));
   EXPECT_EQ(toastTexts(window), (std::vector<std::string>{"服务器忙"}));
-  EXPECT_EQ(feed->totalPage(), 1) << "no automatic paging after a failed first page";
+  EXPECT_EQ(sent("SjIndex", "index", "page"), (Ids{"1", "1", "1"}))
+      << "no automatic paging after an empty or a failed first page";
   EXPECT_TRUE(refreshButton->isEnabled()) << "the refresh button asks again";
   EXPECT_TRUE(feed->view()->isUserInteractionEnabled());
   EXPECT_FALSE(Refresh::isHeaderRefreshing(*feed->tableView()));
@@ -174,14 +179,15 @@ TEST_F(BaseSquareViewControllerTest, NextPagesLoadNearTheEndAndDropARepeatAcross
   Value first = works(1, 10);
   server.reply("SjIndex", "index", success(feedPage(first, 2)));
   const auto feed = showFeed();
-  // Page 2 starts with the last work of page 1 (a new work pushed it down); 3 and 13 share an id but are apart.
+  // Page 2 starts with the last work of page 1 (a new work pushed it down);
+  // 3 comes again further on (it was listed again meanwhile): each work shows once.
   Value second = Value::array({work({"10"}), work({"11"}), work({"3"})});
-  server.reply("SjIndex", "index", success(feedPage(second, 5)));
+  server.reply("SjIndex", "index", success(feedPage(second, 2)));
   cell(*feed, 5, 0);
   waitForReplies();
   EXPECT_EQ(sent("SjIndex", "index", "page"), (Ids{"1", "2"}));
-  EXPECT_EQ(listed(*feed), (Ids{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "3"}));
-  EXPECT_EQ(feed->totalPage(), 2) << "later pages leave the page count";
+  EXPECT_EQ(listed(*feed), (Ids{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+  EXPECT_EQ(feed->totalPage(), 2);
   EXPECT_EQ(feed->currentPage(), 2);
   feed->PushUp();
   waitForReplies();
