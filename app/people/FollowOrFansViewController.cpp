@@ -76,9 +76,6 @@ void FollowOrFansViewController::viewWillDisappear(bool animated) {
 }
 
 void FollowOrFansViewController::prepareData() {
-  pageLimit_ = 10;
-  totalPageNum_ = 1;
-  currentPageNum_ = 1;
   if (custom_) return;
   const std::string path = cacheFilePath();
   if (!NSFileManager::defaultManager()->fileExistsAtPath(path)) return;
@@ -132,56 +129,73 @@ std::shared_ptr<UITableView> FollowOrFansViewController::fanstableView() {
 }
 
 void FollowOrFansViewController::pullDown() {
-  currentPageNum_ = 1;
-  requestPage(currentPageNum_, false);
+  // A next page on its way is dropped: the footer stops turning.
+  if (fanstableView_) Refresh::footerEndRefreshing(*fanstableView_);
+  requestPage(paging_.first());
 }
 
 void FollowOrFansViewController::pushUp() {
-  if (currentPageNum_ >= totalPageNum_) {
+  const auto read = paging_.next();
+  if (!read) {
     Refresh::footerEndRefreshing(*fanstableView());
     return;
   }
-  ++currentPageNum_;
-  requestPage(currentPageNum_, true);
+  requestPage(*read);
 }
 
-void FollowOrFansViewController::requestPage(int32_t page, bool append) {
-  const Value form = {{"access_token", SignedInAccount::token()},
-                      {"user_id", userID_},
-                      {"limit", std::to_string(pageLimit_)},
-                      {"page", std::to_string(page)}};
+void FollowOrFansViewController::requestPage(const ListPaging::Read& read) {
+  Value form = {{"access_token", SignedInAccount::token()}, {"user_id", userID_}};
+  paging_.addTo(form, read);
+  const bool first = read.isFirstPage();
+  // The page's parts, until its response takes them.
+  struct Answer {
+    std::vector<std::shared_ptr<UserObject>> users;
+    int totalPages = 0;
+  };
+  const auto answer = std::make_shared<Answer>();
   // A reply after the screen has gone changes nothing here; the layer's
   // toasts still show.
   const std::weak_ptr<FollowOrFansViewController> weak =
       std::static_pointer_cast<FollowOrFansViewController>(shared_from_this());
   PublicMethod::fetchFansFollowListWithParameters_act_competionBlock_infoBlock_responseBlock(
       form, action(),
-      [weak, append](std::optional<std::vector<std::shared_ptr<UserObject>>> users) {
-        const auto screen = weak.lock();
-        if (!screen || !users || users->empty()) return;
-        if (!append) screen->fansFollowList_.clear();
-        screen->fansFollowList_.insert(screen->fansFollowList_.end(), users->begin(), users->end());
+      [answer](std::optional<std::vector<std::shared_ptr<UserObject>>> users) {
+        if (users) answer->users = std::move(*users);
       },
-      [weak](const std::string& totalPage, const std::string&) {
-        if (auto screen = weak.lock()) screen->totalPageNum_ = static_cast<int32_t>(integerValue(Value(totalPage)));
+      [answer](const std::string& totalPage, const std::string&) {
+        answer->totalPages = static_cast<int>(integerValue(Value(totalPage)));
       },
-      [weak, append](bool success, const std::string& text) {
+      [weak, read, first, answer](bool success, const std::string& text) {
         const auto screen = weak.lock();
+        if (!screen) {
+          if (!success) Alert::showAlert(text);
+          return;
+        }
+        // Only the newest read's answer is taken (and says its failure).
+        if (!screen->paging_.counts(read)) return;
         if (!success) Alert::showAlert(text);
-        if (!screen) return;
         if (success) {
+          screen->paging_.took(read, answer->users.size(), answer->totalPages);
+          if (first) {
+            // An empty page leaves the list (the kept one) as it is.
+            if (!answer->users.empty()) screen->fansFollowList_ = std::move(answer->users);
+          } else {
+            ListPaging::appendNew(screen->fansFollowList_, std::move(answer->users),
+                                  [](const std::shared_ptr<UserObject>& user) {
+                                    return user ? user->user_id.value_or("") : std::string();
+                                  });
+          }
           screen->fanstableView()->reloadData();
-        } else if (append) {
-          --screen->currentPageNum_;
+        } else {
+          screen->paging_.failed(read);
         }
         // A failed first page leaves the list (the kept one too) as it was;
         // an empty one says so.
-        if (!append) screen->listRead_.answered(*screen->fanstableView(), success, screen->fansFollowList_.empty());
-        if (append) {
-          Refresh::footerEndRefreshing(*screen->fanstableView());
-        } else {
+        if (first) {
+          screen->listRead_.answered(*screen->fanstableView(), success, screen->fansFollowList_.empty());
           Refresh::headerEndRefreshing(*screen->fanstableView());
         }
+        Refresh::footerEndRefreshing(*screen->fanstableView());
       });
 }
 

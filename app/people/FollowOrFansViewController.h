@@ -17,6 +17,7 @@
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/ListFailureLine.h"
+#include "app/frame/views/ListPaging.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
 #include "platform/ui/UIViewController.h"
@@ -42,9 +43,10 @@ class FollowOrFansViewController : public UIViewController,
   void setIsFans(bool isFans) { isFans_ = isFans; }
   const std::string& userID() const { return userID_; }
   void setUserID(const std::string& userID) { userID_ = userID; }
-  int32_t pageLimit() const { return pageLimit_; }
-  int32_t totalPageNum() const { return totalPageNum_; }
-  int32_t currentPageNum() const { return currentPageNum_; }
+  int32_t pageLimit() const { return paging_.limit(); }
+  // The pages the server says there are and the pages taken.
+  int32_t totalPageNum() const { return paging_.totalPages(); }
+  int32_t currentPageNum() const { return paging_.pagesTaken(); }
   std::vector<std::shared_ptr<UserObject>>& fansFollowList() { return fansFollowList_; }
   std::shared_ptr<UITableView> fanstableView();
 
@@ -84,7 +86,7 @@ class FollowOrFansViewController : public UIViewController,
 
  private:
   std::string action() const;
-  void requestPage(int32_t page, bool append);
+  void requestPage(const ListPaging::Read& read);
   void writeCache() const;
   // The users the change names take their new state; the rows show it.
   void applyFollowing(const FollowToggle::FollowingChange& change);
@@ -92,9 +94,8 @@ class FollowOrFansViewController : public UIViewController,
   bool custom_ = false;
   bool isFans_ = false;
   std::string userID_;
-  int32_t pageLimit_ = 10;
-  int32_t totalPageNum_ = 1;
-  int32_t currentPageNum_ = 1;
+  // Ten a page asked; only the newest read is taken.
+  ListPaging paging_{10};
   std::vector<std::shared_ptr<UserObject>> fansFollowList_;
   std::shared_ptr<UITableView> fanstableView_;
   ListFailureLine listRead_;

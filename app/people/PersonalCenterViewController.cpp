@@ -90,9 +90,6 @@ void PersonalCenterViewController::prepareData() {
   request_ = true;
   groupListArray_.clear();
   fansTip_ = "0";
-  pageLimit_ = kPageLimit;
-  imageCurrentPage_ = 1;
-  imageTotalPage_ = 2;
   // The stored account would only be copied onto an existing user record; a
   // new screen has none, so the header waits for the profile reply.
 }
@@ -173,17 +170,9 @@ void PersonalCenterViewController::setNavBarButton() {
 void PersonalCenterViewController::PullDown() {
   isLoaded_ = true;
   request_ = false;
-  pageLimit_ = kPageLimit;
-  imageCurrentPage_ = 1;
   requestProfile(true);
-  const auto weak = weakSelf();
-  ++worksInFlight_;
-  view()->setUserInteractionEnabled(false);
-  // Issued from a queue of its own; the answers come back on the main loop.
-  dispatch_async(dispatch_queue_create("fetchGroup"), [weak] {
-    const auto self = weak.lock();
-    if (self) self->requestWorks(1, true);
-  });
+  // A next page on its way is dropped with its answer.
+  requestWorks(paging_.first(), true);
 }
 
 void PersonalCenterViewController::PushUp() {
@@ -193,20 +182,18 @@ void PersonalCenterViewController::PushUp() {
     Refresh::footerEndRefreshing(*tableView());
     return;
   }
-  if (imageCurrentPage_ >= imageTotalPage_) {
+  const auto read = paging_.next();
+  if (!read) {
     Refresh::footerEndRefreshing(*tableView());
     return;
   }
   request_ = false;
-  if (!isLargePic_ && imageCurrentPage_ != 1 && !groupListArray_.empty()) {
+  if (!isLargePic_ && read->page > 2 && !groupListArray_.empty()) {
     // The load-more row under the grid shows its spinner.
     tableView()->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(1, 1)},
                                                          UITableViewRowAnimation::Automatic);
   }
-  ++imageCurrentPage_;
-  ++worksInFlight_;
-  view()->setUserInteractionEnabled(false);
-  requestWorks(imageCurrentPage_, false);
+  requestWorks(*read, false);
 }
 
 void PersonalCenterViewController::requestProfile(bool firstPage) {
@@ -247,60 +234,71 @@ void PersonalCenterViewController::requestProfile(bool firstPage) {
       });
 }
 
-void PersonalCenterViewController::requestWorks(int page, bool firstPage) {
+void PersonalCenterViewController::requestWorks(const ListPaging::Read& read, bool fromQueue) {
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
-  parameters["limit"] = std::to_string(pageLimit_);
-  parameters["page"] = std::to_string(page);
+  paging_.addTo(parameters, read);
   parameters["flagStyle"] = "5";
+  ++worksInFlight_;
+  view()->setUserInteractionEnabled(false);
+  const bool firstPage = read.isFirstPage();
+  // The works the page gave, until its response takes them.
+  const auto works = std::make_shared<std::optional<std::vector<std::shared_ptr<SquareObject>>>>();
   const auto weak = weakSelf();
-  PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
-      parameters,
-      [weak, firstPage](std::optional<std::vector<SquareFeedItem>> items) {
-        const auto self = weak.lock();
-        if (!self) return;
-        std::vector<std::shared_ptr<SquareObject>> works;
-        for (const auto& item : items.value_or(std::vector<SquareFeedItem>{})) {
-          // Activity banners belong to the square only.
-          if (const auto* work = std::get_if<std::shared_ptr<SquareObject>>(&item); work && *work) {
-            works.push_back(*work);
+  const auto ask = [weak, parameters, read, firstPage, works] {
+    PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
+        parameters,
+        [works](std::optional<std::vector<SquareFeedItem>> items) {
+          works->emplace();
+          for (const auto& item : items.value_or(std::vector<SquareFeedItem>{})) {
+            // Activity banners belong to the square only.
+            if (const auto* work = std::get_if<std::shared_ptr<SquareObject>>(&item); work && *work) {
+              (*works)->push_back(*work);
+            }
           }
-        }
-        self->takeWorks(works, firstPage);
-        self->request_ = true;
-      },
-      [weak, firstPage](bool success, const std::string& totalPage) {
-        const auto self = weak.lock();
-        if (!self) return;
-        if (firstPage) self->worksRead_.answered(success);
-        if (success) {
-          if (firstPage) self->imageCurrentPage_ = 1;
-          self->imageTotalPage_ = static_cast<int>(integerValue(Value(totalPage)));
-        } else if (!firstPage) {
-          // The same page is asked for on the next pull-up.
-          --self->imageCurrentPage_;
-        }
-        // A failed page never answers the completion: stop waiting here too.
-        self->request_ = true;
-        if (--self->worksInFlight_ <= 0) {
-          self->worksInFlight_ = 0;
-          self->view()->setUserInteractionEnabled(true);
-        }
-        self->tableView()->reloadData();
-        if (firstPage) {
-          Refresh::headerEndRefreshing(*self->tableView());
-        } else {
+        },
+        [weak, read, firstPage, works](bool success, const std::string& totalPage) {
+          const auto self = weak.lock();
+          if (!self) return;
+          // Touches come back once no works page is out, whichever answered.
+          if (--self->worksInFlight_ <= 0) {
+            self->worksInFlight_ = 0;
+            self->view()->setUserInteractionEnabled(true);
+          }
+          // Only the newest read's answer is taken.
+          if (!self->paging_.counts(read)) return;
+          if (firstPage) self->worksRead_.answered(success);
+          if (success) {
+            auto listed = std::move(*works).value_or(std::vector<std::shared_ptr<SquareObject>>{});
+            self->paging_.took(read, listed.size(), static_cast<int>(integerValue(Value(totalPage))));
+            self->takeWorks(std::move(listed), firstPage);
+          } else {
+            // The same page is asked for on the next pull-up.
+            self->paging_.failed(read);
+          }
+          self->request_ = true;
+          self->tableView()->reloadData();
+          if (firstPage) Refresh::headerEndRefreshing(*self->tableView());
           Refresh::footerEndRefreshing(*self->tableView());
-        }
-      });
+        });
+  };
+  if (fromQueue) {
+    // Issued from a queue of its own; the answers come back on the main loop.
+    dispatch_async(dispatch_queue_create("fetchGroup"), ask);
+  } else {
+    ask();
+  }
 }
 
-void PersonalCenterViewController::takeWorks(const std::vector<std::shared_ptr<SquareObject>>& works,
-                                             bool firstPage) {
+void PersonalCenterViewController::takeWorks(std::vector<std::shared_ptr<SquareObject>> works, bool firstPage) {
   // An empty first page leaves the listed works in place.
   if (works.empty()) return;
-  if (firstPage) groupListArray_.clear();
-  groupListArray_.insert(groupListArray_.end(), works.begin(), works.end());
+  if (firstPage) {
+    groupListArray_ = std::move(works);
+  } else {
+    // Pages overlap when works come on top in between: each shows once.
+    ListPaging::appendNew(groupListArray_, std::move(works), WorkCards::workKey);
+  }
 }
 
 void PersonalCenterViewController::reloadView() { requestProfile(false); }
@@ -324,7 +322,8 @@ void PersonalCenterViewController::getNotify(const NSNotification& note) {
 }
 
 void PersonalCenterViewController::deletePullDown(const std::string& deleted) {
-  WorkCards::removeWork(groupListArray_, deleted);
+  // The server's later pages moved up.
+  paging_.removed(WorkCards::removeWork(groupListArray_, deleted));
   tableView()->reloadData();
   // Only one's own works are deleted: the works count has changed.
   profileChanged();

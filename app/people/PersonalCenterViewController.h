@@ -30,6 +30,7 @@
 #include "app/works/WorkLikes.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
+#include "app/frame/views/ListPaging.h"
 #include "app/frame/views/ListReadState.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
@@ -86,9 +87,10 @@ class PersonalCenterViewController : public UIViewController,
   const std::vector<std::shared_ptr<SquareObject>>& groupListArray() const { return groupListArray_; }
   const std::shared_ptr<UserObject>& user() const { return user_; }
   NSInteger status() const { return status_; }
-  int pageLimit() const { return pageLimit_; }
-  int imageCurrentPage() const { return imageCurrentPage_; }
-  int imageTotalPage() const { return imageTotalPage_; }
+  int pageLimit() const { return paging_.limit(); }
+  // The works' pages taken and the pages the server says there are.
+  int imageCurrentPage() const { return paging_.pagesTaken(); }
+  int imageTotalPage() const { return paging_.totalPages(); }
   bool isLoaded() const { return isLoaded_; }
   bool loadFinished() const { return loadFinished_; }
   // NO while a works page is on its way.
@@ -205,8 +207,9 @@ class PersonalCenterViewController : public UIViewController,
   std::weak_ptr<PersonalCenterViewController> weakSelf();
   // SjUserCenter/user_profile for the stored user id.
   void requestProfile(bool firstPage);
-  void requestWorks(int page, bool firstPage);
-  void takeWorks(const std::vector<std::shared_ptr<SquareObject>>& works, bool firstPage);
+  // Asks `read`'s page; `fromQueue` issues it from the queue "fetchGroup".
+  void requestWorks(const ListPaging::Read& read, bool fromQueue);
+  void takeWorks(std::vector<std::shared_ptr<SquareObject>> works, bool firstPage);
   std::shared_ptr<PersonalProfileHeaderView> makeHeader();
   std::shared_ptr<UIView> makeModeBar();
   std::shared_ptr<SquareObject> workAt(NSInteger index) const;
@@ -216,9 +219,8 @@ class PersonalCenterViewController : public UIViewController,
   std::vector<std::shared_ptr<SquareObject>> groupListArray_;
   std::shared_ptr<UserObject> user_;
   NSInteger status_ = 1;
-  int pageLimit_ = kPageLimit;
-  int imageCurrentPage_ = 1;
-  int imageTotalPage_ = 2;
+  // The works, 18 a page asked; only the newest read is taken.
+  ListPaging paging_{kPageLimit};
   bool isLoaded_ = false;
   bool loadFinished_ = false;
   bool profileStale_ = false;

@@ -45,7 +45,7 @@ const std::shared_ptr<PersonalWorksList>& PersonalCenterViewController::worksLis
   PersonalWorksList::Host host;
   host.works = [this]() -> const std::vector<std::shared_ptr<SquareObject>>& { return groupListArray_; };
   host.isLargePic = [this] { return isLargePic_; };
-  host.hasMorePages = [this] { return imageCurrentPage_ < imageTotalPage_; };
+  host.hasMorePages = [this] { return paging_.hasMore(); };
   host.request = [this] { return request_; };
   host.selfUser = [this] { return user_; };
   host.emptyListText = [this] { return worksRead_.emptyListText(WorkCards::kEmptyText); };
@@ -193,7 +193,7 @@ void PersonalCenterViewController::scrollViewDidScroll(UIScrollView& scrollView)
   const CGFloat frameHeight = scrollView.frame().size.height;
   // At the end: the height carries fractions of a point (footers of 0.001).
   const bool atEnd = ScrollEdge::reachedEnd(scrollView.contentOffset().y, contentHeight - frameHeight);
-  if ((atEnd || contentHeight < frameHeight) && imageCurrentPage_ < imageTotalPage_ && request_) PushUp();
+  if ((atEnd || contentHeight < frameHeight) && paging_.hasMore() && request_) PushUp();
 }
 
 NSInteger PersonalCenterViewController::collectionView_numberOfItemsInSection(UICollectionView& collectionView,

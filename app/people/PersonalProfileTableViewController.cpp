@@ -55,9 +55,6 @@ std::shared_ptr<PersonalProfileTableViewController> PersonalProfileTableViewCont
   auto controller = std::make_shared<PersonalProfileTableViewController>();
   controller->custom_ = custom;
   controller->uid_ = userID;
-  controller->currentPage_ = 1;
-  controller->totalPage_ = 1;
-  controller->pageLimit_ = kPageSize;
   controller->status_ = 1;
   return controller;
 }
@@ -116,9 +113,7 @@ void PersonalProfileTableViewController::observeChanges() {
 }
 
 void PersonalProfileTableViewController::prepareData() {
-  pageLimit_ = kWorksPageSize;
   status_ = 1;
-  totalPage_ = 2;
   request_ = true;
   groupListArray_.clear();
 }
@@ -225,12 +220,16 @@ void PersonalProfileTableViewController::PullDown() {
   isLoaded_ = true;
   const std::weak_ptr<PersonalProfileTableViewController> weak =
       std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  const bool viewerToo = showsTheViewer();
   if (personUnknown) {
     startRead();
     PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
         uid_,
-        [weak](std::shared_ptr<UserObject> shown) {
-          if (auto page = weak.lock(); page && shown) page->user_ = std::move(shown);
+        [weak, viewerToo](std::shared_ptr<UserObject> shown) {
+          const auto page = weak.lock();
+          if (!page || !shown) return;
+          if (viewerToo) page->selfUser_ = shown;
+          page->user_ = std::move(shown);
         },
         [weak](bool success, const std::string& text) {
           if (!success) Alert::showAlert(text);
@@ -243,7 +242,7 @@ void PersonalProfileTableViewController::PullDown() {
           page->readAnswered();
         });
   }
-  if (viewerUnknown) {
+  if (viewerUnknown && !(viewerToo && personUnknown)) {
     // The viewer's name marks their own likes on the cards. Its failure
     // tells nothing of its own: the other reads of the load say it.
     startRead();
@@ -262,9 +261,13 @@ void PersonalProfileTableViewController::PullDown() {
   if (worksUnknown) {
     // A works page is on its way: the "more" row's spinner turns until it answers.
     request_ = false;
-    currentPage_ = 1;
-    requestWorksPage(true);
+    requestWorksPage(paging_.first());
   }
+}
+
+bool PersonalProfileTableViewController::showsTheViewer() const {
+  const auto viewer = SignedInAccount::userId();
+  return viewer && !viewer->empty() && *viewer == uid_;
 }
 
 void PersonalProfileTableViewController::startRead() {
@@ -281,56 +284,61 @@ void PersonalProfileTableViewController::readAnswered() {
 
 void PersonalProfileTableViewController::PushUp() {
   request_ = false;
-  if (!isLargePic_ && currentPage_ != 1 && !groupListArray_.empty())
-    tableView()->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(1, 1)},
-                                                         UITableViewRowAnimation::Automatic);
-  // The last page is here: nothing more is asked (a page past it would only
-  // turn the spinner and hold the page for an empty answer).
-  if (currentPage_ >= totalPage_) {
+  // The last page is here, or a page is on its way: nothing more is asked (a
+  // page past the last would only turn the spinner and hold the page for an
+  // empty answer).
+  const auto read = paging_.next();
+  if (!read) {
     // Nothing is sent, so nothing is loading any more.
     request_ = true;
     Refresh::footerEndRefreshing(*tableView());
     return;
   }
-  ++currentPage_;
-  requestWorksPage(false);
+  if (!isLargePic_ && read->page > 2 && !groupListArray_.empty())
+    tableView()->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(1, 1)},
+                                                         UITableViewRowAnimation::Automatic);
+  requestWorksPage(*read);
 }
 
-void PersonalProfileTableViewController::requestWorksPage(bool first) {
+void PersonalProfileTableViewController::requestWorksPage(const ListPaging::Read& read) {
   startRead();
-  const Value form = {{"access_token", SignedInAccount::token()},
-                      {"limit", std::to_string(pageLimit_)},
-                      {"page", std::to_string(currentPage_)},
-                      {"flagStyle", "5"},
-                      {"other_uid", uid_}};
+  Value form = {{"access_token", SignedInAccount::token()}, {"flagStyle", "5"}, {"other_uid", uid_}};
+  paging_.addTo(form, read);
+  const bool first = read.isFirstPage();
+  // The works the page gave, until its response takes them.
+  const auto works = std::make_shared<std::vector<std::shared_ptr<SquareObject>>>();
   const std::weak_ptr<PersonalProfileTableViewController> weak =
       std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
   PublicMethod::getSquareInfoWithParameter_completionBlock_responseBlock(
       form,
-      [weak, first](std::optional<std::vector<SquareFeedItem>> items) {
-        const auto page = weak.lock();
-        if (!page) return;
-        if (items && !items->empty()) {
-          if (first) page->groupListArray_.clear();
-          // Activity banners have no place among a person's works.
-          for (const auto& item : *items)
-            if (const auto* work = std::get_if<std::shared_ptr<SquareObject>>(&item); work && *work)
-              page->groupListArray_.push_back(*work);
-        }
-        page->request_ = true;
+      [works](std::optional<std::vector<SquareFeedItem>> items) {
+        // Activity banners have no place among a person's works.
+        for (const auto& item : items.value_or(std::vector<SquareFeedItem>{}))
+          if (const auto* work = std::get_if<std::shared_ptr<SquareObject>>(&item); work && *work)
+            works->push_back(*work);
       },
-      [weak, first](bool success, const std::string& text) {
+      [weak, read, first, works](bool success, const std::string& text) {
         const auto page = weak.lock();
         if (!page) return;
-        if (first) page->worksRead_.answered(success);
-        if (success) {
-          page->totalPage_ = static_cast<int>(integerValue(Value(text)));
-        } else if (!first) {
-          --page->currentPage_;
+        // Only the newest read's answer is taken; every answer gives the
+        // page its touches back once no read is out.
+        if (page->paging_.counts(read)) {
+          if (first) page->worksRead_.answered(success);
+          if (success) {
+            page->paging_.took(read, works->size(), static_cast<int>(integerValue(Value(text))));
+            // An empty first page leaves the listed works in place.
+            if (first && !works->empty()) {
+              page->groupListArray_ = std::move(*works);
+            } else if (!first) {
+              ListPaging::appendNew(page->groupListArray_, std::move(*works), WorkCards::workKey);
+            }
+          } else {
+            page->paging_.failed(read);
+          }
+          page->request_ = true;
+          page->tableView()->reloadData();
+          Refresh::footerEndRefreshing(*page->tableView());
         }
-        page->request_ = true;
-        page->tableView()->reloadData();
-        if (!first) Refresh::footerEndRefreshing(*page->tableView());
         page->readAnswered();
       });
 }
@@ -341,7 +349,7 @@ std::optional<NSInteger> PersonalProfileTableViewController::numberOfSectionsInT
   const auto works = static_cast<NSInteger>(groupListArray_.size());
   if (works == 0) return 1;
   if (!isLargePic_) return 2;
-  return works + 1 + (currentPage_ < totalPage_ ? 1 : 0);
+  return works + 1 + (paging_.hasMore() ? 1 : 0);
 }
 
 NSInteger PersonalProfileTableViewController::tableView_numberOfRowsInSection(UITableView& tableView,
@@ -594,16 +602,21 @@ void PersonalProfileTableViewController::selectFans() {
 void PersonalProfileTableViewController::reloadProfile(bool viewerToo) {
   const std::weak_ptr<PersonalProfileTableViewController> weak =
       std::static_pointer_cast<PersonalProfileTableViewController>(shared_from_this());
+  // On the viewer's own page the one read is the viewer's too.
+  const bool ownPage = showsTheViewer();
   PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
       uid_,
-      [weak](std::shared_ptr<UserObject> shown) {
-        if (auto page = weak.lock(); page && shown) page->user_ = std::move(shown);
+      [weak, ownPage](std::shared_ptr<UserObject> shown) {
+        const auto page = weak.lock();
+        if (!page || !shown) return;
+        if (ownPage) page->selfUser_ = shown;
+        page->user_ = std::move(shown);
       },
       [weak](bool success, const std::string&) {
         // A failed reload keeps what the page shows; the load's own failure was told.
         if (auto page = weak.lock(); page && success) page->tableView()->reloadData();
       });
-  if (!viewerToo) return;
+  if (!viewerToo || ownPage) return;
   PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(
       SignedInAccount::userId().value_or(""),
       [weak](std::shared_ptr<UserObject> viewer) {
@@ -621,7 +634,10 @@ void PersonalProfileTableViewController::applyLike(const WorkLikes::LikeChange& 
 }
 
 void PersonalProfileTableViewController::deletePullDown(const std::string& deleted) {
-  if (WorkCards::removeWork(groupListArray_, deleted) == 0) return;
+  const std::size_t removed = WorkCards::removeWork(groupListArray_, deleted);
+  if (removed == 0) return;
+  // The server's later pages moved up.
+  paging_.removed(removed);
   tableView()->reloadData();
   // Only one's own works are deleted: the works count on one's own page changed.
   if (isLoaded_ && !custom_) reloadProfile(false);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/ListPaging.h"
 #include "app/frame/views/ListReadState.h"
 #include "app/works/WorkLikes.h"
 #include "platform/ui/UICollectionViewDataSource.h"
@@ -60,10 +61,11 @@ class PersonalProfileTableViewController : public UIViewController,
   bool isCustom() const { return custom_; }
   const std::string& userID() const { return uid_; }
   const std::string& uid() const { return uid_; }
-  int currentPage() const { return currentPage_; }
-  int pageSize() const { return pageLimit_; }
-  int pageLimit() const { return pageLimit_; }
-  int totalPage() const { return totalPage_; }
+  // The works' pages taken, the size asked and the pages the server says there are.
+  int currentPage() const { return paging_.pagesTaken(); }
+  int pageSize() const { return paging_.limit(); }
+  int pageLimit() const { return paging_.limit(); }
+  int totalPage() const { return paging_.totalPages(); }
   NSInteger status() const { return status_; }
   bool isLoaded() const { return isLoaded_; }
   bool isLargePic() const { return isLargePic_; }
@@ -164,7 +166,10 @@ class PersonalProfileTableViewController : public UIViewController,
  private:
   void loadFirstPage();
   void observeChanges();
-  void requestWorksPage(bool first);
+  void requestWorksPage(const ListPaging::Read& read);
+  // The page shows the viewer themselves: one read of the profile serves
+  // as the person's and the viewer's.
+  bool showsTheViewer() const;
   // A read of the load goes out / is answered: the page takes no touches and
   // its pull-down spinner turns until every read is answered.
   void startRead();
@@ -175,9 +180,8 @@ class PersonalProfileTableViewController : public UIViewController,
 
   bool custom_ = false;
   std::string uid_;
-  int currentPage_ = 1;
-  int pageLimit_ = kPageSize;
-  int totalPage_ = 1;
+  // The works, 18 a page asked; only the newest read is taken.
+  ListPaging paging_{kWorksPageSize};
   NSInteger status_ = 1;
   bool isLoaded_ = false;
   bool isLargePic_ = false;

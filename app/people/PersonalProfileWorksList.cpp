@@ -159,7 +159,7 @@ void PersonalProfileTableViewController::setupWorksList() {
   PersonalWorksList::Host host;
   host.works = [this]() -> const std::vector<std::shared_ptr<SquareObject>>& { return groupListArray_; };
   host.isLargePic = [this] { return isLargePic_; };
-  host.hasMorePages = [this] { return currentPage_ < totalPage_; };
+  host.hasMorePages = [this] { return paging_.hasMore(); };
   host.request = [this] { return request_; };
   // The viewer's own likes show whether or not their profile has come: until
   // it has, the account signed in names them.

@@ -179,9 +179,6 @@ void SearchZavofanViewController::viewWillDisappear(bool animated) {
 }
 
 void SearchZavofanViewController::prepareData() {
-  currentPage_ = 1;
-  pageLimit_ = kPageLimit;
-  zavofanTotalPage_ = 1;
   isZavofan_ = true;
   groupListArray_.clear();
 }
@@ -198,33 +195,9 @@ bool SearchZavofanViewController::textFieldShouldReturn(UITextField& textField) 
   }
   netAccessStart();
   searchedKeyWords_ = keyWords;
-  currentPage_ = 1;
-  Value search = Value::object();
-  SignedInAccount::addToken(search);
-  search["keyWords"] = keyWords;
-  search["page"] = "1";
-  search["limit"] = std::to_string(pageLimit_);
-  const auto weak = weakSelf();
-  PublicMethod::searchZavofanWithParameters_competionBlock_responseBlock_infoBlock(
-      search,
-      [weak](std::optional<std::vector<std::shared_ptr<ZavoFanObject>>> users) {
-        const auto self = weak.lock();
-        if (!self || !users) return;
-        self->groupListArray_ = std::move(*users);
-        LOG_DEBUG("users found: {}", self->groupListArray_.size());
-      },
-      [weak](bool success, const std::string& text) {
-        const auto self = weak.lock();
-        if (!self) return;
-        if (success) LOG_DEBUG("数据加载成功（Zavofan）");
-        self->hasZavofanResult_ = success;
-        self->usersRead_.answered(success);
-        self->usersRefusal_ = text;
-        self->tableView()->reloadData();
-      },
-      [weak](const std::string&, const std::string& totalPage) {
-        if (const auto self = weak.lock()) self->zavofanTotalPage_ = static_cast<int>(integerValue(Value(totalPage)));
-      });
+  // A next page of an earlier search, or that search itself, is dropped.
+  Refresh::footerEndRefreshing(*tableView());
+  requestUsers(paging_.first(), keyWords);
 
   askTagCount(keyWords, true);
   return true;
@@ -262,40 +235,62 @@ void SearchZavofanViewController::askTagCount(const std::string& keyWords, bool 
 }
 
 void SearchZavofanViewController::PushUp() {
-  const auto& table = tableView();
-  if (currentPage_ >= zavofanTotalPage_) {
-    Refresh::footerEndRefreshing(*table);
+  const auto read = paging_.next();
+  if (!read) {
+    Refresh::footerEndRefreshing(*tableView());
     return;
   }
-  ++currentPage_;
-  Value parameters = Value::object();
-  SignedInAccount::addToken(parameters);
-  parameters["limit"] = std::to_string(pageLimit_);
-  parameters["page"] = std::to_string(currentPage_);
   // The next page of the search made, whatever the field holds since.
-  parameters["keyWords"] = searchedKeyWords_;
+  requestUsers(*read, searchedKeyWords_);
+}
+
+void SearchZavofanViewController::requestUsers(const ListPaging::Read& read, const std::string& keyWords) {
+  Value search = Value::object();
+  SignedInAccount::addToken(search);
+  search["keyWords"] = keyWords;
+  paging_.addTo(search, read);
+  const bool first = read.isFirstPage();
+  // The page's parts, until its response takes them.
+  struct Answer {
+    std::vector<std::shared_ptr<ZavoFanObject>> users;
+    int totalPages = 0;
+  };
+  const auto answer = std::make_shared<Answer>();
   const auto weak = weakSelf();
   PublicMethod::searchZavofanWithParameters_competionBlock_responseBlock_infoBlock(
-      parameters,
-      [weak](std::optional<std::vector<std::shared_ptr<ZavoFanObject>>> users) {
-        const auto self = weak.lock();
-        if (!self || !users) return;
-        self->groupListArray_.insert(self->groupListArray_.end(), users->begin(), users->end());
+      search,
+      [answer](std::optional<std::vector<std::shared_ptr<ZavoFanObject>>> users) {
+        if (users) answer->users = std::move(*users);
       },
-      [weak](bool success, const std::string&) {
+      [weak, read, first, answer](bool success, const std::string& text) {
         const auto self = weak.lock();
-        if (!self) return;
+        if (!self || !self->paging_.counts(read)) return;
         const auto& list = self->tableView();
         if (success) {
-          list->reloadData();
+          self->paging_.took(read, answer->users.size(), answer->totalPages);
+          if (first) {
+            LOG_DEBUG("users found: {}", answer->users.size());
+            self->groupListArray_ = std::move(answer->users);
+          } else {
+            ListPaging::appendNew(self->groupListArray_, std::move(answer->users),
+                                  [](const std::shared_ptr<ZavoFanObject>& user) {
+                                    return user && user->user ? user->user->user_id.value_or("") : std::string();
+                                  });
+          }
         } else {
           // The same page is asked for next time.
-          --self->currentPage_;
+          self->paging_.failed(read);
         }
+        if (first) {
+          self->hasZavofanResult_ = success;
+          self->usersRead_.answered(success);
+          self->usersRefusal_ = text;
+        }
+        list->reloadData();
         Refresh::footerEndRefreshing(*list);
       },
-      [weak](const std::string&, const std::string& totalPage) {
-        if (const auto self = weak.lock()) self->zavofanTotalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+      [answer](const std::string&, const std::string& totalPage) {
+        answer->totalPages = static_cast<int>(integerValue(Value(totalPage)));
       });
 }
 

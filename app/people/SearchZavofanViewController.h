@@ -16,6 +16,7 @@
 #include "app/base/model/ZavoFanObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/FollowToggle.h"
+#include "app/frame/views/ListPaging.h"
 #include "app/frame/views/ListReadState.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
@@ -47,9 +48,10 @@ class SearchZavofanViewController : public UIViewController,
   bool isZavofan() const { return isZavofan_; }
   bool hasZavofanResult() const { return hasZavofanResult_; }
   bool hasTagResult() const { return hasTagResult_; }
-  int currentPage() const { return currentPage_; }
-  int pageLimit() const { return pageLimit_; }
-  int zavofanTotalPage() const { return zavofanTotalPage_; }
+  // The people found: pages taken, the size asked, the pages the server says there are.
+  int currentPage() const { return paging_.pagesTaken(); }
+  int pageLimit() const { return paging_.limit(); }
+  int zavofanTotalPage() const { return paging_.totalPages(); }
   const std::string& totalCount() const { return totalCount_; }
   const std::vector<std::shared_ptr<ZavoFanObject>>& groupListArray() const { return groupListArray_; }
 
@@ -88,6 +90,8 @@ class SearchZavofanViewController : public UIViewController,
   void userWillCilckAvatarImageView(AvatarImageView&) override {}
 
  private:
+  // Asks `read`'s page of the people found with `keyWords`.
+  void requestUsers(const ListPaging::Read& read, const std::string& keyWords);
   std::weak_ptr<SearchZavofanViewController> weakSelf();
   // The users tab lists the users found (a successful, non-empty answer).
   bool showsUsers() const;
@@ -114,9 +118,8 @@ class SearchZavofanViewController : public UIViewController,
   // The tag whose number was asked last, and how many times it was asked.
   std::string countedKeyWords_;
   std::uint64_t countsAsked_ = 0;
-  int currentPage_ = 1;
-  int pageLimit_ = kPageLimit;
-  int zavofanTotalPage_ = 1;
+  // Every search is a new walk: only the newest search's pages are taken.
+  ListPaging paging_{kPageLimit};
   // As the server sent it.
   std::string totalCount_;
   std::vector<std::shared_ptr<ZavoFanObject>> groupListArray_;

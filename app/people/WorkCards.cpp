@@ -88,6 +88,8 @@ std::size_t removeWork(std::vector<std::shared_ptr<SquareObject>>& works, const 
   });
 }
 
+std::string workKey(const std::shared_ptr<SquareObject>& work) { return work ? groupID(*work) : std::string(); }
+
 std::string publisherID(const SquareObject& work) { return work.user ? text(work.user->user_id) : std::string(); }
 
 NSInteger numberOfRows(const SquareObject& work) {

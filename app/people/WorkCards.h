@@ -45,6 +45,9 @@ bool counterFlag(const SquareObject& work, std::string_view key);
 std::string groupID(const SquareObject& work);
 // Takes the work of group `deleted` out of `works`; answers how many went.
 std::size_t removeWork(std::vector<std::shared_ptr<SquareObject>>& works, const std::string& deleted);
+// What tells a work from another when pages overlap: its group id ("" when
+// it has none, never taken for another).
+std::string workKey(const std::shared_ptr<SquareObject>& work);
 std::string publisherID(const SquareObject& work);
 
 enum class RowKind { Photo, Buttons, Text, Likers, Comment, CommentHead };

@@ -150,16 +150,13 @@ void ZavoFanViewController::setNavBarButton() {
 }
 
 void ZavoFanViewController::prepareData() {
-  findZavofanCurrentPage_ = 1;
-  officailCurrentPage_ = 1;
-  findZavofantotalPage_ = 2;
-  isOfficailtotalPage_ = 2;
   isLoaded_ = false;
-  pageLimit_ = kPageLimit;
   isOfficail_ = false;
   if (!groupListMade_) {
     groupListArray_ = zavofanArray_;
     groupListMade_ = true;
+    // The opener's first page of the discovered users: more follow.
+    if (!groupListArray_.empty()) discoverPaging_.shownFirstPage(groupListArray_.size(), 2);
   }
 }
 
@@ -174,62 +171,73 @@ void ZavoFanViewController::PullDown() {
   // Once the server has been asked, a list with entries is no longer the
   // opener's page: every later pull-down asks again.
   isLoaded_ = true;
-  requestPage(isOfficail_, 1, true);
+  // A next page on its way is dropped: the footer stops turning.
+  Refresh::footerEndRefreshing(*tableView());
+  requestPage(isOfficail_, pagingOf(isOfficail_).first());
 }
 
 void ZavoFanViewController::PushUp() {
-  const int current = isOfficail_ ? officailCurrentPage_ : findZavofanCurrentPage_;
-  const int total = isOfficail_ ? isOfficailtotalPage_ : findZavofantotalPage_;
-  if (current >= total) {
+  const auto read = pagingOf(isOfficail_).next();
+  if (!read) {
     Refresh::footerEndRefreshing(*tableView());
     return;
   }
-  LOG_DEBUG("{}>{}", current + 1, total);
-  requestPage(isOfficail_, current + 1, false);
+  requestPage(isOfficail_, *read);
 }
 
-void ZavoFanViewController::requestPage(bool official, int page, bool firstPage) {
+void ZavoFanViewController::requestPage(bool official, const ListPaging::Read& read) {
   Value parameters = Value::object();
   SignedInAccount::addToken(parameters);
-  parameters["limit"] = std::to_string(pageLimit_);
-  parameters["page"] = std::to_string(page);
+  pagingOf(official).addTo(parameters, read);
+  const bool firstPage = read.isFirstPage();
+  // The page's parts, until its response takes them.
+  struct Answer {
+    std::vector<std::shared_ptr<ZavoFanObject>> users;
+    int totalPages = 0;
+  };
+  const auto answer = std::make_shared<Answer>();
   const auto weak = weakSelf();
   PublicMethod::getZavofanInfoWithParameters_act_competionBlock_responseBlock_infoBlock(
       parameters, official ? kOfficialAction : kDiscoverAction,
-      [weak, firstPage](std::optional<std::vector<std::shared_ptr<ZavoFanObject>>> users) {
-        const auto self = weak.lock();
-        if (!self || !users) return;
-        if (firstPage) self->groupListArray_.clear();
-        self->groupListArray_.insert(self->groupListArray_.end(), users->begin(), users->end());
+      [answer](std::optional<std::vector<std::shared_ptr<ZavoFanObject>>> users) {
+        if (users) answer->users = std::move(*users);
       },
-      [weak, firstPage](bool success, const std::string& text) {
+      [weak, official, read, firstPage, answer](bool success, const std::string& text) {
         const auto self = weak.lock();
         if (!self) return;
+        auto& paging = self->pagingOf(official);
+        if (!paging.counts(read)) return;
+        // The list shown is another mode's since: this one is read again
+        // when it shows.
+        if (official != self->isOfficail_) {
+          paging.failed(read);
+          return;
+        }
         const auto& table = self->tableView();
+        if (success) {
+          paging.took(read, answer->users.size(), answer->totalPages);
+          if (firstPage) {
+            self->groupListArray_ = std::move(answer->users);
+          } else {
+            ListPaging::appendNew(self->groupListArray_, std::move(answer->users),
+                                  [](const std::shared_ptr<ZavoFanObject>& user) {
+                                    return user && user->user ? user->user->user_id.value_or("") : std::string();
+                                  });
+          }
+        } else {
+          paging.failed(read);
+        }
         if (firstPage) {
           Refresh::headerEndRefreshing(*table);
           if (!success) Alert::showAlert(text);
           // A failed page leaves the list as it was; an empty one says so.
           self->usersRead_.answered(*table, success, self->groupListArray_.empty());
-          table->reloadData();
-          return;
         }
-        if (success) table->reloadData();
         Refresh::footerEndRefreshing(*table);
+        if (success || firstPage) table->reloadData();
       },
-      // The counters of the list that was asked for, even when the mode changed meanwhile.
-      [weak, official](const std::string& totalPage, const std::string& currentPage) {
-        const auto self = weak.lock();
-        if (!self) return;
-        const int total = static_cast<int>(integerValue(Value(totalPage)));
-        const int current = static_cast<int>(integerValue(Value(currentPage)));
-        if (official) {
-          self->isOfficailtotalPage_ = total;
-          self->officailCurrentPage_ = current;
-        } else {
-          self->findZavofantotalPage_ = total;
-          self->findZavofanCurrentPage_ = current;
-        }
+      [answer](const std::string& totalPage, const std::string&) {
+        answer->totalPages = static_cast<int>(integerValue(Value(totalPage)));
       });
 }
 

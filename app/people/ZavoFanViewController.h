@@ -15,6 +15,7 @@
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/ListFailureLine.h"
+#include "app/frame/views/ListPaging.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
 #include "platform/ui/UITableViewDataSource.h"
@@ -45,11 +46,12 @@ class ZavoFanViewController : public UIViewController,
 
   const std::vector<std::shared_ptr<ZavoFanObject>>& groupListArray() const { return groupListArray_; }
   bool isOfficail() const { return isOfficail_; }
-  int findZavofanCurrentPage() const { return findZavofanCurrentPage_; }
-  int findZavofantotalPage() const { return findZavofantotalPage_; }
-  int officailCurrentPage() const { return officailCurrentPage_; }
-  int isOfficailtotalPage() const { return isOfficailtotalPage_; }
-  int pageLimit() const { return pageLimit_; }
+  // Each list's pages taken and the pages the server says it has.
+  int findZavofanCurrentPage() const { return discoverPaging_.pagesTaken(); }
+  int findZavofantotalPage() const { return discoverPaging_.totalPages(); }
+  int officailCurrentPage() const { return officialPaging_.pagesTaken(); }
+  int isOfficailtotalPage() const { return officialPaging_.totalPages(); }
+  int pageLimit() const { return discoverPaging_.limit(); }
   bool isLoaded() const { return isLoaded_; }
 
   const std::shared_ptr<UITableView>& tableView();
@@ -95,7 +97,8 @@ class ZavoFanViewController : public UIViewController,
  private:
   std::weak_ptr<ZavoFanViewController> weakSelf();
   std::shared_ptr<ZavoFanObject> userAt(NSInteger index) const;
-  void requestPage(bool official, int page, bool firstPage);
+  ListPaging& pagingOf(bool official) { return official ? officialPaging_ : discoverPaging_; }
+  void requestPage(bool official, const ListPaging::Read& read);
   void pushScreen(const std::shared_ptr<UIViewController>& screen);
   // The users the change names take their new state; a followed user's button goes.
   void applyFollowing(const FollowToggle::FollowingChange& change);
@@ -105,11 +108,10 @@ class ZavoFanViewController : public UIViewController,
   std::vector<std::shared_ptr<ZavoFanObject>> groupListArray_;
   bool groupListMade_ = false;
   bool isOfficail_ = false;
-  int findZavofanCurrentPage_ = 1;
-  int findZavofantotalPage_ = 2;
-  int officailCurrentPage_ = 1;
-  int isOfficailtotalPage_ = 2;
-  int pageLimit_ = kPageLimit;
+  // Each list's reads, ten a page asked; the list shown is the mode's, and
+  // only the newest read of the mode shown is taken.
+  ListPaging discoverPaging_{kPageLimit};
+  ListPaging officialPaging_{kPageLimit};
   bool isLoaded_ = false;
   std::shared_ptr<UITableView> tableView_;
   std::shared_ptr<DashHeaderView> header_;

@@ -121,27 +121,21 @@ void TagViewController::prepareData() {
   if (keyWord_.empty()) keyWord_ = kDefaultKeyWord;
   groupListArray_.clear();
   fansArray_.clear();
-  pageLimit_ = kPageLimit;
-  imageCurrentPage_ = 1;
-  imageTotalPage_ = 1;
-  fansCurrentPage_ = 1;
-  fansTotalPage_ = 1;
 }
 
-Value TagViewController::searchParameters(NSInteger page, const char* isUser) const {
-  return Value{{PreferenceKeys::kAccessToken, SignedInAccount::token()},
-               {"limit", std::to_string(pageLimit_)},
-               {"page", std::to_string(page)},
-               {"keyWords", keyWord_},
-               {"isUser", isUser}};
+Value TagViewController::searchParameters(const ListPaging& paging, const ListPaging::Read& read,
+                                          const char* isUser) const {
+  Value form{{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"keyWords", keyWord_}, {"isUser", isUser}};
+  paging.addTo(form, read);
+  return form;
 }
 
 // ---- Loading
 
 void TagViewController::PullDown() {
-  imageCurrentPage_ = 1;
-  fansCurrentPage_ = 1;
   LOG_DEBUG("tag {} first page", keyWord_);
+  // A next page on its way is dropped: the footer stops turning.
+  Refresh::footerEndRefreshing(*tableView());
   // The two answers of this pull-down, shared by their handlers only.
   struct Answers {
     bool works = false;
@@ -167,92 +161,138 @@ void TagViewController::PullDown() {
       self->tableView()->reloadData();
     }
   };
-
-  PublicMethod::getTagViewControllerImageWithParameters_competionBlock_responseBlock_infoBlock(
-      searchParameters(1, "0"),
-      [weak](std::optional<std::vector<std::shared_ptr<TagSingleObejct>>> works) {
-        const auto self = weak.lock();
-        if (!self || !works) return;
-        self->groupListArray_ = std::move(*works);
-      },
-      [answered](bool success, const std::string& text) { answered(success, text, &Answers::works); },
-      firstPageCounts(false));
-  PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
-      searchParameters(1, "1"),
-      [weak](std::optional<std::vector<std::shared_ptr<UserObject>>> people) {
-        const auto self = weak.lock();
-        if (!self || !people) return;
-        self->fansArray_ = std::move(*people);
-      },
-      [answered](bool success, const std::string& text) { answered(success, text, &Answers::people); },
-      firstPageCounts(true));
+  requestWorks(worksPaging_.first(),
+               [answered](bool success, const std::string& text) { answered(success, text, &Answers::works); });
+  requestPeople(peoplePaging_.first(),
+                [answered](bool success, const std::string& text) { answered(success, text, &Answers::people); });
 }
 
 void TagViewController::PushUp() {
-  if (status_ == 0) {
-    requestNextWorks();
-  } else {
-    requestNextPeople();
-  }
-}
-
-void TagViewController::requestNextWorks() {
-  if (imageCurrentPage_ >= imageTotalPage_) {
+  auto& paging = status_ == 0 ? worksPaging_ : peoplePaging_;
+  const auto read = paging.next();
+  if (!read) {
     Refresh::footerEndRefreshing(*tableView());
     return;
   }
-  ++imageCurrentPage_;
+  if (status_ == 0) {
+    requestWorks(*read, nullptr);
+  } else {
+    requestPeople(*read, nullptr);
+  }
+}
+
+namespace {
+
+// Takes a whole answer of `read` into `list` (a first page replaces it, a
+// next one adds the rows not shown yet) through `paging`, when it is the
+// newest read; answers whether it was.
+template <class Row, class Key>
+bool takeAnswer(ListPaging& paging, const ListPaging::Read& read, ListPaging::Answer<Row>& answer,
+                std::vector<Row>& list, Key key) {
+  if (!paging.counts(read)) return false;
+  if (!*answer.success) {
+    // The same page is asked for next time.
+    paging.failed(read);
+    return true;
+  }
+  paging.took(read, answer.rows.size(), answer.totalPages);
+  if (read.isFirstPage()) {
+    list = std::move(answer.rows);
+  } else {
+    ListPaging::appendNew(list, std::move(answer.rows), key);
+  }
+  return true;
+}
+
+}  // namespace
+
+void TagViewController::requestWorks(const ListPaging::Read& read, FirstAnswered firstAnswered) {
+  const auto answer = std::make_shared<ListPaging::Answer<std::shared_ptr<TagSingleObejct>>>();
   const auto weak = weakSelf();
+  // The page is taken once its outcome and its counters are in, whichever comes last.
+  const auto take = [weak, read, answer, firstAnswered] {
+    const auto self = weak.lock();
+    if (!self || !answer->whole()) return;
+    const auto key = [](const std::shared_ptr<TagSingleObejct>& work) {
+      return work ? work->group_id.value_or("") : std::string();
+    };
+    if (!takeAnswer(self->worksPaging_, read, *answer, self->groupListArray_, key)) return;
+    const bool success = *answer->success;
+    if (read.isFirstPage()) {
+      if (success) {
+        self->imageTotalCount_ = answer->totalCount;
+        self->imageCountKnown_ = true;
+      }
+      if (firstAnswered) firstAnswered(success, success ? std::string() : answer->text);
+      return;
+    }
+    if (success) {
+      self->tableView()->reloadData();
+    } else {
+      showAnswer(answer->text);
+    }
+    Refresh::footerEndRefreshing(*self->tableView());
+  };
   PublicMethod::getTagViewControllerImageWithParameters_competionBlock_responseBlock_infoBlock(
-      searchParameters(imageCurrentPage_, "0"),
-      [weak](std::optional<std::vector<std::shared_ptr<TagSingleObejct>>> works) {
-        const auto self = weak.lock();
-        if (!self || !works) return;
-        self->groupListArray_.insert(self->groupListArray_.end(), works->begin(), works->end());
+      searchParameters(worksPaging_, read, "0"),
+      [answer](std::optional<std::vector<std::shared_ptr<TagSingleObejct>>> works) {
+        if (works) answer->rows = std::move(*works);
       },
-      [weak](bool success, const std::string& text) {
-        const auto self = weak.lock();
-        if (!self) return;
-        if (success) {
-          self->tableView()->reloadData();
-        } else {
-          showAnswer(text);
-          --self->imageCurrentPage_;
-        }
-        Refresh::footerEndRefreshing(*self->tableView());
+      [answer, take](bool success, const std::string& text) {
+        answer->success = success;
+        answer->text = text;
+        take();
       },
-      [weak](const std::string& totalPage, const std::string&) {
-        if (const auto self = weak.lock()) self->imageTotalPage_ = integerOf(totalPage);
+      [answer, take](const std::string& totalPage, const std::string& totalCount) {
+        answer->totalPages = static_cast<int>(integerOf(totalPage));
+        // The total the header shows.
+        answer->totalCount = totalCount;
+        answer->counted = true;
+        take();
       });
 }
 
-void TagViewController::requestNextPeople() {
-  if (fansCurrentPage_ >= fansTotalPage_) {
-    Refresh::footerEndRefreshing(*tableView());
-    return;
-  }
-  ++fansCurrentPage_;
+void TagViewController::requestPeople(const ListPaging::Read& read, FirstAnswered firstAnswered) {
+  const auto answer = std::make_shared<ListPaging::Answer<std::shared_ptr<UserObject>>>();
   const auto weak = weakSelf();
+  const auto take = [weak, read, answer, firstAnswered] {
+    const auto self = weak.lock();
+    if (!self || !answer->whole()) return;
+    const auto key = [](const std::shared_ptr<UserObject>& person) {
+      return person ? person->user_id.value_or("") : std::string();
+    };
+    if (!takeAnswer(self->peoplePaging_, read, *answer, self->fansArray_, key)) return;
+    const bool success = *answer->success;
+    if (read.isFirstPage()) {
+      if (success) {
+        self->fansTotalCount_ = answer->totalCount;
+        self->fansCountKnown_ = true;
+      }
+      if (firstAnswered) firstAnswered(success, success ? std::string() : answer->text);
+      return;
+    }
+    if (success) {
+      self->tableView()->reloadData();
+    } else {
+      showAnswer(answer->text);
+    }
+    Refresh::footerEndRefreshing(*self->tableView());
+  };
   PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
-      searchParameters(fansCurrentPage_, "1"),
-      [weak](std::optional<std::vector<std::shared_ptr<UserObject>>> people) {
-        const auto self = weak.lock();
-        if (!self || !people) return;
-        self->fansArray_.insert(self->fansArray_.end(), people->begin(), people->end());
+      searchParameters(peoplePaging_, read, "1"),
+      [answer](std::optional<std::vector<std::shared_ptr<UserObject>>> people) {
+        if (people) answer->rows = std::move(*people);
       },
-      [weak](bool success, const std::string& text) {
-        const auto self = weak.lock();
-        if (!self) return;
-        if (success) {
-          self->tableView()->reloadData();
-        } else {
-          showAnswer(text);
-          --self->fansCurrentPage_;
-        }
-        Refresh::footerEndRefreshing(*self->tableView());
+      [answer, take](bool success, const std::string& text) {
+        answer->success = success;
+        answer->text = text;
+        take();
       },
-      [weak](const std::string& totalPage, const std::string&) {
-        if (const auto self = weak.lock()) self->fansTotalPage_ = integerOf(totalPage);
+      [answer, take](const std::string& totalPage, const std::string& totalCount) {
+        answer->totalPages = static_cast<int>(integerOf(totalPage));
+        answer->totalCount = totalCount;
+        answer->counted = true;
+        take();
       });
 }
 
@@ -260,6 +300,8 @@ void TagViewController::deletedWork(const std::string& groupId) {
   const std::size_t removed = std::erase_if(
       groupListArray_, [&groupId](const auto& work) { return work && work->group_id.value_or("") == groupId; });
   if (removed == 0) return;
+  // The server's later pages moved up.
+  worksPaging_.removed(removed);
   if (imageCountKnown_) imageTotalCount_ = CountText::adding(imageTotalCount_, -static_cast<long long>(removed));
   tableView()->reloadData();
   // Its author may have no other work with the tag: the people are read again.
@@ -268,43 +310,17 @@ void TagViewController::deletedWork(const std::string& groupId) {
 
 void TagViewController::readPeopleAgain() {
   const auto weak = weakSelf();
-  PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
-      searchParameters(1, "1"),
-      [weak](std::optional<std::vector<std::shared_ptr<UserObject>>> people) {
-        const auto self = weak.lock();
-        if (!self || !people) return;
-        self->fansArray_ = std::move(*people);
-        self->fansCurrentPage_ = 1;
-      },
-      [weak](bool success, const std::string& text) {
-        const auto self = weak.lock();
-        if (!self) return;
-        // A failed read leaves the people shown as they were.
-        if (success) {
-          self->peopleRead_.answered(true);
-        } else {
-          showAnswer(text);
-        }
-        self->tableView()->reloadData();
-      },
-      firstPageCounts(true));
-}
-
-InfoBlock TagViewController::firstPageCounts(bool people) {
-  const auto weak = weakSelf();
-  return [weak, people](const std::string& totalPage, const std::string& totalCount) {
+  requestPeople(peoplePaging_.first(), [weak](bool success, const std::string& text) {
     const auto self = weak.lock();
     if (!self) return;
-    if (people) {
-      self->fansTotalPage_ = integerOf(totalPage);
-      self->fansTotalCount_ = totalCount;
-      self->fansCountKnown_ = true;
+    // A failed read leaves the people shown as they were.
+    if (success) {
+      self->peopleRead_.answered(true);
     } else {
-      self->imageTotalPage_ = integerOf(totalPage);
-      self->imageTotalCount_ = totalCount;
-      self->imageCountKnown_ = true;
+      showAnswer(text);
     }
-  };
+    self->tableView()->reloadData();
+  });
 }
 
 // ---- Tabs

@@ -10,6 +10,7 @@
 //   page->setKeyWord("街拍");                 // without the enclosing "#"
 //   navigation->pushViewController_animated(page, true);
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "app/base/server/ServerCallbacks.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/FollowToggle.h"
+#include "app/frame/views/ListPaging.h"
 #include "app/frame/views/ListReadState.h"
 #include "platform/ui/UICollectionViewDataSource.h"
 #include "platform/ui/UICollectionViewDelegateFlowLayout.h"
@@ -58,11 +60,12 @@ class TagViewController : public UIViewController,
   NSInteger status() const { return status_; }
   const std::vector<std::shared_ptr<TagSingleObejct>>& groupListArray() const { return groupListArray_; }
   const std::vector<std::shared_ptr<UserObject>>& fansArray() const { return fansArray_; }
-  NSInteger pageLimit() const { return pageLimit_; }
-  NSInteger imageCurrentPage() const { return imageCurrentPage_; }
-  NSInteger imageTotalPage() const { return imageTotalPage_; }
-  NSInteger fansCurrentPage() const { return fansCurrentPage_; }
-  NSInteger fansTotalPage() const { return fansTotalPage_; }
+  NSInteger pageLimit() const { return worksPaging_.limit(); }
+  // Each tab's pages taken and the pages the server says it has.
+  NSInteger imageCurrentPage() const { return worksPaging_.pagesTaken(); }
+  NSInteger imageTotalPage() const { return worksPaging_.totalPages(); }
+  NSInteger fansCurrentPage() const { return peoplePaging_.pagesTaken(); }
+  NSInteger fansTotalPage() const { return peoplePaging_.totalPages(); }
   // The totals as the server sent them.
   const std::string& imageTotalCount() const { return imageTotalCount_; }
   const std::string& fansTotalCount() const { return fansTotalCount_; }
@@ -111,9 +114,12 @@ class TagViewController : public UIViewController,
 
  private:
   std::weak_ptr<TagViewController> weakSelf();
-  Value searchParameters(NSInteger page, const char* isUser) const;
-  void requestNextWorks();
-  void requestNextPeople();
+  Value searchParameters(const ListPaging& paging, const ListPaging::Read& read, const char* isUser) const;
+  // Asks `read`'s page of the tab's list; a first page's outcome goes to
+  // `firstAnswered` (success, the refusal's text) once the page is taken.
+  using FirstAnswered = std::function<void(bool success, const std::string& text)>;
+  void requestWorks(const ListPaging::Read& read, FirstAnswered firstAnswered);
+  void requestPeople(const ListPaging::Read& read, FirstAnswered firstAnswered);
   // The text of the tab's row standing for its empty list (none before its first answer).
   std::optional<std::string> emptyRowText() const;
   std::shared_ptr<UITableViewCell> emptyRow(UITableView& tableView, const NSIndexPath& indexPath);
@@ -126,19 +132,14 @@ class TagViewController : public UIViewController,
   void deletedWork(const std::string& groupId);
   // The people tab's first page and count as the server now has them.
   void readPeopleAgain();
-  // Takes a first page's counters: the pages and the total the header shows,
-  // of the people or of the works.
-  InfoBlock firstPageCounts(bool people);
 
   std::string keyWord_;
   NSInteger status_ = 0;
   std::vector<std::shared_ptr<TagSingleObejct>> groupListArray_;
   std::vector<std::shared_ptr<UserObject>> fansArray_;
-  NSInteger pageLimit_ = kPageLimit;
-  NSInteger imageCurrentPage_ = 1;
-  NSInteger imageTotalPage_ = 1;
-  NSInteger fansCurrentPage_ = 1;
-  NSInteger fansTotalPage_ = 1;
+  // Each tab's reads, 18 a page asked; only each list's newest read is taken.
+  ListPaging worksPaging_{kPageLimit};
+  ListPaging peoplePaging_{kPageLimit};
   std::string imageTotalCount_;
   std::string fansTotalCount_;
   ListReadState worksRead_;

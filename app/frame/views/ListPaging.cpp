@@ -40,6 +40,10 @@ bool ListPaging::took(const Read& read, std::size_t rows, int totalPages) {
   return true;
 }
 
+void ListPaging::shownFirstPage(std::size_t rows, int totalPages) {
+  took(first(), rows, totalPages);
+}
+
 bool ListPaging::failed(const Read& read) {
   if (!counts(read)) return false;
   out_.reset();

@@ -65,6 +65,9 @@ class ListPaging {
   // The read failed (refused, lost, unreadable): nothing changes but that it
   // is no longer out. False when it no longer counted.
   bool failed(const Read& read);
+  // A first page the screen was handed (read by another screen) shows:
+  // `rows` rows of `totalPages`. A read out counts no more.
+  void shownFirstPage(std::size_t rows, int totalPages);
   // `count` rows the screen shows from the server's pages went (the server
   // holds them no more).
   void removed(std::size_t count) { removed_ += count; }
@@ -82,6 +85,22 @@ class ListPaging {
 
   // The read's "page" and "limit" in a request's form.
   void addTo(Value& form, const Read& read) const;
+
+  // The parts of one read's answer as the server-call layer hands them, in
+  // whichever order an operation has them: the rows (its completion), the
+  // counters (its info: the page count and the total) and the outcome (its
+  // response, with the refusal's text). A success is whole once the
+  // counters came too.
+  template <class Row>
+  struct Answer {
+    std::vector<Row> rows;
+    int totalPages = 0;
+    std::string totalCount;
+    bool counted = false;
+    std::optional<bool> success;
+    std::string text;
+    bool whole() const { return success && (!*success || counted); }
+  };
 
   // Appends the rows of `page` whose key is not shown in `shown` yet (a row
   // without a key is always new); answers how many were appended.

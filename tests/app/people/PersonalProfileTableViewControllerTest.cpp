@@ -434,8 +434,10 @@ TEST_F(PersonalProfileTableViewControllerTest, LoadMoreStopsAtTheLastPageAndAsks
   server.replyByDefault("SjIndex", "index", success(works({work("1")}, 3)));
   const auto page = open(true, "2");
   EXPECT_EQ(page->totalPage(), 3);
+  // Each page its own work; page 2 refused once first.
+  server.replyWhen("SjIndex", "index", "page", "2", refusal("忙"));
+  for (const char* n : {"2", "3"}) server.replyWhen("SjIndex", "index", "page", n, success(works({work(n)}, 3)));
 
-  server.reply("SjIndex", "index", refusal("忙"));
   pushUp(*page);
   EXPECT_EQ(page->currentPage(), 1);
   EXPECT_TRUE(takeToasts().empty());
