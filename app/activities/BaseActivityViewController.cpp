@@ -115,9 +115,6 @@ void BaseActivityViewController::publishedInto(const std::string& activityId) {
 void BaseActivityViewController::prepareData() {
   dataArray_.clear();
   hasList_ = true;
-  CurrentPage_ = 1;
-  pageLimit_ = kPageLimit;
-  TotalPage_ = 1;
 }
 
 void BaseActivityViewController::viewWillAppear(bool animated) {
@@ -221,7 +218,10 @@ void BaseActivityViewController::reloadAll() {
 
 void BaseActivityViewController::getHuodongArray(const NSNotification& note) {
   const auto list = std::static_pointer_cast<HuoDongList>(note.sender);
-  if (!list) return;
+  // The start-up read is the first page of all current activities: the
+  // latest activities' list, no other page's; a read of the page's own that
+  // is on its way is newer.
+  if (!list || style_ != ActivityListStyleAll || requestPath_ != "index" || paging_.reading()) return;
   // The launch list is the square's too: each page joins and changes records of its own.
   dataArray_.clear();
   for (const auto& activity : *list) {
@@ -233,6 +233,8 @@ void BaseActivityViewController::getHuodongArray(const NSNotification& note) {
   layout_->setContentSize(dataArray_.size());
   reloadAll();
   listRead_.answered(true);
+  // Its page count was not handed on: a full page may have more after it.
+  paging_.shownFirstPage(dataArray_.size(), dataArray_.size() >= static_cast<std::size_t>(kPageLimit) ? 2 : 1);
   showEmptyState();
 }
 
@@ -240,83 +242,74 @@ void BaseActivityViewController::PullDown() {
   initCollectionView();
   galleryCollectionView_->scrollToItemAtIndexPath_atScrollPosition_animated(NSIndexPath::indexPathForItem_inSection(0, 0),
                                                                            UICollectionViewScrollPositionTop, true);
-  CurrentPage_ = 1;
   setRefreshButtonEnabled(false);
-  requestPage(1, true);
+  // A next page on its way is dropped with its answer.
+  requestPage(paging_.first());
 }
 
 void BaseActivityViewController::pushUp() {
   // One page at a time: the scroll events while one is on its way ask nothing.
-  if (loading_) return;
-  if (CurrentPage_ >= TotalPage_) {
+  if (paging_.reading()) return;
+  const auto read = paging_.next();
+  if (!read) {
     // Every page is here: the end text, no request.
-    if (galleryCollectionView_) galleryCollectionView_->addSubview(LAB());
+    if (galleryCollectionView_ && paging_.hasFirstPage()) galleryCollectionView_->addSubview(LAB());
     return;
   }
-  CurrentPage_ += 1;
   setRefreshButtonEnabled(false);
-  requestPage(CurrentPage_, false);
+  requestPage(*read);
 }
 
-void BaseActivityViewController::requestPage(NSInteger page, bool firstPage) {
+void BaseActivityViewController::requestPage(const ListPaging::Read& read) {
   Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] =
-      SignedInAccount::token();
-  parameters["page"] = std::to_string(page);
-  parameters["limit"] = std::to_string(pageLimit_);
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
+  paging_.addTo(parameters, read);
   parameters["flag"] = style_;
+  const bool firstPage = read.isFirstPage();
+  const auto answer = std::make_shared<ListPaging::Answer<std::shared_ptr<HuoDongObject>>>();
   const auto weak = weakSelf();
-  // A pull-down replaces the list: a next page asked before it is dropped.
-  const unsigned generation = firstPage ? ++generation_ : generation_;
-  loading_ = true;
-  const auto current = [weak, generation]() -> std::shared_ptr<BaseActivityViewController> {
-    const auto self = weak.lock();
-    return self && self->generation_ == generation ? self : nullptr;
-  };
   PublicMethod::getActivityInfoWithParameter_actType_competionBlock_responseBlock_infoBlock(
       parameters, requestPath_,
-      [current, firstPage](std::optional<std::vector<std::shared_ptr<HuoDongObject>>> activities) {
-        const auto self = current();
-        if (!self || !activities) return;
+      [answer](std::optional<std::vector<std::shared_ptr<HuoDongObject>>> activities) {
+        if (activities) answer->rows = std::move(*activities);
+      },
+      [weak, read, firstPage, answer](bool success, const std::string& message) {
+        const auto self = weak.lock();
+        if (!self || !self->paging_.counts(read)) return;
         self->setRefreshButtonEnabled(true);
+        if (!success) {
+          self->paging_.failed(read);
+          if (!firstPage) return;
+          Refresh::headerEndRefreshing(*self->tableView());
+          // A failed list never reads as an empty one.
+          self->listRead_.answered(false);
+          self->showEmptyState();
+          if (!message.empty()) Alert::showAlert(message);
+          return;
+        }
+        self->paging_.took(read, answer->rows.size(), answer->totalPages);
         if (firstPage) {
-          self->dataArray_ = std::move(*activities);
+          self->dataArray_ = std::move(answer->rows);
           self->initCollectionView();
           self->layout_->setContentSize(self->dataArray_.size());
           Refresh::headerEndRefreshing(*self->tableView());
           self->reloadAll();
           self->listRead_.answered(true);
           self->showEmptyState();
+          if (self->LAB_) self->LAB_->removeFromSuperview();
           return;
         }
-        if (activities->empty()) return;
-        self->dataArray_.insert(self->dataArray_.end(), activities->begin(), activities->end());
+        if (self->LAB_) self->LAB_->removeFromSuperview();
+        if (answer->rows.empty()) return;
+        ListPaging::appendNew(self->dataArray_, std::move(answer->rows),
+                              [](const std::shared_ptr<HuoDongObject>& activity) {
+                                return activity ? activity->activity_id.value_or("") : std::string();
+                              });
         self->layout_->setContentSize(self->dataArray_.size());
         self->reloadAll();
       },
-      [current, firstPage](bool success, const std::string& message) {
-        const auto self = current();
-        if (!self) return;
-        self->loading_ = false;
-        self->setRefreshButtonEnabled(true);
-        if (firstPage) {
-          Refresh::headerEndRefreshing(*self->tableView());
-          if (!success) {
-            // A failed list never reads as an empty one.
-            self->listRead_.answered(false);
-            self->showEmptyState();
-            if (!message.empty()) Alert::showAlert(message);
-          }
-          return;
-        }
-        if (success) {
-          if (self->LAB_) self->LAB_->removeFromSuperview();
-        } else {
-          self->CurrentPage_ -= 1;
-        }
-      },
-      [current](const std::string&, const std::string& totalPage) {
-        if (const auto self = current()) self->TotalPage_ = std::atoi(totalPage.c_str());
+      [answer](const std::string&, const std::string& totalPage) {
+        answer->totalPages = std::atoi(totalPage.c_str());
       });
 }
 

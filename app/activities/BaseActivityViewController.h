@@ -15,6 +15,7 @@
 #include "app/activities/GalleryTileOwner.h"
 #include "app/activities/ZZGallerySliderLayoutDelegate.h"
 #include "app/base/model/HuoDongObject.h"
+#include "app/frame/views/ListPaging.h"
 #include "app/frame/views/ListReadState.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UICollectionViewDataSource.h"
@@ -59,9 +60,10 @@ class BaseActivityViewController : public UIViewController,
   const std::string& requestPath() const { return requestPath_; }
   void setRequestPath(const std::string& path) { requestPath_ = path; }
   const std::vector<std::shared_ptr<HuoDongObject>>& dataArray() const { return dataArray_; }
-  NSInteger CurrentPage() const { return CurrentPage_; }
-  NSInteger pageLimit() const { return pageLimit_; }
-  NSInteger TotalPage() const { return TotalPage_; }
+  // The pages taken, the size asked and the pages the server says there are.
+  NSInteger CurrentPage() const { return paging_.pagesTaken(); }
+  NSInteger pageLimit() const { return paging_.limit(); }
+  NSInteger TotalPage() const { return paging_.totalPages(); }
 
   std::shared_ptr<UITableView> tableView();
   const std::shared_ptr<UICollectionView>& galleryCollectionView() const { return galleryCollectionView_; }
@@ -109,7 +111,7 @@ class BaseActivityViewController : public UIViewController,
  private:
   std::weak_ptr<BaseActivityViewController> weakSelf();
   void setRefreshButtonEnabled(bool enabled);
-  void requestPage(NSInteger page, bool firstPage);
+  void requestPage(const ListPaging::Read& read);
   void reloadAll();
   // The empty list's label: the empty text once the server said so, the
   // failure line after a failed first page, nothing while tiles show.
@@ -125,12 +127,9 @@ class BaseActivityViewController : public UIViewController,
   std::vector<std::shared_ptr<HuoDongObject>> dataArray_;
   bool hasList_ = false;
   ListReadState listRead_;
-  NSInteger CurrentPage_ = 1;
-  NSInteger pageLimit_ = kPageLimit;
-  NSInteger TotalPage_ = 1;
-  // A page request is on its way; the pull-down's count of list loads.
-  bool loading_ = false;
-  unsigned generation_ = 0;
+  // 15 a page asked; one page at a time, and only the newest read is taken
+  // (a pull-down drops the answer of a next page asked before it).
+  ListPaging paging_{kPageLimit};
   std::shared_ptr<UITableView> tableView_;
   std::shared_ptr<UICollectionView> galleryCollectionView_;
   std::shared_ptr<ZZGallerySliderLayout> layout_;

@@ -9,6 +9,7 @@
 #include "app/activities/ZavoFanTableViewCell.h"
 #include "app/base/server/ActivityChange.h"
 #include "app/base/server/PublicMethod.h"
+#include "app/base/model/HuodongMFObject.h"
 #include "app/base/model/WorkTables.h"
 #include "app/base/server/SentWords.h"
 #include "app/base/storage/PreferenceKeys.h"
@@ -27,6 +28,7 @@
 #include "app/frame/views/UITableViewCellWithAvatarFollowButton.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
 #include "app/frame/views/ZavoAtTextView.h"
+#include "app/people/WorkCards.h"
 #include "app/publishing/UploadNotifications.h"
 #include "app/works/SquareImageCell.h"
 #include "platform/foundation/Log.h"
@@ -50,6 +52,11 @@
 #include "platform/ui/UIWebView.h"
 
 namespace {
+
+// What tells a participant from another when pages overlap: their user id.
+std::string participantKey(const std::shared_ptr<HuodongMFObject>& participant) {
+  return participant && participant->user ? participant->user->user_id.value_or("") : std::string();
+}
 
 constexpr CGFloat kTopBar = 64;
 constexpr CGFloat kNoHeight = 0.1;
@@ -102,13 +109,8 @@ std::shared_ptr<ZavoAtTextView> DetailViewController::textView() const {
 }
 
 void DetailViewController::prepareData() {
-  pageLimit_ = kPageLimit;
   status_ = 0;
   isLargePic_ = false;
-  imageCurrentPage_ = 1;
-  imageTotalPage_ = 1;
-  zavofanCurrentPage_ = 1;
-  zavofanTotalPage_ = 1;
   isZavofanLoaded_ = false;
 }
 
@@ -266,15 +268,16 @@ void DetailViewController::PullDown() {
   if (status_ == 0) {
     isLoaded_ = true;
     setHeaderTabsTakeTouches(false);
-    imageCurrentPage_ = 1;
     setPageTakesTouches(false);
-    requestWorksPage(1, true);
+    // A next page on its way is dropped with its answer.
+    Refresh::footerEndRefreshing(*tableView());
+    requestWorksPage(worksPaging_.first());
   } else if (status_ == 1) {
     isZavofanLoaded_ = true;
     selectZavofan();
-    zavofanCurrentPage_ = 1;
     setPageTakesTouches(false);
-    requestParticipantsPage(1, true);
+    Refresh::footerEndRefreshing(*tableView());
+    requestParticipantsPage(participantsPaging_.first());
   } else {
     Refresh::headerEndRefreshing(*tableView());
   }
@@ -282,118 +285,122 @@ void DetailViewController::PullDown() {
 
 void DetailViewController::PushUp() {
   request_ = false;
-  if (status_ == 0 && !isLargePic_ && !works().empty() && imageCurrentPage_ != 1) {
+  if (status_ == 0 && !isLargePic_ && !works().empty() && worksPaging_.pagesTaken() > 1) {
     tableView()->reloadRowsAtIndexPaths_withRowAnimation({NSIndexPath::indexPathForRow_inSection(1, 1)},
                                                          UITableViewRowAnimation::None);
   }
-  // Each tab asks its next page while the current one is below its last:
-  // a page past the last would only hold the page and turn the spinner for
-  // an empty answer.
+  // Each tab asks its next page while the server says there are more, one
+  // at a time: a page past the last would only hold the page and turn the
+  // spinner for an empty answer.
   if (status_ == 0) {
-    if (imageCurrentPage_ >= imageTotalPage_) {
+    const auto read = worksPaging_.next();
+    if (!read) {
       Refresh::footerEndRefreshing(*tableView());
       request_ = true;
       return;
     }
-    imageCurrentPage_ += 1;
     setHeaderTabsTakeTouches(false);
     setPageTakesTouches(false);
-    requestWorksPage(imageCurrentPage_, false);
+    requestWorksPage(*read);
   } else if (status_ == 1) {
-    if (zavofanCurrentPage_ >= zavofanTotalPage_) {
+    const auto read = participantsPaging_.next();
+    if (!read) {
       Refresh::footerEndRefreshing(*tableView());
       return;
     }
-    zavofanCurrentPage_ += 1;
     setPageTakesTouches(false);
-    requestParticipantsPage(zavofanCurrentPage_, false);
+    requestParticipantsPage(*read);
   } else {
     Refresh::footerEndRefreshing(*tableView());
   }
 }
 
-void DetailViewController::requestWorksPage(int page, bool firstPage) {
+void DetailViewController::requestWorksPage(const ListPaging::Read& read) {
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["actId"] = activityID_;
-  parameters["page"] = std::to_string(page);
-  parameters["limit"] = std::to_string(pageLimit_);
+  worksPaging_.addTo(parameters, read);
   parameters["display"] = "1";
+  const bool firstPage = read.isFirstPage();
+  const auto answer = std::make_shared<ListPaging::Answer<std::shared_ptr<SquareObject>>>();
   const auto weak = weakSelf();
   PublicMethod::getActivityDetailWithParameter_competionBlock_responseBlock_infoBlock(
       parameters,
-      [weak, firstPage](std::optional<std::vector<std::shared_ptr<SquareObject>>> list) {
-        const auto self = weak.lock();
-        if (!self || !list || list->empty()) return;
-        auto& works = self->works();
-        if (firstPage) works.clear();
-        works.insert(works.end(), list->begin(), list->end());
+      [answer](std::optional<std::vector<std::shared_ptr<SquareObject>>> list) {
+        if (list) answer->rows = std::move(*list);
       },
-      [weak, firstPage](bool success, const std::string&) {
+      [weak, read, firstPage, answer](bool success, const std::string&) {
         const auto self = weak.lock();
-        if (!self) return;
+        if (!self || !self->worksPaging_.counts(read)) return;
+        if (success) {
+          self->worksPaging_.took(read, answer->rows.size(), answer->totalPages);
+          self->imageTotalCount_ = std::atoi(answer->totalCount.c_str());
+          auto& works = self->works();
+          // An empty first page leaves the works listed.
+          if (firstPage && !answer->rows.empty()) {
+            works = std::move(answer->rows);
+          } else if (!firstPage) {
+            ListPaging::appendNew(works, std::move(answer->rows), WorkCards::workKey);
+          }
+        } else {
+          self->worksPaging_.failed(read);
+        }
         // The details and participants tabs take touches again whatever the
         // answer: a failed page must not leave them dead.
         self->setHeaderTabsTakeTouches(true);
-        if (firstPage) {
-          self->worksRead_.answered(success);
-        } else if (!success) {
-          self->imageCurrentPage_ -= 1;
-        }
+        if (firstPage) self->worksRead_.answered(success);
         // No page is on its way any more: the "more" row stops its spinner,
         // also after a pull-down that failed.
         self->request_ = true;
         self->setPageTakesTouches(true);
-        if (firstPage)
-          Refresh::headerEndRefreshing(*self->tableView());
-        else
-          Refresh::footerEndRefreshing(*self->tableView());
+        if (firstPage) Refresh::headerEndRefreshing(*self->tableView());
+        Refresh::footerEndRefreshing(*self->tableView());
         self->tableView()->reloadData();
       },
-      [weak](const std::string& totalCount, const std::string& totalPage) {
-        const auto self = weak.lock();
-        if (!self) return;
-        self->imageTotalCount_ = std::atoi(totalCount.c_str());
-        self->imageTotalPage_ = std::atoi(totalPage.c_str());
+      [answer](const std::string& totalCount, const std::string& totalPage) {
+        answer->totalCount = totalCount;
+        answer->totalPages = std::atoi(totalPage.c_str());
       });
 }
 
-void DetailViewController::requestParticipantsPage(int page, bool firstPage) {
+void DetailViewController::requestParticipantsPage(const ListPaging::Read& read) {
   Value parameters = Value::object();
   parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
-  parameters["actId"] = firstPage ? activityID_ : text(huodong_->activity_id);
-  parameters["page"] = std::to_string(page);
-  parameters["limit"] = std::to_string(pageLimit_);
+  parameters["actId"] = read.isFirstPage() ? activityID_ : text(huodong_->activity_id);
+  participantsPaging_.addTo(parameters, read);
+  const bool firstPage = read.isFirstPage();
+  const auto answer = std::make_shared<ListPaging::Answer<std::shared_ptr<HuodongMFObject>>>();
   const auto weak = weakSelf();
   PublicMethod::getActivityDetailZavofanWithParameter_competionBlock_responseBlock_infoBlock(
       parameters,
-      [weak, firstPage](std::optional<std::vector<std::shared_ptr<HuodongMFObject>>> list) {
-        const auto self = weak.lock();
-        if (!self || !list || list->empty()) return;
-        auto& joined = self->huodong_->joinedArray;
-        if (firstPage) joined.clear();
-        joined.insert(joined.end(), list->begin(), list->end());
+      [answer](std::optional<std::vector<std::shared_ptr<HuodongMFObject>>> list) {
+        if (list) answer->rows = std::move(*list);
       },
-      [weak, firstPage](bool success, const std::string&) {
+      [weak, read, firstPage, answer](bool success, const std::string&) {
         const auto self = weak.lock();
-        if (!self) return;
-        if (firstPage) {
-          self->participantsRead_.answered(success);
-        } else if (!success) {
-          self->zavofanCurrentPage_ -= 1;
+        if (!self || !self->participantsPaging_.counts(read)) return;
+        if (success) {
+          self->participantsPaging_.took(read, answer->rows.size(), answer->totalPages);
+          self->zavofanTotalCount_ = std::atoi(answer->totalCount.c_str());
+          auto& joined = self->huodong_->joinedArray;
+          // An empty first page leaves the participants listed.
+          if (firstPage && !answer->rows.empty()) {
+            joined = std::move(answer->rows);
+          } else if (!firstPage) {
+            ListPaging::appendNew(joined, std::move(answer->rows), participantKey);
+          }
+        } else {
+          self->participantsPaging_.failed(read);
         }
+        if (firstPage) self->participantsRead_.answered(success);
         self->setPageTakesTouches(true);
         self->tableView()->reloadData();
-        if (firstPage)
-          Refresh::headerEndRefreshing(*self->tableView());
-        else
-          Refresh::footerEndRefreshing(*self->tableView());
+        if (firstPage) Refresh::headerEndRefreshing(*self->tableView());
+        Refresh::footerEndRefreshing(*self->tableView());
       },
-      [weak](const std::string& totalCount, const std::string& totalPage) {
-        const auto self = weak.lock();
-        if (!self) return;
-        self->zavofanTotalCount_ = std::atoi(totalCount.c_str());
-        self->zavofanTotalPage_ = std::atoi(totalPage.c_str());
+      [answer](const std::string& totalCount, const std::string& totalPage) {
+        answer->totalCount = totalCount;
+        answer->totalPages = std::atoi(totalPage.c_str());
       });
 }
 

@@ -25,6 +25,7 @@
 #include "app/frame/views/BrowserDelegate.h"
 #include "app/frame/views/FollowToggle.h"
 #include "app/works/WorkLikes.h"
+#include "app/frame/views/ListPaging.h"
 #include "app/frame/views/ListReadState.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/ui/UICollectionViewDataSource.h"
@@ -79,12 +80,13 @@ class DetailViewController : public UIViewController,
   NSInteger status() const { return status_; }
   const std::shared_ptr<UserObject>& user() const { return user_; }
   void setUser(std::shared_ptr<UserObject> user) { user_ = std::move(user); }
-  int pageLimit() const { return pageLimit_; }
-  int imageCurrentPage() const { return imageCurrentPage_; }
-  int imageTotalPage() const { return imageTotalPage_; }
+  int pageLimit() const { return worksPaging_.limit(); }
+  // Each tab's pages taken and the pages the server says it has.
+  int imageCurrentPage() const { return worksPaging_.pagesTaken(); }
+  int imageTotalPage() const { return worksPaging_.totalPages(); }
   int imageTotalCount() const { return imageTotalCount_; }
-  int zavofanCurrentPage() const { return zavofanCurrentPage_; }
-  int zavofanTotalPage() const { return zavofanTotalPage_; }
+  int zavofanCurrentPage() const { return participantsPaging_.pagesTaken(); }
+  int zavofanTotalPage() const { return participantsPaging_.totalPages(); }
   int zavofanTotalCount() const { return zavofanTotalCount_; }
   bool isLoaded() const { return isLoaded_; }
   bool isZavofanLoaded() const { return isZavofanLoaded_; }
@@ -188,8 +190,8 @@ class DetailViewController : public UIViewController,
   void setHeaderTabsTakeTouches(bool on);
   // Asks for the activity as it is now and draws the header from it.
   void reloadActivity();
-  void requestWorksPage(int page, bool firstPage);
-  void requestParticipantsPage(int page, bool firstPage);
+  void requestWorksPage(const ListPaging::Read& read);
+  void requestParticipantsPage(const ListPaging::Read& read);
   void reloadLater();
   void sendActivityShare(NSInteger choice);
   void sendWorkComment(const std::shared_ptr<SquareObject>& work, const std::string& text);
@@ -238,12 +240,10 @@ class DetailViewController : public UIViewController,
   std::string activityID_;
   NSInteger status_ = 0;
   std::shared_ptr<UserObject> user_;
-  int pageLimit_ = kPageLimit;
-  int imageCurrentPage_ = 1;
-  int imageTotalPage_ = 1;
+  // Each tab's reads, 18 a page asked; only each list's newest read is taken.
+  ListPaging worksPaging_{kPageLimit};
+  ListPaging participantsPaging_{kPageLimit};
   int imageTotalCount_ = 0;
-  int zavofanCurrentPage_ = 1;
-  int zavofanTotalPage_ = 1;
   int zavofanTotalCount_ = 0;
   bool isLoaded_ = false;
   bool isZavofanLoaded_ = false;

@@ -125,6 +125,8 @@ CGFloat DetailViewController::likePeopleListCellHeight(NSUInteger count) {
 void DetailViewController::deletedWork(const std::string& groupId) {
   const std::size_t removed = WorkCards::removeWork(huodong_->groupListArray, groupId);
   if (removed == 0) return;
+  // The server's later pages moved up.
+  worksPaging_.removed(removed);
   imageTotalCount_ = std::max(0, imageTotalCount_ - static_cast<int>(removed));
   if (status_ == 0) tableView()->reloadData();
   // The header's works count, and every tile of the activity, as the server
@@ -136,7 +138,7 @@ NSInteger DetailViewController::worksSections() const {
   const auto n = static_cast<NSInteger>(huodong_->groupListArray.size());
   if (!isLargePic_) return n > 0 ? 2 : 1;
   if (n == 0) return 1;
-  return n + 1 + (imageCurrentPage_ < imageTotalPage_ ? 1 : 0);
+  return n + 1 + (worksPaging_.hasMore() ? 1 : 0);
 }
 
 NSInteger DetailViewController::worksRows(NSInteger section) const {

@@ -383,18 +383,20 @@ TEST_F(ActivityTimelineViewControllerTest, AJoinedActivityPublishesIntoItself) {
   EXPECT_TRUE(std::dynamic_pointer_cast<PublishViewController>(presented->topViewController()));
 }
 
-TEST_F(ActivityTimelineViewControllerTest, TheStartUpListFillsEveryLoadedPage) {
+// The start-up read is the latest activities' first page: it fills that
+// page, never 往期 or 关注, which list other activities.
+TEST_F(ActivityTimelineViewControllerTest, TheStartUpListFillsTheLatestActivitiesOnly) {
   showTab(activityList(1, 1), 1);
-  server.reply("SjActivity", "oldIndex", page(activityList(5, 1), 1));
+  server.reply("SjActivity", "oldIndex", page(Value::array({activityJSON({"s0"})}), 1));
   timeline->setSelectedIndex(1);
   waitForReplies();
   auto startUp = std::make_shared<HuoDongList>();
   for (int i = 0; i < 4; ++i) startUp->push_back(HuoDongObject::parseHuoDongWithDictionary(activityJSON({"s" + std::to_string(i)})));
   NSNotificationCenter::defaultCenter().postNotificationName(GetHuoDongInfoNotification, nullptr, nullptr, startUp);
   EXPECT_EQ(latest()->dataArray().size(), 4u);
-  EXPECT_EQ(timeline->oldVC()->dataArray().size(), 4u) << "whatever the page's own action";
+  EXPECT_EQ(timeline->oldVC()->dataArray().size(), 1u) << "the past activities keep their own list";
   EXPECT_EQ(latest()->layout()->count(), 4u);
-  EXPECT_EQ(latest()->TotalPage(), 1);
+  EXPECT_EQ(latest()->TotalPage(), 1) << "four activities: one page";
 
   // Each page keeps records of its own (the square keeps the list itself): a
   // join on one page's tile reaches the other pages through the broadcast.

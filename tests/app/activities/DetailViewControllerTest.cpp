@@ -193,11 +193,20 @@ TEST_F(DetailViewControllerTest, PagingStopsAtTheLastPage) {
   EXPECT_FALSE(Refresh::isFooterRefreshing(*table));
   EXPECT_TRUE(page->view()->isUserInteractionEnabled());
 
-  // A pull-down with an empty list keeps the works; the next pull-up asks page 2.
+  // A pull-down with an empty list keeps the works, and a page that gave
+  // nothing ends the paging, whatever count it says.
   server.reply("SjActivity", "actWorks", worksPage(Value::array(), 3));
   page->PullDown();
   waitForReplies();
   EXPECT_EQ(list().size(), 1u);
+  page->PushUp();
+  waitForReplies();
+  EXPECT_EQ(sent("SjActivity", "actWorks", "page"), (std::vector<std::string>{"1", "1"}));
+
+  // Once page 1 gives works, the next pull-up asks page 2.
+  server.reply("SjActivity", "actWorks", worksPage(works({{"1"}}), 3));
+  page->PullDown();
+  waitForReplies();
   server.reply("SjActivity", "actWorks", worksPage(works({{"2"}}), 3));
   page->PushUp();
   waitForReplies();
