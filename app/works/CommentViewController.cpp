@@ -227,9 +227,6 @@ void CommentViewController::viewDidLoad() {
     return screen && screen->showHeldWords(held);
   });
 
-  commentCurrentPage_ = 1;
-  commentTotalPage_ = 1;
-  pageLimit_ = kPageLimit;
   commentArray_.emplace();
 
   iskeyBoard_ = true;
@@ -275,59 +272,67 @@ void CommentViewController::pop() {
 // ---- Paging
 
 void CommentViewController::PullDown() {
-  commentCurrentPage_ = 1;
-  commentTotalPage_ = 1;
+  // A next page on its way is dropped: the footer stops turning.
+  Refresh::footerEndRefreshing(*tableView());
   tableView()->reloadSections_withRowAnimation(NSIndexSet{0}, UITableViewRowAnimation::Automatic);
-  requestPage(true);
+  requestPage(paging_.first());
 }
 
 void CommentViewController::PushUp() {
-  if (commentCurrentPage_ >= commentTotalPage_) {
+  const auto read = paging_.next();
+  if (!read) {
     Refresh::footerEndRefreshing(*tableView());
     return;
   }
-  ++commentCurrentPage_;
   tableView()->reloadSections_withRowAnimation(NSIndexSet{0}, UITableViewRowAnimation::Automatic);
-  requestPage(false);
+  requestPage(*read);
 }
 
-void CommentViewController::requestPage(bool firstPage) {
+void CommentViewController::requestPage(const ListPaging::Read& read) {
   Value parameters = Value::object();
-  parameters[PreferenceKeys::kAccessToken] =
-      SignedInAccount::token();
+  parameters[PreferenceKeys::kAccessToken] = SignedInAccount::token();
   parameters["group_id"] = contentObject_ ? value(contentObject_->groupID) : "";
-  parameters["limit"] = std::to_string(pageLimit_);
-  parameters["page"] = std::to_string(commentCurrentPage_);
-  LOG_DEBUG("comments of group {} page {}", parameters["group_id"].get<std::string>(), commentCurrentPage_);
+  paging_.addTo(parameters, read);
+  LOG_DEBUG("comments of group {} page {}", parameters["group_id"].get<std::string>(), read.page);
 
+  const auto answer = std::make_shared<ListPaging::Answer<std::shared_ptr<CommentObject>>>();
   const auto weak = weakSelf();
-  auto completion = [weak, firstPage](std::optional<std::vector<std::shared_ptr<CommentObject>>> comments) {
+  // The page is taken once its outcome and its counters are in, whichever comes last.
+  const auto take = [weak, read, answer] {
     const auto self = weak.lock();
-    if (!self) return;
-    if (comments) {
-      if (firstPage || !self->commentArray_) self->commentArray_.emplace();
-      self->commentArray_->insert(self->commentArray_->end(), comments->begin(), comments->end());
+    if (!self || !answer->whole() || !self->paging_.counts(read)) return;
+    const bool success = *answer->success;
+    if (success) {
+      self->paging_.took(read, answer->rows.size(), answer->totalPages);
+      if (read.isFirstPage() || !self->commentArray_) {
+        self->commentArray_ = std::move(answer->rows);
+      } else {
+        ListPaging::appendNew(*self->commentArray_, std::move(answer->rows), CommentObject::commentKey);
+      }
+    } else {
+      self->paging_.failed(read);
     }
-    if (!firstPage) {
-      Refresh::footerEndRefreshing(*self->tableView());
-      self->tableView()->reloadData();
-    }
-  };
-  auto response = [weak, firstPage](bool success, const std::string&) {
-    const auto self = weak.lock();
-    if (!self) return;
-    if (firstPage) {
+    if (read.isFirstPage()) {
       self->commentsRead_.answered(success);
       Refresh::headerEndRefreshing(*self->tableView());
-      self->tableView()->reloadData();
-      return;
     }
-    if (!success) --self->commentCurrentPage_;
     // A reply without a list calls no completion: the control must end here too.
     Refresh::footerEndRefreshing(*self->tableView());
+    self->tableView()->reloadData();
   };
-  auto info = [weak](const std::string& totalPage, const std::string&) {
-    if (const auto self = weak.lock()) self->commentTotalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+  auto completion = [answer](std::optional<std::vector<std::shared_ptr<CommentObject>>> comments) {
+    if (comments) answer->rows = std::move(*comments);
+  };
+  auto response = [answer, take](bool success, const std::string& text) {
+    answer->success = success;
+    answer->text = text;
+    take();
+  };
+  auto info = [answer, take](const std::string& totalPage, const std::string& totalCount) {
+    answer->totalPages = static_cast<int>(integerValue(Value(totalPage)));
+    answer->totalCount = totalCount;
+    answer->counted = true;
+    take();
   };
   if (activitySeed_) {
     PublicMethod::getActivityContentCommentWithParameters_completionBlock_responseBlock_infoBlock(

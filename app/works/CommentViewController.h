@@ -17,6 +17,7 @@
 #include "app/base/model/CommentObject.h"
 #include "app/base/model/ContentObject.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
+#include "app/frame/views/ListPaging.h"
 #include "app/frame/views/ListReadState.h"
 #include "app/frame/views/ZavoEmojiKeyboardViewDelegate.h"
 #include "platform/ui/UITableViewDataSource.h"
@@ -62,9 +63,10 @@ class CommentViewController : public UIViewController,
 
   // nullopt until the first page request has prepared the list.
   const std::optional<std::vector<std::shared_ptr<CommentObject>>>& commentArray() const { return commentArray_; }
-  int commentCurrentPage() const { return commentCurrentPage_; }
-  int commentTotalPage() const { return commentTotalPage_; }
-  int pageLimit() const { return pageLimit_; }
+  // The pages taken, the pages the server says there are, the size asked.
+  int commentCurrentPage() const { return paging_.pagesTaken(); }
+  int commentTotalPage() const { return paging_.totalPages(); }
+  int pageLimit() const { return paging_.limit(); }
   const std::shared_ptr<CommentObject>& commentPeople() const { return commentPeople_; }
   const std::string& toUid() const { return toUid_; }
   const std::string& toCommentId() const { return toCommentId_; }
@@ -129,7 +131,7 @@ class CommentViewController : public UIViewController,
  private:
   std::weak_ptr<CommentViewController> weakSelf();
   std::string pageName() const;
-  void requestPage(bool firstPage);
+  void requestPage(const ListPaging::Read& read);
   CGRect restingBarFrame();
 
   std::shared_ptr<ContentObject> contentObject_;
@@ -137,9 +139,8 @@ class CommentViewController : public UIViewController,
   std::optional<std::vector<std::shared_ptr<CommentObject>>> commentArray_;
   // The first page: an empty list says "谈谈感觉^_^" only once the server said so.
   ListReadState commentsRead_;
-  int commentCurrentPage_ = 1;
-  int commentTotalPage_ = 1;
-  int pageLimit_ = kPageLimit;
+  // Ten a page asked; only the newest read is taken.
+  ListPaging paging_{kPageLimit};
   std::shared_ptr<CommentObject> commentPeople_;
   std::string toUid_;
   std::string toCommentId_;

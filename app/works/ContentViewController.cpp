@@ -155,30 +155,14 @@ void ContentViewController::prepareData() {
     tableViewCellHeight_.push_back(cached ? heightForImage(*cached) : width);
   }
 
-  const std::weak_ptr<ContentViewController> weak = self();
-  requestComments(
-      listParameters(std::nullopt),
-      [weak](std::vector<std::shared_ptr<CommentObject>> comments) {
-        if (const auto page = weak.lock()) {
-          auto& list = page->content().commentArray;
-          list.insert(list.end(), comments.begin(), comments.end());
-        }
-      },
-      [weak](bool success) {
-        const auto page = weak.lock();
-        if (!page) return;
-        page->commentsRead_.answered(success);
-        // A failed list shows its failure line, never "谈谈感觉^_^".
-        page->reloadListSection();
-      });
+  // The comments' first page, at the size of every page after it.
+  requestComments(commentsPaging_.first());
 
   tempUser_ = CommentObject::init();
   tempUser_->user->user_id = SignedInAccount::userId().value_or("");
   tempUser_->user->userName = SignedInAccount::userName().value_or("");
   tempUser_->user->avatarURL = SignedInAccount::userAvatar().value_or("");
 
-  pageLimit_ = 10;
-  commentCurrentPage_ = commentTotalPage_ = fowardCurrentPage_ = fowardTotalPage_ = 1;
   work.commentArray.clear();
   work.likeArray.clear();
 }
@@ -269,32 +253,72 @@ void ContentViewController::showCounts() {
 
 // ---- Lists
 
-Value ContentViewController::listParameters(std::optional<int> page) const {
+Value ContentViewController::listParameters(const ListPaging& paging, const ListPaging::Read& read) const {
   Value parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()},
                       {"group_id", contentObject_ ? contentObject_->groupID.value_or("") : std::string()}};
-  if (page) {
-    parameters["limit"] = std::to_string(pageLimit_);
-    parameters["page"] = std::to_string(*page);
-  }
+  paging.addTo(parameters, read);
   return parameters;
 }
 
-void ContentViewController::requestComments(const Value& parameters,
-                                            std::function<void(std::vector<std::shared_ptr<CommentObject>>)> got,
-                                            std::function<void(bool)> answered) {
+namespace {
+
+// Takes a whole answer of `read` into `list` through `paging` (a first page
+// replaces it, a next one adds the entries not shown yet) when it is the
+// newest read; answers whether it was.
+bool takeListAnswer(ListPaging& paging, const ListPaging::Read& read,
+                    ListPaging::Answer<std::shared_ptr<CommentObject>>& answer,
+                    std::vector<std::shared_ptr<CommentObject>>& list,
+                    std::string (*key)(const std::shared_ptr<CommentObject>&)) {
+  if (!answer.whole() || !paging.counts(read)) return false;
+  if (!*answer.success) {
+    // The same page is asked for next time.
+    paging.failed(read);
+    return true;
+  }
+  paging.took(read, answer.rows.size(), answer.totalPages);
+  if (read.isFirstPage()) {
+    list = std::move(answer.rows);
+  } else {
+    ListPaging::appendNew(list, std::move(answer.rows), key);
+  }
+  return true;
+}
+
+}  // namespace
+
+void ContentViewController::requestComments(const ListPaging::Read& read) {
   const std::weak_ptr<ContentViewController> weak = self();
-  auto completion = [got = std::move(got)](std::optional<std::vector<std::shared_ptr<CommentObject>>> list) {
-    if (list) got(std::move(*list));
-  };
-  auto response = [answered = std::move(answered)](bool success, const std::string&) { answered(success); };
-  auto info = [weak](const std::string& totalPage, const std::string& totalCount) {
+  const auto answer = std::make_shared<ListPaging::Answer<std::shared_ptr<CommentObject>>>();
+  // The page is taken once its outcome and its counters are in, whichever comes last.
+  const auto take = [weak, read, answer] {
     const auto page = weak.lock();
-    if (!page) return;
-    page->content().commentCount = totalCount;
-    page->commentTotalPage_ = asInt(totalPage);
-    // The total comes after the list's own reload: the tab shows it now.
-    page->showCounts();
+    if (!page || !takeListAnswer(page->commentsPaging_, read, *answer, page->content().commentArray,
+                                 CommentObject::commentKey))
+      return;
+    if (*answer->success) {
+      page->content().commentCount = answer->totalCount;
+      page->showCounts();
+    }
+    // A failed list shows its failure line, never "谈谈感觉^_^".
+    if (read.isFirstPage()) page->commentsRead_.answered(*answer->success);
+    page->reloadListSection();
+    Refresh::footerEndRefreshing(*page->tableView());
   };
+  auto completion = [answer](std::optional<std::vector<std::shared_ptr<CommentObject>>> list) {
+    if (list) answer->rows = std::move(*list);
+  };
+  auto response = [answer, take](bool success, const std::string& text) {
+    answer->success = success;
+    answer->text = text;
+    take();
+  };
+  auto info = [answer, take](const std::string& totalPage, const std::string& totalCount) {
+    answer->totalPages = asInt(totalPage);
+    answer->totalCount = totalCount;
+    answer->counted = true;
+    take();
+  };
+  const Value parameters = listParameters(commentsPaging_, read);
   if (isCustom_) {
     PublicMethod::getContentCommentWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion,
                                                                                           response, info);
@@ -304,23 +328,37 @@ void ContentViewController::requestComments(const Value& parameters,
   }
 }
 
-void ContentViewController::requestLikers(const Value& parameters,
-                                          std::function<void(std::vector<std::shared_ptr<CommentObject>>)> got,
-                                          std::function<void(bool)> answered, bool countsLikes) {
+void ContentViewController::requestLikers(const ListPaging::Read& read, bool countsLikes) {
   const std::weak_ptr<ContentViewController> weak = self();
-  auto completion = [got = std::move(got)](std::optional<std::vector<std::shared_ptr<CommentObject>>> list) {
-    if (list) got(std::move(*list));
-  };
-  auto response = [answered = std::move(answered)](bool success, const std::string&) { answered(success); };
-  auto info = [weak, countsLikes, custom = isCustom_](const std::string& totalPage, const std::string& totalCount) {
+  const auto answer = std::make_shared<ListPaging::Answer<std::shared_ptr<CommentObject>>>();
+  const auto take = [weak, read, answer, countsLikes, custom = isCustom_] {
     const auto page = weak.lock();
-    if (!page) return;
-    page->fowardTotalPage_ = asInt(totalPage);
-    if (countsLikes && !custom) {
-      page->content().likeCount = totalCount;
+    if (!page ||
+        !takeListAnswer(page->likersPaging_, read, *answer, page->content().likeArray, CommentObject::likerKey))
+      return;
+    if (*answer->success && countsLikes && !custom) {
+      page->content().likeCount = answer->totalCount;
       page->showCounts();
     }
+    if (read.isFirstPage()) page->likersRead_.answered(*answer->success);
+    page->reloadListSection();
+    Refresh::footerEndRefreshing(*page->tableView());
   };
+  auto completion = [answer](std::optional<std::vector<std::shared_ptr<CommentObject>>> list) {
+    if (list) answer->rows = std::move(*list);
+  };
+  auto response = [answer, take](bool success, const std::string& text) {
+    answer->success = success;
+    answer->text = text;
+    take();
+  };
+  auto info = [answer, take](const std::string& totalPage, const std::string& totalCount) {
+    answer->totalPages = asInt(totalPage);
+    answer->totalCount = totalCount;
+    answer->counted = true;
+    take();
+  };
+  const Value parameters = listParameters(likersPaging_, read);
   if (isCustom_) {
     PublicMethod::getContentLikeWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion, response,
                                                                                        info);
@@ -335,111 +373,42 @@ void ContentViewController::requestLikers(const Value& parameters,
 void ContentViewController::commentState(UIControl& sender) {
   showCommentArea(true);
   isComment_ = true;
-  commentCurrentPage_ = 1;
   if (isCustom_ && !sender.isSelected()) return;
   reloadListSection();
-  const std::weak_ptr<ContentViewController> weak = self();
-  requestComments(
-      listParameters(1),
-      [weak](std::vector<std::shared_ptr<CommentObject>> comments) {
-        if (const auto page = weak.lock()) page->content().commentArray = std::move(comments);
-      },
-      [weak](bool success) {
-        if (const auto page = weak.lock()) {
-          page->commentsRead_.answered(success);
-          page->reloadListSection();
-        }
-      });
+  requestComments(commentsPaging_.first());
 }
 
 void ContentViewController::forwardState(UIControl& sender) {
   isComment_ = false;
   showCommentArea(false);
-  fowardCurrentPage_ = 1;
   if (!sender.isSelected()) return;
   reloadListSection();
-  const std::weak_ptr<ContentViewController> weak = self();
-  requestLikers(
-      listParameters(1),
-      [weak](std::vector<std::shared_ptr<CommentObject>> likers) {
-        if (const auto page = weak.lock()) page->content().likeArray = std::move(likers);
-      },
-      [weak](bool success) {
-        if (const auto page = weak.lock()) {
-          page->likersRead_.answered(success);
-          page->reloadListSection();
-        }
-      },
-      false);
+  requestLikers(likersPaging_.first(), false);
 }
 
 void ContentViewController::digState(UIControl&) {}
 
 void ContentViewController::PushUp() {
-  const std::weak_ptr<ContentViewController> weak = self();
-  const auto finish = [weak](int ContentViewController::*currentPage) {
-    return [weak, currentPage](bool success) {
-      const auto page = weak.lock();
-      if (!page) return;
-      if (success) {
-        page->reloadListSection();
-      } else {
-        --((*page).*currentPage);
-      }
-      Refresh::footerEndRefreshing(*page->tableView());
-    };
-  };
-  if (isComment_) {
-    if (commentCurrentPage_ >= commentTotalPage_ || integerValue(Value(content().commentCount.value_or("0"))) <= 10) {
-      Refresh::footerEndRefreshing(*tableView());
-      return;
-    }
-    ++commentCurrentPage_;
-    reloadListSection();
-    requestComments(
-        listParameters(commentCurrentPage_),
-        [weak](std::vector<std::shared_ptr<CommentObject>> comments) {
-          if (const auto page = weak.lock()) {
-            auto& list = page->content().commentArray;
-            list.insert(list.end(), comments.begin(), comments.end());
-          }
-        },
-        finish(&ContentViewController::commentCurrentPage_));
-    return;
-  }
-  if (fowardCurrentPage_ >= fowardTotalPage_) {
+  auto& paging = isComment_ ? commentsPaging_ : likersPaging_;
+  const auto read = paging.next();
+  if (!read) {
     Refresh::footerEndRefreshing(*tableView());
     return;
   }
-  ++fowardCurrentPage_;
   reloadListSection();
-  requestLikers(
-      listParameters(fowardCurrentPage_),
-      [weak](std::vector<std::shared_ptr<CommentObject>> likers) {
-        if (const auto page = weak.lock()) {
-          auto& list = page->content().likeArray;
-          list.insert(list.end(), likers.begin(), likers.end());
-        }
-      },
-      finish(&ContentViewController::fowardCurrentPage_), true);
+  if (isComment_) {
+    requestComments(*read);
+  } else {
+    requestLikers(*read, true);
+  }
 }
 
 void ContentViewController::PullDown() {
   isComment_ = true;
-  commentCurrentPage_ = fowardCurrentPage_ = 1;
+  // A next page on its way is dropped: the footer stops turning.
+  Refresh::footerEndRefreshing(*tableView());
   reloadListSection();
-  const std::weak_ptr<ContentViewController> weak = self();
-  requestComments(
-      listParameters(1),
-      [weak](std::vector<std::shared_ptr<CommentObject>> comments) {
-        if (const auto page = weak.lock()) page->content().commentArray = std::move(comments);
-      },
-      [weak](bool success) {
-        if (const auto page = weak.lock()) {
-          page->commentsRead_.answered(success);
-          page->reloadListSection();
-        }
-      });
+  requestComments(commentsPaging_.first());
 }
 
 double ContentViewController::heightForImage(const UIImage& image) {

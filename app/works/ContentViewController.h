@@ -24,6 +24,7 @@
 #include "app/frame/views/ActivityDelegate.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/BrowserDelegate.h"
+#include "app/frame/views/ListPaging.h"
 #include "app/frame/views/ListReadState.h"
 #include "app/frame/views/ZavoEmojiKeyboardViewDelegate.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -97,11 +98,12 @@ class ContentViewController : public UIViewController,
   bool iskeyBoard() const { return iskeyBoard_; }
   bool isDiged() const { return isDiged_; }
   bool isForward() const { return isForward_; }
-  int commentCurrentPage() const { return commentCurrentPage_; }
-  int commentTotalPage() const { return commentTotalPage_; }
-  int fowardCurrentPage() const { return fowardCurrentPage_; }
-  int fowardTotalPage() const { return fowardTotalPage_; }
-  int pageLimit() const { return pageLimit_; }
+  // Each list's pages taken and the pages the server says it has.
+  int commentCurrentPage() const { return commentsPaging_.pagesTaken(); }
+  int commentTotalPage() const { return commentsPaging_.totalPages(); }
+  int fowardCurrentPage() const { return likersPaging_.pagesTaken(); }
+  int fowardTotalPage() const { return likersPaging_.totalPages(); }
+  int pageLimit() const { return commentsPaging_.limit(); }
   const std::vector<double>& tableViewCellHeight() const { return tableViewCellHeight_; }
   const std::string& toUid() const { return toUid_; }
   const std::string& toCommentId() const { return toCommentId_; }
@@ -216,12 +218,13 @@ class ContentViewController : public UIViewController,
   std::shared_ptr<ContentViewController> self();
   ContentObject& content();
   bool isOwnWork();
-  // access_token and group_id, plus page and limit when asked.
-  Value listParameters(std::optional<int> page) const;
-  void requestComments(const Value& parameters, std::function<void(std::vector<std::shared_ptr<CommentObject>>)> got,
-                       std::function<void(bool)> answered);
-  void requestLikers(const Value& parameters, std::function<void(std::vector<std::shared_ptr<CommentObject>>)> got,
-                     std::function<void(bool)> answered, bool countsLikes);
+  // access_token and group_id, and the read's page and limit.
+  Value listParameters(const ListPaging& paging, const ListPaging::Read& read) const;
+  // A page of the comments or of the likers: a first page replaces the list,
+  // a next one adds what is not shown yet; only each list's newest read is
+  // taken. `countsLikes`: its total is the work's like count.
+  void requestComments(const ListPaging::Read& read);
+  void requestLikers(const ListPaging::Read& read, bool countsLikes);
   void reloadListSection();
   // The work as its like call names it.
   WorkLikes::LikedWork likedWork();
@@ -267,11 +270,9 @@ class ContentViewController : public UIViewController,
   bool isDiged_ = false;
   bool isForward_ = false;
   bool observing_ = false;
-  int fowardCurrentPage_ = 1;
-  int fowardTotalPage_ = 1;
-  int commentCurrentPage_ = 1;
-  int commentTotalPage_ = 1;
-  int pageLimit_ = 10;
+  // Each list's reads, ten a page asked.
+  ListPaging commentsPaging_{10};
+  ListPaging likersPaging_{10};
   std::string toUid_;
   std::string toCommentId_;
   std::shared_ptr<CommentObject> commentPeople_;

@@ -78,66 +78,68 @@ void LikeViewController::viewWillDisappear(bool animated) {
   MobClick::endLogPageView(analyticsPageName());
 }
 
-void LikeViewController::prepareData() {
-  likeCurrentPage_ = 1;
-  likeTotalPage_ = 1;
-  pageLimit_ = 10;
-}
-
-Value LikeViewController::pageParameters(int page) const {
-  return Value{{PreferenceKeys::kAccessToken, SignedInAccount::token()},
-               {"group_id", groupId_},
-               {"limit", std::to_string(pageLimit_)},
-               {"page", std::to_string(page)}};
-}
+void LikeViewController::prepareData() { likeArray_.clear(); }
 
 void LikeViewController::PullDown() {
-  likeCurrentPage_ = 1;
-  likeTotalPage_ = 1;
+  // A next page on its way is dropped: the footer stops turning.
+  Refresh::footerEndRefreshing(*tableView());
   tableView()->reloadSections_withRowAnimation(NSIndexSet{0}, UITableViewRowAnimation::Automatic);
-  requestLikers(pageParameters(1), true);
+  requestLikers(paging_.first());
 }
 
 void LikeViewController::PushUp() {
-  if (likeCurrentPage_ >= likeTotalPage_) {
+  const auto read = paging_.next();
+  if (!read) {
     Refresh::footerEndRefreshing(*tableView());
     return;
   }
-  ++likeCurrentPage_;
-  requestLikers(pageParameters(likeCurrentPage_), false);
+  requestLikers(*read);
 }
 
-void LikeViewController::requestLikers(const Value& parameters, bool firstPage) {
+void LikeViewController::requestLikers(const ListPaging::Read& read) {
+  Value parameters{{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"group_id", groupId_}};
+  paging_.addTo(parameters, read);
   const std::weak_ptr<LikeViewController> weak = self();
-  auto completion = [weak, firstPage](std::optional<std::vector<std::shared_ptr<CommentObject>>> likers) {
+  const auto answer = std::make_shared<ListPaging::Answer<std::shared_ptr<CommentObject>>>();
+  // The page is taken once its outcome and its counters are in, whichever comes last.
+  const auto take = [weak, read, answer] {
     const auto screen = weak.lock();
-    if (!screen) return;
-    if (firstPage) {
-      if (likers) screen->likeArray_ = std::move(*likers);
-      return;
+    if (!screen || !answer->whole() || !screen->paging_.counts(read)) return;
+    const bool success = *answer->success;
+    const auto table = screen->tableView();
+    if (success) {
+      screen->paging_.took(read, answer->rows.size(), answer->totalPages);
+      if (read.isFirstPage()) {
+        screen->likeArray_ = std::move(answer->rows);
+      } else {
+        ListPaging::appendNew(screen->likeArray_, std::move(answer->rows), CommentObject::likerKey);
+      }
+    } else {
+      // The same page is asked again on the next pull-up.
+      screen->paging_.failed(read);
     }
-    if (likers) screen->likeArray_.insert(screen->likeArray_.end(), likers->begin(), likers->end());
-    Refresh::footerEndRefreshing(*screen->tableView());
-    screen->tableView()->reloadData();
+    if (read.isFirstPage()) {
+      screen->likersRead_.answered(*table, success, screen->likeArray_.empty());
+      table->reloadSections_withRowAnimation(NSIndexSet{0}, UITableViewRowAnimation::Automatic);
+      Refresh::headerEndRefreshing(*table);
+    } else if (success) {
+      table->reloadData();
+    }
+    Refresh::footerEndRefreshing(*table);
   };
-  auto response = [weak, firstPage](bool success, const std::string&) {
-    const auto screen = weak.lock();
-    if (!screen) return;
-    if (firstPage) {
-      screen->likersRead_.answered(*screen->tableView(), success, screen->likeArray_.empty());
-      screen->tableView()->reloadSections_withRowAnimation(NSIndexSet{0}, UITableViewRowAnimation::Automatic);
-      Refresh::headerEndRefreshing(*screen->tableView());
-      return;
-    }
-    if (!success) {
-      // The same page is asked again on the next pull-up; without a list
-      // result the footer would keep spinning, so it stops here too.
-      --screen->likeCurrentPage_;
-      Refresh::footerEndRefreshing(*screen->tableView());
-    }
+  auto completion = [answer](std::optional<std::vector<std::shared_ptr<CommentObject>>> likers) {
+    if (likers) answer->rows = std::move(*likers);
   };
-  auto info = [weak](const std::string& totalPage, const std::string&) {
-    if (const auto screen = weak.lock()) screen->likeTotalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+  auto response = [answer, take](bool success, const std::string& text) {
+    answer->success = success;
+    answer->text = text;
+    take();
+  };
+  auto info = [answer, take](const std::string& totalPage, const std::string& totalCount) {
+    answer->totalPages = static_cast<int>(integerValue(Value(totalPage)));
+    answer->totalCount = totalCount;
+    answer->counted = true;
+    take();
   };
   if (activitySeed_) {
     PublicMethod::getActivityContentLikeWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion,

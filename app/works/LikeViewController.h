@@ -15,6 +15,7 @@
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/FollowToggle.h"
 #include "app/frame/views/ListFailureLine.h"
+#include "app/frame/views/ListPaging.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UITableViewDataSource.h"
 #include "platform/ui/UITableViewDelegate.h"
@@ -41,9 +42,10 @@ class LikeViewController : public UIViewController,
   void setActivitySeed(bool activitySeed) { activitySeed_ = activitySeed; }
 
   std::vector<std::shared_ptr<CommentObject>>& likeArray() { return likeArray_; }
-  int likeCurrentPage() const { return likeCurrentPage_; }
-  int likeTotalPage() const { return likeTotalPage_; }
-  int pageLimit() const { return pageLimit_; }
+  // The pages taken, the pages the server says there are, the size asked.
+  int likeCurrentPage() const { return paging_.pagesTaken(); }
+  int likeTotalPage() const { return paging_.totalPages(); }
+  int pageLimit() const { return paging_.limit(); }
   // Made on first use.
   std::shared_ptr<UITableView> tableView();
 
@@ -54,7 +56,7 @@ class LikeViewController : public UIViewController,
   void prepareData();
   // Page 1 again, replacing the list (the pull-down header's action).
   void PullDown();
-  // The next page, appended (the load-more footer's action).
+  // The next page's likers not shown yet (the load-more footer's action).
   void PushUp();
   // The follow toggle of a row, after it flipped itself (FollowToggle).
   void followOther(UIControl& sender);
@@ -71,17 +73,15 @@ class LikeViewController : public UIViewController,
  private:
   std::shared_ptr<LikeViewController> self();
   std::string analyticsPageName() const;
-  Value pageParameters(int page) const;
-  void requestLikers(const Value& parameters, bool firstPage);
+  void requestLikers(const ListPaging::Read& read);
   // The likers the change names take their new state; the rows show it.
   void applyFollowing(const FollowToggle::FollowingChange& change);
 
   std::string groupId_;
   bool activitySeed_ = false;
   std::vector<std::shared_ptr<CommentObject>> likeArray_;
-  int likeCurrentPage_ = 1;
-  int likeTotalPage_ = 1;
-  int pageLimit_ = 10;
+  // Ten a page asked; only the newest read is taken.
+  ListPaging paging_{10};
   std::shared_ptr<UITableView> tableView_;
   ListFailureLine likersRead_;
 };

@@ -19,3 +19,11 @@ std::shared_ptr<CommentObject> CommentObject::parseCommentObjectWithDictionay(co
   if (const Value* info = Reading::dictionaryMember(dictionary, "comment_info")) comment->commentInfo = *info;
   return comment;
 }
+
+std::string CommentObject::commentKey(const std::shared_ptr<CommentObject>& comment) {
+  return comment ? Reading::plain(comment->commentInfo, "comment_id").value_or("") : std::string();
+}
+
+std::string CommentObject::likerKey(const std::shared_ptr<CommentObject>& liker) {
+  return liker && liker->user ? liker->user->user_id.value_or("") : std::string();
+}

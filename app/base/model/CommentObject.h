@@ -21,4 +21,10 @@ class CommentObject {
   // The person comes from `userInfo` when that is a dictionary, else from
   // the entry's own keys.
   static std::shared_ptr<CommentObject> parseCommentObjectWithDictionay(const Value& dictionary);
+
+  // What tells an entry from another when a list's pages overlap ("" when
+  // the entry lacks it: never taken for another): a comment's id, a liker's
+  // user id.
+  static std::string commentKey(const std::shared_ptr<CommentObject>& comment);
+  static std::string likerKey(const std::shared_ptr<CommentObject>& liker);
 };

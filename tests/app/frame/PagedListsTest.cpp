@@ -157,8 +157,9 @@ std::vector<PagedList> PagedListsTest::lists() {
     t.show(tag);
     return tag;
   };
+  // 山野晨光: a work and participants of its own.
   const auto openActivity = [](T& t) {
-    PublicMethod::pushToActivityDetailWithActID("4");
+    PublicMethod::pushToActivityDetailWithActID("3");
     t.settle();
     return std::dynamic_pointer_cast<DetailViewController>(t.navigation->topViewController());
   };

@@ -59,9 +59,9 @@ std::shared_ptr<ContentViewController> ContentTest::open(const std::shared_ptr<C
 
 namespace {
 
-Value people(int count, int firstId, bool comments) {
+Value people(int count, int firstId, bool comments, int from) {
   Value list = Value::array();
-  for (int i = 0; i < count; ++i) {
+  for (int i = from; i < from + count; ++i) {
     const std::string id = std::to_string(firstId + i);
     Value entry = {{"user_id", id},
                    {"user_name", (comments ? "评论者" : "喜欢者") + std::to_string(i + 1)},
@@ -76,15 +76,16 @@ Value people(int count, int firstId, bool comments) {
 }  // namespace
 
 void ContentTest::scriptComments(const std::string& mod, const std::string& act, int count, int totalPage,
-                                 int totalCount) {
+                                 int totalCount, int from) {
   server.reply(mod, act,
-               success({{"user_list", people(count, 101, true)}, {"total_page", totalPage}, {"total_count", totalCount}}));
+               success({{"user_list", people(count, 101, true, from)}, {"total_page", totalPage}, {"total_count", totalCount}}));
 }
 
 void ContentTest::scriptLikers(const std::string& mod, const std::string& act, int count, int totalPage,
-                               int totalCount) {
+                               int totalCount, int from) {
   const char* key = mod == "SjActivity" ? "data_list" : "user_list";
-  server.reply(mod, act, success({{key, people(count, 201, false)}, {"total_page", totalPage}, {"total_count", totalCount}}));
+  server.reply(mod, act,
+               success({{key, people(count, 201, false, from)}, {"total_page", totalPage}, {"total_count", totalCount}}));
 }
 
 void ContentTest::showTabs(const std::shared_ptr<ContentViewController>& page) {

@@ -30,8 +30,11 @@ class ContentTest : public WorksTest {
 
   // Queues one page of `count` comments (by users 101.., ids c1..) or likers
   // (users 201..) with the paging counters.
-  void scriptComments(const std::string& mod, const std::string& act, int count, int totalPage, int totalCount);
-  void scriptLikers(const std::string& mod, const std::string& act, int count, int totalPage, int totalCount);
+  // The entries are numbered from `from` + 1 (a later page's continue the first's).
+  void scriptComments(const std::string& mod, const std::string& act, int count, int totalPage, int totalCount,
+                      int from = 0);
+  void scriptLikers(const std::string& mod, const std::string& act, int count, int totalPage, int totalCount,
+                    int from = 0);
 
   void tapLikeTab(const std::shared_ptr<ContentViewController>& page);
   void tapCommentTab(const std::shared_ptr<ContentViewController>& page);

@@ -38,15 +38,16 @@ namespace {
 
 class ContentViewControllerTest : public ContentTest {};
 
-TEST_F(ContentViewControllerTest, OpeningLoadsTheFirstCommentsWithoutPagingAndDropsWhatTheCallerListed) {
+TEST_F(ContentViewControllerTest, OpeningLoadsTheFirstCommentsAtThePagesSizeAndDropsWhatTheCallerListed) {
   scriptComments("SjSqu", "comment_squ_list", 2, 1, 2);
   auto work = squareWork(1);
   work->commentArray.push_back(CommentObject::init());
   work->likeArray.push_back(CommentObject::init());
   const auto page = open(work, true);
 
+  // Page 1 at the size every next page is asked at.
   EXPECT_EQ(lastFields("SjSqu", "comment_squ_list"),
-            (std::map<std::string, std::string>{{"access_token", kToken}, {"group_id", "g1"}}));
+            (std::map<std::string, std::string>{{"access_token", kToken}, {"group_id", "g1"}, {"limit", "10"}, {"page", "1"}}));
   EXPECT_EQ(page->contentObject()->commentArray.size(), 2u);
   EXPECT_TRUE(page->contentObject()->likeArray.empty());
   EXPECT_EQ(page->contentObject()->commentCount, "2");
@@ -99,7 +100,7 @@ TEST_F(ContentViewControllerTest, EachTabAsksItsListOfTheWorksKind) {
     scriptComments(c.mod, c.commentAct, 4, 1, 4);
     tapCommentTab(page);
     EXPECT_TRUE(page->isComment());
-    EXPECT_EQ(sent(c.mod, c.commentAct, "page"), (std::vector<std::string>{"(none)", "1"}));
+    EXPECT_EQ(sent(c.mod, c.commentAct, "page"), (std::vector<std::string>{"1", "1"}));
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(1), 4);
     navigation->popViewControllerAnimated(false);
     waitForReplies();
@@ -137,8 +138,10 @@ TEST_F(ContentViewControllerTest, LoadMoreFollowsTheCountAndPageRules) {
     int totalPages;
     bool asks;
   } cases[] = {
-      {"more pages and more than ten comments", 25, 3, true},
-      {"ten comments or fewer, whatever the pages say", 10, 3, false},
+      {"more pages", 25, 3, true},
+      // The server pages the list: a count no bigger than the size asked
+      // does not stop the pages it says there are.
+      {"more pages, whatever the count says", 10, 3, true},
       {"the last page", 25, 1, false},
   };
   for (const auto& c : cases) {
@@ -146,7 +149,7 @@ TEST_F(ContentViewControllerTest, LoadMoreFollowsTheCountAndPageRules) {
     server.reset();
     scriptComments("SjSqu", "comment_squ_list", 10, c.totalPages, c.comments);
     const auto page = open(squareWork(0), true);
-    scriptComments("SjSqu", "comment_squ_list", 10, c.totalPages, c.comments);
+    scriptComments("SjSqu", "comment_squ_list", 10, c.totalPages, c.comments, 10);
     pullUp(*page->tableView());
     EXPECT_EQ(server.requests("SjSqu", "comment_squ_list").size(), c.asks ? 2u : 1u);
     EXPECT_FALSE(Refresh::isFooterRefreshing(*page->tableView()));
@@ -166,9 +169,9 @@ TEST_F(ContentViewControllerTest, AFailedNextPageIsAskedAgainAndKeepsTheList) {
   pullUp(*page->tableView());
   EXPECT_EQ(page->commentCurrentPage(), 1);
   EXPECT_EQ(page->contentObject()->commentArray.size(), 10u);
-  scriptComments("SjSqu", "comment_squ_list", 10, 3, 30);
+  scriptComments("SjSqu", "comment_squ_list", 10, 3, 30, 10);
   pullUp(*page->tableView());
-  EXPECT_EQ(sent("SjSqu", "comment_squ_list", "page"), (std::vector<std::string>{"(none)", "2", "2"}));
+  EXPECT_EQ(sent("SjSqu", "comment_squ_list", "page"), (std::vector<std::string>{"1", "2", "2"}));
   EXPECT_EQ(page->contentObject()->commentArray.size(), 20u);
 }
 
@@ -183,7 +186,7 @@ TEST_F(ContentViewControllerTest, OnlyAnActivityWorksNextLikerPageUpdatesItsLike
     scriptLikers(mod, likeAct, 10, 2, 15);
     tapLikeTab(page);
     EXPECT_EQ(page->contentObject()->likeCount, "2");
-    scriptLikers(mod, likeAct, 5, 2, 15);
+    scriptLikers(mod, likeAct, 5, 2, 15, 10);
     pullUp(*page->tableView());
     EXPECT_EQ(page->contentObject()->likeArray.size(), 15u);
     EXPECT_EQ(page->contentObject()->likeCount, square ? "2" : "15");
