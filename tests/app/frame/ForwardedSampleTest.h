@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frame/ZavoTabBarController.h"
 #include "platform/net/HTTPRequestManager.h"
@@ -22,7 +23,7 @@ class ForwardedSampleTest : public PeopleTest {
   void SetUp() override {
     PeopleTest::SetUp();
     std::string error;
-    ASSERT_TRUE(sampleServer.start(&error)) << error;
+    ASSERT_TRUE(sampleServer.start(&error, sampleServerArguments())) << error;
     server.reset();
     Settings settings = sampleServer.settings();
     origin = settings.serverAddress.substr(0, settings.serverAddress.rfind("/index.php"));
@@ -32,6 +33,9 @@ class ForwardedSampleTest : public PeopleTest {
     Settings::set(settings);
     navigation->setNavigationBarHidden(false);
   }
+  // What the sample server is started with besides its port and folder.
+  virtual std::vector<std::string> sampleServerArguments() const { return {}; }
+
   void TearDown() override {
     HTTPRequestManager::shutdownNetworking();
     PeopleTest::TearDown();
