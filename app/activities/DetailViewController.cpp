@@ -255,8 +255,14 @@ void DetailViewController::reloadActivity() {
 void DetailViewController::PullDown() {
   request_ = false;
   // The header shows the activity as it is now (join state, counts), not as
-  // the list that opened the page last saw it.
-  reloadActivity();
+  // the list that opened the page last saw it; a record read just before
+  // the page opened is told to the lists as it is.
+  if (huodongJustRead_) {
+    huodongJustRead_ = false;
+    ActivityChange::post(*huodong_);
+  } else {
+    reloadActivity();
+  }
   const auto weak = weakSelf();
   const std::string userId = SignedInAccount::userId().value_or("");
   PublicMethod::getUserInfoWithUserID_CompetionBlock_responseBlock(

@@ -76,6 +76,12 @@ class DetailViewController : public UIViewController,
   // works it loads and the state it takes from the server are its own, and
   // the list that opened it hears of a change through ActivityChange.
   void setHuodong(const std::shared_ptr<HuoDongObject>& huodong);
+  // The record was just read from the server (the page opened by the
+  // activity's id): the first load does not read it again.
+  void setHuodongJustRead(const std::shared_ptr<HuoDongObject>& huodong) {
+    setHuodong(huodong);
+    huodongJustRead_ = true;
+  }
   const std::string& activityID() const { return activityID_; }
   NSInteger status() const { return status_; }
   const std::shared_ptr<UserObject>& user() const { return user_; }
@@ -246,6 +252,7 @@ class DetailViewController : public UIViewController,
   int imageTotalCount_ = 0;
   int zavofanTotalCount_ = 0;
   bool isLoaded_ = false;
+  bool huodongJustRead_ = false;
   bool isZavofanLoaded_ = false;
   bool isLargePic_ = false;
   bool isLargeIcon_ = false;

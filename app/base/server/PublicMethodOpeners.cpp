@@ -105,7 +105,7 @@ void PublicMethod::pushToActivityDetailWithActID(const std::string& actId) {
         const auto detail = DetailViewController::initWithActivityId(actId);
         LOG_INFO("activity {} opened", actId);
         detail->setTitle("活动详情");
-        detail->setHuodong(huodong);
+        detail->setHuodongJustRead(huodong);
         push(detail);
       },
       [actId](const NSError& error) {

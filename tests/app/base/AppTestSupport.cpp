@@ -48,6 +48,8 @@ std::size_t heldOut = 0;
 
 }  // namespace
 
+std::size_t AppTest::repliesHeldOut() { return heldOut; }
+
 AppTest::HoldingReplies::HoldingReplies(std::size_t count) : count_(count) { heldOut += count_; }
 
 AppTest::HoldingReplies::~HoldingReplies() { heldOut -= count_; }

@@ -35,6 +35,9 @@ class AppTest : public ::testing::Test {
   // are not waited for.
   static void waitForReplies();
 
+  // How many requests tests hold out now (HoldingReplies).
+  static std::size_t repliesHeldOut();
+
   // While it lives, `count` more requests are held out by the test (their
   // replies held at a gate until it releases them), so that screens opened
   // meanwhile can be waited for.

@@ -42,10 +42,11 @@ void ChatTest::open(const std::shared_ptr<ChatTableViewController>& chat) {
 
 void ChatTest::waitForRequestChain() {
   // Bounded, so a screen that asks again after every answer fails its test
-  // instead of holding it for ever.
+  // instead of holding it for ever. Requests the test holds out are not
+  // waited for.
   for (int hop = 0; hop < 100; ++hop) {
     waitForReplies();
-    if (HTTPRequestManager::postsInFlight() == 0) return;
+    if (HTTPRequestManager::postsInFlight() <= repliesHeldOut()) return;
   }
   ADD_FAILURE() << "requests still going out after 100 answers";
 }
