@@ -141,9 +141,8 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
     SCOPED_TRACE(c.name);
     reset();
     const auto window = delegate->window_;
+    // The page opens with the activity just read: it does not read it again.
     server.reply("SjActivity", "actInfo", c.reply);
-    // A pushed page asks for the activity as it is now: the same answer.
-    if (c.pushes) server.reply("SjActivity", "actInfo", c.reply);
 
     PublicMethod::pushToActivityDetailWithActID("1");
     EXPECT_TRUE(indicatorOn());
@@ -155,8 +154,8 @@ TEST_F(OpenersTest, ActivityDetailIsPushedOnceForASuccessOnly) {
 
     EXPECT_FALSE(indicatorOn());
     const auto requests = server.requests("SjActivity", "actInfo");
-    // The opener's request; a pushed page then asks for the activity as it is now.
-    ASSERT_EQ(requests.size(), c.pushes ? 2u : 1u);
+    // The opener's request only: the page it pushed takes the activity it read.
+    ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].form(), (Value{{"access_token", "token-abc"}, {"actId", "1"}}));
     EXPECT_EQ(toastTexts(window), c.toasts);
     const auto screens = pushed();
