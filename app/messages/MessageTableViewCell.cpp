@@ -1,5 +1,6 @@
 #include "app/messages/MessageTableViewCell.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "app/base/util/CountText.h"
@@ -14,6 +15,8 @@ namespace MessageCentre {
 namespace {
 
 constexpr CGFloat kCountFontSize = 13;
+constexpr CGFloat kUnsentFontSize = 12;
+constexpr CGFloat kUnsentGap = 4;
 
 }  // namespace
 
@@ -57,6 +60,37 @@ void MessageTableViewCell::setTipCount(const std::string& count) {
   // Only a count above zero shows; "(null)", a negative one or a text is no news.
   countLabel()->setText(CountText::brief(count, "0"));
   redDot()->setHidden(CountText::isEmpty(count));
+}
+
+const std::shared_ptr<UILabel>& MessageTableViewCell::unsentLabel() {
+  if (!unsentLabel_) {
+    unsentLabel_ = UILabel::initWithFrame(CGRectZero);
+    unsentLabel_->setTextColor(UIColor::redColor());
+    unsentLabel_->setFont(UIFont::systemFontOfSize(kUnsentFontSize));
+    unsentLabel_->setBackgroundColor(UIColor::clearColor());
+    unsentLabel_->setHidden(true);
+    contentView()->addSubview(unsentLabel_);
+  }
+  return unsentLabel_;
+}
+
+void MessageTableViewCell::setUnsentNote(const std::string& note) {
+  const auto content = contentLabel();
+  if (!content) return;
+  if (!contentFrame_) contentFrame_ = content->frame();
+  const CGRect line = *contentFrame_;
+  const auto label = unsentLabel();
+  label->setText(note);
+  label->setHidden(note.empty());
+  if (note.empty()) {
+    content->setFrame(line);
+    return;
+  }
+  // The note first, then the words on what is left of the line.
+  const CGFloat width = std::min(label->sizeThatFits(line.size).width, line.size.width / 2);
+  label->setFrame(CGRectMake(line.origin.x, line.origin.y, width, line.size.height));
+  const CGFloat shift = width + kUnsentGap;
+  content->setFrame(CGRectMake(line.origin.x + shift, line.origin.y, line.size.width - shift, line.size.height));
 }
 
 void MessageTableViewCell::awakeFromNib() {

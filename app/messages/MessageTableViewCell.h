@@ -2,12 +2,15 @@
 // A conversation row of the message centre, from the layout file
 // "MessageTableViewCell": the other user's avatar and name, the last message,
 // its time, and a round red dot with the count of new messages (made here,
-// hidden while the count is "0").
+// hidden while the count is "0"). While the chat holds words of the person's
+// that did not go, a short red note ("未发送", "可能未发送") starts the
+// content line, before those words.
 //
 // The chat screen kit has a row class of the same name, so this one lives in
 // a namespace of its own.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/UITableViewCell.h"
@@ -43,6 +46,11 @@ class MessageTableViewCell : public UITableViewCell {
   const std::string& tipCount() const { return tipCount_; }
   // Shows the count in the dot; the dot hides exactly when the count is "0".
   void setTipCount(const std::string& count);
+  // Made on first use.
+  const std::shared_ptr<UILabel>& unsentLabel();
+  // The red note before the content line ("" shows none, and gives the
+  // content line its whole width back).
+  void setUnsentNote(const std::string& note);
 
   void awakeFromNib() override;
 
@@ -54,6 +62,9 @@ class MessageTableViewCell : public UITableViewCell {
   std::shared_ptr<AvatarImageView> redDot_;
   std::shared_ptr<UILabel> countLabel_;
   std::string tipCount_;
+  std::shared_ptr<UILabel> unsentLabel_;
+  // The content line's frame as its layout file placed it.
+  std::optional<CGRect> contentFrame_;
 };
 
 }  // namespace MessageCentre

@@ -77,6 +77,19 @@ std::string partnerName(const Value& conversation) {
   return Reading::name(inner(conversation, "to_user"), "to_user_name").value_or("");
 }
 
+SentWords::Place placeOf(const Value& conversation) {
+  return SentWords::Place::conversation(text(conversation, "list_id"), text(conversation, "to_user", "to_user_id"));
+}
+
+// The newest words of the signed-in account that wait in the conversation's
+// chat (unsent, or with an ending unknown), if any.
+std::optional<SentWords::Kept> waitingWords(const Value& conversation) {
+  const auto kept = SentWords::keptIn(placeOf(conversation));
+  for (auto words = kept.rbegin(); words != kept.rend(); ++words)
+    if (words->waits()) return *words;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::shared_ptr<MessageViewController> MessageViewController::init() {
@@ -123,6 +136,10 @@ void MessageViewController::viewDidLoad() {
   });
   center.addObserver(shared_from_this(), NEW_NOTIFICATION, [weak](const NSNotification& note) {
     if (const auto self = weak.lock()) self->getNotify(note);
+  });
+  // Words kept in a chat changed (kept, sent, told, let go): its row shows it.
+  SentWords::observeKept(shared_from_this(), [weak](const SentWords::Place& place) {
+    if (const auto self = weak.lock()) self->keptWordsChanged(place);
   });
   // A conversation the server no longer lists for the user, deleted here or
   // found so by a later read after a deletion whose answer was lost.
@@ -266,9 +283,13 @@ std::shared_ptr<UITableViewCell> MessageViewController::tableView_cellForRowAtIn
   const auto dequeued = tableView.dequeueReusableCellWithIdentifier_forIndexPath(kMessageCellIdentifier, indexPath);
   auto cell = std::dynamic_pointer_cast<MessageCentre::MessageTableViewCell>(dequeued);
   if (!cell) return dequeued;
-  const Value& conversation = messageListArray_.at(row);
-  cell->nameLabel()->setText(partnerName(conversation));
-  const auto avatar = cell->avatar();
+  fillConversationRow(*cell, messageListArray_.at(row));
+  return cell;
+}
+
+void MessageViewController::fillConversationRow(MessageCentre::MessageTableViewCell& cell, const Value& conversation) {
+  cell.nameLabel()->setText(partnerName(conversation));
+  const auto avatar = cell.avatar();
   const std::string avatarAddress = text(conversation, "to_user", "to_user_avatar");
   const auto placeholder = UIImage::imageNamed(kAvatarPlaceholder);
   if (!avatarAddress.empty()) {
@@ -280,10 +301,29 @@ std::shared_ptr<UITableViewCell> MessageViewController::tableView_cellForRowAtIn
   // Set on every row, so a reused row never opens the profile it showed before.
   avatar->setDelegate(std::static_pointer_cast<MessageViewController>(shared_from_this()));
   avatar->setTag(static_cast<NSInteger>(integerValue(Value(text(conversation, "to_user", "to_user_id")))));
-  cell->contentLabel()->setText(text(conversation, "last_message", "content"));
-  cell->dateLabel()->setText(TimeText::shown(text(conversation, "date", "create_format_time")));
-  cell->setTipCount(text(conversation, "new_message_count"));
-  return cell;
+  // Words that did not go are the chat's last: the row shows them, marked
+  // as the chat marks them.
+  if (const auto waiting = waitingWords(conversation)) {
+    cell.setUnsentNote(waiting->state == SentWords::Kept::State::Unknown ? ChatTableViewController::kMaybeUnsentNote
+                                                                         : ChatTableViewController::kUnsentNote);
+    cell.contentLabel()->setText(waiting->shown());
+  } else {
+    cell.setUnsentNote("");
+    cell.contentLabel()->setText(text(conversation, "last_message", "content"));
+  }
+  cell.dateLabel()->setText(TimeText::shown(text(conversation, "date", "create_format_time")));
+  cell.setTipCount(text(conversation, "new_message_count"));
+}
+
+void MessageViewController::keptWordsChanged(const SentWords::Place& place) {
+  if (!tableView_) return;
+  // Redrawn where they stand: a reload would put away a 删除 swiped out.
+  for (std::size_t row = 0; row < messageListArray_.size(); ++row) {
+    if (!placeOf(messageListArray_[row]).sameAs(place)) continue;
+    const auto cell = std::dynamic_pointer_cast<MessageCentre::MessageTableViewCell>(tableView_->cellForRowAtIndexPath(
+        NSIndexPath::indexPathForRow_inSection(static_cast<NSInteger>(row), ConversationSection)));
+    if (cell) fillConversationRow(*cell, messageListArray_[row]);
+  }
 }
 
 std::optional<bool> MessageViewController::tableView_canEditRowAtIndexPath(UITableView&, const NSIndexPath& indexPath) {

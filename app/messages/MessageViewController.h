@@ -13,7 +13,11 @@
 //
 // Page 1 is read once every time the screen shows; the notice rows' dots
 // follow every NEW_NOTIFICATION in place (a 删除 swiped out stays), and
-// "gotosquar" switches the tab bar to the square. Only the newest read's
+// "gotosquar" switches the tab bar to the square. A conversation whose chat
+// holds words of the person's that did not go (SentWords' kept words, unsent
+// or with an ending unknown) shows them on its row after a red "未发送" (or
+// "可能未发送"), as its chat does, the account's own only; the rows follow
+// every change of the kept words. Only the newest read's
 // answer is taken: a page-1 reply replaces the whole list; a later page adds
 // the conversations not shown yet, and a failed one (toasted) is asked again
 // next time. A page 1 that fails (or
@@ -25,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "app/base/server/SentWords.h"
 #include "app/frame/views/AvatarImageViewDelegate.h"
 #include "app/frame/views/ListFailureLine.h"
 #include "app/frame/views/ListPaging.h"
@@ -35,6 +40,9 @@
 #include "platform/ui/UIViewController.h"
 
 struct NSNotification;
+namespace MessageCentre {
+class MessageTableViewCell;
+}
 
 class MessageViewController : public UIViewController,
                               public UITableViewDataSource,
@@ -118,6 +126,11 @@ class MessageViewController : public UIViewController,
   static void resetStoredCount(NSInteger row);
   void openNoticeList(NSInteger row);
   void openConversation(std::size_t index);
+  // Fills a conversation row: the partner, the last message (or the words
+  // that did not go, after their note), its time, the new messages' dot.
+  void fillConversationRow(MessageCentre::MessageTableViewCell& cell, const Value& conversation);
+  // Kept words of a place changed: the rows of its conversation show them.
+  void keptWordsChanged(const SentWords::Place& place);
 
   std::vector<StaticCell> staticCellArray_;
   std::vector<Value> messageListArray_;
