@@ -155,8 +155,9 @@ void MessageViewController::viewDidLoad() {
 void MessageViewController::viewWillAppear(bool animated) {
   UIViewController::viewWillAppear(animated);
   MobClick::beginLogPageView(kPageName);
-  // The one read of this appearance.
-  PullDown();
+  // The one read of this appearance, its spinner turning until it answers
+  // (none when a read still out turns it: that read is the newest).
+  Refresh::headerBeginRefreshing(*tableView());
   setNavBarButton();
 }
 

@@ -11,7 +11,8 @@
 // posts when the answer was lost). "发起聊天" presents the person picker and
 // opens a chat with the person picked.
 //
-// Page 1 is read once every time the screen shows; the notice rows' dots
+// Page 1 is read once every time the screen shows (as a pull-down: its
+// spinner turns until the answer; a read still out is the newest one); the notice rows' dots
 // follow every NEW_NOTIFICATION in place (a 删除 swiped out stays), and
 // "gotosquar" switches the tab bar to the square. A conversation whose chat
 // holds words of the person's that did not go (SentWords' kept words, unsent

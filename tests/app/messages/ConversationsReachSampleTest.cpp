@@ -2,7 +2,8 @@
 // the 40 the app asks, or at its own 20 whatever is asked: after every
 // appearance, whatever order the reads are answered in, a finger scrolling
 // down and pulling up at the end reaches every conversation, each once and in
-// the server's order. The reads
+// the server's order. Each appearance reads once; while a read is out (its
+// spinner turning) no other first page is asked. The reads
 // are held at the loopback server's gates (each passed on to the sample
 // server when it comes, its reply held) and let go in the order a case says.
 
@@ -195,46 +196,58 @@ TEST_P(ConversationsReachSampleTest, EveryConversationIsReachedAfterEveryAppeara
 std::vector<Crossing> ConversationsReachSampleTest::crossings() {
   using T = ConversationsReachSampleTest;
   return {
-      {"the opening read answered after the read of coming back",
+      // The read still out is the newest: coming back, or pulling down,
+      // asks nothing more, and the list shows once it is answered.
+      {"the opening read answered late, after leaving and coming back and a pull-down",
        [](T& t) {
-         HoldingReplies held;
-         t.holdNextRead("1", "opening");
-         t.openMessages();
-         ASSERT_NO_FATAL_FAILURE(t.waitForRead(1));
-         t.tapTab("广场");
-         t.tapTab("消息");
-         ASSERT_NO_FATAL_FAILURE(t.waitForRead(2));
-         t.server.release("opening");
-         t.settleHeld();
+         {
+           HoldingReplies held;
+           t.holdNextRead("1", "opening");
+           t.openMessages();
+           ASSERT_NO_FATAL_FAILURE(t.waitForRead(1));
+           EXPECT_TRUE(Refresh::isHeaderRefreshing(*t.centre()->tableView())) << "nothing says the list is coming";
+           t.tapTab("广场");
+           t.tapTab("消息");
+           ASSERT_NO_FATAL_FAILURE(t.pullDown());
+           EXPECT_EQ(t.reads(), 1u) << "a read while one is out";
+           t.server.release("opening");
+         }
+         t.settle();
+         EXPECT_FALSE(Refresh::isHeaderRefreshing(*t.centre()->tableView()));
        }},
-      {"the appearance's read answered after a pull-down",
+      {"a pull-down's read answered after leaving and coming back",
        [](T& t) {
-         HoldingReplies held;
-         t.holdNextRead("1", "appearance");
          t.openMessages();
-         ASSERT_NO_FATAL_FAILURE(t.waitForRead(1));
-         ASSERT_NO_FATAL_FAILURE(t.pullDown());
-         ASSERT_NO_FATAL_FAILURE(t.waitForRead(2));
-         t.settleHeld();
-         t.server.release("appearance");
-         t.settleHeld();
+         {
+           HoldingReplies held;
+           t.holdNextRead("1", "pull-down");
+           ASSERT_NO_FATAL_FAILURE(t.pullDown());
+           ASSERT_NO_FATAL_FAILURE(t.waitForRead(2));
+           t.tapTab("我的");
+           t.tapTab("消息");
+           EXPECT_EQ(t.reads(), 2u) << "a read while one is out";
+           t.server.release("pull-down");
+         }
+         t.settle();
        }},
       {"a pull-up's page answered after coming back",
        [](T& t) {
          t.openMessages();
-         HoldingReplies held;
-         t.holdNextRead("2", "page 2");
-         const auto table = t.centre()->tableView();
-         ListShellCommands::strokeBy(*table, 1e9);
-         const CGPoint end = table->maximumContentOffset();
-         ASSERT_TRUE(table->drag(CGPointMake(end.x, end.y + RefreshControl::pullDistance + 10), CGPointZero));
-         t.settleHeld();
-         ASSERT_NO_FATAL_FAILURE(t.waitForRead(2));
-         t.tapTab("广场");
-         t.tapTab("消息");
-         ASSERT_NO_FATAL_FAILURE(t.waitForRead(3));
-         t.server.release("page 2");
-         t.settleHeld();
+         {
+           HoldingReplies held;
+           t.holdNextRead("2", "page 2");
+           const auto table = t.centre()->tableView();
+           ListShellCommands::strokeBy(*table, 1e9);
+           const CGPoint end = table->maximumContentOffset();
+           ASSERT_TRUE(table->drag(CGPointMake(end.x, end.y + RefreshControl::pullDistance + 10), CGPointZero));
+           t.settleHeld();
+           ASSERT_NO_FATAL_FAILURE(t.waitForRead(2));
+           t.tapTab("广场");
+           t.tapTab("消息");
+           ASSERT_NO_FATAL_FAILURE(t.waitForRead(3));
+           t.server.release("page 2");
+         }
+         t.settle();
          EXPECT_EQ(t.centre()->messageListArray().size(), 20u) << "page 2 put after the page read since";
        },
        // Only a server that pages at 20 has a page 2.
@@ -242,8 +255,9 @@ std::vector<Crossing> ConversationsReachSampleTest::crossings() {
   };
 }
 
-// Two reads crossing, answered in either order, and a next page answered
-// after the list was read again.
+// Reads answered late: the first page's while the screen was left and
+// shown again (and pulled down), and a next page's after the list was read
+// again.
 TEST_P(ConversationsReachSampleTest, EveryConversationIsReachedWhateverOrderTheReadsAreAnsweredIn) {
   for (const auto& c : crossings()) {
     if (c.needsPages && !*GetParam()) continue;
