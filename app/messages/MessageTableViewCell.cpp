@@ -69,7 +69,13 @@ const std::shared_ptr<UILabel>& MessageTableViewCell::unsentLabel() {
     unsentLabel_->setFont(UIFont::systemFontOfSize(kUnsentFontSize));
     unsentLabel_->setBackgroundColor(UIColor::clearColor());
     unsentLabel_->setHidden(true);
-    contentView()->addSubview(unsentLabel_);
+    // Before the words, as it reads.
+    const auto content = contentLabel();
+    if (content && content->superview()) {
+      content->superview()->insertSubview_belowSubview(unsentLabel_, content);
+    } else {
+      contentView()->addSubview(unsentLabel_);
+    }
   }
   return unsentLabel_;
 }
