@@ -525,6 +525,7 @@ DeviceShell::Looks DeviceShell::looksNow() const {
   }
   looks.shownTexts = looks.window ? looks.window->shownTextsRecorded() : 0;
   looks.requests = requestsSent();
+  looks.nextPutOff = NSRunLoop::mainRunLoop().nextOneShotDue(kLongestWaitSeconds);
   return looks;
 }
 

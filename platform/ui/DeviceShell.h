@@ -249,12 +249,14 @@ class DeviceShell {
   // Each text that showed for a moment since the last screen, a line each.
   void printShownTexts();
   // What a person could tell a tap by: the screen with its alerts and
-  // keyboard, the texts that showed for a moment, the requests sent.
+  // keyboard, the texts that showed for a moment, the requests sent; and
+  // what is put off to run once later (a tap may act after a moment).
   struct Looks {
     std::shared_ptr<UIWindow> window;
     std::string screen;
     std::uint64_t shownTexts = 0;
     std::size_t requests = 0;
+    double nextPutOff = 0;
     bool operator==(const Looks&) const = default;
   };
   Looks looksNow() const;

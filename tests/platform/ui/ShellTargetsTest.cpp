@@ -9,6 +9,7 @@
 
 #include "UITestSupport.h"
 #include "lists/ListTestSupport.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/DeviceShell.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/UIButton.h"
@@ -236,8 +237,21 @@ TEST_F(ShellTargetsTest, ATapThatLandsWhereNothingTakesItSaysSoAndNamesWhatInIts
   auto counter = label("点我", CGRectMake(20, 500, 100, 44));
   counter->setUserInteractionEnabled(true);
   counter->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(
-      nullptr, "count", [counter](UIGestureRecognizer&) { counter->setText("点过了"); }));
+      nullptr, "count", [weak = std::weak_ptr<UILabel>(counter)](UIGestureRecognizer&) {
+        if (auto shown = weak.lock()) shown->setText("点过了");
+      }));
   screen().addSubview(counter);
+  // A label whose tap acts three seconds later, past what the shell waits for.
+  auto later = label("稍后", CGRectMake(200, 500, 100, 44));
+  later->setUserInteractionEnabled(true);
+  std::shared_ptr<NSTimer> pending;
+  later->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(
+      nullptr, "later", [weak = std::weak_ptr<UILabel>(later), &pending](UIGestureRecognizer&) {
+        pending = NSTimer::scheduledTimerWithTimeInterval_repeats_block(3, false, [weak](NSTimer&) {
+          if (auto shown = weak.lock()) shown->setText("好了");
+        });
+      }));
+  screen().addSubview(later);
   pump();
   play("screen\n");
   // In each row: the avatar, the control laid over it, the name, 关注 and 私信.
@@ -270,6 +284,7 @@ TEST_F(ShellTargetsTest, ATapThatLandsWhereNothingTakesItSaysSoAndNamesWhatInIts
       {"the avatar the note names", "tap " + number("阿青", -2), "", {"open 阿青"}},
       {"a control whose press shows nothing", "tap " + number("阿青", 2), "", {"write to 阿青"}},
       {"a label whose tap changes what it shows", "tap 点我", "", {}},
+      {"a label whose tap acts a moment later", "tap 稍后", "", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
