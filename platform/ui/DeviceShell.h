@@ -31,7 +31,8 @@
 // ignored, else a unique start), by picture or by kind, and refuses a name
 // shown in several places, listing them. A tap that lands where no control
 // takes it and changes nothing a person could tell (the screen, its alerts
-// and keyboard, a text that showed for a moment, a request sent) is followed
+// and keyboard, a text that showed for a moment, a request sent, a call put
+// off to run later) is followed
 // by a note that says so and names what in the same row takes taps
 // (ShellTargets::nothingTookTheTap). Scrolls move in finger strokes and
 // pulls go to the scroll view a stroke under the finger moves (ListShellCommands).
