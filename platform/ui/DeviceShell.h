@@ -32,10 +32,10 @@
 // shown in several places, listing them. A tap that lands where no control
 // takes it and changes nothing a person could tell (the screen, its alerts
 // and keyboard, a text that showed for a moment, a request sent, a call put
-// off to run later) is followed
-// by a note that says so and names what in the same row takes taps
-// (ShellTargets::nothingTookTheTap). Scrolls move in finger strokes and
-// pulls go to the scroll view a stroke under the finger moves (ListShellCommands).
+// off to run later) is followed by a note that says so and names what in
+// the same row takes taps (ShellTargets::nothingTookTheTap). Scrolls move in
+// finger strokes and pulls go to the scroll view a stroke under the finger
+// moves (ListShellCommands).
 // `back` closes what lies over every screen as a finger does (the photo
 // browser's tap), goes back in a navigation stack through the way back the
 // screen shows (its bar's back button, a left item such as "返回" whose action
