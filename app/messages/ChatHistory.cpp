@@ -77,6 +77,15 @@ void ChatHistory::moveEverything(long long by) {
   total_ = std::max(0LL, total_ + by);
 }
 
+void ChatHistory::forgetBelow(long long place) {
+  for (auto it = byPlace_.begin(); it != byPlace_.end() && it->first < place;) {
+    const auto id = placeOfId_.find(it->second->identifier());
+    if (id != placeOfId_.end() && id->second == it->first) placeOfId_.erase(id);
+    it = byPlace_.erase(it);
+  }
+  if (first_ && *first_ < place) first_.reset();
+}
+
 void ChatHistory::forgetEverything() {
   byPlace_.clear();
   placeOfId_.clear();
@@ -89,16 +98,21 @@ std::optional<long long> ChatHistory::placeOfNewest(const Read& read, bool* star
   const long long count = static_cast<long long>(read.messages.size());
   const bool lastPage = read.totalPages ? read.page >= *read.totalPages : (read.limit > 0 && count < read.limit);
   // From the reply's total: its pages are counted from the newest message.
+  // A page before the last holds a whole page of the server's size.
+  const long long size = (!lastPage || read.limit <= 0) && count > 0 ? count : servedPageSize(read.limit);
   std::optional<long long> fromTotal;
   const bool usableTotal = read.totalCount && *read.totalCount >= 0 && *read.totalCount <= kLargestTotal;
   if (usableTotal && read.page >= 1) {
-    // A page before the last holds a whole page of the server's size.
-    const long long size = (!lastPage || read.limit <= 0) && count > 0 ? count : servedPageSize(read.limit);
-    fromTotal = *read.totalCount - 1 - static_cast<long long>(read.page - 1) * size;
+    // The last page by the server's page count holds its first messages.
+    const bool lastByCount = read.totalPages && read.page >= *read.totalPages && count > 0;
+    fromTotal = lastByCount ? count - 1 : *read.totalCount - 1 - static_cast<long long>(read.page - 1) * size;
   }
   // From what is known: the read is consecutive, so each message it shares
   // says where its newest stands.
   std::optional<long long> fromKnown;
+  // As the read's message known at the newest place says.
+  std::optional<long long> fromNewestKnown;
+  long long newestKnown = -1;
   bool agrees = true;
   for (long long j = 0; j < count; ++j) {
     const auto known = placeOf(read.messages[static_cast<std::size_t>(j)]->identifier());
@@ -109,12 +123,19 @@ std::optional<long long> ChatHistory::placeOfNewest(const Read& read, bool* star
     } else if (*fromKnown != newest) {
       agrees = false;
     }
+    if (*known > newestKnown) {
+      newestKnown = *known;
+      fromNewestKnown = newest;
+    }
   }
   if (!agrees) {
-    if (read.page != 1) return std::nullopt;
-    forgetEverything();
+    // What is known disagrees with itself (the gap before a first page
+    // read without a total was guessed, or the server changed): the newest
+    // of it stands with the read, and what lies below the read is
+    // forgotten, to be read again.
+    fromKnown = fromNewestKnown;
+    forgetBelow(*fromKnown - (count - 1));
     *startsAgain = true;
-    fromKnown.reset();
   }
   if (fromTotal) {
     if (fromKnown && *fromKnown != *fromTotal) {
@@ -130,14 +151,19 @@ std::optional<long long> ChatHistory::placeOfNewest(const Read& read, bool* star
     return fromTotal;
   }
   if (fromKnown) return fromKnown;
-  if (byPlace_.empty()) return read.page == 1 ? std::optional(kUnanchoredNewest) : std::nullopt;
   if (read.page == 1) {
-    // Newer than all that is known, with a gap before it that only older
-    // pages can fill.
-    return byPlace_.rbegin()->first + 1 + count;
+    // Newer than all that is known, by a gap no total tells: the chat
+    // starts again from it (what it knew is read again as the reads above
+    // reach it).
+    if (!byPlace_.empty()) {
+      forgetEverything();
+      *startsAgain = true;
+    }
+    return kUnanchoredNewest;
   }
+  if (byPlace_.empty()) return std::nullopt;
   // As if nothing came in since the last total.
-  return total_ - 1 - static_cast<long long>(read.page - 1) * servedPageSize(read.limit);
+  return total_ - 1 - static_cast<long long>(read.page - 1) * size;
 }
 
 void ChatHistory::put(long long place, const std::shared_ptr<ChatMessage>& message, Change& change,
@@ -208,9 +234,10 @@ ChatHistory::Change ChatHistory::take(const Read& read) {
   Change change;
   const long long count = static_cast<long long>(read.messages.size());
   if (count == 0) {
-    // Nothing at a later page: nothing is above what is shown. (An empty
-    // first page takes nothing away: what was read stays.)
-    if (read.page > 1 && !shown_.empty()) first_ = shownTop_;
+    // Nothing at the page just above what is shown: nothing is above it
+    // (with totals, place 0 tells that). An empty first page takes nothing
+    // away: what was read stays.
+    if (!anchored_ && read.page > 1 && pageAbove(read.limit) == read.page) first_ = shownTop_;
     return change;
   }
   bool startsAgain = false;
@@ -228,7 +255,7 @@ ChatHistory::Change ChatHistory::take(const Read& read) {
   if (read.totalCount && *read.totalCount >= 0 && *read.totalCount <= kLargestTotal) {
     total_ = std::max(total_, *read.totalCount);
   }
-  total_ = std::max(total_, byPlace_.rbegin()->first + 1);
+  if (!byPlace_.empty()) total_ = std::max(total_, byPlace_.rbegin()->first + 1);
   findShown(change, replacedPlaces);
   return change;
 }

@@ -14,14 +14,15 @@
 // joins again once the reads above it reach it.
 //
 // A reply without a total is placed by the messages it shares with what is
-// known: a first page sharing none starts a stretch of its own above all
-// that is known; an older page sharing none is placed as if nothing came in
+// known: a first page sharing none starts again from it (the gap before it
+// is not known); an older page sharing none is placed as if nothing came in
 // since the last total. A reply whose places disagree with what is known (a
 // message at another place than before) moves what is known by the
-// difference when all of it agrees; a first page that cannot be squared
-// with it starts again from that page, any other such page is left out.
-// An empty first page takes nothing away; an empty later one says nothing
-// is above what is shown.
+// difference when all of it agrees; when what is known disagrees with
+// itself, its newest part stands with the read and what lies below the read
+// is forgotten, to be read again.
+// An empty first page takes nothing away; without totals, an empty page
+// just above what is shown says nothing is above it.
 
 #include <map>
 #include <memory>
@@ -90,6 +91,7 @@ class ChatHistory {
   // Where the read's newest message stands, or none when it cannot be placed.
   std::optional<long long> placeOfNewest(const Read& read, bool* startsAgain);
   void moveEverything(long long by);
+  void forgetBelow(long long place);
   void forgetEverything();
   void put(long long place, const std::shared_ptr<ChatMessage>& message, Change& change,
            std::vector<long long>& replacedPlaces);
