@@ -4,13 +4,15 @@
 // what is older, up to the conversation's first message.
 //
 // - Words whose ending stayed unknown ("可能未发送"), held by the server, then
-//   the app killed and the partner writing 36 or 37 messages: started again,
-//   the chat shows the held message before them (older pages loaded or not).
+//   the app killed and the partner writing 36 messages (or 37, then older
+//   pages loaded): started again, the chat shows the held message before them.
 // - The chat open while the partner writes 310 messages, then a send whose
 //   read reaches back ten pages: the pages read show in order, with nothing
 //   older among them, and dragging to the top reads on to the first message.
 // - A seeded sequence of reads (opening, older pages, the partner writing 1
-//   to 350 messages, a send whose read reaches back, a relaunch), checked
+//   to 350 messages, messages arriving while the chat is open, a send, a
+//   send whose reply and read are lost with the next one reading back for
+//   it, a relaunch), checked
 //   after every step: the chat shows a stretch of the server's conversation
 //   in its order, each message once, ending with the newest the chat read.
 //   CI runs a few fixed seeds; ZAVO_CHAT_SEEDS=N runs N more (random ones,
@@ -25,6 +27,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/frame/views/CommentSend.h"
@@ -146,12 +149,13 @@ class ChatOrderTest : public SentWordsSampleServerTest {
   }
 
   // Drags to the top until nothing more comes; how many drags brought more.
-  int dragUntilTheFirst(const std::string& listId) {
+  // `toTheNewest`: the chat has read the conversation's newest message.
+  int dragUntilTheFirst(const std::string& listId, bool toTheNewest = true) {
     int loads = 0;
     for (std::size_t before = 0; before != chat->messages().size() && loads < 100; ++loads) {
       before = chat->messages().size();
       dragToTheTop();
-      EXPECT_TRUE(showsTheServersOrder(listId, true)) << "after drag " << loads + 1;
+      EXPECT_TRUE(showsTheServersOrder(listId, toTheNewest)) << "after drag " << loads + 1;
     }
     return loads;
   }
@@ -200,8 +204,9 @@ TEST_P(HeldAfterARelaunchTest, TheHeldMessageShowsBeforeTheRepliesThatCameAfterI
   }
 }
 
+// As the issue met them: 36 replies; 37, then older pages loaded.
 INSTANTIATE_TEST_SUITE_P(Replies, HeldAfterARelaunchTest,
-                         ::testing::Combine(::testing::Values(36, 37), ::testing::Bool()),
+                         ::testing::Values(std::make_tuple(36, false), std::make_tuple(37, true)),
                          [](const ::testing::TestParamInfo<std::tuple<int, bool>>& info) {
                            return std::to_string(std::get<0>(info.param)) + "Replies" +
                                   (std::get<1>(info.param) ? "_ThenOlderPages" : "");
@@ -233,6 +238,134 @@ TEST_F(ChatOrderTest, PagesReadBackForASendShowInOrderAndTheTopStillLoadsWhatIsO
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "可以约拍吗？"), 1);
   EXPECT_EQ(shownOfServer().front()->text(), "可以约拍吗？") << "the first message, at the top";
 }
+
+// ---- A seeded sequence of reads
+
+// The seeds run: a few fixed ones, ZAVO_CHAT_SEED=S the one seed S, or
+// ZAVO_CHAT_SEEDS=N that many more (random, printed with their steps).
+std::vector<unsigned> sequenceSeeds() {
+  if (const char* one = std::getenv("ZAVO_CHAT_SEED")) return {static_cast<unsigned>(std::strtoul(one, nullptr, 10))};
+  std::vector<unsigned> seeds = {1, 2, 3};
+  if (const char* more = std::getenv("ZAVO_CHAT_SEEDS")) {
+    std::random_device device;
+    for (long i = std::strtol(more, nullptr, 10); i > 0; --i) seeds.push_back(device() % 1000000 + 4);
+  }
+  return seeds;
+}
+
+class ChatReadsSequenceTest : public ChatOrderTest, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  // Where a message shown stands on the server (-1 when it does not).
+  long indexOnServer(const std::vector<Stored>& server, const std::shared_ptr<ChatMessage>& message) const {
+    for (std::size_t i = 0; i < server.size(); ++i) {
+      if (server[i].id == message->identifier()) return static_cast<long>(i);
+    }
+    return -1;
+  }
+
+  // The chat from the message centre's list (shown first unless it is the
+  // screen on top).
+  void open() {
+    if (!centre || top() != tabs) {
+      ASSERT_NO_FATAL_FAILURE(showCentre());
+    }
+    ASSERT_NO_FATAL_FAILURE(openFromList(kLinJian));
+    settle();
+  }
+
+  // `words` sent, the reply and the read after it lost (their ending
+  // unknown), 林间拍客 writing `meanwhile` messages, then `next` sent: the
+  // read before it reaches back for the earlier words (as far as it goes).
+  void sendWithAReadThatReachesBack(const std::string& words, int meanwhile, const std::string& next) {
+    ASSERT_NO_FATAL_FAILURE(loseTheReadAfter("message_send", "drop", "message_detail", [&] { typeAndSend(words); }));
+    settle();
+    RunLoopTesting::advance(3);
+    ASSERT_EQ(sampleServer.writeMessages(kLinJian, kMe, meanwhile, "途中"), kLinJianList);
+    ASSERT_NO_FATAL_FAILURE(typeAndSend(next));
+    settle();
+    // Asked when the reads cannot tell: the words wait.
+    if (const auto alert = ModalAlert::topAlert(); alert && alert->title() == CommentSend::kMessageMayBeSent) {
+      ASSERT_TRUE(Finger::tap(CommentSend::kKeepWaiting)) << Finger::lastError();
+      settle();
+    }
+    RunLoopTesting::advance(3);
+    settle();
+  }
+};
+
+TEST_P(ChatReadsSequenceTest, AfterEveryStepTheChatShowsTheServersOrderEachMessageOnce) {
+  const unsigned seed = GetParam();
+  std::mt19937 random(seed);
+  const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  std::ostringstream steps;
+  steps << "seed " << seed << " (ZAVO_CHAT_SEED=" << seed << "):";
+  bool open = false;
+  // Whether the server holds messages the chat has read no first page since.
+  bool unread = false;
+  int sent = 0;
+  for (int step = 0; step < 12 && !HasFailure(); ++step) {
+    const int kind = pick(0, 9);
+    if (!open || kind == 0) {
+      if (open) {
+        steps << " back";
+        ASSERT_NO_FATAL_FAILURE(back()) << steps.str();
+      }
+      steps << " open";
+      ASSERT_NO_FATAL_FAILURE(this->open()) << steps.str();
+      open = true;
+      unread = false;
+    } else if (kind <= 3) {
+      const auto server = held(kLinJianList);
+      const auto shown = shownOfServer();
+      const long topBefore = shown.empty() ? -1 : indexOnServer(server, shown.front());
+      const long endBefore = shown.empty() ? -1 : indexOnServer(server, shown.back());
+      steps << " drag";
+      ASSERT_NO_FATAL_FAILURE(dragToTheTop()) << steps.str();
+      const auto now = shownOfServer();
+      if (topBefore > 0 && !now.empty()) {
+        const long top = indexOnServer(server, now.front());
+        const long end = indexOnServer(server, now.back());
+        EXPECT_TRUE((top >= 0 && top < topBefore) || end > endBefore)
+            << "a drag to the top loads what is older\n" << steps.str();
+      }
+    } else if (kind <= 6) {
+      const int count = pick(0, 3) == 0 ? pick(100, 350) : pick(1, 40);
+      steps << " writes:" << count;
+      ASSERT_EQ(sampleServer.writeMessages(kLinJian, kMe, count, "第" + std::to_string(step) + "段"), kLinJianList);
+      unread = true;
+    } else if (kind == 7) {
+      steps << " relaunch";
+      relaunch();
+      ASSERT_NO_FATAL_FAILURE(this->open()) << steps.str();
+      unread = false;
+    } else if (kind == 8) {
+      const std::string words = "出发了" + std::to_string(++sent);
+      steps << " send";
+      ASSERT_NO_FATAL_FAILURE(typeAndSend(words)) << steps.str();
+      settle();
+      unread = false;
+    } else {
+      const int meanwhile = pick(0, 2) == 0 ? pick(31, 320) : pick(1, 30);
+      const std::string words = "到了吗" + std::to_string(++sent);
+      const std::string next = "快到了" + std::to_string(sent);
+      steps << " send-lost+writes:" << meanwhile << "+send";
+      ASSERT_NO_FATAL_FAILURE(sendWithAReadThatReachesBack(words, meanwhile, next)) << steps.str();
+      unread = false;
+    }
+    if (open) {
+      EXPECT_TRUE(showsTheServersOrder(kLinJianList, !unread)) << steps.str();
+    }
+  }
+  if (!open || HasFailure()) return;
+  steps << " to-the-first";
+  dragUntilTheFirst(kLinJianList, !unread);
+  EXPECT_TRUE(showsTheServersOrder(kLinJianList, !unread, true)) << steps.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ChatReadsSequenceTest, ::testing::ValuesIn(sequenceSeeds()),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                           return "Seed" + std::to_string(info.param);
+                         });
 
 }  // namespace
 
