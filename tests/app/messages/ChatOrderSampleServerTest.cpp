@@ -239,6 +239,40 @@ TEST_F(ChatOrderTest, PagesReadBackForASendShowInOrderAndTheTopStillLoadsWhatIsO
   EXPECT_EQ(shownOfServer().front()->text(), "可以约拍吗？") << "the first message, at the top";
 }
 
+// ---- Another conversation read while the chat is open
+
+// Words to Luna_摄影 whose ending is unknown are read again as the chat with
+// 林间拍客 appears (the ledger reads what it keeps): that read names her
+// conversation, and the chat open takes in none of it.
+TEST_F(ChatOrderTest, AChatOpenWhileAnotherConversationIsReadTakesInNoneOfIt) {
+  ASSERT_NO_FATAL_FAILURE(showCentre());
+  ASSERT_NO_FATAL_FAILURE(openFromList(kLuna));
+  settle();
+  ASSERT_NO_FATAL_FAILURE(sendHeldWithUnknownEnding("明天见"));
+  // Longer than his: her newest stand past his.
+  ASSERT_EQ(sampleServer.writeMessages(kLuna, kMe, 100, "约拍"), kLunaList);
+  // The read of them as the message centre appears is lost too; past the
+  // pace of the ledger's reads, the next screen that appears reads them.
+  ASSERT_TRUE(sampleServer.fail("message_detail", "times:2+drop"));
+  ASSERT_NO_FATAL_FAILURE(back());
+  ASSERT_TRUE(sampleServer.fail("message_detail", "none"));
+  RunLoopTesting::advance(600);
+  const std::size_t herReads = sampleServer.timesLogged("\"list_id\":\"2\"");
+
+  ASSERT_NO_FATAL_FAILURE(openFromList(kLinJian));
+  settle();
+  RunLoopTesting::advance(2);
+  settle();
+  ASSERT_GT(sampleServer.timesLogged("\"list_id\":\"2\""), herReads) << "her conversation was read meanwhile";
+  for (const auto& message : chat->messages()) {
+    EXPECT_FALSE(message->text() == "可以约拍吗？" || message->text() == "明天见" ||
+                 message->text().starts_with("约拍"))
+        << message->text() << " is hers";
+  }
+  EXPECT_TRUE(showsTheServersOrder(kLinJianList, true));
+  EXPECT_EQ(unsentWith("明天见"), 0);
+}
+
 // ---- A seeded sequence of reads
 
 // The seeds run: a few fixed ones, ZAVO_CHAT_SEED=S the one seed S, or
