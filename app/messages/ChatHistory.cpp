@@ -103,8 +103,9 @@ std::optional<long long> ChatHistory::placeOfNewest(const Read& read, bool* star
   std::optional<long long> fromTotal;
   const bool usableTotal = read.totalCount && *read.totalCount >= 0 && *read.totalCount <= kLargestTotal;
   if (usableTotal && read.page >= 1) {
-    // The last page by the server's page count holds its first messages.
-    const bool lastByCount = read.totalPages && read.page >= *read.totalPages && count > 0;
+    // A first page begins at the newest end; a later one that is the last
+    // by the server's page count holds its first messages.
+    const bool lastByCount = read.page > 1 && read.totalPages && read.page >= *read.totalPages && count > 0;
     fromTotal = lastByCount ? count - 1 : *read.totalCount - 1 - static_cast<long long>(read.page - 1) * size;
   }
   // From what is known: the read is consecutive, so each message it shares
