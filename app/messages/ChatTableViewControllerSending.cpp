@@ -38,7 +38,8 @@ void ChatTableViewController::addAboveKept(const std::shared_ptr<ChatMessage>& m
   auto shown = messages();
   shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(keptTail(shown)), message);
   setMessages(std::move(shown));
-  scrollToBottomAnimated(true);
+  // In view, whatever waits unsent below it.
+  scrollToMessageAnimated(message, true);
 }
 
 // ---- Sending
@@ -95,8 +96,11 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
       self->showKept();
     }
     // The bar is cleared unless something else has been typed there since.
-    if (stillTheWords) {
-      self->finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
+    if (stillTheWords) self->finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
+    // In view: the message sent (above words that wait unsent), or the
+    // words kept.
+    if (end.held) {
+      self->scrollToNewestGoneAnimated(true);
     } else {
       self->scrollToBottomAnimated(true);
     }
