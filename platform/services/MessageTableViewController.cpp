@@ -174,9 +174,11 @@ void MessageTableViewController::setLoadingMoreMessage(bool on) {
   if (!table_) return;
   if (!on) {
     if (!table_->tableHeaderView()) return;
-    table_->setTableHeaderView(nullptr);
-    // Rows scrolled past the loading line stay where they are on screen.
+    // Rows scrolled past the loading line stay where they are on screen (a
+    // chat at its end stays at its end): from the offset before the line
+    // goes, which the shorter content may already have brought back.
     const CGPoint offset = table_->contentOffset();
+    table_->setTableHeaderView(nullptr);
     if (offset.y >= kLoadingLineHeight) table_->setContentOffset(CGPointMake(offset.x, offset.y - kLoadingLineHeight));
     return;
   }

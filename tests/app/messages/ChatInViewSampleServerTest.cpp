@@ -4,6 +4,8 @@
 //
 // - a message sent while unsent ones wait at the chat's end (taller than
 //   the chat above the keyboard) shows, in view, above them;
+// - opened again, the chat shows its end whole: the last unsent message's
+//   "!" takes a finger as it is;
 // - with the keyboard up, a tap on the messages puts it away, and so does a
 //   drag down on them (a drag up leaves it); the bar then rests at the bottom.
 
@@ -122,6 +124,32 @@ TEST_P(ChatInViewTest, AMessageSentWhileUnsentOnesWaitShowsAboveThemInView) {
   EXPECT_EQ(lines[lines.size() - 4], "我先出发了") << "above the three that wait";
   EXPECT_TRUE(wholeInView("我先出发了")) << "the message just sent is in view";
   EXPECT_EQ(bar(), "");
+}
+
+// Opened again, the chat shows its end: the unsent message's "!" there
+// takes a finger as it is, without a stroke first.
+TEST_P(ChatInViewTest, OpenedAgainItsLastUnsentMessageIsInReach) {
+  ASSERT_TRUE(sampleServer.fail(chat->userID() ? "message_create" : "message_send", "once+lose"));
+  ASSERT_NO_FATAL_FAILURE(raiseTheKeyboard());
+  ASSERT_NO_FATAL_FAILURE(typeAndSend("晚点到"));
+  settle();
+  RunLoopTesting::advance(3);
+  ASSERT_EQ(unsentWith("晚点到", ChatTableViewController::kUnsentNote), 1);
+  ASSERT_NO_FATAL_FAILURE(leaveEverything());
+  ASSERT_NO_FATAL_FAILURE(kWays[GetParam()].open(*this));
+  settle();
+  const auto table = chat->messageTableView();
+  table->layoutIfNeeded();
+  const auto last = std::dynamic_pointer_cast<MessageTableViewCell>(table->cellForRowAtIndexPath(
+      NSIndexPath::indexPathForRow_inSection(table->numberOfRowsInSection(0) - 1, 0)));
+  ASSERT_TRUE(last && last->message());
+  EXPECT_EQ(last->message()->text(), "晚点到");
+  EXPECT_TRUE(wholeInView("晚点到"));
+  ASSERT_TRUE(Finger::tap(last->failureMarkButton())) << Finger::lastError();
+  RunLoopTesting::advance(0.5);
+  EXPECT_TRUE(Finger::tap(ChatTableViewController::kSendAgain)) << "the sheet offers 重发: " << Finger::lastError();
+  settle();
+  EXPECT_EQ(storedMessages("3", "晚点到"), 1);
 }
 
 TEST_P(ChatInViewTest, ATapOnTheMessagesOrADragDownPutsTheKeyboardAway) {

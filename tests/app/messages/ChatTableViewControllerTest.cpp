@@ -311,6 +311,19 @@ TEST_F(ChatTableViewControllerTest, PageOneIsShownOldestFirstWithSidesAndAvatars
   EXPECT_NE(dump.find("晚上见"), std::string::npos) << dump;
 }
 
+// More than a screenful: the chat opens at its end, the newest message
+// whole above the bar (the loading line gone from above does not move it).
+TEST_F(ChatTableViewControllerTest, AChatOpensAtItsEndWithTheNewestMessageWhole) {
+  server.reply("SjUserCenter", "message_detail", page(details(20, kStart + 10000, "新"), 3, kPartner, 60));
+  const auto chat = ChatTableViewController::initWithListID("7");
+  open(chat);
+  const auto table = chat->messageTableView();
+  EXPECT_EQ(table->contentOffset().y, table->maximumContentOffset().y);
+  const auto newest = row(chat, 19);
+  ASSERT_TRUE(newest);
+  EXPECT_EQ(newest->bubbleTextView()->text(), "新0");
+}
+
 TEST_F(ChatTableViewControllerTest, OwnLoadedMessagesShowTheSavedAvatarWhenThereIsOne) {
   const std::string saved = Path::imageDirectory() + "/" + ChatTableViewController::kSavedAvatarFile;
   const Bytes jpeg =
