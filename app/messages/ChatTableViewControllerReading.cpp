@@ -79,9 +79,9 @@ void ChatTableViewController::present(const ChatHistory::Change& change, bool na
   for (const auto& sent : sentBubbles_) shownNow.push_back(sent.message);
   shownNow.insert(shownNow.end(), kept, rows.end());
   setMessages(std::move(shownNow));
-  // A chat read to its end stays at its end, and so does one that came to
-  // show newer messages.
-  if (change.addedAtEnd > 0 || change.replaced || named || showedTheEnd) scrollToBottomAnimated(false);
+  // A chat read to its end stays at its end (what came in shows); one read
+  // further up stays where it is, unless it shows another stretch now.
+  if (change.replaced || showedTheEnd) scrollToBottomAnimated(false);
 }
 
 void ChatTableViewController::reachBack() {
