@@ -48,7 +48,8 @@ constexpr long long kNewest = 1777608000;
 std::string chatText(long long n) {
   static const char* const texts[] = {
       "好的", "周末去山里拍雾吗？", "五点半出发，赶日出，记得带三脚架和备用电池",
-      "上次的片子修完了，第二张的光很好，逆光里的轮廓特别干净，下次试试长曝光和更低的角度，拍出雾在林间流动的感觉",
+      "上次的片子修完了，第二张的光很好，逆光里的轮廓特别干净，"
+      "下次试试长曝光和更低的角度，拍出雾在林间流动的感觉",
       "👍", "可以约拍吗？"};
   return std::string(texts[n % 6]) + " #" + std::to_string(n);
 }

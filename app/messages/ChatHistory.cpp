@@ -1,11 +1,11 @@
 #include "app/messages/ChatHistory.h"
 
-#include "platform/foundation/Text.h"
-
 #include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <limits>
+
+#include "platform/foundation/Text.h"
 
 namespace {
 
@@ -130,10 +130,10 @@ std::optional<long long> ChatHistory::placeOfNewest(const Read& read, bool* star
     }
   }
   if (!agrees) {
-    // What is known disagrees with itself (the gap before a first page
-    // read without a total was guessed, or the server changed): the newest
-    // of it stands with the read, and what lies below the read is
-    // forgotten, to be read again.
+    // What is known disagrees with itself (a page read without a total was
+    // placed as if nothing came in, or the server changed): the newest of
+    // it stands with the read, and what lies below the read is forgotten,
+    // to be read again.
     fromKnown = fromNewestKnown;
     forgetBelow(*fromKnown - (count - 1));
     *startsAgain = true;

@@ -38,7 +38,6 @@ constexpr double kTimeLineGap = 119;
 // past each while it was asked for.
 constexpr int kMostTriesAbove = 3;
 
-
 Value signedInParameters() {
   Value parameters = Value::object();
   // Without a token the server refuses, and the refusal is handled as one.
@@ -302,8 +301,8 @@ std::vector<std::shared_ptr<ChatMessage>> ChatTableViewController::getTextMessag
     // Known by its id when read again; one without an id by what it is.
     message->setIdentifier(detail.message_id && !detail.message_id->empty()
                                ? *detail.message_id
-                               : ChatHistory::kMadeUpMark + detail.send_time.value_or("") + (detail.is_me_send ? "/me/" : "/") +
-                                     detail.content.value_or(""));
+                               : ChatHistory::kMadeUpMark + detail.send_time.value_or("") +
+                                     (detail.is_me_send ? "/me/" : "/") + detail.content.value_or(""));
     if (detail.is_me_send) {
       // As on a message sent from here: the user's own avatar from their
       // profile (filled in when the profile comes after the page).

@@ -35,12 +35,13 @@ void MessageTableViewController::buildViews() {
   // the keyboard away (the tap still reaches what it lands on).
   table_->setKeyboardDismissMode(UIScrollViewKeyboardDismissMode::Interactive);
   std::weak_ptr<UIViewController> weakScreen = self;
-  const auto tap = UITapGestureRecognizer::initWithTarget_action(self, "putKeyboardAway", [weakScreen](UIGestureRecognizer&) {
+  const auto putAway = [weakScreen](UIGestureRecognizer&) {
     auto screen = std::static_pointer_cast<MessageTableViewController>(weakScreen.lock());
     if (screen && screen->input_ && screen->input_->inputTextView()->isFirstResponder()) {
       screen->input_->inputTextView()->resignFirstResponder();
     }
-  });
+  };
+  const auto tap = UITapGestureRecognizer::initWithTarget_action(self, "putKeyboardAway", putAway);
   tap->setCancelsTouchesInView(false);
   table_->addGestureRecognizer(tap);
   view()->addSubview(table_);

@@ -179,7 +179,9 @@ TEST(ChatHistoryTest, AnySequenceOfReadsShowsTheServersStretchEachMessageOnce) {
         if (!server.totals && grownSinceFirstPage) continue;
         if (history.shown().empty()) continue;
         steps << " to-the-first";
-        if (!readToTheFirst(history, server, steps, take)) ADD_FAILURE() << "never reached the first message\n" << steps.str();
+        if (!readToTheFirst(history, server, steps, take)) {
+          ADD_FAILURE() << "never reached the first message\n" << steps.str();
+        }
         EXPECT_EQ(idsOf(history.shown()).front(), server.ids.front()) << steps.str();
       }
       EXPECT_TRUE(showsAStretchOf(history, server, newestRead)) << steps.str();

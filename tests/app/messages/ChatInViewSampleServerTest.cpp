@@ -66,7 +66,8 @@ class ChatInViewTest : public SentWordsSampleServerTest, public ::testing::WithP
     const auto& messages = chat->messages();
     for (std::size_t row = 0; row < messages.size(); ++row) {
       if (messages[row]->text() != words) continue;
-      const CGRect rect = table->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(static_cast<long>(row), 0));
+      const auto path = NSIndexPath::indexPathForRow_inSection(static_cast<long>(row), 0);
+      const CGRect rect = table->rectForRowAtIndexPath(path);
       const CGFloat top = table->contentOffset().y + table->contentInset().top;
       const CGFloat bottom = table->contentOffset().y + table->bounds().size.height - table->contentInset().bottom;
       return rect.origin.y >= top - 0.5 && CGRectGetMaxY(rect) <= bottom + 0.5;

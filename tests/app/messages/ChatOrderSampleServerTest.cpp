@@ -70,7 +70,8 @@ class ChatOrderTest : public SentWordsSampleServerTest {
                                             {{"list_id", listId}, {"page", "1"}, {"limit", "100000"}});
     std::vector<Stored> messages;
     for (const auto& entry : SampleServerProcess::dataOf(reply).value("message_detail_list", Value::array())) {
-      messages.push_back({entry.value("message_id", ""), entry.value("content", ""), entry.value("is_me_send", 0) == 1});
+      messages.push_back(
+          {entry.value("message_id", ""), entry.value("content", ""), entry.value("is_me_send", 0) == 1});
     }
     std::reverse(messages.begin(), messages.end());
     return messages;
