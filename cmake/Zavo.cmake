@@ -57,8 +57,8 @@ endfunction()
 
 # The test executables compile in batches of files (one unit per batch), which
 # shares the GoogleTest and JSON code each file would otherwise generate. A
-# file that defines the same helper name as another in its batch, or that has
-# its own definitions, compiles alone (SKIP_UNITY_BUILD_INCLUSION).
+# file that defines the same helper name as another in its batch keeps its
+# helpers in a namespace named after the file.
 option(ZAVO_UNITY_TESTS "Compile the test files in batches" ON)
 set(ZAVO_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per batch")
 
@@ -69,10 +69,72 @@ set(ZAVO_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per batch")
 option(ZAVO_UNITY_PLATFORM "Compile the platform libraries, sample server and benchmarks in batches" ON)
 set(ZAVO_UNITY_PLATFORM_BATCH_SIZE 8 CACHE STRING "Platform files per batch")
 
+# zavo_batches(<target> <size>): at the end of the folder that made
+# <target>, its C++ files (those added after this call too) compile <size> at
+# a time, each batch a generated file that includes them by their paths in the
+# checkout ("tests/app/X.cpp", found through the checkout's include folder).
+# CMake's own unity build names them by absolute paths, which the compiler
+# cache hashes: a checkout elsewhere would compile every batch again. A file
+# with compile settings of its own, or outside the checkout, compiles alone.
+function(zavo_batches target size)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL zavo_write_batches [[${target}]] [[${size}]])")
+endfunction()
+
+function(zavo_write_batches target size)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(members)
+  foreach(source IN LISTS sources)
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${source_dir}/${source}")
+    endif()
+    set(alone FALSE)
+    foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(value "${source}" ${property})
+      if(value)
+        set(alone TRUE)
+      endif()
+    endforeach()
+    file(RELATIVE_PATH relative "${ZAVO_ROOT}" "${source}")
+    if(alone OR relative MATCHES "^\\.\\./")
+      continue()
+    endif()
+    list(APPEND members "${source}")
+  endforeach()
+  list(LENGTH members count)
+  set(folder "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches")
+  set(index 0)
+  set(content "")
+  set(written)
+  foreach(source IN LISTS members)
+    file(RELATIVE_PATH relative "${ZAVO_ROOT}" "${source}")
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR index "${index} + 1")
+    math(EXPR rest "${index} % ${size}")
+    if(rest EQUAL 0 OR index EQUAL count)
+      list(LENGTH written batch)
+      math(EXPR batch "${batch} + 1")
+      # Written only when its text changes, so a configure rebuilds nothing.
+      file(CONFIGURE OUTPUT "${folder}/batch_${batch}.cpp"
+           CONTENT "// Generated: one batch of ${target}'s files (cmake/Zavo.cmake, zavo_batches).\n${content}")
+      list(APPEND written "${folder}/batch_${batch}.cpp")
+      set(content "")
+    endif()
+  endforeach()
+  if(written)
+    set_source_files_properties(${members} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${target} PRIVATE ${written})
+  endif()
+endfunction()
+
 # zavo_batch(<target>): compile <target>'s files in batches (ZAVO_UNITY_PLATFORM).
 function(zavo_batch target)
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ${ZAVO_UNITY_PLATFORM}
-                                             UNITY_BUILD_BATCH_SIZE ${ZAVO_UNITY_PLATFORM_BATCH_SIZE})
+  if(ZAVO_UNITY_PLATFORM)
+    zavo_batches(${target} ${ZAVO_UNITY_PLATFORM_BATCH_SIZE})
+  endif()
 endfunction()
 
 # zavo_library(<target> <sources> <deps>): a static library, or an interface
@@ -126,8 +188,9 @@ function(zavo_test_suite name folder)
   target_link_libraries(${name}_tests PRIVATE ${ARG_LIBS} zavo_testsupport zavo_testmain GTest::gtest GTest::gmock)
   zavo_warnings(${name}_tests)
   zavo_precompile(${name}_tests TESTS)
-  set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ${ZAVO_UNITY_TESTS}
-                                                 UNITY_BUILD_BATCH_SIZE ${ZAVO_UNITY_BATCH_SIZE})
+  if(ZAVO_UNITY_TESTS)
+    zavo_batches(${name}_tests ${ZAVO_UNITY_BATCH_SIZE})
+  endif()
   # Test names carry their module ("app.LoginViewControllerTest.SignsIn"), so
   # one module's tests can be picked with -R '^app\.'.
   # Listing the app's two thousand tests takes about 4 s under the
