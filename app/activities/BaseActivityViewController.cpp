@@ -233,8 +233,9 @@ void BaseActivityViewController::getHuodongArray(const NSNotification& note) {
   layout_->setContentSize(dataArray_.size());
   reloadAll();
   listRead_.answered(true);
-  // Its page count was not handed on: a full page may have more after it.
-  paging_.shownFirstPage(dataArray_.size(), dataArray_.size() >= static_cast<std::size_t>(kPageLimit) ? 2 : 1);
+  // It was asked at this list's page size: the list's next page continues it.
+  const Value* pages = note.userInfo.is_object() ? findKey(note.userInfo, "total_page") : nullptr;
+  paging_.shownFirstPage(dataArray_.size(), pages ? static_cast<int>(integerValue(*pages)) : 0);
   showEmptyState();
 }
 

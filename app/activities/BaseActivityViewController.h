@@ -15,6 +15,7 @@
 #include "app/activities/GalleryTileOwner.h"
 #include "app/activities/ZZGallerySliderLayoutDelegate.h"
 #include "app/base/model/HuoDongObject.h"
+#include "app/frame/AppDelegate.h"
 #include "app/frame/views/ListPaging.h"
 #include "app/frame/views/ListReadState.h"
 #include "platform/foundation/NSNotificationCenter.h"
@@ -43,7 +44,7 @@ class BaseActivityViewController : public UIViewController,
                                    public UITableViewDataSource,
                                    public UITableViewDelegate {
  public:
-  static constexpr NSInteger kPageLimit = 15;
+  static constexpr NSInteger kPageLimit = kHuoDongPageLimit;
   static constexpr NSInteger kGalleryTag = 99;
   static constexpr NSInteger kTableTag = 5;
   static constexpr const char* kCellIdentifier = "CELL";

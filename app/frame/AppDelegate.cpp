@@ -1,5 +1,7 @@
 #include "app/frame/AppDelegate.h"
 
+#include <cstdlib>
+
 #include "app/base/model/HuoDongObject.h"
 #include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
@@ -136,19 +138,25 @@ void AppDelegate::setRootView(const Value&) {
 }
 
 void AppDelegate::prepareData() {
+  // The latest activities' first page, asked at the size of their list's
+  // pages so that the list's next page continues it.
   const Value parameters = {
       {PreferenceKeys::kAccessToken, SignedInAccount::token()},
       {"page", "1"},
-      {"limit", "20"},
+      {"limit", std::to_string(kHuoDongPageLimit)},
       {"flag", "1"}};
+  // The page count comes before the list.
+  const auto totalPages = std::make_shared<int>(0);
   PublicMethod::getActivityInfoWithParameter_actType_competionBlock_responseBlock_infoBlock(
       parameters, "index",
-      [](std::optional<HuoDongList> activities) {
+      [totalPages](std::optional<HuoDongList> activities) {
         if (!activities) return;
         auto list = std::make_shared<HuoDongList>(std::move(*activities));
-        NSNotificationCenter::defaultCenter().postNotificationName(GetHuoDongInfoNotification, nullptr, nullptr, list);
+        NSNotificationCenter::defaultCenter().postNotificationName(GetHuoDongInfoNotification, nullptr,
+                                                                   Value{{"total_page", *totalPages}}, list);
       },
-      [](bool, const std::string&) {}, [](const std::string&, const std::string&) {});
+      [](bool, const std::string&) {},
+      [totalPages](const std::string&, const std::string& pages) { *totalPages = std::atoi(pages.c_str()); });
 }
 
 void AppDelegate::applicationWillTerminate(UIApplication&) {

@@ -25,8 +25,11 @@ class UINavigationController;
 class ZavoTabBarController;
 
 // Posted once the first page of activities has come at launch. The list
-// travels as the notification's sender, a std::shared_ptr<HuoDongList>.
+// travels as the notification's sender, a std::shared_ptr<HuoDongList>, and
+// the pages the server says the list has as its userInfo's "total_page".
 inline constexpr const char* GetHuoDongInfoNotification = "GetHuoDongInfoNotification";
+// The activities asked a page, at launch and by the activities' lists.
+inline constexpr int kHuoDongPageLimit = 15;
 using HuoDongList = std::vector<std::shared_ptr<HuoDongObject>>;
 
 class AppDelegate : public UIApplicationDelegate,

@@ -43,13 +43,13 @@ void lookFrom(int page, const std::string& partnerId, std::function<void(Lookup)
 
 }  // namespace
 
-void requestPage(int page, std::optional<int> limit, const std::string& failureToast,
+void requestPage(int page, int limit, const std::string& failureToast,
                  std::function<void(std::optional<Page> page, const std::string& refusal)> answered) {
   ServerOperation::RecordListOperation op;
   op.mod = "SjUserCenter";
   op.act = "message_list";
   SignedInAccount::addToken(op.parameters);
-  if (limit) op.parameters["limit"] = std::to_string(*limit);
+  op.parameters["limit"] = std::to_string(limit);
   op.parameters["page"] = std::to_string(page);
   op.listKey = "message_list";
   // A conversation is opened and deleted by its list id.

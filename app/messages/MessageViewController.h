@@ -52,7 +52,7 @@ class MessageViewController : public UIViewController,
                               public AvatarImageViewDelegate,
                               public SearchTableViewControllerDelegate {
  public:
-  static constexpr int kPageLimit = 40;
+  static constexpr int kPageLimit = ConversationList::kPageLimit;
   static constexpr const char* kPageName = "消息中心";
   static constexpr const char* kGoToSquareNotification = "gotosquar";
   static constexpr const char* kRedTipCellIdentifier = "tableViewCell";

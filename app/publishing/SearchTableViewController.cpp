@@ -60,10 +60,15 @@ void SearchTableViewController::loadFollowList() {
     tableView()->addSubview(spinner_);
   }
   spinner_->startAnimating();
+  requestFollowPage(followPaging_.first());
+}
+
+void SearchTableViewController::requestFollowPage(const ListPaging::Read& read) {
   ServerOperation::RecordListOperation op;
   op.mod = "SjUserCenter";
   op.act = "new_follow_list";
-  op.parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()}, {"limit", "100000"}, {"page", "1"}};
+  op.parameters = {{PreferenceKeys::kAccessToken, SignedInAccount::token()}};
+  followPaging_.addTo(op.parameters, read);
   op.listKey = "followed_list";
   // A pick hands on the person's id: an entry without one names nobody.
   op.keeps = [](const Value& user) { return SafeStringForKey::isPresent(Reading::plain(user, "user_id").value_or("")); };
@@ -71,27 +76,43 @@ void SearchTableViewController::loadFollowList() {
   op.rules.failure = ServerOperation::FailureReport::ToastThenResponse;
   const std::weak_ptr<UIViewController> weak = weak_from_this();
   ServerOperation::recordListOperation(
-      std::move(op), [weak](std::optional<ServerOperation::RecordPage> page, const std::string& refusal) {
-        if (const auto self = selfOf(weak)) self->takeFollowList(std::move(page), refusal);
+      std::move(op), [weak, read](std::optional<ServerOperation::RecordPage> page, const std::string& refusal) {
+        if (const auto self = selfOf(weak)) self->takeFollowPage(read, std::move(page), refusal);
       });
 }
 
-void SearchTableViewController::takeFollowList(std::optional<ServerOperation::RecordPage> page,
+void SearchTableViewController::takeFollowPage(const ListPaging::Read& read,
+                                               std::optional<ServerOperation::RecordPage> page,
                                                const std::string& refusal) {
+  if (!followPaging_.counts(read)) return;
   if (page) {
-    entries_.clear();
+    followPaging_.took(read, page->records.size(), page->totalPage);
+    if (read.isFirstPage()) entries_.clear();
+    std::vector<Value> people;
     for (const auto& user : page->records) {
       // The title goes into the compose text as the mention: a name that
       // is no text is an empty title, never "(null)" or a dump.
-      entries_.push_back(entryOf(Reading::name(user, "user_name").value_or(""),
-                                 Reading::plain(user, "user_id").value_or("")));
+      people.push_back(entryOf(Reading::name(user, "user_name").value_or(""),
+                               Reading::plain(user, "user_id").value_or("")));
     }
+    // Pages overlap when someone was followed between two reads.
+    ListPaging::appendNew(entries_, std::move(people),
+                          [](const Value& entry) { return SafeStringForKey::safeStringForKey(entry, "user_id"); });
     setIndex();
   } else {
+    followPaging_.failed(read);
     Alert::showAlert(refusal);
   }
   followListRead_.answered(*tableView(), page.has_value(), entries_.empty());
   tableView()->reloadData();
+  // The server pages the list as it chooses: every page it says it has is
+  // read in turn, the spinner turning until the last.
+  if (page && followPaging_.pagesTaken() < kMostFollowPages) {
+    if (const auto next = followPaging_.next()) {
+      requestFollowPage(*next);
+      return;
+    }
+  }
   stopSpinner();
   LOG_DEBUG("{} follow list reply: {} entries", static_cast<const void*>(this), entries_.size());
 }

@@ -12,8 +12,9 @@
 //   presentViewController(UINavigationController::initWithRootViewController(picker), true);
 //
 // The list comes from the preference "followList" when it holds entries,
-// else from the server (SjUserCenter/new_follow_list, the whole list in one
-// page) when the view loads. A list that could not be read leaves
+// else from the server (SjUserCenter/new_follow_list, asked as one page;
+// a server that pages it smaller is read page by page up to the last it
+// says, the spinner turning until then) when the view loads. A list that could not be read leaves
 // "加载失败，点此重试" while nobody is listed; a tap on it asks again.
 
 #include <memory>
@@ -21,6 +22,7 @@
 
 #include "app/base/server/ServerOperation.h"
 #include "app/frame/views/ListFailureLine.h"
+#include "app/frame/views/ListPaging.h"
 #include "app/publishing/NameIndex.h"
 #include "app/publishing/ResultTableController.h"
 #include "app/publishing/SearchTableViewControllerDelegate.h"
@@ -88,8 +90,10 @@ class SearchTableViewController : public UITableViewController,
 
  private:
   void loadFollowList();
-  // The follow list read, or nothing and the refusal's text.
-  void takeFollowList(std::optional<ServerOperation::RecordPage> page, const std::string& refusal);
+  void requestFollowPage(const ListPaging::Read& read);
+  // A page of the follow list read, or nothing and the refusal's text.
+  void takeFollowPage(const ListPaging::Read& read, std::optional<ServerOperation::RecordPage> page,
+                      const std::string& refusal);
   void stopSpinner();
   void setUpSearch();
   bool isMainTable(const UITableView& tableView);
@@ -105,4 +109,9 @@ class SearchTableViewController : public UITableViewController,
   bool searchFieldWasFirstResponder_ = false;
   // Shows while nobody is listed and the list could not be read; a tap asks again.
   ListFailureLine followListRead_{ListReadState::kFailedTapLine};
+  // The whole list asked in one page; a server saying more pages than this
+  // is read no further.
+  static constexpr int kFollowListLimit = 100000;
+  static constexpr int kMostFollowPages = 500;
+  ListPaging followPaging_{kFollowListLimit};
 };

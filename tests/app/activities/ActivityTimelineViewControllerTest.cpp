@@ -392,7 +392,8 @@ TEST_F(ActivityTimelineViewControllerTest, TheStartUpListFillsTheLatestActivitie
   waitForReplies();
   auto startUp = std::make_shared<HuoDongList>();
   for (int i = 0; i < 4; ++i) startUp->push_back(HuoDongObject::parseHuoDongWithDictionary(activityJSON({"s" + std::to_string(i)})));
-  NSNotificationCenter::defaultCenter().postNotificationName(GetHuoDongInfoNotification, nullptr, nullptr, startUp);
+  NSNotificationCenter::defaultCenter().postNotificationName(GetHuoDongInfoNotification, nullptr, {{"total_page", 1}},
+                                                             startUp);
   EXPECT_EQ(latest()->dataArray().size(), 4u);
   EXPECT_EQ(timeline->oldVC()->dataArray().size(), 1u) << "the past activities keep their own list";
   EXPECT_EQ(latest()->layout()->count(), 4u);
@@ -410,6 +411,28 @@ TEST_F(ActivityTimelineViewControllerTest, TheStartUpListFillsTheLatestActivitie
   EXPECT_EQ(latest()->dataArray()[0]->self_activityRelationship, ActivityRelationshipPending);
   EXPECT_EQ(timeline->oldVC()->dataArray()[0]->self_activityRelationship, ActivityRelationshipPending);
   EXPECT_EQ((*startUp)[0]->self_activityRelationship, ActivityRelationshipNotJoined);
+}
+
+// A server paging at its own size answers the start-up read with fewer
+// activities than asked: the list reads on from there, page 2 at its own
+// size, up to the last page the start-up reply said.
+TEST_F(ActivityTimelineViewControllerTest, TheStartUpListReadsOnToTheLastPageItsReplySaid) {
+  showTab(activityList(1, 1), 1);
+  auto startUp = std::make_shared<HuoDongList>();
+  for (const auto& activity : activityList(1, 2)) startUp->push_back(HuoDongObject::parseHuoDongWithDictionary(activity));
+  NSNotificationCenter::defaultCenter().postNotificationName(GetHuoDongInfoNotification, nullptr, {{"total_page", 3}},
+                                                             startUp);
+  server.reply("SjActivity", "index", page(activityList(3, 2), 3));
+  server.reply("SjActivity", "index", page(activityList(5, 1), 3));
+  waitForReplies();
+  window->layoutIfNeeded();
+  const auto gallery = galleryUnderFinger();
+  ASSERT_EQ(gallery, latest()->galleryCollectionView());
+  flickToTheEnd(*gallery);
+  EXPECT_EQ(sent("SjActivity", "index", "page"), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(sent("SjActivity", "index", "limit"), (std::vector<std::string>{"15", "15", "15"}));
+  EXPECT_EQ(latest()->dataArray().size(), 5u);
+  EXPECT_EQ(latest()->LAB()->superview(), gallery) << "nothing more to come";
 }
 
 }  // namespace

@@ -121,13 +121,15 @@ TEST_F(AppDelegateTest, LaunchShowsTheIntroPagesOrPushesTheTabBar) {
       const auto activityRequests = server.requests("SjActivity", "index");
       ASSERT_EQ(activityRequests.size(), 1u);
       EXPECT_EQ(activityRequests[0].form(),
-                Value({{"access_token", "token-abc"}, {"page", "1"}, {"limit", "20"}, {"flag", "1"}}));
+                Value({{"access_token", "token-abc"}, {"page", "1"}, {"limit", "15"}, {"flag", "1"}}))
+          << "the size the activities' list asks its next pages at";
       const auto notes = posted(GetHuoDongInfoNotification);
       ASSERT_EQ(notes.size(), broadcastsBefore + 1);
       const auto list = std::static_pointer_cast<HuoDongList>(notes.back().sender);
       ASSERT_TRUE(list);
       ASSERT_EQ(list->size(), 2u);
       EXPECT_EQ(list->at(1)->activity_id, "2");
+      EXPECT_EQ(notes.back().userInfo, Value({{"total_page", 1}})) << "the pages the server said, handed on";
     } else {
       EXPECT_EQ(stack().size(), 1u);
       EXPECT_FALSE(ZavoNotificationCenter::sharedCenter());

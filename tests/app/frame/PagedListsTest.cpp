@@ -36,6 +36,7 @@
 #include "app/people/SearchHeader.h"
 #include "app/people/SearchZavofanViewController.h"
 #include "app/people/ZavoFanViewController.h"
+#include "app/publishing/SearchTableViewController.h"
 #include "app/activities/PerCtrTableViewCell.h"
 #include "app/frame/views/DigButton.h"
 #include "app/works/CommentViewController.h"
@@ -50,7 +51,9 @@
 #include "platform/ui/Refresh.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScreenDump.h"
+#include "platform/ui/UIActivityIndicatorView.h"
 #include "platform/ui/UICollectionView.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
@@ -542,6 +545,35 @@ TEST_F(PagedListsTinyPagesTest, ANextPageAnsweredAfterTheListWasReadAgainIsNotAd
     closeAll();
     server.reset();
   }
+}
+
+// The person picker has no next page to pull: it asks for everyone
+// followed in one page. A server paging at its own 2 answers fewer, and
+// the picker reads on, page by page at one size, up to the last the server
+// says, then lists everyone (老周的胶片 follows three people).
+TEST_F(PagedListsTinyPagesTest, ThePersonPickerListsEveryoneFollowedHoweverTheServerPagesThem) {
+  ASSERT_NO_FATAL_FAILURE(signInAs(5));
+  server.forwardUnscriptedTo(origin);
+  tabs("消息");
+  tapText("发起聊天");
+  const auto wrapper = std::dynamic_pointer_cast<UINavigationController>(navigation->presentedViewController());
+  ASSERT_TRUE(wrapper) << ScreenDump::describe(window);
+  const auto picker = std::dynamic_pointer_cast<SearchTableViewController>(wrapper->topViewController());
+  ASSERT_TRUE(picker) << ScreenDump::describe(window);
+  std::multiset<std::string> listed;
+  for (const auto& section : picker->sortedSectionArray())
+    for (const auto& person : section) listed.insert(person.lastName);
+  EXPECT_EQ(listed, (std::multiset<std::string>{"小明", "阿青", "林间拍客"})) << ScreenDump::describe(window);
+  std::vector<std::string> pages;
+  const auto reads = server.requests("SjUserCenter", "new_follow_list");
+  for (const auto& read : reads) {
+    pages.push_back(read.field("page"));
+    EXPECT_EQ(read.field("limit"), reads.front().field("limit"));
+  }
+  EXPECT_EQ(pages, (std::vector<std::string>{"1", "2"}));
+  ASSERT_TRUE(picker->spinner());
+  EXPECT_FALSE(picker->spinner()->isAnimating()) << "the picker still spins after its last page";
+  closeAll();
 }
 
 // Opening a screen reads each thing it shows once: no two requests alike
