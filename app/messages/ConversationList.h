@@ -32,12 +32,11 @@ using Page = ServerOperation::RecordPage;
 
 // Asks message_list for `page` with the stored access_token and `limit`
 // (every read of one walk asks the same, so that its pages continue one
-// another). `answered` runs
-// once, on the main loop: with the page when the reply reads as a list (the
-// server-call layer's rule for every list), else with nothing and the
-// refusal's text, "" when the request failed on its way or its reply could
-// not be read (then `failureToast` shows first, unless it is empty). The
-// network indicator goes off on the answer.
+// another). `answered` runs once, on the main loop: with the page when the
+// reply reads as a list (the server-call layer's rule for every list), else
+// with nothing and the refusal's text, "" when the request failed on its way
+// or its reply could not be read (then `failureToast` shows first, unless it
+// is empty). The network indicator goes off on the answer.
 void requestPage(int page, int limit, const std::string& failureToast,
                  std::function<void(std::optional<Page> page, const std::string& refusal)> answered);
 
