@@ -13,6 +13,7 @@
 #include "app/base/server/ServerOperation.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "app/base/util/Additions.h"
+#include "app/messages/ConversationList.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/foundation/NoDestructor.h"
@@ -522,22 +523,17 @@ void readWordsAgain(const UnknownWrite& write, std::function<void(bool told)> do
     conversation(place.listId, place.partner).latest(answered);
     return;
   }
-  // Only the partner is known: the conversation list tells its list id, and
+  // Only the partner is known: the conversation list tells its list id (its
+  // pages walked at one size, the conversation on whichever it is), and
   // then its messages are read.
-  Value form = Value::object();
-  SignedInAccount::addToken(form);
-  form["page"] = "1";
-  ServerCall::post(
-      "SjUserCenter", "message_list", form, IndicatorUse::OffOnReply,
-      [done, answered, partner = place.partner](const ReplyEnvelope& envelope) {
-        const auto listId = listIdWithPartner(envelope, partner);
-        if (!listId) {
-          done(envelope.succeeded());
+  ConversationList::lookUpListIdWithPartner(
+      place.partner, [done, answered, partner = place.partner](ConversationList::Lookup found) {
+        if (!found.listId) {
+          done(!found.failed);
           return;
         }
-        conversation(*listId, partner).latest(answered);
-      },
-      [done](const NSError&) { done(false); });
+        conversation(*found.listId, partner).latest(answered);
+      });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/base/server/ServerCall.h"
 #include "app/base/server/SentWords.h"
 #include "app/base/server/WritesInFlight.h"
+#include "app/base/server/ItemState.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "platform/foundation/NSNotificationCenter.h"
 #include "platform/net/HTTPRequestManager.h"
@@ -476,6 +477,44 @@ TEST_F(SentWordsTest, AConversationIsFoundByItsListIdOrItsPartner) {
       RunLoopTesting::advance(3);
     }();
   }
+}
+
+// A message kept by the partner alone is read again when a screen appears:
+// the conversation list is walked, every page at one size, until the
+// partner's conversation turns up (here on page 2, the server paging at its
+// own size), and that conversation's messages tell how the message ended.
+TEST_F(SentWordsTest, AMessageKeptByItsPartnerIsReadAgainFromTheirConversationOnAnyPage) {
+  const auto kept = SentWords::Place::conversation("", "5");
+  Page none;
+  none.wholeList = true;
+  ASSERT_NO_FATAL_FAILURE(keepUnknownMessage(kept, none, "message_create"));
+  const auto conversations = [](const char* listId, const char* partner) {
+    return Replies::success({{"message_list", Value::array({{{"list_id", listId}, {"to_user", {{"to_user_id", partner}}}}})},
+                             {"total_page", 2},
+                             {"total_count", 2}});
+  };
+  server.replyWhen("SjUserCenter", "message_list", "page", "1", conversations("8", "6"));
+  server.replyWhen("SjUserCenter", "message_list", "page", "2", conversations("7", "5"));
+  Value messages = Value::array();
+  messages.push_back({{"message_id", "m9"}, {"content", "晚上见"}, {"is_me_send", 1}});
+  server.reply("SjUserCenter", "message_detail",
+               Replies::success({{"message_detail_list", messages},
+                                 {"message_info", {{"to_user_id", "5"}, {"list_id", "7"}}},
+                                 {"total_page", 1},
+                                 {"total_count", 1}}));
+  ItemState::readUnknownAgain();
+  EXPECT_TRUE(RunLoopTesting::waitUntil([&] { return !SentWords::isUnknown(kept, "晚上见"); }, kPatienceSeconds))
+      << "the conversation on page 2 was never read";
+  std::vector<std::string> pages;
+  for (const auto& read : server.requests("SjUserCenter", "message_list")) {
+    pages.push_back(read.field("page"));
+    EXPECT_EQ(read.field("limit"), server.requests("SjUserCenter", "message_list").front().field("limit"));
+  }
+  EXPECT_EQ(pages, (std::vector<std::string>{"1", "2"}));
+  const auto details = server.requests("SjUserCenter", "message_detail");
+  ASSERT_FALSE(details.empty());
+  EXPECT_EQ(details.back().field("list_id"), "7");
+  RunLoopTesting::advance(3);
 }
 
 // Words into a list the server says is gone (a work's own comments refused
