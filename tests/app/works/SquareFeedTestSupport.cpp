@@ -93,6 +93,9 @@ void SquareFeedTest::broadcastActivities(std::vector<std::shared_ptr<HuoDongObje
 std::shared_ptr<SquareFeedUnderTest> SquareFeedTest::showFeed(std::vector<std::shared_ptr<HuoDongObject>> activities) {
   auto feed = presentFeed(nullptr, std::move(activities));
   waitForReplies();
+  // A first page that leaves the list's end in view asks the next one as it
+  // lands: that is answered too.
+  for (int hop = 0; hop < 10 && HTTPRequestManager::postsInFlight() > repliesHeldOut(); ++hop) waitForReplies();
   return feed;
 }
 

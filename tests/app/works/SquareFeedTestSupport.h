@@ -63,7 +63,8 @@ class SquareFeedTest : public WorksTest {
   static std::shared_ptr<HuoDongObject> activity(const std::string& id, const std::string& joined = "0");
   static void broadcastActivities(std::vector<std::shared_ptr<HuoDongObject>> activities);
 
-  // Shows the feed (its first page is answered by what the test scripted);
+  // Shows the feed (its first page, and a next page it asks as that lands,
+  // answered by what the test scripted);
   // `activities` are broadcast once its view has loaded, before it appears.
   // The navigation bar's refresh button refreshes it, as the square's does.
   std::shared_ptr<SquareFeedUnderTest> showFeed(std::vector<std::shared_ptr<HuoDongObject>> activities = {});
