@@ -263,8 +263,10 @@ void ContentViewController::sendComment() {
     if (end.held) Alert::showAlert(end.text);
     const auto page = weak.lock();
     if (!page) return;
-    // Words that did not go come back to the field, unless new ones are being typed.
+    // Words that did not go come back to the field, unless new ones are
+    // being typed, and the bar that holds them comes back into view.
     CommentSend::giveBack(page->textView_, end, text);
+    if (!end.held) page->setBarsShown(true);
     page->commentState(*page->commentButton());
   });
 }
