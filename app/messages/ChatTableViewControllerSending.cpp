@@ -84,6 +84,13 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
     if (!self) return;
     const auto input = self->messageInputView();
     const bool stillTheWords = input && input->inputTextView()->text() == typed;
+    if (end.joined) {
+      // The same words were being sent already ("重发" of their unsent
+      // message): that send shows them; the bar gives them up.
+      if (stillTheWords) self->finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
+      self->showKept();
+      return;
+    }
     if (end.held) {
       self->showSent(text, end);
     } else {
@@ -172,15 +179,31 @@ void ChatTableViewController::showSent(const std::string& text, const SentWords:
 
 bool ChatTableViewController::showHeld(const SentWords::Held& held) {
   if (!held.isInConversation(hasConversation() ? listID_ : std::string(), partnerID().value_or(""))) return false;
-  // Drawn already when a read of the chat listed it.
-  const auto& shown = messages();
+  // Drawn already when a read of the chat listed it. Not listed, it goes
+  // where the read that found it listed it: above the first message shown
+  // that the read listed as newer, else at the end. Found earlier, where it
+  // stands among messages read is the server's to say: it is drawn only
+  // while the chat shows none (a read of the conversation shows it in its
+  // place, the chat's own as it pages back).
+  auto shown = messages();
   const bool listed = !held.entryId.empty() && std::any_of(shown.begin(), shown.end(), [&held](const auto& message) {
                         return message->identifier() == held.entryId;
                       });
-  if (!listed) {
+  const bool readSome = std::any_of(shown.begin(), shown.end(), [](const auto& message) {
+    return !message->identifier().empty() && !isKeptBubble(*message);
+  });
+  if (!listed && (held.placed || !readSome)) {
     auto message = sentMessage(held.words);
     message->setIdentifier(held.entryId);
-    addAboveKept(message);
+    const auto newer = std::find_if(shown.begin(), shown.end(), [&held](const auto& message) {
+      return std::find(held.newerIds.begin(), held.newerIds.end(), message->identifier()) != held.newerIds.end();
+    });
+    if (newer == shown.end()) {
+      addAboveKept(message);
+    } else {
+      shown.insert(newer, message);
+      setMessages(std::move(shown));
+    }
   }
   // The words went: the bar that still holds them is cleared.
   const auto input = messageInputView();
@@ -306,7 +329,11 @@ void ChatTableViewController::showKept() {
   }
   // Found on the server while no chat showed them: shown now, as sent.
   for (const auto& words : found) {
-    if (!showHeld({words.place, words.words, words.heldEntry, std::nullopt})) continue;
+    SentWords::Held held;
+    held.place = words.place;
+    held.words = words.words;
+    held.entryId = words.heldEntry;
+    if (!showHeld(held)) continue;
     SentWords::discard(words.record);
   }
   std::vector<std::shared_ptr<ChatMessage>> shown = messages();

@@ -276,7 +276,7 @@ bool ContentViewController::showHeldWords(const SentWords::Held& held) {
   if (!held.isCommentOn(work.groupID.value_or(""))) return false;
   // Once, whether or not the page's own read listed it; before the page's
   // first read has answered, that read shows it.
-  if (commentsRead_.isAnswered() || commentsRead_.hasFailed()) CommentSend::showFirst(work.commentArray, held);
+  if (commentsRead_.isAnswered() || commentsRead_.hasFailed()) CommentSend::showInPlace(work.commentArray, held);
   if (held.totalCount) work.commentCount = *held.totalCount;
   showCounts();
   if (textView_ && SentWords::sameWords(textView_->text(), held.words)) textView_->setText("");

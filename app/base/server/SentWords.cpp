@@ -333,6 +333,8 @@ struct Sending {
   std::uint64_t account = 0;
   // The tap's ending, then those of the taps that joined it.
   std::vector<std::function<void(const Ending&)>> settled;
+  // The unsent records of the place this send replaces (whatItStandsFor).
+  std::vector<std::string> standsFor;
 
   bool current() const { return account == SignedInAccount::generation(); }
 };
@@ -517,26 +519,36 @@ void write(const std::shared_ptr<Sending>& sending, const Page& latest) {
 // Unsent words this send stands for: the bar only ever held one text, so
 // words sent from a bar of the place replace what it gave back (a reply's
 // compose screen, its own target's), and an unsent message of the same
-// words is sent by them.
-void letGoOfWhatItStandsFor(const Sending& sending) {
-  if (!sending.send.record.empty()) return;
-  for (const auto& earlier : Records::recordsIn(sending.record.place)) {
-    if (earlier.item == sending.record.item || earlier.state != State::Unsent || earlier.written ||
-        Records::isOut(earlier.item)) {
-      continue;
-    }
+// words is sent by them. Only what was unsent at the tap: words that became
+// unsent since (a send still out then) were never in the bar it sent from.
+std::vector<std::string> whatItStandsFor(const Send& send, const Place& place) {
+  std::vector<std::string> items;
+  if (!send.record.empty()) return items;
+  const auto inBars = Records::shownInBars();
+  for (const auto& earlier : Records::recordsIn(place)) {
+    if (earlier.state != State::Unsent || earlier.written || Records::isOut(earlier.item)) continue;
+    const bool inABar = std::find(inBars.begin(), inBars.end(), earlier.item) != inBars.end();
     bool standsFor = false;
-    switch (sending.send.form) {
+    switch (send.form) {
       case Form::Reply:
-        standsFor = earlier.form == Form::Reply && earlier.reply == sending.send.reply;
+        standsFor = inABar && earlier.form == Form::Reply && earlier.reply == send.reply;
         break;
       case Form::Bar:
       case Form::Bubble:
-        standsFor = earlier.form == Form::Bar ||
-                    (earlier.form == Form::Bubble && sameWordsAs(earlier, sending.send.words));
+        standsFor = (inABar && earlier.form == Form::Bar) ||
+                    (earlier.form == Form::Bubble && sameWordsAs(earlier, send.words));
         break;
     }
-    if (standsFor) Records::forget(earlier);
+    if (standsFor) items.push_back(earlier.item);
+  }
+  return items;
+}
+
+void letGoOfWhatItStandsFor(const Sending& sending) {
+  for (const auto& item : sending.standsFor) {
+    const auto earlier = Records::record(item);
+    if (!earlier || item == sending.record.item || earlier->state != State::Unsent || Records::isOut(item)) continue;
+    Records::forget(*earlier);
   }
 }
 
@@ -746,6 +758,8 @@ void send(Send send, std::function<void(const Ending&)> settled) {
     record.reply = send.reply;
     record.state = State::Reading;
   }
+  sending->standsFor = whatItStandsFor(send, record.place);
+  std::erase(sending->standsFor, record.item);
   sending->send = std::move(send);
   sending->record = std::move(record);
   // The person's from the tap: kept before anything goes out.

@@ -300,6 +300,11 @@ void discard(const std::string& record);
 inline constexpr const char* kKeptWordsChangedNotification = "ZavoKeptWordsChangedNotification";
 // Calls `changed` with the place of every change, for as long as `observer` lives.
 void observeKept(const std::shared_ptr<void>& observer, std::function<void(const Place&)> changed);
+// The kept words bars show now, given back to be sent again (CommentSend
+// answers): words sent from a bar of their place replace those, and no
+// others (words that became unsent while a bar held other text were never
+// in it).
+void answerShownInBars(std::function<std::vector<std::string>()> shown);
 
 // ---- Words found held after their ending was unknown
 
@@ -313,6 +318,12 @@ struct Held {
   std::string words;
   std::string entryId;
   std::optional<std::string> totalCount;
+  // Where the read that found them listed them: the ids of the entries it
+  // listed above them (newer), so a screen puts them in the server's order
+  // among what it shows. Without `placed` (words kept as found, told later)
+  // where they stand is not known.
+  bool placed = false;
+  std::vector<std::string> newerIds;
 
   static Held fromNotification(const NSNotification& note);
   // Whether they went into the comments of work `groupId` (either table:

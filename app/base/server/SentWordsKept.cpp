@@ -110,6 +110,11 @@ bool& shownWhilePosted() {
 bool tellHeld(const Held& held) {
   Value told = {{"place", held.place.facts()}, {"words", held.words}, {"entry_id", held.entryId}};
   told["total_count"] = held.totalCount ? Value(*held.totalCount) : Value();
+  if (held.placed) {
+    Value newer = Value::array();
+    for (const auto& id : held.newerIds) newer.push_back(id);
+    told["newer_ids"] = newer;
+  }
   const bool outer = std::exchange(shownWhilePosted(), false);
   NSNotificationCenter::defaultCenter().postNotificationName(kWordsHeldNotification, told);
   return std::exchange(shownWhilePosted(), outer);
@@ -215,6 +220,17 @@ void letGoOfPlace(const Place& place) {
   }
 }
 
+namespace {
+
+std::function<std::vector<std::string>()>& barsAnswer() {
+  static NoDestructor<std::function<std::vector<std::string>()>> answer;
+  return *answer;
+}
+
+}  // namespace
+
+std::vector<std::string> shownInBars() { return barsAnswer() ? barsAnswer()() : std::vector<std::string>{}; }
+
 bool isOut(const std::string& item) { return sendsOut().contains(outName(item)); }
 
 void markOut(const std::string& item, bool out) {
@@ -230,8 +246,24 @@ Told settleFrom(const Record& record, const Page& page, bool readBeforeASend, bo
   // Found earlier: the send that reads the place now is told of it.
   if (!entry && record.state == State::Held && readBeforeASend) entry = Entry{record.heldEntry, true, record.words};
   if (entry) {
-    Held held{record.place, record.words, entry->id, page.totalCount};
+    Held held;
+    held.place = record.place;
+    held.words = record.words;
+    held.entryId = entry->id;
+    held.totalCount = page.totalCount;
     held.place.learn(Place::conversation(page.listId, page.partner));
+    // What the page lists above the entry; found on an earlier read, its
+    // place on this one is not known.
+    const auto at = std::find_if(page.entries.begin(), page.entries.end(), [&entry](const Entry& listed) {
+      return listed.own && (entry->id.empty() ? Additions::trim(listed.text) == Additions::trim(entry->text)
+                                              : listed.id == entry->id);
+    });
+    if (at != page.entries.end()) {
+      held.placed = true;
+      for (auto newer = page.entries.begin(); newer != at; ++newer) {
+        if (!newer->id.empty()) held.newerIds.push_back(newer->id);
+      }
+    }
     if (tellHeld(held) || readBeforeASend) {
       LOG_INFO("{}: the words are there now: shown as sent", record.item);
       forget(record);
@@ -325,6 +357,8 @@ void discard(const std::string& item) {
   Records::forget(*record);
 }
 
+void answerShownInBars(std::function<std::vector<std::string>()> shown) { Records::barsAnswer() = std::move(shown); }
+
 void observeKept(const std::shared_ptr<void>& observer, std::function<void(const Place&)> changed) {
   NSNotificationCenter::defaultCenter().addObserver(
       observer, kKeptWordsChangedNotification, [changed = std::move(changed)](const NSNotification& note) {
@@ -340,6 +374,12 @@ Held Held::fromNotification(const NSNotification& note) {
   held.words = Reading::plain(note.object, "words").value_or("");
   held.entryId = Reading::plain(note.object, "entry_id").value_or("");
   held.totalCount = Reading::plain(note.object, "total_count");
+  if (const Value* newer = findKey(note.object, "newer_ids"); newer != nullptr && newer->is_array()) {
+    held.placed = true;
+    for (const Value& id : *newer) {
+      if (id.is_string()) held.newerIds.push_back(id.get<std::string>());
+    }
+  }
   return held;
 }
 

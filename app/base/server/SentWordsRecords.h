@@ -107,6 +107,9 @@ void markUnsent(Record record);
 // this run, which its own read tells).
 void letGoOfPlace(const Place& place);
 
+// The records bars show now (answerShownInBars).
+std::vector<std::string> shownInBars();
+
 // Whether the record's send is out in this run (for the account signed in).
 bool isOut(const std::string& item);
 void markOut(const std::string& item, bool out);

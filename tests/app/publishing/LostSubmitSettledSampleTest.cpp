@@ -28,6 +28,7 @@
 #include "app/people/PersonalCenterViewController.h"
 #include "app/publishing/PendingWork.h"
 #include "app/publishing/PublishViewController.h"
+#include "app/publishing/UploadRequests.h"
 #include "app/works/BaseSquareViewController.h"
 #include "app/works/ContentViewController.h"
 #include "app/works/SquareListItem.h"
