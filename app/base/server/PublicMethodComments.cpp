@@ -21,7 +21,6 @@ void sendComment(const Value& parameters, ResponseBlock response) {
   // A failed request may have stored the comment before its answer was
   // lost: the sender reads the comments first and says what failed then.
   op.rules.toast.clear();
-  op.takenOnlyWithData = true;
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }
 

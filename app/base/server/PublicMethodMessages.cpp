@@ -136,6 +136,5 @@ void PublicMethod::sendMSGWithParameters_act_responseBlock(const Value& paramete
   // A failed request may have stored the message before its answer was
   // lost: the chat reads the conversation first and says what failed then.
   op.rules.toast.clear();
-  op.takenOnlyWithData = true;
   ServerOperation::responseOperation(std::move(op), std::move(response));
 }

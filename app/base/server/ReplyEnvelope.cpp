@@ -72,8 +72,6 @@ const Value& ReplyEnvelope::data() const {
   return data != nullptr ? *data : kNull;
 }
 
-bool ReplyEnvelope::carriesData() const { return data().is_object() || data().is_array(); }
-
 const Value* ReplyEnvelope::dataDictionary() const {
   const Value& value = data();
   return value.is_object() ? &value : nullptr;

@@ -49,10 +49,6 @@ class ReplyEnvelope {
   const Value& data() const;
   // data when it is a dictionary, else nullptr.
   const Value* dataDictionary() const;
-  // Whether data is a dictionary or a list, as every answer that takes a
-  // write carries it: a success without it is a reply no client can read
-  // as the write taken.
-  bool carriesData() const;
   // info and error_info, the texts meant for the user: "" unless the member
   // is a message (see isMessage; a number, list or dictionary counts as
   // absent too), so no screen toasts a raw value or a placeholder and the

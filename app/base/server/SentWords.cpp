@@ -745,10 +745,16 @@ void send(Send send, std::function<void(const Ending&)> settled) {
   sending->settled.push_back(std::move(settled));
   Record record;
   if (kept) {
-    // That send again: what it learned stays.
+    // That send again: what it learned stays; where the words show again
+    // should they not go is where they were tapped now.
     record = *kept;
     if (record.state != State::Held) record.state = State::Reading;
     record.letGo = false;
+    if (send.record.empty()) {
+      record.form = send.form;
+      record.typed = send.typed;
+      record.reply = send.reply;
+    }
   } else {
     record.item = Records::newItem(send.into.place);
     record.place = send.into.place;

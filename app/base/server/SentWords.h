@@ -301,10 +301,10 @@ inline constexpr const char* kKeptWordsChangedNotification = "ZavoKeptWordsChang
 // Calls `changed` with the place of every change, for as long as `observer` lives.
 void observeKept(const std::shared_ptr<void>& observer, std::function<void(const Place&)> changed);
 // The kept words bars show now, given back to be sent again (CommentSend
-// answers): words sent from a bar of their place replace those, and no
-// others (words that became unsent while a bar held other text were never
-// in it).
-void answerShownInBars(std::function<std::vector<std::string>()> shown);
+// answers, for as long as `observer` lives): words sent from a bar of their
+// place replace those, and no others (words that became unsent while a bar
+// held other text were never in it).
+void answerShownInBars(const std::shared_ptr<void>& observer, std::function<std::vector<std::string>()> shown);
 
 // ---- Words found held after their ending was unknown
 

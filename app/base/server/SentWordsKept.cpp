@@ -222,14 +222,25 @@ void letGoOfPlace(const Place& place) {
 
 namespace {
 
-std::function<std::vector<std::string>()>& barsAnswer() {
-  static NoDestructor<std::function<std::vector<std::string>()>> answer;
-  return *answer;
+using BarsAnswer = std::pair<std::weak_ptr<void>, std::function<std::vector<std::string>()>>;
+
+std::vector<BarsAnswer>& barsAnswers() {
+  static NoDestructor<std::vector<BarsAnswer>> answers;
+  return *answers;
 }
 
 }  // namespace
 
-std::vector<std::string> shownInBars() { return barsAnswer() ? barsAnswer()() : std::vector<std::string>{}; }
+std::vector<std::string> shownInBars() {
+  auto& answers = barsAnswers();
+  std::erase_if(answers, [](const BarsAnswer& answer) { return answer.first.expired(); });
+  std::vector<std::string> shown;
+  for (const auto& [observer, answer] : answers) {
+    auto more = answer();
+    shown.insert(shown.end(), more.begin(), more.end());
+  }
+  return shown;
+}
 
 bool isOut(const std::string& item) { return sendsOut().contains(outName(item)); }
 
@@ -357,7 +368,9 @@ void discard(const std::string& item) {
   Records::forget(*record);
 }
 
-void answerShownInBars(std::function<std::vector<std::string>()> shown) { Records::barsAnswer() = std::move(shown); }
+void answerShownInBars(const std::shared_ptr<void>& observer, std::function<std::vector<std::string>()> shown) {
+  Records::barsAnswers().emplace_back(observer, std::move(shown));
+}
 
 void observeKept(const std::shared_ptr<void>& observer, std::function<void(const Place&)> changed) {
   NSNotificationCenter::defaultCenter().addObserver(

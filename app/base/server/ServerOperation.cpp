@@ -63,9 +63,7 @@ void responseOperation(ResponseOperation op, ResponseBlock response) {
       shared->mod, shared->act, shared->parameters, shared->rules.indicator,
       [shared, response](const ReplyEnvelope& envelope) {
         if (!response) return;
-        if (envelope.succeeded() && shared->takenOnlyWithData && !envelope.carriesData()) {
-          reportTransportFailure(shared->rules, response);
-        } else if (envelope.succeeded()) {
+        if (envelope.succeeded()) {
           response(true, successTextOf(shared->successText, envelope));
         } else {
           response(false, refusalText(envelope));

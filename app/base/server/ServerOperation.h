@@ -119,11 +119,6 @@ struct ResponseOperation {
   Value parameters = Value::object();
   SuccessText successText;
   Rules rules;
-  // A success counts only with its data (ReplyEnvelope::carriesData): one
-  // without is a failed request, reported as a transport failure is, for a
-  // write whose sender reads back what the server holds rather than take
-  // an answer it cannot read for the write taken.
-  bool takenOnlyWithData = false;
 };
 
 void responseOperation(ResponseOperation op, ResponseBlock response);

@@ -88,7 +88,7 @@ void watchBars() {
         SentWords::discard(std::exchange(found->second.record, std::string()));
       });
   // What bars show of kept words now: a send from one replaces them.
-  SentWords::answerShownInBars([] {
+  SentWords::answerShownInBars(*observer, [] {
     std::vector<std::string> shown;
     for (const auto& [key, bar] : keptBars()) {
       const auto field = bar.field.lock();

@@ -336,7 +336,9 @@ class SendsSequenceTest : public SentWordsSampleServerTest, public ::testing::Wi
     if (before == 2) failAs(readAct(), "once+garble:cut");
     if (before == 3) failAs(readAct(), "once+delay:5+answer");
     // The write, and the read after a lost reply.
-    static const char* const kWrites[] = {"lose", "drop", "refuse:内容不合适", "garble:no-data", "answer"};
+    // A garbled answer no client can read as one: "{\"status\":1}" would
+    // be a server saying it took what it did not.
+    static const char* const kWrites[] = {"lose", "drop", "refuse:内容不合适", "garble:cut", "answer"};
     const int write = pick(8);
     const int after = pick(3);
     bool tapped = false;

@@ -688,13 +688,22 @@ TEST_F(SentWordsTest, TwoSendsIntoOnePlaceAreTwoRecords) {
   // Let go: forgotten.
   SentWords::discard(kept[0].record);
   ASSERT_EQ(SentWords::keptIn(place).size(), 1u);
-  // Words sent from a bar stand for the unsent words it gave back.
-  server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({})));
-  server.reply("SjSqu", "add_comment", Replies::success(Value::object()));
-  const auto other = sendComment("另一句");
-  ASSERT_TRUE(other);
-  EXPECT_TRUE(other->held);
-  EXPECT_TRUE(SentWords::keptIn(place).empty());
+  // Words sent from a bar stand for the unsent words it gave back, and for
+  // no others: what no bar shows stays.
+  for (const bool givenBack : {false, true}) {
+    SCOPED_TRACE(givenBack ? "a bar shows them" : "no bar shows them");
+    const auto bar = std::make_shared<int>();
+    const std::string record = kept[1].record;
+    SentWords::answerShownInBars(bar, [givenBack, record] {
+      return givenBack ? std::vector<std::string>{record} : std::vector<std::string>{};
+    });
+    server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({})));
+    server.reply("SjSqu", "add_comment", Replies::success(Value::object()));
+    const auto other = sendComment(givenBack ? "另一句" : "又一句");
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->held);
+    EXPECT_EQ(SentWords::keptIn(place).empty(), givenBack);
+  }
 }
 
 // A comment whose reply and read-back were lost may be on the server. Its
