@@ -47,6 +47,7 @@
 #include "app/base/storage/PreferenceKeys.h"
 #include "app/frame/AppLayoutClasses.h"
 #include "app/works/HotSquareViewController.h"
+#include "bench/BenchApp.h"
 #include "bench/BenchPictures.h"
 #include "bench/FeedFixture.h"
 #include "platform/foundation/Log.h"
@@ -74,66 +75,12 @@ using Steady = std::chrono::steady_clock;
 constexpr double kFrameSeconds = 0.016;
 constexpr int kPageSize = 10;
 constexpr int kPages = 100;
-constexpr const char* kToken = "token-bench";
 // A long drag step: about a third of the screen.
 constexpr CGFloat kDragStep = 180;
 constexpr double kWaitSeconds = 20;
 
-class BenchDelegate : public UIApplicationDelegate {
- public:
-  std::shared_ptr<UIWindow> window() const override { return window_; }
-  std::shared_ptr<UIWindow> window_;
-};
-
-// A signed-in user with a fresh data folder and object store, a key window
-// with a navigation stack, and the loopback server as product server.
-struct App {
-  LoopbackServer server;
-  std::unique_ptr<ScopedDataRoot> root;
-  std::shared_ptr<BenchDelegate> delegate = std::make_shared<BenchDelegate>();
-  std::shared_ptr<UIWindow> window;
-  std::shared_ptr<UINavigationController> navigation;
-
-  App() {
-    setMainThreadToCurrent();
-    Clock::useManualClock();
-    Log::setLevel(Log::Level::Warn);
-    UIApplication::sharedApplication().resetForTesting();
-    UIScreen::mainScreen().resetForTesting();
-    root = std::make_unique<ScopedDataRoot>();
-    Settings settings = server.settings();
-    settings.dataRoot = root->path();
-    Settings::set(settings);
-    NSUserDefaults::resetStandardUserDefaults();
-    EncryptedPreferences::setKeyPhrase(Settings::shared().keyPhrase);
-    registerAppLayoutClasses();
-    Reachability::sharedManager()->setStatusForTesting(ReachabilityStatus::ReachableViaWiFi);
-    if (!CoreDataManager::setupCoreDataStack()) throw std::runtime_error("object store set-up failed");
-    EncryptedPreferences::setEncryptedValue_forKey(kToken, PreferenceKeys::kAccessToken);
-    EncryptedPreferences::setEncryptedValue_forKey("1", PreferenceKeys::kUserId);
-    EncryptedPreferences::setEncryptedValue_forKey("摄影师1", PreferenceKeys::kUserName);
-    NSUserDefaults::standardUserDefaults()->setObject_forKey(1, PreferenceKeys::kIsSameToken);
-    window = UIWindow::initWithFrame(UIScreen::mainScreen().bounds());
-    window->makeKeyAndVisible();
-    delegate->window_ = window;
-    navigation = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
-    window->setRootViewController(navigation);
-    UIApplication::sharedApplication().setDelegate(delegate);
-    RunLoopTesting::runUntilIdle();
-  }
-
-  ~App() {
-    RunLoopDiagnostics::setMainTaskObserver(nullptr);
-    navigation->popToRootViewControllerAnimated(false);
-    HTTPRequestManager::shutdownNetworking();
-    RunLoopTesting::runUntilIdle();
-    CoreDataManager::cleanUp();
-    RunLoopTesting::reset();
-    UIApplication::sharedApplication().resetForTesting();
-    root.reset();
-    Clock::useSystemClock();
-  }
-
+// The bench app (BenchApp.h) with the square's feed.
+struct App : BenchApp {
   // The hot feed as the first tab, pushed on the stack.
   std::shared_ptr<HotSquareViewController> openFeed() {
     auto feed = HotSquareViewController::init();
@@ -146,29 +93,6 @@ struct App {
   static std::string pageReply(int page) {
     return toJSON(FeedFixture::page(FeedFixture::list(page * kPageSize, kPageSize, false), kPages,
                                     kPages * kPageSize));
-  }
-};
-
-// Collects the durations of main-loop tasks while it lives: real time, and
-// the main thread's processor time.
-struct TaskTimes {
-  struct Task {
-    double real;
-    double thread;
-  };
-  std::vector<Task> tasks;
-  TaskTimes() {
-    tasks.reserve(1 << 16);
-    RunLoopDiagnostics::setMainTaskObserver([this](double real, double thread) { tasks.push_back({real, thread}); });
-  }
-  ~TaskTimes() { RunLoopDiagnostics::setMainTaskObserver(nullptr); }
-  template <typename Step>
-  void time(Step&& step) {
-    const auto start = Steady::now();
-    const double startThread = RunLoopDiagnostics::threadSeconds();
-    step();
-    tasks.push_back({std::chrono::duration<double>(Steady::now() - start).count(),
-                     RunLoopDiagnostics::threadSeconds() - startThread});
   }
 };
 
@@ -339,7 +263,7 @@ void LaunchVsRoundTrip(benchmark::State& state) {
   const std::string reply = App::pageReply(0);
   const std::string url = app.server.address("SjIndex", "index");
   const std::string form = FormEncoding::queryString(
-      Value{{"access_token", kToken}, {"limit", "10"}, {"page", "1"}, {"flagStyle", "14"}});
+      Value{{"access_token", BenchApp::kToken}, {"limit", "10"}, {"page", "1"}, {"flagStyle", "14"}});
   PlainClient plain;
   const auto serve = [&] { app.server.reply("SjIndex", "index", LoopbackServer::Reply::text(reply, "application/json")); };
   // Opens the feed and waits until its first rows are laid out.

@@ -4,20 +4,82 @@
 // may have ended; a write to one that has gone must be an error the test
 // reports (EPIPE), never the test process's silent death, which would leave
 // nobody to stop what it started. The signal is caught by a handler that does
-// nothing rather than ignored: an exec resets a caught signal, so the
-// programs a test starts (the app, the sample server, the scripts and the
-// tools they run) keep the usual SIGPIPE, while an ignored one would be
-// inherited.
+// nothing rather than ignored (an HTTP server in the process may ignore it
+// later; ChildProcess starts every program with it at its default anyway).
+//
+// A run of many tests in one process (a shard, see zavo_test_suite in
+// cmake/Zavo.cmake) keeps each test to the time limit it has as a CTest test
+// of its own: $ZAVO_TEST_SECONDS, when set, is that limit, and a test still
+// running past it is named and ends the process, as CTest's limit would.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "tests/support/TestDataRoot.h"
 
 namespace {
 
 void takeBrokenPipe(int) {}
+
+// The test running and when its time is up, shared by the listener (which
+// GoogleTest destroys at exit) and the thread that watches it (which lives
+// on): never destroyed.
+struct Watched {
+  using Clock = std::chrono::steady_clock;
+  double seconds = 0;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::string name;
+  std::optional<Clock::time_point> deadline;
+};
+
+[[noreturn]] void watch(Watched& watched) {
+  std::unique_lock<std::mutex> lock(watched.mutex);
+  while (true) {
+    if (!watched.deadline) {
+      watched.changed.wait(lock);
+    } else if (Watched::Clock::now() < *watched.deadline) {
+      watched.changed.wait_until(lock, *watched.deadline);
+    } else {
+      std::fprintf(stderr, "\n[ TIMEOUT  ] %s ran past its limit of %g s\n", watched.name.c_str(), watched.seconds);
+      std::fflush(nullptr);
+      std::_Exit(124);
+    }
+  }
+}
+
+class TimeLimit : public testing::EmptyTestEventListener {
+ public:
+  explicit TimeLimit(double seconds) : watched_(new Watched) {
+    watched_->seconds = seconds;
+    std::thread([watched = watched_] { watch(*watched); }).detach();
+  }
+
+ private:
+  void OnTestStart(const testing::TestInfo& test) override {
+    std::lock_guard<std::mutex> lock(watched_->mutex);
+    watched_->name = std::string(test.test_suite_name()) + "." + test.name();
+    watched_->deadline = Watched::Clock::now() + std::chrono::duration_cast<Watched::Clock::duration>(
+                                                     std::chrono::duration<double>(watched_->seconds));
+    watched_->changed.notify_one();
+  }
+  void OnTestEnd(const testing::TestInfo&) override {
+    std::lock_guard<std::mutex> lock(watched_->mutex);
+    watched_->deadline.reset();
+    watched_->changed.notify_one();
+  }
+
+  Watched* watched_;
+};
 
 }  // namespace
 
@@ -30,5 +92,8 @@ int main(int argc, char** argv) {
   sigemptyset(&brokenPipe.sa_mask);
   sigaction(SIGPIPE, &brokenPipe, nullptr);
   testing::InitGoogleTest(&argc, argv);
+  if (const char* limit = std::getenv("ZAVO_TEST_SECONDS"); limit != nullptr && std::atof(limit) > 0) {
+    testing::UnitTest::GetInstance()->listeners().Append(new TimeLimit(std::atof(limit)));
+  }
   return RUN_ALL_TESTS();
 }

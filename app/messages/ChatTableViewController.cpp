@@ -34,7 +34,9 @@ constexpr const char* kPageName = "私信界面";
 constexpr const char* kDefaultTitle = "私信";
 constexpr double kSecondsPerDay = 86400;
 constexpr double kTimeLineGap = 119;
-// Status bar and navigation bar.
+// The reads of the page above what is shown, when the conversation grew
+// past each while it was asked for.
+constexpr int kMostTriesAbove = 3;
 
 Value signedInParameters() {
   Value parameters = Value::object();
@@ -148,15 +150,16 @@ void ChatTableViewController::loadDataSource() {
   }
   if (listID_.empty()) listID_ = kNewChatListID;
   const auto weak = weakSelf();
+  // The totals come first, then the page.
+  auto where = std::make_shared<ReadPage>(ReadPage{1, pageLimit_, std::nullopt, std::nullopt});
   PublicMethod::getMessageDetailWithParameters_competionBlock_responseBlock_infoBlock(
       pageParameters(1),
-      [weak](const Value& info, std::vector<std::shared_ptr<MessageDetail>> details) {
+      [weak, where](const Value& info, std::vector<std::shared_ptr<MessageDetail>> details) {
         const auto self = weak.lock();
         if (!self) return;
         self->messageDetailList_ = std::move(details);
         self->messageInfo_ = self->partnerInfo(info);
-        self->mergeRead(self->messageDetailList_, self->messageInfo_, false);
-        self->setLoadingMoreMessage(false);
+        self->mergeRead(self->messageDetailList_, self->messageInfo_, *where);
       },
       [weak](bool success, const std::string& text) {
         const auto self = weak.lock();
@@ -183,43 +186,61 @@ void ChatTableViewController::loadDataSource() {
         self->messageTableView()->reloadData();
         if (success) self->scrollToBottomAnimated(false);
         self->setLoadingMoreMessage(false);
+        self->reachBack();
       },
-      [weak](const std::string& totalPage, const std::string&) {
-        if (const auto self = weak.lock()) self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+      [weak, where](const std::string& totalPage, const std::string& totalCount) {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+        where->totalPages = ChatHistory::countIn(totalPage);
+        where->totalCount = ChatHistory::countIn(totalCount);
       });
 }
 
 void ChatTableViewController::loadMoreMessagesScrollTotop() {
   if (loadingMoreMessage()) return;
+  loadOlder(0);
+}
+
+void ChatTableViewController::loadOlder(int attempt) {
+  const auto page = history_.pageAbove(pageLimit_);
+  if (!page) return;
   setLoadingMoreMessage(true);
-  if (currentPage_ >= totalPage_) {
-    setLoadingMoreMessage(false);
-    return;
-  }
-  ++currentPage_;
+  const auto topBefore = history_.topPlace();
+  auto where = std::make_shared<ReadPage>(ReadPage{*page, pageLimit_, std::nullopt, std::nullopt});
   const auto weak = weakSelf();
   PublicMethod::getMessageDetailWithParameters_competionBlock_responseBlock_infoBlock(
-      pageParameters(currentPage_),
-      [weak](const Value& info, std::vector<std::shared_ptr<MessageDetail>> details) {
+      pageParameters(*page),
+      [weak, where](const Value& info, std::vector<std::shared_ptr<MessageDetail>> details) {
         const auto self = weak.lock();
         if (!self) return;
         self->messageInfo_ = self->partnerInfo(info);
-        self->mergeRead(details, self->messageInfo_, true);
+        self->mergeRead(details, self->messageInfo_, *where);
       },
-      [weak](bool success, const std::string& text) {
+      [weak, page = *page, topBefore, attempt](bool success, const std::string& text) {
         const auto self = weak.lock();
         if (!self) return;
         if (success) {
-          self->messageTableView()->reloadData();
+          self->currentPage_ = page;
         } else {
+          // The page above is asked for again at the next drag.
           Alert::showAlert(text);
-          // The same page is asked for next time.
-          --self->currentPage_;
         }
         self->setLoadingMoreMessage(false);
+        // The conversation grew past the page asked for (its pages shifted):
+        // the page above the top is asked for again, as the reply counts.
+        if (success && self->history_.topPlace() == topBefore && attempt + 1 < kMostTriesAbove) {
+          self->loadOlder(attempt + 1);
+          return;
+        }
+        if (success) self->reachBack();
       },
-      [weak](const std::string& totalPage, const std::string&) {
-        if (const auto self = weak.lock()) self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+      [weak, where](const std::string& totalPage, const std::string& totalCount) {
+        const auto self = weak.lock();
+        if (!self) return;
+        self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+        where->totalPages = ChatHistory::countIn(totalPage);
+        where->totalCount = ChatHistory::countIn(totalCount);
       });
 }
 
@@ -280,8 +301,8 @@ std::vector<std::shared_ptr<ChatMessage>> ChatTableViewController::getTextMessag
     // Known by its id when read again; one without an id by what it is.
     message->setIdentifier(detail.message_id && !detail.message_id->empty()
                                ? *detail.message_id
-                               : "~" + detail.send_time.value_or("") + (detail.is_me_send ? "/me/" : "/") +
-                                     detail.content.value_or(""));
+                               : ChatHistory::kMadeUpMark + detail.send_time.value_or("") +
+                                     (detail.is_me_send ? "/me/" : "/") + detail.content.value_or(""));
     if (detail.is_me_send) {
       // As on a message sent from here: the user's own avatar from their
       // profile (filled in when the profile comes after the page).

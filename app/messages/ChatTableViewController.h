@@ -14,11 +14,14 @@
 // pushes the screen on the root navigation stack. Server answers that come
 // after the screen is gone change nothing.
 //
-// The chat shows every message its reads bring, merged by message id in the
-// server's order: its own pages, and every page of the conversation read
+// The chat shows exactly the server's conversation as its reads know it
+// (ChatHistory): its own pages, and every page of the conversation read
 // for a send (the read before it, the read after a lost answer, a kept
-// send's read again: SentWords), so a message the partner wrote meanwhile
-// shows (and, read, counts as read) before the bubble sent after it. A
+// send's read again: SentWords), each message once, at its place in the
+// server's order, so a message the partner wrote meanwhile shows (and,
+// read, counts as read) before the bubble sent after it. It shows the
+// stretch that ends with the newest message read, without a gap, and a drag
+// to the top reads what is just above it, up to the first message. A
 // message whose answer was lost is shown as sent only when the conversation
 // holds it (SentWords: nothing goes while the conversation cannot be read
 // first). One that did not go, or whose ending stays unknown, stays the
@@ -41,6 +44,7 @@
 #include "app/base/model/MessageDetail.h"
 #include "app/base/model/UserObject.h"
 #include "app/base/server/SentWords.h"
+#include "app/messages/ChatHistory.h"
 #include "app/frame/views/ListFailureLine.h"
 #include "platform/foundation/Value.h"
 #include "platform/services/MessageTableViewController.h"
@@ -48,6 +52,10 @@
 class ChatTableViewController : public MessageTableViewController {
  public:
   static constexpr int kPageLimit = 20;
+  // The pages a chat reads above what it shows, unasked, to show a message
+  // of its own in its place (held words found, a message sent from here
+  // that newer ones passed) before it leaves it to the person's drags.
+  static constexpr int kMostPagesReachedBack = 30;
   static constexpr const char* kNewChatListID = "-1";
   static constexpr const char* kAvatarPlaceholder = "avatarPlaceholder.jpg";
   static constexpr const char* kSavedAvatarFile = "savedAvatar.jpg";
@@ -148,12 +156,38 @@ class ChatTableViewController : public MessageTableViewController {
   // A message sent or read, at the end but above the words kept for the
   // person (which stay last, in reach).
   void addAboveKept(const std::shared_ptr<ChatMessage>& message);
-  // Puts the messages a read brought (newest first, as the server lists
-  // them) among those shown, by id: a page after the first (`older`) above
-  // what it does not reach, the latest page's new ones at the end.
-  void mergeRead(const std::vector<std::shared_ptr<MessageDetail>>& details, const Value& messageInfo, bool older);
+  // Where a read stands among the server's pages: its page, the page size
+  // asked for and the totals its reply gave.
+  struct ReadPage {
+    int page = 1;
+    int limit = 0;
+    std::optional<long long> totalCount;
+    std::optional<long long> totalPages;
+  };
+  // Takes the messages a read brought (newest first, as the server lists
+  // them) into what the chat knows of the conversation, and shows the
+  // stretch that ends with the newest (ChatHistory).
+  void mergeRead(const std::vector<std::shared_ptr<MessageDetail>>& details, const Value& messageInfo,
+                 const ReadPage& where);
   // A page of the conversation that SentWords read.
   void heardConversationRead(const Value& read);
+  // Reads the page just above what is shown (none when nothing is shown or
+  // the first message is); `attempt` counts the reads that found the
+  // conversation grown past what they asked for.
+  void loadOlder(int attempt);
+  // Reads on above what is shown while a message of the person's is known
+  // to be there (held words, a message sent from here that no read has
+  // named yet).
+  void reachBack();
+  // Gives messages sent from here their place once a read lists them.
+  bool nameSentBubbles(const std::vector<std::shared_ptr<ChatMessage>>& read);
+  // The kit's rows: the stretch shown, the messages sent from here that no
+  // read has named yet, then the words kept for the person.
+  void present(const ChatHistory::Change& change, bool named, bool showedTheEnd);
+  bool showsTheEnd();
+  // Where the words kept for the person begin among the kit's messages:
+  // they stay at the chat's end, in reach, below whatever comes in.
+  static std::size_t keptTail(const std::vector<std::shared_ptr<ChatMessage>>& shown);
   // The unsent messages of this conversation, as kept now, at the end.
   void showKept();
   // The form of a message into this conversation, and its write.
@@ -172,14 +206,22 @@ class ChatTableViewController : public MessageTableViewController {
   Value messageInfo_ = Value::object();
   std::vector<std::shared_ptr<MessageDetail>> messageDetailList_;
   ListFailureLine chatRead_{ListReadState::kFailedTapLine};
+  ChatHistory history_;
   // Sent from here and shown before a read named them: the ids of the
   // messages read just before each went, so that the read that lists it
-  // names the bubble rather than showing it twice.
+  // names the bubble rather than showing it twice, and the newest place
+  // the chat knew when it showed it (the message is newer). Held words
+  // shown before the chat read anything are named by their entry's id.
   struct SentBubble {
-    std::weak_ptr<ChatMessage> message;
+    std::shared_ptr<ChatMessage> message;
     std::vector<std::string> idsBefore;
+    std::optional<long long> newestBefore;
+    std::string entryId;
   };
   std::vector<SentBubble> sentBubbles_;
+  // Held words whose entry the chat reads on to show in its place.
+  std::vector<std::string> wantedIds_;
+  int pagesReachedBack_ = 0;
   // Kept words being sent again from here.
   std::vector<std::string> sendingAgain_;
 };

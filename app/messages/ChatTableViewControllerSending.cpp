@@ -1,5 +1,5 @@
-// The chat's sending, the messages its reads bring, and the words kept for
-// the person as unsent messages.
+// The chat's sending, and the words kept for the person as unsent
+// messages.
 
 #include <algorithm>
 #include <map>
@@ -26,21 +26,20 @@ constexpr const char* kKeptPrefix = "kept:";
 
 bool isKeptBubble(const ChatMessage& message) { return message.identifier().starts_with(kKeptPrefix); }
 
-// Where the words kept for the person begin: they stay at the chat's end,
-// in reach, below whatever comes in; a message sent or read goes above them.
-std::size_t keptTail(const std::vector<std::shared_ptr<ChatMessage>>& shown) {
+}  // namespace
+
+std::size_t ChatTableViewController::keptTail(const std::vector<std::shared_ptr<ChatMessage>>& shown) {
   std::size_t tail = shown.size();
   while (tail > 0 && isKeptBubble(*shown[tail - 1])) --tail;
   return tail;
 }
 
-}  // namespace
-
 void ChatTableViewController::addAboveKept(const std::shared_ptr<ChatMessage>& message) {
   auto shown = messages();
   shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(keptTail(shown)), message);
   setMessages(std::move(shown));
-  scrollToBottomAnimated(true);
+  // In view, whatever waits unsent below it.
+  scrollToMessageAnimated(message, true);
 }
 
 // ---- Sending
@@ -104,8 +103,11 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
       self->showKept();
     }
     // The bar is cleared unless something else has been typed there since.
-    if (stillTheWords) {
-      self->finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
+    if (stillTheWords) self->finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
+    // In view: the message sent (above words that wait unsent), or the
+    // words kept.
+    if (end.held) {
+      self->scrollToNewestGoneAnimated(true);
     } else {
       self->scrollToBottomAnimated(true);
     }
@@ -173,37 +175,26 @@ void ChatTableViewController::showSent(const std::string& text, const SentWords:
   if (end.before) {
     for (const auto& entry : end.before->entries) before.push_back(entry.id);
   }
-  sentBubbles_.push_back({message, std::move(before)});
+  sentBubbles_.push_back({message, std::move(before), history_.newestPlace(), ""});
   addAboveKept(message);
 }
 
 bool ChatTableViewController::showHeld(const SentWords::Held& held) {
   if (!held.isInConversation(hasConversation() ? listID_ : std::string(), partnerID().value_or(""))) return false;
-  // Drawn already when a read of the chat listed it. Not listed, it goes
-  // where the read that found it listed it: above the first message shown
-  // that the read listed as newer, else at the end. Found earlier, where it
-  // stands among messages read is the server's to say: it is drawn only
-  // while the chat shows none (a read of the conversation shows it in its
-  // place, the chat's own as it pages back).
-  auto shown = messages();
-  const bool listed = !held.entryId.empty() && std::any_of(shown.begin(), shown.end(), [&held](const auto& message) {
-                        return message->identifier() == held.entryId;
-                      });
-  const bool readSome = std::any_of(shown.begin(), shown.end(), [](const auto& message) {
-    return !message->identifier().empty() && !isKeptBubble(*message);
-  });
-  if (!listed && (held.placed || !readSome)) {
+  if (!hasConversation() && !held.place.listId.empty()) listID_ = held.place.listId;
+  if (!held.entryId.empty() && history_.newestPlace()) {
+    // Shown in its place: read on above what is shown until it is there.
+    if (!history_.shows(held.entryId)) {
+      wantedIds_.push_back(held.entryId);
+      reachBack();
+    }
+  } else {
+    // Nothing read yet (or a list without ids): after what is shown, until
+    // a read names it.
     auto message = sentMessage(held.words);
     message->setIdentifier(held.entryId);
-    const auto newer = std::find_if(shown.begin(), shown.end(), [&held](const auto& message) {
-      return std::find(held.newerIds.begin(), held.newerIds.end(), message->identifier()) != held.newerIds.end();
-    });
-    if (newer == shown.end()) {
-      addAboveKept(message);
-    } else {
-      shown.insert(newer, message);
-      setMessages(std::move(shown));
-    }
+    sentBubbles_.push_back({message, {}, history_.newestPlace(), held.entryId});
+    addAboveKept(message);
   }
   // The words went: the bar that still holds them is cleared.
   const auto input = messageInputView();
@@ -211,103 +202,6 @@ bool ChatTableViewController::showHeld(const SentWords::Held& held) {
     finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
   }
   return true;
-}
-
-// ---- The messages reads bring
-
-void ChatTableViewController::mergeRead(const std::vector<std::shared_ptr<MessageDetail>>& details,
-                                        const Value& messageInfo, bool older) {
-  const auto read = getTextMessagesFromMessageInfo_detailList(messageInfo, details);
-  std::vector<std::shared_ptr<ChatMessage>> shown = messages();
-  const auto indexOf = [&shown](const std::string& identifier) -> std::optional<std::size_t> {
-    const auto found = std::find_if(shown.begin(), shown.end(), [&identifier](const auto& message) {
-      return message->identifier() == identifier;
-    });
-    return found == shown.end() ? std::nullopt : std::optional(static_cast<std::size_t>(found - shown.begin()));
-  };
-  // A message sent from here, shown before any read named it: the latest
-  // page names it when it lists an own message of its words that the page
-  // read just before it went did not.
-  if (!older) {
-    for (const auto& message : read) {
-      if (message->bubbleMessageType() != BubbleMessageTypeSending || indexOf(message->identifier())) continue;
-      for (auto& sent : sentBubbles_) {
-        const auto bubble = sent.message.lock();
-        if (!bubble || !bubble->identifier().empty() || bubble->text() != message->text() ||
-            std::count(sent.idsBefore.begin(), sent.idsBefore.end(), message->identifier()) > 0) {
-          continue;
-        }
-        bubble->setIdentifier(message->identifier());
-        break;
-      }
-    }
-    std::erase_if(sentBubbles_, [](const SentBubble& sent) {
-      const auto bubble = sent.message.lock();
-      return !bubble || !bubble->identifier().empty();
-    });
-  }
-  bool atTheEnd = false;
-  bool elsewhere = false;
-  std::size_t onTop = 0;
-  for (std::size_t i = 0; i < read.size(); ++i) {
-    if (indexOf(read[i]->identifier())) continue;
-    // Before the nearest newer message of the page that is shown already.
-    std::optional<std::size_t> newer;
-    for (std::size_t j = i + 1; j < read.size() && !newer; ++j) newer = indexOf(read[j]->identifier());
-    if (newer) {
-      shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(*newer), read[i]);
-      if (*newer == onTop) {
-        ++onTop;
-      } else {
-        elsewhere = true;
-      }
-      continue;
-    }
-    if (!older) {
-      // Newer than all that is shown: it came in since (above the words
-      // kept for the person).
-      shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(keptTail(shown)), read[i]);
-      atTheEnd = true;
-      continue;
-    }
-    // An older page: after the message before it on the page, else on top.
-    const auto previous = i > 0 ? indexOf(read[i - 1]->identifier()) : std::nullopt;
-    const std::size_t at = previous ? *previous + 1 : onTop;
-    shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(at), read[i]);
-    if (at == onTop) {
-      ++onTop;
-    } else {
-      elsewhere = true;
-    }
-  }
-  if (onTop == 0 && !atTheEnd && !elsewhere) return;
-  if (onTop > 0 && !atTheEnd && !elsewhere) {
-    // Rows on screen stay where they are.
-    insertOldMessages({shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(onTop)});
-    return;
-  }
-  // A chat read to its end stays at its end.
-  const auto table = messageTableView();
-  const bool showedTheEnd = table->contentOffset().y + table->bounds().size.height >= table->contentSize().height - 1;
-  setMessages(std::move(shown));
-  if (atTheEnd || showedTheEnd) scrollToBottomAnimated(false);
-}
-
-void ChatTableViewController::heardConversationRead(const Value& read) {
-  const std::string listId = Reading::plain(read, "list_id").value_or("");
-  const std::string partner = Reading::plain(read, "partner").value_or("");
-  if (!isThisConversation(listId, partner)) return;
-  // A chat begun for a person reads on in the conversation its first
-  // message began.
-  if (!hasConversation() && !listId.empty() && listId != kNewChatListID) listID_ = listId;
-  std::vector<std::shared_ptr<MessageDetail>> details;
-  const Value& list = Reading::member(read, "message_detail_list");
-  for (const Value& entry : list.is_array() ? list : Value::array()) {
-    if (entry.is_object()) details.push_back(MessageDetail::parseMessageDetailWithDictionary(entry));
-  }
-  const Value info = partnerInfo(Reading::member(read, "message_info"));
-  const auto page = Reading::plain(read, "page").value_or("1");
-  mergeRead(details, info, integerValue(Value(page)) > 1);
 }
 
 // ---- Words kept for the person

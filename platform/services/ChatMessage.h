@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Geometry.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/image/UIImage.h"
 
@@ -41,6 +42,16 @@ class ChatMessage {
   void setNote(std::string note) { note_ = std::move(note); }
   bool showsFailureMark() const { return failureMark_; }
   void setShowsFailureMark(bool shows) { failureMark_ = shows; }
+  // The kit's measure of the text at a table width, kept with the message
+  // (its text never changes), so that laying out a long chat again measures
+  // no text twice.
+  std::optional<CGSize> measuredText(CGFloat width) const {
+    return measured_ && measuredWidth_ == width ? measured_ : std::nullopt;
+  }
+  void keepMeasuredText(CGFloat width, CGSize size) const {
+    measuredWidth_ = width;
+    measured_ = size;
+  }
 
  private:
   std::string text_;
@@ -52,4 +63,6 @@ class ChatMessage {
   std::string identifier_;
   std::string note_;
   bool failureMark_ = false;
+  mutable CGFloat measuredWidth_ = 0;
+  mutable std::optional<CGSize> measured_;
 };

@@ -29,6 +29,14 @@ CGSize textViewSize(const std::string& text, CGFloat width) {
   return CGSizeMake(fitted, std::ceil(measure->sizeThatFits(CGSizeMake(fitted, 0)).height));
 }
 
+// The same, measured once for each message and width.
+CGSize measuredTextViewSize(const ChatMessage& message, CGFloat width) {
+  if (const auto kept = message.measuredText(width)) return *kept;
+  const CGSize size = textViewSize(message.text(), width);
+  message.keepMeasuredText(width, size);
+  return size;
+}
+
 std::string timeText(NSTimeInterval timestamp) {
   auto formatter = NSDateFormatter::init();
   formatter->setDateFormat("yyyy-MM-dd HH:mm");
@@ -118,7 +126,7 @@ std::shared_ptr<UIButton> MessageTableViewCell::failureMarkButton() {
 }
 
 CGFloat MessageTableViewCell::heightForMessage(const ChatMessage& message, bool displaysTimestamp, CGFloat width) {
-  const CGSize text = textViewSize(message.text(), width);
+  const CGSize text = measuredTextViewSize(message, width);
   const CGFloat bubble = std::max(kAvatarSide, text.height + 2 * kBubblePadding);
   // A message without a time has no time line to show.
   const bool timeLine = displaysTimestamp && message.timestamp();
@@ -143,7 +151,7 @@ void MessageTableViewCell::configureWithMessage(const std::shared_ptr<ChatMessag
   const CGFloat avatarX = outgoing ? width - kMargin - kAvatarSide : kMargin;
   avatar_->setFrame(CGRectMake(avatarX, y, kAvatarSide, kAvatarSide));
   avatar_->setImage_forState(message->avatar(), UIControlStateNormal);
-  const CGSize text = textViewSize(message->text(), width);
+  const CGSize text = measuredTextViewSize(*message, width);
   const CGSize bubble = CGSizeMake(text.width + 2 * kBubblePadding, std::max(kAvatarSide, text.height + 2 * kBubblePadding));
   const CGFloat bubbleX = outgoing ? avatarX - kMargin - bubble.width : avatarX + kAvatarSide + kMargin;
   name_->setText(message->sender());

@@ -7,6 +7,7 @@
 #include "platform/ui/ScrollEdge.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UITapGestureRecognizer.h"
 #include "platform/ui/UITextView.h"
 
 namespace {
@@ -30,6 +31,19 @@ void MessageTableViewController::buildViews() {
   auto self = std::static_pointer_cast<MessageTableViewController>(shared_from_this());
   table_->setDataSource(std::static_pointer_cast<UITableViewDataSource>(self));
   table_->setDelegate(std::static_pointer_cast<UITableViewDelegate>(self));
+  // As chat screens do, a drag down on the messages or a tap on them puts
+  // the keyboard away (the tap still reaches what it lands on).
+  table_->setKeyboardDismissMode(UIScrollViewKeyboardDismissMode::Interactive);
+  std::weak_ptr<UIViewController> weakScreen = self;
+  const auto putAway = [weakScreen](UIGestureRecognizer&) {
+    auto screen = std::static_pointer_cast<MessageTableViewController>(weakScreen.lock());
+    if (screen && screen->input_ && screen->input_->inputTextView()->isFirstResponder()) {
+      screen->input_->inputTextView()->resignFirstResponder();
+    }
+  };
+  const auto tap = UITapGestureRecognizer::initWithTarget_action(self, "putKeyboardAway", putAway);
+  tap->setCancelsTouchesInView(false);
+  table_->addGestureRecognizer(tap);
   view()->addSubview(table_);
 
   input_ = MessageInputView::initWithFrame(
@@ -122,6 +136,35 @@ void MessageTableViewController::scrollToBottomAnimated(bool animated) {
       UITableViewScrollPosition::Bottom, animated);
 }
 
+void MessageTableViewController::scrollToMessageAnimated(const std::shared_ptr<ChatMessage>& message, bool animated) {
+  if (!table_ || !message) return;
+  // Near the end, where messages just sent are.
+  const auto found = std::find(messages_.rbegin(), messages_.rend(), message);
+  if (found == messages_.rend()) return;
+  const auto row = static_cast<NSInteger>(messages_.rend() - found) - 1;
+  table_->layoutIfNeeded();
+  const CGFloat top = table_->rectForRowAtIndexPath(NSIndexPath::indexPathForRow_inSection(row, 0)).origin.y;
+  const UIEdgeInsets inset = table_->contentInset();
+  const CGFloat visible = table_->bounds().size.height - inset.top - inset.bottom;
+  // The end when the message and what follows it fit; else the message at the top.
+  if (table_->contentSize().height - top <= visible) {
+    scrollToBottomAnimated(animated);
+  } else {
+    table_->scrollToRowAtIndexPath_atScrollPosition_animated(NSIndexPath::indexPathForRow_inSection(row, 0),
+                                                             UITableViewScrollPosition::Top, animated);
+  }
+}
+
+void MessageTableViewController::scrollToNewestGoneAnimated(bool animated) {
+  const auto gone = std::find_if(messages_.rbegin(), messages_.rend(),
+                                 [](const auto& message) { return message && message->note().empty(); });
+  if (gone != messages_.rend()) {
+    scrollToMessageAnimated(*gone, animated);
+  } else {
+    scrollToBottomAnimated(animated);
+  }
+}
+
 void MessageTableViewController::finishSendMessageWithBubbleMessageType(BubbleMessageType type) {
   if (type == BubbleMessageTypeSending && input_) input_->inputTextView()->setText("");
   scrollToBottomAnimated(true);
@@ -132,9 +175,11 @@ void MessageTableViewController::setLoadingMoreMessage(bool on) {
   if (!table_) return;
   if (!on) {
     if (!table_->tableHeaderView()) return;
-    table_->setTableHeaderView(nullptr);
-    // Rows scrolled past the loading line stay where they are on screen.
+    // Rows scrolled past the loading line stay where they are on screen (a
+    // chat at its end stays at its end): from the offset before the line
+    // goes, which the shorter content may already have brought back.
     const CGPoint offset = table_->contentOffset();
+    table_->setTableHeaderView(nullptr);
     if (offset.y >= kLoadingLineHeight) table_->setContentOffset(CGPointMake(offset.x, offset.y - kLoadingLineHeight));
     return;
   }

@@ -11,7 +11,8 @@
 // older messages (not while loadingMoreMessage is set); the screen puts them
 // above with insertOldMessages, which keeps the rows on screen where they were.
 // While the bar's text view is edited, the bar rides on the keyboard and the
-// table ends above it; when the keyboard goes, both return to the bottom.
+// table ends above it; when the keyboard goes, both return to the bottom. A
+// tap on the messages or a drag down puts the keyboard away.
 
 #include <memory>
 #include <string>
@@ -45,6 +46,12 @@ class MessageTableViewController : public UIViewController,
   std::shared_ptr<UITableView> messageTableView();
   std::shared_ptr<MessageInputView> messageInputView();
   void scrollToBottomAnimated(bool animated);
+  // Makes the message's row visible: the end when it and the rows after it
+  // fit, else the message at the top.
+  void scrollToMessageAnimated(const std::shared_ptr<ChatMessage>& message, bool animated);
+  // The newest message that went in view (messages that have not gone,
+  // with their note, may wait below it).
+  void scrollToNewestGoneAnimated(bool animated);
   void finishSendMessageWithBubbleMessageType(BubbleMessageType type);
   bool loadingMoreMessage() const { return loadingMore_; }
   // Also shows or hides the loading line above the messages.

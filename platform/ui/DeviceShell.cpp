@@ -58,7 +58,9 @@ const char* kHelp =
     "                        is tapped: each place is listed with its number and row,\n"
     "                        and tap #N chooses one. A view covered by another (the\n"
     "                        photo browser) is not tapped either: the line says what\n"
-    "                        the finger would land on\n"
+    "                        the finger would land on. A tap where nothing takes it\n"
+    "                        (a name beside an avatar) changes nothing: a note says\n"
+    "                        so and names what in that row takes taps\n"
     "  tap image=NAME        tap the view showing the picture NAME, or the bar button\n"
     "                        of system item NAME: tap image=search, tap image=refresh;\n"
     "                        a picture that takes no touches passes the tap to what\n"
@@ -315,6 +317,7 @@ bool DeviceShell::execute(const std::string& line) {
     return true;
   }
   settle();
+  sayWhenTheTapChangedNothing();
   printScreen(verb == "screen");
   return true;
 }
@@ -500,11 +503,36 @@ bool DeviceShell::tap(const std::string& arg) {
   Spot spot;
   CGPoint point;
   if (!findTarget("tap", arg, spot, point)) return false;
+  // No control there: whether anything took the tap shows once it has settled.
+  if (!ShellTargets::controlTakesTapAt(spot.window, point))
+    quietTap_ = QuietTap{looksNow(), ShellTargets::nothingTookTheTap(spots(), spot, point)};
   if (!Finger::tap(point, spot.window)) {
+    quietTap_.reset();
     report(Finger::lastError());
     return false;
   }
   return true;
+}
+
+DeviceShell::Looks DeviceShell::looksNow() const {
+  Looks looks;
+  looks.window = window();
+  looks.screen = ScreenDump::describe(looks.window);
+  const auto& keyboard = UIKeyboard::shared();
+  if (keyboard.isVisible() && keyboard.owner()) {
+    looks.screen += "keyboard";
+    if (auto keys = inputViewWindow()) looks.screen += "\n" + ScreenDump::describe(keys);
+  }
+  looks.shownTexts = looks.window ? looks.window->shownTextsRecorded() : 0;
+  looks.requests = requestsSent();
+  looks.nextPutOff = NSRunLoop::mainRunLoop().nextOneShotDue(kLongestWaitSeconds);
+  return looks;
+}
+
+void DeviceShell::sayWhenTheTapChangedNothing() {
+  if (!quietTap_) return;
+  if (looksNow() == quietTap_->before) out_ << quietTap_->note << "\n";
+  quietTap_.reset();
 }
 
 bool DeviceShell::doubleTap(const std::string& arg) {

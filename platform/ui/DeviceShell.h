@@ -29,8 +29,13 @@
 //
 // `tap` finds its view as ShellTargets says: by number, by text (outer blanks
 // ignored, else a unique start), by picture or by kind, and refuses a name
-// shown in several places, listing them. Scrolls move in finger strokes and
-// pulls go to the scroll view a stroke under the finger moves (ListShellCommands).
+// shown in several places, listing them. A tap that lands where no control
+// takes it and changes nothing a person could tell (the screen, its alerts
+// and keyboard, a text that showed for a moment, a request sent, a call put
+// off to run later) is followed by a note that says so and names what in
+// the same row takes taps (ShellTargets::nothingTookTheTap). Scrolls move in
+// finger strokes and pulls go to the scroll view a stroke under the finger
+// moves (ListShellCommands).
 // `back` closes what lies over every screen as a finger does (the photo
 // browser's tap), goes back in a navigation stack through the way back the
 // screen shows (its bar's back button, a left item such as "返回" whose action
@@ -55,6 +60,8 @@
 // with "! "; except at a terminal, the shell then stops there with status 1,
 // unless keep-going is on, when it plays on (and still ends with status 1).
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -242,6 +249,30 @@ class DeviceShell {
   void letRepliesLand(bool atEnd, bool& gaveUp);
   // Each text that showed for a moment since the last screen, a line each.
   void printShownTexts();
+  // What a person could tell a tap by: the screen with its alerts and
+  // keyboard, the texts that showed for a moment, the requests sent; and
+  // what is put off to run once later (a tap may act after a moment).
+  struct Looks {
+    std::shared_ptr<UIWindow> window;
+    std::string screen;
+    std::uint64_t shownTexts = 0;
+    std::size_t requests = 0;
+    double nextPutOff = 0;
+    bool operator==(const Looks&) const = default;
+  };
+  Looks looksNow() const;
+  // After settling: the note of a tap that landed where no control takes it
+  // (ShellTargets::nothingTookTheTap), when it changed nothing a person
+  // could tell.
+  void sayWhenTheTapChangedNothing();
+
+  // A tap where no control takes it, until the screen it leads to is printed:
+  // how things looked before it, and the note to print when they look the same.
+  struct QuietTap {
+    Looks before;
+    std::string note;
+  };
+  std::optional<QuietTap> quietTap_;
 
   std::istream* in_ = nullptr;
   std::unique_ptr<LiveLines> live_;

@@ -355,6 +355,34 @@ bool closesLine(const DumpLine& line) {
          image.find("arrowleft") != std::string::npos || image.find("leftarrow") != std::string::npos;
 }
 
+// An enabled control, or a view with an enabled recogniser of single taps.
+bool takesSingleTap(const std::shared_ptr<UIView>& view) {
+  if (const auto control = std::dynamic_pointer_cast<UIControl>(view)) return control->isEnabled();
+  const auto& recognizers = view->gestureRecognizers();
+  return std::any_of(recognizers.begin(), recognizers.end(), [](const auto& r) {
+    const auto tap = std::dynamic_pointer_cast<UITapGestureRecognizer>(r);
+    return tap && tap->isEnabled() && tap->numberOfTapsRequired() == 1;
+  });
+}
+
+// The view a person sees where `view` lies: `view`, or the view around it
+// that it fills edge to edge (an avatar under the control laid over it),
+// never the cell or its content view.
+std::shared_ptr<UIView> filledView(const std::shared_ptr<UIView>& view, const std::shared_ptr<UIView>& cell) {
+  auto seen = view;
+  for (auto around = view->superview(); around && around != cell && around->superview() != cell;
+       around = around->superview()) {
+    const CGRect frame = seen->frame();
+    const CGRect bounds = around->bounds();
+    if (frame.origin.x != bounds.origin.x || frame.origin.y != bounds.origin.y ||
+        frame.size.width != bounds.size.width || frame.size.height != bounds.size.height) {
+      break;
+    }
+    seen = around;
+  }
+  return seen;
+}
+
 // `#N` covered by another view at its middle: where the finger would land.
 std::string coveredProblem(const std::vector<ShellSpot>& spots, const ShellSpot& spot, const std::shared_ptr<UIView>& hit) {
   std::string why = named(spot) + " is covered there: a finger would land on " + landedName(spots, hit);
@@ -401,6 +429,43 @@ std::shared_ptr<UIView> touchedThrough(const std::shared_ptr<UIWindow>& window, 
   // reached as it is.
   if (!hit || hit == view || hit->isDescendantOfView(view.get()) || view->isDescendantOfView(hit.get())) return nullptr;
   return takesTouchesAt(hit) ? hit : nullptr;
+}
+
+bool controlTakesTapAt(const std::shared_ptr<UIWindow>& window, CGPoint point) {
+  if (!window) return false;
+  for (auto v = hitAt(window, point); v && !isWindow(v); v = v->superview()) {
+    const auto control = std::dynamic_pointer_cast<UIControl>(v);
+    if (control && control->isEnabled()) return true;
+  }
+  return false;
+}
+
+std::string nothingTookTheTap(const std::vector<ShellSpot>& spots, const ShellSpot& tapped, CGPoint point) {
+  std::string note = "note: nothing here takes a tap (the tap on " + named(tapped) + " changed nothing)";
+  const auto hit = tapped.window ? hitAt(tapped.window, point) : nullptr;
+  const auto cell = enclosingCell(hit ? hit : tapped.entry.view);
+  const ShellSpot* cellSpot = cell ? spotOf(spots, cell.get()) : nullptr;
+  const std::string place = cellSpot ? cellPlace(*cellSpot) : "";
+  if (place.empty()) return note;
+  std::vector<const ShellSpot*> takers;
+  for (const auto& s : spots) {
+    const auto& view = s.entry.view;
+    if (view == cell || !view->isDescendantOfView(cell.get()) || !takesSingleTap(view)) continue;
+    // What did nothing with this tap is no other way to take it.
+    if (hit && (view == hit || hit->isDescendantOfView(view.get()))) continue;
+    CGPoint at;
+    if (s.entry.line.disabled || isBlankRect(s.entry.visibleRect) || !reaches(s, at)) continue;
+    const ShellSpot* shown = spotOf(spots, filledView(view, cell).get());
+    if (shown == nullptr) shown = &s;
+    if (std::find(takers.begin(), takers.end(), shown) == takers.end()) takers.push_back(shown);
+  }
+  if (takers.empty()) return note + "; nothing else in its " + place + " takes a tap";
+  note += "; in its " + place + ", ";
+  for (std::size_t i = 0; i < takers.size(); ++i) {
+    if (i > 0) note += i + 1 == takers.size() ? " and " : ", ";
+    note += named(*takers[i]);
+  }
+  return note + (takers.size() == 1 ? " takes taps" : " take taps");
 }
 
 std::string trim(const std::string& s) {

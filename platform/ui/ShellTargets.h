@@ -27,6 +27,10 @@
 // a finger on it would (the raised camera picture over a tab bar's centre
 // button), with a note naming that view.
 //
+// A tap that lands where nothing takes it (a name beside the avatar that
+// opens a profile) is made as a finger makes it; the shell then says so,
+// naming what in the same row does take a tap (nothingTookTheTap).
+//
 // `#N` is taken as named, unless another view is drawn over its middle:
 // then nothing is touched and the problem says where the finger would have
 // landed (a photo browser lying over the screen, say).
@@ -109,6 +113,21 @@ std::string named(const ShellSpot& spot);
 // otherwise.
 std::shared_ptr<UIView> touchedThrough(const std::shared_ptr<UIWindow>& window, const std::shared_ptr<UIView>& view,
                                        CGPoint point);
+
+// Whether the view a finger lands on at `point` (window coordinates), or a
+// view around it, is an enabled control: something that takes a tap, whether
+// or not what it does shows.
+bool controlTakesTapAt(const std::shared_ptr<UIWindow>& window, CGPoint point);
+
+// The note for a tap at `point` on `tapped` after which nothing on the screen
+// changed, nothing showed for a moment and nothing was asked of the server:
+// nothing there takes a tap. Inside a row or item, it names the views of that
+// row or item that do take a tap (enabled controls and views with a
+// single-tap recogniser a finger reaches, each by the view it fills: an
+// avatar rather than the control laid over it), so that the person finds the
+// one meant ("nothing here takes a tap ...; in its row 0.0, #6
+// AvatarImageView ... takes taps").
+std::string nothingTookTheTap(const std::vector<ShellSpot>& spots, const ShellSpot& tapped, CGPoint point);
 
 // A view number or count: digits only, not negative.
 bool parseIndex(const std::string& text, long& out);

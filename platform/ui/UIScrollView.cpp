@@ -7,6 +7,7 @@
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/ScreenDump.h"
 #include "platform/ui/ScrollEdge.h"
+#include "platform/ui/UIKeyboard.h"
 
 namespace {
 
@@ -187,7 +188,13 @@ bool UIScrollView::drag(CGPoint offset, CGPoint velocity) {
   dragStart_ = contentOffset();
   tracking_ = dragging_ = true;
   if (auto d = delegate()) d->scrollViewWillBeginDragging(*this);
+  // The keyboard goes as the dismiss mode says: at the start of any drag,
+  // or (interactive) when the finger drags the content down, towards it.
+  if (keyboardDismissMode_ == UIScrollViewKeyboardDismissMode::OnDrag) dismissKeyboard();
   moveContentOffset(offset);
+  if (keyboardDismissMode_ == UIScrollViewKeyboardDismissMode::Interactive && offset.y < dragStart_.y) {
+    dismissKeyboard();
+  }
   CGPoint target = restingOffsetForRelease(offset, velocity);
   if (auto d = delegate()) d->scrollViewWillEndDragging_withVelocity_targetContentOffset(*this, velocity, target);
   tracking_ = dragging_ = false;
@@ -211,6 +218,12 @@ bool UIScrollView::drag(CGPoint offset, CGPoint velocity) {
 }
 
 bool UIScrollView::scrollTo(CGPoint offset) { return drag(offset, CGPointZero); }
+
+void UIScrollView::dismissKeyboard() {
+  if (const auto owner = UIKeyboard::shared().owner(); owner && UIKeyboard::shared().isVisible()) {
+    owner->resignFirstResponder();
+  }
+}
 
 bool UIScrollView::pinch(CGFloat factor) {
   auto view = viewForZooming();

@@ -85,6 +85,8 @@ class UIScrollView : public UIView {
   void setCanCancelContentTouches(bool on) { canCancelTouches_ = on; }
   CGFloat decelerationRate() const { return decelerationRate_; }
   void setDecelerationRate(CGFloat rate) { decelerationRate_ = rate; }
+  // None: a drag leaves the keyboard up; OnDrag: it goes as a drag begins;
+  // Interactive: it goes when the finger drags the content down.
   UIScrollViewKeyboardDismissMode keyboardDismissMode() const { return keyboardDismissMode_; }
   void setKeyboardDismissMode(UIScrollViewKeyboardDismissMode m) { keyboardDismissMode_ = m; }
 
@@ -162,6 +164,8 @@ class UIScrollView : public UIView {
   // it). Before the start it stays: a pull or a screen's own offset there.
   void keepOffsetWithinContent();
   CGPoint pagedOffset(CGPoint start, CGPoint offset, CGPoint velocity) const;
+  // The keyboard's input, whichever it is, lets it go.
+  static void dismissKeyboard();
 
   CGSize contentSize_;
   UIEdgeInsets contentInset_;

@@ -14,6 +14,7 @@ UIWindow::~UIWindow() = default;
 
 void UIWindow::recordShownText(const std::string& kind, const std::string& text) {
   shownTexts_.push_back({kind, text});
+  ++shownTextsRecorded_;
   while (shownTexts_.size() > kShownTextsKept) shownTexts_.pop_front();
 }
 

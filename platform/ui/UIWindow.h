@@ -3,6 +3,7 @@
 // the first responder, and the entry point for touches. Windows start hidden;
 // showing one (makeKeyAndVisible) makes its root screen appear.
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -58,6 +59,9 @@ class UIWindow : public UIView {
   void recordShownText(const std::string& kind, const std::string& text);
   // The texts recorded since the last call, oldest first.
   std::vector<ShownText> takeShownTexts();
+  // How many texts were ever recorded (taken or not): a console sees that one
+  // showed without taking it.
+  std::uint64_t shownTextsRecorded() const { return shownTextsRecorded_; }
 
  private:
   std::shared_ptr<UIViewController> root_;
@@ -65,4 +69,5 @@ class UIWindow : public UIView {
   CGFloat level_ = 0;
   std::unique_ptr<TouchDispatcher> touches_;
   std::deque<ShownText> shownTexts_;
+  std::uint64_t shownTextsRecorded_ = 0;
 };

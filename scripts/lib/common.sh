@@ -50,12 +50,15 @@ zavo_install_packages() {
 
 zavo_install_deps() { zavo_install_packages "${ZAVO_PACKAGES[@]}"; }
 
-# The compiler cache serves any checkout: paths below the checkout's parent
-# are hashed relative to it, the build folder's own path is left out, and
-# the precompiled headers (rebuilt in every fresh build folder) are accepted
-# by their contents rather than their times.
+# The compiler cache serves any checkout, wherever it is: paths inside the
+# checkout reach the compiler relative to the build folder (base directory),
+# the build folder's own path is left out, and the precompiled headers
+# (rebuilt in every fresh build folder) are accepted by their contents rather
+# than their times. Batches of files include them by their paths in the
+# checkout (zavo_batches in cmake/Zavo.cmake), so no unit names the checkout's
+# place except the two given it on purpose (NSBundle.cpp, BuildPaths.cpp).
 zavo_ccache_settings() {
-  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$ZAVO_ROOT")}
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$ZAVO_ROOT}
   export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
   local sloppy=pch_defines,time_macros,include_file_mtime,include_file_ctime
   case ",${CCACHE_SLOPPINESS:-}," in

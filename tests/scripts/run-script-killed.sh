@@ -42,8 +42,12 @@ wait_until() {
 }
 
 # Commands come through a FIFO held open here, so the app waits for more.
+# The killed run cannot take its own temporary folders away: they go in the
+# test's, removed at its end.
 mkfifo "$work/commands"
-"$root/scripts/run" --no-build --data-dir "$work/data" <"$work/commands" >"$work/screens.txt" 2>"$work/run.txt" &
+mkdir "$work/tmp"
+TMPDIR="$work/tmp" "$root/scripts/run" --no-build --data-dir "$work/data" <"$work/commands" >"$work/screens.txt" \
+  2>"$work/run.txt" &
 run_pid=$!
 exec 3>"$work/commands"
 echo "screen" >&3

@@ -30,13 +30,23 @@ namespace {
   _exit(127);
 }
 
-enum Step { kWatch, kStream, kExec };
+enum Step { kWatch, kSignals, kStream, kExec };
 
 [[noreturn]] void runChild(pid_t parent, int report, const std::vector<Stream>& streams, char* const* argv,
                            char* const* envp) {
   // Set first, then checked: a parent gone before the prctl would never send it.
   if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) failInChild(report, kWatch);
   if (getppid() != parent) _exit(127);
+  // The program starts as from a shell, whatever the test process did to its
+  // signals: an HTTP server in it ignores SIGPIPE (an ignored signal outlives
+  // an exec), and a thread's blocked signals are inherited.
+  struct sigaction usual{};
+  usual.sa_handler = SIG_DFL;
+  sigemptyset(&usual.sa_mask);
+  if (sigaction(SIGPIPE, &usual, nullptr) != 0) failInChild(report, kSignals);
+  sigset_t none;
+  sigemptyset(&none);
+  if (sigprocmask(SIG_SETMASK, &none, nullptr) != 0) failInChild(report, kSignals);
   for (const Stream& stream : streams) {
     int from = stream.descriptor;
     if (from < 0) {
@@ -71,6 +81,18 @@ void giveDataRootOfItsOwn(std::vector<std::string>& variables) {
   variables.push_back(prefix + own);
 }
 
+// What GoogleTest reads from the environment (its flags as GTEST_*, the
+// shards, the status and exit files) concerns the test program alone: a test
+// program the test starts would otherwise run one shard of its tests, or
+// none, and write into the first's files.
+bool forTheTestProgram(std::string_view variable) {
+  static constexpr std::string_view kNames[] = {"TEST_PREMATURE_EXIT_FILE", "TEST_WARNINGS_OUTPUT_FILE",
+                                                "TESTBRIDGE_TEST_ONLY", "TESTBRIDGE_TEST_RUNNER_FAIL_FAST",
+                                                "XML_OUTPUT_FILE"};
+  const std::string_view name = variable.substr(0, variable.find('='));
+  return name.starts_with("GTEST_") || std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
+
 }  // namespace
 
 std::vector<std::string> environment(const std::vector<std::string>& dropped, const std::vector<std::string>& added) {
@@ -102,6 +124,7 @@ pid_t start(const std::vector<std::string>& arguments, const std::vector<Stream>
   for (auto& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   std::vector<std::string> variables = environment ? *environment : ChildProcess::environment();
+  std::erase_if(variables, forTheTestProgram);
   giveDataRootOfItsOwn(variables);
   std::vector<char*> envp;
   for (auto& variable : variables) envp.push_back(variable.data());
@@ -129,10 +152,48 @@ pid_t start(const std::vector<std::string>& arguments, const std::vector<Stream>
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  const char* what = codes[0] == kWatch    ? "cannot watch its parent"
-                     : codes[0] == kStream ? "cannot set up its descriptors"
-                                           : "cannot run";
+  const char* what = codes[0] == kWatch     ? "cannot watch its parent"
+                     : codes[0] == kSignals ? "cannot set up its signals"
+                     : codes[0] == kStream  ? "cannot set up its descriptors"
+                                            : "cannot run";
   return fail(arguments[0] + ": " + what + ": " + std::strerror(codes[1]));
 }
+
+Ran run(const std::vector<std::string>& arguments, const std::optional<std::vector<std::string>>& environment) {
+  Ran ran;
+  int output[2];
+  if (pipe2(output, O_CLOEXEC) != 0) {
+    ran.output = "no pipe";
+    return ran;
+  }
+  std::string error;
+  const pid_t pid =
+      start(arguments, {file(STDIN_FILENO, "/dev/null", O_RDONLY), descriptor(STDOUT_FILENO, output[1])}, &error,
+            environment);
+  close(output[1]);
+  if (pid < 0) {
+    close(output[0]);
+    ran.output = error;
+    return ran;
+  }
+  char chunk[4096];
+  while (true) {
+    const ssize_t got = read(output[0], chunk, sizeof chunk);
+    if (got > 0) {
+      ran.output.append(chunk, static_cast<std::size_t>(got));
+    } else if (got == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(output[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return ran;
+  }
+  if (WIFEXITED(status)) ran.status = WEXITSTATUS(status);
+  return ran;
+}
+
+Ran shell(const std::string& command) { return run({"/bin/sh", "-c", command}); }
 
 }  // namespace ChildProcess

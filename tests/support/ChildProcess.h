@@ -36,9 +36,25 @@ std::vector<std::string> environment(const std::vector<std::string>& dropped = {
 // descriptors set up from `streams` in order, with `environment`
 // ("NAME=value" each) or else the test's own. Either way the child's
 // $ZAVO_DATA_DIR is a fresh folder of its own (TestDataRoot), unless
-// `environment` names another. Its process id for the caller to wait on, or
-// -1 with the reason in `error` when it could not start.
+// `environment` names another. It starts as from a shell, whatever the test
+// did to its own process: none of GoogleTest's variables (a test program it
+// starts runs all its tests, not the shard of the one starting it), SIGPIPE
+// at its default and no signal blocked. Its process id for the caller to
+// wait on, or -1 with the reason in `error` when it could not start.
 pid_t start(const std::vector<std::string>& arguments, const std::vector<Stream>& streams, std::string* error,
             const std::optional<std::vector<std::string>>& environment = std::nullopt);
+
+// What a program run to its end wrote to its standard output, and how it
+// ended: its exit status, or -1 when it could not start or a signal ended it.
+struct Ran {
+  int status = -1;
+  std::string output;
+};
+// Runs `arguments` as start() does, its standard input /dev/null, and waits
+// for it to end.
+Ran run(const std::vector<std::string>& arguments,
+        const std::optional<std::vector<std::string>>& environment = std::nullopt);
+// run() of `/bin/sh -c command`.
+Ran shell(const std::string& command);
 
 }  // namespace ChildProcess

@@ -162,6 +162,12 @@ void install() {
   }
   s.dataRoot = s.folder + "/data";
   ::setenv(kVariable, s.dataRoot.c_str(), 1);
+  // The temporary folder too: what a test, the code under test or a program
+  // it starts leaves there (a folder written into again after its test took
+  // it away, a killed program's) goes with the program's folder.
+  const std::string temporary = s.folder + "/tmp";
+  fs::create_directories(temporary, failed);
+  if (!failed) ::setenv("TMPDIR", temporary.c_str(), 1);
   useDataRoot(s.dataRoot);
   testing::UnitTest::GetInstance()->listeners().Append(new EachTestItsOwnRoot);
 }

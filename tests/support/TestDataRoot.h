@@ -9,6 +9,8 @@
 //     force, set before its fixture is made and dropped after it;
 //   - each program a test starts through ChildProcess gets a fresh folder
 //     of its own as $ZAVO_DATA_DIR;
+//   - $TMPDIR names a folder in it, so whatever a test or a program it
+//     starts leaves in the temporary folder goes with the program's folder;
 //   - at the end, the person's folder must be as it was at the start: a
 //     file added, changed or removed there fails the run, naming it.
 

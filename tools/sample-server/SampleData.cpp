@@ -235,6 +235,12 @@ SampleUser* SampleData::userNamed(const std::string& userName) {
   return named == users.end() ? nullptr : &*named;
 }
 
+std::string SampleData::freeName(const std::string& name) {
+  std::string free = name;
+  for (int suffix = 2; userNamed(free) != nullptr; ++suffix) free = name + "_" + std::to_string(suffix);
+  return free;
+}
+
 SampleWork* SampleData::work(const std::string& groupId) { return findBy(works, groupId, &SampleWork::group_id); }
 
 SampleWork* SampleData::workWithFeedId(const std::string& feedId) {

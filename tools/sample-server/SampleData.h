@@ -174,6 +174,9 @@ class SampleData {
   const SampleUser* user(const std::string& userId) const;
   // The user of that name as the app shows it (SampleTexts::sameName).
   SampleUser* userNamed(const std::string& userName);
+  // `name` when no user's name reads as it, else the first of "name_2",
+  // "name_3"... that none does: a name for a new user that no other holds.
+  std::string freeName(const std::string& name);
   SampleWork* work(const std::string& groupId);
   SampleWork* workWithFeedId(const std::string& feedId);
   SampleActivity* activity(const std::string& activityId);

@@ -9,7 +9,8 @@
 // with a refusal envelope, its bytes thrown away as they come.
 //
 // Fields are judged as the app shows them (SampleTexts): one that does not
-// show whole (no UTF-8, a control character) is refused with
+// show whole (no UTF-8, a control character; a name with an unassigned
+// character, or of combining marks alone) is refused with
 // {"status":0,"error_info":"评论含有无法显示的字符"}; one that must not be
 // empty is refused when it is blank (blanks and invisible characters alone)
 // as when it is absent; a name is counted and kept as it shows

@@ -8,6 +8,7 @@
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
+#include "tools/sample-server/SampleTexts.h"
 
 namespace SampleSecrets {
 
@@ -74,6 +75,10 @@ std::string newToken() { return randomHex(16); }
 std::string tokenDigest(const std::string& token) { return Crypto::hex(Crypto::sha384(token)); }
 
 void setPasswordRounds(int count) { rounds = count; }
+
+bool isLongEnough(const std::string& password) {
+  return SampleTexts::characterCount(password) >= kShortestPassword;
+}
 
 std::string passwordRecord(const std::string& password) {
   const Bytes salt = randomBytes(16);

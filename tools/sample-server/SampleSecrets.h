@@ -25,6 +25,14 @@ std::string tokenDigest(const std::string& token);
 inline constexpr int kProductPasswordRounds = 100000;
 void setPasswordRounds(int rounds);
 
+// A new password (at sign-up, at a reset) has at least six characters,
+// counted as a person counts them (SampleTexts::characterCount: "密码" is
+// two, however many bytes it takes); a shorter one is refused with
+// kShortPassword.
+inline constexpr std::size_t kShortestPassword = 6;
+inline constexpr const char* kShortPassword = "密码不足六位";
+bool isLongEnough(const std::string& password);
+
 // "pbkdf2-sha256$ROUNDS$SALT$HASH" for the password, with a fresh salt.
 std::string passwordRecord(const std::string& password);
 // Whether the password is the one the record was made of.

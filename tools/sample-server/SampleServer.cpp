@@ -38,6 +38,9 @@ constexpr std::size_t kWorkers = 128;
 // The most of a body past its limit that is read (and thrown away) so its
 // refusal reaches the client; past this the connection closes.
 constexpr std::size_t kMostDiscarded = 256 * 1024 * 1024;
+// What POST /sample/write-messages writes at most in one go.
+constexpr long kMostWrittenAtOnce = 10000;
+constexpr std::size_t kMostWrittenTextBytes = 1000;
 
 void send(const ServerReply& reply, httplib::Response& response) {
   response.status = reply.status;
@@ -264,6 +267,41 @@ struct SampleServer::Impl {
     answerText(response, 200, value == "1" ? "refused\n" : "taken\n");
   }
 
+  // POST /sample/write-messages: user `from` writes `count` messages to user
+  // `to` in one go, each a send of its own at the server's clock (TEXT1 to
+  // TEXTN, TEXT "消息" unless given), so a test or a person in the shell sees
+  // a partner write a long stretch without that many calls. Answers the
+  // conversation's list id.
+  void answerWriteMessages(const httplib::Request& request, httplib::Response& response) {
+    const std::string counted = request.get_param_value("count");
+    char* end = nullptr;
+    const long count = std::strtol(counted.c_str(), &end, 10);
+    if (counted.empty() || *end != '\0' || count < 1 || count > kMostWrittenAtOnce) {
+      answerText(response, 400, "count must be a number from 1 to " + std::to_string(kMostWrittenAtOnce) + "\n");
+      return;
+    }
+    const std::string text = request.has_param("text") ? request.get_param_value("text") : "消息";
+    if (text.size() > kMostWrittenTextBytes) {
+      answerText(response, 400, "text must be at most " + std::to_string(kMostWrittenTextBytes) + " bytes\n");
+      return;
+    }
+    const std::string from = request.get_param_value("from");
+    const std::string to = request.get_param_value("to");
+    const std::lock_guard lock(dataMutex);
+    const SampleConversation* conversation = nullptr;
+    for (long i = 1; i <= count; ++i) {
+      conversation = data.sendMessage(from, to, text + std::to_string(i));
+      if (!conversation) break;
+    }
+    if (!conversation) {
+      answerText(response, 400, "from and to must name two different users\n");
+      return;
+    }
+    keepWorld();
+    LOG_INFO("user {} wrote {} messages to user {} (conversation {})", from, count, to, conversation->list_id);
+    answerText(response, 200, conversation->list_id + "\n");
+  }
+
   ServerReply handle(const Call& call) {
     LOG_INFO("{} {}/{} {}", call.method, call.mod, call.act, toJSON(Log::redacted(call.form())));
     if (auto refusal = SampleLimits::refusalOfFields(call)) return *refusal;
@@ -403,6 +441,9 @@ bool SampleServer::start(std::string* error) {
   });
   impl.server.Post("/sample/drop-replies", [&impl](const httplib::Request& request, httplib::Response& response) {
     impl.answerDropReplies(request, response);
+  });
+  impl.server.Post("/sample/write-messages", [&impl](const httplib::Request& request, httplib::Response& response) {
+    impl.answerWriteMessages(request, response);
   });
   impl.server.Post("/sample/refuse-follows", [&impl](const httplib::Request& request, httplib::Response& response) {
     impl.answerRefusal(request, response, refusedFollows);

@@ -99,17 +99,38 @@ std::string utf8(const icu::UnicodeString& text) {
   return bytes;
 }
 
-// A text as names are compared: what shows, canonically composed (a
-// precomposed "é" reads as "e" with its accent); with its blanks at the ends
-// when `trim` is false.
-std::string comparedForm(std::string_view text, bool trim) {
-  const icu::UnicodeString visible = withoutInvisibles(text, Keep::Compared);
+icu::UnicodeString compatibilityForm(const icu::UnicodeString& text) {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::Normalizer2* composed = icu::Normalizer2::getNFCInstance(status);
-  icu::UnicodeString normal;
-  if (U_SUCCESS(status)) normal = composed->normalize(visible, status);
-  const std::string form = utf8(U_SUCCESS(status) ? normal : visible);
-  return trim ? trimmed(form) : form;
+  const icu::Normalizer2* compatible = icu::Normalizer2::getNFKCInstance(status);
+  if (U_FAILURE(status)) return text;
+  icu::UnicodeString normal = compatible->normalize(text, status);
+  return U_SUCCESS(status) ? normal : text;
+}
+
+// A text as names are compared: what shows, in its compatibility form (a
+// precomposed "é" reads as "e" with its accent, full-width "Ｌｕｎａ" as
+// "Luna"), every run of blanks (any kind of space, and what draws nothing)
+// one space, without the blanks at its ends.
+std::string comparedForm(std::string_view text) {
+  // First in its compatibility form, since that may spell a character with
+  // an invisible one (a half-width Hangul filler is a filler); composed again
+  // once the invisible characters are out, as one between a letter and its
+  // accent kept them apart.
+  const std::string compatible = utf8(compatibilityForm(icu::UnicodeString::fromUTF8(text)));
+  const icu::UnicodeString visible = compatibilityForm(withoutInvisibles(compatible, Keep::Compared));
+  std::string form;
+  bool blank = false;
+  for (int32_t at = 0; at < visible.length(); at = visible.moveIndex32(at, 1)) {
+    const UChar32 point = visible.char32At(at);
+    if (isBlankPoint(point)) {
+      blank = true;
+      continue;
+    }
+    if (blank && !form.empty()) form += ' ';
+    blank = false;
+    icu::UnicodeString(point).toUTF8String(form);
+  }
+  return form;
 }
 
 // C0, DEL and C1 controls; in a name also the line and paragraph separators
@@ -125,22 +146,31 @@ bool isControl(UChar32 point, Kind kind) {
 
 }  // namespace
 
+std::size_t characterCount(std::string_view text) {
+  std::size_t count = 0;
+  Text::enumerateComposedCharacterSequences(text, [&count](const std::string&, NSRange) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
 std::string trimmed(std::string_view text) {
   return Text::stringByTrimmingCharacters(text, [](char32_t point) { return isBlankPoint(static_cast<UChar32>(point)); });
 }
 
-bool isBlank(std::string_view text) { return comparedForm(text, true).empty(); }
+bool isBlank(std::string_view text) { return comparedForm(text).empty(); }
 
 std::string shownName(std::string_view name) {
   if (!Text::isValidUTF8(name)) return trimmed(name);
   return trimmed(utf8(withoutInvisibles(name, Keep::Shown)));
 }
 
-bool sameName(std::string_view a, std::string_view b) { return comparedForm(a, true) == comparedForm(b, true); }
+bool sameName(std::string_view a, std::string_view b) { return comparedForm(a) == comparedForm(b); }
 
 bool nameHolds(std::string_view name, std::string_view words) {
-  const std::string held = comparedForm(words, true);
-  return !held.empty() && comparedForm(name, true).find(held) != std::string::npos;
+  const std::string held = comparedForm(words);
+  return !held.empty() && comparedForm(name).find(held) != std::string::npos;
 }
 
 std::vector<std::string> mentionedNames(std::string_view text) {
@@ -172,19 +202,30 @@ std::vector<std::string> mentionedNames(std::string_view text) {
 }
 
 bool mentions(std::string_view text, std::string_view name) {
-  const std::string shown = comparedForm(name, true);
+  const std::string shown = comparedForm(name);
   if (shown.empty()) return false;
   const auto named = mentionedNames(text);
   return std::any_of(named.begin(), named.end(),
-                     [&](const std::string& mentioned) { return comparedForm(mentioned, true) == shown; });
+                     [&](const std::string& mentioned) { return comparedForm(mentioned) == shown; });
 }
 
 bool showsWhole(std::string_view text, Kind kind) {
   if (!Text::isValidUTF8(text)) return false;
+  bool marksAlone = true;
+  bool anyMark = false;
   for (const UChar32 point : codePoints(text)) {
     if (isControl(point, kind)) return false;
+    if (kind != Kind::Name) continue;
+    // A character no version of Unicode the server knows has assigned shows
+    // as a box, if at all.
+    if (u_charType(point) == U_UNASSIGNED) return false;
+    if (isBlankPoint(point) || isInvisible(point)) continue;
+    const bool mark = (U_GET_GC_MASK(point) & U_GC_M_MASK) != 0;
+    anyMark = anyMark || mark;
+    marksAlone = marksAlone && mark;
   }
-  return true;
+  // Accents with no letter to sit on show as dotted circles, or nothing.
+  return !(anyMark && marksAlone);
 }
 
 }  // namespace SampleTexts

@@ -17,19 +17,30 @@
 // right-to-left and Arabic letter marks, embeddings, overrides, isolates)
 // are invisible too but turn what follows around: a name holds none.
 // Letter case counts: "Luna" and "luna" are two names, as the app shows two.
-// Canonically equivalent spellings (a precomposed "é" and "e" with its
-// accent) show alike and are one name.
+// Spellings that show alike are one name: names are compared in their
+// compatibility form (Unicode NFKC: a precomposed "é" and "e" with its
+// accent, full-width "Ｌｕｎａ" and "Luna", "①" and "1"), and inside a name
+// every run of blanks (the ordinary space, the no-break, en and ideographic
+// spaces and every other kind of white space, and what draws nothing) reads
+// as one space: "阿 青", "阿\u00a0青", "阿\u3000青" and "阿  青" are one name.
 // Bytes that are no UTF-8, and control characters, show as no character at
 // all (a NUL shows as nothing, or cuts the text): a name holds none, another
-// text none but tabs and line breaks. SampleLimits applies these to every
+// text none but tabs and line breaks. A name holds no unassigned code point
+// either (it shows as a box), and is not made of combining marks alone
+// (accents with no letter under them). SampleLimits applies these to every
 // field of every call that takes a name or a free text.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace SampleTexts {
 
+// How many characters the text shows as a person counts them: an emoji with
+// its modifiers, or a letter with its accents, is one; so is each run of
+// bytes that is no UTF-8. What a password's length is counted in.
+std::size_t characterCount(std::string_view text);
 // The text without the blanks at its ends.
 std::string trimmed(std::string_view text);
 // Whether nothing of the text shows: blanks and invisible format characters alone.
@@ -61,7 +72,8 @@ enum class Kind {
   Words,
 };
 // Whether every byte of `text` shows as the character it is: valid UTF-8
-// without a control character the kind does not take.
+// without a control character the kind does not take; a name also without
+// an unassigned code point, and not of combining marks alone.
 bool showsWhole(std::string_view text, Kind kind);
 
 }  // namespace SampleTexts

@@ -4,7 +4,9 @@
 // page, or the read made again as a screen appears). It holds the edit:
 // every screen that shows the name, intro or avatar reads the profile again
 // (PublicMethod::postProfileChanged). It holds something else: the edit did
-// not happen, and the screens already show what the server holds.
+// not happen, and the screens already show what the server holds. Refused
+// as gone ("用户不存在"), the account it was made in has gone from the
+// server: nothing is left to tell, and the edit is let go like any kind's.
 
 #include <cstdint>
 
@@ -55,6 +57,24 @@ void heardProfile(const UnknownWrite& write, const HeardRead& read) {
   PublicMethod::postProfileChanged();
 }
 
+// Whether a read is of the signed-in user's own profile: asked by their id,
+// or with their token and neither an id nor a name (the server answers
+// about the token's account).
+bool isOwnProfileRead(const HeardRead& read) {
+  if (!is(read, "SjUserCenter", "user_profile")) return false;
+  const std::string asked = Reading::plain(read.form, "user_id").value_or("");
+  if (!asked.empty()) return asked == SignedInAccount::userId();
+  const auto token = SignedInAccount::accessToken();
+  return Reading::plain(read.form, "user_name").value_or("").empty() && token && !token->empty() &&
+         Reading::plain(read.form, "access_token") == token;
+}
+
+// The own profile refused as gone.
+bool profileGone(const UnknownWrite&, const HeardRead& read) {
+  return isOwnProfileRead(read) && !read.envelope.succeeded() &&
+         saysGone(read.envelope.errorInfo(), Deleted::Person);
+}
+
 void readProfileAgain(const UnknownWrite&, std::function<void(bool)> done) {
   askOwnProfile([done = std::move(done)](std::optional<Profile> read) { done(read.has_value()); });
 }
@@ -68,7 +88,7 @@ std::optional<std::string> profileItem(const UnknownWrite& write) {
 
 }  // namespace
 
-const Kind kProfileField{"profile", heardProfile, readProfileAgain, profileItem};
+const Kind kProfileField{"profile", heardProfile, readProfileAgain, profileItem, profileGone};
 
 }  // namespace UnknownKinds
 

@@ -175,6 +175,9 @@ void tellConversationRead(const Value& form, const ReplyEnvelope& envelope) {
   Value told = {{"list_id", Reading::plain(form, "list_id").value_or("")},
                 {"partner", info != nullptr ? Reading::plain(*info, "to_user_id").value_or("") : ""},
                 {"page", Reading::plain(form, "page").value_or("1")},
+                {"limit", Reading::plain(form, "limit").value_or("")},
+                {"total_count", Reading::plain(data, "total_count").value_or("")},
+                {"total_page", Reading::plain(data, "total_page").value_or("")},
                 {"message_info", info != nullptr ? *info : Value::object()},
                 {"message_detail_list", *list}};
   NSNotificationCenter::defaultCenter().postNotificationName(kConversationReadNotification, told);

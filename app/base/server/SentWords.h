@@ -345,7 +345,8 @@ void observeHeld(const std::shared_ptr<void>& observer, std::function<bool(const
 // Posted for every page of a conversation these reads bring (before a
 // send, after a lost answer, read again), so that a chat shows every
 // message read (and marked read by the server): {"list_id", "partner",
-// "page", "message_info", "message_detail_list"} as the reply gave them.
+// "page", "limit" (the page size asked for), "total_count", "total_page",
+// "message_info", "message_detail_list"} as the read and its reply gave them.
 inline constexpr const char* kConversationReadNotification = "ZavoSentWordsConversationReadNotification";
 
 // Whether a send of `words` into `place` awaits a read for the account

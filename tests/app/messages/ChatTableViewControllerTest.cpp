@@ -47,13 +47,16 @@ Value detail(const std::string& content, bool mine, long sendTime) {
           {"is_me_send", mine ? 1 : 0}};
 }
 
-// A message_detail reply: the details as given (newest first, as the server sends them).
-Reply page(const Value& details, int totalPage,
-           const Value& info = {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", "/a/2.jpg"}}) {
+const Value kPartner = {{"to_user_id", "2"}, {"to_user_name", "阿青"}, {"to_user_avatar", "/a/2.jpg"}};
+
+// A message_detail reply: the details as given (newest first, as the server
+// sends them), of a conversation of `totalCount` messages (by default as
+// many as its pages hold when each is whole).
+Reply page(const Value& details, int totalPage, const Value& info = kPartner, int totalCount = -1) {
   return success({{"message_info", info},
                   {"message_detail_list", details},
                   {"total_page", totalPage},
-                  {"total_count", totalPage * 20}});
+                  {"total_count", totalCount >= 0 ? totalCount : totalPage * 20}});
 }
 
 // `count` details, newest first, every other one mine, a minute apart,
@@ -308,6 +311,19 @@ TEST_F(ChatTableViewControllerTest, PageOneIsShownOldestFirstWithSidesAndAvatars
   EXPECT_NE(dump.find("晚上见"), std::string::npos) << dump;
 }
 
+// More than a screenful: the chat opens at its end, the newest message
+// whole above the bar (the loading line gone from above does not move it).
+TEST_F(ChatTableViewControllerTest, AChatOpensAtItsEndWithTheNewestMessageWhole) {
+  server.reply("SjUserCenter", "message_detail", page(details(20, kStart + 10000, "新"), 3, kPartner, 60));
+  const auto chat = ChatTableViewController::initWithListID("7");
+  open(chat);
+  const auto table = chat->messageTableView();
+  EXPECT_EQ(table->contentOffset().y, table->maximumContentOffset().y);
+  const auto newest = row(chat, 19);
+  ASSERT_TRUE(newest);
+  EXPECT_EQ(newest->bubbleTextView()->text(), "新0");
+}
+
 TEST_F(ChatTableViewControllerTest, OwnLoadedMessagesShowTheSavedAvatarWhenThereIsOne) {
   const std::string saved = Path::imageDirectory() + "/" + ChatTableViewController::kSavedAvatarFile;
   const Bytes jpeg =
@@ -464,14 +480,15 @@ TEST_F(ChatTableViewControllerTest, DrawnRowsColourTheTextAndNameOwnMessagesWith
 }
 
 TEST_F(ChatTableViewControllerTest, DraggingToTheTopLoadsOlderPagesUntilTheLast) {
-  server.reply("SjUserCenter", "message_detail", page(details(20, kStart + 10000, "新"), 3));
+  // 43 messages: two pages of 20, then 3.
+  server.reply("SjUserCenter", "message_detail", page(details(20, kStart + 10000, "新"), 3, kPartner, 43));
   const auto chat = ChatTableViewController::initWithListID("7");
   open(chat);
   ASSERT_EQ(chat->messages().size(), 20u);
   EXPECT_EQ(chat->messages().back()->text(), "新0");
 
   // Page 2, held so a second drag meanwhile sends nothing.
-  server.reply("SjUserCenter", "message_detail", page(details(20, kStart, "旧"), 3).heldUntil("page2"));
+  server.reply("SjUserCenter", "message_detail", page(details(20, kStart, "旧"), 3, kPartner, 43).heldUntil("page2"));
   dragToTop(chat);
   ASSERT_TRUE(server.waitForRequests("SjUserCenter", "message_detail", 2));
   EXPECT_TRUE(chat->loadingMoreMessage());
@@ -492,7 +509,7 @@ TEST_F(ChatTableViewControllerTest, DraggingToTheTopLoadsOlderPagesUntilTheLast)
   EXPECT_EQ(chat->messageDetailList().front()->content, "新0") << "page 1 only";
 
   // The last page; then the top sends nothing.
-  server.reply("SjUserCenter", "message_detail", page(details(3, kStart - 5000, "最早"), 3));
+  server.reply("SjUserCenter", "message_detail", page(details(3, kStart - 5000, "最早"), 3, kPartner, 43));
   dragToTop(chat);
   waitForReplies();
   EXPECT_EQ(chat->currentPage(), 3);
@@ -516,7 +533,7 @@ TEST_F(ChatTableViewControllerTest, AFailedOlderPageIsToastedAndAskedForAgain) {
   for (const auto& f : failures) {
     SCOPED_TRACE(f.name);
     resetServer();
-    server.reply("SjUserCenter", "message_detail", page(details(20, kStart + 10000, "新"), 2));
+    server.reply("SjUserCenter", "message_detail", page(details(20, kStart + 10000, "新"), 2, kPartner, 25));
     const auto chat = ChatTableViewController::initWithListID("7");
     open(chat);
     server.reply("SjUserCenter", "message_detail", f.reply);
@@ -527,7 +544,7 @@ TEST_F(ChatTableViewControllerTest, AFailedOlderPageIsToastedAndAskedForAgain) {
     EXPECT_FALSE(chat->loadingMoreMessage());
     EXPECT_EQ(chat->messages().size(), 20u);
 
-    server.reply("SjUserCenter", "message_detail", page(details(5, kStart, "旧"), 2));
+    server.reply("SjUserCenter", "message_detail", page(details(5, kStart, "旧"), 2, kPartner, 25));
     dragToTop(chat);
     waitForReplies();
     EXPECT_EQ(lastFields("message_detail").at("page"), "2") << "the same page again";
@@ -705,10 +722,11 @@ TEST_F(ChatTableViewControllerTest, IncomingAvatarsComeOnlyFromTheKnownPartner) 
 
   // Opened by conversation: the first reply names the partner; an older page
   // naming someone else keeps the partner's record.
-  server.reply("SjUserCenter", "message_detail", page(Value::array({detail("在吗", false, kStart)}), 2, partner));
+  server.reply("SjUserCenter", "message_detail", page(Value::array({detail("在吗", false, kStart)}), 2, partner, 2));
   const auto byList = ChatTableViewController::initWithListID("7");
   open(byList);
-  server.reply("SjUserCenter", "message_detail", page(Value::array({detail("早", false, kStart - 600)}), 2, stranger));
+  server.reply("SjUserCenter", "message_detail",
+               page(Value::array({detail("早", false, kStart - 600)}), 2, stranger, 2));
   byList->loadMoreMessagesScrollTotop();
   waitForReplies();
   ASSERT_EQ(byList->messages().size(), 2u);

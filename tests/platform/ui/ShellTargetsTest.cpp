@@ -9,9 +9,12 @@
 
 #include "UITestSupport.h"
 #include "lists/ListTestSupport.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/DeviceShell.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/UIButton.h"
+#include "platform/image/UIImage.h"
+#include "platform/ui/UIImageView.h"
 #include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIScrollView.h"
@@ -66,6 +69,40 @@ class DeletableNotices : public NoticeSource, public UITableViewEditingDataSourc
     log_->push_back("delete " + row(p).name);
     sections[0].erase(sections[0].begin() + p.row);
     table.deleteRowsAtIndexPaths_withRowAnimation({p}, UITableViewRowAnimation::Fade);
+  }
+
+ private:
+  CallLog log_;
+};
+
+// People found by a search: each row shows an avatar, which opens the
+// person (a control laid over the picture), the name, which takes no tap,
+// a 关注 button switched off, and a 私信 button; a tap on the row itself
+// only deselects it again.
+class PeopleSource : public RowSource {
+ public:
+  explicit PeopleSource(CallLog log) : log_(std::move(log)) {}
+  std::shared_ptr<UITableViewCell> tableView_cellForRowAtIndexPath(UITableView& table, const NSIndexPath& p) override {
+    auto cell = table.dequeueReusableCellWithIdentifier_forIndexPath("row", p);
+    for (const auto& old : cell->contentView()->subviews()) old->removeFromSuperview();
+    const std::string name = row(p).name;
+    auto avatar = UIImageView::initWithFrame(CGRectMake(5, 2, 40, 40));
+    avatar->setImage(UIImage::imageNamed("avatar"));
+    avatar->setUserInteractionEnabled(true);
+    auto opener = std::make_shared<UIControl>(avatar->bounds());
+    opener->addTarget_action_forControlEvents(nullptr, "open", UIControlEventTouchUpInside,
+                                              [log = log_, name](UIControl&) { log->push_back("open " + name); });
+    avatar->addSubview(opener);
+    cell->contentView()->addSubview(avatar);
+    cell->contentView()->addSubview(label(name, CGRectMake(55, 0, 120, 44)));
+    auto follow = button("关注", CGRectMake(180, 7, 60, 30), log_, "follow " + name);
+    follow->setEnabled(false);
+    cell->contentView()->addSubview(follow);
+    cell->contentView()->addSubview(button("私信", CGRectMake(250, 7, 60, 30), log_, "write to " + name));
+    return cell;
+  }
+  void tableView_didSelectRowAtIndexPath(UITableView& table, const NSIndexPath& p) override {
+    table.deselectRowAtIndexPath_animated(p, true);
   }
 
  private:
@@ -183,6 +220,83 @@ TEST_F(ShellTargetsTest, ACoveredViewIsNotTappedThroughWhatLiesOverItAndBackClos
   // Nothing over the screen: back goes back as it did.
   EXPECT_EQ(play("back\n"), 1);
   EXPECT_TRUE(printed("! there is no screen to go back to")) << out_.str();
+}
+
+// A tap that lands where no control takes it and changes nothing a person
+// could tell (the screen, a toast, a request) says so, and inside a row
+// names what in that row does take a tap; a tap that changes something, or
+// that a control takes, says nothing more.
+TEST_F(ShellTargetsTest, ATapThatLandsWhereNothingTakesItSaysSoAndNamesWhatInItsRowDoes) {
+  TestImages images({"avatar"});
+  auto source = std::make_shared<PeopleSource>(log_);
+  source->sections = RowSource::named({{"阿青", "老周的胶片"}});
+  auto table = makeTable(source, CGRectMake(0, 64, 320, 400));
+  screen().addSubview(table);
+  screen().addSubview(label("搜索", CGRectMake(60, 20, 200, 44)));
+  // A label a tap turns into another: its tap changes what shows.
+  auto counter = label("点我", CGRectMake(20, 500, 100, 44));
+  counter->setUserInteractionEnabled(true);
+  counter->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(
+      nullptr, "count", [weak = std::weak_ptr<UILabel>(counter)](UIGestureRecognizer&) {
+        if (auto shown = weak.lock()) shown->setText("点过了");
+      }));
+  screen().addSubview(counter);
+  // A label whose tap acts three seconds later, past what the shell waits for.
+  auto later = label("稍后", CGRectMake(200, 500, 100, 44));
+  later->setUserInteractionEnabled(true);
+  std::shared_ptr<NSTimer> pending;
+  later->addGestureRecognizer(UITapGestureRecognizer::initWithTarget_action(
+      nullptr, "later", [weak = std::weak_ptr<UILabel>(later), &pending](UIGestureRecognizer&) {
+        pending = NSTimer::scheduledTimerWithTimeInterval_repeats_block(3, false, [weak](NSTimer&) {
+          if (auto shown = weak.lock()) shown->setText("好了");
+        });
+      }));
+  screen().addSubview(later);
+  pump();
+  play("screen\n");
+  // In each row: the avatar, the control laid over it, the name, 关注 and 私信.
+  const auto number = [this](const std::string& person, int after) {
+    return "#" + std::to_string(numberOf("UILabel (55,0,120,44) \"" + person + "\"") + after);
+  };
+  for (const char* person : {"阿青", "老周的胶片"}) {
+    ASSERT_TRUE(printed(number(person, -2) + " UIImageView (5,2,40,40) image=avatar")) << out_.str();
+    ASSERT_TRUE(printed(number(person, 2) + " UIButton (250,7,60,30) \"私信\"")) << out_.str();
+  }
+  const auto nothingInRow = [&](const std::string& person, const std::string& row) {
+    return "note: nothing here takes a tap (the tap on " + number(person, 0) + " UILabel \"" + person +
+           "\" changed nothing); in its row " + row + ", " + number(person, -2) + " UIImageView image=avatar and " +
+           number(person, 2) + " UIButton \"私信\" take taps\n";
+  };
+
+  const struct {
+    const char* what;
+    std::string command;
+    // The note it prints; "" for none.
+    std::string note;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"a name in a row, by its number", "tap " + number("阿青", 0), nothingInRow("阿青", "0.0"), {}},
+      {"a name in a row, by its text", "tap 老周的胶片", nothingInRow("老周的胶片", "0.1"), {}},
+      {"a title outside any row", "tap 搜索",
+       "note: nothing here takes a tap (the tap on #" + std::to_string(numberOf("\"搜索\"")) +
+           " UILabel \"搜索\" changed nothing)\n",
+       {}},
+      {"the avatar the note names", "tap " + number("阿青", -2), "", {"open 阿青"}},
+      {"a control whose press shows nothing", "tap " + number("阿青", 2), "", {"write to 阿青"}},
+      {"a label whose tap changes what it shows", "tap 点我", "", {}},
+      {"a label whose tap acts a moment later", "tap 稍后", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    log_->clear();
+    EXPECT_EQ(play(c.command + "\n"), 0) << out_.str();
+    EXPECT_EQ(*log_, c.log);
+    if (c.note.empty())
+      EXPECT_FALSE(printed("nothing here takes a tap")) << out_.str();
+    else
+      EXPECT_TRUE(printed("> " + c.command + "\n" + c.note)) << out_.str();
+  }
+  EXPECT_EQ(counter->text(), "点过了");
 }
 
 TEST_F(ShellTargetsTest, LinkIgnoresTheBlanksOfTheLinksTextAndChoosesAmongViewsByNumber) {

@@ -213,6 +213,31 @@ TEST_F(SampleServerConversationsTest, TheWorldKeepsWhoDeletedAConversationAndAnO
   EXPECT_EQ(messagesIn(xiaoming, "1"), everyMessage);
 }
 
+// A partner writing a long stretch at once (POST /sample/write-messages):
+// that many sends, numbered after the text, newest last, each unread; a
+// count or users the control does not take change nothing.
+TEST_F(SampleServerConversationsTest, WriteMessagesHasAPartnerWriteAStretchAtOnce) {
+  // Read by 小明 first, so that only what comes now is unread.
+  const auto before = messagesIn(xiaoming, "3");
+  EXPECT_EQ(server.writeMessages("3", "1", 25, "山里"), "3") << "into the conversation the two have";
+  auto after = before;
+  for (int i = 1; i <= 25; ++i) after.push_back("山里" + std::to_string(i));
+  EXPECT_EQ(messagesIn(lin, "3"), after);
+  EXPECT_EQ(rowOf(xiaoming, "3").value("new_message_count", ""), "25");
+
+  const std::string world = server.worldText();
+  const struct {
+    const char* from;
+    const char* to;
+    int count;
+  } refused[] = {{"3", "1", 0}, {"3", "1", 10001}, {"3", "3", 2}, {"3", "99", 2}, {"", "1", 2}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(std::string(r.from) + " to " + r.to + ", " + std::to_string(r.count));
+    EXPECT_EQ(server.writeMessages(r.from, r.to, r.count), "");
+  }
+  EXPECT_EQ(server.worldText(), world) << "nothing changes";
+}
+
 }  // namespace
 
 }  // namespace SampleServerConversationsTests

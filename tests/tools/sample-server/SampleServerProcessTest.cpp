@@ -3,7 +3,7 @@
 // (a copy of this test) starts it through SampleServerProcess and dies
 // without stopping it. A test outlives a program it writes to that has gone,
 // while the programs it starts keep the usual SIGPIPE; a program that cannot
-// start is reported.
+// start is reported, and every program starts as from a shell.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +48,32 @@ class OrphansComeHere {
 
  private:
   bool adopting_ = false;
+};
+
+// SIGPIPE ignored, as an HTTP server ignores it in the process that runs it,
+// and SIGUSR1 blocked in this thread, for as long as it lives.
+class SignalsAsAServerLeavesThem {
+ public:
+  SignalsAsAServerLeavesThem() {
+    struct sigaction ignore{};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &pipe_);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, &mask_);
+  }
+  ~SignalsAsAServerLeavesThem() {
+    sigaction(SIGPIPE, &pipe_, nullptr);
+    pthread_sigmask(SIG_SETMASK, &mask_, nullptr);
+  }
+  SignalsAsAServerLeavesThem(const SignalsAsAServerLeavesThem&) = delete;
+  SignalsAsAServerLeavesThem& operator=(const SignalsAsAServerLeavesThem&) = delete;
+
+ private:
+  struct sigaction pipe_{};
+  sigset_t mask_{};
 };
 
 }  // namespace
@@ -109,7 +135,9 @@ TEST(ChildProcessTest, ATestOutlivesAProgramItWritesToWhileItsProgramsKeepTheUsu
   EXPECT_EQ(errno, EPIPE);
   close(input[1]);
 
-  // A program writing to a pipe nobody reads dies of SIGPIPE, as from a terminal.
+  // A program writing to a pipe nobody reads dies of SIGPIPE, as from a
+  // terminal, though an HTTP server in the test's process ignores it.
+  SignalsAsAServerLeavesThem signals;
   int output[2];
   ASSERT_EQ(pipe2(output, O_CLOEXEC), 0);
   close(output[0]);
@@ -119,6 +147,22 @@ TEST(ChildProcessTest, ATestOutlivesAProgramItWritesToWhileItsProgramsKeepTheUsu
   const auto end = endOf(writer);
   ASSERT_TRUE(end);
   EXPECT_TRUE(WIFSIGNALED(*end) && WTERMSIG(*end) == SIGPIPE) << *end;
+}
+
+// A program a test starts runs as from a shell: no signal blocked though the
+// test's thread blocks one, and none of GoogleTest's variables (a sharded
+// run's among them), whether inherited or given, while the others stay.
+TEST(ChildProcessTest, AProgramStartsWithNoSignalBlockedAndNoneOfGoogleTestsVariables) {
+  SignalsAsAServerLeavesThem signals;
+  const auto given = ChildProcess::environment(
+      {}, {"GTEST_SHARD_INDEX=1", "GTEST_TOTAL_SHARDS=2", "GTEST_SHARD_STATUS_FILE=/nonexistent/status",
+           "GTEST_FILTER=Nothing.*", "TEST_PREMATURE_EXIT_FILE=/nonexistent/exit", "ZAVO_GIVEN=kept"});
+  const auto ran = ChildProcess::run({"/bin/sh", "-c", "env; grep '^SigBlk' /proc/self/status"}, given);
+  ASSERT_EQ(ran.status, 0) << ran.output;
+  EXPECT_EQ(ran.output.find("GTEST_"), std::string::npos) << ran.output;
+  EXPECT_EQ(ran.output.find("TEST_PREMATURE_EXIT_FILE"), std::string::npos) << ran.output;
+  EXPECT_NE(ran.output.find("ZAVO_GIVEN=kept\n"), std::string::npos) << ran.output;
+  EXPECT_NE(ran.output.find("SigBlk:\t0000000000000000\n"), std::string::npos) << ran.output;
 }
 
 TEST(ChildProcessTest, AProgramThatCannotStartIsReported) {

@@ -1,14 +1,18 @@
 // The built sample server judges a name, a text and a picture as the app
 // shows them: a name with blanks at its ends (characters that draw nothing,
 // as the braille blank, among them) or invisible characters inside is that
-// name (kept without them, and refused where another user has it), an emoji
-// joined by a joiner is a name kept whole, every call that looks a name up
-// reads it as it shows, a mention names whom the app's link names, a name or
-// a comment or message of blanks alone is an empty one, a control character,
-// a direction mark or bytes that are no UTF-8 never go into a name, search
-// words count without the blanks at their ends, and an avatar that is no
-// picture is refused by every call that takes one. Whatever it refuses leaves its world as it was, and its
-// own calls read back what it held before.
+// name (kept without them, and refused where another user has it), names
+// that show alike (full-width letters, any kind of space or a run of them
+// inside) are one name, a new account's first name is one nobody holds, an
+// emoji joined by a joiner is a name kept whole, every call that looks a
+// name up reads it as it shows, a mention names whom the app's link names, a
+// name or a comment or message of blanks alone is an empty one, a control
+// character, a direction mark, an unassigned character or bytes that are no
+// UTF-8 never go into a name, nor is a name of combining marks alone, search
+// words count without the blanks at their ends, a password's length is
+// counted in characters, and an avatar that is no picture is refused by
+// every call that takes one. Whatever it refuses leaves its world as it was,
+// and its own calls read back what it held before.
 
 #include <gtest/gtest.h>
 
@@ -78,6 +82,23 @@ class SampleServerTextsTest : public testing::Test {
     return reply ? reply->status : -1;
   }
 
+  // The ids of the users the search by name finds for `words`.
+  std::vector<std::string> searched(const std::string& words) const {
+    std::vector<std::string> found;
+    const Value page = dataOf(server.postAs(xiaoming, "SjOther", "searchUserName",
+                                            {{"keyWords", words}, {"page", "1"}, {"limit", "50"}}));
+    for (const auto& entry : page.value("group_list", Value::array())) {
+      found.push_back(entry.value("userInfo", Value::object()).value("user_id", ""));
+    }
+    return found;
+  }
+  // Whether `token`'s user has a mention with `content` among their @我的.
+  bool hears(const std::string& token, const std::string& content) const {
+    const Value list = dataOf(server.postAs(token, "SjUserCenter", "at_me_list", {{"page", "1"}, {"limit", "50"}}))
+                           .value("at_me_list", Value::array());
+    return std::any_of(list.begin(), list.end(), [&](const Value& n) { return n.value("content", "") == content; });
+  }
+
   // Luna_摄影 (user 4), signed in on first use.
   const std::string& luna() {
     if (lunaToken.empty()) lunaToken = server.tokenOf("13800000004", "sample4");
@@ -133,6 +154,14 @@ TEST_F(SampleServerTextsTest, ANameIsJudgedAsTheAppShowsItAndNothingRefusedIsKep
       {"a DEL inside", "小\x7f明", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
       {"a right-to-left override", "\u202e明小", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
       {"bytes that are no UTF-8", "小\xff明", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
+      {"Luna_摄影 in full-width letters", "Ｌｕｎａ_摄影", "昵称已存在", "该昵称已被使用"},
+      {"Luna_摄影 with a full-width low line", "Luna＿摄影", "昵称已存在", "该昵称已被使用"},
+      {"阿青 with a no-break space after her", "阿青\u00a0", "昵称已存在", "该昵称已被使用"},
+      {"combining marks alone", "\u0301\u0308", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
+      {"an enclosing mark and an accent among blanks", " \u20dd\u3000\u0301 ", "昵称含有无法显示的字符",
+       "昵称含有无法显示的字符"},
+      {"an unassigned character", "小明\u0378", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
+      {"a noncharacter", "小明\ufdd0", "昵称含有无法显示的字符", "昵称含有无法显示的字符"},
   };
   // Her fans read once: reading them clears her new-fans counter.
   const auto fans = fansOfAqing();
@@ -174,6 +203,8 @@ TEST_F(SampleServerTextsTest, ANameIsJudgedAsTheAppShowsItAndNothingRefusedIsKep
   // A name nobody has, with invisible characters inside, is kept as it shows: without them.
   EXPECT_EQ(status(server.postAs(xiaoming, "SjUserCenter", "edit_profile", {{"user_name", "小明\u200b三\u2060号"}})), 1);
   EXPECT_EQ(profile(xiaoming).value("user_name", ""), "小明三号");
+  // An accent on a letter is no name of marks alone.
+  EXPECT_EQ(status(server.postAs(xiaoming, "SjUserCenter", "edit_profile", {{"user_name", "Zoe\u0308"}})), 1);
 }
 
 // An emoji of several pictures joined by joiners is one name, kept with
@@ -243,6 +274,131 @@ TEST_F(SampleServerTextsTest, AnEmojiWithAJoinerIsANameKeptWholeAndEveryLookupRe
   const Value list = mentions.value("at_me_list", Value::array());
   EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](const Value& n) { return n.value("content", "") == mention; }))
       << "an @name mention: " << toJSON(mentions);
+}
+
+// Every kind of space inside a name, and a run of them, reads as one blank:
+// once Luna_摄影 has named herself "阿 青", the same name spelled with a
+// no-break, en, ideographic or mathematical space, or two blanks, is taken
+// (by the profile editor and by sign-up's last step) and reaches her alone
+// by every call that looks a name up: a profile by name, the sign-in by name,
+// the search by name (which shows her once) and an "@name" mention.
+TEST_F(SampleServerTextsTest, EveryKindOfSpaceInANameReadsAsOneBlank) {
+  ASSERT_EQ(status(server.postAs(luna(), "SjUserCenter", "edit_profile", {{"user_name", "阿 青"}})), 1);
+  EXPECT_EQ(profile(luna()).value("user_name", ""), "阿 青") << "shown as she typed it";
+  const struct {
+    const char* what;
+    std::string name;
+  } spellings[] = {
+      {"an ordinary space", "阿 青"},
+      {"a no-break space", "阿\u00a0青"},
+      {"an en space", "阿\u2002青"},
+      {"an ideographic space", "阿\u3000青"},
+      {"a medium mathematical space", "阿\u205f青"},
+      {"two spaces", "阿  青"},
+      {"an ideographic space and a braille blank", "阿\u3000\u2800青"},
+  };
+  for (const auto& spelled : spellings) {
+    SCOPED_TRACE(spelled.what);
+    const std::string world = server.worldText();
+    EXPECT_EQ(refusal(server.postAs(xiaoming, "SjUserCenter", "edit_profile", {{"user_name", spelled.name}})),
+              "昵称已存在");
+    EXPECT_EQ(refusal(server.postAs(xiaoming, "SjUser", "register_avatar",
+                                    {{"user_name", spelled.name}, {"avatar_file", photoCode(90)}})),
+              "该昵称已被使用");
+    EXPECT_EQ(server.worldText(), world) << "nothing of a refused name is kept";
+    EXPECT_EQ(profile(xiaoming, {{"user_name", spelled.name}}).value("user_id", ""), "4") << "a profile by name";
+    EXPECT_EQ(server.whoIs(server.tokenOf(spelled.name, "sample4")), "4") << "the sign-in by name";
+    EXPECT_EQ(searched(spelled.name), std::vector<std::string>{"4"}) << "the search by name";
+  }
+  EXPECT_EQ(profile(xiaoming).value("user_name", ""), "小明");
+  EXPECT_EQ(profile(aqing, {{"user_name", "阿青"}}).value("user_id", ""), "2") << "阿青 without a space is another name";
+
+  // "@" links up to an ordinary space only: the ideographic one is inside the name.
+  const std::string mention = "@阿\u3000青 这张的光真好";
+  ASSERT_EQ(status(server.postAs(xiaoming, "SjSqu", "add_comment",
+                                 {{"source_id", "4"}, {"to_uid", "0"}, {"content", mention}})),
+            1);
+  EXPECT_TRUE(hears(luna(), mention));
+  EXPECT_FALSE(hears(aqing, mention));
+}
+
+// A new account's first name is never one another person holds: with 阿木
+// renamed to the name the next account would get (spelled in full-width
+// digits, which read as the same name), the sign-up gets the next name free,
+// and each name reaches one person.
+TEST_F(SampleServerTextsTest, ANewAccountsFirstNameIsNoNameAnotherHolds) {
+  // The world's ids go on from 1000: the next user made is 1001.
+  const std::string amu = server.tokenOf("13800000010", "sample10");
+  ASSERT_EQ(status(server.postAs(amu, "SjUserCenter", "edit_profile", {{"user_name", "新用户１００１"}})), 1);
+
+  const std::string number = "13900001001";
+  const Value step1 = server.post("SjUser", "register_step1", {{"mobile", number}, {"password", "newpass1"}});
+  ASSERT_EQ(status(step1), 1) << toJSON(step1);
+  const Value step2 = server.post("SjUser", "register_step2",
+                                  {{"regisiter_token", dataOf(step1).value("regisiter_token", "")},
+                                   {"captcha_code", server.smsCode(number).value_or("")}});
+  ASSERT_EQ(status(step2), 1) << toJSON(step2);
+  ASSERT_EQ(dataOf(step2).value("user_id", ""), "1001");
+  const std::string named = dataOf(step2).value("user_name", "");
+  EXPECT_EQ(named, "新用户1001_2");
+  const std::string newcomer = dataOf(step2).value("access_token", "");
+  EXPECT_EQ(profile(newcomer).value("user_name", ""), named);
+  EXPECT_EQ(profile(xiaoming, {{"user_name", "新用户1001"}}).value("user_id", ""), "10") << "阿木, the one holder";
+  EXPECT_EQ(profile(xiaoming, {{"user_name", named}}).value("user_id", ""), "1001");
+  EXPECT_EQ(searched("新用户1001"), (std::vector<std::string>{"10", "1001"})) << "two names, one person each";
+  // Nor can either take the other's name.
+  EXPECT_EQ(refusal(server.postAs(newcomer, "SjUserCenter", "edit_profile", {{"user_name", "新用户1001"}})),
+            "昵称已存在");
+  EXPECT_EQ(refusal(server.postAs(amu, "SjUserCenter", "edit_profile", {{"user_name", named}})), "昵称已存在");
+}
+
+// A password's length is counted in characters as a person counts them, at
+// sign-up and at a password reset: "密码" (two characters, six bytes), three
+// emoji (twelve bytes) or three letters with their accents are refused with
+// the server's text and change nothing; six Chinese characters are a password.
+TEST_F(SampleServerTextsTest, APasswordsLengthIsCountedInCharacters) {
+  const struct {
+    const char* what;
+    std::string password;
+    bool taken;
+  } cases[] = {
+      {"two Chinese characters", "密码", false},
+      {"five letters", "abcde", false},
+      {"three emoji", "\U0001F600\U0001F4F7\U0001F308", false},
+      {"three letters with an accent each", "e\u0301a\u0301o\u0301", false},
+      {"six Chinese characters", "我的新的密码", true},
+  };
+  // Sign-up's first step, a number of its own for each.
+  long long number = 13900002000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string mobile = std::to_string(++number);
+    const Value step1 = server.post("SjUser", "register_step1", {{"mobile", mobile}, {"password", c.password}});
+    EXPECT_EQ(status(step1), c.taken ? 1 : 0) << toJSON(step1);
+    if (!c.taken) {
+      EXPECT_EQ(refusal(step1), "密码不足六位");
+      EXPECT_FALSE(server.smsCode(mobile)) << "no code texted for a refused step";
+    }
+  }
+
+  // The reset, with one code: every refusal leaves it good for the next try.
+  const std::string luna = "13800000004";
+  ASSERT_EQ(status(server.post("SjNoLogin", "reTelYzm", {{"tel", luna}})), 1);
+  const std::string code = server.smsCode(luna).value_or("");
+  const std::string world = server.worldText();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Value reset =
+        server.post("SjNoLogin", "updatePwd", {{"tel", luna}, {"code", code}, {"pwd", c.password}, {"rePwd", c.password}});
+    EXPECT_EQ(status(reset), c.taken ? 1 : 0) << toJSON(reset);
+    if (c.taken) {
+      EXPECT_EQ(server.whoIs(server.tokenOf(luna, c.password)), "4");
+    } else {
+      EXPECT_EQ(refusal(reset), "密码不足六位");
+      EXPECT_EQ(server.worldText(), world) << "a refused reset keeps the old password";
+    }
+  }
+  EXPECT_TRUE(server.tokenOf(luna, "sample4").empty()) << "replaced by the one reset";
 }
 
 // A mention is "@" and the name up to a space, another "@", a line feed or

@@ -5,15 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/platform/foundation/TempFolder.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -37,13 +34,7 @@ std::string estimate(const std::string& buildFolder, int jobs) {
   const std::string command = "ZAVO_BUILD='" + buildFolder + "' ZAVO_JOBS=" + std::to_string(jobs) +
                               " bash -c 'source \"" + BuildPaths::sourceRoot() +
                               "/scripts/lib/common.sh\" && zavo_build_estimate' 2>&1 </dev/null";
-  std::string said;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return said;
-  std::array<char, 4096> chunk{};
-  while (const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), pipe)) said.append(chunk.data(), count);
-  ::pclose(pipe);
-  return said;
+  return ChildProcess::shell(command).output;
 }
 
 }  // namespace

@@ -3,34 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "tests/platform/foundation/TempFolder.h"
 #include "tests/support/BuildPaths.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
-struct Ran {
-  int status = -1;
-  std::string out;
-};
-
-Ran runScript(const std::string& script, const std::string& argument, const std::string& buildFolder) {
+ChildProcess::Ran runScript(const std::string& script, const std::string& argument, const std::string& buildFolder) {
   const std::string command = "ZAVO_BUILD='" + buildFolder + "' bash '" + BuildPaths::sourceRoot() + "/scripts/" +
                               script + "' " + argument + " 2>&1 </dev/null";
-  Ran ran;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (!pipe) return ran;
-  std::array<char, 4096> chunk{};
-  while (const std::size_t count = std::fread(chunk.data(), 1, chunk.size(), pipe)) ran.out.append(chunk.data(), count);
-  const int status = ::pclose(pipe);
-  ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return ran;
+  return ChildProcess::shell(command);
 }
 
 TEST(ScriptsHelpTest, EveryScriptPrintsItsUsageWithoutBuilding) {
@@ -49,10 +34,10 @@ TEST(ScriptsHelpTest, EveryScriptPrintsItsUsageWithoutBuilding) {
       SCOPED_TRACE(std::string(c.script) + " " + argument);
       TempFolder build;
       ASSERT_FALSE(build.path().empty());
-      const Ran ran = runScript(c.script, argument, build.path());
-      EXPECT_EQ(ran.status, 0) << ran.out;
-      EXPECT_NE(ran.out.find(c.shows), std::string::npos) << ran.out;
-      EXPECT_TRUE(std::filesystem::is_empty(build.path())) << "nothing built:\n" << ran.out;
+      const ChildProcess::Ran ran = runScript(c.script, argument, build.path());
+      EXPECT_EQ(ran.status, 0) << ran.output;
+      EXPECT_NE(ran.output.find(c.shows), std::string::npos) << ran.output;
+      EXPECT_TRUE(std::filesystem::is_empty(build.path())) << "nothing built:\n" << ran.output;
     }
   }
 }

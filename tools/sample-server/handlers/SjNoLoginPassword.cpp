@@ -1,6 +1,7 @@
 // Module SjNoLogin, the password reset: reTelYzm ("texts" a fresh code to a
 // registered number, within the code limits; the code is never in the reply)
-// and updatePwd (a new password for the number `tel`, with that number's
+// and updatePwd (a new password of six characters or more,
+// SampleSecrets::isLongEnough, for the number `tel`, with that number's
 // current code; a wrong, used-up or expired code is error_id 115 and changes
 // nothing). A reset ends every session of the account; the same reset sent
 // again (number, code and password) after it was carried out is answered as
@@ -14,6 +15,7 @@
 #include "platform/foundation/Log.h"
 #include "tools/sample-server/Router.h"
 #include "tools/sample-server/SampleDoneSteps.h"
+#include "tools/sample-server/SampleSecrets.h"
 #include "tools/sample-server/SampleSms.h"
 
 namespace {
@@ -39,7 +41,7 @@ ServerReply newPassword(const Call& call, SampleData& data) {
   if (!user) return ServerReply::refusalWithId("验证码错误或已过期", kCodeRefused);
   const std::string password = call.field("pwd");
   if (password != call.field("rePwd")) return ServerReply::refusal("两次密码不一致");
-  if (password.size() < 6) return ServerReply::refusal("密码不足六位");
+  if (!SampleSecrets::isLongEnough(password)) return ServerReply::refusal(SampleSecrets::kShortPassword);
   const std::string code = call.field("code");
   // A repeat changes nothing: sessions opened since with the new password go on.
   if (doneResets().repeatOf(user->mobile, code) && data.passwordMatches(*user, password)) {

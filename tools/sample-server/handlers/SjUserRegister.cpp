@@ -1,7 +1,9 @@
 // Module SjUser, the sign-up calls: register_step1 (number, normalised, and
-// password; a random sign-up token, and a fresh code "texted" within the
+// password of six characters or more, SampleSecrets::isLongEnough; a random
+// sign-up token, and a fresh code "texted" within the
 // code limits), register_resend_captcha, register_step2 (the code; the new
-// user is made and signed in with a session of its own),
+// user is made, named "新用户" and its id unless another user's name reads
+// as that, then the next name free, and signed in with a session of its own),
 // register_avatar (nickname and avatar of the signed-in new user) and
 // interest_list (groups of people to follow, which close sign-up). The same
 // register_step2 sent again (token and code) after it was carried out is
@@ -24,7 +26,6 @@
 #include "tools/sample-server/SampleRecords.h"
 #include "tools/sample-server/SampleSecrets.h"
 #include "tools/sample-server/SampleSms.h"
-#include "tools/sample-server/SampleTexts.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ ServerReply step1(const Call& call, SampleData& data) {
   const std::string mobile = SamplePhone::normalised(call.field("mobile"));
   if (mobile.empty()) return ServerReply::refusal("请输入手机号");
   if (!SamplePhone::isMobile(mobile)) return ServerReply::refusal("手机号码格式不对");
-  if (call.field("password").size() < 6) return ServerReply::refusal("密码不足六位");
+  if (!SampleSecrets::isLongEnough(call.field("password"))) return ServerReply::refusal(SampleSecrets::kShortPassword);
   if (data.userWithNumber(mobile)) return ServerReply::refusal("该手机号已注册");
   const SampleSms::Sending sending = SampleSms::send(mobile, "注册");
   if (sending.repeat) {
@@ -122,7 +123,7 @@ ServerReply step2(const Call& call, SampleData& data) {
   if (data.userWithNumber(signUp.mobile)) return ServerReply::refusal("该手机号已注册");
   SampleUser user;
   user.user_id = data.nextId();
-  user.userName = "新用户" + user.user_id;
+  user.userName = data.freeName("新用户" + user.user_id);
   user.mobile = signUp.mobile;
   data.users.push_back(user);
   data.setPassword(data.users.back(), signUp.password);

@@ -164,6 +164,18 @@ bool SampleServerProcess::fail(const std::string& acts, const std::string& outco
   return reply && reply->status == 200;
 }
 
+std::string SampleServerProcess::writeMessages(const std::string& from, const std::string& to, int count,
+                                               const std::string& text) const {
+  httplib::Client client = patientClient(imageHost_);
+  const auto reply = client.Post(
+      "/sample/write-messages",
+      httplib::Params{{"from", from}, {"to", to}, {"count", std::to_string(count)}, {"text", text}});
+  if (!reply || reply->status != 200) return "";
+  std::string listId = reply->body;
+  while (!listId.empty() && (listId.back() == '\n' || listId.back() == '\r')) listId.pop_back();
+  return listId;
+}
+
 bool SampleServerProcess::advanceClock(double seconds) const {
   return control("/sample/clock", "advance=" + std::to_string(seconds));
 }

@@ -119,6 +119,11 @@ class SampleServerProcess {
   // the server's --fail: "add_digg,del_digg" and "delay:3+refuse", "once+drop",
   // "refuse:文本", "none", ...); whether the server took it.
   bool fail(const std::string& acts, const std::string& outcome) const;
+  // User `from` writes `count` messages to user `to` at once (POST
+  // /sample/write-messages: `text` followed by 1 to `count`); the
+  // conversation's list id, or "" when the server refused.
+  std::string writeMessages(const std::string& from, const std::string& to, int count,
+                            const std::string& text = "消息") const;
   // Moves the server's clock on; it must have been started with --manual-clock.
   bool advanceClock(double seconds) const;
   // A write put off on the server (started with --manual-clock): `tapWrite`

@@ -226,8 +226,8 @@ TEST_F(UnknownStatesTest, AReadMadeForNoAccountSettlesNothing) {
 }
 
 // A write about an item the server says is gone (the item's own read refused
-// with its noun: "作品不存在", "用户不存在", "活动不存在", "会话不存在") has
-// nothing left to tell: it is let go, and no screen's appearance reads it
+// with its noun: "作品不存在", "用户不存在", "活动不存在", "会话不存在"; a
+// profile edit's item is the own profile) has nothing left to tell: it is let go, and no screen's appearance reads it
 // again. A deletion so answered was done, which every screen is told. The
 // same words about another item, or another refusal, keep it.
 TEST_F(UnknownStatesTest, EveryKindLetsGoWhenItsItemIsGone) {
@@ -243,6 +243,9 @@ TEST_F(UnknownStatesTest, EveryKindLetsGoWhenItsItemIsGone) {
   const std::string review = WritesInFlight::review("3", "3");
   const std::string deletion = WritesInFlight::deletion("5", false);
   const std::string conversation = WritesInFlight::conversationDeletion("7");
+  const auto nameEdit = ItemState::ProfileEdit::name("夜行者");
+  const Value nameFacts = nameEdit.facts();
+  const std::string name = nameEdit.item();
   const struct {
     const char* name;
     const std::string& item;
@@ -282,12 +285,25 @@ TEST_F(UnknownStatesTest, EveryKindLetsGoWhenItsItemIsGone) {
        {{"list_id", "7"}, {"page", "1"}}, "会话不存在", true, PublicMethod::kConversationDeletedNotification},
       {"a conversation's deletion: another conversation's messages", conversation, conversationFacts, "SjUserCenter",
        "message_detail", {{"list_id", "8"}, {"page", "1"}}, "会话不存在", false, ""},
+      // The own profile is read with the token alone (as the edit's own read
+      // again asks it) or by the own id.
+      {"a profile edit: the own profile", name, nameFacts, "SjUserCenter", "user_profile", Value::object(),
+       "用户不存在", true, ""},
+      {"a profile edit: the own profile by id", name, nameFacts, "SjUserCenter", "user_profile", {{"user_id", "1"}},
+       "用户不存在", true, ""},
+      {"a profile edit: another person's profile", name, nameFacts, "SjUserCenter", "user_profile",
+       {{"user_id", "2"}}, "用户不存在", false, ""},
+      {"a profile edit: a profile by the name it set", name, nameFacts, "SjUserCenter", "user_profile",
+       {{"user_name", "夜行者"}}, "用户不存在", false, ""},
+      {"a profile edit: the own profile refused otherwise", name, nameFacts, "SjUserCenter", "user_profile",
+       Value::object(), "系统繁忙", false, ""},
   };
   const char* const broadcasts[] = {Likes::kLikeChangedNotification, PublicMethod::kFollowingChangedNotification,
                                     ActivityChange::kActivityChangedNotification,
                                     ActivityChange::kParticipantChangedNotification,
                                     PublicMethod::kWorkDeletedNotification,
-                                    PublicMethod::kConversationDeletedNotification};
+                                    PublicMethod::kConversationDeletedNotification,
+                                    PublicMethod::kProfileChangedNotification};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::size_t> before;
@@ -571,6 +587,34 @@ TEST_F(UnknownStatesTest, AppearingScreensReadEachKeptWriteAtMostOnceAMinuteAndL
   EXPECT_FALSE(WritesInFlight::unknownWrite(kept[0].item));
   EXPECT_TRUE(WritesInFlight::unknownWrite(kept[1].item));
   EXPECT_TRUE(WritesInFlight::unknownWrite(kept[2].item));
+}
+
+// A kept profile edit whose own read, asked again as a screen appears, says
+// the account has gone is let go at that read like every other kind: the
+// screens that appear after it read nothing more.
+TEST_F(UnknownStatesTest, AProfileEditWhoseOwnReadSaysTheAccountIsGoneIsLetGoAndReadNoMore) {
+  const auto window = showKeyWindow();
+  const auto stack = UINavigationController::initWithRootViewController(std::make_shared<UIViewController>());
+  window->setRootViewController(stack);
+  ItemState::watchUnknownWrites();
+  settle();
+  const auto edit = ItemState::ProfileEdit::name("夜行者");
+  WritesInFlight::keepUnknown(edit.item(), edit.facts());
+  server.replyByDefault("SjUserCenter", "user_profile", Reply::json({{"status", 0}, {"error_info", "用户不存在"}}));
+  const auto appear = [&stack] {
+    stack->pushViewController_animated(std::make_shared<UIViewController>(), false);
+    waitForReplies();
+    stack->popViewControllerAnimated(false);
+    waitForReplies();
+  };
+  appear();
+  ASSERT_EQ(server.requests("SjUserCenter", "user_profile").size(), 1u) << "read again once";
+  EXPECT_FALSE(WritesInFlight::unknownWrite(edit.item())) << "let go";
+  for (int hour = 0; hour < 3; ++hour) {
+    RunLoopTesting::advance(3600);
+    appear();
+  }
+  EXPECT_EQ(server.requests("SjUserCenter", "user_profile").size(), 1u) << "never read again";
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "app/base/storage/PreferenceKeys.h"
@@ -14,6 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSUserDefaults.h"
 #include "tests/platform/foundation/TempFolder.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -21,12 +21,7 @@ constexpr const char* kPhrase = "red fox at sea";
 
 // Output of a shell command, trailing line break removed.
 std::string shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    pclose(pipe);
-  }
+  std::string out = ChildProcess::shell(command).output;
   while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
   return out;
 }

@@ -1,8 +1,11 @@
 #include <functional>
 
 #include "ListTestSupport.h"
+#include "platform/ui/Finger.h"
 #include "platform/ui/ScreenDump.h"
+#include "platform/ui/UIKeyboard.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextView.h"
 
 namespace {
 
@@ -202,4 +205,41 @@ TEST_F(ListTest, PinchZoomsTheDelegatesViewWithinTheScaleLimits) {
   f.view->zoomToRect_animated(CGRectMake(160, 120, 160, 120), false);
   EXPECT_EQ(f.view->zoomScale(), 2);
   EXPECT_EQ(f.view->contentOffset(), CGPointMake(320, 0)) << "the rect's centre in the middle, within the content";
+}
+
+// The keyboard and a drag, as the scroll view's dismiss mode says: none
+// leaves it up; OnDrag puts it away as any drag begins; Interactive when the
+// finger drags the content down (towards the keyboard), not up.
+TEST_F(ListTest, ADragPutsTheKeyboardAwayAsTheDismissModeSays) {
+  using Mode = UIScrollViewKeyboardDismissMode;
+  const struct {
+    const char* name;
+    Mode mode;
+    // The finger's stroke, down the screen (positive) or up.
+    CGFloat stroke;
+    bool putAway;
+  } cases[] = {
+      {"none, down", Mode::None, 120, false},       {"on drag, up", Mode::OnDrag, -120, true},
+      {"on drag, down", Mode::OnDrag, 120, true},   {"interactive, down", Mode::Interactive, 120, true},
+      {"interactive, up", Mode::Interactive, -120, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto window = showWindow();
+    Fixture f;
+    f.view->setFrame(CGRectMake(0, 0, 320, 400));
+    f.view->setKeyboardDismissMode(c.mode);
+    f.view->setContentOffset(CGPointMake(0, 600));
+    window->addSubview(f.view);
+    const auto field = UITextView::initWithFrame(CGRectMake(0, 420, 320, 40));
+    window->addSubview(field);
+    ASSERT_TRUE(Finger::tap(field)) << Finger::lastError();
+    ASSERT_TRUE(UIKeyboard::shared().isVisible());
+    ASSERT_TRUE(Finger::drag(CGPointMake(160, 200), CGPointMake(160, 200 + c.stroke))) << Finger::lastError();
+    EXPECT_EQ(f.view->contentOffset().y, 600 - c.stroke) << "the content followed the finger";
+    EXPECT_EQ(!UIKeyboard::shared().isVisible(), c.putAway);
+    EXPECT_EQ(!field->isFirstResponder(), c.putAway);
+    field->resignFirstResponder();
+    window->setHidden(true);
+  }
 }
