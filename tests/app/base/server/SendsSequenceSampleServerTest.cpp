@@ -11,8 +11,10 @@
 //   server's clock; the list's reads failing for a while;
 // - a kill at any moment (a request held, the question showing), a relaunch,
 //   退出当前账号 and back, another account signed in between;
-// - the partner or others writing 1 to 350 entries; time passing; leaving
-//   and coming back; the work deleted by its owner.
+// - the partner or others writing 1 to 350 entries (now and then, while a
+//   send's ending is unknown, more than its reads reach back, so that the
+//   question comes); time passing; leaving and coming back; the work
+//   deleted by its owner.
 //
 // After every step the server's world (read from its file, so no check
 // takes a fault meant for the app) and the app are checked:
@@ -31,10 +33,13 @@
 //   messages go is the chat's merge of the pages it reads, whose own tests
 //   check it; ZAVO_SEND_SEQUENCE_CHAT_ORDER=1 checks them all).
 //
-// One seed a place runs by default, 30 steps each. ZAVO_SEND_SEQUENCE_SEEDS=N
-// runs seeds 1 to N of every place, ZAVO_SEND_SEQUENCE_SEED=S seed S alone,
-// and ZAVO_SEND_SEQUENCE_STEPS=M M steps a seed. A failing seed prints every
-// step it took.
+// Seeds 1 and 14 of every place run by default, 30 steps each (seed 14 asks
+// the question in a chat and deletes the work of a work's page).
+// ZAVO_SEND_SEQUENCE_SEEDS=N runs seeds 1 to N of every place (a seed takes
+// 2 to 4 seconds: a test program's 900 s holds about 200),
+// ZAVO_SEND_SEQUENCE_SEED=S seed S alone, and ZAVO_SEND_SEQUENCE_STEPS=M M
+// steps a seed; ZAVO_SEND_SEQUENCE_PRINT=1 prints the steps of each seed, 2
+// each step as it goes. A failing seed prints every step it took.
 
 #include <gtest/gtest.h>
 
@@ -94,9 +99,10 @@ std::optional<long> environmentNumber(const char* name) {
 // The seeds a place runs.
 std::vector<unsigned> seeds() {
   if (const auto one = environmentNumber("ZAVO_SEND_SEQUENCE_SEED")) return {static_cast<unsigned>(*one)};
+  const auto count = environmentNumber("ZAVO_SEND_SEQUENCE_SEEDS");
+  if (!count) return {1, 14};
   std::vector<unsigned> all;
-  const long count = environmentNumber("ZAVO_SEND_SEQUENCE_SEEDS").value_or(1);
-  for (long seed = 1; seed <= count; ++seed) all.push_back(static_cast<unsigned>(seed));
+  for (long seed = 1; seed <= *count; ++seed) all.push_back(static_cast<unsigned>(seed));
   return all;
 }
 
@@ -118,7 +124,7 @@ struct Held {
   std::string text;
 };
 
-class SendsSequenceTest : public SentWordsSampleServerTest, public ::testing::WithParamInterface<Where> {
+class SendsSequenceSampleServerTest : public SentWordsSampleServerTest, public ::testing::WithParamInterface<Where> {
  protected:
   // ---- The place
 
@@ -654,7 +660,15 @@ class SendsSequenceTest : public SentWordsSampleServerTest, public ::testing::Wi
   }
 
   void othersWrite() {
-    const int count = pick(10) == 0 ? 30 + pick(321) : 1 + pick(40);
+    // While a send's ending is unknown, more than the ten pages its reads
+    // reach back now and then, so that the question comes.
+    const auto records = kept();
+    const bool unknown = std::any_of(records.begin(), records.end(), [](const SentWords::Kept& record) {
+      return record.state == SentWords::Kept::State::Unknown;
+    });
+    const int count = unknown && pick(3) == 0 ? SentWords::kMostPagesReadBack * SentWords::kLatestPageSize + 1 + pick(50)
+                      : pick(10) == 0         ? 30 + pick(321)
+                                              : 1 + pick(40);
     note("others write " + std::to_string(count));
     const std::string by = chatPlace() ? "13800000003" : "13800000002";
     const std::string password = chatPlace() ? "sample3" : "sample2";
@@ -893,7 +907,7 @@ class SendsSequenceTest : public SentWordsSampleServerTest, public ::testing::Wi
   std::string asked;
 };
 
-TEST_P(SendsSequenceTest, EveryStepKeepsTheWordsOnceAndTheRecordsTrue) {
+TEST_P(SendsSequenceSampleServerTest, EveryStepKeepsTheWordsOnceAndTheRecordsTrue) {
   for (const unsigned seedToPlay : seeds()) {
     SCOPED_TRACE("seed " + std::to_string(seedToPlay));
     ASSERT_NO_FATAL_FAILURE(play(seedToPlay));
@@ -902,7 +916,7 @@ TEST_P(SendsSequenceTest, EveryStepKeepsTheWordsOnceAndTheRecordsTrue) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPlace, SendsSequenceTest,
+INSTANTIATE_TEST_SUITE_P(EveryPlace, SendsSequenceSampleServerTest,
                          ::testing::Values(Where::Chat, Where::SquareBar, Where::WorksPage),
                          [](const ::testing::TestParamInfo<Where>& info) {
                            return std::string(kWhereNames[static_cast<int>(info.param)]);
