@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/SentWords.h"
 #include "app/frame/views/CommentSend.h"
@@ -279,6 +280,12 @@ Value ContentViewController::listParameters(std::optional<int> page) const {
   return parameters;
 }
 
+void ContentViewController::notedGone(const std::weak_ptr<ContentViewController>& weak, bool success,
+                                      const std::string& text) {
+  if (success || !ItemState::saysGone(text, ItemState::Deleted::Work)) return;
+  if (const auto page = weak.lock()) page->goneText_ = text;
+}
+
 void ContentViewController::requestComments(const Value& parameters,
                                             std::function<void(std::vector<std::shared_ptr<CommentObject>>)> got,
                                             std::function<void(bool)> answered) {
@@ -286,7 +293,10 @@ void ContentViewController::requestComments(const Value& parameters,
   auto completion = [got = std::move(got)](std::optional<std::vector<std::shared_ptr<CommentObject>>> list) {
     if (list) got(std::move(*list));
   };
-  auto response = [answered = std::move(answered)](bool success, const std::string&) { answered(success); };
+  auto response = [weak, answered = std::move(answered)](bool success, const std::string& text) {
+    notedGone(weak, success, text);
+    answered(success);
+  };
   auto info = [weak](const std::string& totalPage, const std::string& totalCount) {
     const auto page = weak.lock();
     if (!page) return;
@@ -311,7 +321,10 @@ void ContentViewController::requestLikers(const Value& parameters,
   auto completion = [got = std::move(got)](std::optional<std::vector<std::shared_ptr<CommentObject>>> list) {
     if (list) got(std::move(*list));
   };
-  auto response = [answered = std::move(answered)](bool success, const std::string&) { answered(success); };
+  auto response = [weak, answered = std::move(answered)](bool success, const std::string& text) {
+    notedGone(weak, success, text);
+    answered(success);
+  };
   auto info = [weak, countsLikes, custom = isCustom_](const std::string& totalPage, const std::string& totalCount) {
     const auto page = weak.lock();
     if (!page) return;

@@ -218,6 +218,8 @@ class ContentViewController : public UIViewController,
   bool isOwnWork();
   // access_token and group_id, plus page and limit when asked.
   Value listParameters(std::optional<int> page) const;
+  // Keeps the text of a list's read refused as the work gone (goneText_).
+  static void notedGone(const std::weak_ptr<ContentViewController>& weak, bool success, const std::string& text);
   void requestComments(const Value& parameters, std::function<void(std::vector<std::shared_ptr<CommentObject>>)> got,
                        std::function<void(bool)> answered);
   void requestLikers(const Value& parameters, std::function<void(std::vector<std::shared_ptr<CommentObject>>)> got,
@@ -264,6 +266,9 @@ class ContentViewController : public UIViewController,
   // The comments' and the likers' first pages: answered, or failed.
   ListReadState commentsRead_;
   ListReadState likersRead_;
+  // A list's read refused as the work gone, with the server's text
+  // ("作品不存在"): the lists say that rather than asking to read again.
+  std::optional<std::string> goneText_;
   bool isDiged_ = false;
   bool isForward_ = false;
   bool observing_ = false;
