@@ -83,6 +83,13 @@ void ChatTableViewController::didSendText_fromSender_onDate(const std::string& t
     if (!self) return;
     const auto input = self->messageInputView();
     const bool stillTheWords = input && input->inputTextView()->text() == typed;
+    if (end.joined) {
+      // The same words were being sent already ("重发" of their unsent
+      // message): that send shows them; the bar gives them up.
+      if (stillTheWords) self->finishSendMessageWithBubbleMessageType(BubbleMessageTypeSending);
+      self->showKept();
+      return;
+    }
     if (end.held) {
       self->showSent(text, end);
     } else {
@@ -216,7 +223,11 @@ void ChatTableViewController::showKept() {
   }
   // Found on the server while no chat showed them: shown now, as sent.
   for (const auto& words : found) {
-    if (!showHeld({words.place, words.words, words.heldEntry, std::nullopt})) continue;
+    SentWords::Held held;
+    held.place = words.place;
+    held.words = words.words;
+    held.entryId = words.heldEntry;
+    if (!showHeld(held)) continue;
     SentWords::discard(words.record);
   }
   std::vector<std::shared_ptr<ChatMessage>> shown = messages();

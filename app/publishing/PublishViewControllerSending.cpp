@@ -9,6 +9,7 @@
 #include "app/base/server/FailureToast.h"
 #include "app/base/server/SentWords.h"
 #include "app/frame/views/CommentSend.h"
+#include "app/base/server/PublicMethod.h"
 #include "app/base/server/ServerCall.h"
 #include "app/base/storage/DataBaseTool.h"
 #include "app/base/storage/Path.h"
@@ -223,12 +224,7 @@ void PublishViewController::sendText() {
       sending.reply = replyTarget();
     }
     sending.write = [form](ResponseBlock answered) {
-      ServerCall::post(
-          "SjSqu", "add_comment", form, IndicatorUse::OffOnReply,
-          [answered](const ReplyEnvelope& envelope) {
-            answered(envelope.succeeded(), envelope.succeeded() ? envelope.info() : envelope.errorInfo());
-          },
-          [answered](const NSError&) { answered(false, std::string()); });
+      PublicMethod::sendCommentWithParameters_responseBlock(form, std::move(answered));
     };
     sending.failure = FailureToast::kNetworkFailure;
     CommentSend::sendHolding(std::move(sending), nullptr, [weak, close, text](const SentWords::Ending& end) {

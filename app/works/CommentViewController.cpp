@@ -461,7 +461,7 @@ bool CommentViewController::showHeldWords(const SentWords::Held& held) {
   if (!commentArray_) commentArray_.emplace();
   // Once, whether or not the list's own read listed it (a first page read
   // later replaces the list).
-  const bool added = CommentSend::showFirst(*commentArray_, held);
+  const bool added = CommentSend::showInPlace(*commentArray_, held);
   if (SentWords::sameWords(textView()->text(), held.words)) textView()->setText("");
   if (added) tableView()->reloadData();
   return true;

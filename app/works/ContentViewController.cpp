@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
 #include "app/base/server/SentWords.h"
 #include "app/frame/views/CommentSend.h"
@@ -286,6 +287,12 @@ bool takeListAnswer(ListPaging& paging, const ListPaging::Read& read,
 
 }  // namespace
 
+void ContentViewController::notedGone(const std::weak_ptr<ContentViewController>& weak, bool success,
+                                      const std::string& text) {
+  if (success || !ItemState::saysGone(text, ItemState::Deleted::Work)) return;
+  if (const auto page = weak.lock()) page->goneText_ = text;
+}
+
 void ContentViewController::requestComments(const ListPaging::Read& read) {
   const std::weak_ptr<ContentViewController> weak = self();
   const auto answer = std::make_shared<ListPaging::Answer<std::shared_ptr<CommentObject>>>();
@@ -307,7 +314,8 @@ void ContentViewController::requestComments(const ListPaging::Read& read) {
   auto completion = [answer](std::optional<std::vector<std::shared_ptr<CommentObject>>> list) {
     if (list) answer->rows = std::move(*list);
   };
-  auto response = [answer, take](bool success, const std::string& text) {
+  auto response = [weak, answer, take](bool success, const std::string& text) {
+    notedGone(weak, success, text);
     answer->success = success;
     answer->text = text;
     take();
@@ -347,7 +355,8 @@ void ContentViewController::requestLikers(const ListPaging::Read& read, bool cou
   auto completion = [answer](std::optional<std::vector<std::shared_ptr<CommentObject>>> list) {
     if (list) answer->rows = std::move(*list);
   };
-  auto response = [answer, take](bool success, const std::string& text) {
+  auto response = [weak, answer, take](bool success, const std::string& text) {
+    notedGone(weak, success, text);
     answer->success = success;
     answer->text = text;
     take();

@@ -220,6 +220,8 @@ class ContentViewController : public UIViewController,
   bool isOwnWork();
   // access_token and group_id, and the read's page and limit.
   Value listParameters(const ListPaging& paging, const ListPaging::Read& read) const;
+  // Keeps the text of a list's read refused as the work gone (goneText_).
+  static void notedGone(const std::weak_ptr<ContentViewController>& weak, bool success, const std::string& text);
   // A page of the comments or of the likers: a first page replaces the list,
   // a next one adds what is not shown yet; only each list's newest read is
   // taken. `countsLikes`: its total is the work's like count.
@@ -267,6 +269,9 @@ class ContentViewController : public UIViewController,
   // The comments' and the likers' first pages: answered, or failed.
   ListReadState commentsRead_;
   ListReadState likersRead_;
+  // A list's read refused as the work gone, with the server's text
+  // ("作品不存在"): the lists say that rather than asking to read again.
+  std::optional<std::string> goneText_;
   bool isDiged_ = false;
   bool isForward_ = false;
   bool observing_ = false;

@@ -263,8 +263,10 @@ void ContentViewController::sendComment() {
     if (end.held) Alert::showAlert(end.text);
     const auto page = weak.lock();
     if (!page) return;
-    // Words that did not go come back to the field, unless new ones are being typed.
+    // Words that did not go come back to the field, unless new ones are
+    // being typed, and the bar that holds them comes back into view.
     CommentSend::giveBack(page->textView_, end, text);
+    if (!end.held) page->setBarsShown(true);
     page->commentState(*page->commentButton());
   });
 }
@@ -274,7 +276,7 @@ bool ContentViewController::showHeldWords(const SentWords::Held& held) {
   if (!held.isCommentOn(work.groupID.value_or(""))) return false;
   // Once, whether or not the page's own read listed it; before the page's
   // first read has answered, that read shows it.
-  if (commentsRead_.isAnswered() || commentsRead_.hasFailed()) CommentSend::showFirst(work.commentArray, held);
+  if (commentsRead_.isAnswered() || commentsRead_.hasFailed()) CommentSend::showInPlace(work.commentArray, held);
   if (held.totalCount) work.commentCount = *held.totalCount;
   showCounts();
   if (textView_ && SentWords::sameWords(textView_->text(), held.words)) textView_->setText("");

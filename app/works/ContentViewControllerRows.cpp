@@ -72,6 +72,7 @@ NSInteger ContentViewController::tableView_numberOfRowsInSection(UITableView&, N
 }
 
 std::optional<std::string> ContentViewController::emptyListText() const {
+  if (goneText_) return goneText_;
   return isComment_ ? commentsRead_.emptyListText("谈谈感觉^_^", ListReadState::kFailedTapTab)
                     : likersRead_.emptyListText("欣赏就点喜欢^_^", ListReadState::kFailedTapTab);
 }

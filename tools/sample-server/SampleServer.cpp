@@ -220,6 +220,7 @@ struct SampleServer::Impl {
     if (failure.delaySeconds <= 0) return;
     LOG_INFO("delaying {}/{} by {} s", call.mod, call.act, failure.delaySeconds);
     SampleClock::waitUntil(SampleClock::now() + failure.delaySeconds, [this] { return stopping.load(); });
+    LOG_INFO("delayed {}/{}: going on", call.mod, call.act);
   }
 
   // POST /sample/fail: acts and outcome (one switch), or reset=1 (none left).

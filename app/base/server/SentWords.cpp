@@ -15,6 +15,7 @@
 #include "app/base/util/Alert.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NSNotificationCenter.h"
+#include "platform/foundation/NoDestructor.h"
 
 namespace SentWords {
 
@@ -47,6 +48,10 @@ PageReader pageReader(const ListRead& read, Value form) {
         read.mod, read.act, form, IndicatorUse::OffOnReply,
         [answered, &read, form](const ReplyEnvelope& envelope) {
           if (&read == &kMessages) tellConversationRead(form, envelope);
+          if (auto gone = gonePage(envelope, read)) {
+            answered(std::move(gone));
+            return;
+          }
           answered(pageIn(envelope, read, form));
         },
         [answered](const NSError&) { answered(std::nullopt); });
@@ -76,7 +81,7 @@ void readBackStep(const std::shared_ptr<Page>& pages, const Place& place, int pa
   }
   if (page == kMostPagesReadBack) LOG_INFO("{}: the last page read back for sent words, {}", place.key(), page);
   pageOf(place, page)([pages, place, page, tells, done](std::optional<Page> next) {
-    if (!next) {
+    if (!next || next->gone) {
       LOG_INFO("{}: page {} could not be read: the pages read so far tell what they can", place.key(), page);
       done(*pages);
       return;
@@ -151,6 +156,15 @@ std::optional<Page> pageIn(const ReplyEnvelope& envelope, const ListRead& read, 
   return page;
 }
 
+std::optional<Page> gonePage(const ReplyEnvelope& envelope, const ListRead& read) {
+  if (envelope.succeeded()) return std::nullopt;
+  const auto item = &read == &kMessages ? ItemState::Deleted::Conversation : ItemState::Deleted::Work;
+  if (!ItemState::saysGone(envelope.errorInfo(), item)) return std::nullopt;
+  Page page;
+  page.gone = envelope.errorInfo();
+  return page;
+}
+
 void tellConversationRead(const Value& form, const ReplyEnvelope& envelope) {
   const Value* list = envelope.succeeded()
                           ? ServerOperation::detail::listOf(envelope, kMessages.mod, kMessages.act, kMessages.listKey)
@@ -188,6 +202,8 @@ std::optional<Entry> newEntryWith(const std::optional<Page>& before, const Page&
   }
   return std::nullopt;
 }
+
+bool holdsOwnEntryWith(const Page& page, const std::string& words) { return !ownEntriesWith(page, words).empty(); }
 
 bool reachesBack(const Page& before, const Page& after) {
   if (after.wholeList) return true;
@@ -315,11 +331,26 @@ using Records::Told;
 struct Sending {
   Send send;
   Record record;
-  // "重发" of words whose ending was unknown: the earlier write, as it was
-  // kept, whose ending the read before tells first.
-  std::optional<Record> previous;
-  std::function<void(const Ending&)> settled;
+  // The sign-in it was made for: after a log-out nothing of it goes on (its
+  // record stays in that account's ledger as it was last kept).
+  std::uint64_t account = 0;
+  // The tap's ending, then those of the taps that joined it.
+  std::vector<std::function<void(const Ending&)>> settled;
+  // The unsent records of the place this send replaces (whatItStandsFor).
+  std::vector<std::string> standsFor;
+
+  bool current() const { return account == SignedInAccount::generation(); }
 };
+
+// The sends out in this run, by their record, for the taps that join them.
+std::map<std::string, std::weak_ptr<Sending>>& sendsRunning() {
+  static NoDestructor<std::map<std::string, std::weak_ptr<Sending>>> running;
+  return *running;
+}
+
+std::string runningName(const std::string& item) {
+  return std::to_string(SignedInAccount::generation()) + "/" + item;
+}
 
 bool sameWordsAs(const Record& record, const std::string& words) {
   return Additions::trim(record.words) == Additions::trim(words);
@@ -327,127 +358,210 @@ bool sameWordsAs(const Record& record, const std::string& words) {
 
 void finish(const std::shared_ptr<Sending>& sending, Ending end) {
   Records::markOut(sending->record.item, false);
+  sendsRunning().erase(runningName(sending->record.item));
   if (end.record.empty() && end.stays != Ending::Stays::No) end.record = sending->record.item;
-  if (sending->settled) sending->settled(end);
+  const auto settled = std::exchange(sending->settled, {});
+  for (std::size_t i = 0; i < settled.size(); ++i) {
+    if (!settled[i]) continue;
+    Ending told = end;
+    told.joined = i > 0;
+    settled[i](told);
+  }
 }
 
-// The words stay the person's: unsent or unknown, as the record says.
+// The record as the ledger holds it now (a read may have told it meanwhile).
+void refresh(const std::shared_ptr<Sending>& sending) {
+  if (auto kept = Records::record(sending->record.item)) sending->record = std::move(*kept);
+}
+
+// The words stay the person's: unknown when they may have been written,
+// else unsent.
 void keepAs(const std::shared_ptr<Sending>& sending, State state) {
   Record& record = sending->record;
   record.state = state;
+  if (state == State::Unsent) {
+    record.written = false;
+    record.before.reset();
+  }
   Records::markOut(record.item, false);
   Records::save(record);
 }
 
-// Whether the pages tell the ending of the words sent after `before`: they
-// hold them, or reach back past the send.
+State restingState(const Record& record) { return record.written ? State::Unknown : State::Unsent; }
+
+Ending::Stays staysFor(State state) {
+  return state == State::Unknown ? Ending::Stays::Unknown : Ending::Stays::Unsent;
+}
+
+// The place is gone, as its own read (or the write) answered: the person is
+// told with the server's text and nothing of the place is kept.
+void endGone(const std::shared_ptr<Sending>& sending, const std::string& text) {
+  LOG_INFO("{}: the server says the place is gone ({}): the words are let go", sending->record.item, text);
+  Alert::showAlert(text);
+  Records::forget(sending->record);
+  Records::letGoOfPlace(sending->record.place);
+  Ending end;
+  end.gone = text;
+  finish(sending, std::move(end));
+}
+
+// Whether the pages tell the ending of the words the record may have
+// written: they hold them, or reach back past its first write.
 bool tellOf(const Record& record, const Page& pages) {
   if (!record.before) return true;
   return Records::newEntryWith(record.before, pages, record.words) || Records::reachesBack(*record.before, pages);
 }
 
 // The judgement of the read after a lost answer, over the pages read.
-void endAfterTheLostAnswer(const std::shared_ptr<Sending>& sending, Page before, Page pages) {
-  const auto& words = sending->send.words;
-  if (Records::newEntryWith(before, pages, words)) {
-    LOG_INFO("{}: the words are on the server: sent", sending->record.item);
-    Records::forget(sending->record);
-    Ending end;
+void endAfterTheLostAnswer(const std::shared_ptr<Sending>& sending, Page pages) {
+  const Record& record = sending->record;
+  Ending end;
+  end.before = record.before;
+  if (Records::newEntryWith(record.before, pages, record.words)) {
+    LOG_INFO("{}: the words are on the server: sent", record.item);
+    Records::forget(record);
     end.held = true;
     end.server = std::move(pages);
-    end.before = std::move(before);
     finish(sending, std::move(end));
     return;
   }
   Alert::showAlert(sending->send.failure);
-  const bool absent = Records::reachesBack(before, pages);
-  LOG_INFO("{}: {}", sending->record.item,
+  const bool absent = record.before && Records::reachesBack(*record.before, pages);
+  LOG_INFO("{}: {}", record.item,
            absent ? "the words are not on the server: unsent" : "the pages read cannot tell: the ending is unknown");
   keepAs(sending, absent ? State::Unsent : State::Unknown);
-  Ending end;
   end.server = std::move(pages);
-  end.before = std::move(before);
   end.stays = absent ? Ending::Stays::Unsent : Ending::Stays::Unknown;
   finish(sending, std::move(end));
 }
 
-void write(const std::shared_ptr<Sending>& sending, Page before) {
-  sending->record.state = State::Writing;
-  sending->record.before = before;
-  Records::save(sending->record);
-  sending->send.write([sending, before](bool taken, const std::string& text) {
-    if (!ItemState::failedRequest(taken, text)) {
+void readAfterTheLostAnswer(const std::shared_ptr<Sending>& sending) {
+  LOG_INFO("the answer to sent words was lost: the list's latest page is read to see whether they are there");
+  sending->send.into.latest([sending](std::optional<Page> after) {
+    if (!sending->current()) return;
+    if (after && after->gone) {
+      endGone(sending, *after->gone);
+      return;
+    }
+    if (!after) {
+      Alert::showAlert(sending->send.failure);
+      keepAs(sending, State::Unknown);
       Ending end;
-      end.text = text;
-      end.before = before;
-      if (taken) {
-        Records::forget(sending->record);
-        end.held = true;
-      } else {
-        // A refusal always has a text. The words go back where they can be
-        // changed: a chat's bar rather than an unsent message.
-        Alert::showAlert(text);
-        if (sending->record.form == Form::Bubble) sending->record.form = Form::Bar;
-        keepAs(sending, State::Unsent);
-        end.stays = Ending::Stays::Unsent;
-      }
+      end.before = sending->record.before;
+      end.stays = Ending::Stays::Unknown;
       finish(sending, std::move(end));
       return;
     }
-    LOG_INFO("the answer to sent words was lost: the list's latest page is read to see whether they are there");
-    sending->send.into.latest([sending, before](std::optional<Page> after) {
-      if (!after) {
-        Alert::showAlert(sending->send.failure);
-        keepAs(sending, State::Unknown);
-        Ending end;
-        end.before = before;
-        end.stays = Ending::Stays::Unknown;
+    Place place = sending->record.place;
+    place.learn(Place::conversation(after->listId, after->partner));
+    sending->record.place = place;
+    const Record record = sending->record;
+    if (tellOf(record, *after)) {
+      endAfterTheLostAnswer(sending, std::move(*after));
+      return;
+    }
+    Records::readBackFrom(
+        place, std::move(*after), [record](const Page& pages) { return tellOf(record, pages); },
+        [sending](Page pages) {
+          if (sending->current()) endAfterTheLostAnswer(sending, std::move(pages));
+        });
+  });
+}
+
+void write(const std::shared_ptr<Sending>& sending, const Page& latest) {
+  Record& record = sending->record;
+  // Written by an earlier write already (sent again as the person chose):
+  // its page before stays the one to tell this send's words by.
+  const bool writtenBefore = record.written;
+  if (!record.written) {
+    record.written = true;
+    record.before = latest;
+  }
+  record.state = State::Writing;
+  // Kept as written before the write goes: a kill from here on leaves it unknown.
+  Records::save(record);
+  sending->send.write([sending, writtenBefore, latest](bool taken, const std::string& text) {
+    if (!sending->current()) return;
+    if (!ItemState::failedRequest(taken, text)) {
+      Ending end;
+      end.text = text;
+      end.before = latest;
+      if (taken) {
+        Records::forget(sending->record);
+        end.held = true;
         finish(sending, std::move(end));
         return;
       }
-      Place place = sending->record.place;
-      place.learn(Place::conversation(after->listId, after->partner));
-      const Record record = sending->record;
-      if (tellOf(record, *after)) {
-        endAfterTheLostAnswer(sending, before, std::move(*after));
+      // A refusal always has a text.
+      const bool gone = ItemState::saysGone(text, sending->record.place.kind == Place::Kind::Conversation
+                                                      ? ItemState::Deleted::Conversation
+                                                      : ItemState::Deleted::Work);
+      if (gone) {
+        endGone(sending, text);
         return;
       }
-      Records::readBackFrom(
-          place, std::move(*after), [record](const Page& pages) { return tellOf(record, pages); },
-          [sending, before](Page pages) { endAfterTheLostAnswer(sending, before, std::move(pages)); });
-    });
+      // The words go back where they can be changed: a chat's bar rather
+      // than an unsent message. An earlier write the person chose to send
+      // again past may still have stored them.
+      Alert::showAlert(text);
+      if (sending->record.form == Form::Bubble) sending->record.form = Form::Bar;
+      if (!writtenBefore) {
+        sending->record.written = false;
+        sending->record.before.reset();
+      }
+      const State state = restingState(sending->record);
+      keepAs(sending, state);
+      end.stays = staysFor(state);
+      finish(sending, std::move(end));
+      return;
+    }
+    readAfterTheLostAnswer(sending);
   });
 }
 
 // Unsent words this send stands for: the bar only ever held one text, so
 // words sent from a bar of the place replace what it gave back (a reply's
 // compose screen, its own target's), and an unsent message of the same
-// words is sent by them.
-void letGoOfWhatItStandsFor(const Sending& sending) {
-  if (!sending.send.record.empty()) return;
-  for (const auto& earlier : Records::recordsIn(sending.record.place)) {
-    if (earlier.item == sending.record.item || earlier.state != State::Unsent || Records::isOut(earlier.item)) continue;
+// words is sent by them. Only what was unsent at the tap: words that became
+// unsent since (a send still out then) were never in the bar it sent from.
+std::vector<std::string> whatItStandsFor(const Send& send, const Place& place) {
+  std::vector<std::string> items;
+  if (!send.record.empty()) return items;
+  const auto inBars = Records::shownInBars();
+  for (const auto& earlier : Records::recordsIn(place)) {
+    if (earlier.state != State::Unsent || earlier.written || Records::isOut(earlier.item)) continue;
+    const bool inABar = std::find(inBars.begin(), inBars.end(), earlier.item) != inBars.end();
     bool standsFor = false;
-    switch (sending.send.form) {
+    switch (send.form) {
       case Form::Reply:
-        standsFor = earlier.form == Form::Reply && earlier.reply == sending.send.reply;
+        standsFor = inABar && earlier.form == Form::Reply && earlier.reply == send.reply;
         break;
       case Form::Bar:
       case Form::Bubble:
-        standsFor = earlier.form == Form::Bar ||
-                    (earlier.form == Form::Bubble && sameWordsAs(earlier, sending.send.words));
+        standsFor = (inABar && earlier.form == Form::Bar) ||
+                    (earlier.form == Form::Bubble && sameWordsAs(earlier, send.words));
         break;
     }
-    if (standsFor) Records::forget(earlier);
+    if (standsFor) items.push_back(earlier.item);
+  }
+  return items;
+}
+
+void letGoOfWhatItStandsFor(const Sending& sending) {
+  for (const auto& item : sending.standsFor) {
+    const auto earlier = Records::record(item);
+    if (!earlier || item == sending.record.item || earlier->state != State::Unsent || Records::isOut(item)) continue;
+    Records::forget(*earlier);
   }
 }
 
-// After the read before the send: what earlier sends of the place it told.
+// After the read before the send: what it told of this send's own record
+// (when it may have written the words already) and of earlier ones.
 struct Earlier {
   bool sameHeld = false;
   std::vector<Record> untold;
 
-  // What `pages` tell of an earlier send, made before one of `words`.
+  // What `pages` tell of a record, before a send of `words`.
   void tell(const Record& kept, const Page& pages, const std::string& words) {
     switch (Records::settleFrom(kept, pages, true)) {
       case Told::Held:
@@ -462,6 +576,50 @@ struct Earlier {
   }
 };
 
+void ask(const std::shared_ptr<Sending>& sending, const Page& before, const std::vector<Record>& unknownSame) {
+  LOG_INFO("{}: the same words may be on the server and no read can tell: the person is asked",
+           sending->record.place.key());
+  const auto answered = [sending, before, unknownSame](bool resend) {
+    // After a log-out the question's answer changes nothing: the record
+    // stays in its account's ledger as it was kept.
+    if (!sending->current()) return;
+    refresh(sending);
+    Record& record = sending->record;
+    if (!resend) {
+      if (record.written) {
+        LOG_INFO("{}: the person keeps waiting: the ending stays unknown", record.item);
+        keepAs(sending, State::Unknown);
+      } else {
+        // An earlier record of the same words stands for them.
+        Records::forget(record);
+      }
+      Ending end;
+      end.before = before;
+      end.stays = Ending::Stays::Unknown;
+      end.record = record.written ? record.item : unknownSame.front().item;
+      finish(sending, std::move(end));
+      return;
+    }
+    LOG_INFO("{}: sent again as the person chose", record.item);
+    // One record of the words: what the others learned, this one keeps.
+    for (const auto& same : unknownSame) {
+      if (same.item == record.item) continue;
+      if (!record.written && same.written) {
+        record.written = true;
+        record.before = same.before;
+      }
+      Records::forget(same);
+    }
+    letGoOfWhatItStandsFor(*sending);
+    write(sending, before);
+  };
+  if (sending->send.ask) {
+    sending->send.ask(answered);
+  } else {
+    answered(false);
+  }
+}
+
 void decide(const std::shared_ptr<Sending>& sending, Page before, const Earlier& earlier) {
   if (earlier.sameHeld) {
     LOG_INFO("words sent into {} earlier are there: shown as sent, not sent again", sending->record.place.key());
@@ -474,68 +632,54 @@ void decide(const std::shared_ptr<Sending>& sending, Page before, const Earlier&
     finish(sending, std::move(end));
     return;
   }
+  // This send's own record, as the read left it: told not there, it is
+  // unsent and goes.
+  refresh(sending);
   std::vector<Record> unknownSame;
   for (const auto& untold : earlier.untold) {
-    if (sameWordsAs(untold, sending->send.words) && Records::record(untold.item)) unknownSame.push_back(untold);
+    if (!sameWordsAs(untold, sending->send.words)) continue;
+    if (untold.item == sending->record.item) {
+      if (sending->record.written) unknownSame.insert(unknownSame.begin(), sending->record);
+    } else if (const auto current = Records::record(untold.item)) {
+      unknownSame.push_back(*current);
+    }
   }
   if (unknownSame.empty()) {
     letGoOfWhatItStandsFor(*sending);
-    write(sending, std::move(before));
+    write(sending, before);
     return;
   }
-  LOG_INFO("{}: the same words may be on the server and no read can tell: the person is asked",
-           sending->record.place.key());
-  const auto answered = [sending, before, unknownSame](bool resend) {
-    if (!resend) {
-      // They stay as they were: their ending unknown.
-      Records::markOut(sending->record.item, false);
-      const auto again = std::find_if(unknownSame.begin(), unknownSame.end(),
-                                      [&sending](const Record& same) { return same.item == sending->record.item; });
-      if (again != unknownSame.end()) {
-        Records::save(*again);
-      } else {
-        Records::forget(sending->record);
-      }
-      Ending end;
-      end.before = before;
-      end.stays = Ending::Stays::Unknown;
-      end.record = unknownSame.front().item;
-      if (sending->settled) sending->settled(end);
-      return;
-    }
-    LOG_INFO("{}: sent again as the person chose", sending->record.item);
-    for (const auto& same : unknownSame) {
-      if (same.item != sending->record.item) Records::forget(same);
-    }
-    letGoOfWhatItStandsFor(*sending);
-    write(sending, before);
-  };
-  if (sending->send.ask) {
-    sending->send.ask(answered);
-  } else {
-    answered(false);
-  }
+  ask(sending, before, unknownSame);
 }
 
 void readBefore(const std::shared_ptr<Sending>& sending, std::optional<Page> before) {
+  if (!sending->current()) return;
+  if (before && before->gone) {
+    endGone(sending, *before->gone);
+    return;
+  }
+  refresh(sending);
   if (!before) {
     // Without the page before, a lost answer could not be told from an
-    // earlier entry with the same words: nothing goes.
+    // earlier entry with the same words: nothing goes. Words written by an
+    // earlier write stay unknown.
     LOG_INFO("the list {} could not be read before sending: the words are not sent", sending->record.place.key());
     Alert::showAlert(sending->send.failure);
-    keepAs(sending, State::Unsent);
+    const State state = restingState(sending->record);
+    keepAs(sending, state);
     Ending end;
-    end.stays = Ending::Stays::Unsent;
+    end.stays = staysFor(state);
     finish(sending, std::move(end));
     return;
   }
   Place& place = sending->record.place;
   place.learn(Place::conversation(before->listId, before->partner));
-  // This read tells the ending of an earlier send here, as any read of the
-  // place does; one it cannot tell is read further back.
+  // This read tells the ending of this send's own earlier write and of
+  // earlier sends here, as any read of the place does; one it cannot tell
+  // is read further back.
   auto earlier = std::make_shared<Earlier>();
   std::vector<Record> told;
-  if (sending->previous) told.push_back(*sending->previous);
+  if (sending->record.written || sending->record.state == State::Held) told.push_back(sending->record);
   for (const auto& kept : Records::recordsIn(place)) {
     if (kept.item == sending->record.item || Records::isOut(kept.item)) continue;
     if (kept.state == State::Unknown || kept.state == State::Held) told.push_back(kept);
@@ -552,26 +696,68 @@ void readBefore(const std::shared_ptr<Sending>& sending, std::optional<Page> bef
         return std::all_of(untold.begin(), untold.end(), [&pages](const Record& kept) { return tellOf(kept, pages); });
       },
       [sending, before = *before, earlier](Page pages) {
+        if (!sending->current()) return;
         const auto untold = std::exchange(earlier->untold, {});
         for (const auto& kept : untold) {
-          // The earlier write of words sent again is judged as it was kept.
-          const auto current = kept.item == sending->record.item ? std::optional(kept) : Records::record(kept.item);
-          if (current) earlier->tell(*current, pages, sending->send.words);
+          if (const auto current = Records::record(kept.item)) earlier->tell(*current, pages, sending->send.words);
         }
         decide(sending, before, *earlier);
       });
 }
 
+// The record a send of `words` into `place` is: the same words there whose
+// send is not settled (one out in this run first, then one that may be on
+// the server, then unsent ones), else none. Other unsent records of the
+// same words are that send too: forgotten.
+std::optional<Record> sameSend(const Place& place, const std::string& words) {
+  std::optional<Record> found;
+  const auto rank = [](const Record& record) {
+    if (Records::isOut(record.item)) return 0;
+    if (record.state == State::Held) return 1;
+    if (record.written) return 2;
+    return 3;
+  };
+  std::vector<Record> same;
+  for (const auto& record : Records::recordsIn(place)) {
+    if (sameWordsAs(record, words)) same.push_back(record);
+  }
+  for (const auto& record : same) {
+    if (!found || rank(record) < rank(*found)) found = record;
+  }
+  for (const auto& record : same) {
+    if (found && record.item != found->item && rank(record) == 3) Records::forget(record);
+  }
+  return found;
+}
+
 }  // namespace
 
 void send(Send send, std::function<void(const Ending&)> settled) {
+  std::optional<Record> kept =
+      send.record.empty() ? sameSend(send.into.place, send.words) : Records::record(send.record);
+  if (kept && Records::isOut(kept->item)) {
+    const auto running = sendsRunning().find(runningName(kept->item));
+    if (const auto sending = running != sendsRunning().end() ? running->second.lock() : nullptr) {
+      LOG_INFO("{}: the same words are being sent: this tap is that send", kept->item);
+      sending->settled.push_back(std::move(settled));
+      return;
+    }
+  }
   auto sending = std::make_shared<Sending>();
-  sending->settled = std::move(settled);
-  std::optional<Record> resent = send.record.empty() ? std::nullopt : Records::record(send.record);
+  sending->account = SignedInAccount::generation();
+  sending->settled.push_back(std::move(settled));
   Record record;
-  if (resent) {
-    record = *resent;
-    if (resent->state == State::Unknown || resent->state == State::Held) sending->previous = *resent;
+  if (kept) {
+    // That send again: what it learned stays; where the words show again
+    // should they not go is where they were tapped now.
+    record = *kept;
+    if (record.state != State::Held) record.state = State::Reading;
+    record.letGo = false;
+    if (send.record.empty()) {
+      record.form = send.form;
+      record.typed = send.typed;
+      record.reply = send.reply;
+    }
   } else {
     record.item = Records::newItem(send.into.place);
     record.place = send.into.place;
@@ -579,15 +765,15 @@ void send(Send send, std::function<void(const Ending&)> settled) {
     record.typed = send.typed;
     record.form = send.form;
     record.reply = send.reply;
+    record.state = State::Reading;
   }
-  record.state = State::Reading;
-  record.before.reset();
-  record.heldEntry.clear();
-  record.letGo = false;
+  sending->standsFor = whatItStandsFor(send, record.place);
+  std::erase(sending->standsFor, record.item);
   sending->send = std::move(send);
   sending->record = std::move(record);
   // The person's from the tap: kept before anything goes out.
   Records::markOut(sending->record.item, true);
+  sendsRunning()[runningName(sending->record.item)] = sending;
   Records::save(sending->record);
   sending->send.into.latest([sending](std::optional<Page> before) { readBefore(sending, std::move(before)); });
 }

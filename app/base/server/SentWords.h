@@ -4,30 +4,49 @@
 // them go: from the tap of "发送" the send is a record in the signed-in
 // account's ledger (WritesInFlight's file of the account: it outlives a kill,
 // a relaunch and a log-out, and no other account meets it), before anything
-// goes out. The record moves on as the send does:
+// goes out.
 //
-// - reading: the list's latest page is read before the write (a kill here
-//   leaves the words unsent: nothing was written);
-// - writing: the write is out (a kill here leaves its ending unknown);
-// - unknown: the answer was lost and the read after it failed too;
+// A record holds two kinds of facts. What the send has learned, which only
+// grows: from the moment its write may have gone out it is `written`, with
+// the page read before that first write, and keeps both through every later
+// step (发送 tapped again, "重发", the question and its answers, a kill, a
+// relaunch, a log-out, reads that fail) until a read settles it: held (the
+// record goes), or not there by a read that reaches back past that page
+// (unsent, nothing written). And the step it is at, which a run that ends
+// stops anywhere:
+//
+// - reading: the list's latest page is read before the write (or the
+//   question is asked);
+// - writing: the write is out;
+// - unknown: the answer was lost and the read after it could not tell;
 // - held: a read found the words on the server while no screen of the place
 //   showed them (kept until one does, or the next send into the place);
-// - unsent: a read told that they did not go, the read before the send
-//   failed, or the server refused them with its text.
+// - unsent: nothing was written (the read before the send failed, the server
+//   refused them with its text), or a read told that they did not go.
 //
-// A taken answer, or a read that finds the words held, removes the record.
-// Each send has its own record: two sends into one place are two records.
+// A send a run left reading or writing is unknown when written, else unsent.
+// The same words tapped again into the same place while a send of them is
+// not settled are that send, not a second one: its record is taken up again
+// (one out in this run is joined, and ends as it does). Words go out again
+// only when a read reaching back past the first write shows they are not
+// there, or when the person answers the question with "重发".
 //
 // A failed write of words may have been stored before its answer was lost,
 // and a second send would store them twice, so the words count as sent only
 // when the list holds an entry of the signed-in user with these words that
-// the page read just before the send did not (an earlier entry with the same
-// words, from a person who writes "好的" twice on purpose, is never taken
-// for this one). Nothing is written without that page before it. A read
-// that cannot tell (others wrote more than a page since) reads further back,
-// page after page, down to an entry of the page before (kMostPagesReadBack
-// pages at most); when it still cannot tell, the same words are never sent
-// blind: the person is asked (Send::ask) and only their "重发" sends.
+// the page read just before the first write did not (an earlier entry with
+// the same words, from a person who writes "好的" twice on purpose, is never
+// taken for this one). Nothing is written without that page before it. A
+// read that cannot tell (others wrote more than a page since) reads further
+// back, page after page, down to an entry of the page before
+// (kMostPagesReadBack pages at most); when it still cannot tell, the same
+// words are never sent blind: the person is asked (Send::ask) and only their
+// "重发" sends.
+//
+// When the place's own read answers that it is gone ("作品不存在",
+// "会话不存在"), the person is told with the server's text and the send is
+// let go with every record of the place: no screen can reach it again. The
+// words go back to the bar they were sent from, for as long as it shows.
 //
 // Every later read of the place, whichever screen makes it, tells the ending
 // of a kept send (the words kind of ItemState's unknown writes): held, every
@@ -81,6 +100,9 @@ struct Page {
   // (message_info.to_user_id), "" when it did not say.
   std::string listId;
   std::string partner;
+  // The list's own read was refused as gone, with the server's text: the
+  // page holds nothing.
+  std::optional<std::string> gone;
 };
 
 // A list words go into, known the same however a screen reaches it: a
@@ -118,8 +140,8 @@ struct Place {
   std::string key() const;
 };
 
-// Reads a page of a list; nullopt when the read is refused or fails.
-// Quiet: it shows no toast.
+// Reads a page of a list; nullopt when the read is refused or fails (a page
+// with `gone` when it is refused as gone). Quiet: it shows no toast.
 using PageReader = std::function<void(std::function<void(std::optional<Page>)> answered)>;
 
 // A list words go into: its place and how its latest page is read.
@@ -214,6 +236,13 @@ struct Ending {
   enum class Stays { No, Unsent, Unknown };
   Stays stays = Stays::No;
   std::string record;
+  // The place is gone, as the server said with this text (already shown):
+  // the words are kept nowhere; the screen gives them back to its bar.
+  std::string gone;
+  // This tap joined a send of the same words into the place that was out
+  // already (from this screen or another), and ends as it does: the screen
+  // shows nothing of its own for it.
+  bool joined = false;
 };
 
 // Reads the latest page, sends (unless it finds these words held from an
@@ -271,6 +300,11 @@ void discard(const std::string& record);
 inline constexpr const char* kKeptWordsChangedNotification = "ZavoKeptWordsChangedNotification";
 // Calls `changed` with the place of every change, for as long as `observer` lives.
 void observeKept(const std::shared_ptr<void>& observer, std::function<void(const Place&)> changed);
+// The kept words bars show now, given back to be sent again (CommentSend
+// answers, for as long as `observer` lives): words sent from a bar of their
+// place replace those, and no others (words that became unsent while a bar
+// held other text were never in it).
+void answerShownInBars(const std::shared_ptr<void>& observer, std::function<std::vector<std::string>()> shown);
 
 // ---- Words found held after their ending was unknown
 
@@ -284,6 +318,12 @@ struct Held {
   std::string words;
   std::string entryId;
   std::optional<std::string> totalCount;
+  // Where the read that found them listed them: the ids of the entries it
+  // listed above them (newer), so a screen puts them in the server's order
+  // among what it shows. Without `placed` (words kept as found, told later)
+  // where they stand is not known.
+  bool placed = false;
+  std::vector<std::string> newerIds;
 
   static Held fromNotification(const NSNotification& note);
   // Whether they went into the comments of work `groupId` (either table:

@@ -87,6 +87,7 @@ Value factsOf(const Record& record, long long sequence) {
                  {"words", record.words},
                  {"form", kForms[static_cast<int>(record.form)]},
                  {"state", kStates[static_cast<int>(record.state)]},
+                 {"written", record.written},
                  {"sequence", sequence}};
   if (!record.typed.empty()) facts["typed"] = record.typed;
   if (record.form == Form::Reply) facts["reply"] = record.reply.facts();
@@ -110,6 +111,11 @@ bool& shownWhilePosted() {
 bool tellHeld(const Held& held) {
   Value told = {{"place", held.place.facts()}, {"words", held.words}, {"entry_id", held.entryId}};
   told["total_count"] = held.totalCount ? Value(*held.totalCount) : Value();
+  if (held.placed) {
+    Value newer = Value::array();
+    for (const auto& id : held.newerIds) newer.push_back(id);
+    told["newer_ids"] = newer;
+  }
   const bool outer = std::exchange(shownWhilePosted(), false);
   NSNotificationCenter::defaultCenter().postNotificationName(kWordsHeldNotification, told);
   return std::exchange(shownWhilePosted(), outer);
@@ -137,17 +143,30 @@ std::optional<Record> recordOf(const UnknownWrite& write) {
   record.reply = ReplyTarget::fromFacts(Reading::member(write.facts, "reply"));
   const Value* held = Reading::dictionaryMember(write.facts, "held");
   // One kept before sends had states was an unknown ending, or found held.
-  record.state = named(Reading::plain(write.facts, "state"), kStates, held ? State::Held : State::Unknown);
+  const auto state = Reading::plain(write.facts, "state");
+  record.state = named(state, kStates, held ? State::Held : State::Unknown);
   if (held != nullptr) record.heldEntry = Reading::plain(*held, "entry_id").value_or("");
   if (Reading::dictionaryMember(write.facts, "before") != nullptr) {
     record.before = pageOfFacts(Reading::member(write.facts, "before"));
   }
+  if (findKey(write.facts, "written") != nullptr) {
+    record.written = Reading::boolean(write.facts, "written");
+  } else {
+    // Kept by a version that did not say: what is not unsent may have been
+    // written. One it left reading may have been a send of words written
+    // before, whose page it did not keep: none can tell it not there but
+    // the whole list, and nothing is sent again without asking.
+    record.written = record.state != State::Unsent;
+  }
+  if (record.state == State::Unsent) {
+    record.written = false;
+    record.before.reset();
+  }
   record.letGo = Reading::boolean(write.facts, "let_go");
   // A send left by a run that ended (or a sign-in since, which dropped its
-  // answers): read before nothing went, and its write's ending is unknown.
-  if (!isOut(record.item)) {
-    if (record.state == State::Reading) record.state = State::Unsent;
-    if (record.state == State::Writing) record.state = State::Unknown;
+  // answers): unknown when it may have written the words, else unsent.
+  if (!isOut(record.item) && (record.state == State::Reading || record.state == State::Writing)) {
+    record.state = record.written ? State::Unknown : State::Unsent;
   }
   return record;
 }
@@ -189,7 +208,39 @@ void markUnsent(Record record) {
   }
   LOG_INFO("{}: the words did not go: kept unsent, to be sent again where their place shows", record.item);
   record.state = State::Unsent;
+  record.written = false;
+  record.before.reset();
   save(record);
+}
+
+void letGoOfPlace(const Place& place) {
+  for (const auto& record : recordsIn(place)) {
+    if (isOut(record.item)) continue;
+    LOG_INFO("{}: its place is gone: let go", record.item);
+    forget(record);
+  }
+}
+
+namespace {
+
+using BarsAnswer = std::pair<std::weak_ptr<void>, std::function<std::vector<std::string>()>>;
+
+std::vector<BarsAnswer>& barsAnswers() {
+  static NoDestructor<std::vector<BarsAnswer>> answers;
+  return *answers;
+}
+
+}  // namespace
+
+std::vector<std::string> shownInBars() {
+  auto& answers = barsAnswers();
+  std::erase_if(answers, [](const BarsAnswer& answer) { return answer.first.expired(); });
+  std::vector<std::string> shown;
+  for (const auto& [observer, answer] : answers) {
+    auto more = answer();
+    shown.insert(shown.end(), more.begin(), more.end());
+  }
+  return shown;
 }
 
 bool isOut(const std::string& item) { return sendsOut().contains(outName(item)); }
@@ -207,8 +258,24 @@ Told settleFrom(const Record& record, const Page& page, bool readBeforeASend, bo
   // Found earlier: the send that reads the place now is told of it.
   if (!entry && record.state == State::Held && readBeforeASend) entry = Entry{record.heldEntry, true, record.words};
   if (entry) {
-    Held held{record.place, record.words, entry->id, page.totalCount};
+    Held held;
+    held.place = record.place;
+    held.words = record.words;
+    held.entryId = entry->id;
+    held.totalCount = page.totalCount;
     held.place.learn(Place::conversation(page.listId, page.partner));
+    // What the page lists above the entry; found on an earlier read, its
+    // place on this one is not known.
+    const auto at = std::find_if(page.entries.begin(), page.entries.end(), [&entry](const Entry& listed) {
+      return listed.own && (entry->id.empty() ? Additions::trim(listed.text) == Additions::trim(entry->text)
+                                              : listed.id == entry->id);
+    });
+    if (at != page.entries.end()) {
+      held.placed = true;
+      for (auto newer = page.entries.begin(); newer != at; ++newer) {
+        if (!newer->id.empty()) held.newerIds.push_back(newer->id);
+      }
+    }
     if (tellHeld(held) || readBeforeASend) {
       LOG_INFO("{}: the words are there now: shown as sent", record.item);
       forget(record);
@@ -222,7 +289,11 @@ Told settleFrom(const Record& record, const Page& page, bool readBeforeASend, bo
     }
     return Told::Held;
   }
-  if (tellsAbsence && record.state != State::Held && record.before && reachesBack(*record.before, page)) {
+  // Without the page before the first write (a record an earlier version
+  // kept), only the whole list without any such entry of the user's tells.
+  const bool absent = record.before ? reachesBack(*record.before, page)
+                                    : page.wholeList && !holdsOwnEntryWith(page, record.words);
+  if (tellsAbsence && record.state != State::Held && absent) {
     markUnsent(record);
     return Told::NotHeld;
   }
@@ -248,6 +319,11 @@ Kept keptOf(const Record& record) {
   kept.reply = record.reply;
   kept.letGo = record.letGo;
   kept.heldEntry = record.heldEntry;
+  // A send out in this run is sending whatever its reads have told so far.
+  if (Records::isOut(record.item)) {
+    kept.state = Kept::State::Sending;
+    return kept;
+  }
   switch (record.state) {
     case State::Reading:
     case State::Writing:
@@ -282,7 +358,7 @@ std::optional<Kept> kept(const std::string& record) {
 void discard(const std::string& item) {
   auto record = Records::record(item);
   if (!record || Records::isOut(item)) return;
-  if (record->state == State::Unknown) {
+  if (record->state == State::Unknown && record->before) {
     // A read may still find them on the server; they show nowhere meanwhile.
     LOG_INFO("{}: the person lets the words go; forgotten once a read tells their ending", item);
     record->letGo = true;
@@ -291,6 +367,10 @@ void discard(const std::string& item) {
   }
   LOG_INFO("{}: the person lets the words go", item);
   Records::forget(*record);
+}
+
+void answerShownInBars(const std::shared_ptr<void>& observer, std::function<std::vector<std::string>()> shown) {
+  Records::barsAnswers().emplace_back(observer, std::move(shown));
 }
 
 void observeKept(const std::shared_ptr<void>& observer, std::function<void(const Place&)> changed) {
@@ -308,6 +388,12 @@ Held Held::fromNotification(const NSNotification& note) {
   held.words = Reading::plain(note.object, "words").value_or("");
   held.entryId = Reading::plain(note.object, "entry_id").value_or("");
   held.totalCount = Reading::plain(note.object, "total_count");
+  if (const Value* newer = findKey(note.object, "newer_ids"); newer != nullptr && newer->is_array()) {
+    held.placed = true;
+    for (const Value& id : *newer) {
+      if (id.is_string()) held.newerIds.push_back(id.get<std::string>());
+    }
+  }
   return held;
 }
 
@@ -433,14 +519,17 @@ void heardWorks(const Record& kept, const ItemState::HeardRead& read) {
 
 void heardWords(const UnknownWrite& write, const ItemState::HeardRead& read) {
   const auto kept = Records::recordOf(write);
-  // A send out in this run is told by its own reads; unsent words wait for
-  // the person.
-  if (!kept || isOut(kept->item) || kept->state == State::Unsent) return;
+  // A send out in this run is told by its own reads.
+  if (!kept || isOut(kept->item)) return;
+  // No screen can reach a place that is gone: its words are let go, unsent
+  // ones too.
   if (saysListGone(*kept, read)) {
     LOG_INFO("{}: the server says its list is gone: let go", kept->item);
     Records::forget(*kept);
     return;
   }
+  // Unsent words wait for the person.
+  if (kept->state == State::Unsent) return;
   if (kept->place.kind == Place::Kind::Conversation) {
     if (ItemState::UnknownKinds::is(read, "SjUserCenter", "message_list")) {
       heardConversations(*kept, read);

@@ -46,6 +46,8 @@ Entry commentEntry(const Value& entry, const std::string& me);
 // The signed-in user's entry with `words` that `after` holds and `before`
 // did not (by id; entries without one by their number).
 std::optional<Entry> newEntryWith(const std::optional<Page>& before, const Page& after, const std::string& words);
+// Whether the page holds an entry of the signed-in user's with `words`.
+bool holdsOwnEntryWith(const Page& page, const std::string& words);
 // Whether `after` reaches back past a write made after `before` was read:
 // it lists an entry of that page, or is the whole list.
 bool reachesBack(const Page& before, const Page& after);
@@ -68,9 +70,15 @@ struct Record {
   std::string typed;
   Form form = Form::Bar;
   ReplyTarget reply;
+  // The step the send is at (a run that ended left it there).
   State state = State::Reading;
-  // The page read before the write (none before it was read, or when that
-  // read failed).
+  // What the send has learned, which no later step takes back: its words may
+  // be on the server (a write went out), from the first write until a read
+  // settles it. Unsent words are not written.
+  bool written = false;
+  // The page read before the first write that may have stored the words
+  // (kept while `written`; none for a record kept by a version that did not
+  // keep it).
   std::optional<Page> before;
   // Found held while no screen showed the place: the entry's id ("" when
   // the list gives none).
@@ -81,8 +89,8 @@ struct Record {
 // A new record's item for a send into `place`.
 std::string newItem(const Place& place);
 // The record an unknown write is, with its state as it stands: a send left
-// reading or writing by a run that ended (or by a sign-in since) is unsent
-// or unknown; nullopt for a write of another kind.
+// reading or writing by a run that ended (or by a sign-in since) is unknown
+// when written, else unsent; nullopt for a write of another kind.
 std::optional<Record> recordOf(const UnknownWrite& write);
 std::optional<Record> record(const std::string& item);
 // The signed-in account's records in `place`, oldest first.
@@ -92,8 +100,15 @@ std::vector<Record> recordsIn(const Place& place);
 void save(const Record& record);
 // Forgets it, and tells the place's screens.
 void forget(const Record& record);
-// The words did not go: unsent, or forgotten when the person let them go.
+// The words did not go (nothing written): unsent, or forgotten when the
+// person let them go.
 void markUnsent(Record record);
+// The place is gone: every record of it is forgotten (but a send out in
+// this run, which its own read tells).
+void letGoOfPlace(const Place& place);
+
+// The records bars show now (answerShownInBars).
+std::vector<std::string> shownInBars();
 
 // Whether the record's send is out in this run (for the account signed in).
 bool isOut(const std::string& item);
@@ -107,6 +122,10 @@ enum class Told { Held, NotHeld, Unknown };
 // until then it is kept as found. Not there, by a page of the place's own
 // list (`tellsAbsence`) that reaches back past the send: unsent.
 Told settleFrom(const Record& record, const Page& page, bool readBeforeASend, bool tellsAbsence = true);
+
+// A page a read of `read` answers for `envelope` refused as gone (its
+// place's own list: "作品不存在", "会话不存在"): nullopt otherwise.
+std::optional<Page> gonePage(const ReplyEnvelope& envelope, const ListRead& read);
 
 // Posts kConversationReadNotification for a page of a conversation read here.
 void tellConversationRead(const Value& form, const ReplyEnvelope& envelope);

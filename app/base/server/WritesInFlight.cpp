@@ -7,6 +7,7 @@
 
 #include "app/base/server/ItemStateUnknownKinds.h"
 #include "app/base/server/ServerCall.h"
+#include "app/base/server/WritesInFlightFile.h"
 #include "app/base/storage/Path.h"
 #include "app/base/storage/SignedInAccount.h"
 #include "platform/foundation/AtomicFile.h"
@@ -52,8 +53,10 @@ struct ReadAgainTimes {
 // The unknown writes of one account, as its file holds them, and the pace
 // of their reads made again (for this run only: a relaunch reads each at once).
 struct LoadedUnknownWrites {
-  // The file they were read from ("" for no one signed in).
+  // The file they were read from ("" for no one signed in), and the
+  // account it is of.
   std::string file;
+  std::string account;
   std::vector<UnknownWrite> writes;
   std::map<std::string, ReadAgainTimes> readsAgain;
   // Which loading this is: a read's ending from before a relaunch or another
@@ -84,32 +87,17 @@ auto keptWrite(Writes& writes, const std::string& item) {
 
 void writeUnknownWrites(const LoadedUnknownWrites& loaded);
 
-// What the file holds, each entry under the name its facts give it (an
-// earlier version named a like by its feed id alone, a deletion by its group
-// id alone), dropping what no read could settle: a file that cannot be read
-// keeps nothing, and what is dropped is named in the log. When anything was
-// dropped or renamed the file is written again.
-std::vector<UnknownWrite> readUnknownWrites(const std::string& file) {
+// What the file holds for the signed-in account (WritesInFlightFile), each
+// entry under the name its facts give it (an earlier version named a like by
+// its feed id alone, a deletion by its group id alone), dropping what no read
+// could settle, named in the log. When anything was dropped, renamed or read
+// from an earlier form, the file is written again.
+std::vector<UnknownWrite> readUnknownWrites(const std::string& file, const std::string& account) {
   std::vector<UnknownWrite> writes;
-  const auto files = NSFileManager::defaultManager();
-  if (!files->fileExistsAtPath(file)) return writes;
-  NSError error;
-  const auto text = files->stringWithContentsOfFile(file, &error);
-  const auto read = text ? parseJSON(*text, &error) : std::nullopt;
-  if (!read || !read->is_array()) {
-    LOG_WARN("unknown writes in {} do not read, none are kept: {}", file, error.description());
-    return writes;
-  }
-  bool changed = false;
-  for (const Value& entry : *read) {
-    const Value* item = findKey(entry, "item");
-    const Value* facts = findKey(entry, "facts");
-    if (item == nullptr || !item->is_string() || facts == nullptr || !facts->is_object()) {
-      LOG_WARN("unknown writes in {}: an entry that is no write is dropped", file);
-      changed = true;
-      continue;
-    }
-    UnknownWrite write{item->get<std::string>(), *facts, 0};
+  auto read = WritesInFlightFile::read(file, account);
+  bool changed = read.changed;
+  for (auto& entry : read.entries) {
+    UnknownWrite write{std::move(entry.item), std::move(entry.facts), 0};
     const auto name = keptName(write);
     if (!name) {
       LOG_WARN("unknown writes in {}: {} is dropped: no read could settle it (its kind, or the ids it needs, missing)",
@@ -129,7 +117,7 @@ std::vector<UnknownWrite> readUnknownWrites(const std::string& file) {
     }
     writes.push_back(std::move(write));
   }
-  if (changed) writeUnknownWrites({file, writes, {}, 0});
+  if (changed) writeUnknownWrites({file, account, writes, {}, 0});
   return writes;
 }
 
@@ -148,9 +136,9 @@ void writeUnknownWrites(const LoadedUnknownWrites& loaded) {
     LOG_ERROR("unknown writes: folder {} could not be made: {}", folder, error.description());
     return;
   }
-  Value all = Value::array();
-  for (const auto& write : loaded.writes) all.push_back({{"item", write.item}, {"facts", write.facts}});
-  if (!AtomicFile::write(loaded.file, toJSON(all), std::nullopt, &error)) {
+  std::vector<WritesInFlightFile::Entry> entries;
+  for (const auto& write : loaded.writes) entries.push_back({write.item, write.facts});
+  if (!AtomicFile::write(loaded.file, WritesInFlightFile::text(entries, loaded.account), std::nullopt, &error)) {
     LOG_ERROR("unknown writes: {} could not be written: {}", loaded.file, error.description());
   }
 }
@@ -166,7 +154,9 @@ LoadedUnknownWrites& currentUnknownWrites() {
   auto& loaded = loadedUnknownWrites();
   const std::string file = WritesInFlight::unknownWritesFile();
   if (file != loaded.file || loaded.loading == 0) {
-    loaded = LoadedUnknownWrites{file, file.empty() ? std::vector<UnknownWrite>() : readUnknownWrites(file), {},
+    const std::string account = SignedInAccount::userId().value_or("");
+    loaded = LoadedUnknownWrites{file, account,
+                                 file.empty() ? std::vector<UnknownWrite>() : readUnknownWrites(file, account), {},
                                  ++loadings()};
   }
   return loaded;

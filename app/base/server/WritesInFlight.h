@@ -24,8 +24,9 @@
 //
 // A write whose answer was lost and whose read-back failed too has an
 // unknown ending: the server may hold it or not. It is kept here for the
-// account that made it (keepUnknown), in a file of that account's own, so
-// it outlives the run and a log-out, and no other account ever meets it,
+// account that made it (keepUnknown), in a file of that account's own
+// (WritesInFlightFile: one entry a line, each naming its account), so it
+// outlives the run and a log-out, and no other account ever meets it,
 // until a read of its item, from any screen, tells how it ended
 // (ItemState::heardRead settles it). Screens' appearances read it again
 // (ItemState::readUnknownAgain), paced here so that whatever the screens

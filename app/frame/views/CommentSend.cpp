@@ -32,6 +32,9 @@ struct KeptBar {
   std::optional<SentWords::ReplyTarget> reply;
   std::string record;
   std::string shown;
+  // The person emptied it: nothing comes back into it while they type, until
+  // it shows its place again (offerKept).
+  bool clearedByPerson = false;
 };
 
 std::map<const UITextView*, KeptBar>& keptBars() {
@@ -56,7 +59,7 @@ void showIn(UITextView& field, const std::string& words) {
 // the place is being sent.
 void fill(KeptBar& bar) {
   const auto field = bar.field.lock();
-  if (!field || !field->text().empty() || !field->window()) return;
+  if (!field || !field->text().empty() || !field->window() || bar.clearedByPerson) return;
   const auto kept = SentWords::keptIn(bar.place);
   if (std::any_of(kept.begin(), kept.end(), [](const auto& k) { return k.state == SentWords::Kept::State::Sending; })) {
     return;
@@ -81,8 +84,18 @@ void watchBars() {
         if (found == keptBars().end() || found->second.record.empty()) return;
         const auto field = found->second.field.lock();
         if (!field || !field->text().empty()) return;
+        found->second.clearedByPerson = true;
         SentWords::discard(std::exchange(found->second.record, std::string()));
       });
+  // What bars show of kept words now: a send from one replaces them.
+  SentWords::answerShownInBars(*observer, [] {
+    std::vector<std::string> shown;
+    for (const auto& [key, bar] : keptBars()) {
+      const auto field = bar.field.lock();
+      if (field && !bar.record.empty()) shown.push_back(bar.record);
+    }
+    return shown;
+  });
   SentWords::observeKept(*observer, [](const SentWords::Place& place) {
     for (auto it = keptBars().begin(); it != keptBars().end();) {
       if (it->second.field.expired()) {
@@ -157,6 +170,7 @@ void offerKept(const std::shared_ptr<UITextView>& field, const SentWords::Place&
   bar.field = field;
   bar.place = place;
   bar.reply = reply;
+  bar.clearedByPerson = false;
   fill(bar);
 }
 
@@ -203,9 +217,24 @@ std::shared_ptr<CommentObject> ownComment(const std::string& words, const std::s
   return comment;
 }
 
-bool showFirst(std::vector<std::shared_ptr<CommentObject>>& comments, const SentWords::Held& held) {
+bool showInPlace(std::vector<std::shared_ptr<CommentObject>>& comments, const SentWords::Held& held) {
   if (lists(comments, held)) return false;
-  comments.insert(comments.begin(), ownComment(held.words, held.entryId));
+  const auto idOf = [](const std::shared_ptr<CommentObject>& comment) {
+    return comment ? Reading::plain(comment->commentInfo, "comment_id").value_or("") : std::string();
+  };
+  auto at = comments.begin();
+  if (held.placed) {
+    // Below every comment the read listed above it.
+    at = std::find_if(comments.begin(), comments.end(), [&](const auto& comment) {
+      const std::string id = idOf(comment);
+      return id.empty() || std::find(held.newerIds.begin(), held.newerIds.end(), id) == held.newerIds.end();
+    });
+  } else if (std::any_of(comments.begin(), comments.end(), [&](const auto& comment) { return !idOf(comment).empty(); })) {
+    // Where it stands among the comments read is the server's to say: the
+    // screen's reads show it there.
+    return false;
+  }
+  comments.insert(at, ownComment(held.words, held.entryId));
   return true;
 }
 

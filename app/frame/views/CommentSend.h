@@ -84,8 +84,11 @@ bool lists(const std::vector<std::shared_ptr<CommentObject>>& comments, const Se
 // A comment of the signed-in user's as a list shows it, with its words and
 // its id ("" when not known).
 std::shared_ptr<CommentObject> ownComment(const std::string& words, const std::string& id);
-// Puts the comment first among `comments` (newest first) unless they list
-// it already; answers whether it was added.
-bool showFirst(std::vector<std::shared_ptr<CommentObject>>& comments, const SentWords::Held& held);
+// Puts the comment among `comments` (newest first) where the read that
+// found it listed it, below what it listed above it, unless they list it
+// already; found earlier, it goes first only when `comments` hold none read
+// from the server (else their reads show it in its place). Answers whether
+// it was added.
+bool showInPlace(std::vector<std::shared_ptr<CommentObject>>& comments, const SentWords::Held& held);
 
 }  // namespace CommentSend

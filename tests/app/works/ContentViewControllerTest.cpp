@@ -19,6 +19,7 @@
 #include "app/frame/views/ZavoActivityLabel.h"
 #include "app/frame/views/ZavoAtTextView.h"
 #include "app/frame/AppShell.h"
+#include "app/frame/views/ListReadState.h"
 #include "app/works/ContentViewController.h"
 #include "app/works/HeaderViewWith4DigButton.h"
 #include "app/works/ImageTableViewCell.h"
@@ -129,6 +130,29 @@ TEST_F(ContentViewControllerTest, EmptyListsShowTheirInvitationRows) {
   tapLikeTab(page);
   EXPECT_EQ(table->rectForRowAtIndexPath(firstListRow).size.height, 205);
   EXPECT_EQ(listRowText(page), "欣赏就点喜欢^_^");
+}
+
+// A list whose read the server refuses as the work gone says so with its
+// text: asking again brings nothing. Any other refusal asks for it again.
+TEST_F(ContentViewControllerTest, AListOfAWorkThatIsGoneSaysWhatTheServerSaid) {
+  const struct {
+    const char* refusal;
+    std::string line;
+  } cases[] = {{"作品不存在", "作品不存在"},
+               {"作品已被删除", "作品已被删除"},
+               {"系统繁忙", ListReadState::kFailedTapTab},
+               {"用户不存在", ListReadState::kFailedTapTab}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refusal);
+    server.reply("SjSqu", "comment_squ_list", refusal(c.refusal));
+    const auto page = open(squareWork(0), true);
+    EXPECT_EQ(listRowText(page), c.line) << "comments";
+    server.reply("SjSqu", "digg_squ_list", refusal(c.refusal));
+    tapLikeTab(page);
+    EXPECT_EQ(listRowText(page), c.line) << "likers";
+    navigation->popViewControllerAnimated(false);
+    waitForReplies();
+  }
 }
 
 TEST_F(ContentViewControllerTest, LoadMoreFollowsTheCountAndPageRules) {

@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/base/server/ServerCall.h"
+#include "app/base/server/WritesInFlight.h"
+#include "app/base/storage/SignedInAccount.h"
 #include "app/frame/views/DigButton.h"
 #include "app/frame/views/UITableViewCellWithDigButton.h"
 #include "app/works/ContentViewController.h"
@@ -278,6 +281,90 @@ TEST_F(LikesAcrossScreensTest, ADetailPageOpenedWhileAnUnlikeIsOutShowsWhatTheSe
       ASSERT_NO_FATAL_FAILURE(sender.showList(*this));
       EXPECT_EQ(sender.shown(*this), e.after) << "and so does the screen that sent it";
       leave();
+    }
+  }
+}
+
+// A square work and a work inside an activity with the same ids are two
+// works through a lost reply too. A like of one whose reply is lost leaves
+// the other's button taking taps while the call is out, and the other work
+// as it was however the like ends (read back as done, or the read failing
+// too, the like kept with its ending unknown); a read of the other work
+// (the server saying it is not liked) settles nothing of the kept like, and
+// the liked work's own read settles it without touching the other.
+TEST_F(LikesAcrossScreensTest, ASquareWorkAndAnActivityWorkWithTheSameIdsStayApartThroughALostReply) {
+  const Shown unliked{false, false, "2", 2, true};
+  // A read of a work's detail as any screen makes it, answered with `reply`.
+  const auto readDetail = [this](const LikeScreens::Screen& of, const std::string& groupId, const Reply& reply) {
+    server.reply(of.readMod, of.readAct, reply);
+    bool answered = false;
+    ServerCall::post(
+        of.readMod, of.readAct, {{"access_token", SignedInAccount::token()}, {"group_id", groupId}},
+        IndicatorUse::Untouched, [&answered](const ReplyEnvelope&) { answered = true; },
+        [&answered](const NSError&) { answered = true; });
+    ASSERT_TRUE(RunLoopTesting::waitUntil([&answered] { return answered; }, kPatienceSeconds));
+    settle();
+  };
+  for (const auto& sender : LikeScreens::all()) {
+    for (const auto& other : LikeScreens::all()) {
+      if (sender.activityWork == other.activityWork) continue;
+      for (const Loss loss : {Loss::Done, Loss::Unread}) {
+        SCOPED_TRACE(std::string("liked on the ") + sender.name + ", the same ids shown on the " + other.name +
+                     (loss == Loss::Done ? ": read back as done" : ": the read fails too"));
+        // A fatal failure ends this case alone; the next goes on.
+        [&] {
+          resetServer();
+          other.open(*this, false);
+          const auto otherScreen = shown();
+          const auto otherTop = top();
+          const auto otherButton = other.button(*this);
+          ASSERT_TRUE(otherButton);
+          sender.open(*this, false);
+          ASSERT_NE(top(), otherTop);
+
+          server.reply("SjSqu", "add_digg", Reply::unanswered().heldUntil("answer"));
+          if (loss == Loss::Done) {
+            Value detail = LikeScreens::detailOf(true);
+            detail["group_data"]["digg_count"] = "7";
+            server.reply(sender.readMod, sender.readAct, ok(detail));
+          } else {
+            server.reply(sender.readMod, sender.readAct, refusal("系统繁忙"));
+          }
+          const auto button = sender.button(*this);
+          ASSERT_TRUE(button);
+          ASSERT_TRUE(Finger::tap(button)) << Finger::lastError();
+          ASSERT_TRUE(server.waitForRequests("SjSqu", "add_digg", 1));
+          RunLoopTesting::advance(0.5);
+          EXPECT_TRUE(otherButton->isEnabled()) << "the other work's button takes taps: no call is out for it";
+          server.release("answer");
+          settle();
+          const std::string item = WritesInFlight::like("f1", sender.activityWork);
+          EXPECT_EQ(WritesInFlight::unknownWrite(item).has_value(), loss == Loss::Unread);
+          EXPECT_FALSE(WritesInFlight::unknownWrite(WritesInFlight::like("f1", other.activityWork)))
+              << "nothing kept for the other work";
+
+          ASSERT_NO_FATAL_FAILURE(backTo(otherTop));
+          read(otherScreen);
+          EXPECT_EQ(other.shown(*this), unliked) << "the other work as it was";
+          if (loss == Loss::Unread) {
+            // The work the like was kept for, by its group id.
+            const auto kept = WritesInFlight::unknownWrite(item);
+            ASSERT_TRUE(kept);
+            const std::string group = kept->facts.value("group_id", "");
+            Value notLiked = LikeScreens::detailOf(false);
+            notLiked["group_id"] = group;
+            ASSERT_NO_FATAL_FAILURE(readDetail(other, group, ok(notLiked)));
+            EXPECT_TRUE(WritesInFlight::unknownWrite(item)) << "the other work's read settles nothing of it";
+            Value detail = LikeScreens::detailOf(true);
+            detail["group_id"] = group;
+            detail["group_data"]["digg_count"] = "7";
+            ASSERT_NO_FATAL_FAILURE(readDetail(sender, group, ok(detail)));
+            EXPECT_FALSE(WritesInFlight::unknownWrite(item)) << "its own work's read settles it";
+            EXPECT_EQ(other.shown(*this), unliked) << "and the other work stays as it was";
+          }
+          leave();
+        }();
+      }
     }
   }
 }

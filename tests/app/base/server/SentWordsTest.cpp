@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "app/base/server/PublicMethod.h"
@@ -562,6 +563,57 @@ TEST_F(SentWordsTest, WordsIntoAListThatIsGoneAreLetGo) {
   }
 }
 
+// A send into a place whose own read answers that it is gone: the person is
+// told with the server's text (never a failure of the network), and the
+// send is let go with every record of the place, none added per tap. So
+// when the read after a lost answer says so.
+TEST_F(SentWordsTest, ASendIntoAPlaceThatIsGoneIsLetGoWithTheServersText) {
+  const auto place = SentWords::commentsOf("g1", false).place;
+  const struct {
+    const char* name;
+    // The read before refused as gone; else the answer lost and the read
+    // after it refused so.
+    bool before;
+    const char* refusal;
+  } cases[] = {
+      {"the read before the send", true, "作品不存在"},
+      {"the read after a lost answer", false, "作品已被删除"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A fatal failure ends this case alone; the next goes on.
+    [&] {
+      server.reset();
+      SentWords::resetForTesting();
+      // Words of the place left unsent earlier.
+      server.reply("SjSqu", "comment_squ_list", Reply::status(500));
+      ASSERT_TRUE(sendComment("早些的话"));
+      ASSERT_EQ(SentWords::keptIn(place).size(), 1u);
+      (void)toastTexts(window);
+      RunLoopTesting::advance(3);
+
+      for (int tap = 0; tap < 2; ++tap) {
+        if (c.before) {
+          server.reply("SjSqu", "comment_squ_list", Replies::refusal(c.refusal));
+        } else {
+          server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({})));
+          server.reply("SjSqu", "add_comment", Reply::unanswered());
+          server.reply("SjSqu", "comment_squ_list", Replies::refusal(c.refusal));
+        }
+        const auto ended = sendComment("拍得真好");
+        ASSERT_TRUE(ended);
+        EXPECT_FALSE(ended->held);
+        EXPECT_EQ(ended->gone, c.refusal);
+        EXPECT_EQ(ended->stays, SentWords::Ending::Stays::No);
+        EXPECT_EQ(toastTexts(window), std::vector<std::string>{c.refusal}) << "the server's text, not 评论失败";
+        EXPECT_TRUE(SentWords::keptIn(place).empty()) << "nothing kept for a place no screen can reach";
+        RunLoopTesting::advance(3);
+      }
+      EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), c.before ? 0u : 2u);
+    }();
+  }
+}
+
 TEST_F(SentWordsTest, ConversationsAndActivityWorksAreReadFromTheirOwnLists) {
   // An activity work's comments.
   server.reply("SjActivity", "comment_act_list", Replies::success(commentList({})));
@@ -675,13 +727,160 @@ TEST_F(SentWordsTest, TwoSendsIntoOnePlaceAreTwoRecords) {
   // Let go: forgotten.
   SentWords::discard(kept[0].record);
   ASSERT_EQ(SentWords::keptIn(place).size(), 1u);
-  // Words sent from a bar stand for the unsent words it gave back.
-  server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({})));
-  server.reply("SjSqu", "add_comment", Replies::success(Value::object()));
-  const auto other = sendComment("另一句");
-  ASSERT_TRUE(other);
-  EXPECT_TRUE(other->held);
-  EXPECT_TRUE(SentWords::keptIn(place).empty());
+  // Words sent from a bar stand for the unsent words it gave back, and for
+  // no others: what no bar shows stays.
+  for (const bool givenBack : {false, true}) {
+    SCOPED_TRACE(givenBack ? "a bar shows them" : "no bar shows them");
+    const auto bar = std::make_shared<int>();
+    const std::string record = kept[1].record;
+    SentWords::answerShownInBars(bar, [givenBack, record] {
+      return givenBack ? std::vector<std::string>{record} : std::vector<std::string>{};
+    });
+    server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({})));
+    server.reply("SjSqu", "add_comment", Replies::success(Value::object()));
+    const auto other = sendComment(givenBack ? "另一句" : "又一句");
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->held);
+    EXPECT_EQ(SentWords::keptIn(place).empty(), givenBack);
+  }
+}
+
+// A comment whose reply and read-back were lost may be on the server. Its
+// record keeps that, and the page read before its write, through the next
+// step, wherever that step is cut: "重发" (or the same words tapped again)
+// killed while its read is out or while the question shows, a log-out in
+// between, the read failing again, "取消". One record of the words is left,
+// its ending unknown; a read that shows them new since that page settles it
+// held with nothing written again, one that reaches back without them lets
+// the next 发送 write them once.
+TEST_F(SentWordsTest, WhatASendHasLearnedStaysLearnedThroughEveryLaterStep) {
+  const Value earlier = byUserInfo("c1", "2", "早");
+  const Value stored = byUserInfo("c9", kUserId, "拍得真好");
+  const auto place = SentWords::commentsOf("g1", false).place;
+  Value others = Value::array();
+  for (int i = 0; i < SentWords::kLatestPageSize; ++i) others.push_back(byUserInfo("o" + std::to_string(i), "2", "好"));
+  // Thirty comments by others and more pages behind them, the next of which
+  // fails: the read cannot tell, and the person is asked.
+  Value cannotTell = commentList(std::vector<Value>(others.begin(), others.end()));
+  cannotTell["total_page"] = 3;
+  cannotTell["total_count"] = 70;
+  enum class Next { SendAgainFromTheRecord, SameWordsTyped };
+  enum class Cut { KillWhileReading, KillWhileAsked, LogOutWhileReading, ReadFails, KeepWaiting };
+  const struct {
+    const char* name;
+    Next next;
+    Cut cut;
+    bool stored;
+  } cases[] = {
+      {"重发 killed while its read is out, stored", Next::SendAgainFromTheRecord, Cut::KillWhileReading, true},
+      {"重发 killed while its read is out, not stored", Next::SendAgainFromTheRecord, Cut::KillWhileReading, false},
+      {"重发 killed while the question shows", Next::SendAgainFromTheRecord, Cut::KillWhileAsked, true},
+      {"重发, a log-out while its read is out", Next::SendAgainFromTheRecord, Cut::LogOutWhileReading, true},
+      {"the same words typed again, killed while the read is out", Next::SameWordsTyped, Cut::KillWhileReading, true},
+      {"the same words typed again, killed while the question shows", Next::SameWordsTyped, Cut::KillWhileAsked,
+       false},
+      {"the same words typed again while the list cannot be read", Next::SameWordsTyped, Cut::ReadFails, true},
+      {"the same words typed again, 取消 on the question", Next::SameWordsTyped, Cut::KeepWaiting, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A fatal failure ends this case alone; the next goes on.
+    [&] {
+      server.reset();
+      SentWords::resetForTesting();
+      server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({earlier})));
+      server.reply("SjSqu", "add_comment", Reply::unanswered());
+      server.reply("SjSqu", "comment_squ_list", Reply::status(500));
+      ASSERT_TRUE(sendComment("拍得真好"));
+      auto kept = SentWords::keptIn(place);
+      ASSERT_EQ(kept.size(), 1u);
+      const std::string record = kept[0].record;
+      RunLoopTesting::advance(3);
+
+      // The next step, cut where the case says.
+      switch (c.cut) {
+        case Cut::KillWhileReading:
+        case Cut::LogOutWhileReading:
+          server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({earlier})).heldUntil("read"));
+          break;
+        case Cut::KillWhileAsked:
+        case Cut::KeepWaiting:
+          server.reply("SjSqu", "comment_squ_list", Replies::success(cannotTell));
+          server.reply("SjSqu", "comment_squ_list", Reply::status(500));
+          break;
+        case Cut::ReadFails:
+          server.reply("SjSqu", "comment_squ_list", Reply::status(500));
+          break;
+      }
+      const std::size_t readsBefore = server.requests("SjSqu", "comment_squ_list").size();
+      std::function<void(bool)> question;
+      bool ended = false;
+      SentWords::Send send;
+      send.into = SentWords::commentsOf("g1", false);
+      send.words = c.next == Next::SameWordsTyped ? " 拍得真好" : "拍得真好";
+      send.write = [](ResponseBlock answered) {
+        PublicMethod::sendCommentWithParameters_responseBlock(
+            {{"access_token", kToken}, {"content", "拍得真好"}, {"source_id", "g1"}}, std::move(answered));
+      };
+      send.failure = "评论失败";
+      send.ask = [&question](std::function<void(bool)> answered) { question = std::move(answered); };
+      if (c.next == Next::SendAgainFromTheRecord) send.record = record;
+      SentWords::send(std::move(send), [&ended](const SentWords::Ending&) { ended = true; });
+      EXPECT_EQ(SentWords::keptIn(place).size(), 1u) << "the same words tapped again are that send";
+      switch (c.cut) {
+        case Cut::KillWhileReading:
+        case Cut::LogOutWhileReading:
+          ASSERT_TRUE(RunLoopTesting::waitUntil(
+              [&] { return server.requests("SjSqu", "comment_squ_list").size() > readsBefore; }, kPatienceSeconds));
+          settle();
+          if (c.cut == Cut::LogOutWhileReading) {
+            SignedInAccount::signOut();
+            server.release("read");
+            settle();
+            signInAs(kToken, kUserId);
+          } else {
+            HTTPRequestManager::shutdownNetworking();
+            SentWords::forgetSendsForTesting();
+            WritesInFlight::forgetLoadedForTesting();
+            server.release("read");
+          }
+          break;
+        case Cut::KillWhileAsked:
+        case Cut::KeepWaiting:
+          ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return static_cast<bool>(question); }, kPatienceSeconds));
+          if (c.cut == Cut::KeepWaiting) {
+            question(false);
+          } else {
+            HTTPRequestManager::shutdownNetworking();
+            SentWords::forgetSendsForTesting();
+            WritesInFlight::forgetLoadedForTesting();
+          }
+          break;
+        case Cut::ReadFails:
+          ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return ended; }, kPatienceSeconds));
+          break;
+      }
+      settle();
+      kept = SentWords::keptIn(place);
+      ASSERT_EQ(kept.size(), 1u) << "one record of the words";
+      EXPECT_EQ(kept[0].state, SentWords::Kept::State::Unknown) << "they may be on the server still";
+      EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), 1u);
+      (void)toastTexts(window);
+
+      // The list reads again: the words there, new since the first write's
+      // page, are held, nothing sent; not there, reaching back to it, they go once.
+      server.reply("SjSqu", "comment_squ_list",
+                   Replies::success(c.stored ? commentList({stored, earlier}) : commentList({earlier})));
+      server.reply("SjSqu", "add_comment", Replies::success(Value::object()));
+      const auto last = sendComment("拍得真好");
+      ASSERT_TRUE(last);
+      EXPECT_TRUE(last->held);
+      EXPECT_EQ(last->told, c.stored);
+      EXPECT_EQ(server.requests("SjSqu", "add_comment").size(), c.stored ? 1u : 2u) << "the words held once";
+      EXPECT_TRUE(SentWords::keptIn(place).empty());
+      RunLoopTesting::advance(3);
+    }();
+  }
 }
 
 // A send whose ending is unknown, then others write more than a page: the

@@ -314,10 +314,8 @@ TEST_P(WorksPageTest, ItsOwnReadAfterTheFailureShowsTheCommentOnce) {
       << "the server's count";
   RunLoopTesting::advance(3);
   if (!stored) {
-    // A stroke of the page brings the bar back, and 发送 sends what it holds.
-    const auto table = page->tableView();
-    ASSERT_TRUE(table->scrollTo(CGPointMake(0, table->contentOffset().y + 30)));
-    RunLoopTesting::advance(1);
+    // The bar holding the words is in view without a stroke of the page, and
+    // 发送 sends what it holds.
     ASSERT_TRUE(Finger::tap(page->sendBtn())) << Finger::lastError();
     answerAll();
     EXPECT_EQ(storedCommentsOn(group, words), 1);

@@ -84,6 +84,7 @@
 #include "app/works/SquareListItem.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/image/UIImage.h"
+#include "platform/net/HTTPRequestManager.h"
 #include "platform/services/MessageTableViewCell.h"
 #include "platform/ui/Finger.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -765,14 +766,9 @@ void addComments(std::vector<Control>& all) {
     ASSERT_TRUE(UserInput::typeInto(t.shownAs<ContentViewController>()->textView(), kComment));
   };
   detail.tap = [](T& t) { return tapView(t.shownAs<ContentViewController>()->sendBtn()); };
-  // The page puts its bar away after a send; a stroke of the page brings it back.
-  detail.again = [](T& t) {
-    const auto page = t.shownAs<ContentViewController>();
-    const auto table = page->tableView();
-    if (!table->scrollTo(CGPointMake(0, table->contentOffset().y + 30))) return false;
-    RunLoopTesting::advance(1);
-    return tapView(page->sendBtn());
-  };
+  // Words that come back after a send bring the page's bar back into view
+  // with them: 发送 is in reach without a stroke of the page.
+  detail.again = [](T& t) { return tapView(t.shownAs<ContentViewController>()->sendBtn()); };
   detail.shown = detailPageShown;
   detail.refusedToast = "评论失败";
   detail.failedToasts = {"评论失败"};
@@ -1638,6 +1634,249 @@ TEST_P(ListUnreadBeforeTheSendTest, WhenTheListCannotBeReadFirstNothingIsSent) {
 
 INSTANTIATE_TEST_SUITE_P(EveryControlThatSendsWords, ListUnreadBeforeTheSendTest,
                          ::testing::ValuesIn(controlsThatSendWords()), controlName);
+
+// Words whose reply was lost and whose read-back failed may be on the
+// server: what that send learned stays with it through the next step.
+class WhatASendLearnedTest : public WordsControlsTest,
+                             public ::testing::WithParamInterface<std::tuple<std::size_t, bool>> {
+ protected:
+  const Control& control() const { return controls()[std::get<0>(GetParam())]; }
+  bool stored() const { return std::get<1>(GetParam()); }
+
+  // How the list reads from the first write on (before it, as it was).
+  enum class Reads { Fail, Held, Answer };
+  // The control's screen afresh and its words sent, the reply lost (stored
+  // or not) and every read after it failing while `reads` says so; later
+  // writes are taken. Wrap in ASSERT_NO_FATAL_FAILURE.
+  void loseTheSend(const Control& c) {
+    ASSERT_NO_FATAL_FAILURE(openControl(c));
+    server.replyByDefault(c.readMod, c.readAct, success(c.wordsPage(stored())));
+    server.reply(c.readMod, c.readAct, success(c.wordsPage(false)));
+    // Counts every write (never answers), then loses the first.
+    server.replyWhen(
+        c.mod, c.act,
+        [writes = writes_](const LoopbackServer::Request&) {
+          ++*writes;
+          return false;
+        },
+        Reply::unanswered());
+    server.replyWhen(
+        c.mod, c.act, [writes = writes_](const LoopbackServer::Request&) { return writes->load() == 1; },
+        Reply::unanswered());
+    server.replyByDefault(c.mod, c.act, success(Value::object()));
+    for (int i = 0; i < 40; ++i) {
+      server.replyWhen(
+          c.readMod, c.readAct,
+          [writes = writes_, reads = reads_](const LoopbackServer::Request&) {
+            return writes->load() > 0 && reads->load() == Reads::Fail;
+          },
+          Reply::status(500));
+      server.replyWhen(
+          c.readMod, c.readAct,
+          [writes = writes_, reads = reads_](const LoopbackServer::Request&) {
+            return writes->load() > 0 && reads->load() == Reads::Held;
+          },
+          success(c.wordsPage(stored())).heldUntil("cut"));
+      // Before what a screen opened again scripts; the words there once a
+      // second write has gone.
+      server.replyWhen(
+          c.readMod, c.readAct,
+          [writes = writes_, reads = reads_](const LoopbackServer::Request&) {
+            return writes->load() == 1 && reads->load() == Reads::Answer;
+          },
+          success(c.wordsPage(stored())));
+      server.replyWhen(
+          c.readMod, c.readAct,
+          [writes = writes_, reads = reads_](const LoopbackServer::Request&) { return writes->load() > 1; },
+          success(c.wordsPage(true)));
+    }
+    ASSERT_TRUE(c.tap(*this)) << "the finger reaches the control: " << Finger::lastError();
+    ASSERT_TRUE(writeWent(c));
+    settleAll();
+    // A page that reads its list after every answer says that read failed too.
+    const auto toasts = toastTexts(window);
+    const auto lost = c.lostToasts.value_or(std::vector<std::string>{kNetwork});
+    EXPECT_TRUE(!toasts.empty() && toasts.front() == lost.front()) << "the failure said";
+    RunLoopTesting::advance(3);
+  }
+  // The records of words in the account's ledger.
+  static std::size_t wordsRecords() {
+    std::size_t count = 0;
+    for (const auto& write : WritesInFlight::unknownWrites()) count += WritesInFlight::kindOf(write.item) == "words";
+    return count;
+  }
+  // Whether the words wait to be sent (in the field, or an unsent message).
+  bool waits(const Control& c) { return c.shown(*this).find("\"" + c.words + "\"") != std::string::npos; }
+  // The ending once the list reads: the words still waiting are sent again;
+  // the server holds them once, the screen shows them as a taken send does
+  // (`taken`), and nothing of them is kept.
+  // A screen opened again (`reopened`) shows what its own reads bring,
+  // which the test's fixtures of a works list do not change: there only
+  // nothing waiting is looked for, and words found held may stay kept, as
+  // found, for a screen that lists them or the next send.
+  void endsHeldOnce(const Control& c, const std::string& taken, bool reopened) {
+    // On a screen opened again the person sends what waits in the ledger
+    // (a comment bar shows it once raised); the reply's compose screen,
+    // which closes when its words are found held, is pushed here rather
+    // than shown over the others, and stays.
+    if (reopened ? anyRecordWaits() : waits(c)) {
+      const auto& again = c.again ? c.again : c.tap;
+      ASSERT_TRUE(again(*this)) << "the finger reaches the control: " << Finger::lastError();
+      settleAll();
+    }
+    EXPECT_EQ(server.requests(c.mod, c.act).size(), stored() ? 1u : 2u) << "the server holds the words once";
+    if (!reopened) {
+      EXPECT_EQ(c.shown(*this), taken) << "shown once, as a taken send shows them";
+      EXPECT_EQ(wordsRecords(), 0u);
+      return;
+    }
+    if (c.id != "ReplyComposeScreen") {
+      EXPECT_FALSE(waits(c)) << c.shown(*this);
+    }
+    EXPECT_FALSE(anyRecordWaits()) << "nothing of the words waits to be sent";
+  }
+  static bool anyRecordWaits() {
+    for (const auto& write : WritesInFlight::unknownWrites()) {
+      const auto kept = SentWords::kept(write.item);
+      if (kept && kept->waits()) return true;
+    }
+    return false;
+  }
+
+  std::shared_ptr<std::atomic<int>> writes_ = std::make_shared<std::atomic<int>>(0);
+  std::shared_ptr<std::atomic<Reads>> reads_ = std::make_shared<std::atomic<Reads>>(Reads::Fail);
+};
+
+// 发送 tapped again (or "重发") while the list still cannot be read: it is
+// the same send, not a second record of the words. Once the list reads
+// again (another screen on top and back), the words the server holds are
+// shown as sent and nothing of them comes back to be sent again; words it
+// does not hold wait, and go once.
+TEST_P(WhatASendLearnedTest, TappedAgainWhileTheListCannotBeReadTheWordsAreThatSend) {
+  const Control& c = control();
+  std::string taken;
+  ASSERT_NO_FATAL_FAILURE(takenShows(c, &taken));
+  ASSERT_NO_FATAL_FAILURE(loseTheSend(c));
+  ASSERT_TRUE(waits(c)) << c.shown(*this);
+  const auto& again = c.again ? c.again : c.tap;
+  ASSERT_TRUE(again(*this)) << "the finger reaches the control: " << Finger::lastError();
+  settleAll();
+  EXPECT_EQ(server.requests(c.mod, c.act).size(), 1u) << "nothing goes while the list cannot be read";
+  EXPECT_EQ(wordsRecords(), 1u) << "one record of the words";
+  RunLoopTesting::advance(3);
+
+  *reads_ = Reads::Answer;
+  rootStack()->pushViewController_animated(std::make_shared<UIViewController>(), false);
+  settleAll();
+  rootStack()->popViewControllerAnimated(false);
+  settleAll();
+  (void)toastTexts(window);
+  if (stored() && c.id != "ReplyComposeScreen") {
+    EXPECT_FALSE(waits(c)) << "held: nothing comes back to be sent: " << c.shown(*this);
+  }
+  ASSERT_NO_FATAL_FAILURE(endsHeldOnce(c, taken, false));
+  leave();
+}
+
+// 发送 tapped again (or "重发"), and the app killed while its read of the
+// list is out: started again, the words are still those that may be on the
+// server, with the page read before their first write. The screen opened
+// again shows what the server holds: words it holds are not shown unsent
+// nor waiting in a bar (the reply's compose screen, which shows no list,
+// finds them held at its next send), and nothing sends them twice.
+TEST_P(WhatASendLearnedTest, AKillWhileTheWordsGoAgainForgetsNothingTheirFirstSendLearned) {
+  const Control& c = control();
+  std::string taken;
+  ASSERT_NO_FATAL_FAILURE(takenShows(c, &taken));
+  ASSERT_NO_FATAL_FAILURE(loseTheSend(c));
+  ASSERT_TRUE(waits(c)) << c.shown(*this);
+  *reads_ = Reads::Held;
+  const std::size_t reads = server.requests(c.readMod, c.readAct).size();
+  const auto& again = c.again ? c.again : c.tap;
+  ASSERT_TRUE(again(*this)) << "the finger reaches the control: " << Finger::lastError();
+  ASSERT_TRUE(RunLoopTesting::waitUntil([&] { return server.requests(c.readMod, c.readAct).size() > reads; },
+                                        kPatienceSeconds))
+      << "the list is read before anything is sent";
+  RunLoopTesting::advance(0.5);
+
+  // Killed: nothing of the run goes on; started again on the same data.
+  HTTPRequestManager::shutdownNetworking();
+  SentWords::forgetSendsForTesting();
+  WritesInFlight::forgetLoadedForTesting();
+  *reads_ = Reads::Answer;
+  server.release("cut");
+  navigation->popToRootViewControllerAnimated(false);
+  screen.reset();
+  RunLoopTesting::advance(3);
+  EXPECT_EQ(wordsRecords(), 1u) << "the words are still the person's";
+
+  c.open(*this);
+  settleAll();
+  (void)toastTexts(window);
+  if (stored() && c.id != "ReplyComposeScreen") {
+    EXPECT_FALSE(waits(c)) << "held: not shown unsent, nor back in a bar: " << c.shown(*this);
+  }
+  ASSERT_NO_FATAL_FAILURE(endsHeldOnce(c, taken, true));
+  leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryControlThatSendsWords, WhatASendLearnedTest,
+                         ::testing::Combine(::testing::ValuesIn(controlsThatSendWords()), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, bool>>& info) {
+                           return controls()[std::get<0>(info.param)].id +
+                                  (std::get<1>(info.param) ? "_TheLostSendWasStored" : "_TheLostSendWasNotStored");
+                         });
+
+// The controls that send words into a place that can be gone: a work's
+// comments, a conversation that exists.
+std::vector<std::size_t> controlsIntoAPlaceThatCanBeGone() {
+  std::vector<std::size_t> found;
+  for (const auto i : controlsThatSendWords()) {
+    if (controls()[i].id != "MessageNewChat") found.push_back(i);
+  }
+  return found;
+}
+
+class APlaceThatIsGoneTest : public WordsControlsTest, public ::testing::WithParamInterface<std::size_t> {};
+
+// The list's own read before the send answers that its place is gone: the
+// person is told so with the server's text (not a failure of the network),
+// nothing is sent, and nothing of the words is kept, however often 发送 is
+// tapped; the words stay in the bar while the screen shows, and are gone
+// from it once the person has left.
+TEST_P(APlaceThatIsGoneTest, TheServersTextIsShownAndTheWordsAreKeptNowhere) {
+  const Control& c = controls()[GetParam()];
+  const std::string gone = c.mod == "SjUserCenter" ? "会话不存在" : "作品不存在";
+  ASSERT_NO_FATAL_FAILURE(openControl(c));
+  for (int tap = 0; tap < 2; ++tap) {
+    SCOPED_TRACE(tap == 0 ? "发送" : "发送 again");
+    server.reply(c.readMod, c.readAct, refusal(gone));
+    // Again from the bar they stay in (a chat's too: they are no unsent message).
+    const bool chat = c.id.starts_with("Message");
+    const auto& send = tap == 0 || !c.again || chat ? c.tap : c.again;
+    ASSERT_TRUE(send(*this)) << "the finger reaches the control: " << Finger::lastError();
+    settleAll();
+    EXPECT_EQ(toastTexts(window), std::vector<std::string>{gone}) << "the server's words";
+    EXPECT_NE(c.shown(*this).find("\"" + c.words + "\""), std::string::npos)
+        << "the words stay where they were typed: " << c.shown(*this);
+    EXPECT_EQ(WritesInFlight::unknownWrites().size(), 0u) << "nothing kept for a place no screen can reach";
+    RunLoopTesting::advance(3);
+  }
+  EXPECT_TRUE(server.requests(c.mod, c.act).empty()) << "nothing sent";
+  leave();
+  c.open(*this);
+  settleAll();
+  if (c.again && c.id != "MessageChat") {
+    (void)c.again(*this);
+    settleAll();
+  }
+  EXPECT_EQ(c.shown(*this).find("\"" + c.words + "\""), std::string::npos) << "left, the words are let go";
+  EXPECT_TRUE(server.requests(c.mod, c.act).empty());
+  leave();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryControlThatSendsWords, APlaceThatIsGoneTest,
+                         ::testing::ValuesIn(controlsIntoAPlaceThatCanBeGone()), controlName);
 
 // The controls that know an answer saying the item already stands as asked.
 std::vector<std::size_t> controlsWithAnAlreadySo() {

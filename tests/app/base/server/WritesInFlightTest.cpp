@@ -161,9 +161,8 @@ TEST_F(WritesInFlightTest, AnUnknownWriteOfTheSameItemReplacesTheEarlierOne) {
   EXPECT_FALSE(writes[1].facts.value("follow", true));
 }
 
-// The account's file is named so that no user id reaches another path, and a
-// file that does not read (cut short, or not the app's) keeps nothing.
-TEST_F(WritesInFlightTest, TheUnknownWritesFileIsTheAccountsOwnAndAFileThatDoesNotReadKeepsNothing) {
+// The account's file is named so that no user id reaches another path.
+TEST_F(WritesInFlightTest, TheUnknownWritesFileIsTheAccountsOwn) {
   const struct {
     const char* userId;
     const char* fileName;
@@ -181,15 +180,89 @@ TEST_F(WritesInFlightTest, TheUnknownWritesFileIsTheAccountsOwnAndAFileThatDoesN
       EXPECT_TRUE(name.starts_with("x") && name.find("..") == std::string::npos) << name;
     }
   }
+}
+
+// The ledger loses only what is damaged: an entry that does not read (a
+// byte in its words that is no UTF-8, a line cut short) is dropped alone,
+// in the file's form and in the form an earlier version wrote (one list);
+// an entry or a file of another account is never loaded; a file that does
+// not read at all is set aside, never overwritten; and what was not loaded
+// is kept beside the ledger before it is written again.
+TEST_F(WritesInFlightTest, TheLedgerLosesOnlyWhatIsDamaged) {
+  const auto files = NSFileManager::defaultManager();
+  const auto words = [](const std::string& group, const std::string& text) {
+    return Value{{"place", SentWords::Place::comments(group, false).facts()}, {"words", text}, {"state", "unsent"}};
+  };
+  const auto entry = [](const std::string& item, const Value& facts, const std::string& account) {
+    Value line = {{"item", item}, {"facts", facts}};
+    if (!account.empty()) line["account"] = account;
+    return toJSON(line);
+  };
+  const std::string header = R"({"ledger":"unknown-writes","version":2,"account":"3"})";
+  const std::string first = entry("words:comments:SjSqu:g1#a", words("g1", "第一句"), "3");
+  // Its words "第二句" with a byte that is no UTF-8 in their middle.
+  std::string damaged = entry("words:comments:SjSqu:g2#b", words("g2", "第二句"), "3");
+  damaged[damaged.find("二")] = '\xff';
+  const std::string third = entry(WritesInFlight::follow("5"), {{"user_id", "5"}, {"follow", true}}, "3");
+  const std::string theirs = entry("words:comments:SjSqu:g4#d", words("g4", "她的"), "2");
+  const std::string legacyFirst = entry("words:comments:SjSqu:g1#a", words("g1", "第一句"), "");
+  std::string legacyDamaged = entry("words:comments:SjSqu:g2#b", words("g2", "第二句"), "");
+  legacyDamaged[legacyDamaged.find("二")] = '\xff';
+  const std::string legacyThird = entry(WritesInFlight::follow("5"), {{"user_id", "5"}, {"follow", true}}, "");
+  const std::vector<std::string> theTwoIntact = {"words:comments:SjSqu:g1#a", WritesInFlight::follow("5")};
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> loaded;
+    // A copy of the file, as it was, kept beside the ledger.
+    bool setAside;
+  } cases[] = {
+      {"intact", header + "\n" + first + "\n" + third + "\n", theTwoIntact, false},
+      {"a damaged byte in one entry", header + "\n" + first + "\n" + damaged + "\n" + third + "\n", theTwoIntact,
+       true},
+      {"the last entry cut short", header + "\n" + first + "\n" + third + "\n" + damaged.substr(0, 30),
+       theTwoIntact, true},
+      {"another account's entry among them", header + "\n" + first + "\n" + theirs + "\n" + third + "\n",
+       theTwoIntact, true},
+      {"the file of another account", R"({"ledger":"unknown-writes","version":2,"account":"2"})" "\n" + theirs + "\n",
+       {}, true},
+      {"the earlier form, intact", "[" + legacyFirst + "," + legacyThird + "]", theTwoIntact, false},
+      {"the earlier form, a damaged byte in one entry", "[" + legacyFirst + "," + legacyDamaged + "," + legacyThird + "]",
+       theTwoIntact, true},
+      {"the earlier form cut short", "[" + legacyFirst + "," + legacyThird.substr(0, 20), {}, true},
+      {"not the ledger's form", "\"text\"", {}, true},
+      {"not even text", std::string("\x89PNG\r\n\x1a\n", 8), {}, true},
+  };
   signIn("token", "3");
-  for (const char* text : {"{\"item\":", "[{\"item\": 5, \"facts\": {}}, {\"facts\": {}}]", "\"text\""}) {
-    SCOPED_TRACE(text);
-    const std::string file = WritesInFlight::unknownWritesFile();
-    ASSERT_TRUE(NSFileManager::defaultManager()->createDirectoryAtPath_withIntermediateDirectories(
-        file.substr(0, file.rfind('/')), true));
-    ASSERT_TRUE(AtomicFile::write(file, text));
+  const std::string file = WritesInFlight::unknownWritesFile();
+  const std::string folder = file.substr(0, file.rfind('/'));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    (void)files->removeItemAtPath(folder);
+    ASSERT_TRUE(files->createDirectoryAtPath_withIntermediateDirectories(folder, true));
+    ASSERT_TRUE(AtomicFile::write(file, c.text));
+    for (const char* when : {"read from the file", "read again as written back"}) {
+      SCOPED_TRACE(when);
+      WritesInFlight::forgetLoadedForTesting();
+      std::vector<std::string> items;
+      for (const auto& write : WritesInFlight::unknownWrites()) items.push_back(write.item);
+      EXPECT_EQ(items, c.loaded);
+    }
+    const std::string aside = file + ".unreadable-1";
+    EXPECT_EQ(files->fileExistsAtPath(aside), c.setAside);
+    if (c.setAside) {
+      const auto kept = files->contentsAtPath(aside);
+      ASSERT_TRUE(kept);
+      EXPECT_EQ(std::string(kept->begin(), kept->end()), c.text) << "kept as it was";
+    }
+    // The next write makes a ledger of the file's form beside what was set aside.
+    WritesInFlight::keepUnknown(WritesInFlight::follow("6"), {{"user_id", "6"}, {"follow", true}});
     WritesInFlight::forgetLoadedForTesting();
-    EXPECT_TRUE(WritesInFlight::unknownWrites().empty());
+    EXPECT_EQ(WritesInFlight::unknownWrites().size(), c.loaded.size() + 1);
+    const auto written = files->stringWithContentsOfFile(file);
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->starts_with(header + "\n")) << *written;
+    EXPECT_FALSE(files->fileExistsAtPath(file + ".unreadable-2")) << "set aside once";
   }
 }
 
