@@ -188,13 +188,18 @@ void ChatTableViewController::loadDataSource() {
         self->setLoadingMoreMessage(false);
         self->reachBack();
       },
-      [weak, where](const std::string& totalPage, const std::string& totalCount) {
-        const auto self = weak.lock();
-        if (!self) return;
-        self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
-        where->totalPages = ChatHistory::countIn(totalPage);
-        where->totalCount = ChatHistory::countIn(totalCount);
-      });
+      countersInto(where));
+}
+
+std::function<void(const std::string&, const std::string&)> ChatTableViewController::countersInto(
+    std::shared_ptr<ReadPage> where) {
+  return [weak = weakSelf(), where](const std::string& totalPage, const std::string& totalCount) {
+    const auto self = weak.lock();
+    if (!self) return;
+    self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
+    where->totalPages = ChatHistory::countIn(totalPage);
+    where->totalCount = ChatHistory::countIn(totalCount);
+  };
 }
 
 void ChatTableViewController::loadMoreMessagesScrollTotop() {
@@ -235,13 +240,7 @@ void ChatTableViewController::loadOlder(int attempt) {
         }
         if (success) self->reachBack();
       },
-      [weak, where](const std::string& totalPage, const std::string& totalCount) {
-        const auto self = weak.lock();
-        if (!self) return;
-        self->totalPage_ = static_cast<int>(integerValue(Value(totalPage)));
-        where->totalPages = ChatHistory::countIn(totalPage);
-        where->totalCount = ChatHistory::countIn(totalCount);
-      });
+      countersInto(where));
 }
 
 std::optional<std::string> ChatTableViewController::partnerID() const {

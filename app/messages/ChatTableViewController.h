@@ -36,6 +36,7 @@
 // A first page that fails (refused, lost or unreadable) leaves
 // "加载失败，点此重试" in the empty chat; a tap on it asks again.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -164,6 +165,9 @@ class ChatTableViewController : public MessageTableViewController {
     std::optional<long long> totalCount;
     std::optional<long long> totalPages;
   };
+  // The block a read's reply hands its counters to: they go into `where`,
+  // and the page count into the screen's.
+  std::function<void(const std::string&, const std::string&)> countersInto(std::shared_ptr<ReadPage> where);
   // Takes the messages a read brought (newest first, as the server lists
   // them) into what the chat knows of the conversation, and shows the
   // stretch that ends with the newest (ChatHistory).

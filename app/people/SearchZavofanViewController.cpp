@@ -272,10 +272,7 @@ void SearchZavofanViewController::requestUsers(const ListPaging::Read& read, con
             LOG_DEBUG("users found: {}", answer->users.size());
             self->groupListArray_ = std::move(answer->users);
           } else {
-            ListPaging::appendNew(self->groupListArray_, std::move(answer->users),
-                                  [](const std::shared_ptr<ZavoFanObject>& user) {
-                                    return user && user->user ? user->user->user_id.value_or("") : std::string();
-                                  });
+            ListPaging::appendNew(self->groupListArray_, std::move(answer->users), ZavoFanObject::userKey);
           }
         } else {
           // The same page is asked for next time.

@@ -219,10 +219,7 @@ void ZavoFanViewController::requestPage(bool official, const ListPaging::Read& r
           if (firstPage) {
             self->groupListArray_ = std::move(answer->users);
           } else {
-            ListPaging::appendNew(self->groupListArray_, std::move(answer->users),
-                                  [](const std::shared_ptr<ZavoFanObject>& user) {
-                                    return user && user->user ? user->user->user_id.value_or("") : std::string();
-                                  });
+            ListPaging::appendNew(self->groupListArray_, std::move(answer->users), ZavoFanObject::userKey);
           }
         } else {
           paging.failed(read);

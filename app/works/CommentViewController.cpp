@@ -320,20 +320,9 @@ void CommentViewController::requestPage(const ListPaging::Read& read) {
     Refresh::footerEndRefreshing(*self->tableView());
     self->tableView()->reloadData();
   };
-  auto completion = [answer](std::optional<std::vector<std::shared_ptr<CommentObject>>> comments) {
-    if (comments) answer->rows = std::move(*comments);
-  };
-  auto response = [answer, take](bool success, const std::string& text) {
-    answer->success = success;
-    answer->text = text;
-    take();
-  };
-  auto info = [answer, take](const std::string& totalPage, const std::string& totalCount) {
-    answer->totalPages = static_cast<int>(integerValue(Value(totalPage)));
-    answer->totalCount = totalCount;
-    answer->counted = true;
-    take();
-  };
+  auto completion = ListPaging::rowsInto(answer);
+  auto response = ListPaging::outcomeInto(answer, take);
+  auto info = ListPaging::countersInto(answer, take);
   if (activitySeed_) {
     PublicMethod::getActivityContentCommentWithParameters_completionBlock_responseBlock_infoBlock(
         parameters, completion, response, info);

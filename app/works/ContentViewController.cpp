@@ -38,8 +38,6 @@ const UIColor kBackground = UIColor::rgb255(239, 239, 244);
 // The status and navigation bars (and a point) above the table's content.
 constexpr CGFloat kTopInset = 65;
 
-int asInt(const std::string& text) { return static_cast<int>(integerValue(Value(text))); }
-
 }  // namespace
 
 ContentViewController::~ContentViewController() { NSNotificationCenter::defaultCenter().removeObserver(this); }
@@ -261,32 +259,6 @@ Value ContentViewController::listParameters(const ListPaging& paging, const List
   return parameters;
 }
 
-namespace {
-
-// Takes a whole answer of `read` into `list` through `paging` (a first page
-// replaces it, a next one adds the entries not shown yet) when it is the
-// newest read; answers whether it was.
-bool takeListAnswer(ListPaging& paging, const ListPaging::Read& read,
-                    ListPaging::Answer<std::shared_ptr<CommentObject>>& answer,
-                    std::vector<std::shared_ptr<CommentObject>>& list,
-                    std::string (*key)(const std::shared_ptr<CommentObject>&)) {
-  if (!answer.whole() || !paging.counts(read)) return false;
-  if (!*answer.success) {
-    // The same page is asked for next time.
-    paging.failed(read);
-    return true;
-  }
-  paging.took(read, answer.rows.size(), answer.totalPages);
-  if (read.isFirstPage()) {
-    list = std::move(answer.rows);
-  } else {
-    ListPaging::appendNew(list, std::move(answer.rows), key);
-  }
-  return true;
-}
-
-}  // namespace
-
 void ContentViewController::notedGone(const std::weak_ptr<ContentViewController>& weak, bool success,
                                       const std::string& text) {
   if (success || !ItemState::saysGone(text, ItemState::Deleted::Work)) return;
@@ -299,8 +271,7 @@ void ContentViewController::requestComments(const ListPaging::Read& read) {
   // The page is taken once its outcome and its counters are in, whichever comes last.
   const auto take = [weak, read, answer] {
     const auto page = weak.lock();
-    if (!page || !takeListAnswer(page->commentsPaging_, read, *answer, page->content().commentArray,
-                                 CommentObject::commentKey))
+    if (!page || !page->commentsPaging_.take(read, *answer, page->content().commentArray, CommentObject::commentKey))
       return;
     if (*answer->success) {
       page->content().commentCount = answer->totalCount;
@@ -311,21 +282,12 @@ void ContentViewController::requestComments(const ListPaging::Read& read) {
     page->reloadListSection();
     Refresh::footerEndRefreshing(*page->tableView());
   };
-  auto completion = [answer](std::optional<std::vector<std::shared_ptr<CommentObject>>> list) {
-    if (list) answer->rows = std::move(*list);
-  };
-  auto response = [weak, answer, take](bool success, const std::string& text) {
+  auto completion = ListPaging::rowsInto(answer);
+  auto response = [weak, outcome = ListPaging::outcomeInto(answer, take)](bool success, const std::string& text) {
     notedGone(weak, success, text);
-    answer->success = success;
-    answer->text = text;
-    take();
+    outcome(success, text);
   };
-  auto info = [answer, take](const std::string& totalPage, const std::string& totalCount) {
-    answer->totalPages = asInt(totalPage);
-    answer->totalCount = totalCount;
-    answer->counted = true;
-    take();
-  };
+  auto info = ListPaging::countersInto(answer, take);
   const Value parameters = listParameters(commentsPaging_, read);
   if (isCustom_) {
     PublicMethod::getContentCommentWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion,
@@ -342,7 +304,7 @@ void ContentViewController::requestLikers(const ListPaging::Read& read, bool cou
   const auto take = [weak, read, answer, countsLikes, custom = isCustom_] {
     const auto page = weak.lock();
     if (!page ||
-        !takeListAnswer(page->likersPaging_, read, *answer, page->content().likeArray, CommentObject::likerKey))
+        !page->likersPaging_.take(read, *answer, page->content().likeArray, CommentObject::likerKey))
       return;
     if (*answer->success && countsLikes && !custom) {
       page->content().likeCount = answer->totalCount;
@@ -352,21 +314,12 @@ void ContentViewController::requestLikers(const ListPaging::Read& read, bool cou
     page->reloadListSection();
     Refresh::footerEndRefreshing(*page->tableView());
   };
-  auto completion = [answer](std::optional<std::vector<std::shared_ptr<CommentObject>>> list) {
-    if (list) answer->rows = std::move(*list);
-  };
-  auto response = [weak, answer, take](bool success, const std::string& text) {
+  auto completion = ListPaging::rowsInto(answer);
+  auto response = [weak, outcome = ListPaging::outcomeInto(answer, take)](bool success, const std::string& text) {
     notedGone(weak, success, text);
-    answer->success = success;
-    answer->text = text;
-    take();
+    outcome(success, text);
   };
-  auto info = [answer, take](const std::string& totalPage, const std::string& totalCount) {
-    answer->totalPages = asInt(totalPage);
-    answer->totalCount = totalCount;
-    answer->counted = true;
-    take();
-  };
+  auto info = ListPaging::countersInto(answer, take);
   const Value parameters = listParameters(likersPaging_, read);
   if (isCustom_) {
     PublicMethod::getContentLikeWithParameters_completionBlock_responseBlock_infoBlock(parameters, completion, response,

@@ -181,42 +181,17 @@ void TagViewController::PushUp() {
   }
 }
 
-namespace {
-
-// Takes a whole answer of `read` into `list` (a first page replaces it, a
-// next one adds the rows not shown yet) through `paging`, when it is the
-// newest read; answers whether it was.
-template <class Row, class Key>
-bool takeAnswer(ListPaging& paging, const ListPaging::Read& read, ListPaging::Answer<Row>& answer,
-                std::vector<Row>& list, Key key) {
-  if (!paging.counts(read)) return false;
-  if (!*answer.success) {
-    // The same page is asked for next time.
-    paging.failed(read);
-    return true;
-  }
-  paging.took(read, answer.rows.size(), answer.totalPages);
-  if (read.isFirstPage()) {
-    list = std::move(answer.rows);
-  } else {
-    ListPaging::appendNew(list, std::move(answer.rows), key);
-  }
-  return true;
-}
-
-}  // namespace
-
 void TagViewController::requestWorks(const ListPaging::Read& read, FirstAnswered firstAnswered) {
   const auto answer = std::make_shared<ListPaging::Answer<std::shared_ptr<TagSingleObejct>>>();
   const auto weak = weakSelf();
   // The page is taken once its outcome and its counters are in, whichever comes last.
   const auto take = [weak, read, answer, firstAnswered] {
     const auto self = weak.lock();
-    if (!self || !answer->whole()) return;
+    if (!self) return;
     const auto key = [](const std::shared_ptr<TagSingleObejct>& work) {
       return work ? work->group_id.value_or("") : std::string();
     };
-    if (!takeAnswer(self->worksPaging_, read, *answer, self->groupListArray_, key)) return;
+    if (!self->worksPaging_.take(read, *answer, self->groupListArray_, key)) return;
     const bool success = *answer->success;
     if (read.isFirstPage()) {
       if (success) {
@@ -235,21 +210,7 @@ void TagViewController::requestWorks(const ListPaging::Read& read, FirstAnswered
   };
   PublicMethod::getTagViewControllerImageWithParameters_competionBlock_responseBlock_infoBlock(
       searchParameters(worksPaging_, read, "0"),
-      [answer](std::optional<std::vector<std::shared_ptr<TagSingleObejct>>> works) {
-        if (works) answer->rows = std::move(*works);
-      },
-      [answer, take](bool success, const std::string& text) {
-        answer->success = success;
-        answer->text = text;
-        take();
-      },
-      [answer, take](const std::string& totalPage, const std::string& totalCount) {
-        answer->totalPages = static_cast<int>(integerOf(totalPage));
-        // The total the header shows.
-        answer->totalCount = totalCount;
-        answer->counted = true;
-        take();
-      });
+      ListPaging::rowsInto(answer), ListPaging::outcomeInto(answer, take), ListPaging::countersInto(answer, take));
 }
 
 void TagViewController::requestPeople(const ListPaging::Read& read, FirstAnswered firstAnswered) {
@@ -257,11 +218,11 @@ void TagViewController::requestPeople(const ListPaging::Read& read, FirstAnswere
   const auto weak = weakSelf();
   const auto take = [weak, read, answer, firstAnswered] {
     const auto self = weak.lock();
-    if (!self || !answer->whole()) return;
+    if (!self) return;
     const auto key = [](const std::shared_ptr<UserObject>& person) {
       return person ? person->user_id.value_or("") : std::string();
     };
-    if (!takeAnswer(self->peoplePaging_, read, *answer, self->fansArray_, key)) return;
+    if (!self->peoplePaging_.take(read, *answer, self->fansArray_, key)) return;
     const bool success = *answer->success;
     if (read.isFirstPage()) {
       if (success) {
@@ -280,20 +241,7 @@ void TagViewController::requestPeople(const ListPaging::Read& read, FirstAnswere
   };
   PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
       searchParameters(peoplePaging_, read, "1"),
-      [answer](std::optional<std::vector<std::shared_ptr<UserObject>>> people) {
-        if (people) answer->rows = std::move(*people);
-      },
-      [answer, take](bool success, const std::string& text) {
-        answer->success = success;
-        answer->text = text;
-        take();
-      },
-      [answer, take](const std::string& totalPage, const std::string& totalCount) {
-        answer->totalPages = static_cast<int>(integerOf(totalPage));
-        answer->totalCount = totalCount;
-        answer->counted = true;
-        take();
-      });
+      ListPaging::rowsInto(answer), ListPaging::outcomeInto(answer, take), ListPaging::countersInto(answer, take));
 }
 
 void TagViewController::deletedWork(const std::string& groupId) {

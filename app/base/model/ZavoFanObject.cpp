@@ -16,3 +16,7 @@ std::shared_ptr<ZavoFanObject> ZavoFanObject::parseWithDictionary(const Value& d
   fan->cover_list = Reading::copyArray(dictionary, "cover_list");
   return fan;
 }
+
+std::string ZavoFanObject::userKey(const std::shared_ptr<ZavoFanObject>& entry) {
+  return entry && entry->user ? entry->user->user_id.value_or("") : std::string();
+}

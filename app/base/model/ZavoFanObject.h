@@ -20,4 +20,7 @@ class ZavoFanObject {
   // The person comes from `userInfo` when that is a dictionary, else from
   // the entry's own keys.
   static std::shared_ptr<ZavoFanObject> parseWithDictionary(const Value& dictionary);
+  // The person's id, which keeps them once in a list read page by page
+  // (empty when the entry names nobody).
+  static std::string userKey(const std::shared_ptr<ZavoFanObject>& entry);
 };

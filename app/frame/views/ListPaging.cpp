@@ -54,3 +54,5 @@ void ListPaging::addTo(Value& form, const Read& read) const {
   form["page"] = std::to_string(read.page);
   form["limit"] = std::to_string(limit_);
 }
+
+int ListPaging::pagesIn(const std::string& totalPage) { return static_cast<int>(integerValue(Value(totalPage))); }

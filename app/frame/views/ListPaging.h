@@ -28,6 +28,7 @@
 // back so that the row that moved onto an earlier page is read, not skipped.
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -101,6 +102,56 @@ class ListPaging {
     std::string text;
     bool whole() const { return success && (!*success || counted); }
   };
+
+  // The three blocks of a list request that fill `answer` (its rows, its
+  // outcome, its counters); the last two call `take` once their part is in,
+  // so that `take` sees the answer whole whichever part comes last.
+  template <class Row>
+  static auto rowsInto(std::shared_ptr<Answer<Row>> answer) {
+    return [answer](std::optional<std::vector<Row>> rows) {
+      if (rows) answer->rows = std::move(*rows);
+    };
+  }
+  template <class Row, class Take>
+  static auto outcomeInto(std::shared_ptr<Answer<Row>> answer, Take take) {
+    return [answer, take](bool success, const std::string& text) {
+      answer->success = success;
+      answer->text = text;
+      take();
+    };
+  }
+  template <class Row, class Take>
+  static auto countersInto(std::shared_ptr<Answer<Row>> answer, Take take) {
+    return [answer, take](const std::string& totalPage, const std::string& totalCount) {
+      answer->totalPages = pagesIn(totalPage);
+      answer->totalCount = totalCount;
+      answer->counted = true;
+      take();
+    };
+  }
+
+  // Takes a whole answer of `read` into `list` when it is the newest read: a
+  // first page replaces the list, a next one adds the rows not shown yet, and
+  // a failed read leaves the list as it was (the same page is asked next
+  // time). Answers whether the read counted.
+  template <class Row, class Key>
+  bool take(const Read& read, Answer<Row>& answer, std::vector<Row>& list, Key key) {
+    if (!answer.whole() || !counts(read)) return false;
+    if (!*answer.success) {
+      failed(read);
+      return true;
+    }
+    took(read, answer.rows.size(), answer.totalPages);
+    if (read.isFirstPage()) {
+      list = std::move(answer.rows);
+    } else {
+      appendNew(list, std::move(answer.rows), key);
+    }
+    return true;
+  }
+
+  // A page count as the server wrote it ("3"), 0 when it is none.
+  static int pagesIn(const std::string& totalPage);
 
   // Appends the rows of `page` whose key is not shown in `shown` yet (a row
   // without a key is always new); answers how many were appended.

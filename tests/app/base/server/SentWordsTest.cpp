@@ -117,6 +117,17 @@ class SentWordsTest : public OperationTest {
     ASSERT_TRUE(SentWords::isUnknown(place, "晚上见"));
     RunLoopTesting::advance(3);
   }
+  // "拍得真好" commented on work "g1" after a read of its list answered
+  // `before`, its answer lost and the read after it failing, so that its
+  // ending is unknown and it is kept. Wrap in ASSERT_NO_FATAL_FAILURE.
+  void keepUnknownComment(const LoopbackServer::Reply& before) {
+    server.reset();
+    SentWords::resetForTesting();
+    server.reply("SjSqu", "comment_squ_list", before);
+    server.reply("SjSqu", "add_comment", Reply::unanswered());
+    server.reply("SjSqu", "comment_squ_list", Reply::status(500));
+    ASSERT_TRUE(sendComment("拍得真好"));
+  }
   // A read of `mod`/`act` with `form` (and the signed-in token) as any
   // screen makes it, answered with `reply`'s data; waits until answered.
   void readAsAScreenDoes(const char* mod, const char* act, Value form, const Reply& reply) {
@@ -376,12 +387,7 @@ TEST_F(SentWordsTest, AReadOfTheListFromAnyScreenTellsTheEnding) {
     SCOPED_TRACE(c.name);
     // A fatal failure ends this case alone; the next goes on.
     [&] {
-      server.reset();
-      SentWords::resetForTesting();
-      server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({earlier})));
-      server.reply("SjSqu", "add_comment", Reply::unanswered());
-      server.reply("SjSqu", "comment_squ_list", Reply::status(500));
-      ASSERT_TRUE(sendComment("拍得真好"));
+      ASSERT_NO_FATAL_FAILURE(keepUnknownComment(Replies::success(commentList({earlier}))));
       ASSERT_TRUE(SentWords::isUnknown(place, "拍得真好"));
       RunLoopTesting::advance(3);
 
@@ -786,12 +792,7 @@ TEST_F(SentWordsTest, WhatASendHasLearnedStaysLearnedThroughEveryLaterStep) {
     SCOPED_TRACE(c.name);
     // A fatal failure ends this case alone; the next goes on.
     [&] {
-      server.reset();
-      SentWords::resetForTesting();
-      server.reply("SjSqu", "comment_squ_list", Replies::success(commentList({earlier})));
-      server.reply("SjSqu", "add_comment", Reply::unanswered());
-      server.reply("SjSqu", "comment_squ_list", Reply::status(500));
-      ASSERT_TRUE(sendComment("拍得真好"));
+      ASSERT_NO_FATAL_FAILURE(keepUnknownComment(Replies::success(commentList({earlier}))));
       auto kept = SentWords::keptIn(place);
       ASSERT_EQ(kept.size(), 1u);
       const std::string record = kept[0].record;
@@ -922,12 +923,7 @@ TEST_F(SentWordsTest, AReadThatCannotTellReadsFurtherBackAndElseAsksBeforeSendin
     SCOPED_TRACE(c.name);
     // A fatal failure ends this case alone; the next goes on.
     [&] {
-      server.reset();
-      SentWords::resetForTesting();
-      server.reply("SjSqu", "comment_squ_list", pageOf({earlier}, 1));
-      server.reply("SjSqu", "add_comment", Reply::unanswered());
-      server.reply("SjSqu", "comment_squ_list", Reply::status(500));
-      ASSERT_TRUE(sendComment("拍得真好"));
+      ASSERT_NO_FATAL_FAILURE(keepUnknownComment(pageOf({earlier}, 1)));
       ASSERT_TRUE(SentWords::isUnknown(place, "拍得真好"));
       RunLoopTesting::advance(3);
 
