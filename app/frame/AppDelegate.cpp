@@ -1,7 +1,5 @@
 #include "app/frame/AppDelegate.h"
 
-#include <cstdlib>
-
 #include "app/base/model/HuoDongObject.h"
 #include "app/base/server/ItemState.h"
 #include "app/base/server/PublicMethod.h"
@@ -12,6 +10,7 @@
 #include "app/frame/AppLayoutClasses.h"
 #include "app/frame/ProloguePageViewController.h"
 #include "app/frame/ZavoTabBarController.h"
+#include "app/frame/views/ListPaging.h"
 #include "app/frame/views/ZavoColors.h"
 #include "app/messages/ZavoNotificationCenter.h"
 #include "app/publishing/PendingWork.h"
@@ -156,7 +155,7 @@ void AppDelegate::prepareData() {
                                                                    Value{{"total_page", *totalPages}}, list);
       },
       [](bool, const std::string&) {},
-      [totalPages](const std::string&, const std::string& pages) { *totalPages = std::atoi(pages.c_str()); });
+      [totalPages](const std::string&, const std::string& pages) { *totalPages = ListPaging::pagesIn(pages); });
 }
 
 void AppDelegate::applicationWillTerminate(UIApplication&) {

@@ -14,14 +14,17 @@ namespace {
 constexpr const char* kLedger = "unknown-writes";
 constexpr int kVersion = 2;
 
-// An entry line or list element as a value: nullopt when it does not read
-// (malformed JSON, bytes that are no UTF-8) or is no entry.
+// An entry line or list element as a value: nullopt, said in the log, when
+// it does not read (malformed JSON, bytes that are no UTF-8), is no entry or
+// is another account's.
 std::optional<Entry> entryOf(std::string_view text, const std::string& account, const std::string& file) {
   const auto value = parseJSON(text);
-  if (!value) return std::nullopt;
-  const Value* item = findKey(*value, "item");
-  const Value* facts = findKey(*value, "facts");
-  if (item == nullptr || !item->is_string() || facts == nullptr || !facts->is_object()) return std::nullopt;
+  const Value* item = value ? findKey(*value, "item") : nullptr;
+  const Value* facts = value ? findKey(*value, "facts") : nullptr;
+  if (item == nullptr || !item->is_string() || facts == nullptr || !facts->is_object()) {
+    LOG_WARN("unknown writes in {}: an entry that does not read is dropped", file);
+    return std::nullopt;
+  }
   // Entries of the earlier form name no account: the file's own.
   if (const Value* owner = findKey(*value, "account"); owner != nullptr && *owner != Value(account)) {
     LOG_WARN("unknown writes in {}: {} is another account's, never loaded here", file, item->get<std::string>());
@@ -99,7 +102,6 @@ Read readList(std::string_view text, const std::string& account, const std::stri
       read.entries.push_back(std::move(*entry));
     } else {
       *damaged = true;
-      LOG_WARN("unknown writes in {}: an entry that does not read is dropped", file);
     }
   }
   return read;
@@ -140,11 +142,6 @@ Read read(const std::string& file, const std::string& account) {
       }
       read.changed = true;
       damaged = true;
-      // Another account's entry is said so where it is read.
-      const auto value = parseJSON(line);
-      if (!value || findKey(*value, "item") == nullptr) {
-        LOG_WARN("unknown writes in {}: an entry that does not read is dropped", file);
-      }
     }
   } else {
     read = readList(text, account, file, &damaged);
