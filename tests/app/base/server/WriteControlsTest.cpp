@@ -1800,16 +1800,20 @@ TEST_P(WhatASendLearnedTest, AKillWhileTheWordsGoAgainForgetsNothingTheirFirstSe
   RunLoopTesting::advance(0.5);
 
   // Killed: nothing of the run goes on; started again on the same data.
+  // The list cannot be read yet, so that what the record kept through the
+  // kill is looked at before any read (the one a relaunch makes again of
+  // every unknown write among them) can tell its ending.
   HTTPRequestManager::shutdownNetworking();
   SentWords::forgetSendsForTesting();
   WritesInFlight::forgetLoadedForTesting();
-  *reads_ = Reads::Answer;
+  *reads_ = Reads::Fail;
   server.release("cut");
   navigation->popToRootViewControllerAnimated(false);
   screen.reset();
   RunLoopTesting::advance(3);
   EXPECT_EQ(wordsRecords(), 1u) << "the words are still the person's";
 
+  *reads_ = Reads::Answer;
   c.open(*this);
   settleAll();
   (void)toastTexts(window);
