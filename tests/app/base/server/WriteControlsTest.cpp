@@ -966,8 +966,10 @@ void addMessages(std::vector<Control>& all) {
     t.scripted().replyByDefault("SjUserCenter", "user_profile", T::ok(LikeScreens::viewer()));
     // No conversation with them yet: a new chat, empty.
     t.scripted().reply("SjUserCenter", "message_list", T::ok(conversationsWith(false)));
-    t.scripted().reply("SjUserCenter", "message_detail",
-                       T::ok({{"message_detail_list", Value::array()}, {"total_page", 0}, {"total_count", 0}}));
+    // Its read as a chat with no conversation ("-1") only: a chat opened
+    // again once the words may have gone reads conversation "8".
+    t.scripted().replyWhen("SjUserCenter", "message_detail", "list_id", "-1",
+                           T::ok({{"message_detail_list", Value::array()}, {"total_page", 0}, {"total_count", 0}}));
     // Conversation "8" once it is there: the message alone.
     t.scripted().replyByDefault("SjUserCenter", "message_detail", T::ok(firstMessagePage()));
     t.show(ChatTableViewController::initWithToUserID("2"));
