@@ -207,13 +207,8 @@ void AtMeCommentDigTableViewController::requestPage(const ListPaging::Read& read
         if (!self || !self->paging_.counts(read)) return;
         const auto table = self->tableView();
         if (success) {
-          auto notices = std::move(answer->notices).value_or(std::vector<NoticeItem>{});
-          self->paging_.took(read, notices.size(), answer->totalPages);
-          if (read.isFirstPage()) {
-            self->cellList_ = std::move(notices);
-          } else {
-            ListPaging::appendNew(self->cellList_, std::move(notices), noticeKey);
-          }
+          self->paging_.tookInto(read, std::move(answer->notices).value_or(std::vector<NoticeItem>{}),
+                                 answer->totalPages, self->cellList_, noticeKey);
         } else {
           // The same page is asked for next time.
           self->paging_.failed(read);

@@ -123,12 +123,7 @@ void AtMeTableViewController::requestPage(const ListPaging::Read& read) {
         if (!self || !self->paging_.counts(read)) return;
         const auto table = self->tableView();
         if (page) {
-          self->paging_.took(read, page->records.size(), page->totalPage);
-          if (read.isFirstPage()) {
-            self->atMeList_ = std::move(page->records);
-          } else {
-            ListPaging::appendNew(self->atMeList_, std::move(page->records), mentionKey);
-          }
+          self->paging_.tookInto(read, std::move(page->records), page->totalPage, self->atMeList_, mentionKey);
         } else {
           Alert::showAlert(refusal);
           // The same page is asked for next time.

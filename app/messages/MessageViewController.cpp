@@ -200,13 +200,8 @@ void MessageViewController::takePage(const ListPaging::Read& read, std::optional
     // A failure on the way, or an unreadable reply, has shown its toast.
     Alert::showAlert(refusal);
   } else {
-    paging_.took(read, page->records.size(), page->totalPage);
-    if (read.isFirstPage()) {
-      messageListArray_ = std::move(page->records);
-    } else {
-      ListPaging::appendNew(messageListArray_, std::move(page->records),
-                            [](const Value& entry) { return text(entry, "list_id"); });
-    }
+    paging_.tookInto(read, std::move(page->records), page->totalPage, messageListArray_,
+                     [](const Value& entry) { return text(entry, "list_id"); });
   }
   if (read.isFirstPage()) {
     // A failed page leaves the list as it was; an empty one says it failed.

@@ -270,7 +270,7 @@ void PersonalCenterViewController::requestWorks(const ListPaging::Read& read, bo
           if (firstPage) self->worksRead_.answered(success);
           if (success) {
             auto listed = std::move(*works).value_or(std::vector<std::shared_ptr<SquareObject>>{});
-            self->paging_.took(read, listed.size(), static_cast<int>(integerValue(Value(totalPage))));
+            self->paging_.took(read, listed.size(), ListPaging::pagesIn(totalPage));
             self->takeWorks(std::move(listed), firstPage);
           } else {
             // The same page is asked for on the next pull-up.

@@ -325,7 +325,7 @@ void PersonalProfileTableViewController::requestWorksPage(const ListPaging::Read
         if (page->paging_.counts(read)) {
           if (first) page->worksRead_.answered(success);
           if (success) {
-            page->paging_.took(read, works->size(), static_cast<int>(integerValue(Value(text))));
+            page->paging_.took(read, works->size(), ListPaging::pagesIn(text));
             // An empty first page leaves the listed works in place.
             if (first && !works->empty()) {
               page->groupListArray_ = std::move(*works);

@@ -267,13 +267,9 @@ void SearchZavofanViewController::requestUsers(const ListPaging::Read& read, con
         if (!self || !self->paging_.counts(read)) return;
         const auto& list = self->tableView();
         if (success) {
-          self->paging_.took(read, answer->users.size(), answer->totalPages);
-          if (first) {
-            LOG_DEBUG("users found: {}", answer->users.size());
-            self->groupListArray_ = std::move(answer->users);
-          } else {
-            ListPaging::appendNew(self->groupListArray_, std::move(answer->users), ZavoFanObject::userKey);
-          }
+          if (first) LOG_DEBUG("users found: {}", answer->users.size());
+          self->paging_.tookInto(read, std::move(answer->users), answer->totalPages, self->groupListArray_,
+                                 ZavoFanObject::userKey);
         } else {
           // The same page is asked for next time.
           self->paging_.failed(read);

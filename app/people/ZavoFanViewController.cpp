@@ -215,12 +215,8 @@ void ZavoFanViewController::requestPage(bool official, const ListPaging::Read& r
         }
         const auto& table = self->tableView();
         if (success) {
-          paging.took(read, answer->users.size(), answer->totalPages);
-          if (firstPage) {
-            self->groupListArray_ = std::move(answer->users);
-          } else {
-            ListPaging::appendNew(self->groupListArray_, std::move(answer->users), ZavoFanObject::userKey);
-          }
+          paging.tookInto(read, std::move(answer->users), answer->totalPages, self->groupListArray_,
+                          ZavoFanObject::userKey);
         } else {
           paging.failed(read);
         }

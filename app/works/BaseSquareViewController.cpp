@@ -216,7 +216,7 @@ void BaseSquareViewController::requestPage(const ListPaging::Read& read) {
         const auto self = weak.lock();
         if (!self || !self->paging_.counts(read)) return;
         if (success) {
-          self->paging_.took(read, *rows, static_cast<int>(integerValue(Value(text))));
+          self->paging_.took(read, *rows, ListPaging::pagesIn(text));
         } else {
           // The same page is asked for next time.
           self->paging_.failed(read);

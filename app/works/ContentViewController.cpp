@@ -259,10 +259,14 @@ Value ContentViewController::listParameters(const ListPaging& paging, const List
   return parameters;
 }
 
-void ContentViewController::notedGone(const std::weak_ptr<ContentViewController>& weak, bool success,
-                                      const std::string& text) {
-  if (success || !ItemState::saysGone(text, ItemState::Deleted::Work)) return;
-  if (const auto page = weak.lock()) page->goneText_ = text;
+std::function<void(bool, const std::string&)> ContentViewController::notingGone(
+    const std::weak_ptr<ContentViewController>& weak, std::function<void(bool, const std::string&)> outcome) {
+  return [weak, outcome = std::move(outcome)](bool success, const std::string& text) {
+    if (!success && ItemState::saysGone(text, ItemState::Deleted::Work)) {
+      if (const auto page = weak.lock()) page->goneText_ = text;
+    }
+    outcome(success, text);
+  };
 }
 
 void ContentViewController::requestComments(const ListPaging::Read& read) {
@@ -283,10 +287,7 @@ void ContentViewController::requestComments(const ListPaging::Read& read) {
     Refresh::footerEndRefreshing(*page->tableView());
   };
   auto completion = ListPaging::rowsInto(answer);
-  auto response = [weak, outcome = ListPaging::outcomeInto(answer, take)](bool success, const std::string& text) {
-    notedGone(weak, success, text);
-    outcome(success, text);
-  };
+  auto response = notingGone(weak, ListPaging::outcomeInto(answer, take));
   auto info = ListPaging::countersInto(answer, take);
   const Value parameters = listParameters(commentsPaging_, read);
   if (isCustom_) {
@@ -315,10 +316,7 @@ void ContentViewController::requestLikers(const ListPaging::Read& read, bool cou
     Refresh::footerEndRefreshing(*page->tableView());
   };
   auto completion = ListPaging::rowsInto(answer);
-  auto response = [weak, outcome = ListPaging::outcomeInto(answer, take)](bool success, const std::string& text) {
-    notedGone(weak, success, text);
-    outcome(success, text);
-  };
+  auto response = notingGone(weak, ListPaging::outcomeInto(answer, take));
   auto info = ListPaging::countersInto(answer, take);
   const Value parameters = listParameters(likersPaging_, read);
   if (isCustom_) {

@@ -220,8 +220,10 @@ class ContentViewController : public UIViewController,
   bool isOwnWork();
   // access_token and group_id, and the read's page and limit.
   Value listParameters(const ListPaging& paging, const ListPaging::Read& read) const;
-  // Keeps the text of a list's read refused as the work gone (goneText_).
-  static void notedGone(const std::weak_ptr<ContentViewController>& weak, bool success, const std::string& text);
+  // A list read's outcome block that first keeps the text of a refusal
+  // saying the work is gone (goneText_), then hands the outcome on.
+  static std::function<void(bool, const std::string&)> notingGone(
+      const std::weak_ptr<ContentViewController>& weak, std::function<void(bool, const std::string&)> outcome);
   // A page of the comments or of the likers: a first page replaces the list,
   // a next one adds what is not shown yet; only each list's newest read is
   // taken. `countsLikes`: its total is the work's like count.

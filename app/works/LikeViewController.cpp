@@ -104,20 +104,10 @@ void LikeViewController::requestLikers(const ListPaging::Read& read) {
   // The page is taken once its outcome and its counters are in, whichever comes last.
   const auto take = [weak, read, answer] {
     const auto screen = weak.lock();
-    if (!screen || !answer->whole() || !screen->paging_.counts(read)) return;
+    // A failed page is asked again on the next pull-up.
+    if (!screen || !screen->paging_.take(read, *answer, screen->likeArray_, CommentObject::likerKey)) return;
     const bool success = *answer->success;
     const auto table = screen->tableView();
-    if (success) {
-      screen->paging_.took(read, answer->rows.size(), answer->totalPages);
-      if (read.isFirstPage()) {
-        screen->likeArray_ = std::move(answer->rows);
-      } else {
-        ListPaging::appendNew(screen->likeArray_, std::move(answer->rows), CommentObject::likerKey);
-      }
-    } else {
-      // The same page is asked again on the next pull-up.
-      screen->paging_.failed(read);
-    }
     if (read.isFirstPage()) {
       screen->likersRead_.answered(*table, success, screen->likeArray_.empty());
       table->reloadSections_withRowAnimation(NSIndexSet{0}, UITableViewRowAnimation::Automatic);

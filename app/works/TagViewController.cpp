@@ -181,6 +181,28 @@ void TagViewController::PushUp() {
   }
 }
 
+template <class Row, class Key>
+void TagViewController::takePage(ListPaging& paging, std::vector<Row>& rows, Key key, std::string& totalCount,
+                                 bool& countKnown, const ListPaging::Read& read, ListPaging::Answer<Row>& answer,
+                                 const FirstAnswered& firstAnswered) {
+  if (!paging.take(read, answer, rows, key)) return;
+  const bool success = *answer.success;
+  if (read.isFirstPage()) {
+    if (success) {
+      totalCount = answer.totalCount;
+      countKnown = true;
+    }
+    if (firstAnswered) firstAnswered(success, success ? std::string() : answer.text);
+    return;
+  }
+  if (success) {
+    tableView()->reloadData();
+  } else {
+    showAnswer(answer.text);
+  }
+  Refresh::footerEndRefreshing(*tableView());
+}
+
 void TagViewController::requestWorks(const ListPaging::Read& read, FirstAnswered firstAnswered) {
   const auto answer = std::make_shared<ListPaging::Answer<std::shared_ptr<TagSingleObejct>>>();
   const auto weak = weakSelf();
@@ -191,22 +213,8 @@ void TagViewController::requestWorks(const ListPaging::Read& read, FirstAnswered
     const auto key = [](const std::shared_ptr<TagSingleObejct>& work) {
       return work ? work->group_id.value_or("") : std::string();
     };
-    if (!self->worksPaging_.take(read, *answer, self->groupListArray_, key)) return;
-    const bool success = *answer->success;
-    if (read.isFirstPage()) {
-      if (success) {
-        self->imageTotalCount_ = answer->totalCount;
-        self->imageCountKnown_ = true;
-      }
-      if (firstAnswered) firstAnswered(success, success ? std::string() : answer->text);
-      return;
-    }
-    if (success) {
-      self->tableView()->reloadData();
-    } else {
-      showAnswer(answer->text);
-    }
-    Refresh::footerEndRefreshing(*self->tableView());
+    self->takePage(self->worksPaging_, self->groupListArray_, key, self->imageTotalCount_, self->imageCountKnown_, read,
+                   *answer, firstAnswered);
   };
   PublicMethod::getTagViewControllerImageWithParameters_competionBlock_responseBlock_infoBlock(
       searchParameters(worksPaging_, read, "0"),
@@ -222,22 +230,8 @@ void TagViewController::requestPeople(const ListPaging::Read& read, FirstAnswere
     const auto key = [](const std::shared_ptr<UserObject>& person) {
       return person ? person->user_id.value_or("") : std::string();
     };
-    if (!self->peoplePaging_.take(read, *answer, self->fansArray_, key)) return;
-    const bool success = *answer->success;
-    if (read.isFirstPage()) {
-      if (success) {
-        self->fansTotalCount_ = answer->totalCount;
-        self->fansCountKnown_ = true;
-      }
-      if (firstAnswered) firstAnswered(success, success ? std::string() : answer->text);
-      return;
-    }
-    if (success) {
-      self->tableView()->reloadData();
-    } else {
-      showAnswer(answer->text);
-    }
-    Refresh::footerEndRefreshing(*self->tableView());
+    self->takePage(self->peoplePaging_, self->fansArray_, key, self->fansTotalCount_, self->fansCountKnown_, read,
+                   *answer, firstAnswered);
   };
   PublicMethod::getTagViewControllerFansWithParameters_competionBlock_responseBlock_infoBlock(
       searchParameters(peoplePaging_, read, "1"),

@@ -120,6 +120,12 @@ class TagViewController : public UIViewController,
   using FirstAnswered = std::function<void(bool success, const std::string& text)>;
   void requestWorks(const ListPaging::Read& read, FirstAnswered firstAnswered);
   void requestPeople(const ListPaging::Read& read, FirstAnswered firstAnswered);
+  // Takes a whole answer of one of the two lists (its pages, rows and
+  // counters): a first page's outcome goes to `firstAnswered`, a later
+  // page shows its rows or says why it failed.
+  template <class Row, class Key>
+  void takePage(ListPaging& paging, std::vector<Row>& rows, Key key, std::string& totalCount, bool& countKnown,
+                const ListPaging::Read& read, ListPaging::Answer<Row>& answer, const FirstAnswered& firstAnswered);
   // The text of the tab's row standing for its empty list (none before its first answer).
   std::optional<std::string> emptyRowText() const;
   std::shared_ptr<UITableViewCell> emptyRow(UITableView& tableView, const NSIndexPath& indexPath);

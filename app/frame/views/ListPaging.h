@@ -141,13 +141,20 @@ class ListPaging {
       failed(read);
       return true;
     }
-    took(read, answer.rows.size(), answer.totalPages);
-    if (read.isFirstPage()) {
-      list = std::move(answer.rows);
-    } else {
-      appendNew(list, std::move(answer.rows), key);
-    }
+    tookInto(read, std::move(answer.rows), answer.totalPages, list, key);
     return true;
+  }
+
+  // Takes the rows of a successful read that counts into `list`: a first
+  // page replaces the list, a next one adds the rows not shown yet.
+  template <class Row, class Key>
+  void tookInto(const Read& read, std::vector<Row> rows, int totalPages, std::vector<Row>& list, Key key) {
+    took(read, rows.size(), totalPages);
+    if (read.isFirstPage()) {
+      list = std::move(rows);
+    } else {
+      appendNew(list, std::move(rows), key);
+    }
   }
 
   // A page count as the server wrote it ("3"), 0 when it is none.
