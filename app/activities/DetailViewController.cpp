@@ -339,15 +339,10 @@ void DetailViewController::requestWorksPage(const ListPaging::Read& read) {
         const auto self = weak.lock();
         if (!self || !self->worksPaging_.counts(read)) return;
         if (success) {
-          self->worksPaging_.took(read, answer->rows.size(), answer->totalPages);
           self->imageTotalCount_ = std::atoi(answer->totalCount.c_str());
-          auto& works = self->works();
           // An empty first page leaves the works listed.
-          if (firstPage && !answer->rows.empty()) {
-            works = std::move(answer->rows);
-          } else if (!firstPage) {
-            ListPaging::appendNew(works, std::move(answer->rows), WorkCards::workKey);
-          }
+          self->worksPaging_.tookInto(read, std::move(answer->rows), answer->totalPages, self->works(),
+                                      WorkCards::workKey, ListPaging::EmptyFirstPage::Keeps);
         } else {
           self->worksPaging_.failed(read);
         }
@@ -386,15 +381,11 @@ void DetailViewController::requestParticipantsPage(const ListPaging::Read& read)
         const auto self = weak.lock();
         if (!self || !self->participantsPaging_.counts(read)) return;
         if (success) {
-          self->participantsPaging_.took(read, answer->rows.size(), answer->totalPages);
           self->zavofanTotalCount_ = std::atoi(answer->totalCount.c_str());
-          auto& joined = self->huodong_->joinedArray;
           // An empty first page leaves the participants listed.
-          if (firstPage && !answer->rows.empty()) {
-            joined = std::move(answer->rows);
-          } else if (!firstPage) {
-            ListPaging::appendNew(joined, std::move(answer->rows), participantKey);
-          }
+          self->participantsPaging_.tookInto(read, std::move(answer->rows), answer->totalPages,
+                                             self->huodong_->joinedArray, participantKey,
+                                             ListPaging::EmptyFirstPage::Keeps);
         } else {
           self->participantsPaging_.failed(read);
         }

@@ -175,16 +175,11 @@ void FollowOrFansViewController::requestPage(const ListPaging::Read& read) {
         if (!screen->paging_.counts(read)) return;
         if (!success) Alert::showAlert(text);
         if (success) {
-          screen->paging_.took(read, answer->users.size(), answer->totalPages);
-          if (first) {
-            // An empty page leaves the list (the kept one) as it is.
-            if (!answer->users.empty()) screen->fansFollowList_ = std::move(answer->users);
-          } else {
-            ListPaging::appendNew(screen->fansFollowList_, std::move(answer->users),
-                                  [](const std::shared_ptr<UserObject>& user) {
-                                    return user ? user->user_id.value_or("") : std::string();
-                                  });
-          }
+          // An empty first page leaves the list (the kept one) as it is.
+          screen->paging_.tookInto(
+              read, std::move(answer->users), answer->totalPages, screen->fansFollowList_,
+              [](const std::shared_ptr<UserObject>& user) { return user ? user->user_id.value_or("") : std::string(); },
+              ListPaging::EmptyFirstPage::Keeps);
           screen->fanstableView()->reloadData();
         } else {
           screen->paging_.failed(read);

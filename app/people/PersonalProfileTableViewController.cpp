@@ -325,13 +325,9 @@ void PersonalProfileTableViewController::requestWorksPage(const ListPaging::Read
         if (page->paging_.counts(read)) {
           if (first) page->worksRead_.answered(success);
           if (success) {
-            page->paging_.took(read, works->size(), ListPaging::pagesIn(text));
             // An empty first page leaves the listed works in place.
-            if (first && !works->empty()) {
-              page->groupListArray_ = std::move(*works);
-            } else if (!first) {
-              ListPaging::appendNew(page->groupListArray_, std::move(*works), WorkCards::workKey);
-            }
+            page->paging_.tookInto(read, std::move(*works), ListPaging::pagesIn(text), page->groupListArray_,
+                                   WorkCards::workKey, ListPaging::EmptyFirstPage::Keeps);
           } else {
             page->paging_.failed(read);
           }

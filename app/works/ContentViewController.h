@@ -14,6 +14,7 @@
 // scrolling), ContentViewControllerActions.cpp (input bar, comment, like,
 // delete) and ContentViewControllerSharing.cpp (share menu and sheet).
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

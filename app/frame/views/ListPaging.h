@@ -18,8 +18,10 @@
 //   paging_.addTo(form, read);                       // "page" and "limit"
 //   ... in the answer:
 //   if (!paging_.counts(read)) return;              // an older read: nothing of it is taken
-//   paging_.took(read, rows, totalPages);            // or paging_.failed(read)
-//   ListPaging::appendNew(list, page, key);          // a next page's rows not shown yet
+//   paging_.tookInto(read, rows, totalPages, list, key);  // or paging_.failed(read)
+//   (tookInto: a first page replaces the list, a next one adds the rows not
+//   shown yet; took(read, rows.size(), totalPages) when the screen places
+//   the rows itself; take(read, answer, list, key) for a whole Answer)
 //
 // Pages overlap when rows come at the list's top between two reads (the
 // server's pages move down): a next page's rows already shown are left out
@@ -145,15 +147,21 @@ class ListPaging {
     return true;
   }
 
+  // What an empty first page does to the rows shown: replaces them (the list
+  // is empty), or keeps them (a list shown from elsewhere stays).
+  enum class EmptyFirstPage { Replaces, Keeps };
+
   // Takes the rows of a successful read that counts into `list`: a first
-  // page replaces the list, a next one adds the rows not shown yet.
+  // page replaces the list (an empty one as `empty` says), a next one adds
+  // the rows not shown yet.
   template <class Row, class Key>
-  void tookInto(const Read& read, std::vector<Row> rows, int totalPages, std::vector<Row>& list, Key key) {
+  void tookInto(const Read& read, std::vector<Row> rows, int totalPages, std::vector<Row>& list, Key key,
+                EmptyFirstPage empty = EmptyFirstPage::Replaces) {
     took(read, rows.size(), totalPages);
-    if (read.isFirstPage()) {
-      list = std::move(rows);
-    } else {
+    if (!read.isFirstPage()) {
       appendNew(list, std::move(rows), key);
+    } else if (!rows.empty() || empty == EmptyFirstPage::Replaces) {
+      list = std::move(rows);
     }
   }
 
